@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Vorra and starts it. Installs missing packages first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target Vorra
+exec build/Vorra/Vorra
