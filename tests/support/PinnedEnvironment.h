@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <ctime>
 
@@ -8,11 +9,11 @@ inline constexpr const char* kPinnedToday = "2025-06-15";
 
 inline void pinTestEnvironment()
 {
-    qputenv("TZ", "Asia/Kolkata");
-    qputenv("LANG", "C.UTF-8");
-    qputenv("LC_ALL", "C.UTF-8");
-    qputenv("VORRA_TODAY", kPinnedToday);
+    qputenv("TZ", QByteArrayLiteral("Asia/Kolkata"));
+    qputenv("LANG", QByteArrayLiteral("C.UTF-8"));
+    qputenv("LC_ALL", QByteArrayLiteral("C.UTF-8"));
+    qputenv("VORRA_TODAY", QByteArray(kPinnedToday));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     tzset();
 }
