@@ -1,0 +1,134 @@
+#include "CSV.h"
+
+#include "Support/AtomicFile.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isPlainNumber(const QString& cell)
+{
+    static const QRegularExpression number(u"^-([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    return number.match(cell).hasMatch();
+}
+
+bool needsGuard(const QString& cell)
+{
+    if (cell.isEmpty())
+        return false;
+    switch (cell.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'@':
+    case u'\t': // a spreadsheet also takes these two as the start of a formula
+    case u'\r':
+        return true;
+    case u'-':
+        return !isPlainNumber(cell);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString CSV::escape(const QString& cell)
+{
+    QString text = needsGuard(cell) ? u'\'' + cell : cell;
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    if (!quote)
+        return text;
+    text.replace(u"\""_s, u"\"\""_s);
+    return u'"' + text + u'"';
+}
+
+QString CSV::text() const
+{
+    QString out;
+    const auto writeLine = [&out](const QStringList& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                out += u',';
+            out += escape(cells[i]);
+        }
+        out += u"\r\n"_s;
+    };
+    writeLine(header);
+    for (const QStringList& row : rows)
+        writeLine(row);
+    return out;
+}
+
+void CSV::write(const QString& path) const
+{
+    writeFileAtomically(path, QByteArrayLiteral("\xEF\xBB\xBF") + text().toUtf8());
+}
+
+QList<QStringList> CSV::parse(QStringView text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+
+    qsizetype firstBreak = 0;
+    while (firstBreak < text.size() && text[firstBreak] != u'\n' && text[firstBreak] != u'\r')
+        ++firstBreak;
+    const QStringView firstLine = text.first(firstBreak);
+    const qsizetype commas = firstLine.count(u',');
+    const qsizetype semicolons = firstLine.count(u';');
+    QChar separator = u',';
+    if (semicolons > commas)
+        separator = u';';
+    else if (firstLine.contains(u'\t'))
+        separator = commas > 0 ? u',' : u'\t';
+
+    QList<QStringList> result;
+    QStringList row;
+    QString cell;
+    bool inside = false;
+    const auto endRow = [&]() {
+        row.append(cell);
+        cell.clear();
+        if (!(row.size() == 1 && row.first().isEmpty()))
+            result.append(row);
+        row.clear();
+    };
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inside) {
+            if (c != u'"') {
+                cell += c;
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+                continue;
+            }
+            inside = false; // the character after the closing quote is read as outside
+            continue;
+        }
+        if (c == u'"') {
+            inside = true;
+        } else if (c == separator) {
+            row.append(cell);
+            cell.clear();
+        } else if (c == u'\n') {
+            endRow();
+        } else if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+                endRow();
+            }
+        } else {
+            cell += c;
+        }
+    }
+    if (!(cell.isEmpty() && row.isEmpty())) {
+        row.append(cell);
+        result.append(row);
+    }
+    return result;
+}

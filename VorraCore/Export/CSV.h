@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A table of text cells with a header row: the one form behind every comma-separated file
+// written and read. Rows may have fewer or more cells than the header.
+struct CSV {
+    QStringList header;
+    QList<QStringList> rows;
+
+    CSV() = default;
+    explicit CSV(QStringList headerRow)
+        : header(std::move(headerRow))
+    {
+    }
+
+    void add(QStringList row) { rows.append(std::move(row)); }
+
+    // One cell in its written form: formula-like starts disarmed with "'", then quoted when needed.
+    static QString escape(const QString& cell);
+    // The whole table, every line ending in CR LF.
+    QString text() const;
+    // The byte-order mark and the text, written atomically. Throws FileError.
+    void write(const QString& path) const;
+    // Rows of cells from CSV text, separated by ",", ";" or a tab as the first line suggests.
+    static QList<QStringList> parse(QStringView text);
+
+    bool operator==(const CSV&) const = default;
+};
