@@ -1,0 +1,64 @@
+#include "ImageFile.h"
+
+#include "HeifImage.h"
+#include "PixelLimits.h"
+#include "Support/FileError.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The most memory one decoded picture may take, in megabytes (4 bytes a pixel).
+constexpr int kAllocationLimitMB = int(PixelLimits::maxImageFilePixels * 4 / (1024 * 1024)) + 1;
+
+void write(const QImage& image, const QString& path, const QByteArray& format, std::optional<int> quality)
+{
+    QImageWriter writer(path, format);
+    if (quality)
+        writer.setQuality(*quality);
+    if (image.isNull() || !writer.write(image))
+        throw FileError(u"The file “%1” couldn’t be saved."_s.arg(QFileInfo(path).fileName()));
+}
+
+} // namespace
+
+namespace ImageFile {
+
+std::optional<QImage> load(const QString& path)
+{
+    // Only regular files: a device or a pipe could be read without end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    if (HeifImage::isHeif(path))
+        return HeifImage::load(path, PixelLimits::maxImageFilePixels);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > PixelLimits::maxImageFilePixels)
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+void writePNG(const QImage& image, const QString& path)
+{
+    write(image, path, QByteArrayLiteral("png"), std::nullopt);
+}
+
+void writeJPEG(const QImage& image, const QString& path, double quality)
+{
+    const double unit = std::isfinite(quality) ? std::clamp(quality, 0.0, 1.0) : 1.0;
+    write(image, path, QByteArrayLiteral("jpeg"), int(std::lround(unit * 100)));
+}
+
+} // namespace ImageFile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Reading the first picture of an image file (logos, receipt images) and writing pictures as PNG
+// or JPEG files (generated receipts, screenshots).
+namespace ImageFile {
+
+// The first image of the file at `path`, turned upright as its orientation tag says; any format
+// the image readers know, HEIC and HEIF included. Nothing when the file is missing, damaged, not an
+// image, or larger than 64 megapixels.
+std::optional<QImage> load(const QString& path);
+
+// Writes the image as a single-image PNG file, replacing any file there (not atomically).
+// Throws FileError when the file cannot be written.
+void writePNG(const QImage& image, const QString& path);
+
+// Writes the image as a single-image JPEG file of the given quality (0 to 1), replacing any file
+// there (not atomically). Throws FileError when the file cannot be written.
+void writeJPEG(const QImage& image, const QString& path, double quality);
+
+} // namespace ImageFile
