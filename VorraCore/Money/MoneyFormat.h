@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The text forms of the numbers of the books, in both directions. Nothing here depends on the
+// machine's locale: digits are grouped with "," and decimals follow a "." whatever the region.
+namespace MoneyFormat {
+
+// An amount for people: the currency's grouping (1,23,456.78 for rupees, 1,234,567.89 otherwise),
+// a true minus sign (U+2212) before the symbol, and the currency's decimals. Without decimals the
+// amount is rounded to whole units, halves to even.
+QString string(qint64 amount, const Currency& currency, bool symbol, bool decimals);
+// An amount for files: no grouping, no symbol, "." and an ASCII hyphen (-1234.56).
+QString plain(qint64 amount, const Currency& currency);
+// A tax rate in basis points as a percentage without trailing zeros (18%, 2.5%).
+QString rate(qint64 basisPoints);
+// A quantity in thousandths without trailing zeros (1.5, 2).
+QString quantity(qint64 milli);
+// An exchange rate in millionths without trailing zeros (83.25, 1).
+QString fxRate(qint64 micros);
+
+// An amount as people and banks write it, in minor units of the currency: symbols and codes,
+// Indian, Western or European grouping, a decimal comma or point, and a minus in front or behind,
+// brackets or a "DR" suffix for negative amounts. Absent when no number can be read or the amount
+// does not fit 64 bits.
+std::optional<qint64> parse(QStringView text, const Currency& currency);
+// A quantity in thousandths; absent for unreadable or negative text.
+std::optional<qint64> parseQuantity(QStringView text);
+// An exchange rate in millionths; absent for unreadable text and rates that are not above 0.
+std::optional<qint64> parseFXRate(QStringView text);
+
+// An amount in English words as Indian invoices write it, unit first and "Only" last
+// ("Rupees One Lakh Twenty Three Thousand ... and Seventy Eight Paise Only"); the sign is dropped.
+QString words(qint64 amount, const Currency& currency);
+// A whole number in words, in the Indian scale (crore, lakh) or the Western short scale
+// (trillion, billion, million); a negative number reads like its magnitude.
+QString numberWords(qint64 n, bool indian);
+
+} // namespace MoneyFormat

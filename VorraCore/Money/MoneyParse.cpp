@@ -1,0 +1,212 @@
+#include "MoneyFormat.h"
+#include "UnicodeNumeric.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <limits>
+
+namespace MoneyFormat {
+
+namespace {
+
+using CodePoints = QList<char32_t>;
+
+constexpr char32_t kMinusSign = 0x2212;
+constexpr quint64 kLargestPositive = std::numeric_limits<qint64>::max();
+constexpr quint64 kLargestNegative = kLargestPositive + 1;
+
+CodePoints codePoints(QStringView text)
+{
+    CodePoints result;
+    result.reserve(text.size());
+    for (const uint code : text.toUcs4())
+        result.append(static_cast<char32_t>(code));
+    return result;
+}
+
+// A decimal number read at the start of a text: its sign and its digits before and after the point.
+struct Decimal {
+    bool negative = false;
+    QList<int> whole;
+    QList<int> fraction;
+
+    bool isZero() const { return whole.count(0) == whole.size() && fraction.count(0) == fraction.size(); }
+};
+
+// Reads an optional sign (when allowed), decimal digits of any script, and an optional "." with
+// more digits. Anything else ends the number; absent when no digit was read.
+std::optional<Decimal> readDecimal(const CodePoints& text, bool allowSign)
+{
+    Decimal number;
+    qsizetype i = 0;
+    if (allowSign && i < text.size() && (text[i] == U'-' || text[i] == U'+')) {
+        number.negative = text[i] == U'-';
+        ++i;
+    }
+    for (; i < text.size() && UnicodeNumeric::decimalDigit(text[i]) >= 0; ++i)
+        number.whole.append(UnicodeNumeric::decimalDigit(text[i]));
+    if (i < text.size() && text[i] == U'.') {
+        for (++i; i < text.size() && UnicodeNumeric::decimalDigit(text[i]) >= 0; ++i)
+            number.fraction.append(UnicodeNumeric::decimalDigit(text[i]));
+    }
+    if (number.whole.isEmpty() && number.fraction.isEmpty())
+        return std::nullopt;
+    return number;
+}
+
+// The magnitude of the number times 10^places, rounded to a whole number with halves up; absent
+// when it exceeds `limit`.
+std::optional<quint64> scaled(const Decimal& number, qint64 places, quint64 limit)
+{
+    unsigned __int128 value = 0;
+    const auto append = [&](int digit) {
+        value = value * 10 + static_cast<unsigned>(digit);
+        return value <= limit;
+    };
+    for (const int digit : number.whole) {
+        if (!append(digit))
+            return std::nullopt;
+    }
+    for (qint64 i = 0; i < places; ++i) {
+        if (!append(i < number.fraction.size() ? number.fraction[i] : 0))
+            return std::nullopt;
+    }
+    // The first digit cut off decides: 5 or more is at least half a unit.
+    if (places < number.fraction.size() && number.fraction[places] >= 5)
+        ++value;
+    if (value > limit)
+        return std::nullopt;
+    return static_cast<quint64>(value);
+}
+
+// The number at the start of a quantity or rate text, with its sign; commas are grouping.
+std::optional<Decimal> readLooseNumber(QStringView text)
+{
+    // Blanks and tabs are trimmed, line breaks are not.
+    const auto isBlank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    CodePoints kept = codePoints(text);
+    kept.removeAll(U',');
+    return readDecimal(kept, true);
+}
+
+qint64 signedAmount(quint64 size, bool negative)
+{
+    return static_cast<qint64>(negative ? 0 - size : size);
+}
+
+} // namespace
+
+std::optional<qint64> parse(QStringView input, const Currency& currency)
+{
+    bool negative = false;
+    QStringView text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+
+    // Debit and credit suffixes; a space before them stays and goes with the other non-digits.
+    if (text.endsWith(u"DR.", Qt::CaseInsensitive)) {
+        text.chop(3);
+        negative = true;
+    } else if (text.endsWith(u"DR", Qt::CaseInsensitive)) {
+        text.chop(2);
+        negative = true;
+    } else if (text.endsWith(u"CR.", Qt::CaseInsensitive)) {
+        text.chop(3);
+    } else if (text.endsWith(u"CR", Qt::CaseInsensitive)) {
+        text.chop(2);
+    }
+
+    if (text.startsWith(u'(') && text.endsWith(u')')) {
+        text = text.mid(1, text.size() - 2);
+        negative = true;
+    }
+    if (text.startsWith(u'-') || text.startsWith(QChar(kMinusSign))) {
+        text = text.mid(1);
+        negative = !negative;
+    }
+    if (text.endsWith(u'-')) {
+        text.chop(1);
+        negative = !negative;
+    }
+
+    const CodePoints characters = codePoints(text);
+    // A minus left between a symbol or code and the digits («₹-500», «INR -1,234.00») is a sign too.
+    for (const char32_t c : characters) {
+        if (UnicodeNumeric::hasNumericValue(c))
+            break;
+        if (c == U'-' || c == kMinusSign) {
+            negative = !negative;
+            break;
+        }
+    }
+
+    CodePoints kept;
+    bool anyNumeric = false;
+    for (const char32_t c : characters) {
+        const bool numeric = UnicodeNumeric::hasNumericValue(c);
+        anyNumeric = anyNumeric || numeric;
+        if (numeric || c == U'.' || c == U',')
+            kept.append(c);
+    }
+    if (!anyNumeric)
+        return std::nullopt;
+
+    // The separators: a last comma after every point, followed by one or two characters, and
+    // either the only comma or after a point, is the decimal comma; otherwise commas group.
+    const qsizetype lastDot = kept.lastIndexOf(U'.');
+    const qsizetype lastComma = kept.lastIndexOf(U',');
+    const bool decimalComma = lastComma >= 0 && lastComma > lastDot && (lastDot >= 0 || kept.count(U',') == 1)
+        && (kept.size() - lastComma - 1 == 1 || kept.size() - lastComma - 1 == 2);
+    if (decimalComma) {
+        CodePoints european;
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (i == lastComma)
+                european.append(U'.');
+            else if (kept[i] != U'.')
+                european.append(kept[i]);
+        }
+        kept = european;
+    } else {
+        kept.removeAll(U',');
+    }
+    if (kept.count(U'.') > 1)
+        kept.removeAll(U'.');
+
+    const std::optional<Decimal> number = readDecimal(kept, false);
+    if (!number)
+        return std::nullopt;
+    const std::optional<quint64> size
+        = scaled(*number, std::clamp<qint64>(currency.exponent, 0, 18), negative ? kLargestNegative : kLargestPositive);
+    if (!size)
+        return std::nullopt;
+    return signedAmount(*size, negative);
+}
+
+std::optional<qint64> parseQuantity(QStringView text)
+{
+    const std::optional<Decimal> number = readLooseNumber(text);
+    if (!number || (number->negative && !number->isZero()))
+        return std::nullopt;
+    const std::optional<quint64> size = scaled(*number, 3, kLargestPositive);
+    if (!size)
+        return std::nullopt;
+    return static_cast<qint64>(*size);
+}
+
+std::optional<qint64> parseFXRate(QStringView text)
+{
+    const std::optional<Decimal> number = readLooseNumber(text);
+    if (!number || number->negative || number->isZero())
+        return std::nullopt;
+    const std::optional<quint64> size = scaled(*number, 6, kLargestPositive);
+    if (!size)
+        return std::nullopt;
+    return static_cast<qint64>(*size);
+}
+
+} // namespace MoneyFormat

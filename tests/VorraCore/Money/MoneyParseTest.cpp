@@ -1,0 +1,185 @@
+#include "Money/MoneyFormat.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+struct ParseRow {
+    QString text;
+    std::optional<qint64> expected;
+    const char* code = "INR";
+};
+
+void expectParses(const QList<ParseRow>& rows)
+{
+    for (const ParseRow& row : rows) {
+        EXPECT_EQ(MoneyFormat::parse(row.text, Currency::of(QString::fromLatin1(row.code))), row.expected)
+            << "«" << row.text.toStdString() << "» in " << row.code;
+    }
+}
+} // namespace
+
+TEST(MoneyParse, ReadsTheFormsPeopleAndBanksWrite)
+{
+    expectParses({
+        { u"1,234.56"_s, 123'456 },
+        { u"₹1,23,456.78"_s, 12'345'678 },
+        { u"\u2212₹1,23,456.78"_s, -12'345'678 },
+        { u"-1,234.56"_s, -123'456 },
+        { u"1,234.56-"_s, -123'456 },
+        { u"(1,234.56)"_s, -123'456 },
+        { u"1,234.56 Dr"_s, -123'456 },
+        { u"1,234.56 dr."_s, -123'456 },
+        { u"1,234.56 CR"_s, 123'456 },
+        { u"1,234.56 cr."_s, 123'456 },
+        { u"(-1,234.56)"_s, 123'456 },
+        { u"-1,234.56-"_s, 123'456 },
+        { u"DR 1,234.56"_s, 123'456 },
+        { u"1.234,56"_s, 123'456 },
+        { u"12,5"_s, 1'250 },
+        { u"1,234"_s, 123'400 },
+        { u"1,234,567"_s, 123'456'700 },
+        { u"1.234.567"_s, 123'456'700 },
+        { u"1.234"_s, 123 },
+        { u"1.235"_s, 124 },
+        { u"1.234,567"_s, 123 },
+        { u"AED 1,500.00"_s, 150'000 },
+        { u"12.345"_s, 12'345, "KWD" },
+        { u"12.5"_s, 13, "JPY" },
+        { u"  \n 1 234,50 \t"_s, 123'450 },
+        { u"1'234.50"_s, 123'450 },
+        { u".5"_s, 50 },
+        { u"12,"_s, 1'200 },
+        { u"0.005"_s, 1 },
+        { u"0.00499"_s, 0 },
+    });
+}
+
+TEST(MoneyParse, AMinusBetweenSymbolAndDigitsIsASign)
+{
+    expectParses({
+        { u"₹-500"_s, -50'000 },
+        { u"INR -1,234.00"_s, -123'400 },
+        { u"USD -12.50"_s, -1'250, "USD" },
+        { u"₹\u2212500"_s, -50'000 },
+        { u"-₹-500"_s, 50'000 },
+        { u"DR 1,234.56"_s, 123'456 },
+        { u"500 - 20"_s, 5'002'000 },
+    });
+}
+
+TEST(MoneyParse, UnreadableTextIsAbsent)
+{
+    expectParses({
+        { QString(), std::nullopt },
+        { u"   "_s, std::nullopt },
+        { u"abc"_s, std::nullopt },
+        { u"DR"_s, std::nullopt },
+        { u"INR"_s, std::nullopt },
+        { u"-"_s, std::nullopt },
+        { u"()"_s, std::nullopt },
+        { u"..,"_s, std::nullopt },
+        // A fraction sign is kept as a number but cannot start one.
+        { u"½"_s, std::nullopt },
+    });
+}
+
+TEST(MoneyParse, DigitsOfEveryScriptAreRead)
+{
+    expectParses({
+        { u"₹१,२३४.५६"_s, 123'456 }, // Devanagari
+        { u"٣٤.٥"_s, 3'450 }, // Arabic-Indic
+        { u"\U0001D7CF\U0001D7D0.\U0001D7D3\U0001D7CE"_s, 1'250 }, // mathematical bold, beyond 16 bits
+        // Other numeric characters are kept but end the number.
+        { u"1½"_s, 100 },
+        { u"5²"_s, 500 },
+        { u"五500"_s, std::nullopt },
+    });
+}
+
+TEST(MoneyParse, AmountsBeyondSixtyFourBitsAreAbsent)
+{
+    expectParses({
+        { u"92,233,720,368,547,758.07"_s, kMax },
+        { u"92,233,720,368,547,758.08"_s, std::nullopt },
+        { u"-92,233,720,368,547,758.08"_s, kMin },
+        { u"-92,233,720,368,547,758.09"_s, std::nullopt },
+        { u"92233720368547758.074"_s, kMax },
+        { u"92233720368547758.075"_s, std::nullopt },
+        { u"99999999999999999999999999999999"_s, std::nullopt },
+        { u"000000000000000000000000000000001.50"_s, 150 },
+        { u"9223372036854775807"_s, kMax, "JPY" },
+        { u"9223372036854775808"_s, std::nullopt, "JPY" },
+    });
+}
+
+TEST(MoneyParse, ReadsBackEveryTextTheWritersWrite)
+{
+    const qint64 amounts[] = { 0, 5, -5, 1'500, 123'456, -123'456, 12'345'678, -987'654'321'987, kMax, kMin };
+    for (const Currency& currency : Currency::all()) {
+        for (const qint64 amount : amounts) {
+            for (const bool symbol : { true, false }) {
+                const QString text = MoneyFormat::string(amount, currency, symbol, true);
+                EXPECT_EQ(MoneyFormat::parse(text, currency), amount) << text.toStdString();
+            }
+            const QString text = MoneyFormat::plain(amount, currency);
+            EXPECT_EQ(MoneyFormat::parse(text, currency), amount) << text.toStdString();
+        }
+    }
+}
+
+TEST(MoneyParse, QuantitiesInThousandths)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"1.5"_s, 1'500 },
+        { u"2"_s, 2'000 },
+        { u"1,000"_s, 1'000'000 },
+        { u"0"_s, 0 },
+        { u"-0"_s, 0 },
+        { u"0.0005"_s, 1 },
+        { u"0.0004"_s, 0 },
+        { u"1.5 kg"_s, 1'500 },
+        { u" \t2.25 "_s, 2'250 },
+        { u"+3"_s, 3'000 },
+        { u"-1"_s, std::nullopt },
+        { u"-0.0004"_s, std::nullopt },
+        { QString(), std::nullopt },
+        { u"kg"_s, std::nullopt },
+        { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
+        { u"9223372036854775.807"_s, kMax },
+        { u"9223372036854775.808"_s, std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseQuantity(row.text), row.expected) << row.text.toStdString();
+}
+
+TEST(MoneyParse, ExchangeRatesInMillionths)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"83.25"_s, 83'250'000 },
+        { u"1"_s, 1'000'000 },
+        { u"1,234.5"_s, 1'234'500'000 },
+        { u"0.0000004"_s, 0 },
+        { u"0.0000005"_s, 1 },
+        { u"0"_s, std::nullopt },
+        { u"0.000"_s, std::nullopt },
+        { u"-2"_s, std::nullopt },
+        { u"rate"_s, std::nullopt },
+        { u"99999999999999"_s, std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseFXRate(row.text), row.expected) << row.text.toStdString();
+}
