@@ -1,0 +1,159 @@
+#include "LibraryStore.h"
+
+#include "FolderOps.h"
+#include "Models/LibraryJSON.h"
+#include "Support/AtomicFile.h"
+#include "Support/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FolderOps;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBackupsKept = 14;
+
+// An empty location means the working folder, never the root of the disk.
+QString absoluteFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder.isEmpty() ? QDir::currentPath() : QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+LibraryStore::LibraryStore(const QString& folder)
+    : LibraryStore(folder, writeFileAtomically)
+{
+}
+
+LibraryStore::LibraryStore(const QString& folder, AtomicWriter writer)
+    : m_folder(absoluteFolder(folder))
+    , m_writer(std::move(writer))
+{
+}
+
+QString LibraryStore::defaultFolder()
+{
+    // The generic data folder rather than the application's own, so that the location ends in
+    // "Vorra/Library" whatever application and organisation names the process carries.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + u"/.local/share"_s;
+    return QDir::cleanPath(base + u"/Vorra/Library"_s);
+}
+
+QString LibraryStore::fileURL() const
+{
+    return m_folder + u"/vorra.json"_s;
+}
+
+QString LibraryStore::receiptsFolder() const
+{
+    return m_folder + u"/Receipts"_s;
+}
+
+QString LibraryStore::invoicesFolder() const
+{
+    return m_folder + u"/Invoices"_s;
+}
+
+QString LibraryStore::assetsFolder() const
+{
+    return m_folder + u"/Assets"_s;
+}
+
+QString LibraryStore::backupsFolder() const
+{
+    return m_folder + u"/Backups"_s;
+}
+
+QString LibraryStore::removedFolder() const
+{
+    return m_folder + u"/Removed"_s;
+}
+
+void LibraryStore::prepare() const
+{
+    for (const QString& path : { m_folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
+        if (const QString failure = makeFolder(path); !failure.isEmpty())
+            throw StoreError::unwritable(failure);
+    }
+}
+
+std::optional<Library> LibraryStore::load() const
+{
+    const QString path = fileURL();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError::unreadable(describe(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw StoreError::unreadable(describe(path, file.errorString()));
+    file.close();
+    try {
+        return LibraryJSON::decode(bytes);
+    } catch (const LibraryJSON::DecodeError& error) {
+        throw StoreError::unreadable(error.description());
+    }
+}
+
+void LibraryStore::save(const Library& library) const
+{
+    prepare();
+    const QByteArray bytes = LibraryJSON::encode(library);
+    try {
+        m_writer(fileURL(), bytes);
+    } catch (const FileError& error) {
+        throw StoreError::unwritable(describe(fileURL(), error.description()));
+    }
+
+    const QString backup = backupsFolder() + u"/vorra-"_s + Day::today().iso() + u".json"_s;
+    if (entryExists(backup))
+        return;
+    try {
+        m_writer(backup, bytes);
+    } catch (const FileError&) {
+        // A missing backup must not stop the books being saved; the next save tries again.
+    }
+    pruneBackups(kBackupsKept);
+}
+
+void LibraryStore::pruneBackups(int keep) const
+{
+    struct Entry {
+        std::string name; // raw bytes: their order is the code-point order of UTF-8 names
+        fs::path path;
+        fs::file_status status;
+    };
+    std::vector<Entry> backups;
+    std::error_code error;
+    fs::directory_iterator it(fsPath(backupsFolder()), error);
+    if (error)
+        return;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        std::string name = it->path().filename().native();
+        if (name.starts_with("vorra-"))
+            backups.push_back({ std::move(name), it->path(), it->symlink_status(error) });
+    }
+    std::sort(backups.begin(), backups.end(), [](const Entry& a, const Entry& b) { return a.name > b.name; });
+    // Only files and links are removed, never a folder or what a link points to; a folder of a
+    // backup's name still holds its place among those kept.
+    for (size_t index = static_cast<size_t>(keep); index < backups.size(); ++index) {
+        const Entry& entry = backups[index];
+        if (fs::is_regular_file(entry.status) || fs::is_symlink(entry.status))
+            fs::remove(entry.path, error);
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Models/Expense.h"
+#include "Models/Library.h"
+#include "Money/Day.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+// The library folder on disk: the library file, its daily backups, and the receipt files of the
+// expenses. It holds nothing but the folder's location; every operation goes to the disk.
+class LibraryStore {
+public:
+    // A failure of the library folder, with the sentence the user sees.
+    class StoreError : public std::exception {
+    public:
+        enum class Kind {
+            unreadable, // payload: what went wrong reading or decoding the library file
+            unwritable, // payload: what went wrong writing
+            notAFile,
+        };
+
+        static StoreError unreadable(QString detail);
+        static StoreError unwritable(QString detail);
+        static StoreError notAFile();
+
+        Kind kind() const { return m_kind; }
+        const QString& detail() const { return m_detail; }
+        // The user text.
+        QString errorDescription() const;
+        const char* what() const noexcept override { return m_utf8.constData(); }
+
+        bool operator==(const StoreError& other) const { return m_kind == other.m_kind && m_detail == other.m_detail; }
+
+    private:
+        StoreError(Kind kind, QString detail);
+
+        Kind m_kind;
+        QString m_detail;
+        QByteArray m_utf8;
+    };
+
+    // Writes bytes to a path so that a reader sees the whole old file or the whole new one; throws
+    // FileError. Tests put a failing one in place; everyone else uses the default.
+    using AtomicWriter = std::function<void(const QString& path, const QByteArray& bytes)>;
+
+    // Remembers the folder (made absolute); touches nothing on disk.
+    explicit LibraryStore(const QString& folder);
+    LibraryStore(const QString& folder, AtomicWriter writer);
+
+    // The per-user data folder, then "Vorra" and "Library".
+    static QString defaultFolder();
+
+    const QString& folder() const { return m_folder; }
+    QString fileURL() const;
+    QString receiptsFolder() const;
+    QString invoicesFolder() const;
+    QString assetsFolder() const;
+    QString backupsFolder() const;
+    QString removedFolder() const;
+
+    // Creates the folder and its four standard sub-folders; throws StoreError::unwritable.
+    void prepare() const;
+    // The library in the folder; absent when the folder holds no library file. A file that cannot
+    // be read or is not a whole library throws StoreError::unreadable and is left as it was.
+    std::optional<Library> load() const;
+    // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
+    // whole), then writes the day's backup if it is missing and keeps the newest fourteen.
+    void save(const Library& library) const;
+
+    // Files a copy of a receipt file under the expense's month with a readable name. Throws
+    // StoreError (unwritable, notAFile) or FileError when the month folder cannot be made.
+    Attachment importReceipt(const QString& source, const Day& date, const QString& vendor) const;
+    // Files bytes received without a file (an e-mail attachment) under their name.
+    Attachment writeAttachment(const QByteArray& data, const QString& name, const Day& date) const;
+    // Moves the attachment's file into "Removed"; reports nothing.
+    void removeAttachment(const Attachment& attachment) const;
+    // Where an attachment's file lies; absent when its stored path could point outside the folder.
+    std::optional<QString> url(const Attachment& attachment) const;
+    // A path stored in the library (components joined by "/") as a location in the folder; absent
+    // unless it is relative, has no ".." component and no NUL, and names something below the folder.
+    std::optional<QString> resolve(const QString& storedPath) const;
+    // A location inside the folder as the path to store; any other location as its full path.
+    QString relative(const QString& location) const;
+    // Copies everything in the folder into `destination` and returns a store over the copy. Throws
+    // StoreError::unwritable on a name clash or a destination inside this folder, else FileError.
+    LibraryStore copy(const QString& destination) const;
+
+    // A name as a file-name fragment: lower-case letters and digits of any script joined by "-",
+    // at most 40 characters and 120 bytes; "receipt" when nothing is left.
+    static QString slug(const QString& text);
+
+private:
+    void pruneBackups(int keep) const;
+
+    QString m_folder;
+    AtomicWriter m_writer;
+};

@@ -1,0 +1,224 @@
+#include "LibraryStore.h"
+
+#include "FolderOps.h"
+#include "Support/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FolderOps;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr qsizetype kLongestExtension = 10;
+constexpr qsizetype kLongestTemporaryName = 200;
+
+// Where the extension of a file name starts (the index of its "."), or -1 when it has none: no
+// ".", a name that starts with its only "." or ends in ".", or more than ten characters after it.
+qsizetype extensionDot(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype nameStart = fileName.lastIndexOf(u'/') + 1;
+    if (dot <= nameStart || dot == fileName.size() - 1)
+        return -1;
+    if (QStringView(fileName).sliced(dot + 1).toUcs4().size() > kLongestExtension)
+        return -1;
+    return dot;
+}
+
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = extensionDot(fileName);
+    return dot < 0 ? u"dat"_s : fileName.mid(dot + 1).toLower();
+}
+
+QString withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = extensionDot(fileName);
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+// The longest start of `text` that fits in `bytes` UTF-8 bytes, cut between code points.
+QString fittingBytes(const QString& text, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const qsizetype size = QStringView(text).mid(end, width).toUtf8().size();
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += width;
+    }
+    return text.left(end);
+}
+
+// One file-name component made from a name received from outside: its last part after "/" or
+// "\", without control characters, at most 200 bytes with its extension kept.
+QString safeComponent(const QString& name)
+{
+    QString component = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    component.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    if (component.isEmpty() || component == u"."_s || component == u".."_s)
+        return u"attachment"_s;
+    if (component.toUtf8().size() <= kLongestTemporaryName)
+        return component;
+    const qsizetype dot = extensionDot(component);
+    const QString extension = dot < 0 ? QString() : component.mid(dot);
+    const QString stem = dot < 0 ? component : component.left(dot);
+    return fittingBytes(stem, kLongestTemporaryName - extension.toUtf8().size()) + extension;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+// A path with its links resolved as far as it exists, and the rest cleaned.
+QString resolvedPath(const QString& path)
+{
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fsPath(path), error);
+    return error ? QDir::cleanPath(path) : QDir::cleanPath(qtPath(resolved));
+}
+
+} // namespace
+
+Attachment LibraryStore::importReceipt(const QString& source, const Day& date, const QString& vendor) const
+{
+    prepare();
+    // Only a regular file (after following a link) is filed: a pipe or a device would block the copy.
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(fsPath(source), error)))
+        throw StoreError::notAFile();
+
+    const QString monthFolder = receiptsFolder() + u'/' + date.monthKey();
+    if (const QString failure = makeFolder(monthFolder); !failure.isEmpty())
+        throw FileError(failure);
+
+    const QString fileName = QFileInfo(source).fileName();
+    const QString extension = extensionOf(fileName);
+    const QString stem = date.iso() + u'-' + slug(vendor.isEmpty() ? withoutExtension(fileName) : vendor);
+    QString target = monthFolder + u'/' + stem + u'.' + extension;
+    for (qint64 number = 2; entryExists(target); ++number)
+        target = monthFolder + u'/' + stem + u'-' + QString::number(number) + u'.' + extension;
+
+    QFile file(source);
+    if (!file.copy(target))
+        throw StoreError::unwritable(describe(target, file.errorString()));
+
+    Attachment attachment(relative(target), fileName);
+    return attachment;
+}
+
+Attachment LibraryStore::writeAttachment(const QByteArray& data, const QString& name, const Day& date) const
+{
+    // A fresh private folder of our own, so that nothing the name says can reach outside it, and
+    // removing it afterwards removes nothing else.
+    if (const QString failure = makeFolder(QDir::tempPath()); !failure.isEmpty())
+        throw FileError(failure);
+    const QString temporaryFolder = QDir::tempPath() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (::mkdir(QFile::encodeName(temporaryFolder).constData(), 0700) != 0)
+        throw FileError(describe(temporaryFolder, std::error_code(errno, std::generic_category())));
+    struct Cleanup {
+        QString folder;
+        ~Cleanup() { QDir(folder).removeRecursively(); }
+    } cleanup { temporaryFolder };
+
+    const QString temporaryFile = temporaryFolder + u'/' + safeComponent(name);
+    QFile file(temporaryFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(data) != data.size() || !file.flush())
+        throw FileError(describe(temporaryFile, file.errorString()));
+    file.close();
+
+    Attachment attachment = importReceipt(temporaryFile, date, withoutExtension(name));
+    attachment.originalName = name;
+    return attachment;
+}
+
+void LibraryStore::removeAttachment(const Attachment& attachment) const
+{
+    makeFolder(removedFolder());
+    const std::optional<QString> file = url(attachment);
+    if (!file)
+        return;
+    // A path naming a folder (a damaged library file) must not move a whole folder of receipts.
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(fsPath(*file), error);
+    if (error || fs::is_directory(status))
+        return;
+
+    const QString fileName = QFileInfo(*file).fileName();
+    QString target = removedFolder() + u'/' + fileName;
+    if (entryExists(target))
+        target = removedFolder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper() + u'-'
+            + fileName;
+    QFile::rename(*file, target); // never replaces an existing file; a failure leaves the file where it was
+}
+
+std::optional<QString> LibraryStore::url(const Attachment& attachment) const
+{
+    return resolve(attachment.path);
+}
+
+std::optional<QString> LibraryStore::resolve(const QString& storedPath) const
+{
+    if (storedPath.startsWith(u'/') || storedPath.contains(QChar(u'\0')))
+        return std::nullopt;
+    bool namesSomething = false;
+    for (const QStringView component : QStringView(storedPath).split(u'/')) {
+        if (component == u"..")
+            return std::nullopt;
+        if (!component.isEmpty() && component != u".")
+            namesSomething = true;
+    }
+    if (!namesSomething)
+        return std::nullopt;
+    return m_folder + u'/' + storedPath;
+}
+
+QString LibraryStore::relative(const QString& location) const
+{
+    const QString path = QDir::cleanPath(QFileInfo(location).absoluteFilePath());
+    const QString prefix = m_folder.endsWith(u'/') ? m_folder : m_folder + u'/';
+    return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
+}
+
+LibraryStore LibraryStore::copy(const QString& destination) const
+{
+    const QString target = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    if (isInside(resolvedPath(target), resolvedPath(m_folder)))
+        throw StoreError::unwritable(u"that folder is inside the library folder"_s);
+    if (const QString failure = makeFolder(target); !failure.isEmpty())
+        throw FileError(failure);
+
+    std::vector<fs::path> entries;
+    std::error_code error;
+    fs::directory_iterator it(fsPath(m_folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error))
+        entries.push_back(it->path());
+    if (error)
+        throw FileError(describe(m_folder, error));
+
+    const fs::path targetPath = fsPath(target);
+    for (const fs::path& entry : entries) {
+        if (fs::exists(fs::symlink_status(targetPath / entry.filename(), error)))
+            throw StoreError::unwritable(u"“"_s + qtPath(entry.filename()) + u"” already exists in that folder"_s);
+    }
+    for (const fs::path& entry : entries) {
+        fs::copy(
+            entry, targetPath / entry.filename(), fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        if (error)
+            throw FileError(describe(qtPath(entry), error));
+    }
+    return LibraryStore(target, m_writer);
+}

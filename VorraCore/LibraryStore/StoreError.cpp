@@ -1,0 +1,38 @@
+#include "LibraryStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+LibraryStore::StoreError::StoreError(Kind kind, QString detail)
+    : m_kind(kind)
+    , m_detail(std::move(detail))
+{
+    m_utf8 = errorDescription().toUtf8();
+}
+
+LibraryStore::StoreError LibraryStore::StoreError::unreadable(QString detail)
+{
+    return StoreError(Kind::unreadable, std::move(detail));
+}
+
+LibraryStore::StoreError LibraryStore::StoreError::unwritable(QString detail)
+{
+    return StoreError(Kind::unwritable, std::move(detail));
+}
+
+LibraryStore::StoreError LibraryStore::StoreError::notAFile()
+{
+    return StoreError(Kind::notAFile, QString());
+}
+
+QString LibraryStore::StoreError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::unreadable:
+        return u"Vorra couldn’t read its library: "_s + m_detail + u". A daily backup is in the Backups folder."_s;
+    case Kind::unwritable:
+        return u"Vorra couldn’t save: "_s + m_detail + u"."_s;
+    case Kind::notAFile:
+        return u"That file couldn’t be added."_s;
+    }
+    return {};
+}

@@ -1,0 +1,48 @@
+#include "BankTransaction.h"
+
+#include "LibraryStore/UnicodeAlphabetic.h"
+#include "Money/UnicodeNumeric.h"
+
+#include <QTextBoundaryFinder>
+
+namespace {
+
+constexpr qsizetype kFingerprintCharacters = 40;
+
+char32_t firstCodePoint(QStringView character)
+{
+    if (character.size() >= 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(character.at(0), character.at(1));
+    return character.at(0).unicode();
+}
+
+// The first letters and numbers of the lower-cased text, judged per user-perceived character by
+// its first code point.
+QString lettersAndNumbers(const QString& text, qsizetype limit)
+{
+    const QString lower = text.toLower();
+    QString kept;
+    qsizetype count = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lower);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1 && count < limit; end = finder.toNextBoundary()) {
+        const QStringView character = QStringView(lower).mid(start, end - start);
+        start = end;
+        if (character.isEmpty())
+            continue;
+        const char32_t first = firstCodePoint(character);
+        if (UnicodeAlphabetic::isAlphabetic(first) || UnicodeNumeric::hasNumericValue(first)) {
+            kept += character;
+            ++count;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+QString BankTransaction::fingerprint() const
+{
+    return date.iso() + u'|' + QString::number(amount) + u'|' + lettersAndNumbers(text, kFingerprintCharacters) + u'|'
+        + reference;
+}

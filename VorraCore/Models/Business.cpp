@@ -1,0 +1,45 @@
+#include "Business.h"
+
+#include "Tax/GSTIN.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+std::optional<QString> Business::supplierState() const
+{
+    if (auto fromTaxID = GSTIN::stateCode(taxID))
+        return fromTaxID;
+    return stateCode;
+}
+
+QString Business::displayTaxName() const
+{
+    return isIndia() ? u"GST"_s : taxName;
+}
+
+PartySnapshot::PartySnapshot(const Client& client)
+    : name(client.name)
+    , address(client.address)
+    , taxID(client.taxID)
+    , stateCode(client.stateCode)
+    , country(client.country)
+    , email(client.email)
+{
+}
+
+PartySnapshot::PartySnapshot(QString partyName, QString partyAddress, QString partyTaxID,
+    std::optional<QString> partyStateCode, QString partyCountry, QString partyEmail)
+    : name(std::move(partyName))
+    , address(std::move(partyAddress))
+    , taxID(std::move(partyTaxID))
+    , stateCode(std::move(partyStateCode))
+    , country(std::move(partyCountry))
+    , email(std::move(partyEmail))
+{
+}
+
+PartySnapshot::PartySnapshot(
+    QString partyName, QString partyAddress, QString partyTaxID, QString partyCountry, QString partyEmail)
+    : PartySnapshot(std::move(partyName), std::move(partyAddress), std::move(partyTaxID), std::nullopt,
+        std::move(partyCountry), std::move(partyEmail))
+{
+}

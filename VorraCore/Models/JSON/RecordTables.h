@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Models/Library.h"
+
+#include <simdjson.h>
+
+class JSONWriter;
+
+// The library record in and out of the file's JSON, by the record tables.
+namespace RecordCodec {
+
+void writeLibrary(JSONWriter& writer, const Library& library);
+// Throws LibraryJSON::DecodeError.
+Library readLibrary(const simdjson::dom::element& root);
+// Reads a library in the plain form the writer gives; absent for a file in any other form, or no
+// library, which readLibrary must then read.
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, const simdjson::padded_string& json);
+
+} // namespace RecordCodec

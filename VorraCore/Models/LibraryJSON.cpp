@@ -1,0 +1,163 @@
+#include "LibraryJSON.h"
+
+#include "JSON/JSONWriter.h"
+#include "JSON/RecordTables.h"
+
+#include <simdjson.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What is wrong with text that is not JSON, in words.
+QString syntaxProblem(simdjson::error_code error)
+{
+    switch (error) {
+    case simdjson::EMPTY:
+        return u"the file is empty"_s;
+    case simdjson::UNCLOSED_STRING:
+        return u"a text is not closed"_s;
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+        return u"a text holds a bad escape or an unescaped control character"_s;
+    case simdjson::NUMBER_ERROR:
+    case simdjson::NUMBER_OUT_OF_RANGE:
+        return u"a number is malformed or too large"_s;
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return u"a word other than true, false or null"_s;
+    case simdjson::DEPTH_ERROR:
+        return u"lists and objects are nested too deeply"_s;
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return u"the file is too large to read"_s;
+    default:
+        return u"a bracket, brace, comma, colon or quote is missing or out of place"_s;
+    }
+}
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The code unit of a "\uXXXX" escape starting at `at`, or -1.
+int escapedUnit(std::string_view text, size_t at)
+{
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (size_t index = at + 2; index < at + 6; ++index) {
+        if (!isHex(text[index]))
+            return -1;
+        unit = unit * 16 + (text[index] <= '9' ? text[index] - '0' : (text[index] | 0x20) - 'a' + 10);
+    }
+    return unit;
+}
+
+// The text with every "\uXXXX" escape of a lone surrogate written "\uFFFD": a text of the books is
+// valid Unicode, and one bad escape must not make the whole library unreadable.
+QByteArray replaceLoneSurrogateEscapes(std::string_view text)
+{
+    QByteArray repaired;
+    repaired.reserve(qsizetype(text.size()));
+    bool inString = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (!inString) {
+            inString = c == '"';
+            repaired.append(c);
+            ++at;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            repaired.append(c);
+            ++at;
+            continue;
+        }
+        if (c != '\\' || at + 1 >= text.size()) {
+            repaired.append(c);
+            ++at;
+            continue;
+        }
+        const int unit = escapedUnit(text, at);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int low = escapedUnit(text, at + 6);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                repaired.append(text.data() + at, 12);
+                at += 12;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            repaired.append("\\uFFFD");
+            at += 6;
+            continue;
+        }
+        // Any other escape stands as it is.
+        repaired.append(text.data() + at, 2);
+        at += 2;
+    }
+    return repaired;
+}
+
+} // namespace
+
+namespace LibraryJSON {
+
+DecodeError::DecodeError(QString description)
+    : m_description(std::move(description))
+    , m_utf8(m_description.toUtf8())
+{
+}
+
+QByteArray encode(const Library& library)
+{
+    JSONWriter writer;
+    RecordCodec::writeLibrary(writer, library);
+    return writer.finish();
+}
+
+Library decode(const QByteArray& bytes)
+{
+    std::string_view text(bytes.constData(), size_t(bytes.size()));
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+
+    // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
+    // wrong, the thorough way, which also says what is wrong.
+    const simdjson::padded_string padded(text.data(), text.size());
+    {
+        simdjson::ondemand::parser quickParser;
+        if (auto library = RecordCodec::readLibraryFast(quickParser, padded))
+            return std::move(*library);
+    }
+
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    auto error = parser.parse(padded).get(root);
+
+    // Bytes that are not UTF-8 (a text cut inside a character, a name from another system) are
+    // read as U+FFFD rather than making every record unreadable.
+    QByteArray repaired;
+    if (error == simdjson::UTF8_ERROR) {
+        repaired = QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8();
+        text = std::string_view(repaired.constData(), size_t(repaired.size()));
+        error = parser.parse(text.data(), text.size()).get(root);
+    }
+    if (error == simdjson::STRING_ERROR) {
+        repaired = replaceLoneSurrogateEscapes(text);
+        text = std::string_view(repaired.constData(), size_t(repaired.size()));
+        error = parser.parse(text.data(), text.size()).get(root);
+    }
+    if (error)
+        throw DecodeError(u"The file is not valid JSON: "_s + syntaxProblem(error));
+    return RecordCodec::readLibrary(root);
+}
+
+} // namespace LibraryJSON

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Library.h"
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The library file's JSON form: the one writer of the file and its strict reader.
+namespace LibraryJSON {
+
+// A library file that is not a whole library, with what is wrong and where, such as
+// `Missing key "expenses" in library` or `"method": unknown value "Cash" in expenses[3]`.
+class DecodeError : public std::exception {
+public:
+    explicit DecodeError(QString description);
+
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_utf8;
+};
+
+// The file's bytes: pretty-printed, the members of every object in ascending key order, every "/"
+// in a string written "\/", instants in UTC with whole seconds. Never fails.
+QByteArray encode(const Library& library);
+
+// Reads a whole library; throws DecodeError on the first thing that is missing or wrong. Bytes that
+// are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.
+Library decode(const QByteArray& bytes);
+
+} // namespace LibraryJSON

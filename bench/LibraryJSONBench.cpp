@@ -1,0 +1,62 @@
+// The library file on a large library: writing it, reading it, and the copy-and-change of one
+// expense that every edit of the books makes.
+
+#include "Fixtures/LargeLibrary.h"
+#include "Models/LibraryJSON.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const Library& largeLibrary()
+{
+    static const Library library = makeLargeLibrary();
+    return library;
+}
+
+const QByteArray& largeFile()
+{
+    static const QByteArray bytes = LibraryJSON::encode(largeLibrary());
+    return bytes;
+}
+
+void encodeLargeLibrary(benchmark::State& state)
+{
+    const Library& library = largeLibrary();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = LibraryJSON::encode(library);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["fileMB"] = double(size) / (1024.0 * 1024.0);
+}
+BENCHMARK(encodeLargeLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void decodeLargeLibrary(benchmark::State& state)
+{
+    const QByteArray& bytes = largeFile();
+    for (auto _ : state) {
+        const Library library = LibraryJSON::decode(bytes);
+        benchmark::DoNotOptimize(library.expenses.size());
+    }
+    state.counters["fileMB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(decodeLargeLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void copyLibraryAndChangeOneExpense(benchmark::State& state)
+{
+    Library current = largeLibrary();
+    qsizetype index = 0;
+    for (auto _ : state) {
+        Library changed = current;
+        Expense& expense = changed.expenses[index];
+        expense.notes = expense.notes.isEmpty() ? QStringLiteral("Checked") : QString();
+        current = std::move(changed);
+        index = (index + 7919) % current.expenses.size();
+        benchmark::DoNotOptimize(current.expenses.constData());
+    }
+}
+BENCHMARK(copyLibraryAndChangeOneExpense)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,69 @@
+// Loading and saving the large library: the library file is read and decoded whole at every
+// launch, and written whole (with the day's backup at the first save of a day) after every edit.
+#include "Fixtures/LargeLibrary.h"
+#include "LibraryStore/LibraryStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct LargeFolder {
+    QTemporaryDir scratch;
+    Library library = makeLargeLibrary();
+    LibraryStore store { scratch.path() + QStringLiteral("/Library") };
+
+    LargeFolder() { store.save(library); }
+    QString todaysBackup() const
+    {
+        return store.backupsFolder() + QStringLiteral("/vorra-") + Day::today().iso() + QStringLiteral(".json");
+    }
+};
+
+LargeFolder& largeFolder()
+{
+    static LargeFolder folder;
+    return folder;
+}
+
+void loadLargeLibrary(benchmark::State& state)
+{
+    LargeFolder& folder = largeFolder();
+    for (auto _ : state) {
+        std::optional<Library> loaded = folder.store.load();
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["fileMB"] = double(QFile(folder.store.fileURL()).size()) / 1e6;
+}
+
+// The first save of a day: the library file and the day's backup, then the backups are pruned.
+void saveLargeLibraryWithBackup(benchmark::State& state)
+{
+    LargeFolder& folder = largeFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(folder.todaysBackup());
+        state.ResumeTiming();
+        folder.store.save(folder.library);
+    }
+}
+
+// Every later save of the day: the library file only.
+void saveLargeLibrary(benchmark::State& state)
+{
+    LargeFolder& folder = largeFolder();
+    for (auto _ : state)
+        folder.store.save(folder.library);
+}
+
+} // namespace
+
+BENCHMARK(loadLargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(saveLargeLibraryWithBackup)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(saveLargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);

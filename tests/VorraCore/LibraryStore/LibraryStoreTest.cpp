@@ -1,0 +1,310 @@
+#include "StoreTestSupport.h"
+
+#include "Fixtures/LargeLibrary.h"
+#include "Models/LibraryJSON.h"
+#include "Support/AtomicFile.h"
+#include "Support/FileError.h"
+#include "support/PinnedEnvironment.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace StoreTest;
+using Kind = LibraryStore::StoreError::Kind;
+
+namespace {
+
+const QString kToday = QString::fromLatin1(kPinnedToday);
+
+Library namedLibrary(const QString& name)
+{
+    Library library;
+    library.business.name = name;
+    return library;
+}
+
+QString backupName(const Day& day)
+{
+    return u"vorra-"_s + day.iso() + u".json"_s;
+}
+
+// Backups of `count` days before 8 June 2025 (the latest is 7 June), oldest first.
+QStringList seedBackups(const QString& backupsFolder, int count)
+{
+    QStringList names;
+    for (int index = count; index >= 1; --index) {
+        names.append(backupName(Day(2025, 6, 8).addingDays(-index)));
+        writeBytes(backupsFolder + u'/' + names.constLast(), "old");
+    }
+    return names;
+}
+
+// Lets files written by this process grow to a given size only, so that a write fails part-way
+// through as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(StoreError, Texts)
+{
+    const std::pair<LibraryStore::StoreError, QString> rows[] = {
+        { LibraryStore::StoreError::unreadable(u"bad key"_s),
+            u"Vorra couldn\u2019t read its library: bad key. A daily backup is in the Backups folder."_s },
+        { LibraryStore::StoreError::unwritable(u"disk full"_s), u"Vorra couldn\u2019t save: disk full."_s },
+        { LibraryStore::StoreError::notAFile(), u"That file couldn\u2019t be added."_s },
+    };
+    for (const auto& [error, text] : rows) {
+        EXPECT_EQ(error.errorDescription(), text);
+        EXPECT_EQ(QString::fromUtf8(error.what()), text);
+    }
+}
+
+TEST(LibraryStoreLocations, JoinFolderNamesWithoutTouchingTheDisk)
+{
+    const LibraryStore store(u"/nowhere/at/all//Books/"_s);
+    EXPECT_EQ(store.folder(), u"/nowhere/at/all/Books"_s);
+    EXPECT_EQ(store.fileURL(), u"/nowhere/at/all/Books/vorra.json"_s);
+    EXPECT_EQ(store.receiptsFolder(), u"/nowhere/at/all/Books/Receipts"_s);
+    EXPECT_EQ(store.invoicesFolder(), u"/nowhere/at/all/Books/Invoices"_s);
+    EXPECT_EQ(store.assetsFolder(), u"/nowhere/at/all/Books/Assets"_s);
+    EXPECT_EQ(store.backupsFolder(), u"/nowhere/at/all/Books/Backups"_s);
+    EXPECT_FALSE(QFileInfo::exists(u"/nowhere"_s));
+    EXPECT_TRUE(LibraryStore::defaultFolder().endsWith(u"/Vorra/Library"_s));
+    EXPECT_TRUE(QFileInfo(LibraryStore::defaultFolder()).isAbsolute());
+}
+
+using LibraryStoreLoad = StoreFixture;
+
+TEST_F(LibraryStoreLoad, MissingFileIsNoLibraryAndCreatesNothing)
+{
+    EXPECT_EQ(store().load(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(libraryFolder()));
+
+    QDir().mkpath(libraryFolder());
+    EXPECT_EQ(store().load(), std::nullopt);
+    EXPECT_TRUE(entries(libraryFolder()).isEmpty());
+}
+
+TEST_F(LibraryStoreLoad, DamagedFileIsUnreadableAndLeftAlone)
+{
+    const QByteArray whole = LibraryJSON::encode(namedLibrary(u"Asha Traders"_s));
+    const QByteArray rows[] = {
+        QByteArray(),
+        "{",
+        "not json at all",
+        "null",
+        "[1, 2, 3]",
+        whole.left(whole.size() / 2),
+        "\xff\xfe{}",
+    };
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    for (const QByteArray& bytes : rows) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        writeBytes(store().fileURL(), bytes);
+        {
+            QFile file(store().fileURL());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const auto error = storeError([&] { store().load(); });
+        EXPECT_EQ(error.kind(), Kind::unreadable);
+        EXPECT_FALSE(error.detail().isEmpty());
+        EXPECT_TRUE(error.errorDescription().startsWith(u"Vorra couldn\u2019t read its library: "_s));
+        EXPECT_TRUE(error.errorDescription().endsWith(u". A daily backup is in the Backups folder."_s));
+        EXPECT_EQ(readBytes(store().fileURL()), bytes);
+        EXPECT_EQ(QFileInfo(store().fileURL()).lastModified(), old);
+        EXPECT_EQ(entries(libraryFolder()), QStringList { u"vorra.json"_s });
+    }
+}
+
+TEST_F(LibraryStoreLoad, LibraryFileThatCannotBeReadIsUnreadable)
+{
+    QDir().mkpath(store().fileURL());
+    EXPECT_EQ(storeError([&] { store().load(); }).kind(), Kind::unreadable);
+}
+
+using LibraryStoreSave = StoreFixture;
+
+TEST_F(LibraryStoreSave, FirstSaveLaysOutTheFolderAndRoundTrips)
+{
+    const Library library = namedLibrary(u"Asha Traders / Pune"_s);
+    store().save(library);
+
+    EXPECT_EQ(entries(libraryFolder()),
+        (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
+    const QByteArray written = readBytes(store().fileURL());
+    EXPECT_EQ(written, LibraryJSON::encode(library));
+    EXPECT_EQ(entries(store().backupsFolder()), QStringList { u"vorra-"_s + kToday + u".json"_s });
+    EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), written);
+    EXPECT_EQ(store().load(), library);
+}
+
+TEST_F(LibraryStoreSave, BooksComeBackAsSavedWithInstantsToTheWholeSecond)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 300;
+    size.documents = 80;
+    size.bankLines = 150;
+    Library library = makeLargeLibrary(size);
+    store().save(library);
+    EXPECT_EQ(store().load(), library);
+
+    Expense expense(Day(2025, 6, 1));
+    expense.createdAt = QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0, 750), Qt::UTC);
+    library.expenses.append(expense);
+    store().save(library);
+    const std::optional<Library> loaded = store().load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->expenses.constLast().createdAt, QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0), Qt::UTC));
+    EXPECT_TRUE(readBytes(store().fileURL()).contains("\"2025-06-01T09:30:00Z\""));
+}
+
+TEST_F(LibraryStoreSave, BackupIsNamedAfterTheDayVorraTodaySets)
+{
+    qputenv("VORRA_TODAY", "2031-12-31");
+    store().save(namedLibrary(u"A"_s));
+    qputenv("VORRA_TODAY", kPinnedToday);
+    EXPECT_EQ(entries(store().backupsFolder()), QStringList { u"vorra-2031-12-31.json"_s });
+}
+
+TEST_F(LibraryStoreSave, LaterSavesOfTheDayKeepTheFirstBackup)
+{
+    const Library first = namedLibrary(u"first"_s);
+    const Library third = namedLibrary(u"third"_s);
+    store().save(first);
+    store().save(namedLibrary(u"second"_s));
+    store().save(third);
+    EXPECT_EQ(store().load(), third);
+    EXPECT_EQ(entries(store().backupsFolder()), QStringList { u"vorra-"_s + kToday + u".json"_s });
+    EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), LibraryJSON::encode(first));
+}
+
+TEST_F(LibraryStoreSave, FirstSaveOfTheDayKeepsTheNewestFourteen)
+{
+    const QStringList seeded = seedBackups(store().backupsFolder(), 20);
+    writeBytes(store().backupsFolder() + u"/notes.txt"_s, "mine");
+    writeBytes(store().backupsFolder() + u"/Vorra-copy.json"_s, "mine");
+    store().save(namedLibrary(u"A"_s));
+
+    QStringList expected = seeded.mid(7); // the 13 latest
+    expected << u"vorra-"_s + kToday + u".json"_s << u"notes.txt"_s << u"Vorra-copy.json"_s;
+    expected.sort();
+    EXPECT_EQ(entries(store().backupsFolder()), expected);
+}
+
+TEST_F(LibraryStoreSave, NameAfterTheDatesTakesOneOfTheFourteenPlaces)
+{
+    const QStringList seeded = seedBackups(store().backupsFolder(), 20);
+    writeBytes(store().backupsFolder() + u"/vorra-manual.json"_s, "mine");
+    store().save(namedLibrary(u"A"_s));
+
+    QStringList expected = seeded.mid(8); // the 12 latest
+    expected << u"vorra-"_s + kToday + u".json"_s << u"vorra-manual.json"_s;
+    expected.sort();
+    EXPECT_EQ(entries(store().backupsFolder()), expected);
+}
+
+TEST_F(LibraryStoreSave, PruningRemovesFilesAndLinksButNeverFolders)
+{
+    const QString backups = store().backupsFolder();
+    const QStringList seeded = seedBackups(backups, 20);
+    writeBytes(backups + u"/vorra-2000-01-01.json/keep.txt"_s, "inside");
+    writeBytes(scratch(u"outside.json"_s), "outside");
+    ASSERT_TRUE(QFile::link(scratch(u"outside.json"_s), backups + u"/vorra-2000-01-02.json"_s));
+    store().save(namedLibrary(u"A"_s));
+
+    QStringList expected = seeded.mid(7);
+    expected << u"vorra-"_s + kToday + u".json"_s << u"vorra-2000-01-01.json"_s;
+    expected.sort();
+    EXPECT_EQ(entries(backups), expected);
+    EXPECT_EQ(readBytes(backups + u"/vorra-2000-01-01.json/keep.txt"_s), "inside");
+    EXPECT_EQ(readBytes(scratch(u"outside.json"_s)), "outside");
+}
+
+TEST_F(LibraryStoreSave, SaveWithTodaysBackupPresentDeletesNothing)
+{
+    QStringList expected = seedBackups(store().backupsFolder(), 20);
+    writeBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s, "earlier today");
+    expected << u"vorra-"_s + kToday + u".json"_s;
+    expected.sort();
+    store().save(namedLibrary(u"A"_s));
+    EXPECT_EQ(entries(store().backupsFolder()), expected);
+    EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), "earlier today");
+}
+
+TEST_F(LibraryStoreSave, FailedBackupIsIgnoredAndPruningStillRuns)
+{
+    const QStringList seeded = seedBackups(store().backupsFolder(), 20);
+    const LibraryStore failingBackups(libraryFolder(), [](const QString& path, const QByteArray& bytes) {
+        if (path.contains(u"/Backups/"_s))
+            throw FileError(u"No space left on device"_s);
+        writeFileAtomically(path, bytes);
+    });
+    const Library library = namedLibrary(u"A"_s);
+    failingBackups.save(library);
+    EXPECT_EQ(store().load(), library);
+    EXPECT_EQ(entries(store().backupsFolder()), seeded.mid(6));
+}
+
+TEST_F(LibraryStoreSave, UnreplaceableLibraryFileFailsBeforeAnyBackup)
+{
+    const QStringList seeded = seedBackups(store().backupsFolder(), 20);
+    writeBytes(store().fileURL() + u"/occupied.txt"_s, "a folder stands where the file goes");
+    const auto error = storeError([&] { store().save(namedLibrary(u"A"_s)); });
+    EXPECT_EQ(error.kind(), Kind::unwritable);
+    EXPECT_TRUE(error.errorDescription().startsWith(u"Vorra couldn\u2019t save: "_s));
+    EXPECT_TRUE(error.errorDescription().endsWith(u"."_s));
+    EXPECT_EQ(entries(store().backupsFolder()), seeded);
+}
+
+TEST_F(LibraryStoreSave, WriteFailingPartWayLeavesThePreviousFileWhole)
+{
+    const Library before = namedLibrary(u"before"_s);
+    store().save(before);
+    const QByteArray previous = readBytes(store().fileURL());
+    // Smaller and larger than a file's write buffer: the small one fails only when it is flushed.
+    for (const qsizetype size : { 6000, 40000 }) {
+        SCOPED_TRACE(size);
+        const FileSizeLimit limit(4096);
+        const auto error = storeError([&] { store().save(namedLibrary(QString(size, u'x'))); });
+        EXPECT_EQ(error.kind(), Kind::unwritable);
+        EXPECT_TRUE(error.detail().contains(u"vorra.json"_s)) << qPrintable(error.detail());
+        EXPECT_FALSE(error.detail().contains(u"Unknown error"_s)) << qPrintable(error.detail());
+    }
+    EXPECT_EQ(readBytes(store().fileURL()), previous);
+    EXPECT_EQ(store().load(), before);
+    EXPECT_EQ(entries(libraryFolder()),
+        (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
+}
+
+TEST_F(LibraryStoreSave, FolderThatCannotBeMadeFailsTheSave)
+{
+    writeBytes(store().receiptsFolder(), "a file where a folder goes");
+    const auto error = storeError([&] { store().save(namedLibrary(u"A"_s)); });
+    EXPECT_EQ(error.kind(), Kind::unwritable);
+    EXPECT_TRUE(error.detail().contains(u"Receipts"_s)) << qPrintable(error.detail());
+    EXPECT_FALSE(QFileInfo::exists(store().fileURL()));
+}
