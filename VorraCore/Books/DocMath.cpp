@@ -1,0 +1,160 @@
+#include "DocMath.h"
+
+#include "Money/Currency.h"
+#include "Money/MoneyMath.h"
+
+#include <QHash>
+#include <QHashFunctions>
+#include <algorithm>
+
+using MoneyMath::saturatingAdd;
+using MoneyMath::saturatingSub;
+
+namespace {
+
+size_t hashTax(const TaxSplit& tax, size_t seed)
+{
+    return qHashMulti(seed, tax.cgst, tax.sgst, tax.igst, tax.other);
+}
+
+// Code-point order of two UTF-16 texts: surrogates (characters beyond U+FFFF) sort after U+E000–U+FFFF.
+bool codePointLess(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+qint64 unrounded(qint64 taxable, const TaxSplit& tax)
+{
+    return MoneyMath::saturate(static_cast<__int128>(taxable) + tax.cgst + tax.sgst + tax.igst + tax.other);
+}
+
+// Whole currency units when the document rounds and its currency has decimals.
+qint64 rounded(qint64 amount, const Document& document)
+{
+    if (!document.roundOff)
+        return amount;
+    const qint64 scale = Currency::of(document.currency).scale();
+    return scale >= 2 ? MoneyMath::roundToWhole(amount, scale) : amount;
+}
+
+} // namespace
+
+qint64 LineTotals::total() const
+{
+    return unrounded(taxable, tax);
+}
+
+QString HSNGroup::id() const
+{
+    return hsn + u'|' + QString::number(rateBP);
+}
+
+size_t qHash(const LineTotals& totals, size_t seed) noexcept
+{
+    return hashTax(totals.tax, qHashMulti(seed, totals.gross, totals.discount, totals.taxable));
+}
+
+size_t qHash(const RateGroup& group, size_t seed) noexcept
+{
+    return hashTax(group.tax, qHashMulti(seed, group.rateBP, group.taxable));
+}
+
+size_t qHash(const HSNGroup& group, size_t seed) noexcept
+{
+    return hashTax(group.tax, qHashMulti(seed, group.hsn, group.rateBP, group.qtyMilli, group.unit, group.taxable));
+}
+
+size_t qHash(const DocTotals& totals, size_t seed) noexcept
+{
+    seed = qHashRange(totals.lines.begin(), totals.lines.end(), seed);
+    seed = hashTax(totals.tax, qHashMulti(seed, totals.subtotal, totals.discount, totals.taxable));
+    seed = qHashMulti(seed, totals.roundOff, totals.total);
+    seed = qHashRange(totals.byRate.begin(), totals.byRate.end(), seed);
+    return qHashRange(totals.byHSN.begin(), totals.byHSN.end(), seed);
+}
+
+namespace DocMath {
+
+LineTotals line(const Line& line, SupplyType supply)
+{
+    LineTotals result;
+    result.gross = MoneyMath::mulDiv(line.qtyMilli, line.priceMinor, 1000);
+    result.discount = MoneyMath::mulDiv(result.gross, line.discountBP, 10000);
+    result.taxable = saturatingSub(result.gross, result.discount);
+    result.tax = TaxSplit::compute(result.taxable, line.taxBP, supply);
+    return result;
+}
+
+DocTotals totals(const Document& document)
+{
+    DocTotals result;
+    result.lines.reserve(document.lines.size());
+    QHash<qint64, qsizetype> rateIndex;
+    QHash<QString, qsizetype> hsnIndex;
+    for (const Line& entry : document.lines) {
+        const LineTotals money = line(entry, document.supply);
+        result.lines.append(money);
+        result.subtotal = saturatingAdd(result.subtotal, money.gross);
+        result.discount = saturatingAdd(result.discount, money.discount);
+        result.taxable = saturatingAdd(result.taxable, money.taxable);
+        result.tax += money.tax;
+
+        auto rate = rateIndex.constFind(entry.taxBP);
+        if (rate == rateIndex.cend()) {
+            rate = rateIndex.insert(entry.taxBP, result.byRate.size());
+            result.byRate.append(RateGroup { entry.taxBP, 0, {} });
+        }
+        RateGroup& rateGroup = result.byRate[*rate];
+        rateGroup.taxable = saturatingAdd(rateGroup.taxable, money.taxable);
+        rateGroup.tax += money.tax;
+
+        const QString key = entry.hsn + u'|' + QString::number(entry.taxBP);
+        auto code = hsnIndex.constFind(key);
+        if (code == hsnIndex.cend()) {
+            code = hsnIndex.insert(key, result.byHSN.size());
+            result.byHSN.append(HSNGroup { entry.hsn, entry.taxBP, 0, entry.unit, 0, {} });
+        }
+        HSNGroup& hsnGroup = result.byHSN[*code];
+        hsnGroup.qtyMilli = saturatingAdd(hsnGroup.qtyMilli, entry.qtyMilli);
+        hsnGroup.taxable = saturatingAdd(hsnGroup.taxable, money.taxable);
+        hsnGroup.tax += money.tax;
+    }
+    const qint64 plain = unrounded(result.taxable, result.tax);
+    result.total = rounded(plain, document);
+    result.roundOff = saturatingSub(result.total, plain);
+
+    std::sort(result.byRate.begin(), result.byRate.end(),
+        [](const RateGroup& a, const RateGroup& b) { return a.rateBP < b.rateBP; });
+    std::stable_sort(result.byHSN.begin(), result.byHSN.end(), [](const HSNGroup& a, const HSNGroup& b) {
+        if (a.hsn != b.hsn)
+            return codePointLess(a.hsn, b.hsn);
+        return a.rateBP < b.rateBP;
+    });
+    return result;
+}
+
+qint64 total(const Document& document)
+{
+    qint64 taxable = 0;
+    TaxSplit tax;
+    for (const Line& entry : document.lines) {
+        const LineTotals money = line(entry, document.supply);
+        taxable = saturatingAdd(taxable, money.taxable);
+        tax += money.tax;
+    }
+    return rounded(unrounded(taxable, tax), document);
+}
+
+} // namespace DocMath

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Models/Library.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// Payments on issued invoices and credit notes against them. Operations that can fail throw
+// BooksError and then leave the library exactly as it was.
+
+// Adds the payment, as given, to the issued invoice. Refuses a payment whose amount + TDS is more
+// than the balance due (or does not fit in an amount at all).
+void recordPayment(Library& library, const Payment& payment, const QUuid& documentID);
+// Takes the payment off the document and unlinks the bank line that produced it. An unknown
+// document changes nothing.
+void removePayment(Library& library, const QUuid& paymentID, const QUuid& documentID);
+// Stores and returns a draft credit note against the issued invoice: a copy of its lines, or with an
+// amount (tax included) one line at the invoice's main rate. It may not exceed what is left on the
+// invoice after its issued credit notes.
+Document newCreditNote(Library& library, const QUuid& invoiceID, const std::optional<qint64>& amount,
+    const QString& reason, const Day& on);
