@@ -1,0 +1,196 @@
+#include "BankLines.h"
+
+#include "BankImport/BankImport.h"
+#include "BankImport/StatementText.h"
+#include "Books/BooksError.h"
+#include "Books/CategorySuggestion.h"
+#include "Books/DocumentStatus.h"
+#include "Books/Payments.h"
+#include "Money/MoneyMath.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template <typename Record>
+qsizetype position(const QList<Record>& records, const QUuid& id)
+{
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+__int128 powerOfTen(qint64 exponent)
+{
+    __int128 value = 1;
+    for (qint64 i = 0; i < std::clamp<qint64>(exponent, 0, 18); ++i)
+        value *= 10;
+    return value;
+}
+
+// A line's amount, in minor units of the home currency, in minor units of the document's currency:
+// divided by the document's rate (1 at least), rounded once, halves away from zero.
+qint64 inDocumentCurrency(const Library& library, const Document& document, qint64 amount)
+{
+    if (document.currency == library.business.homeCurrency)
+        return amount;
+    const __int128 rate = std::max<qint64>(document.rateMicros, 1);
+    const __int128 numerator = __int128(amount) * powerOfTen(Currency::of(document.currency).exponent) * 1'000'000;
+    const __int128 denominator = rate * powerOfTen(Currency::of(library.business.homeCurrency).exponent);
+    return MoneyMath::roundedQuotient(numerator, denominator);
+}
+
+} // namespace
+
+AddedLines addTransactions(Library& library, const QList<BankTransaction>& lines, const std::optional<QUuid>& account)
+{
+    QHash<QString, qint64> stored;
+    stored.reserve(library.transactions.size());
+    for (const BankTransaction& line : std::as_const(library.transactions))
+        ++stored[line.fingerprint()];
+
+    AddedLines result;
+    QHash<QString, qint64> incoming;
+    library.transactions.reserve(library.transactions.size() + lines.size());
+    for (const BankTransaction& line : lines) {
+        const QString fingerprint = line.fingerprint();
+        // The n-th copy of a fingerprint in this import is new only when the books hold fewer than n.
+        if (++incoming[fingerprint] <= stored.value(fingerprint)) {
+            ++result.duplicates;
+            continue;
+        }
+        BankTransaction added = line;
+        added.accountID = account;
+        library.transactions.append(std::move(added));
+        ++result.added;
+    }
+
+    const auto newerFirst = [](const BankTransaction& a, const BankTransaction& b) { return a.date > b.date; };
+    if (!std::is_sorted(library.transactions.cbegin(), library.transactions.cend(), newerFirst))
+        std::stable_sort(library.transactions.begin(), library.transactions.end(), newerFirst);
+    return result;
+}
+
+void matchToExpense(Library& library, const QUuid& lineID, const QUuid& expenseID)
+{
+    const qsizetype line = position(library.transactions, lineID);
+    const qsizetype expense = position(library.expenses, expenseID);
+    if (line < 0 || expense < 0)
+        return;
+    BankLines::linkExpense(library, line, expense);
+}
+
+void matchToInvoice(Library& library, const QUuid& lineID, const QUuid& invoiceID, Remainder remainder)
+{
+    const qsizetype line = position(library.transactions, lineID);
+    if (line < 0)
+        return;
+    const qsizetype document = position(library.documents, invoiceID);
+    if (document < 0)
+        return;
+    BankLines::payInvoice(library, line, document, remainder);
+}
+
+void unmatch(Library& library, const QUuid& lineID)
+{
+    const qsizetype at = position(library.transactions, lineID);
+    if (at < 0)
+        return;
+    const BankTransaction line = library.transactions.at(at);
+    if (line.expenseID) {
+        if (const qsizetype expense = position(library.expenses, *line.expenseID); expense >= 0)
+            library.expenses[expense].bankTxnID.reset();
+    }
+    if (line.paymentID && line.invoiceID)
+        removePayment(library, *line.paymentID, *line.invoiceID);
+
+    BankTransaction& opened = library.transactions[at];
+    opened.expenseID.reset();
+    opened.paymentID.reset();
+    opened.invoiceID.reset();
+    opened.ignored = false;
+}
+
+std::optional<Expense> createExpense(Library& library, const QUuid& lineID)
+{
+    const qsizetype at = position(library.transactions, lineID);
+    if (at < 0)
+        return std::nullopt;
+    const BankTransaction line = library.transactions.at(at);
+    if (line.amount >= 0)
+        return std::nullopt;
+
+    Expense expense(line.date);
+    expense.kind = ExpenseKind::regular;
+    expense.vendor = line.counterparty ? *line.counterparty : BankImport::cleanVendor(line.text);
+    expense.amount = StatementText::magnitude(line.amount);
+    expense.currency = library.business.homeCurrency;
+    expense.rateMicros = 1'000'000;
+    expense.tax = 0;
+    expense.taxSplit = TaxSplit();
+    expense.claimTax = false;
+    expense.method = PaymentMethod::bank;
+    expense.billable = false;
+    expense.notes = u"From bank: "_s + line.text;
+    expense.bankTxnID = line.id;
+
+    if (line.categoryHint) {
+        const QString hint = line.categoryHint->toLower();
+        const auto named = std::find_if(library.categories.cbegin(), library.categories.cend(),
+            [&hint](const Category& category) { return category.name.toLower() == hint; });
+        if (named != library.categories.cend())
+            expense.categoryID = named->id;
+    }
+    if (!expense.categoryID)
+        expense.categoryID = suggestCategory(library, line.text);
+
+    library.expenses.append(expense);
+    library.transactions[at].expenseID = expense.id;
+    return expense;
+}
+
+namespace BankLines {
+
+void linkExpense(Library& library, qsizetype line, qsizetype expense)
+{
+    library.transactions[line].expenseID = library.expenses.at(expense).id;
+    library.expenses[expense].bankTxnID = library.transactions.at(line).id;
+}
+
+bool payInvoice(Library& library, qsizetype lineAt, qsizetype documentAt, Remainder remainder)
+{
+    const BankTransaction line = library.transactions.at(lineAt);
+    const Document& document = library.documents.at(documentAt);
+    if (document.kind != DocKind::invoice || document.state != DocState::issued)
+        throw BooksError(BooksError::Kind::notInvoice);
+
+    const qint64 due = balance(library, document);
+    // Nothing left to pay: a line matched here would show as matched while booking nothing.
+    if (due <= 0)
+        throw BooksError::overpaid(due);
+    const qint64 converted = inDocumentCurrency(library, document, line.amount);
+    // Money out, or too little to show in the invoice's currency, is no payment.
+    if (converted <= 0)
+        return false;
+
+    Payment payment(line.date, std::min(converted, due), 0, PaymentMethod::bank);
+    payment.reference
+        = line.reference.isEmpty() ? StatementText::firstCharacters(line.text, 40).toString() : line.reference;
+    payment.bankTxnID = line.id;
+    if (remainder == Remainder::asTDS && due > converted)
+        payment.tds = due - payment.amount;
+
+    const QUuid documentID = document.id;
+    recordPayment(library, payment, documentID);
+    BankTransaction& paid = library.transactions[lineAt];
+    paid.invoiceID = documentID;
+    paid.paymentID = payment.id;
+    return true;
+}
+
+} // namespace BankLines

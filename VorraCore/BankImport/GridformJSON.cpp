@@ -1,0 +1,231 @@
+#include "BankImport.h"
+#include "Money/MoneyFormat.h"
+#include "StatementText.h"
+
+#include <QLocale>
+#include <simdjson.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BankImport {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+QString problemText(simdjson::error_code error)
+{
+    switch (error) {
+    case simdjson::EMPTY:
+        return u"the file is empty"_s;
+    case simdjson::UNCLOSED_STRING:
+        return u"a text is not closed"_s;
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+        return u"a text holds a bad escape or an unescaped control character"_s;
+    case simdjson::UTF8_ERROR:
+        return u"it is not UTF-8 text"_s;
+    case simdjson::NUMBER_ERROR:
+    case simdjson::NUMBER_OUT_OF_RANGE:
+        return u"a number is malformed or too large"_s;
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return u"a word other than true, false or null"_s;
+    case simdjson::DEPTH_ERROR:
+        return u"lists and objects are nested too deeply"_s;
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return u"the file is too large to read"_s;
+    default:
+        return u"a bracket, brace, comma, colon or quote is missing or out of place"_s;
+    }
+}
+
+QString fromUTF8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A value as text: a string as it is, a number in plain decimals («12.5», never an exponent),
+// true and false as 1 and 0; anything else, and no value at all, as empty text.
+QString str(const std::optional<element>& value)
+{
+    if (!value)
+        return {};
+    switch (value->type()) {
+    case element_type::STRING:
+        return fromUTF8(std::string_view(*value));
+    case element_type::INT64:
+        return QString::number(int64_t(*value));
+    case element_type::UINT64:
+        return QString::number(uint64_t(*value));
+    case element_type::DOUBLE:
+        return QString::number(double(*value), 'f', QLocale::FloatingPointShortest);
+    case element_type::BOOL:
+        return bool(*value) ? u"1"_s : u"0"_s;
+    case element_type::NULL_VALUE:
+    case element_type::ARRAY:
+    case element_type::OBJECT:
+        return {};
+    }
+    return {};
+}
+
+bool isArrayOfObjects(const element& value)
+{
+    simdjson::dom::array list;
+    if (value.get_array().get(list) != simdjson::SUCCESS)
+        return false;
+    for (element item : list) {
+        if (!item.is_object())
+            return false;
+    }
+    return true;
+}
+
+std::optional<element> member(const element& object, std::string_view key)
+{
+    simdjson::dom::object fields;
+    element value;
+    if (object.get_object().get(fields) != simdjson::SUCCESS || fields.at_key(key).get(value) != simdjson::SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+// The rows of the accepted shapes: a list of objects; {"statements": [{"transactions": [...]}]};
+// {"transactions": [...]} or else {"rows": [...]}.
+std::optional<QList<element>> rowsOf(const element& document)
+{
+    QList<element> rows;
+    const auto appendAll = [&rows](const element& value) {
+        simdjson::dom::array list;
+        if (value.get_array().get(list) != simdjson::SUCCESS)
+            return;
+        for (element item : list)
+            rows.append(item);
+    };
+    if (document.is_array()) {
+        if (!isArrayOfObjects(document))
+            return std::nullopt;
+        appendAll(document);
+        return rows;
+    }
+    if (!document.is_object())
+        return std::nullopt;
+    if (const auto statements = member(document, "statements"); statements && isArrayOfObjects(*statements)) {
+        simdjson::dom::array statementList;
+        if (statements->get_array().get(statementList) != simdjson::SUCCESS)
+            return std::nullopt;
+        for (element statement : statementList) {
+            if (const auto list = member(statement, "transactions"); list && isArrayOfObjects(*list))
+                appendAll(*list);
+        }
+        return rows;
+    }
+    std::optional<element> list = member(document, "transactions");
+    if (!list)
+        list = member(document, "rows");
+    if (!list || !isArrayOfObjects(*list))
+        return std::nullopt;
+    appendAll(*list);
+    return rows;
+}
+
+// One row's values under their keys lower-cased, trimmed and with "_" read as a space. Keys that
+// coincide after that («Date» and «date») give the first of them in the row.
+class RowFields {
+public:
+    explicit RowFields(const element& row)
+    {
+        simdjson::dom::object object;
+        if (row.get_object().get(object) != simdjson::SUCCESS)
+            return;
+        for (const auto field : object) {
+            QString key = StatementText::trimSpacesAndTabs(fromUTF8(field.key).toLower()).toString();
+            key.replace(u'_', u' ');
+            if (std::none_of(m_fields.begin(), m_fields.end(), [&](const auto& known) { return known.first == key; }))
+                m_fields.append({ key, field.value });
+        }
+    }
+
+    // The value of the first of the keys the row has, even an empty or null one.
+    std::optional<element> value(std::initializer_list<QStringView> keys) const
+    {
+        for (QStringView key : keys) {
+            for (const auto& [name, value] : m_fields) {
+                if (name == key)
+                    return value;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QString text(std::initializer_list<QStringView> keys) const { return str(value(keys)); }
+
+private:
+    QList<std::pair<QString, element>> m_fields;
+};
+
+std::optional<BankTransaction> readRow(const element& row, DateOrder order, const Currency& currency)
+{
+    using StatementText::magnitude;
+    const RowFields fields(row);
+    const std::optional<Day> date = parseDate(fields.text({ u"date", u"transaction date", u"txn date" }), order);
+    if (!date)
+        return std::nullopt;
+
+    const QString direction = fields.text({ u"direction" }).toLower();
+    const std::optional<qint64> written = MoneyFormat::parse(fields.text({ u"amount" }), currency);
+    qint64 amount = 0;
+    if (written && !direction.isEmpty()) {
+        amount = direction == u"debit"_s ? -magnitude(*written) : magnitude(*written);
+    } else if (written) {
+        amount = *written;
+    } else {
+        const qint64 debit = MoneyFormat::parse(fields.text({ u"debit", u"withdrawal" }), currency).value_or(0);
+        const qint64 credit = MoneyFormat::parse(fields.text({ u"credit", u"deposit" }), currency).value_or(0);
+        amount = magnitude(credit) - magnitude(debit);
+    }
+    if (amount == 0)
+        return std::nullopt;
+
+    BankTransaction line(*date, fields.text({ u"description", u"narration", u"details" }), amount);
+    line.balance = MoneyFormat::parse(fields.text({ u"balance" }), currency);
+    line.reference = fields.text({ u"reference", u"ref" });
+    if (QString hint = fields.text({ u"category" }); !hint.isEmpty())
+        line.categoryHint = std::move(hint);
+    if (QString party = fields.text({ u"counterparty" }); !party.isEmpty())
+        line.counterparty = std::move(party);
+    return line;
+}
+
+} // namespace
+
+Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency)
+{
+    QByteArrayView bytes(data);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    simdjson::dom::parser parser;
+    element document;
+    if (const auto error = parser.parse(bytes.data(), size_t(bytes.size())).get(document); error != simdjson::SUCCESS)
+        throw JSONError(problemText(error));
+
+    const std::optional<QList<element>> rows = rowsOf(document);
+    if (!rows)
+        throw ImportError(ImportError::Kind::unknownFormat);
+
+    Parsed parsed;
+    parsed.format = u"Gridform JSON"_s;
+    for (const element& row : *rows) {
+        if (std::optional<BankTransaction> line = readRow(row, order, currency))
+            parsed.transactions.append(std::move(*line));
+        else
+            ++parsed.skipped;
+    }
+    return parsed;
+}
+
+} // namespace BankImport

@@ -1,0 +1,433 @@
+#include "Matcher.h"
+
+#include "BankImport/StatementText.h"
+#include "Books/DocMath.h"
+#include "Money/MoneyMath.h"
+
+#include <QDate>
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+qint64 clamped(__int128 value)
+{
+    return value > kMax ? kMax : value < kMin ? kMin : qint64(value);
+}
+
+// The day's number on a continuous count, for days the calendar has. Other days are no distance
+// from anything, as Day::daysUntil counts them.
+std::optional<qint64> dayNumber(const Day& day)
+{
+    if (day.y < -100000 || day.y > 100000 || day.m < 1 || day.m > 12 || day.d < 1 || day.d > 31)
+        return std::nullopt;
+    const QDate date(int(day.y), int(day.m), int(day.d));
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toJulianDay();
+}
+
+qint64 daysBetween(const std::optional<qint64>& a, const std::optional<qint64>& b)
+{
+    if (!a || !b)
+        return 0;
+    return *a > *b ? *a - *b : *b - *a;
+}
+
+// Converts amounts of records into the home currency, looking each currency up once.
+class HomeCurrency {
+public:
+    explicit HomeCurrency(const Library& library)
+        : m_home(Currency::of(library.business.homeCurrency))
+    {
+    }
+
+    qint64 convert(qint64 amount, const QString& code, qint64 rateMicros)
+    {
+        auto known = m_currencies.constFind(code);
+        if (known == m_currencies.constEnd())
+            known = m_currencies.insert(code, Currency::of(code));
+        return MoneyMath::convert(amount, *known, m_home, rateMicros);
+    }
+
+private:
+    Currency m_home;
+    QHash<QString, Currency> m_currencies;
+};
+
+bool sharesWord(const QSet<QString>& a, const QSet<QString>& b)
+{
+    return a.intersects(b);
+}
+
+QString firstSharedWord(const QSet<QString>& a, const QSet<QString>& b)
+{
+    std::optional<QString> first;
+    for (const QString& word : a) {
+        if (b.contains(word) && (!first || word < *first))
+            first = word;
+    }
+    return first.value_or(QString());
+}
+
+std::optional<MatchSuggestion> scoreExpense(
+    const Expense& expense, qint64 home, qint64 days, qint64 amount, const QSet<QString>& lineWords)
+{
+    QStringList reasons;
+    qint64 score = 0;
+    __int128 difference = __int128(home) - amount;
+    if (difference < 0)
+        difference = -difference;
+    if (difference == 0) {
+        score = 60;
+        reasons.append(u"same amount"_s);
+    } else {
+        const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
+        if (difference > tolerance)
+            return std::nullopt;
+        score = 40;
+        reasons.append(u"amount within 1%"_s);
+    }
+    score += std::max<qint64>(0, 20 - 3 * std::min<qint64>(days, 7));
+    reasons.append(
+        days == 0 ? u"same day"_s : QString::number(days) + (days == 1 ? u" day"_s : u" days"_s) + u" apart"_s);
+    const QSet<QString> vendorWords = Matcher::words(expense.vendor);
+    if (sharesWord(vendorWords, lineWords)) {
+        score += 20;
+        reasons.append(u"mentions "_s + firstSharedWord(vendorWords, lineWords));
+    }
+    return MatchSuggestion { { MatchSuggestion::Kind::expense, expense.id }, score, reasons.join(u", "_s) };
+}
+
+QString withoutSpaces(QString text)
+{
+    text.remove(u' ');
+    return text;
+}
+
+// The narration of a line of money in, as the invoice rules read it.
+struct Narration {
+    QString capitals;
+    QString compactCapitals; // without spaces
+    QSet<QString> words;
+};
+
+std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
+    const BankTransaction& line, const Narration& narration)
+{
+    if (due <= 0)
+        return std::nullopt;
+    const qint64 amount = line.amount;
+    const std::optional<QString> number
+        = document.number ? std::optional<QString>(document.number->toUpper()) : std::nullopt;
+    QStringList reasons;
+    qint64 score = 0;
+    if (amount == due) {
+        score = 55;
+        reasons.append(u"pays the balance"_s);
+    } else if (amount < due && number && narration.capitals.contains(*number)) {
+        score = 35;
+        reasons.append(u"part payment"_s);
+    } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
+        score = 30;
+        reasons.append(u"close to the balance (TDS?)"_s);
+    } else if (amount == total) {
+        score = 45;
+        reasons.append(u"same as invoice total"_s);
+    } else {
+        return std::nullopt;
+    }
+    if (number && narration.compactCapitals.contains(withoutSpaces(*number))) {
+        score += 35;
+        reasons.append(u"mentions "_s + *document.number);
+    }
+    if (Matcher::words(client).intersects(narration.words)) {
+        score += 20;
+        reasons.append(u"from "_s + client);
+    }
+    if (line.date < document.issueDate)
+        score -= 30;
+    if (score < 26)
+        return std::nullopt;
+    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
+        reasons.join(u", "_s) };
+}
+
+} // namespace
+
+namespace Matcher {
+
+// The expenses no line is linked to, by day and then by amount in the home currency.
+struct Index::ExpenseSide {
+    struct Entry {
+        qint64 day = 0;
+        qint64 home = 0;
+        qsizetype position = 0;
+    };
+    std::vector<Entry> dated; // ascending by day, then amount, then position
+    std::vector<qint64> days; // the distinct days of `dated`, ascending
+    std::vector<size_t> dayStarts; // where each of `days` starts in `dated`, and the end
+    std::vector<Entry> undated; // expenses on days the calendar lacks, ascending by amount
+
+    explicit ExpenseSide(const Library& library)
+    {
+        QSet<QUuid> linked;
+        for (const BankTransaction& line : library.transactions) {
+            if (line.expenseID)
+                linked.insert(*line.expenseID);
+        }
+        HomeCurrency home(library);
+        dated.reserve(size_t(library.expenses.size()));
+        for (qsizetype i = 0; i < library.expenses.size(); ++i) {
+            const Expense& expense = library.expenses.at(i);
+            if (expense.bankTxnID || linked.contains(expense.id))
+                continue;
+            const qint64 amount = home.convert(expense.amount, expense.currency, expense.rateMicros);
+            if (const std::optional<qint64> day = dayNumber(expense.date))
+                dated.push_back({ *day, amount, i });
+            else
+                undated.push_back({ 0, amount, i });
+        }
+        const auto byDay = [](const Entry& a, const Entry& b) {
+            return std::tie(a.day, a.home, a.position) < std::tie(b.day, b.home, b.position);
+        };
+        std::sort(dated.begin(), dated.end(), byDay);
+        std::sort(undated.begin(), undated.end(), byDay);
+        for (size_t i = 0; i < dated.size(); ++i) {
+            if (i == 0 || dated[i].day != dated[i - 1].day) {
+                days.push_back(dated[i].day);
+                dayStarts.push_back(i);
+            }
+        }
+        dayStarts.push_back(dated.size());
+    }
+
+    // The entries of [first, last) whose amount lies in [low, high]; they are sorted by amount.
+    template <typename Out>
+    static void amountsBetween(const Entry* first, const Entry* last, qint64 low, qint64 high, Out&& out)
+    {
+        const Entry* from = std::lower_bound(first, last, low, [](const Entry& e, qint64 v) { return e.home < v; });
+        for (; from != last && from->home <= high; ++from)
+            out(*from);
+    }
+};
+
+// The issued invoices, by balance and total in the home currency and by number.
+struct Index::InvoiceSide {
+    struct Invoice {
+        qsizetype position = 0;
+        qint64 balance = 0;
+        qint64 total = 0;
+        QString client;
+    };
+    StatusIndex status;
+    HomeCurrency home;
+    std::vector<Invoice> invoices; // in the books' order
+    QHash<qsizetype, size_t> byPosition;
+    std::set<std::pair<qint64, size_t>> byBalance; // those with something left to pay
+    QHash<qint64, std::vector<size_t>> byTotal;
+    QHash<size_t, std::vector<size_t>> byNumber; // by the hash of the number in capitals
+    std::vector<qsizetype> numberLengths; // the distinct lengths of the numbers in capitals
+
+    explicit InvoiceSide(const Library& library)
+        : status(library)
+        , home(library)
+    {
+        QHash<QUuid, qsizetype> clients;
+        for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
+            clients.insert(library.clients.at(i).id, i);
+        for (qsizetype i = 0; i < library.documents.size(); ++i) {
+            const Document& document = library.documents.at(i);
+            if (document.kind != DocKind::invoice || document.state != DocState::issued)
+                continue;
+            Invoice invoice;
+            invoice.position = i;
+            invoice.balance = home.convert(status.balance(document), document.currency, document.rateMicros);
+            invoice.total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
+            if (document.billTo)
+                invoice.client = document.billTo->name;
+            else if (document.clientID && clients.contains(*document.clientID))
+                invoice.client = library.clients.at(clients.value(*document.clientID)).name;
+            const size_t slot = invoices.size();
+            byPosition.insert(i, slot);
+            if (invoice.balance > 0)
+                byBalance.insert({ invoice.balance, slot });
+            byTotal[invoice.total].push_back(slot);
+            if (document.number) {
+                const QString number = document.number->toUpper();
+                byNumber[qHash(QStringView(number))].push_back(slot);
+                if (std::find(numberLengths.begin(), numberLengths.end(), number.size()) == numberLengths.end())
+                    numberLengths.push_back(number.size());
+            }
+            invoices.push_back(std::move(invoice));
+        }
+    }
+};
+
+Index::Index(const Library& library)
+    : m_library(library)
+{
+}
+
+Index::~Index() = default;
+
+const Index::ExpenseSide& Index::expenseSide() const
+{
+    if (!m_expenses)
+        m_expenses = std::make_unique<ExpenseSide>(m_library);
+    return *m_expenses;
+}
+
+Index::InvoiceSide& Index::invoiceSide() const
+{
+    if (!m_invoices)
+        m_invoices = std::make_unique<InvoiceSide>(m_library);
+    return *m_invoices;
+}
+
+void Index::expenseLinked(const QUuid& expenseID)
+{
+    m_linkedLater.insert(expenseID);
+}
+
+void Index::documentChanged(qsizetype position, const Document& document)
+{
+    InvoiceSide& side = invoiceSide();
+    const auto slot = side.byPosition.constFind(position);
+    if (slot == side.byPosition.constEnd())
+        return;
+    InvoiceSide::Invoice& invoice = side.invoices[*slot];
+    side.byBalance.erase({ invoice.balance, *slot });
+    invoice.balance = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
+    if (invoice.balance > 0)
+        side.byBalance.insert({ invoice.balance, *slot });
+}
+
+QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
+{
+    QList<MatchSuggestion> result;
+    for (Ranked& ranked : ranked(line, dayWindow))
+        result.append(std::move(ranked.suggestion));
+    return result;
+}
+
+QList<Index::Ranked> Index::ranked(const BankTransaction& line, qint64 dayWindow) const
+{
+    QList<Ranked> result = line.amount >= 0 ? invoiceSuggestions(line) : expenseSuggestions(line, dayWindow);
+    std::stable_sort(result.begin(), result.end(),
+        [](const Ranked& a, const Ranked& b) { return a.suggestion.score > b.suggestion.score; });
+    return result;
+}
+
+QList<Index::Ranked> Index::expenseSuggestions(const BankTransaction& line, qint64 dayWindow) const
+{
+    if (dayWindow < 0)
+        return {};
+    const ExpenseSide& side = expenseSide();
+    const qint64 amount = StatementText::magnitude(line.amount);
+    const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
+    const qint64 low = clamped(__int128(amount) - tolerance);
+    const qint64 high = clamped(__int128(amount) + tolerance);
+    const std::optional<qint64> lineDay = dayNumber(line.date);
+
+    struct Found {
+        qsizetype position;
+        qint64 home;
+        qint64 days;
+    };
+    std::vector<Found> found;
+    const auto take = [&](const ExpenseSide::Entry& entry) {
+        found.push_back({ entry.position, entry.home, daysBetween(lineDay, entry.day) });
+    };
+    const ExpenseSide::Entry* dated = side.dated.data();
+    if (lineDay) {
+        const qint64 firstDay = clamped(__int128(*lineDay) - dayWindow);
+        const qint64 lastDay = clamped(__int128(*lineDay) + dayWindow);
+        auto day = std::lower_bound(side.days.begin(), side.days.end(), firstDay);
+        for (; day != side.days.end() && *day <= lastDay; ++day) {
+            const size_t k = size_t(day - side.days.begin());
+            ExpenseSide::amountsBetween(dated + side.dayStarts[k], dated + side.dayStarts[k + 1], low, high, take);
+        }
+    } else {
+        // A line on a day the calendar lacks is no distance from any expense.
+        for (const ExpenseSide::Entry& entry : side.dated) {
+            if (entry.home >= low && entry.home <= high)
+                found.push_back({ entry.position, entry.home, 0 });
+        }
+    }
+    const auto takeUndated = [&](const ExpenseSide::Entry& entry) {
+        found.push_back({ entry.position, entry.home, 0 });
+    };
+    ExpenseSide::amountsBetween(side.undated.data(), side.undated.data() + side.undated.size(), low, high, takeUndated);
+
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.position < b.position; });
+    QList<Ranked> result;
+    if (found.empty())
+        return result;
+    const QSet<QString> lineWords = words(line.text);
+    for (const Found& candidate : found) {
+        const Expense& expense = m_library.expenses.at(candidate.position);
+        if (m_linkedLater.contains(expense.id) || candidate.days > dayWindow)
+            continue;
+        if (std::optional<MatchSuggestion> suggestion
+            = scoreExpense(expense, candidate.home, candidate.days, amount, lineWords))
+            result.append({ std::move(*suggestion), candidate.position });
+    }
+    return result;
+}
+
+QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) const
+{
+    const InvoiceSide& side = invoiceSide();
+    const qint64 amount = line.amount;
+    std::vector<size_t> candidates;
+
+    // Balances from the line's amount up to where the line is no longer within a tenth of the
+    // balance and 1.00: B − A ≤ B ÷ 10 + 100 holds up to some B, as B − B ÷ 10 never decreases.
+    for (auto at = side.byBalance.lower_bound({ amount, 0 }); at != side.byBalance.end(); ++at) {
+        const qint64 balance = at->first;
+        if (__int128(balance) - balance / 10 > __int128(amount) + 100)
+            break;
+        candidates.push_back(at->second);
+    }
+    if (const auto total = side.byTotal.constFind(amount); total != side.byTotal.constEnd())
+        candidates.insert(candidates.end(), total->begin(), total->end());
+
+    // Invoice numbers written in the narration.
+    const QString text = line.text.toUpper();
+    for (const qsizetype length : side.numberLengths) {
+        for (qsizetype start = 0; start + length <= text.size(); ++start) {
+            const QStringView piece = QStringView(text).sliced(start, length);
+            const auto numbered = side.byNumber.constFind(qHash(piece));
+            if (numbered == side.byNumber.constEnd())
+                continue;
+            for (const size_t slot : *numbered) {
+                const Document& document = m_library.documents.at(side.invoices[slot].position);
+                if (document.number && document.number->toUpper() == piece)
+                    candidates.push_back(slot);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    QList<Ranked> result;
+    if (candidates.empty())
+        return result;
+    const Narration narration { text, withoutSpaces(text), words(line.text) };
+    for (const size_t slot : candidates) {
+        const InvoiceSide::Invoice& invoice = side.invoices[slot];
+        const Document& document = m_library.documents.at(invoice.position);
+        std::optional<MatchSuggestion> suggestion
+            = scoreInvoice(document, invoice.balance, invoice.total, invoice.client, line, narration);
+        if (suggestion)
+            result.append({ std::move(*suggestion), invoice.position });
+    }
+    return result;
+}
+} // namespace Matcher

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Books/DocumentStatus.h"
+#include "Models/Library.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+// One record a bank line could belong to, with how well it fits and why.
+struct MatchSuggestion {
+    enum class Kind { expense, invoice };
+
+    // What the line would be linked to: an expense, or an invoice to record a payment on.
+    struct Target {
+        Kind kind = Kind::expense;
+        QUuid id;
+
+        bool operator==(const Target&) const = default;
+    };
+
+    Target target;
+    qint64 score = 0; // higher is better, at most 100
+    QString reason; // such as "same amount, 2 days apart, mentions bright"
+
+    bool operator==(const MatchSuggestion&) const = default;
+};
+
+size_t qHash(const MatchSuggestion::Target& target, size_t seed = 0) noexcept;
+size_t qHash(const MatchSuggestion& suggestion, size_t seed = 0) noexcept;
+
+// Scoring bank lines against the books: money out against the expenses no line is linked to yet,
+// money in against the issued invoices with something left to pay.
+namespace Matcher {
+
+// Words that never count as shared between a narration and a name.
+const QStringList& stopWords();
+// The significant words of a text: lower-cased runs of letters and numbers of three characters or
+// more that are not stop words.
+QSet<QString> words(QStringView text);
+
+// The candidates of one state of the books, indexed by amount, day and invoice number, so that
+// asking for one line costs only the few records that could fit it. It holds its own copy of the
+// books (a cheap, shared one) and answers for them as they were when it was made; make a new one
+// after the books change. Each side is indexed the first time a line of its kind is asked about.
+class Index {
+public:
+    explicit Index(const Library& library);
+    ~Index();
+    Index(const Index&) = delete;
+    Index& operator=(const Index&) = delete;
+
+    // The suggestions for the line, best first: what Matcher::suggestions gives for these books.
+    QList<MatchSuggestion> suggestions(const BankTransaction& line, qint64 dayWindow) const;
+
+    // A suggestion with the position of its record in the books' list.
+    struct Ranked {
+        MatchSuggestion suggestion;
+        qsizetype position = -1;
+    };
+    QList<Ranked> ranked(const BankTransaction& line, qint64 dayWindow) const;
+
+    // Keeping the index true while links are made one by one (the automatic matching): an expense
+    // now linked to a line, and a document whose payments changed, as it now stands.
+    void expenseLinked(const QUuid& expenseID);
+    void documentChanged(qsizetype position, const Document& document);
+
+private:
+    struct ExpenseSide;
+    struct InvoiceSide;
+
+    const ExpenseSide& expenseSide() const;
+    InvoiceSide& invoiceSide() const;
+    QList<Ranked> expenseSuggestions(const BankTransaction& line, qint64 dayWindow) const;
+    QList<Ranked> invoiceSuggestions(const BankTransaction& line) const;
+
+    Library m_library;
+    QSet<QUuid> m_linkedLater;
+    mutable std::unique_ptr<ExpenseSide> m_expenses;
+    mutable std::unique_ptr<InvoiceSide> m_invoices;
+};
+
+// Every record that could be the line's, best first, equal scores in the books' order; empty when
+// nothing qualifies. dayWindow is the most days an expense may lie from the line.
+QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& library, qint64 dayWindow);
+
+} // namespace Matcher
+
+// Links every open line whose best suggestion (within a week) scores 80 or more and leads the next
+// by more than 15 points; lines are taken in the books' order, each seeing the links made before it.
+// Returns how many lines it linked.
+qint64 autoMatch(Library& library);

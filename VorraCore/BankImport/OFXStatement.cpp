@@ -1,0 +1,107 @@
+#include "BankImport.h"
+#include "Money/MoneyFormat.h"
+#include "StatementText.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BankImport {
+
+namespace {
+
+// The value of a tag in one transaction block: the text after the first "<NAME>" (any case) up to
+// the next "<" or line break, trimmed; entities such as «&amp;» stay as written. Empty when absent.
+QStringView tag(QStringView block, QStringView name)
+{
+    const QString opening = u'<' + name.toString() + u'>';
+    const qsizetype at = block.indexOf(opening, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + opening.size();
+    qsizetype end = start;
+    while (end < block.size() && block[end] != u'<' && block[end] != u'\n' && block[end] != u'\r')
+        ++end;
+    return StatementText::trimSpacesAndTabs(block.sliced(start, end - start));
+}
+
+// A whole decimal number with an optional sign, ASCII digits only.
+std::optional<qint64> wholeNumber(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// YYYYMMDD at the start of an OFX date; what follows (time, zone) is ignored. Only a real
+// Gregorian day of the years 1 to 9999 is a date: anything else could not be stored in the books.
+std::optional<Day> postedDay(QStringView text)
+{
+    if (text.size() < 8)
+        return std::nullopt;
+    const std::optional<qint64> year = wholeNumber(text.sliced(0, 4));
+    const std::optional<qint64> month = wholeNumber(text.sliced(4, 2));
+    const std::optional<qint64> day = wholeNumber(text.sliced(6, 2));
+    if (!year || !month || !day)
+        return std::nullopt;
+    if (*year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 || *day > Day::daysIn(*year, *month))
+        return std::nullopt;
+    return Day(*year, *month, *day);
+}
+
+std::optional<BankTransaction> readBlock(QStringView block, const Currency& currency)
+{
+    const std::optional<Day> date = postedDay(tag(block, u"DTPOSTED"));
+    if (!date)
+        return std::nullopt;
+    const QStringView amountText = tag(block, u"TRNAMT");
+    if (amountText.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> amount = MoneyFormat::parse(amountText, currency);
+    if (!amount)
+        return std::nullopt;
+
+    QStringList parts;
+    for (QStringView part : { tag(block, u"NAME"), tag(block, u"MEMO") }) {
+        if (!part.isEmpty())
+            parts.append(part.toString());
+    }
+    BankTransaction line(*date, parts.join(u" \u00B7 "_s), *amount);
+    line.reference = tag(block, u"FITID").toString();
+    return line;
+}
+
+} // namespace
+
+Parsed ofx(QStringView text, const Currency& currency)
+{
+    Parsed parsed;
+    parsed.format = u"OFX"_s;
+    const QStringView opening = u"<STMTTRN>";
+    const QStringView closing = u"</STMTTRN>";
+    qsizetype at = text.indexOf(opening);
+    while (at >= 0) {
+        const qsizetype start = at + opening.size();
+        const qsizetype next = text.indexOf(opening, start);
+        QStringView block = text.sliced(start, (next < 0 ? text.size() : next) - start);
+        if (const qsizetype end = block.indexOf(closing); end >= 0)
+            block = block.first(end);
+        if (std::optional<BankTransaction> line = readBlock(block, currency))
+            parsed.transactions.append(std::move(*line));
+        else
+            ++parsed.skipped;
+        at = next;
+    }
+    return parsed;
+}
+
+} // namespace BankImport

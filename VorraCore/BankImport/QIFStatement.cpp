@@ -1,0 +1,77 @@
+#include "BankImport.h"
+#include "Money/MoneyFormat.h"
+#include "StatementText.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BankImport {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// The record being read, up to its "^".
+struct Record {
+    std::optional<Day> date;
+    std::optional<qint64> amount;
+    QString payee;
+    QString memo;
+    QString number;
+};
+
+} // namespace
+
+Parsed qif(QStringView text, DateOrder order, const Currency& currency)
+{
+    Parsed parsed;
+    parsed.format = u"QIF"_s;
+    Record record;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        const QStringView line = StatementText::trimSpacesAndTabs(text.sliced(start, end - start));
+        start = end + 1;
+        if (line.isEmpty())
+            continue;
+
+        const QStringView code = StatementText::firstCharacter(line);
+        const QStringView value = line.sliced(code.size());
+        if (code == u"D") {
+            QString date = value.toString();
+            date.replace(u'\'', u'/'); // «1/05'24» is 1/05/24
+            record.date = parseDate(date, order);
+        } else if (code == u"T" || code == u"U") {
+            record.amount = MoneyFormat::parse(value, currency);
+        } else if (code == u"P") {
+            record.payee = value.toString();
+        } else if (code == u"M") {
+            record.memo = value.toString();
+        } else if (code == u"N") {
+            record.number = value.toString();
+        } else if (code == u"^") {
+            if (record.date && record.amount && *record.amount != 0) {
+                QStringList parts;
+                for (const QString& part : { record.payee, record.memo }) {
+                    if (!part.isEmpty())
+                        parts.append(part);
+                }
+                BankTransaction entry(*record.date, parts.join(u" \u00B7 "_s), *record.amount);
+                entry.reference = record.number;
+                parsed.transactions.append(std::move(entry));
+            } else {
+                ++parsed.skipped;
+            }
+            record = Record();
+        }
+    }
+    // A record without its closing "^" is dropped uncounted.
+    return parsed;
+}
+
+} // namespace BankImport

@@ -1,0 +1,106 @@
+#include "BankImport.h"
+#include "Support/FileError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BankImport {
+
+namespace {
+
+QString describe(const QString& path, const QString& reason)
+{
+    return path + u": "_s + reason;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole content of a regular file (links followed). A pipe or a device named like a statement
+// would block the program for good, so it is refused before anything is read from it.
+QByteArray readRegularFile(const QString& path)
+{
+    // Opening without blocking, so a pipe with no writer cannot hold us at the open itself.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw FileError(describe(path, systemReason(errno)));
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer { descriptor };
+
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0)
+        throw FileError(describe(path, systemReason(errno)));
+    if (!S_ISREG(status.st_mode))
+        throw FileError(describe(path, u"Not a regular file"_s));
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+
+    QByteArray bytes;
+    if (status.st_size > 0)
+        bytes.reserve(qsizetype(status.st_size));
+    char buffer[65536];
+    while (true) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError(describe(path, systemReason(errno)));
+        }
+        bytes.append(buffer, qsizetype(count));
+    }
+    return bytes;
+}
+
+// UTF-8 when the bytes are valid UTF-8, else ISO Latin-1.
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+Parsed read(const QString& path, DateOrder order, const Currency& currency)
+{
+    const QByteArray bytes = readRegularFile(path);
+    const QString text = decode(bytes);
+    const QString extension = QFileInfo(path).suffix().toLower();
+
+    Parsed parsed;
+    if (extension == u"ofx"_s || extension == u"qfx"_s || text.contains(u"<OFX>"_s) || text.contains(u"<STMTTRN>"_s))
+        parsed = ofx(text, currency);
+    else if (extension == u"qif"_s || text.startsWith(u"!Type"_s))
+        parsed = qif(text, order, currency);
+    else if (extension == u"json"_s)
+        parsed = gridformJSON(bytes, order, currency);
+    else if (extension == u"csv"_s || extension == u"txt"_s || extension == u"tsv"_s || text.contains(u','))
+        parsed = csv(text, order, currency);
+    else
+        throw ImportError(ImportError::Kind::unknownFormat);
+
+    if (parsed.transactions.isEmpty())
+        throw ImportError(ImportError::Kind::noRows);
+    const QString name = QFileInfo(path).fileName();
+    for (BankTransaction& line : parsed.transactions)
+        line.source = name;
+    return parsed;
+}
+
+} // namespace BankImport

@@ -1,0 +1,81 @@
+#include "BankImport/Matcher.h"
+#include "BankTestSupport.h"
+#include "Books/DocumentStatus.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace BankTest;
+
+TEST(AutoMatch, LinksOnlyAStrongBestThatLeadsByMoreThan15)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Day, QString>> expenses; // all of 500.00
+        bool linked;
+    };
+    // The line: 500.00 out on 10 March, naming "metro".
+    const Case cases[] = {
+        { "97 against 82: a lead of 15", { { { 2024, 3, 9 }, u"Metro"_s }, { { 2024, 3, 4 }, u"Metro"_s } }, false },
+        { "97 against 80", { { { 2024, 3, 9 }, u"Metro"_s }, { { 2024, 3, 10 }, u"Cafe"_s } }, true },
+        { "77 alone", { { { 2024, 3, 9 }, u"Cafe"_s } }, false },
+        { "80 alone", { { { 2024, 3, 10 }, u"Cafe"_s } }, true },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Library library = books();
+        for (const auto& [day, vendor] : row.expenses)
+            addExpense(library, day, 50000, vendor);
+        const QUuid lineID = addLine(library, { 2024, 3, 10 }, -50000, u"UPI/METRO RAIL"_s);
+        EXPECT_EQ(autoMatch(library), row.linked ? 1 : 0);
+        EXPECT_EQ(lineOf(library, lineID).expenseID.has_value(), row.linked);
+        if (row.linked)
+            EXPECT_EQ(lineOf(library, lineID).expenseID, library.expenses.first().id);
+    }
+}
+
+TEST(AutoMatch, EachLineSeesTheLinksMadeBeforeIt)
+{
+    Library library = books();
+    const QUuid expense = addExpense(library, { 2024, 3, 10 }, 50000, u"Cafe"_s);
+    const QUuid first = addLine(library, { 2024, 3, 10 }, -50000, u"Cafe"_s);
+    const QUuid second = addLine(library, { 2024, 3, 10 }, -50000, u"Cafe"_s);
+    EXPECT_EQ(autoMatch(library), 1);
+    EXPECT_EQ(lineOf(library, first).expenseID, expense);
+    EXPECT_TRUE(lineOf(library, second).isOpen());
+    EXPECT_EQ(autoMatch(library), 0);
+}
+
+TEST(AutoMatch, RecordsPartPaymentsWithoutTDS)
+{
+    Library library = books();
+    const QUuid invoiceID = addInvoice(library, 1180000, u"INV-7"_s);
+    const QUuid first = addLine(library, { 2024, 3, 9 }, 1062000, u"NEFT Northwind INV-7"_s);
+    const QUuid second = addLine(library, { 2024, 3, 10 }, 118000, u"NEFT Northwind INV-7 rest"_s);
+    const QUuid third = addLine(library, { 2024, 3, 11 }, 1000, u"NEFT Northwind INV-7 again"_s);
+    // A set-aside line and a matched one are not looked at.
+    addLine(library, { 2024, 3, 12 }, 1000, u"Northwind INV-7"_s);
+    library.transactions.last().ignored = true;
+    EXPECT_EQ(autoMatch(library), 2);
+    const Document& invoice = documentOf(library, invoiceID);
+    ASSERT_EQ(invoice.payments.size(), 2);
+    EXPECT_EQ(invoice.payments[0].amount, 1062000);
+    EXPECT_EQ(invoice.payments[0].tds, 0);
+    EXPECT_EQ(invoice.payments[1].amount, 118000);
+    EXPECT_EQ(balance(library, invoice), 0);
+    EXPECT_EQ(lineOf(library, first).paymentID, invoice.payments[0].id);
+    EXPECT_EQ(lineOf(library, second).paymentID, invoice.payments[1].id);
+    // Paid in full, the invoice is no longer a candidate.
+    EXPECT_TRUE(lineOf(library, third).isOpen());
+}
+
+TEST(AutoMatch, ALineOfNothingLinksNothing)
+{
+    Library library = books();
+    addInvoice(library, 1180000, u"INV-7"_s);
+    const QUuid lineID = addLine(library, { 2024, 3, 9 }, 0, u"NEFT Northwind INV-7"_s);
+    const Library before = library;
+    EXPECT_EQ(autoMatch(library), 0);
+    EXPECT_TRUE(library == before);
+    EXPECT_TRUE(lineOf(library, lineID).isOpen());
+}

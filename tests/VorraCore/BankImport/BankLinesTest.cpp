@@ -1,0 +1,280 @@
+#include "BankImport/BankLines.h"
+#include "BankTestSupport.h"
+#include "Books/DocumentStatus.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace BankTest;
+
+namespace {
+
+QList<BankTransaction> statement()
+{
+    return {
+        line({ 2024, 3, 5 }, -45000, u"UPI/Cafe"_s),
+        line({ 2024, 3, 5 }, -45000, u"UPI/Cafe"_s), // a second coffee, the same in every field
+        line({ 2024, 3, 7 }, 1180000, u"NEFT/Northwind"_s, u"UTR1"_s),
+        line({ 2024, 3, 6 }, -120000, u"Metro card"_s),
+    };
+}
+
+QStringList texts(const Library& library)
+{
+    QStringList result;
+    for (const BankTransaction& transaction : library.transactions)
+        result.append(transaction.date.iso() + u' ' + transaction.text);
+    return result;
+}
+
+} // namespace
+
+TEST(BankLines, AddsEachLineOnceAsOftenAsTheStatementHasIt)
+{
+    Library library = books();
+    const QUuid account = library.accounts.first().id;
+    EXPECT_EQ(addTransactions(library, statement(), account), (AddedLines { 4, 0 }));
+    EXPECT_EQ(addTransactions(library, statement(), account), (AddedLines { 0, 4 }));
+    // The account is not part of what makes a line the same.
+    EXPECT_EQ(addTransactions(library, statement(), QUuid::createUuid()), (AddedLines { 0, 4 }));
+    // A statement with a third coffee adds only that one.
+    QList<BankTransaction> more = statement();
+    more.append(line({ 2024, 3, 5 }, -45000, u"UPI / CAFE"_s));
+    EXPECT_EQ(addTransactions(library, more, std::nullopt), (AddedLines { 1, 4 }));
+
+    ASSERT_EQ(library.transactions.size(), 5);
+    for (qsizetype i = 0; i < 4; ++i)
+        EXPECT_EQ(library.transactions[i].accountID, account);
+    EXPECT_EQ(library.transactions.last().accountID, std::nullopt);
+    EXPECT_EQ(texts(library),
+        (QStringList { u"2024-03-07 NEFT/Northwind"_s, u"2024-03-06 Metro card"_s, u"2024-03-05 UPI/Cafe"_s,
+            u"2024-03-05 UPI/Cafe"_s, u"2024-03-05 UPI / CAFE"_s }));
+}
+
+TEST(BankLines, KeepsLinesNewestFirstAndStoredLinesFirstWithinADay)
+{
+    Library library = books();
+    addLine(library, { 2024, 3, 1 }, -1, u"old march 1"_s);
+    addLine(library, { 2024, 3, 9 }, -2, u"old march 9"_s);
+    // An empty import still orders the lines.
+    EXPECT_EQ(addTransactions(library, {}, std::nullopt), (AddedLines { 0, 0 }));
+    EXPECT_EQ(texts(library), (QStringList { u"2024-03-09 old march 9"_s, u"2024-03-01 old march 1"_s }));
+
+    addTransactions(library,
+        { line({ 2024, 3, 1 }, -3, u"new march 1 a"_s), line({ 2024, 3, 10 }, -4, u"new march 10"_s),
+            line({ 2024, 3, 1 }, -5, u"new march 1 b"_s) },
+        std::nullopt);
+    EXPECT_EQ(texts(library),
+        (QStringList { u"2024-03-10 new march 10"_s, u"2024-03-09 old march 9"_s, u"2024-03-01 old march 1"_s,
+            u"2024-03-01 new march 1 a"_s, u"2024-03-01 new march 1 b"_s }));
+}
+
+TEST(BankLines, MatchesAndUnmatchesAnExpense)
+{
+    Library library = books();
+    const QUuid lineID = addLine(library, { 2024, 3, 5 }, -45000, u"Cafe"_s);
+    const QUuid expenseID = addExpense(library, { 2024, 3, 5 }, 45000, u"Cafe"_s);
+    const Library before = library;
+    matchToExpense(library, QUuid::createUuid(), expenseID);
+    matchToExpense(library, lineID, QUuid::createUuid());
+    EXPECT_TRUE(library == before);
+
+    matchToExpense(library, lineID, expenseID);
+    EXPECT_EQ(lineOf(library, lineID).expenseID, expenseID);
+    EXPECT_EQ(expenseOf(library, expenseID).bankTxnID, lineID);
+    EXPECT_FALSE(lineOf(library, lineID).isOpen());
+
+    // A second expense takes the line over; the first keeps its now stale link.
+    const QUuid otherID = addExpense(library, { 2024, 3, 5 }, 45000, u"Cafe again"_s);
+    matchToExpense(library, lineID, otherID);
+    EXPECT_EQ(lineOf(library, lineID).expenseID, otherID);
+    EXPECT_EQ(expenseOf(library, expenseID).bankTxnID, lineID);
+
+    unmatch(library, lineID);
+    EXPECT_TRUE(lineOf(library, lineID).isOpen());
+    EXPECT_EQ(expenseOf(library, otherID).bankTxnID, std::nullopt);
+
+    // A set-aside line comes back.
+    library.transactions.first().ignored = true;
+    unmatch(library, lineID);
+    EXPECT_TRUE(lineOf(library, lineID).isOpen());
+}
+
+TEST(BankLines, RecordsALineAsAnInvoicePayment)
+{
+    struct Case {
+        qint64 line;
+        Remainder remainder;
+        qint64 amount;
+        qint64 tds;
+        qint64 balanceAfter;
+    };
+    const Case cases[] = {
+        { 118000, Remainder::asTDS, 118000, 2000, 0 },
+        { 118000, Remainder::stayDue, 118000, 0, 2000 },
+        { 150000, Remainder::stayDue, 120000, 0, 0 }, // the rest of the line is booked nowhere
+        { 150000, Remainder::asTDS, 120000, 0, 0 },
+        { 120000, Remainder::asTDS, 120000, 0, 0 },
+    };
+    for (const Case& row : cases) {
+        Library library = books();
+        const QUuid invoiceID = addInvoice(library, 120000, u"INV-7"_s);
+        const QUuid lineID = addLine(library, { 2024, 3, 9 }, row.line, u"NEFT/Northwind/INV-7"_s, u"UTR9"_s);
+        matchToInvoice(library, lineID, invoiceID, row.remainder);
+        const Document& invoice = documentOf(library, invoiceID);
+        ASSERT_EQ(invoice.payments.size(), 1);
+        const Payment& payment = invoice.payments.first();
+        EXPECT_EQ(payment.amount, row.amount);
+        EXPECT_EQ(payment.tds, row.tds);
+        EXPECT_EQ(payment.date, Day(2024, 3, 9));
+        EXPECT_EQ(payment.method, PaymentMethod::bank);
+        EXPECT_EQ(payment.reference, u"UTR9"_s);
+        EXPECT_EQ(payment.bankTxnID, lineID);
+        EXPECT_EQ(balance(library, invoice), row.balanceAfter);
+        EXPECT_EQ(lineOf(library, lineID).invoiceID, invoiceID);
+        EXPECT_EQ(lineOf(library, lineID).paymentID, payment.id);
+
+        // Unmatching takes the payment off again.
+        unmatch(library, lineID);
+        EXPECT_TRUE(documentOf(library, invoiceID).payments.isEmpty());
+        EXPECT_EQ(balance(library, documentOf(library, invoiceID)), 120000);
+        EXPECT_TRUE(lineOf(library, lineID).isOpen());
+        EXPECT_EQ(lineOf(library, lineID).invoiceID, std::nullopt);
+    }
+}
+
+TEST(BankLines, ConvertsTheLineIntoTheInvoicesCurrency)
+{
+    Library library = books();
+    const QUuid invoiceID = addInvoice(library, 50000);
+    library.documents.last().currency = u"USD"_s;
+    library.documents.last().rateMicros = 83'000'000;
+    const QUuid lineID
+        = addLine(library, { 2024, 3, 9 }, 830000, u"SWIFT INWARD 1234567890123456789012345678901234567890 ACME"_s);
+    matchToInvoice(library, lineID, invoiceID, Remainder::stayDue);
+    const Payment& payment = documentOf(library, invoiceID).payments.at(0);
+    EXPECT_EQ(payment.amount, 10000);
+    EXPECT_EQ(payment.reference, u"SWIFT INWARD 123456789012345678901234567"_s); // the first 40 characters
+
+    // A rate below one millionth counts as one.
+    library.documents.last().rateMicros = 0;
+    const QUuid small = addLine(library, { 2024, 3, 10 }, 1, u"x"_s);
+    matchToInvoice(library, small, invoiceID, Remainder::stayDue);
+    EXPECT_EQ(documentOf(library, invoiceID).payments.last().amount, 40000); // the whole balance
+}
+
+TEST(BankLines, RefusesInvoiceMatchesThatWouldBookNothingOrTheWrongThing)
+{
+    using BankTest::addInvoice;
+    const QString overpaid = u"That\u2019s more than the balance due."_s;
+    const QString notInvoice = u"That works on invoices only."_s;
+    struct Case {
+        const char* name;
+        DocKind kind;
+        DocState state;
+        bool paid;
+        qint64 line;
+        QString error; // empty: no error, nothing recorded
+    };
+    const Case cases[] = {
+        { "paid invoice", DocKind::invoice, DocState::issued, true, 100000, overpaid },
+        { "money out", DocKind::invoice, DocState::issued, false, -100000, {} },
+        { "nothing", DocKind::invoice, DocState::issued, false, 0, {} },
+        { "draft", DocKind::invoice, DocState::draft, false, 100000, notInvoice },
+        { "void", DocKind::invoice, DocState::void_, false, 100000, notInvoice },
+        { "estimate", DocKind::estimate, DocState::issued, false, 100000, notInvoice },
+        { "credit note", DocKind::creditNote, DocState::issued, false, 100000, notInvoice },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Library library = books();
+        const QUuid invoiceID = addInvoice(library, 120000, u"INV-1"_s, { 2024, 3, 1 }, row.kind, row.state);
+        if (row.paid)
+            library.documents.last().payments.append(Payment({ 2024, 3, 2 }, 120000, 0, PaymentMethod::bank));
+        const QUuid lineID = addLine(library, { 2024, 3, 9 }, row.line, u"Northwind"_s);
+        const Library before = library;
+        QString error;
+        try {
+            matchToInvoice(library, lineID, invoiceID, Remainder::asTDS);
+        } catch (const BooksError& failure) {
+            error = failure.errorDescription();
+        }
+        EXPECT_EQ(error, row.error);
+        EXPECT_TRUE(library == before);
+    }
+
+    Library library = books();
+    const QUuid invoiceID = addInvoice(library, 120000);
+    const QUuid lineID = addLine(library, { 2024, 3, 9 }, 1000, u"x"_s);
+    const Library before = library;
+    matchToInvoice(library, QUuid::createUuid(), invoiceID, Remainder::stayDue);
+    matchToInvoice(library, lineID, QUuid::createUuid(), Remainder::stayDue);
+    unmatch(library, QUuid::createUuid());
+    EXPECT_TRUE(library == before);
+}
+
+TEST(BankLines, MakesAnExpenseOfALineOfMoneyOut)
+{
+    Library library = books();
+    library.business.homeCurrency = u"INR"_s;
+    const QUuid credit = addLine(library, { 2024, 3, 5 }, 45000, u"Refund"_s);
+    const QUuid debit = addLine(library, { 2024, 3, 5 }, -45000, u"UPI/BRIGHT PAPER CO/ok"_s);
+    EXPECT_EQ(createExpense(library, credit), std::nullopt);
+    EXPECT_EQ(createExpense(library, QUuid::createUuid()), std::nullopt);
+    EXPECT_TRUE(library.expenses.isEmpty());
+
+    const std::optional<Expense> made = createExpense(library, debit);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(library.expenses, QList<Expense> { *made });
+    EXPECT_EQ(made->vendor, u"Bright Paper Co"_s);
+    EXPECT_EQ(made->amount, 45000);
+    EXPECT_EQ(made->currency, u"INR"_s);
+    EXPECT_EQ(made->rateMicros, 1'000'000);
+    EXPECT_EQ(made->method, PaymentMethod::bank);
+    EXPECT_FALSE(made->claimTax);
+    EXPECT_FALSE(made->billable);
+    EXPECT_EQ(made->tax, 0);
+    EXPECT_EQ(made->date, Day(2024, 3, 5));
+    EXPECT_EQ(made->notes, u"From bank: UPI/BRIGHT PAPER CO/ok"_s);
+    EXPECT_EQ(made->bankTxnID, debit);
+    EXPECT_EQ(lineOf(library, debit).expenseID, made->id);
+}
+
+TEST(BankLines, FilesTheNewExpenseUnderTheHintOrTheSuggestion)
+{
+    Library library = books();
+    const auto categoryNamed = [&library](const QString& name) {
+        for (const Category& category : library.categories) {
+            if (category.name == name)
+                return std::optional(category.id);
+        }
+        return std::optional<QUuid>();
+    };
+    ASSERT_TRUE(categoryNamed(u"Travel"_s));
+    const QUuid software = QUuid::createUuid();
+    library.rules.append(CategoryRule(u"zoom"_s, software));
+
+    struct Case {
+        std::optional<QString> hint;
+        std::optional<QString> counterparty;
+        QString text;
+        std::optional<QUuid> category;
+        QString vendor;
+    };
+    const Case cases[] = {
+        { u"travel"_s, std::nullopt, u"METRO"_s, categoryNamed(u"Travel"_s), u"Metro"_s },
+        { u"Nothing like it"_s, std::nullopt, u"UPI/ZOOM VIDEO"_s, software, u"Zoom Video"_s },
+        { std::nullopt, u"Zoom Inc"_s, u"card 4411 zoom"_s, software, u"Zoom Inc"_s },
+        { std::nullopt, u""_s, u"card 4411"_s, std::nullopt, u""_s },
+    };
+    for (const Case& row : cases) {
+        BankTransaction transaction = line({ 2024, 3, 5 }, -100, row.text);
+        transaction.categoryHint = row.hint;
+        transaction.counterparty = row.counterparty;
+        library.transactions.append(transaction);
+        const std::optional<Expense> made = createExpense(library, transaction.id);
+        ASSERT_TRUE(made) << row.text.toStdString();
+        EXPECT_EQ(made->categoryID, row.category) << row.text.toStdString();
+        EXPECT_EQ(made->vendor, row.vendor) << row.text.toStdString();
+    }
+}

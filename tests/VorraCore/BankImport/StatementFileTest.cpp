@@ -1,0 +1,143 @@
+#include "BankImport/BankImport.h"
+#include "StatementTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class StatementFile : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static BankImport::Parsed read(const QString& path, DateOrder order = DateOrder::dmy)
+    {
+        return BankImport::read(path, order, Currency::inr());
+    }
+
+    QTemporaryDir m_folder;
+};
+
+const QByteArray kOFX = QByteArrayLiteral("<STMTTRN><DTPOSTED>20240315<TRNAMT>-4.50<NAME>Cafe</STMTTRN>");
+const QByteArray kQIF = QByteArrayLiteral("!Type:Bank\nD2024-03-15\nT-4.50\nPCafe\n^\n");
+const QByteArray kCSV = QByteArrayLiteral("Date,Description,Amount\n2024-03-15,Cafe,-4.50\n");
+const QByteArray kJSON
+    = QByteArrayLiteral("[{\"date\": \"2024-03-15\", \"amount\": \"-4.50\", \"details\": \"Cafe\"}]");
+
+} // namespace
+
+TEST_F(StatementFile, ChoosesTheReaderByExtensionThenContent)
+{
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        QString format; // empty: the text of the error
+        QString error = {};
+    };
+    const QString noRows = u"No transactions were found in that file."_s;
+    const QString unknown
+        = u"Vorra doesn\u2019t recognise that file. Export a CSV, OFX or QIF statement from your bank."_s;
+    const QString noHeader = u"Vorra couldn\u2019t find the date and amount column. Check the file has a header row."_s;
+    const Case cases[] = {
+        { u"statement.QFX"_s, kOFX, u"OFX"_s },
+        { u"statement.ofx"_s, QByteArrayLiteral("nothing here"), {}, noRows },
+        { u"statement.csv"_s, kOFX, u"OFX"_s },
+        { u"statement.csv"_s, QByteArrayLiteral("<OFX>\n") + kCSV, {}, noRows },
+        { u"statement.txt"_s, kQIF, u"QIF"_s },
+        { u"statement.txt"_s, QByteArrayLiteral(" ") + kQIF, {}, noHeader },
+        { u"statement.QIF"_s, QByteArrayLiteral("D2024-03-15\nT-4.50\nPCafe\n^\n"), u"QIF"_s },
+        { u"statement.json"_s, kJSON, u"Gridform JSON"_s },
+        { u"statement.txt"_s, kJSON, {}, noRows },
+        { u"statement.json"_s, kCSV, {}, u"That file isn\u2019t valid JSON: "_s },
+        { u"statement.csv"_s, kCSV, u"CSV"_s },
+        { u"statement.tsv"_s, QByteArrayLiteral("Date\tAmount\n2024-03-15\t-4.50\n"), u"CSV"_s },
+        { u"statement.dat"_s, kCSV, u"CSV"_s },
+        { u"statement.dat"_s, QByteArrayLiteral("Date Amount\n"), {}, unknown },
+        { u"statement"_s, QByteArrayLiteral("nothing"), {}, unknown },
+        { u"statement.csv"_s, QByteArrayLiteral("Date,Amount\nsomeday,1\n"), {}, noRows },
+        { u"statement.csv"_s, QByteArrayLiteral("Date,Amount\n"), {}, noRows },
+        { u"empty.csv"_s, QByteArray(), {}, noHeader },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name.toStdString() + " " + row.bytes.toStdString());
+        const QString path = write(row.name, row.bytes);
+        if (row.format.isEmpty()) {
+            EXPECT_TRUE(failureOf([&] { read(path); }).startsWith(row.error));
+            continue;
+        }
+        const BankImport::Parsed parsed = read(path);
+        EXPECT_EQ(parsed.format, row.format);
+        ASSERT_EQ(parsed.transactions.size(), 1);
+        EXPECT_EQ(parsed.transactions[0].amount, -450);
+        EXPECT_EQ(parsed.transactions[0].source, row.name);
+    }
+}
+
+TEST_F(StatementFile, ReadsLatin1WhenTheBytesAreNotUTF8)
+{
+    const BankImport::Parsed parsed = read(statementPath("latin1-narration.csv"));
+    ASSERT_EQ(parsed.transactions.size(), 1);
+    EXPECT_EQ(parsed.transactions[0].text, u"Caf\u00E9 Mocha"_s);
+    EXPECT_EQ(parsed.transactions[0].source, u"latin1-narration.csv"_s);
+
+    const BankImport::Parsed utf8 = read(
+        write(u"utf8.csv"_s, QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray(kCSV).replace("Cafe", "Caf\xC3\xA9")));
+    EXPECT_EQ(utf8.transactions.at(0).text, u"Caf\u00E9"_s);
+}
+
+TEST_F(StatementFile, FixturesReadThroughTheEntryPoint)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "hdfc-preamble-debit-credit.csv", "CSV" },
+        { "sbi-dr-cr-suffix.csv", "CSV" },
+        { "gridform.csv", "Gridform CSV" },
+        { "ofx1-sgml-unclosed.ofx", "OFX" },
+        { "ofx2.qfx", "OFX" },
+        { "quicken.qif", "QIF" },
+        { "gridform.json", "Gridform JSON" },
+    };
+    for (const auto& [file, format] : cases) {
+        const BankImport::Parsed parsed = read(statementPath(file));
+        EXPECT_EQ(parsed.format.toStdString(), format) << file;
+        EXPECT_FALSE(parsed.transactions.isEmpty()) << file;
+    }
+}
+
+TEST_F(StatementFile, ReadsAmountsInTheGivenCurrency)
+{
+    const QString path = write(u"yen.csv"_s, QByteArrayLiteral("Date,Description,Amount\n2024-03-15,Cafe,\"1,250\"\n"));
+    EXPECT_EQ(BankImport::read(path, DateOrder::dmy, Currency::of(u"JPY"_s)).transactions.at(0).amount, 1250);
+}
+
+TEST_F(StatementFile, FailsWithTheSystemsReasonWhenTheFileCannotBeRead)
+{
+    EXPECT_TRUE(failureOf([&] { read(m_folder.filePath(u"missing.csv"_s)); }).endsWith(u"No such file or directory"_s));
+    EXPECT_TRUE(failureOf([&] { read(m_folder.path()); }).endsWith(u"Not a regular file"_s));
+
+    // A pipe named like a statement fails at once instead of waiting for a writer.
+    const QString fifo = m_folder.filePath(u"x.csv"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(failureOf([&] { read(fifo); }), fifo + u": Not a regular file"_s);
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    // A link is followed to the file it names.
+    const QString link = m_folder.filePath(u"link.csv"_s);
+    ASSERT_TRUE(QFile::link(write(u"real.csv"_s, kCSV), link));
+    EXPECT_EQ(read(link).transactions.at(0).source, u"link.csv"_s);
+}
