@@ -84,8 +84,9 @@ void Renderer::header()
     }
     QStringList contact;
     for (const QString& part : { b.email, b.phone, b.website }) {
+        // A part wraps as a whole, so that a phone number is never broken between its groups.
         if (!part.isEmpty())
-            contact.append(part);
+            contact.append(QString(part).replace(u' ', QChar(0x00A0)));
     }
     if (!contact.isEmpty())
         s += c.text(contact.join(dotSeparator), sSmall, x, s, blockWidth);

@@ -252,3 +252,20 @@ TEST(InvoicePDF, DrawsTheLogoInProportion)
     EXPECT_GT(qGray(page.pixel(2 * 162, 2 * 55)), 200);
     EXPECT_GT(qGray(page.pixel(2 * 100, 2 * 72)), 200);
 }
+
+TEST(InvoicePDF, TheFooterFollowsASummaryThatMovedToTheNextPage)
+{
+    // Long notes beside the totals end near the foot of page 1, so the HSN summary begins page 2;
+    // where the notes ended on page 1 must not push the footer down page 2 (and onto a third).
+    const Library library = InvoiceSamples::library();
+    Document invoice = sample(library, u"intra-state"_s);
+    QStringList notes;
+    for (int n = 1; n <= 27; ++n)
+        notes.append(u"Delivery note %1 signed on site."_s.arg(n));
+    invoice.notes = notes.join(u'\n');
+    const QStringList pages = pageTexts(InvoicePDF::render(invoice, library, {}, kToday));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages.at(0).contains(u"Delivery note 27"_s));
+    EXPECT_TRUE(pages.at(1).contains(u"HSN / SAC SUMMARY"_s)) << pages.join(u"\n=====\n"_s).toStdString();
+    EXPECT_TRUE(pages.at(1).contains(u"PAY TO"_s));
+}
