@@ -176,6 +176,13 @@ TEST(InvoicePDF, PrintsWhatEachKindOfDocumentCarries)
             },
             { u"Bill of Supply"_s, u"Composition taxable person"_s, u"AMOUNT"_s, u"HSN/SAC"_s, u"PLACE OF SUPPLY"_s },
             { u"HSN / SAC SUMMARY"_s, u"CGST"_s, u"Reverse charge"_s, u"computer-generated"_s } },
+        { "estimate on the composition scheme", u"estimate"_s,
+            [](Library& library, Document& d) {
+                library.business.regime = TaxRegime::gstComposition;
+                d.supply = SupplyType::noTax;
+            },
+            { u"Estimate"_s, u"PREPARED FOR"_s, u"AMOUNT"_s, u"Composition taxable person"_s },
+            { u"PLACE OF SUPPLY"_s, u"TAX\n"_s, u"TAXABLE"_s } },
         { "VAT business in pounds", u"intra-state"_s,
             [](Library& library, Document& d) {
                 Business& b = library.business;
