@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -162,4 +164,39 @@ TEST(EmailReceipt, HostileNestingAndCountsAreBounded)
     // Body text stops growing at its limit.
     const QByteArray longText = "Subject: long\n\n" + QByteArray(3'000'000, 'a');
     EXPECT_EQ(EmailReceipt::parse(longText).bodyText.size(), EmailReceipt::kLongestBodyText);
+}
+
+// Damaged copies of every saved e-mail (cut short, bytes changed, pieces of syntax dropped in)
+// parse without a crash and within the bounds.
+TEST(EmailReceipt, DamagedMessagesNeverFail)
+{
+    const QStringList files = { u"plain-text-crlf.eml"_s, u"html-only.eml"_s, u"pdf-attachment.eml"_s,
+        u"image-attachment.eml"_s, u"nested-multipart.emlx"_s, u"encoded-subject.eml"_s, u"hostile-names.eml"_s };
+    const QByteArray syntax[] = { "--", "--outer", "--inner--", "\r\n\r\n", "\n\n", "=?UTF-8?B?", "?=", "=", "=\n",
+        "<script", "<br", "</p>", "\"", ";", "boundary=", "Content-Type: multipart/mixed; boundary=z\n", "\xff\xc3" };
+    std::mt19937 random(5032024);
+    for (const QString& file : files) {
+        const QByteArray original = mailFixture(file);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = original;
+            std::uniform_int_distribution<qsizetype> position(0, damaged.size());
+            for (int change = std::uniform_int_distribution<int>(1, 6)(random); change > 0; --change) {
+                const qsizetype at = std::min(position(random), damaged.size());
+                switch (random() % 3) {
+                case 0:
+                    damaged.truncate(at);
+                    break;
+                case 1:
+                    if (at < damaged.size())
+                        damaged[at] = char(random() % 256);
+                    break;
+                default:
+                    damaged.insert(at, syntax[random() % std::size(syntax)]);
+                }
+            }
+            const EmailReceipt::Message message = EmailReceipt::parse(damaged);
+            EXPECT_LE(message.attachments.size(), EmailReceipt::kMostAttachments);
+            EXPECT_LE(message.bodyText.size(), EmailReceipt::kLongestBodyText);
+        }
+    }
 }
