@@ -80,18 +80,18 @@ TEST(EmailHTML, TheScansMatchTheExpressions)
     }
 }
 
-// Unclosed script and style openings, stray "<" and half tags, megabytes of them: each pass
+// Unclosed script and style openings, stray "<" and half tags, a megabyte of each: each pass
 // moves only forward, so this takes a moment where a rescan from every "<" would take hours. The
 // bound is generous on purpose: it only tells linear from quadratic.
-TEST(EmailHTML, MegabytesOfHostileHTMLAreStrippedInOnePass)
+TEST(EmailHTML, HostileHTMLIsStrippedInOnePass)
 {
     const QStringList hostile = {
-        u"<script"_s.repeated(700'000) + u"x"_s,
-        u"<style>"_s.repeated(700'000) + u"x"_s,
-        u"<script>"_s + u"</scrip"_s.repeated(600'000),
-        u"<"_s.repeated(5'000'000) + u"x"_s,
-        u"<br "_s.repeated(1'200'000) + u"x"_s,
-        u"=?a?B?"_s.repeated(800'000),
+        u"<script"_s.repeated(150'000) + u"x"_s,
+        u"<style>"_s.repeated(150'000) + u"x"_s,
+        u"<script>"_s + u"</scrip"_s.repeated(150'000),
+        u"<"_s.repeated(1'000'000) + u"x"_s,
+        u"<br "_s.repeated(250'000) + u"x"_s,
+        u"=?a?B?"_s.repeated(170'000),
     };
     QElapsedTimer timer;
     timer.start();

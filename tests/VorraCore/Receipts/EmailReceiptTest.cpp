@@ -139,7 +139,7 @@ TEST(EmailReceipt, AttachmentsSentUnencodedKeepEveryByte)
     }
 }
 
-TEST(EmailReceipt, HostileNestingAndCountsAreBounded)
+TEST(EmailReceipt, HostileMessagesAreBounded)
 {
     // 10,000 levels, each with a line of text: the levels past the limit are ignored, without a
     // crash, and the text of the ones read is kept in order.
@@ -164,6 +164,19 @@ TEST(EmailReceipt, HostileNestingAndCountsAreBounded)
     // Body text stops growing at its limit.
     const QByteArray longText = "Subject: long\n\n" + QByteArray(3'000'000, 'a');
     EXPECT_EQ(EmailReceipt::parse(longText).bodyText.size(), EmailReceipt::kLongestBodyText);
+
+    // A megabyte of hostile structure each: folded lines, empty parts, a boundary that nearly
+    // matches everywhere, unclosed scripts in HTML.
+    const QByteArray folded = "Subject: x\n" + QByteArray(" y\n").repeated(350'000) + "\nbody";
+    EXPECT_EQ(EmailReceipt::parse(folded).subject.size(), 1 + 2 * 350'000);
+    const QByteArray emptyParts
+        = "Content-Type: multipart/mixed; boundary=b\n\n" + QByteArray("--b\n").repeated(250'000);
+    EXPECT_EQ(EmailReceipt::parse(emptyParts).bodyText, u"\n"_s.repeated(250'000));
+    const QByteArray nearMisses
+        = "Content-Type: multipart/mixed; boundary=" + QByteArray(1'000, 'a') + "b\n\n--" + QByteArray(1'000'000, 'a');
+    EXPECT_EQ(EmailReceipt::parse(nearMisses), EmailReceipt::Message());
+    const QByteArray scripts = "Content-Type: text/html\n\n" + QByteArray("<script>").repeated(150'000) + "x";
+    EXPECT_EQ(EmailReceipt::parse(scripts).bodyText, u"x\n"_s);
 }
 
 // Damaged copies of every saved e-mail (cut short, bytes changed, pieces of syntax dropped in)
