@@ -1,5 +1,6 @@
 #include "Receipts/EmailAttachmentFile.h"
 #include "EmailTestSupport.h"
+#include "Support/FileError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,4 +66,14 @@ TEST(EmailAttachmentFile, NamesLoseControlCharactersAndAreCutAtCharacters)
         const EmailAttachmentFile file({ name, "x", u"application/pdf"_s });
         EXPECT_EQ(QFileInfo(file.path()).fileName().mid(19), component);
     }
+}
+
+TEST(EmailAttachmentFile, AFolderThatCannotBeMadeIsAFileError)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/dev/null/vorra");
+    EXPECT_THROW(EmailAttachmentFile({ u"bill.pdf"_s, "x", u"application/pdf"_s }), FileError);
+    qputenv("TMPDIR", saved);
+    if (saved.isEmpty())
+        qunsetenv("TMPDIR");
 }
