@@ -23,9 +23,12 @@ qsizetype nameIndex(QStringView name, const QStringList& fullNames)
 // Seconds east of UTC for the zone of a Date header: "+0530" or "-0800", or a name of UTC.
 std::optional<int> zoneOffset(QStringView zone)
 {
-    if (zone.compare(u"GMT", Qt::CaseInsensitive) == 0 || zone.compare(u"UT", Qt::CaseInsensitive) == 0
-        || zone.compare(u"UTC", Qt::CaseInsensitive) == 0 || zone == u"Z")
-        return 0;
+    for (const QStringView utc : { u"GMT", u"UT", u"UTC", u"Z" }) {
+        if (zone.compare(utc, Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    if (zone.size() != 5)
+        return std::nullopt;
     const int hours = zone.sliced(1, 2).toInt();
     const int minutes = zone.sliced(3, 2).toInt();
     if (hours > 18 || minutes > 59)

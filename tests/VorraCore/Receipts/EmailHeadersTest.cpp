@@ -70,6 +70,7 @@ TEST(EmailHeaders, DatesAreReadInTheThreeFormsAsLocalDays)
         { u"5 Mar 2024 10:00:00 +0000"_s, "2024-03-05" },
         { u"Tue, 5 Mar 2024 10:00 +0000"_s, "2024-03-05" },
         { u"Tuesday, 05 March 2024 10:00:00 GMT"_s, "2024-03-05" },
+        { u"tue, 5 mar 2024 20:00:00 z"_s, "2024-03-06" },
         { u"Tue, 5 Mar 2024 20:00:00 +0000"_s, "2024-03-06" },
         { u"Tue, 5 Mar 2024 01:00:00 +0800"_s, "2024-03-04" },
         { u"5 Mar 2024 10:00 +0000"_s, "none" }, // without weekday the seconds are needed
