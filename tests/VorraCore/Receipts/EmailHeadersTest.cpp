@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST(EmailHeaders, FoldedLinesJoinAndTheLastOfAHeaderWins)
@@ -82,6 +84,21 @@ TEST(EmailHeaders, DatesAreReadInTheThreeFormsAsLocalDays)
     };
     for (const auto& [text, day] : cases)
         EXPECT_EQ(isoDay(EmailReceipt::parseRFCDate(text)), day) << text.toStdString();
+
+    // Damaged dates give a day or none, never a failure.
+    const QString alphabet = u" ,:+-0123456789zZtTuUeE("_s;
+    std::mt19937 random(20240305);
+    for (int round = 0; round < 5'000; ++round) {
+        QString text = u"Tue, 5 Mar 2024 10:00:00 +0530 (IST)"_s;
+        for (int change = int(random() % 4); change >= 0; --change) {
+            const qsizetype at = qsizetype(random() % (text.size() + 1));
+            if (random() % 2)
+                text.insert(at, alphabet[qsizetype(random() % alphabet.size())]);
+            else
+                text.remove(at, 1);
+        }
+        EmailReceipt::parseRFCDate(text);
+    }
 }
 
 TEST(EmailHeaders, TheSenderNamesTheVendor)
