@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -42,6 +44,15 @@ QString CSV::escape(const QString& cell)
         return text;
     text.replace(u"\""_s, u"\"\""_s);
     return u'"' + text + u'"';
+}
+
+CSV CSV::sortedByFirstColumn() const
+{
+    CSV sorted = *this;
+    const auto first = [](const QStringList& row) { return row.isEmpty() ? QStringView() : QStringView(row.first()); };
+    std::stable_sort(sorted.rows.begin(), sorted.rows.end(),
+        [&first](const QStringList& a, const QStringList& b) { return first(a) < first(b); });
+    return sorted;
 }
 
 QString CSV::text() const
