@@ -63,10 +63,11 @@ CSV invoicesCSV(const Library& library, const Period& period)
     const QHash<QUuid, QString> clients
         = ExportCells::namesByID(library.clients, [](const Client& client) { return client.name; });
     const Day today = Day::today();
+    ExportCells::Currencies currencies;
     csv.rows.reserve(listed.size());
     for (const Document* document : std::as_const(listed)) {
         const DocTotals totals = DocMath::totals(*document);
-        const Currency currency = Currency::of(document->currency);
+        const Currency& currency = currencies.of(document->currency);
         const bool invoice = document->kind == DocKind::invoice;
         csv.add({ title(document->kind), document->displayNumber(), title(index.status(*document, today)),
             document->issueDate.iso(), document->dueDate.iso(),
@@ -77,8 +78,8 @@ CSV invoicesCSV(const Library& library, const Period& period)
             money(totals.tax.other, currency), money(totals.roundOff, currency), money(totals.total, currency),
             money(index.paid(*document), currency), money(tdsOf(*document), currency),
             money(invoice ? index.credits(document->id) : 0, currency), money(index.balance(*document), currency),
-            money(toHome(library, totals.taxable, document->currency, document->rateMicros), home),
-            money(toHome(library, totals.total, document->currency, document->rateMicros), home) });
+            money(MoneyMath::convert(totals.taxable, currency, home, document->rateMicros), home),
+            money(MoneyMath::convert(totals.total, currency, home, document->rateMicros), home) });
     }
     return csv;
 }
@@ -87,12 +88,13 @@ CSV linesCSV(const Library& library, const Period& period)
 {
     CSV csv({ u"Number"_s, u"Date"_s, u"Item"_s, u"Description"_s, u"HSN/SAC"_s, u"Qty"_s, u"Unit"_s, u"Rate"_s,
         u"Discount %"_s, u"Tax %"_s, u"Taxable"_s, u"Tax"_s, u"Currency"_s });
+    ExportCells::Currencies currencies;
     for (const Document& document : library.documents) {
         if (document.kind == DocKind::estimate || document.state != DocState::issued
             || !period.contains(document.issueDate))
             continue;
         const DocTotals totals = DocMath::totals(document);
-        const Currency currency = Currency::of(document.currency);
+        const Currency& currency = currencies.of(document.currency);
         const QString number = document.displayNumber();
         const QString date = document.issueDate.iso();
         for (qsizetype i = 0; i < document.lines.size() && i < totals.lines.size(); ++i) {
@@ -109,19 +111,20 @@ CSV linesCSV(const Library& library, const Period& period)
 CSV paymentsCSV(const Library& library, const Period& period)
 {
     const Currency home = library.home();
+    ExportCells::Currencies currencies;
     CSV csv({ u"Date"_s, u"Invoice"_s, u"Client"_s, u"Received"_s, u"TDS"_s, u"Method"_s, u"Reference"_s, u"Currency"_s,
         u"Received ("_s + home.code + u')' });
     for (const Document& document : library.documents) {
         if (document.kind != DocKind::invoice)
             continue;
-        const Currency currency = Currency::of(document.currency);
+        const Currency& currency = currencies.of(document.currency);
         for (const Payment& payment : document.payments) {
             if (!period.contains(payment.date))
                 continue;
             csv.add({ payment.date.iso(), document.displayNumber(), document.billTo ? document.billTo->name : QString(),
                 money(payment.amount, currency), money(payment.tds, currency), title(payment.method), payment.reference,
                 document.currency,
-                money(toHome(library, payment.amount, document.currency, document.rateMicros), home) });
+                money(MoneyMath::convert(payment.amount, currency, home, document.rateMicros), home) });
         }
     }
     return csv.sortedByFirstColumn();

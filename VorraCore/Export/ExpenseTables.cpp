@@ -2,8 +2,7 @@
 #include "ExportCells.h"
 #include "Exporter.h"
 
-#include "Books/DocumentStatus.h"
-#include "Books/Expenses.h"
+#include "Money/MoneyMath.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -65,9 +64,13 @@ CSV expensesCSV(const Library& library, const Period& period, const ReceiptNames
             invoices.insert(document.id, document.displayNumber());
     }
 
+    ExportCells::Currencies currencies;
     csv.rows.reserve(listed.size());
     for (const Expense* expense : std::as_const(listed)) {
-        const Currency currency = Currency::of(expense->currency);
+        const Currency& currency = currencies.of(expense->currency);
+        const auto inHome = [&](qint64 amount) {
+            return money(MoneyMath::convert(amount, currency, home, expense->rateMicros), home);
+        };
         const QString distance = expense->kind == ExpenseKind::mileage
             ? MoneyFormat::quantity(expense->distanceMilli) + u' ' + library.business.distanceUnit
             : QString();
@@ -77,8 +80,8 @@ CSV expensesCSV(const Library& library, const Period& period, const ReceiptNames
             money(expense->amount, currency), money(expense->tax, currency), money(expense->taxSplit.cgst, currency),
             money(expense->taxSplit.sgst, currency), money(expense->taxSplit.igst, currency),
             money(expense->taxSplit.other, currency), ExportCells::flag(expense->claimTax),
-            MoneyFormat::fxRate(expense->rateMicros), money(homeAmount(library, *expense), home),
-            money(homeCost(library, *expense), home), distance, expense->notes, receiptsCell(*expense, receiptNames) });
+            MoneyFormat::fxRate(expense->rateMicros), inHome(expense->amount), inHome(expense->cost()), distance,
+            expense->notes, receiptsCell(*expense, receiptNames) });
     }
     return csv;
 }

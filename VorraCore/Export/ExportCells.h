@@ -22,6 +22,21 @@ inline QString flag(bool value)
     return value ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
+// Currency::of for the codes of many records, each code looked up once.
+class Currencies {
+public:
+    const Currency& of(const QString& code)
+    {
+        auto found = m_known.constFind(code);
+        if (found == m_known.cend())
+            found = m_known.insert(code, Currency::of(code));
+        return *found;
+    }
+
+private:
+    QHash<QString, Currency> m_known;
+};
+
 // "09 · Karnataka"-style text of a GST state code; empty for a missing or unknown code.
 QString state(const std::optional<QString>& code);
 
