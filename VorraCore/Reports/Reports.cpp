@@ -20,7 +20,7 @@ QList<Document> issuedOf(const Library& library, DocKind kind)
     return result;
 }
 
-// Adds each piece of income to the sum that `sumFor` gives for the day it counts on (none: it
+// Adds each amount of income to the sum that `sumFor` gives for the day it counts on (none: it
 // counts nowhere). One pass over the documents serves one period as well as twelve months.
 template <typename SumFor>
 void gatherIncome(const Library& library, IncomeBasis basis, SumFor sumFor)

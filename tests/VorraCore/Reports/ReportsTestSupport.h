@@ -44,7 +44,7 @@ inline Line line(qint64 priceMinor, qint64 taxBP, qint64 qtyMilli = 1000, const 
     return result;
 }
 
-struct DocSpec {
+struct NewDoc {
     DocKind kind = DocKind::invoice;
     DocState state = DocState::issued;
     Day issued { 2024, 6, 10 };
@@ -61,22 +61,22 @@ struct DocSpec {
     bool snapshot = true; // take the bill-to copy from the client, as issuing does
 };
 
-inline Document& addDoc(Library& library, const DocSpec& spec)
+inline Document& addDoc(Library& library, const NewDoc& wanted)
 {
-    Document document(spec.kind, spec.issued, spec.due);
-    document.state = spec.state;
-    document.lines = spec.lines;
-    document.supply = spec.supply;
-    document.clientID = spec.clientID;
-    document.number = spec.number;
-    document.placeOfSupply = spec.placeOfSupply;
-    document.currency = spec.currency;
-    document.rateMicros = spec.rateMicros;
-    document.payments = spec.payments;
-    document.linkedID = spec.linkedID;
+    Document document(wanted.kind, wanted.issued, wanted.due);
+    document.state = wanted.state;
+    document.lines = wanted.lines;
+    document.supply = wanted.supply;
+    document.clientID = wanted.clientID;
+    document.number = wanted.number;
+    document.placeOfSupply = wanted.placeOfSupply;
+    document.currency = wanted.currency;
+    document.rateMicros = wanted.rateMicros;
+    document.payments = wanted.payments;
+    document.linkedID = wanted.linkedID;
     document.roundOff = false;
-    if (spec.snapshot) {
-        if (const std::optional<Client> client = library.client(spec.clientID))
+    if (wanted.snapshot) {
+        if (const std::optional<Client> client = library.client(wanted.clientID))
             document.billTo = PartySnapshot(*client);
     }
     library.documents.append(document);
