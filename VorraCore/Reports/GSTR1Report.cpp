@@ -17,7 +17,7 @@ struct Buyer {
     QString name;
 };
 
-Buyer buyerOf(const Document& document, const std::optional<Client>& client)
+Buyer buyerOf(const Document& document, const Client* client)
 {
     if (document.billTo)
         return { document.billTo->taxID, document.billTo->name };
@@ -88,9 +88,8 @@ GSTR1 Reports::gstr1(const Period& period) const
     Summed<HSNGroup> hsn;
 
     const QHash<QUuid, const Client*> clients = firstByID(lib.clients);
-    auto clientOf = [&](const Document& document) -> std::optional<Client> {
-        const Client* client = document.clientID ? clients.value(*document.clientID) : nullptr;
-        return client ? std::optional(*client) : std::nullopt;
+    auto clientOf = [&](const Document& document) -> const Client* {
+        return document.clientID ? clients.value(*document.clientID) : nullptr;
     };
 
     QList<const Document*> invoices;
@@ -105,7 +104,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         if (invoice->state != DocState::issued)
             continue;
         const DocTotals totals = DocMath::totals(*invoice);
-        const std::optional<Client> client = clientOf(*invoice);
+        const Client* client = clientOf(*invoice);
         const Buyer buyer = buyerOf(*invoice, client);
         const QString pos = invoice->placeOfSupply.value_or(u"96"_s);
         const qint64 value = home.of(*invoice, totals.total);
@@ -160,7 +159,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         if (!isIssuedOf(note, DocKind::creditNote) || !period.contains(note.issueDate))
             continue;
         const DocTotals totals = DocMath::totals(note);
-        const std::optional<Client> client = clientOf(note);
+        const Client* client = clientOf(note);
         const QString gstin = note.billTo ? note.billTo->taxID : client ? client->taxID : QString();
         QString against;
         if (note.linkedID) {
