@@ -37,11 +37,11 @@ GSTR1::Documents documentsLine(const QList<const Document*>& invoices)
         if (invoice->number)
             numbers.append(*invoice->number);
     }
-    // Plain text order, character by character: INV-10 comes before INV-9.
-    std::sort(numbers.begin(), numbers.end());
-    if (!numbers.isEmpty()) {
-        line.first = numbers.first();
-        line.last = numbers.last();
+    // The first and last in plain text order, character by character: INV-10 comes before INV-9.
+    const auto [first, last] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    if (first != numbers.cend()) {
+        line.first = *first;
+        line.last = *last;
     }
     return line;
 }
@@ -59,17 +59,30 @@ QHash<QUuid, const Record*> firstByID(const QList<Record>& records)
     return index;
 }
 
+// A code (HSN/SAC code or place of supply) at one rate: what summed rows are kept under.
+struct GroupKey {
+    QString code;
+    qint64 rateBP = 0;
+
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.code, key.rateBP);
+}
+
 template <typename Row>
 struct Summed {
     QList<Row> rows;
-    QHash<QString, qsizetype> indexOf;
+    QHash<GroupKey, qsizetype> indexOf;
 
-    Row* find(const QString& key)
+    Row* find(const GroupKey& key)
     {
         const auto it = indexOf.constFind(key);
         return it == indexOf.cend() ? nullptr : &rows[*it];
     }
-    Row& add(const QString& key, Row row)
+    Row& add(const GroupKey& key, Row row)
     {
         indexOf.insert(key, rows.size());
         rows.append(std::move(row));
@@ -110,7 +123,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         const qint64 value = home.of(*invoice, totals.total);
 
         for (const HSNGroup& group : totals.byHSN) {
-            const QString key = group.hsn + u'|' + QString::number(group.rateBP);
+            const GroupKey key { group.hsn, group.rateBP };
             HSNGroup* row = hsn.find(key);
             if (!row)
                 row = &hsn.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
@@ -143,7 +156,7 @@ GSTR1 Reports::gstr1(const Period& period) const
             } else if (invoice->supply == SupplyType::interState && value > b2clThreshold) {
                 result.b2cl.append(row);
             } else {
-                const QString key = pos + u'|' + QString::number(group.rateBP);
+                const GroupKey key { pos, group.rateBP };
                 GSTR1::B2CS* summed = b2cs.find(key);
                 if (!summed)
                     summed = &b2cs.add(key, GSTR1::B2CS { pos, group.rateBP, 0, {} });
