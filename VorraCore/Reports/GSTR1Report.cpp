@@ -17,7 +17,7 @@ struct Buyer {
     QString name;
 };
 
-Buyer buyerOf(const Document& document, const std::optional<Client>& client)
+Buyer buyerOf(const Document& document, const Client* client)
 {
     if (document.billTo)
         return { document.billTo->taxID, document.billTo->name };
@@ -37,11 +37,11 @@ GSTR1::Documents documentsLine(const QList<const Document*>& invoices)
         if (invoice->number)
             numbers.append(*invoice->number);
     }
-    // Plain text order, character by character: INV-10 comes before INV-9.
-    std::sort(numbers.begin(), numbers.end());
-    if (!numbers.isEmpty()) {
-        line.first = numbers.first();
-        line.last = numbers.last();
+    // The first and last in plain text order, character by character: INV-10 comes before INV-9.
+    const auto [first, last] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    if (first != numbers.cend()) {
+        line.first = *first;
+        line.last = *last;
     }
     return line;
 }
@@ -59,17 +59,30 @@ QHash<QUuid, const Record*> firstByID(const QList<Record>& records)
     return index;
 }
 
+// A code (HSN/SAC code or place of supply) at one rate: what summed rows are kept under.
+struct GroupKey {
+    QString code;
+    qint64 rateBP = 0;
+
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.code, key.rateBP);
+}
+
 template <typename Row>
 struct Summed {
     QList<Row> rows;
-    QHash<QString, qsizetype> indexOf;
+    QHash<GroupKey, qsizetype> indexOf;
 
-    Row* find(const QString& key)
+    Row* find(const GroupKey& key)
     {
         const auto it = indexOf.constFind(key);
         return it == indexOf.cend() ? nullptr : &rows[*it];
     }
-    Row& add(const QString& key, Row row)
+    Row& add(const GroupKey& key, Row row)
     {
         indexOf.insert(key, rows.size());
         rows.append(std::move(row));
@@ -88,9 +101,8 @@ GSTR1 Reports::gstr1(const Period& period) const
     Summed<HSNGroup> hsn;
 
     const QHash<QUuid, const Client*> clients = firstByID(lib.clients);
-    auto clientOf = [&](const Document& document) -> std::optional<Client> {
-        const Client* client = document.clientID ? clients.value(*document.clientID) : nullptr;
-        return client ? std::optional(*client) : std::nullopt;
+    auto clientOf = [&](const Document& document) -> const Client* {
+        return document.clientID ? clients.value(*document.clientID) : nullptr;
     };
 
     QList<const Document*> invoices;
@@ -105,13 +117,13 @@ GSTR1 Reports::gstr1(const Period& period) const
         if (invoice->state != DocState::issued)
             continue;
         const DocTotals totals = DocMath::totals(*invoice);
-        const std::optional<Client> client = clientOf(*invoice);
+        const Client* client = clientOf(*invoice);
         const Buyer buyer = buyerOf(*invoice, client);
         const QString pos = invoice->placeOfSupply.value_or(u"96"_s);
         const qint64 value = home.of(*invoice, totals.total);
 
         for (const HSNGroup& group : totals.byHSN) {
-            const QString key = group.hsn + u'|' + QString::number(group.rateBP);
+            const GroupKey key { group.hsn, group.rateBP };
             HSNGroup* row = hsn.find(key);
             if (!row)
                 row = &hsn.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
@@ -144,7 +156,7 @@ GSTR1 Reports::gstr1(const Period& period) const
             } else if (invoice->supply == SupplyType::interState && value > b2clThreshold) {
                 result.b2cl.append(row);
             } else {
-                const QString key = pos + u'|' + QString::number(group.rateBP);
+                const GroupKey key { pos, group.rateBP };
                 GSTR1::B2CS* summed = b2cs.find(key);
                 if (!summed)
                     summed = &b2cs.add(key, GSTR1::B2CS { pos, group.rateBP, 0, {} });
@@ -160,7 +172,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         if (!isIssuedOf(note, DocKind::creditNote) || !period.contains(note.issueDate))
             continue;
         const DocTotals totals = DocMath::totals(note);
-        const std::optional<Client> client = clientOf(note);
+        const Client* client = clientOf(note);
         const QString gstin = note.billTo ? note.billTo->taxID : client ? client->taxID : QString();
         QString against;
         if (note.linkedID) {

@@ -11,6 +11,8 @@ namespace {
 QList<Document> issuedOf(const Library& library, DocKind kind)
 {
     QList<Document> result;
+    result.reserve(std::count_if(library.documents.cbegin(), library.documents.cend(),
+        [kind](const Document& document) { return isIssuedOf(document, kind); }));
     for (const Document& document : library.documents) {
         if (isIssuedOf(document, kind))
             result.append(document);
@@ -18,7 +20,7 @@ QList<Document> issuedOf(const Library& library, DocKind kind)
     return result;
 }
 
-// Adds each piece of income to the sum that `sumFor` gives for the day it counts on (none: it
+// Adds each amount of income to the sum that `sumFor` gives for the day it counts on (none: it
 // counts nowhere). One pass over the documents serves one period as well as twelve months.
 template <typename SumFor>
 void gatherIncome(const Library& library, IncomeBasis basis, SumFor sumFor)
@@ -89,7 +91,13 @@ QList<Document> Reports::issuedCredits() const
 
 QList<Expense> Reports::expenses(const Period& period) const
 {
+    // Counted first so the list is made once: growing it copies every expense again.
+    const qsizetype count = std::count_if(lib.expenses.cbegin(), lib.expenses.cend(),
+        [&](const Expense& expense) { return period.contains(expense.date); });
+    if (count == lib.expenses.size())
+        return lib.expenses; // shares the books' own list
     QList<Expense> result;
+    result.reserve(count);
     for (const Expense& expense : lib.expenses) {
         if (period.contains(expense.date))
             result.append(expense);
