@@ -201,16 +201,16 @@ Document invoiceWithLines(const Library& library, int count)
 
 QImage logo()
 {
-    PDFCanvas canvas(QSizeF(300, 80), 2);
+    PDFCanvas canvas(QSizeF(200, 80), 3);
     const QColor accent = CanvasColor::hex(u"1E4A66", 1.0);
-    canvas.fill(QRectF(0, 0, 300, 80), Qt::white);
+    canvas.fill(QRectF(0, 0, 200, 80), Qt::white);
     canvas.fill(QRectF(4, 8, 64, 64), accent, 14);
     const PDFCanvas::Style mark { PDFCanvas::font(u"Charter-Bold"_s, 40), Qt::white, PDFCanvas::Align::center };
     canvas.text(u"L"_s, mark, 4, 14, 64);
     const PDFCanvas::Style word { PDFCanvas::font(u"AvenirNext-DemiBold"_s, 26), accent };
-    canvas.text(u"LAKSHMI"_s, word, 80, 10, 220);
+    canvas.text(u"LAKSHMI"_s, word, 80, 12, 120);
     const PDFCanvas::Style sub { PDFCanvas::font(u"AvenirNext-Regular"_s, 13), CanvasColor::hex(u"1D1B18", 0.6) };
-    canvas.text(u"design studio"_s, sub, 82, 46, 220);
+    canvas.text(u"design studio"_s, sub, 82, 46, 120);
     return canvas.image().value_or(QImage());
 }
 

@@ -30,7 +30,7 @@ QList<Sample> samples(const Library& library);
 // discounts on a few.
 Document invoiceWithLines(const Library& library, int count);
 
-// A small wordmark logo, 600 × 160 pixels.
+// A small wordmark logo, 600 × 240 pixels.
 QImage logo();
 
 } // namespace InvoiceSamples

@@ -46,8 +46,8 @@ QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const
 namespace QRCode {
 
 // The text's UTF-8 bytes as a QR code at error correction level M, one module `scale` pixels wide
-// (black on white, no quiet zone). Absent when the text does not fit a QR code or the scale is not
-// at least one pixel.
+// (whole pixels), black on white with one module of white all round. Absent when the text does not
+// fit a QR code or the scale is not between 1 and 64 pixels.
 std::optional<QImage> image(const QString& text, double scale);
 
 } // namespace QRCode

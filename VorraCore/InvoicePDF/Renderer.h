@@ -66,7 +66,7 @@ public:
     bool wantsHSNSummary() const;
 
 private:
-    // Text in a style, with labels upper-cased by the caller's choice of `label`.
+    // A label: upper-cased, in the label style; returns the height drawn.
     double label(const QString& s, double x, double y, double width);
     QString amount(qint64 minor) const;
     // The document's client record, by its id.

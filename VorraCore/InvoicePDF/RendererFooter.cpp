@@ -72,13 +72,18 @@ void Renderer::footer()
     double x = margin;
 
     const bool qrStep = showQR && amountDue > 0;
+    double captionBottom = top;
     if (qrStep) {
         const QString link = UPI::link(b.upiID, b.name, amountDue, d.displayNumber());
         if (const auto code = QRCode::image(link, 8)) {
             c.fill(QRectF(margin, top, 78, 78), Qt::white, 4);
             c.draw(*code, QRectF(margin + 3, top + 3, 72, 72));
-            c.text(u"Scan to pay "_s + amount(amountDue), sSmall, margin, top + 82, 90);
-            c.text(u"UPI "_s + b.upiID, sSmall, margin, top + 92, 110);
+            // A long amount or UPI ID wraps: each line goes below the one before, never over it.
+            double cy = top + 82;
+            cy += c.text(u"Scan to pay "_s + amount(amountDue), sSmall, margin, cy, 90);
+            cy = std::max(cy, top + 92);
+            cy += c.text(u"UPI "_s + b.upiID, sSmall, margin, cy, 110);
+            captionBottom = cy;
             x = margin + 112;
         }
     }
@@ -105,7 +110,7 @@ void Renderer::footer()
             by += c.text(line, sBody, x, by, 200) + 1;
     }
     signature(top);
-    y = std::max(by, top + (qrStep ? 104 : 64)) + 12;
+    y = std::max({ by, top + (qrStep ? 104 : 64), captionBottom }) + 12;
 
     const QString terms = d.terms.isEmpty() ? b.terms : d.terms;
     if (terms.isEmpty())

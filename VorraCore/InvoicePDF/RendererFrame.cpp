@@ -111,6 +111,9 @@ void Renderer::newPage()
     page += 1;
     c.fill(QRectF(0, 0, pageWidth, 5), accent);
     y = margin;
+    // The notes beside the totals stay on the page they were drawn on: a section that begins this
+    // page must not wait below where they ended there.
+    notesY = 0;
     if (page > 1) {
         const QString continued = title(d, b) + u' ' + d.displayNumber() + u" \u00B7 continued"_s;
         c.text(continued, sSmall, margin, y, contentWidth);

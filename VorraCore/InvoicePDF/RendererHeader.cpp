@@ -29,6 +29,16 @@ QString countryName(const QString& country)
     return QLocale::territoryToString(territory);
 }
 
+// The parts of one line of the seller block: a part wraps as a whole (a phone number is never
+// broken between its groups) and a separator stays at the end of the line it closes.
+QString joinedParts(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        kept.append(QString(part).replace(u' ', QChar(0x00A0)));
+    return kept.join(u"\u00A0\u00A0\u00B7  "_s);
+}
+
 QString stateText(const IndianState& state)
 {
     return state.name + u" ("_s + state.code + u')';
@@ -77,7 +87,7 @@ void Renderer::header()
     if (india && !b.pan.isEmpty())
         identity.append(u"PAN "_s + b.pan);
     if (!identity.isEmpty())
-        s += c.text(identity.join(dotSeparator), sSmall, x, s, blockWidth) + 2;
+        s += c.text(joinedParts(identity), sSmall, x, s, blockWidth) + 2;
     if (india) {
         if (const auto state = IndianState::of(party.stateCode))
             s += c.text(u"State: "_s + stateText(*state), sSmall, x, s, blockWidth) + 2;
@@ -88,7 +98,7 @@ void Renderer::header()
             contact.append(part);
     }
     if (!contact.isEmpty())
-        s += c.text(contact.join(dotSeparator), sSmall, x, s, blockWidth);
+        s += c.text(joinedParts(contact), sSmall, x, s, blockWidth);
 
     // Right column: the title and the key facts.
     const double x0 = pageWidth - margin - 200;

@@ -2,6 +2,7 @@
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Fixtures/InvoiceSamples.h"
+#include "Money/MoneyFormat.h"
 #include "PDFCanvas/PDFPages.h"
 #include "PDFTestSupport.h"
 
@@ -32,7 +33,18 @@ QString allText(const QStringList& pages)
 {
     QString all = pages.join(u'\n');
     all.replace(u"\r\n"_s, u"\n"_s);
+    all.replace(QChar(0x00A0), u' ');
     return all;
+}
+
+// The boxes, in points, of every occurrence of `s` in the page's text.
+QList<QRectF> textBoxes(QPdfDocument& pdf, int page, const QString& s)
+{
+    const QString all = pdf.getAllText(page).text();
+    QList<QRectF> boxes;
+    for (qsizetype at = all.indexOf(s); at >= 0; at = all.indexOf(s, at + 1))
+        boxes.append(pdf.getSelectionAtIndex(page, int(at), int(s.size())).boundingRectangle());
+    return boxes;
 }
 
 } // namespace
@@ -164,6 +176,13 @@ TEST(InvoicePDF, PrintsWhatEachKindOfDocumentCarries)
             },
             { u"Bill of Supply"_s, u"Composition taxable person"_s, u"AMOUNT"_s, u"HSN/SAC"_s, u"PLACE OF SUPPLY"_s },
             { u"HSN / SAC SUMMARY"_s, u"CGST"_s, u"Reverse charge"_s, u"computer-generated"_s } },
+        { "estimate on the composition scheme", u"estimate"_s,
+            [](Library& library, Document& d) {
+                library.business.regime = TaxRegime::gstComposition;
+                d.supply = SupplyType::noTax;
+            },
+            { u"Estimate"_s, u"PREPARED FOR"_s, u"AMOUNT"_s, u"Composition taxable person"_s },
+            { u"PLACE OF SUPPLY"_s, u"TAX\n"_s, u"TAXABLE"_s } },
         { "VAT business in pounds", u"intra-state"_s,
             [](Library& library, Document& d) {
                 Business& b = library.business;
@@ -251,4 +270,47 @@ TEST(InvoicePDF, DrawsTheLogoInProportion)
     EXPECT_EQ(qGray(page.pixel(2 * 158, 2 * 68)), 0);
     EXPECT_GT(qGray(page.pixel(2 * 162, 2 * 55)), 200);
     EXPECT_GT(qGray(page.pixel(2 * 100, 2 * 72)), 200);
+}
+
+TEST(InvoicePDF, TheFooterFollowsASummaryThatMovedToTheNextPage)
+{
+    // Long notes beside the totals end near the foot of page 1, so the HSN summary begins page 2;
+    // where the notes ended on page 1 must not push the footer down page 2 (and onto a third).
+    const Library library = InvoiceSamples::library();
+    Document invoice = sample(library, u"intra-state"_s);
+    QStringList notes;
+    for (int n = 1; n <= 27; ++n)
+        notes.append(u"Delivery note %1 signed on site."_s.arg(n));
+    invoice.notes = notes.join(u'\n');
+    const QStringList pages = pageTexts(InvoicePDF::render(invoice, library, {}, kToday));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages.at(0).contains(u"Delivery note 27"_s));
+    EXPECT_TRUE(pages.at(1).contains(u"HSN / SAC SUMMARY"_s)) << pages.join(u"\n=====\n"_s).toStdString();
+    EXPECT_TRUE(pages.at(1).contains(u"PAY TO"_s));
+}
+
+TEST(InvoicePDF, AWrappedPaymentCaptionPushesWhatFollowsDown)
+{
+    // A total of lakhs does not fit the code's caption on one line, nor does a long UPI ID.
+    const Library library = InvoiceSamples::library();
+    const Document draft = sample(library, u"multi-page"_s);
+    PDFTestSupport::LoadedPDF loaded(InvoicePDF::render(draft, library, {}, kToday));
+    QPdfDocument& pdf = loaded.document;
+    const int last = pdf.pageCount() - 1;
+    const QString due = MoneyFormat::string(DocMath::total(draft), Currency::inr(), true, true);
+    QRectF amount;
+    for (const QRectF& box : textBoxes(pdf, last, due)) {
+        if (box.left() < 100)
+            amount = box; // the caption's, not the totals'
+    }
+    const QList<QRectF> caption = textBoxes(pdf, last, u"Scan to pay"_s);
+    const QList<QRectF> upi = textBoxes(pdf, last, u"lakshmidesign@okhdfcbank"_s);
+    const QList<QRectF> terms = textBoxes(pdf, last, u"TERMS"_s);
+    ASSERT_FALSE(amount.isEmpty());
+    ASSERT_EQ(caption.size(), 1);
+    ASSERT_EQ(upi.size(), 1);
+    ASSERT_EQ(terms.size(), 1);
+    EXPECT_LE(caption.first().bottom(), amount.top() + 0.5);
+    EXPECT_LE(amount.bottom(), upi.first().top() + 0.5);
+    EXPECT_LE(upi.first().bottom(), terms.first().top());
 }
