@@ -169,6 +169,7 @@ QString readme(const Library& library, const FinancialYear& fy, const Period& pe
     return lines.join(u'\n');
 }
 
+// The steps of one bundle, told to the caller's progress callback as they are done.
 class Steps {
 public:
     Steps(const BundleProgress& report, qint64 total)
@@ -177,12 +178,11 @@ public:
     {
         tell();
     }
-    void advance(qint64 steps = 1)
+    void advance()
     {
-        m_done += steps;
+        ++m_done;
         tell();
     }
-    qint64 done() const { return m_done; }
     void setDone(qint64 done)
     {
         if (done == m_done)

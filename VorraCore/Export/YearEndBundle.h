@@ -29,7 +29,7 @@ struct BundleResult {
 };
 
 // How far a bundle has got: `done` of `total` steps (one per receipt, table, PDF and the summary,
-// and, for the archive, as many steps as the folder holds entries).
+// and as many again for the archive when one is made). `done` only grows and ends at `total`.
 using BundleProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Writes everything an accountant asks for about one financial year into a new folder inside
