@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,16 +27,16 @@ Library& largeLibrary()
     return library;
 }
 
-// The library folder with a small file for every receipt of the last year.
+// The library folder with a file of the given size for every receipt of the last year.
 struct ReceiptFolder {
     QTemporaryDir scratch;
     LibraryStore store { scratch.path() + u"/Library"_s };
     qint64 files = 0;
 
-    ReceiptFolder()
+    explicit ReceiptFolder(qint64 fileSize)
     {
         const Period year = Period::fy(kLastYear);
-        const QByteArray bytes(4096, 'r');
+        const QByteArray bytes(fileSize, 'r');
         QSet<QString> folders;
         for (const Expense& expense : largeLibrary().expenses) {
             if (!year.contains(expense.date))
@@ -104,9 +107,16 @@ void taxTenYears(benchmark::State& state)
     exportTable(state, [](const Library& library) { return Exporter::taxCSV(library, kTenYears); });
 }
 
+// state.range(0): the size of each receipt file in KiB; small files show the work of the bundle
+// itself, larger ones what copying and packing photographs adds.
 void yearEndBundleOfTheLastYear(benchmark::State& state)
 {
-    static ReceiptFolder receipts;
+    // Kept for the other repetitions; removed from disk when the program ends.
+    static std::map<qint64, std::unique_ptr<ReceiptFolder>> folders;
+    std::unique_ptr<ReceiptFolder>& folder = folders[state.range(0)];
+    if (!folder)
+        folder = std::make_unique<ReceiptFolder>(state.range(0) * 1024);
+    const ReceiptFolder& receipts = *folder;
     QTemporaryDir into;
     Exporter::BundleResult result;
     for (auto _ : state) {
@@ -137,6 +147,8 @@ BENCHMARK(profitAndLossOneYear)
     ->ReportAggregatesOnly(true);
 BENCHMARK(taxTenYears)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(yearEndBundleOfTheLastYear)
+    ->Arg(4)
+    ->Arg(128)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
