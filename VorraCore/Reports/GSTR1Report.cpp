@@ -112,6 +112,9 @@ GSTR1 Reports::gstr1(const Period& period) const
             invoices.append(&document);
     }
     result.documents = documentsLine(invoices);
+    // Most sales are to registered buyers at one rate: room for a row per invoice saves growing
+    // a long list again and again over many years of books.
+    result.b2b.reserve(invoices.size());
 
     for (const Document* invoice : std::as_const(invoices)) {
         if (invoice->state != DocState::issued)
@@ -152,9 +155,9 @@ GSTR1 Reports::gstr1(const Period& period) const
             GSTR1::B2B row { invoice->id, buyer.gstin, buyer.name, invoice->displayNumber(), invoice->issueDate, value,
                 pos, group.rateBP, taxable, tax };
             if (!buyer.gstin.isEmpty()) {
-                result.b2b.append(row);
+                result.b2b.append(std::move(row));
             } else if (invoice->supply == SupplyType::interState && value > b2clThreshold) {
-                result.b2cl.append(row);
+                result.b2cl.append(std::move(row));
             } else {
                 const GroupKey key { pos, group.rateBP };
                 GSTR1::B2CS* summed = b2cs.find(key);

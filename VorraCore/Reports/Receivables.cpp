@@ -49,13 +49,18 @@ qint64 Reports::outstanding() const
 QList<Document> Reports::overdue() const
 {
     const StatusIndex index(lib);
-    QList<Document> result;
+    // Sorted as pointers, then copied once into a list of the right size.
+    QList<const Document*> found;
     for (const Document& document : lib.documents) {
         if (isIssuedOf(document, DocKind::invoice) && index.status(document, today) == DocStatus::overdue)
-            result.append(document);
+            found.append(&document);
     }
     std::stable_sort(
-        result.begin(), result.end(), [](const Document& a, const Document& b) { return a.dueDate < b.dueDate; });
+        found.begin(), found.end(), [](const Document* a, const Document* b) { return a->dueDate < b->dueDate; });
+    QList<Document> result;
+    result.reserve(found.size());
+    for (const Document* document : std::as_const(found))
+        result.append(*document);
     return result;
 }
 
