@@ -45,7 +45,7 @@ struct Business {
     BankDetails bank;
     QString upiID;
     bool showUPIQR = true;
-    std::optional<QString> logoFile; // a file name in the library's "Assets" folder
+    std::optional<QString> logoFile; // the logo's path relative to the library folder, in "Assets"
     QString signatory = QStringLiteral("Authorised signatory");
     QString terms;
     QString footer = QStringLiteral("Thank you for your business.");
