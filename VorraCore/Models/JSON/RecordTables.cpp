@@ -339,7 +339,7 @@ Library readLibrary(const Element& root)
     return library;
 }
 
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, const simdjson::padded_string& json)
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
 {
     SharedTexts sharedTexts;
     try {
