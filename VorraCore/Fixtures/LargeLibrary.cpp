@@ -24,8 +24,8 @@ public:
     qint64 below(qint64 count) { return count <= 1 ? 0 : qint64(m_engine() % quint64(count)); }
     qint64 between(qint64 low, qint64 high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T>
-    const T& pick(const QList<T>& list)
+    template <typename List>
+    const typename List::value_type& pick(const List& list)
     {
         return list.at(below(list.size()));
     }

@@ -66,6 +66,9 @@ struct IsList : std::false_type {
 template <typename T>
 struct IsList<QList<T>> : std::true_type {
 };
+template <typename T>
+struct IsList<RecordList<T>> : std::true_type {
+};
 
 template <typename Member>
 struct MemberOf;

@@ -106,9 +106,9 @@ TEST(Library, ChangingACopyLeavesTheOriginal)
     original.expenses = { Expense(Day(2025, 4, 1)), Expense(Day(2025, 4, 2)) };
     Library copy = original;
     EXPECT_EQ(copy, original);
-    EXPECT_EQ(copy.expenses.constData(), original.expenses.constData());
+    EXPECT_TRUE(copy.expenses.isSharedWith(original.expenses));
     copy.expenses[1].vendor = u"Changed"_s;
     EXPECT_TRUE(original.expenses[1].vendor.isEmpty());
     EXPECT_NE(copy, original);
-    EXPECT_EQ(copy.documents.constData(), original.documents.constData());
+    EXPECT_TRUE(copy.documents.isSharedWith(original.documents));
 }
