@@ -118,7 +118,11 @@ DecodeError::DecodeError(QString description)
 
 QByteArray encode(const Library& library)
 {
-    JSONWriter writer;
+    // A generous guess of the size, so that the buffer of a large library is not moved again and
+    // again as it grows; room that is never written costs no memory.
+    const qsizetype guess = 64 * 1024 + 2048 * library.expenses.size() + 4096 * library.documents.size()
+        + 512 * library.transactions.size() + 1024 * (library.clients.size() + library.items.size());
+    JSONWriter writer(guess);
     RecordCodec::writeLibrary(writer, library);
     return writer.finish();
 }

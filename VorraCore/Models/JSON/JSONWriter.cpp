@@ -78,8 +78,11 @@ void JSONWriter::grow(qsizetype count)
 
 void JSONWriter::lineBreak()
 {
+    // The whole run is copied at a fixed length, which is quicker than a copy of the exact length;
+    // only the bytes needed are kept.
     const qsizetype length = 1 + qsizetype(std::min(m_depth, kMaxIndentedDepth)) * kIndent;
-    raw(std::string_view(kLineBreak.data(), size_t(length)));
+    std::memcpy(reserve(qsizetype(kLineBreak.size())), kLineBreak.data(), kLineBreak.size());
+    m_size += length;
 }
 
 void JSONWriter::open(char bracket)
