@@ -53,7 +53,8 @@ struct Library {
     // The invoice, estimate and credit note series of a new library.
     static QList<NumberSeries> defaultSeriesList();
 
-    bool operator==(const Library&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Library&) const;
 };
 
 size_t qHash(const Library& library, size_t seed = 0) noexcept;

@@ -361,6 +361,10 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdj
     size_t qHash(const Type& record, size_t seed) noexcept                                                             \
     {                                                                                                                  \
         return RecordCodec::hashRecord(record, seed);                                                                  \
+    }                                                                                                                  \
+    bool Type::operator==(const Type& other) const                                                                     \
+    {                                                                                                                  \
+        return RecordCodec::equalRecord(*this, other);                                                                 \
     }
 
 VORRA_RECORD_HASH(BankDetails)
