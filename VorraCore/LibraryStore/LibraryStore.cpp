@@ -4,6 +4,7 @@
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/LargePages.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ QByteArray readWhole(QFile& file)
     constexpr qsizetype kRoomAfter = 64;
     QByteArray bytes;
     bytes.reserve(std::max<qsizetype>(file.size(), 0) + kRoomAfter);
+    adviseLargePages(bytes.data(), bytes.capacity());
     for (;;) {
         if (bytes.capacity() - bytes.size() < kRoomAfter)
             bytes.reserve(bytes.capacity() * 2);

@@ -1,5 +1,7 @@
 #include "JSONWriter.h"
 
+#include "Support/LargePages.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -67,6 +69,7 @@ JSONWriter::JSONWriter(qsizetype expectedSize)
     m_buffer.resize(std::max(kInitialCapacity, expectedSize));
     m_data = m_buffer.data();
     m_capacity = m_buffer.size();
+    adviseLargePages(m_data, m_capacity);
 }
 
 void JSONWriter::grow(qsizetype count)
@@ -74,6 +77,7 @@ void JSONWriter::grow(qsizetype count)
     m_buffer.resize(std::max(m_capacity * 2, m_size + count));
     m_data = m_buffer.data();
     m_capacity = m_buffer.size();
+    adviseLargePages(m_data, m_capacity);
 }
 
 void JSONWriter::lineBreak()
