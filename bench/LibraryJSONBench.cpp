@@ -54,7 +54,7 @@ void copyLibraryAndChangeOneExpense(benchmark::State& state)
         expense.notes = expense.notes.isEmpty() ? QStringLiteral("Checked") : QString();
         current = std::move(changed);
         index = (index + 7919) % current.expenses.size();
-        benchmark::DoNotOptimize(current.expenses.constData());
+        benchmark::DoNotOptimize(&current.expenses.at(index));
     }
 }
 BENCHMARK(copyLibraryAndChangeOneExpense)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

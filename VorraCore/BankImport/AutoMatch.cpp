@@ -9,8 +9,8 @@ constexpr qint64 kLeastScore = 80;
 constexpr qint64 kLeastLead = 15;
 
 // The first position of each id in a list: where a link by id lands.
-template <typename Record>
-QHash<QUuid, qsizetype> firstPositions(const QList<Record>& records)
+template <typename List>
+QHash<QUuid, qsizetype> firstPositions(const List& records)
 {
     QHash<QUuid, qsizetype> positions;
     positions.reserve(records.size());

@@ -15,8 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <typename Record>
-qsizetype position(const QList<Record>& records, const QUuid& id)
+template <typename List>
+qsizetype position(const List& records, const QUuid& id)
 {
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (records.at(i).id == id)

@@ -135,10 +135,9 @@ Index::Index(const Library& library)
 
 bool Index::isCurrent(const Library& library) const
 {
-    const auto same = [](const auto& mine, const auto& theirs) {
-        return mine.size() == theirs.size() && (mine.isEmpty() || mine.constData() == theirs.constData());
-    };
-    return same(m_expenses, library.expenses) && same(m_ruleSource, library.rules);
+    const bool sameRules = m_ruleSource.size() == library.rules.size()
+        && (m_ruleSource.isEmpty() || m_ruleSource.constData() == library.rules.constData());
+    return sameRules && m_expenses.isSharedWith(library.expenses);
 }
 
 std::optional<QUuid> Index::suggest(const QString& vendor) const

@@ -48,7 +48,7 @@ private:
         QUuid categoryID;
     };
 
-    QList<Expense> m_expenses; // shared with the library it was built from
+    RecordList<Expense> m_expenses; // shared with the library it was built from
     QList<CategoryRule> m_ruleSource; // the same
     QList<Rule> m_rules;
     std::vector<Group> m_groups;

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qsizetype index(const QList<Document>& documents, const QUuid& id)
+qsizetype index(const RecordList<Document>& documents, const QUuid& id)
 {
     for (qsizetype i = 0; i < documents.size(); ++i) {
         if (documents.at(i).id == id)

@@ -72,7 +72,7 @@ void rebill(Library& library, const QList<QUuid>& expenseIDs, const QUuid& invoi
 
     // Worked on copies and stored at the end, so the books change all at once.
     Document invoice = *invoiceAt;
-    QList<Expense> expenses = library.expenses;
+    RecordList<Expense> expenses = library.expenses;
     bool changed = false;
     for (const QUuid& expenseID : expenseIDs) {
         const auto expenseAt = std::find_if(

@@ -15,7 +15,7 @@ namespace {
 constexpr qsizetype kIndianNumberLimit = 16;
 constexpr qint64 kEstimateDueDays = 30;
 
-qsizetype index(const QList<Document>& documents, const QUuid& id)
+qsizetype index(const RecordList<Document>& documents, const QUuid& id)
 {
     for (qsizetype i = 0; i < documents.size(); ++i) {
         if (documents.at(i).id == id)

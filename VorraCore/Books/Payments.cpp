@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qsizetype index(const QList<Document>& documents, const QUuid& id)
+qsizetype index(const RecordList<Document>& documents, const QUuid& id)
 {
     for (qsizetype i = 0; i < documents.size(); ++i) {
         if (documents.at(i).id == id)
@@ -80,7 +80,7 @@ void removePayment(Library& library, const QUuid& paymentID, const QUuid& docume
         return;
     library.documents[at].payments.removeIf([&](const Payment& payment) { return payment.id == paymentID; });
     // Touch (and so copy, when shared) the bank lines only when one of them has the payment.
-    const QList<BankTransaction>& lines = std::as_const(library.transactions);
+    const RecordList<BankTransaction>& lines = std::as_const(library.transactions);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).paymentID == paymentID) {
             BankTransaction& line = library.transactions[i];

@@ -24,8 +24,8 @@ public:
     qint64 below(qint64 count) { return count <= 1 ? 0 : qint64(m_engine() % quint64(count)); }
     qint64 between(qint64 low, qint64 high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T>
-    const T& pick(const QList<T>& list)
+    template <typename List>
+    const typename List::value_type& pick(const List& list)
     {
         return list.at(below(list.size()));
     }
@@ -187,7 +187,7 @@ Library makeLargeLibrary(const LargeLibrarySize& size)
     business.bank = { u"Saffron Pixel Studio LLP"_s, u"50200012345678"_s, u"HDFC Bank, Baner Branch"_s,
         u"HDFC0001234"_s, u"HDFCINBBXXX"_s, QString() };
     business.upiID = u"saffronpixel@hdfcbank"_s;
-    business.logoFile = u"logo.png"_s;
+    business.logoFile = u"Assets/logo.png"_s;
     business.terms = u"Payment due within 15 days of the invoice date. Please quote the invoice number with your "
                      u"payment. Interest at 18% a year applies to payments received after the due date."_s;
 

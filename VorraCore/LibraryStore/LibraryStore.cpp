@@ -4,6 +4,7 @@
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/LargePages.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,27 @@ constexpr int kBackupsKept = 14;
 QString absoluteFolder(const QString& folder)
 {
     return QDir::cleanPath(folder.isEmpty() ? QDir::currentPath() : QFileInfo(folder).absoluteFilePath());
+}
+
+// The whole file, in a buffer with room to spare after it: the JSON reader then reads the text
+// where it lies instead of copying a large library once more.
+QByteArray readWhole(QFile& file)
+{
+    constexpr qsizetype kRoomAfter = 64;
+    QByteArray bytes;
+    bytes.reserve(std::max<qsizetype>(file.size(), 0) + kRoomAfter);
+    adviseLargePages(bytes.data(), bytes.capacity());
+    for (;;) {
+        if (bytes.capacity() - bytes.size() < kRoomAfter)
+            bytes.reserve(bytes.capacity() * 2);
+        const qsizetype start = bytes.size();
+        const qsizetype room = bytes.capacity() - start - kRoomAfter;
+        bytes.resize(start + room);
+        const qint64 count = file.read(bytes.data() + start, room);
+        bytes.resize(start + std::max<qint64>(count, 0));
+        if (count <= 0)
+            return bytes;
+    }
 }
 
 } // namespace
@@ -97,7 +119,7 @@ std::optional<Library> LibraryStore::load() const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError::unreadable(describe(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError)
         throw StoreError::unreadable(describe(path, file.errorString()));
     file.close();

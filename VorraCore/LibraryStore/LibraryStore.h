@@ -84,6 +84,9 @@ public:
     // A path stored in the library (components joined by "/") as a location in the folder; absent
     // unless it is relative, has no ".." component and no NUL, and names something below the folder.
     std::optional<QString> resolve(const QString& storedPath) const;
+    // Where the business logo lies; absent when there is none or its stored path could point
+    // outside the folder.
+    std::optional<QString> logoURL(const Business& business) const;
     // A location inside the folder as the path to store; any other location as its full path.
     QString relative(const QString& location) const;
     // Copies everything in the folder into `destination` and returns a store over the copy. Throws

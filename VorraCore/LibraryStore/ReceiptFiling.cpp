@@ -113,6 +113,11 @@ std::optional<QString> LibraryStore::url(const Attachment& attachment) const
     return resolve(attachment.path);
 }
 
+std::optional<QString> LibraryStore::logoURL(const Business& business) const
+{
+    return business.logoFile ? resolve(*business.logoFile) : std::nullopt;
+}
+
 std::optional<QString> LibraryStore::resolve(const QString& storedPath) const
 {
     if (storedPath.startsWith(u'/') || storedPath.contains(QChar(u'\0')))

@@ -19,7 +19,8 @@ struct BankAccount {
     {
     }
 
-    bool operator==(const BankAccount&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const BankAccount&) const;
 };
 
 // One line of an imported bank statement; money in is positive, money out negative.
@@ -53,7 +54,8 @@ struct BankTransaction {
     bool isMatched() const { return expenseID.has_value() || paymentID.has_value(); }
     bool isOpen() const { return !expenseID && !paymentID && !ignored; }
 
-    bool operator==(const BankTransaction&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const BankTransaction&) const;
 };
 
 // The exchange rate set for one foreign currency; identified by its currency.
@@ -72,7 +74,8 @@ struct FXRate {
 
     const QString& id() const { return currency; }
 
-    bool operator==(const FXRate&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const FXRate&) const;
 };
 
 size_t qHash(const BankAccount& account, size_t seed = 0) noexcept;

@@ -20,7 +20,8 @@ struct BankDetails {
     // No account number and no IBAN; the other fields play no part.
     bool isEmpty() const { return accountNumber.isEmpty() && iban.isEmpty(); }
 
-    bool operator==(const BankDetails&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const BankDetails&) const;
 };
 
 // The one business whose books the library keeps: its profile and its settings.
@@ -45,7 +46,7 @@ struct Business {
     BankDetails bank;
     QString upiID;
     bool showUPIQR = true;
-    std::optional<QString> logoFile; // a file name in the library's "Assets" folder
+    std::optional<QString> logoFile; // the logo's path relative to the library folder, in "Assets"
     QString signatory = QStringLiteral("Authorised signatory");
     QString terms;
     QString footer = QStringLiteral("Thank you for your business.");
@@ -63,7 +64,8 @@ struct Business {
     // The home currency, unknown codes included.
     Currency currency() const { return Currency::of(homeCurrency); }
 
-    bool operator==(const Business&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Business&) const;
 };
 
 // A frozen copy of one party's details, kept inside an issued document.
@@ -84,7 +86,8 @@ struct PartySnapshot {
     PartySnapshot(
         QString partyName, QString partyAddress, QString partyTaxID, QString partyCountry, QString partyEmail);
 
-    bool operator==(const PartySnapshot&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const PartySnapshot&) const;
 };
 
 size_t qHash(const BankDetails& bank, size_t seed = 0) noexcept;

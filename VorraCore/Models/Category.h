@@ -24,7 +24,8 @@ struct Category {
     // The thirteen categories a new library starts with, each with a new id on every call.
     static QList<Category> defaults();
 
-    bool operator==(const Category&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Category&) const;
 };
 
 // A text rule that files a vendor under a category.
@@ -42,7 +43,8 @@ struct CategoryRule {
     {
     }
 
-    bool operator==(const CategoryRule&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const CategoryRule&) const;
 };
 
 size_t qHash(const Category& category, size_t seed = 0) noexcept;

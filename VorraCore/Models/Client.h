@@ -32,7 +32,8 @@ struct Client {
     // A client with a tax identifier (anything but horizontal white space).
     bool isRegistered() const;
 
-    bool operator==(const Client&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Client&) const;
 };
 
 // A named piece of work that expenses are tagged with, of one client or of none.
@@ -49,7 +50,8 @@ struct Project {
     {
     }
 
-    bool operator==(const Project&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Project&) const;
 };
 
 size_t qHash(const Client& client, size_t seed = 0) noexcept;

@@ -34,7 +34,8 @@ struct Payment {
     // The part of the balance the payment settles: the amount plus the TDS (saturated).
     qint64 settles() const;
 
-    bool operator==(const Payment&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Payment&) const;
 };
 
 // One invoice, estimate or credit note.
@@ -79,7 +80,8 @@ struct Document {
     QString displayNumber() const;
     bool isIssued() const { return state != DocState::draft; }
 
-    bool operator==(const Document&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Document&) const;
 };
 
 size_t qHash(const Payment& payment, size_t seed = 0) noexcept;

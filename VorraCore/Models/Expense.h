@@ -27,7 +27,8 @@ struct Attachment {
     // The path ends in ".pdf", in any case.
     bool isPDF() const;
 
-    bool operator==(const Attachment&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Attachment&) const;
 };
 
 // One outgoing payment of the business: a purchase or a mileage trip.
@@ -69,7 +70,8 @@ struct Expense {
     // The amount less the tax, whether or not the tax is claimed.
     qint64 net() const;
 
-    bool operator==(const Expense&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Expense&) const;
 };
 
 size_t qHash(const Attachment& attachment, size_t seed = 0) noexcept;

@@ -4,12 +4,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <typename Record>
-std::optional<Record> firstWithID(const QList<Record>& records, const std::optional<QUuid>& id)
+template <typename List>
+std::optional<typename List::value_type> firstWithID(const List& records, const std::optional<QUuid>& id)
 {
     if (!id)
         return std::nullopt;
-    for (const Record& record : records) {
+    for (const auto& record : records) {
         if (record.id == *id)
             return record;
     }

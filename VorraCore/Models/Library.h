@@ -8,13 +8,16 @@
 #include "Expense.h"
 #include "Line.h"
 #include "NumberSeries.h"
+#include "RecordList.h"
 #include "RecurringExpense.h"
 
 #include <QList>
 #include <optional>
 
 // The whole of one business's books as one value. Its lists are implicitly shared, so a copy is
-// cheap and changing one record of a copy leaves the original alone.
+// cheap and changing one record of a copy leaves the original alone; the three long lists keep
+// their records in shared blocks, so that changing one record of a copy copies one block, not
+// the whole list.
 struct Library {
     qint64 version = 1; // kept as read; nothing migrates by it
     Business business;
@@ -22,12 +25,12 @@ struct Library {
     QList<CatalogItem> items;
     QList<Category> categories = Category::defaults();
     QList<Project> projects;
-    QList<Expense> expenses;
+    RecordList<Expense> expenses;
     QList<RecurringExpense> recurring;
-    QList<Document> documents;
+    RecordList<Document> documents;
     QList<NumberSeries> series = defaultSeriesList();
     QList<BankAccount> accounts = { BankAccount(QStringLiteral("Current account"), QStringLiteral("INR")) };
-    QList<BankTransaction> transactions;
+    RecordList<BankTransaction> transactions;
     QList<CategoryRule> rules;
     QList<FXRate> rates;
     bool onboarded = false;
@@ -50,7 +53,8 @@ struct Library {
     // The invoice, estimate and credit note series of a new library.
     static QList<NumberSeries> defaultSeriesList();
 
-    bool operator==(const Library&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Library&) const;
 };
 
 size_t qHash(const Library& library, size_t seed = 0) noexcept;

@@ -118,7 +118,11 @@ DecodeError::DecodeError(QString description)
 
 QByteArray encode(const Library& library)
 {
-    JSONWriter writer;
+    // A generous guess of the size, so that the buffer of a large library is not moved again and
+    // again as it grows; room that is never written costs no memory.
+    const qsizetype guess = 64 * 1024 + 2048 * library.expenses.size() + 4096 * library.documents.size()
+        + 512 * library.transactions.size() + 1024 * (library.clients.size() + library.items.size());
+    JSONWriter writer(guess);
     RecordCodec::writeLibrary(writer, library);
     return writer.finish();
 }
@@ -129,9 +133,20 @@ Library decode(const QByteArray& bytes)
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
 
+    // The reader needs a little readable room after the text. A buffer that has it (the library
+    // store reads the file into one) is read where it lies; a large library is not copied again.
+    const size_t room = size_t(bytes.capacity() - (text.data() - bytes.constData()));
+    simdjson::padded_string copy;
+    simdjson::padded_string_view padded;
+    if (room >= text.size() + simdjson::SIMDJSON_PADDING) {
+        padded = simdjson::padded_string_view(text.data(), text.size(), room);
+    } else {
+        copy = simdjson::padded_string(text.data(), text.size());
+        padded = simdjson::padded_string_view(copy.data(), copy.size(), copy.size() + simdjson::SIMDJSON_PADDING);
+    }
+
     // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
     // wrong, the thorough way, which also says what is wrong.
-    const simdjson::padded_string padded(text.data(), text.size());
     {
         simdjson::ondemand::parser quickParser;
         if (auto library = RecordCodec::readLibraryFast(quickParser, padded))
@@ -140,7 +155,7 @@ Library decode(const QByteArray& bytes)
 
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    auto error = parser.parse(padded).get(root);
+    auto error = parser.parse(padded.data(), padded.size(), false).get(root);
 
     // Bytes that are not UTF-8 (a text cut inside a character, a name from another system) are
     // read as U+FFFD rather than making every record unreadable.

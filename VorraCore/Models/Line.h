@@ -20,7 +20,8 @@ struct CatalogItem {
     {
     }
 
-    bool operator==(const CatalogItem&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const CatalogItem&) const;
 };
 
 // One line of an invoice, estimate or credit note.
@@ -46,7 +47,8 @@ struct Line {
     {
     }
 
-    bool operator==(const Line&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const Line&) const;
 };
 
 size_t qHash(const CatalogItem& item, size_t seed = 0) noexcept;

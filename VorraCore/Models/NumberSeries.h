@@ -22,7 +22,8 @@ struct NumberSeries {
     {
     }
 
-    bool operator==(const NumberSeries&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const NumberSeries&) const;
 };
 
 size_t qHash(const NumberSeries& series, size_t seed = 0) noexcept;

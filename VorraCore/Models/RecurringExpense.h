@@ -39,7 +39,8 @@ struct RecurringExpense {
     {
     }
 
-    bool operator==(const RecurringExpense&) const = default;
+    // Field by field; texts compare as Unicode text, so canonically equivalent spellings are equal.
+    bool operator==(const RecurringExpense&) const;
 };
 
 size_t qHash(const RecurringExpense& recurring, size_t seed = 0) noexcept;

@@ -111,6 +111,9 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
         using ElementType = typename T::value_type;
         simdjson::ondemand::array array = fastGet(value.get_array());
         out = T();
+        // Counting first costs one walk over the array's marks and spares moving every record
+        // each time a long list grows.
+        out.reserve(qsizetype(fastGet(array.count_elements())));
         for (auto element : array) {
             simdjson::ondemand::value item = fastGet(std::move(element));
             readFastRecord(fastGet(item.get_object()), out.emplaceBack(blank<ElementType>()));

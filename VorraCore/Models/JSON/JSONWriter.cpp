@@ -1,5 +1,7 @@
 #include "JSONWriter.h"
 
+#include "Support/LargePages.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -67,6 +69,7 @@ JSONWriter::JSONWriter(qsizetype expectedSize)
     m_buffer.resize(std::max(kInitialCapacity, expectedSize));
     m_data = m_buffer.data();
     m_capacity = m_buffer.size();
+    adviseLargePages(m_data, m_capacity);
 }
 
 void JSONWriter::grow(qsizetype count)
@@ -74,12 +77,16 @@ void JSONWriter::grow(qsizetype count)
     m_buffer.resize(std::max(m_capacity * 2, m_size + count));
     m_data = m_buffer.data();
     m_capacity = m_buffer.size();
+    adviseLargePages(m_data, m_capacity);
 }
 
 void JSONWriter::lineBreak()
 {
+    // The whole run is copied at a fixed length, which is quicker than a copy of the exact length;
+    // only the bytes needed are kept.
     const qsizetype length = 1 + qsizetype(std::min(m_depth, kMaxIndentedDepth)) * kIndent;
-    raw(std::string_view(kLineBreak.data(), size_t(length)));
+    std::memcpy(reserve(qsizetype(kLineBreak.size())), kLineBreak.data(), kLineBreak.size());
+    m_size += length;
 }
 
 void JSONWriter::open(char bracket)

@@ -66,6 +66,9 @@ struct IsList : std::false_type {
 template <typename T>
 struct IsList<QList<T>> : std::true_type {
 };
+template <typename T>
+struct IsList<RecordList<T>> : std::true_type {
+};
 
 template <typename Member>
 struct MemberOf;
@@ -108,6 +111,7 @@ struct Field {
     // The quick reading of a value in the form the writer gives it (FastRecordReader.h).
     void (*readFast)(simdjson::ondemand::value& value, R& record);
     size_t (*hash)(const R& record, size_t seed);
+    bool (*equal)(const R& a, const R& b);
 };
 
 // The case names of an enumeration in UTF-8, indexed by case.
@@ -239,6 +243,24 @@ void readValue(const Element& value, T& out, const Path& at)
     }
 }
 
+// Texts are equal when they are the same Unicode text: canonically equivalent spellings (a
+// precomposed letter, or the letter followed by its combining mark) are equal.
+bool sameText(const QString& a, const QString& b);
+// A hash of the text that canonically equivalent spellings share.
+size_t textHash(const QString& text, size_t seed);
+
+template <typename T>
+bool equalValue(const T& a, const T& b)
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        return sameText(a, b);
+    } else if constexpr (IsOptional<T>::value) {
+        return a.has_value() == b.has_value() && (!a || equalValue(*a, *b));
+    } else {
+        return a == b;
+    }
+}
+
 constexpr size_t combine(size_t seed, size_t hash)
 {
     return seed ^ (hash + 0x9E3779B9 + (seed << 6) + (seed >> 2));
@@ -265,6 +287,8 @@ size_t hashValue(const T& value, size_t seed)
         return combine(seed, qHash(value.size()));
     } else if constexpr (Record<T>) {
         return hashRecord(value, seed);
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return combine(seed, textHash(value, 0));
     } else {
         return combine(seed, qHash(value));
     }
@@ -313,12 +337,19 @@ size_t hashMember(const typename MemberOf<decltype(Member)>::RecordType& record,
     return hashValue(record.*Member, seed);
 }
 
+template <auto Member>
+bool equalMember(
+    const typename MemberOf<decltype(Member)>::RecordType& a, const typename MemberOf<decltype(Member)>::RecordType& b)
+{
+    return equalValue(a.*Member, b.*Member);
+}
+
 template <auto Member, Sharing sharing = Sharing::none>
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> field(std::string_view key)
 {
     using T = typename MemberOf<decltype(Member)>::Value;
     return { key, IsOptional<T>::value, &writeMember<Member>, &readMember<Member, sharing>,
-        &readFastMember<Member, sharing>, &hashMember<Member> };
+        &readFastMember<Member, sharing>, &hashMember<Member>, &equalMember<Member> };
 }
 
 // A text field that many records repeat.
@@ -390,6 +421,16 @@ void readRecord(const Element& value, R& record, const Path& at)
         const Path memberPath { &at, field.key };
         field.read((seen & (quint64(1) << index)) ? &values[index] : nullptr, record, memberPath);
     }
+}
+
+template <typename R>
+bool equalRecord(const R& a, const R& b)
+{
+    for (const auto& field : RecordFields<R>::list) {
+        if (!field.equal(a, b))
+            return false;
+    }
+    return true;
 }
 
 template <typename R>

@@ -339,7 +339,7 @@ Library readLibrary(const Element& root)
     return library;
 }
 
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, const simdjson::padded_string& json)
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
 {
     SharedTexts sharedTexts;
     try {
@@ -361,6 +361,10 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, const
     size_t qHash(const Type& record, size_t seed) noexcept                                                             \
     {                                                                                                                  \
         return RecordCodec::hashRecord(record, seed);                                                                  \
+    }                                                                                                                  \
+    bool Type::operator==(const Type& other) const                                                                     \
+    {                                                                                                                  \
+        return RecordCodec::equalRecord(*this, other);                                                                 \
     }
 
 VORRA_RECORD_HASH(BankDetails)

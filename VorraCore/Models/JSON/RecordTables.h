@@ -14,6 +14,6 @@ void writeLibrary(JSONWriter& writer, const Library& library);
 Library readLibrary(const simdjson::dom::element& root);
 // Reads a library in the plain form the writer gives; absent for a file in any other form, or no
 // library, which readLibrary must then read.
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, const simdjson::padded_string& json);
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json);
 
 } // namespace RecordCodec

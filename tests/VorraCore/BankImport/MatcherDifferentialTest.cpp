@@ -39,8 +39,8 @@ public:
 private:
     qint64 pick(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(m_random); }
     bool chance(int percent) { return pick(1, 100) <= percent; }
-    template <typename T>
-    const T& oneOf(const QList<T>& list)
+    template <typename List>
+    const typename List::value_type& oneOf(const List& list)
     {
         return list.at(pick(0, list.size() - 1));
     }

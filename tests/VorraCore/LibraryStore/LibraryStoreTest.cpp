@@ -107,38 +107,6 @@ TEST_F(LibraryStoreLoad, MissingFileIsNoLibraryAndCreatesNothing)
     EXPECT_TRUE(entries(libraryFolder()).isEmpty());
 }
 
-TEST_F(LibraryStoreLoad, DamagedFileIsUnreadableAndLeftAlone)
-{
-    const QByteArray whole = LibraryJSON::encode(namedLibrary(u"Asha Traders"_s));
-    const QByteArray rows[] = {
-        QByteArray(),
-        "{",
-        "not json at all",
-        "null",
-        "[1, 2, 3]",
-        whole.left(whole.size() / 2),
-        "\xff\xfe{}",
-    };
-    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
-    for (const QByteArray& bytes : rows) {
-        SCOPED_TRACE(bytes.left(40).toStdString());
-        writeBytes(store().fileURL(), bytes);
-        {
-            QFile file(store().fileURL());
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-        }
-        const auto error = storeError([&] { store().load(); });
-        EXPECT_EQ(error.kind(), Kind::unreadable);
-        EXPECT_FALSE(error.detail().isEmpty());
-        EXPECT_TRUE(error.errorDescription().startsWith(u"Vorra couldn\u2019t read its library: "_s));
-        EXPECT_TRUE(error.errorDescription().endsWith(u". A daily backup is in the Backups folder."_s));
-        EXPECT_EQ(readBytes(store().fileURL()), bytes);
-        EXPECT_EQ(QFileInfo(store().fileURL()).lastModified(), old);
-        EXPECT_EQ(entries(libraryFolder()), QStringList { u"vorra.json"_s });
-    }
-}
-
 TEST_F(LibraryStoreLoad, LibraryFileThatCannotBeReadIsUnreadable)
 {
     QDir().mkpath(store().fileURL());

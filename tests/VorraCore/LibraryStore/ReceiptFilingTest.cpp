@@ -242,7 +242,13 @@ TEST_F(ReceiptFiling, StoredPathsResolveOnlyInsideTheFolder)
     for (const auto& [path, expected] : rows) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(library.resolve(path), expected);
+        Attachment attachment(path, u"x.pdf"_s);
+        EXPECT_EQ(library.url(attachment), expected);
+        Business business;
+        business.logoFile = path;
+        EXPECT_EQ(library.logoURL(business), expected);
     }
+    EXPECT_EQ(library.logoURL(Business()), std::nullopt);
 }
 
 TEST_F(ReceiptFiling, RelativePathsOfLocations)

@@ -106,9 +106,32 @@ TEST(Library, ChangingACopyLeavesTheOriginal)
     original.expenses = { Expense(Day(2025, 4, 1)), Expense(Day(2025, 4, 2)) };
     Library copy = original;
     EXPECT_EQ(copy, original);
-    EXPECT_EQ(copy.expenses.constData(), original.expenses.constData());
+    EXPECT_TRUE(copy.expenses.isSharedWith(original.expenses));
     copy.expenses[1].vendor = u"Changed"_s;
     EXPECT_TRUE(original.expenses[1].vendor.isEmpty());
     EXPECT_NE(copy, original);
-    EXPECT_EQ(copy.documents.constData(), original.documents.constData());
+    EXPECT_TRUE(copy.documents.isSharedWith(original.documents));
+}
+
+TEST(Library, CanonicallyEquivalentTextsAreEqualAndHashAlike)
+{
+    Client composed(u"Caf\u00e9 \uac00"_s); // a precomposed letter and a precomposed Hangul syllable
+    Client decomposed = composed;
+    decomposed.name = u"Cafe\u0301 \u1100\u1161"_s;
+    EXPECT_EQ(decomposed, composed);
+    EXPECT_EQ(qHash(decomposed), qHash(composed));
+    Client other = composed;
+    other.name = u"Cafe \uac00"_s;
+    EXPECT_NE(other, composed);
+
+    Library library;
+    Expense expense(Day(2025, 4, 1));
+    expense.ocrText = u"\u212b ngstr\u00f6m"_s; // the angstrom sign stands for Å
+    library.expenses = { expense };
+    Library equivalent = library;
+    equivalent.expenses[0].ocrText = u"\u00c5 ngstro\u0308m"_s;
+    EXPECT_EQ(equivalent, library);
+    EXPECT_EQ(qHash(equivalent), qHash(library));
+    equivalent.expenses[0].ocrText.reset();
+    EXPECT_NE(equivalent, library);
 }

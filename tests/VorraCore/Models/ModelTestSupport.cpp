@@ -19,7 +19,7 @@ Library smallLibrary()
     business.bank.accountNumber = u"001234567890"_s;
     business.bank.ifsc = u"HDFC0000123"_s;
     business.upiID = u"asha@upi"_s;
-    business.logoFile = u"logo.png"_s;
+    business.logoFile = u"Assets/logo.png"_s;
     business.website = u"https://asha.example.in/"_s;
 
     Client client(u"Nimbus Labs"_s);

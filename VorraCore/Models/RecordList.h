@@ -1,0 +1,333 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QList>
+
+#include <algorithm>
+#include <compare>
+#include <initializer_list>
+#include <iterator>
+
+// A list of records that is cheap to copy and cheap to change one record of. It behaves like a
+// QList (the same operations, implicit sharing, value semantics), but keeps its records in shared
+// blocks of up to 256: a copy shares every block, and changing a record copies only the block that
+// holds it. The books hold tens of thousands of expenses, documents and bank lines, and every edit
+// changes one record of a copy of the whole library.
+template <typename T>
+class RecordList {
+    static constexpr qsizetype kBlock = 256;
+    using Block = QList<T>;
+
+public:
+    using value_type = T;
+    using size_type = qsizetype;
+    using difference_type = qsizetype;
+    using reference = T&;
+    using const_reference = const T&;
+    using pointer = T*;
+    using const_pointer = const T*;
+
+    template <typename List, typename Value>
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = qsizetype;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iterator() = default;
+        Iterator(List* list, qsizetype index)
+            : m_list(list)
+            , m_index(index)
+        {
+        }
+        // A mutable iterator is also a constant one.
+        operator Iterator<const RecordList, const T>() const { return { m_list, m_index }; }
+
+        reference operator*() const { return (*m_list)[m_index]; }
+        pointer operator->() const { return &(*m_list)[m_index]; }
+        reference operator[](qsizetype offset) const { return (*m_list)[m_index + offset]; }
+        Iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        Iterator operator++(int) { return { m_list, m_index++ }; }
+        Iterator& operator--()
+        {
+            --m_index;
+            return *this;
+        }
+        Iterator operator--(int) { return { m_list, m_index-- }; }
+        Iterator& operator+=(qsizetype offset)
+        {
+            m_index += offset;
+            return *this;
+        }
+        Iterator& operator-=(qsizetype offset)
+        {
+            m_index -= offset;
+            return *this;
+        }
+        friend Iterator operator+(Iterator it, qsizetype offset) { return it += offset; }
+        friend Iterator operator+(qsizetype offset, Iterator it) { return it += offset; }
+        friend Iterator operator-(Iterator it, qsizetype offset) { return it -= offset; }
+        friend qsizetype operator-(const Iterator& a, const Iterator& b) { return a.m_index - b.m_index; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_index == b.m_index; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_index <=> b.m_index; }
+
+        qsizetype index() const { return m_index; }
+
+    private:
+        List* m_list = nullptr;
+        qsizetype m_index = 0;
+    };
+    using iterator = Iterator<RecordList, T>;
+    using const_iterator = Iterator<const RecordList, const T>;
+
+    RecordList() = default;
+    RecordList(std::initializer_list<T> records)
+    {
+        for (const T& record : records)
+            append(record);
+    }
+    RecordList(const QList<T>& records)
+    {
+        for (const T& record : records)
+            append(record);
+    }
+    // A plain list of the same records, for code that takes one.
+    operator QList<T>() const { return toList(); }
+    QList<T> toList() const
+    {
+        QList<T> list;
+        list.reserve(m_size);
+        for (const Block& block : m_blocks)
+            list.append(block);
+        return list;
+    }
+
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_size; }
+    qsizetype length() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    bool empty() const { return m_size == 0; }
+
+    const T& at(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        return m_blocks.at(i / kBlock).at(i % kBlock);
+    }
+    const T& operator[](qsizetype i) const { return at(i); }
+    // Copies the one block that holds the record when it is shared.
+    T& operator[](qsizetype i)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        return m_blocks[i / kBlock][i % kBlock];
+    }
+    T value(qsizetype i) const { return i >= 0 && i < m_size ? at(i) : T(); }
+
+    const T& first() const { return at(0); }
+    T& first() { return (*this)[0]; }
+    const T& constFirst() const { return at(0); }
+    const T& last() const { return at(m_size - 1); }
+    T& last() { return (*this)[m_size - 1]; }
+    const T& constLast() const { return at(m_size - 1); }
+    const T& front() const { return first(); }
+    T& front() { return first(); }
+    const T& back() const { return last(); }
+    T& back() { return last(); }
+
+    void append(const T& record) { emplaceBack(record); }
+    void append(T&& record) { emplaceBack(std::move(record)); }
+    void append(const RecordList& other)
+    {
+        for (const T& record : other)
+            append(record);
+    }
+    void append(const QList<T>& other)
+    {
+        for (const T& record : other)
+            append(record);
+    }
+    void push_back(const T& record) { append(record); }
+    void push_back(T&& record) { append(std::move(record)); }
+    template <typename... Arguments>
+    T& emplaceBack(Arguments&&... arguments)
+    {
+        if (m_size % kBlock == 0) {
+            m_blocks.emplaceBack();
+            m_blocks.last().reserve(kBlock);
+        }
+        ++m_size;
+        return m_blocks.last().emplaceBack(std::forward<Arguments>(arguments)...);
+    }
+    template <typename... Arguments>
+    T& emplace_back(Arguments&&... arguments)
+    {
+        return emplaceBack(std::forward<Arguments>(arguments)...);
+    }
+    RecordList& operator<<(const T& record)
+    {
+        append(record);
+        return *this;
+    }
+    RecordList& operator+=(const T& record)
+    {
+        append(record);
+        return *this;
+    }
+
+    // Inserting or removing away from the end moves every later record, as in a plain list.
+    void insert(qsizetype i, const T& record)
+    {
+        Q_ASSERT(i >= 0 && i <= m_size);
+        append(record);
+        for (qsizetype at = m_size - 1; at > i; --at)
+            std::swap((*this)[at], (*this)[at - 1]);
+    }
+    iterator insert(const_iterator before, const T& record)
+    {
+        insert(before.index(), record);
+        return { this, before.index() };
+    }
+    void prepend(const T& record) { insert(0, record); }
+    void removeAt(qsizetype i) { remove(i, 1); }
+    void remove(qsizetype i, qsizetype n = 1)
+    {
+        Q_ASSERT(i >= 0 && n >= 0 && i + n <= m_size);
+        if (n == 0)
+            return;
+        for (qsizetype at = i; at + n < m_size; ++at)
+            (*this)[at] = std::move((*this)[at + n]);
+        truncate(m_size - n);
+    }
+    void removeFirst() { removeAt(0); }
+    void removeLast() { removeAt(m_size - 1); }
+    T takeAt(qsizetype i)
+    {
+        T record = std::move((*this)[i]);
+        removeAt(i);
+        return record;
+    }
+    T takeFirst() { return takeAt(0); }
+    T takeLast() { return takeAt(m_size - 1); }
+    iterator erase(const_iterator position) { return erase(position, position + 1); }
+    iterator erase(const_iterator from, const_iterator to)
+    {
+        remove(from.index(), to.index() - from.index());
+        return { this, from.index() };
+    }
+    template <typename Predicate>
+    qsizetype removeIf(Predicate predicate)
+    {
+        // Blocks before the first record to remove stay shared.
+        qsizetype read = 0;
+        while (read < m_size && !predicate(at(read)))
+            ++read;
+        qsizetype write = read;
+        for (; read < m_size; ++read) {
+            if (predicate(at(read)))
+                continue;
+            if (write != read)
+                (*this)[write] = std::move((*this)[read]);
+            ++write;
+        }
+        const qsizetype removed = m_size - write;
+        truncate(write);
+        return removed;
+    }
+    qsizetype removeAll(const T& record)
+    {
+        return removeIf([&record](const T& entry) { return entry == record; });
+    }
+    bool removeOne(const T& record)
+    {
+        const qsizetype i = indexOf(record);
+        if (i < 0)
+            return false;
+        removeAt(i);
+        return true;
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    void reserve(qsizetype count) { m_blocks.reserve((count + kBlock - 1) / kBlock); }
+    void squeeze() { }
+    void resize(qsizetype count)
+    {
+        if (count < m_size)
+            truncate(count);
+        while (m_size < count)
+            emplaceBack();
+    }
+
+    qsizetype indexOf(const T& record, qsizetype from = 0) const
+    {
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < m_size; ++i) {
+            if (at(i) == record)
+                return i;
+        }
+        return -1;
+    }
+    bool contains(const T& record) const { return indexOf(record) >= 0; }
+
+    iterator begin() { return { this, 0 }; }
+    iterator end() { return { this, m_size }; }
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, m_size }; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+
+    // Whether both share all their records, as a copy does until either changes.
+    bool isSharedWith(const RecordList& other) const
+    {
+        if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size())
+            return false;
+        for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+            if (m_blocks.at(i).constData() != other.m_blocks.at(i).constData())
+                return false;
+        }
+        return true;
+    }
+
+    friend bool operator==(const RecordList& a, const RecordList& b)
+    {
+        if (a.m_size != b.m_size)
+            return false;
+        for (qsizetype i = 0; i < a.m_blocks.size(); ++i) {
+            if (a.m_blocks.at(i) != b.m_blocks.at(i))
+                return false;
+        }
+        return true;
+    }
+    friend bool operator==(const RecordList& a, const QList<T>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    void truncate(qsizetype count)
+    {
+        const qsizetype blocks = (count + kBlock - 1) / kBlock;
+        if (m_blocks.size() > blocks)
+            m_blocks.resize(blocks);
+        if (count % kBlock != 0 && m_blocks.last().size() > count % kBlock)
+            m_blocks.last().resize(count % kBlock);
+        m_size = count;
+    }
+
+    QList<Block> m_blocks; // every block full but the last
+    qsizetype m_size = 0;
+};
+
+template <typename T>
+size_t qHash(const RecordList<T>& list, size_t seed = 0)
+{
+    return qHashRange(list.begin(), list.end(), seed);
+}

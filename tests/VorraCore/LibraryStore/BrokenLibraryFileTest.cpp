@@ -1,0 +1,230 @@
+// Every way a library file can fail to be a whole library, read through the store: the load fails
+// as a whole with the unreadable text naming what is wrong and where, hands back no books, and
+// leaves the file exactly as it was.
+
+#include "StoreTestSupport.h"
+
+#include "VorraCore/Models/ModelTestSupport.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using ModelTest::editElement;
+using ModelTest::editMember;
+using Kind = LibraryStore::StoreError::Kind;
+
+namespace {
+
+struct Row {
+    QByteArray bytes;
+    QString description;
+};
+
+QByteArray golden()
+{
+    return ModelTest::readBytes(ModelTest::testData(u"library-small.json"_s));
+}
+
+// The golden file with a number put in place of the first expense's amount.
+QByteArray withAmount(const QByteArray& number)
+{
+    QByteArray bytes = golden();
+    bytes.replace("\"amount\": 11800", "\"amount\": " + number);
+    return bytes;
+}
+
+std::vector<Row> brokenFiles()
+{
+    const QByteArray base = golden();
+    auto change = [&base](const std::function<void(QJsonObject&)>& edit) { return ModelTest::edited(base, edit); };
+    auto expense = [](const std::function<void(QJsonObject&)>& edit) {
+        return [edit](QJsonObject& top) { editElement(top, u"expenses"_s, 0, edit); };
+    };
+    auto document = [](const std::function<void(QJsonObject&)>& edit) {
+        return [edit](QJsonObject& top) { editElement(top, u"documents"_s, 0, edit); };
+    };
+    auto business = [](const std::function<void(QJsonObject&)>& edit) {
+        return [edit](QJsonObject& top) { editMember(top, u"business"_s, edit); };
+    };
+    struct Edit {
+        std::function<void(QJsonObject&)> edit;
+        QString description;
+    };
+    const Edit edits[] = {
+        { [](QJsonObject& top) { top.remove(u"expenses"_s); }, u"Missing key \"expenses\" in library"_s },
+        { [](QJsonObject& top) { top.remove(u"onboarded"_s); }, u"Missing key \"onboarded\" in library"_s },
+        { [](QJsonObject& top) { top[u"onboarded"_s] = 1; },
+            u"\"onboarded\": expected true or false, found a number in library"_s },
+        { [](QJsonObject& top) { top[u"version"_s] = u"1"_s; },
+            u"\"version\": expected a whole number, found text in library"_s },
+        { [](QJsonObject& top) { top[u"rules"_s] = QJsonValue(); },
+            u"\"rules\": expected a list, found null in library"_s },
+        { expense([](QJsonObject& e) { e[u"method"_s] = u"Cash"_s; }),
+            u"\"method\": unknown value \"Cash\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"method"_s] = u"card "_s; }),
+            u"\"method\": unknown value \"card \" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"kind"_s] = u"Regular"_s; }),
+            u"\"kind\": unknown value \"Regular\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e.remove(u"billable"_s); }), u"Missing key \"billable\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"vendor"_s] = QJsonValue(); }),
+            u"\"vendor\": expected text, found null in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"date"_s] = u"2024-02-30"_s; }),
+            u"\"date\": Bad day 2024-02-30 in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"id"_s] = u"not-a-uuid"_s; }),
+            u"\"id\": bad UUID \"not-a-uuid\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"id"_s] = u"{00000000-0000-4000-8000-000000000008}"_s; }),
+            u"\"id\": bad UUID \"{00000000-0000-4000-8000-000000000008}\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"date"_s] = u"10000-01-01"_s; }),
+            u"\"date\": Bad day 10000-01-01 in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"createdAt"_s] = u"2025-04-01 09:30:00Z"_s; }),
+            u"\"createdAt\": bad date-time \"2025-04-01 09:30:00Z\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"createdAt"_s] = u"yesterday"_s; }),
+            u"\"createdAt\": bad date-time \"yesterday\" in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"amount"_s] = 2.5; }),
+            u"\"amount\": 2.5 is not a whole number in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"amount"_s] = u"118"_s; }),
+            u"\"amount\": expected a whole number, found text in expenses[0]"_s },
+        { expense([](QJsonObject& e) { e[u"clientID"_s] = 5; }),
+            u"\"clientID\": expected a UUID as text, found a number in expenses[0]"_s },
+        { expense([](QJsonObject& e) { editMember(e, u"taxSplit"_s, [](QJsonObject& s) { s.remove(u"other"_s); }); }),
+            u"Missing key \"other\" in expenses[0].taxSplit"_s },
+        { expense([](QJsonObject& e) {
+             QJsonArray files = e[u"attachments"_s].toArray();
+             QJsonObject file = files[0].toObject();
+             file.remove(u"addedAt"_s);
+             files[0] = file;
+             e[u"attachments"_s] = files;
+         }),
+            u"Missing key \"addedAt\" in expenses[0].attachments[0]"_s },
+        { expense([](QJsonObject& e) { e[u"attachments"_s] = QJsonArray { u"x"_s }; }),
+            u"Expected an object, found text at expenses[0].attachments[0]"_s },
+        { business([](QJsonObject& b) { b.remove(u"distanceUnit"_s); }),
+            u"Missing key \"distanceUnit\" in business"_s },
+        { business([](QJsonObject& b) { b[u"regime"_s] = u"GST"_s; }),
+            u"\"regime\": unknown value \"GST\" in business"_s },
+        { business([](QJsonObject& b) { b[u"receiptDateOrder"_s] = u"DMY"_s; }),
+            u"\"receiptDateOrder\": unknown value \"DMY\" in business"_s },
+        { business([](QJsonObject& b) { b[u"fyStartMonth"_s] = u"4"_s; }),
+            u"\"fyStartMonth\": expected a whole number, found text in business"_s },
+        { business([](QJsonObject& b) { editMember(b, u"bank"_s, [](QJsonObject& k) { k.remove(u"swift"_s); }); }),
+            u"Missing key \"swift\" in business.bank"_s },
+        { business([](QJsonObject& b) { b[u"bank"_s] = u"none"_s; }),
+            u"\"bank\": expected an object, found text in business"_s },
+        { business([](QJsonObject& b) { b[u"logoFile"_s] = 7; }),
+            u"\"logoFile\": expected text, found a number in business"_s },
+        { [](QJsonObject& top) { editElement(top, u"clients"_s, 0, [](QJsonObject& c) { c.remove(u"archived"_s); }); },
+            u"Missing key \"archived\" in clients[0]"_s },
+        { [](QJsonObject& top) { editElement(top, u"clients"_s, 1, [](QJsonObject& c) { c.remove(u"country"_s); }); },
+            u"Missing key \"country\" in clients[1]"_s },
+        { [](QJsonObject& top) { editElement(top, u"projects"_s, 1, [](QJsonObject& p) { p.remove(u"archived"_s); }); },
+            u"Missing key \"archived\" in projects[1]"_s },
+        { [](QJsonObject& top) { editElement(top, u"items"_s, 0, [](QJsonObject& i) { i.remove(u"unit"_s); }); },
+            u"Missing key \"unit\" in items[0]"_s },
+        { document([](QJsonObject& d) { d[u"state"_s] = u"sent"_s; }),
+            u"\"state\": unknown value \"sent\" in documents[0]"_s },
+        { document([](QJsonObject& d) { d.remove(u"lines"_s); }), u"Missing key \"lines\" in documents[0]"_s },
+        { document([](QJsonObject& d) { d[u"issueDate"_s] = 20250403; }),
+            u"\"issueDate\": expected a day as text, found a number in documents[0]"_s },
+        { document(
+              [](QJsonObject& d) { editElement(d, u"lines"_s, 0, [](QJsonObject& l) { l.remove(u"discountBP"_s); }); }),
+            u"Missing key \"discountBP\" in documents[0].lines[0]"_s },
+        { document(
+              [](QJsonObject& d) { editElement(d, u"payments"_s, 0, [](QJsonObject& p) { p.remove(u"tds"_s); }); }),
+            u"Missing key \"tds\" in documents[0].payments[0]"_s },
+        { document([](QJsonObject& d) { editMember(d, u"billTo"_s, [](QJsonObject& s) { s.remove(u"country"_s); }); }),
+            u"Missing key \"country\" in documents[0].billTo"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"recurring"_s, 0, [](QJsonObject& r) { r[u"frequency"_s] = u"Monthly"_s; });
+         },
+            u"\"frequency\": unknown value \"Monthly\" in recurring[0]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"recurring"_s, 0,
+                 [](QJsonObject& r) { editMember(r, u"template"_s, [](QJsonObject& t) { t.remove(u"claimTax"_s); }); });
+         },
+            u"Missing key \"claimTax\" in recurring[0].template"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"categories"_s, 1, [](QJsonObject& c) { c.remove(u"claimsTax"_s); });
+         },
+            u"Missing key \"claimsTax\" in categories[1]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"series"_s, 0, [](QJsonObject& s) {
+                 s[u"next"_s] = QJsonObject { { u"25-26"_s, u"2"_s } };
+             });
+         },
+            u"\"25-26\": expected a whole number, found text in series[0].next"_s },
+        { [](QJsonObject& top) { editElement(top, u"series"_s, 2, [](QJsonObject& s) { s[u"kind"_s] = u"bill"_s; }); },
+            u"\"kind\": unknown value \"bill\" in series[2]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"transactions"_s, 1, [](QJsonObject& t) { t.remove(u"source"_s); });
+         },
+            u"Missing key \"source\" in transactions[1]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"transactions"_s, 0, [](QJsonObject& t) { t[u"ignored"_s] = u"no"_s; });
+         },
+            u"\"ignored\": expected true or false, found text in transactions[0]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"rates"_s, 0, [](QJsonObject& r) { r[u"updated"_s] = u"2025-13-01"_s; });
+         },
+            u"\"updated\": Bad day 2025-13-01 in rates[0]"_s },
+        { [](QJsonObject& top) {
+             editElement(top, u"rules"_s, 0, [](QJsonObject& r) { r[u"categoryID"_s] = QJsonValue(); });
+         },
+            u"\"categoryID\": expected a UUID as text, found null in rules[0]"_s },
+    };
+    std::vector<Row> rows;
+    for (const Edit& edit : edits)
+        rows.push_back({ change(edit.edit), edit.description });
+
+    // Texts that are not JSON or no library at all, and numbers no edit of a JSON object can make.
+    const Row texts[] = {
+        { withAmount("9223372036854775808"),
+            u"\"amount\": 9223372036854775808 is too large for a whole number in expenses[0]"_s },
+        { withAmount("-9223372036854775809"), u"The file is not valid JSON: a number is malformed or too large"_s },
+        { withAmount("1e19"), u"\"amount\": 1e+19 is too large to be read exactly in expenses[0]"_s },
+        { withAmount("118.5"), u"\"amount\": 118.5 is not a whole number in expenses[0]"_s },
+        { "[1, 2, 3]", u"Expected an object, found a list at the top of the file"_s },
+        { "null", u"Expected an object, found null at the top of the file"_s },
+        { "", u"The file is not valid JSON: the file is empty"_s },
+        { "{", u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
+        { base.left(base.indexOf("Nimbus") + 3), u"The file is not valid JSON: a text is not closed"_s },
+        { base.left(base.size() / 2),
+            u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
+        { "{\"version\": 1e999}", u"The file is not valid JSON: a number is malformed or too large"_s },
+        { "\xff\xfe{}",
+            u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
+    };
+    rows.insert(rows.end(), std::begin(texts), std::end(texts));
+    return rows;
+}
+
+} // namespace
+
+using BrokenLibraryFile = StoreTest::StoreFixture;
+
+TEST_F(BrokenLibraryFile, FailsTheWholeLoadAndIsLeftAlone)
+{
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    for (const Row& row : brokenFiles()) {
+        SCOPED_TRACE(row.description.toStdString());
+        StoreTest::writeBytes(store().fileURL(), row.bytes);
+        {
+            QFile file(store().fileURL());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        std::optional<Library> loaded;
+        const auto error = StoreTest::storeError([&] { loaded = store().load(); });
+        EXPECT_EQ(error.kind(), Kind::unreadable);
+        EXPECT_EQ(error.errorDescription().toStdString(),
+            (u"Vorra couldn\u2019t read its library: "_s + row.description
+                + u". A daily backup is in the Backups folder."_s)
+                .toStdString());
+        EXPECT_EQ(loaded, std::nullopt);
+        EXPECT_EQ(StoreTest::readBytes(store().fileURL()), row.bytes);
+        EXPECT_EQ(QFileInfo(store().fileURL()).lastModified(), old);
+        EXPECT_EQ(StoreTest::entries(libraryFolder()), QStringList { u"vorra.json"_s });
+    }
+    // The same folder with the golden file loads: the failures above were the edits, not the rest.
+    StoreTest::writeBytes(store().fileURL(), golden());
+    EXPECT_EQ(store().load(), ModelTest::smallLibrary());
+}
