@@ -48,8 +48,8 @@ GSTR1::Documents documentsLine(const QList<const Document*>& invoices)
 
 // Gathers the rows that are summed over invoices, each under its key, in the order first met.
 // The first record of each id, found without a scan per look-up.
-template <typename Record>
-QHash<QUuid, const Record*> firstByID(const QList<Record>& records)
+template <typename List, typename Record = typename List::value_type>
+QHash<QUuid, const Record*> firstByID(const List& records)
 {
     QHash<QUuid, const Record*> index;
     index.reserve(records.size());
