@@ -1,14 +1,16 @@
+#include "MatchScoring.h"
 #include "Matcher.h"
 
 #include "BankImport/StatementText.h"
 #include "Books/DocMath.h"
 #include "Money/MoneyMath.h"
 
-#include <QDate>
 #include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+
+using namespace MatchScoring;
 
 namespace {
 
@@ -18,144 +20,6 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 qint64 clamped(__int128 value)
 {
     return value > kMax ? kMax : value < kMin ? kMin : qint64(value);
-}
-
-// The day's number on a continuous count, for days the calendar has. Other days are no distance
-// from anything, as Day::daysUntil counts them.
-std::optional<qint64> dayNumber(const Day& day)
-{
-    if (day.y < -100000 || day.y > 100000 || day.m < 1 || day.m > 12 || day.d < 1 || day.d > 31)
-        return std::nullopt;
-    const QDate date(int(day.y), int(day.m), int(day.d));
-    if (!date.isValid())
-        return std::nullopt;
-    return date.toJulianDay();
-}
-
-qint64 daysBetween(const std::optional<qint64>& a, const std::optional<qint64>& b)
-{
-    if (!a || !b)
-        return 0;
-    return *a > *b ? *a - *b : *b - *a;
-}
-
-// Converts amounts of records into the home currency, looking each currency up once.
-class HomeCurrency {
-public:
-    explicit HomeCurrency(const Library& library)
-        : m_home(Currency::of(library.business.homeCurrency))
-    {
-    }
-
-    qint64 convert(qint64 amount, const QString& code, qint64 rateMicros)
-    {
-        auto known = m_currencies.constFind(code);
-        if (known == m_currencies.constEnd())
-            known = m_currencies.insert(code, Currency::of(code));
-        return MoneyMath::convert(amount, *known, m_home, rateMicros);
-    }
-
-private:
-    Currency m_home;
-    QHash<QString, Currency> m_currencies;
-};
-
-bool sharesWord(const QSet<QString>& a, const QSet<QString>& b)
-{
-    return a.intersects(b);
-}
-
-QString firstSharedWord(const QSet<QString>& a, const QSet<QString>& b)
-{
-    std::optional<QString> first;
-    for (const QString& word : a) {
-        if (b.contains(word) && (!first || word < *first))
-            first = word;
-    }
-    return first.value_or(QString());
-}
-
-std::optional<MatchSuggestion> scoreExpense(
-    const Expense& expense, qint64 home, qint64 days, qint64 amount, const QSet<QString>& lineWords)
-{
-    QStringList reasons;
-    qint64 score = 0;
-    __int128 difference = __int128(home) - amount;
-    if (difference < 0)
-        difference = -difference;
-    if (difference == 0) {
-        score = 60;
-        reasons.append(u"same amount"_s);
-    } else {
-        const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
-        if (difference > tolerance)
-            return std::nullopt;
-        score = 40;
-        reasons.append(u"amount within 1%"_s);
-    }
-    score += std::max<qint64>(0, 20 - 3 * std::min<qint64>(days, 7));
-    reasons.append(
-        days == 0 ? u"same day"_s : QString::number(days) + (days == 1 ? u" day"_s : u" days"_s) + u" apart"_s);
-    const QSet<QString> vendorWords = Matcher::words(expense.vendor);
-    if (sharesWord(vendorWords, lineWords)) {
-        score += 20;
-        reasons.append(u"mentions "_s + firstSharedWord(vendorWords, lineWords));
-    }
-    return MatchSuggestion { { MatchSuggestion::Kind::expense, expense.id }, score, reasons.join(u", "_s) };
-}
-
-QString withoutSpaces(QString text)
-{
-    text.remove(u' ');
-    return text;
-}
-
-// The narration of a line of money in, as the invoice rules read it.
-struct Narration {
-    QString capitals;
-    QString compactCapitals; // without spaces
-    QSet<QString> words;
-};
-
-std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
-    const BankTransaction& line, const Narration& narration)
-{
-    if (due <= 0)
-        return std::nullopt;
-    const qint64 amount = line.amount;
-    const std::optional<QString> number
-        = document.number ? std::optional<QString>(document.number->toUpper()) : std::nullopt;
-    QStringList reasons;
-    qint64 score = 0;
-    if (amount == due) {
-        score = 55;
-        reasons.append(u"pays the balance"_s);
-    } else if (amount < due && number && narration.capitals.contains(*number)) {
-        score = 35;
-        reasons.append(u"part payment"_s);
-    } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
-        score = 30;
-        reasons.append(u"close to the balance (TDS?)"_s);
-    } else if (amount == total) {
-        score = 45;
-        reasons.append(u"same as invoice total"_s);
-    } else {
-        return std::nullopt;
-    }
-    if (number && narration.compactCapitals.contains(withoutSpaces(*number))) {
-        score += 35;
-        reasons.append(u"mentions "_s + *document.number);
-    }
-    if (Matcher::words(client).intersects(narration.words)) {
-        score += 20;
-        reasons.append(u"from "_s + client);
-    }
-    if (line.date < document.issueDate)
-        score -= 30;
-    if (score < 26)
-        return std::nullopt;
-    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
-        reasons.join(u", "_s) };
 }
 
 } // namespace
@@ -276,6 +140,18 @@ Index::Index(const Library& library)
 
 Index::~Index() = default;
 
+bool Index::isCurrent(const Library& library) const
+{
+    // The index shares the lists of the books it was made from, so any change to them since gave
+    // the library lists of its own: the same lists mean the same books.
+    return m_library.expenses.constData() == library.expenses.constData()
+        && m_library.documents.constData() == library.documents.constData()
+        && m_library.transactions.constData() == library.transactions.constData()
+        && m_library.clients.constData() == library.clients.constData()
+        && m_library.business.homeCurrency == library.business.homeCurrency && m_linkedLater.isEmpty()
+        && !m_documentsChanged;
+}
+
 const Index::ExpenseSide& Index::expenseSide() const
 {
     if (!m_expenses)
@@ -297,6 +173,7 @@ void Index::expenseLinked(const QUuid& expenseID)
 
 void Index::documentChanged(qsizetype position, const Document& document)
 {
+    m_documentsChanged = true;
     InvoiceSide& side = invoiceSide();
     const auto slot = side.byPosition.constFind(position);
     if (slot == side.byPosition.constEnd())
@@ -330,7 +207,7 @@ QList<Index::Ranked> Index::expenseSuggestions(const BankTransaction& line, qint
         return {};
     const ExpenseSide& side = expenseSide();
     const qint64 amount = StatementText::magnitude(line.amount);
-    const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
+    const qint64 tolerance = expenseTolerance(amount);
     const qint64 low = clamped(__int128(amount) - tolerance);
     const qint64 high = clamped(__int128(amount) + tolerance);
     const std::optional<qint64> lineDay = dayNumber(line.date);
@@ -419,7 +296,7 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
     QList<Ranked> result;
     if (candidates.empty())
         return result;
-    const Narration narration { text, withoutSpaces(text), words(line.text) };
+    const Narration narration(line);
     for (const size_t slot : candidates) {
         const InvoiceSide::Invoice& invoice = side.invoices[slot];
         const Document& document = m_library.documents.at(invoice.position);

@@ -56,6 +56,10 @@ public:
     Index(const Index&) = delete;
     Index& operator=(const Index&) = delete;
 
+    // Whether the index still answers for these books: they hold the very lists it was made from,
+    // and no link was reported to it since. Until it is rebuilt it keeps the old lists alive.
+    bool isCurrent(const Library& library) const;
+
     // The suggestions for the line, best first: what Matcher::suggestions gives for these books.
     QList<MatchSuggestion> suggestions(const BankTransaction& line, qint64 dayWindow) const;
 
@@ -82,12 +86,14 @@ private:
 
     Library m_library;
     QSet<QUuid> m_linkedLater;
+    bool m_documentsChanged = false;
     mutable std::unique_ptr<ExpenseSide> m_expenses;
     mutable std::unique_ptr<InvoiceSide> m_invoices;
 };
 
 // Every record that could be the line's, best first, equal scores in the books' order; empty when
-// nothing qualifies. dayWindow is the most days an expense may lie from the line.
+// nothing qualifies. dayWindow is the most days an expense may lie from the line. One pass over the
+// expenses or the documents; many lines against the same books are quicker through Matcher::Index.
 QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& library, qint64 dayWindow);
 
 } // namespace Matcher

@@ -1,0 +1,147 @@
+#include "MatchScoring.h"
+
+#include "Money/MoneyMath.h"
+
+#include <QDate>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace MatchScoring {
+
+std::optional<qint64> dayNumber(const Day& day)
+{
+    if (day.y < -100000 || day.y > 100000 || day.m < 1 || day.m > 12 || day.d < 1 || day.d > 31)
+        return std::nullopt;
+    const QDate date(int(day.y), int(day.m), int(day.d));
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toJulianDay();
+}
+
+qint64 daysBetween(const std::optional<qint64>& a, const std::optional<qint64>& b)
+{
+    if (!a || !b)
+        return 0;
+    return *a > *b ? *a - *b : *b - *a;
+}
+
+HomeCurrency::HomeCurrency(const Library& library)
+    : m_home(Currency::of(library.business.homeCurrency))
+{
+}
+
+qint64 HomeCurrency::convert(qint64 amount, const QString& code, qint64 rateMicros)
+{
+    if (code == m_home.code)
+        return amount;
+    auto known = m_currencies.constFind(code);
+    if (known == m_currencies.constEnd())
+        known = m_currencies.insert(code, Currency::of(code));
+    return MoneyMath::convert(amount, *known, m_home, rateMicros);
+}
+
+Narration::Narration(const BankTransaction& line)
+    : capitals(line.text.toUpper())
+    , compactCapitals(QString(capitals).remove(u' '))
+    , words(Matcher::words(line.text))
+{
+}
+
+namespace {
+
+QString firstSharedWord(const QSet<QString>& a, const QSet<QString>& b)
+{
+    std::optional<QString> first;
+    for (const QString& word : a) {
+        if (b.contains(word) && (!first || word < *first))
+            first = word;
+    }
+    return first.value_or(QString());
+}
+
+} // namespace
+
+std::optional<MatchSuggestion> scoreExpense(
+    const Expense& expense, qint64 home, qint64 days, qint64 amount, const QSet<QString>& lineWords)
+{
+    QStringList reasons;
+    qint64 score = 0;
+    __int128 difference = __int128(home) - amount;
+    if (difference < 0)
+        difference = -difference;
+    if (difference == 0) {
+        score = 60;
+        reasons.append(u"same amount"_s);
+    } else {
+        if (difference > expenseTolerance(amount))
+            return std::nullopt;
+        score = 40;
+        reasons.append(u"amount within 1%"_s);
+    }
+    score += std::max<qint64>(0, 20 - 3 * std::min<qint64>(days, 7));
+    reasons.append(
+        days == 0 ? u"same day"_s : QString::number(days) + (days == 1 ? u" day"_s : u" days"_s) + u" apart"_s);
+    const QSet<QString> vendorWords = Matcher::words(expense.vendor);
+    if (vendorWords.intersects(lineWords)) {
+        score += 20;
+        reasons.append(u"mentions "_s + firstSharedWord(vendorWords, lineWords));
+    }
+    return MatchSuggestion { { MatchSuggestion::Kind::expense, expense.id }, score, reasons.join(u", "_s) };
+}
+
+std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
+    const BankTransaction& line, const Narration& narration)
+{
+    if (due <= 0)
+        return std::nullopt;
+    const qint64 amount = line.amount;
+    const std::optional<QString> number
+        = document.number ? std::optional<QString>(document.number->toUpper()) : std::nullopt;
+    QStringList reasons;
+    qint64 score = 0;
+    if (amount == due) {
+        score = 55;
+        reasons.append(u"pays the balance"_s);
+    } else if (amount < due && number && narration.capitals.contains(*number)) {
+        score = 35;
+        reasons.append(u"part payment"_s);
+    } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
+        score = 30;
+        reasons.append(u"close to the balance (TDS?)"_s);
+    } else if (amount == total) {
+        score = 45;
+        reasons.append(u"same as invoice total"_s);
+    } else {
+        return std::nullopt;
+    }
+    if (number && narration.compactCapitals.contains(QString(*number).remove(u' '))) {
+        score += 35;
+        reasons.append(u"mentions "_s + *document.number);
+    }
+    if (Matcher::words(client).intersects(narration.words)) {
+        score += 20;
+        reasons.append(u"from "_s + client);
+    }
+    if (line.date < document.issueDate)
+        score -= 30;
+    if (score < 26)
+        return std::nullopt;
+    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
+        reasons.join(u", "_s) };
+}
+
+QString clientName(const Library& library, const Document& document)
+{
+    if (document.billTo)
+        return document.billTo->name;
+    if (document.clientID) {
+        for (const Client& client : library.clients) {
+            if (client.id == *document.clientID)
+                return client.name;
+        }
+    }
+    return {};
+}
+
+} // namespace MatchScoring
