@@ -85,9 +85,8 @@ struct Index::ExpenseSide {
 struct Index::InvoiceSide {
     struct Invoice {
         qsizetype position = 0;
-        qint64 balance = 0;
-        qint64 total = 0;
-        QString client;
+        InvoiceFacts facts;
+        size_t client = 0; // in clientWords
     };
     StatusIndex status;
     HomeCurrency home;
@@ -95,38 +94,58 @@ struct Index::InvoiceSide {
     QHash<qsizetype, size_t> byPosition;
     std::set<std::pair<qint64, size_t>> byBalance; // those with something left to pay
     QHash<qint64, std::vector<size_t>> byTotal;
-    QHash<size_t, std::vector<size_t>> byNumber; // by the hash of the number in capitals
-    std::vector<qsizetype> numberLengths; // the distinct lengths of the numbers in capitals
+    // The numbers in capitals, as written and without spaces: by the hash of the text, and the
+    // distinct lengths.
+    struct Numbers {
+        QHash<size_t, std::vector<size_t>> byHash;
+        std::vector<qsizetype> lengths;
+
+        void add(const QString& number, size_t slot)
+        {
+            byHash[qHash(QStringView(number))].push_back(slot);
+            if (std::find(lengths.begin(), lengths.end(), number.size()) == lengths.end())
+                lengths.push_back(number.size());
+        }
+    };
+    Numbers numbers;
+    Numbers compactNumbers;
+    // The significant words of each distinct client name: many invoices share a client.
+    std::vector<QSet<QString>> clientWords;
 
     explicit InvoiceSide(const Library& library)
         : status(library)
         , home(library)
     {
         QHash<QUuid, qsizetype> clients;
+        QHash<QString, size_t> clientGroups;
         for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
             clients.insert(library.clients.at(i).id, i);
         for (qsizetype i = 0; i < library.documents.size(); ++i) {
             const Document& document = library.documents.at(i);
             if (document.kind != DocKind::invoice || document.state != DocState::issued)
                 continue;
-            Invoice invoice;
-            invoice.position = i;
-            invoice.balance = home.convert(status.balance(document), document.currency, document.rateMicros);
-            invoice.total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
+            QString client;
             if (document.billTo)
-                invoice.client = document.billTo->name;
+                client = document.billTo->name;
             else if (document.clientID && clients.contains(*document.clientID))
-                invoice.client = library.clients.at(clients.value(*document.clientID)).name;
+                client = library.clients.at(clients.value(*document.clientID)).name;
+            auto group = clientGroups.constFind(client);
+            if (group == clientGroups.constEnd()) {
+                group = clientGroups.insert(client, clientWords.size());
+                clientWords.push_back(Matcher::words(client));
+            }
+            Invoice invoice { i,
+                InvoiceFacts(document, home.convert(status.balance(document), document.currency, document.rateMicros),
+                    home.convert(DocMath::total(document), document.currency, document.rateMicros), client),
+                *group };
             const size_t slot = invoices.size();
             byPosition.insert(i, slot);
-            if (invoice.balance > 0)
-                byBalance.insert({ invoice.balance, slot });
-            byTotal[invoice.total].push_back(slot);
-            if (document.number) {
-                const QString number = document.number->toUpper();
-                byNumber[qHash(QStringView(number))].push_back(slot);
-                if (std::find(numberLengths.begin(), numberLengths.end(), number.size()) == numberLengths.end())
-                    numberLengths.push_back(number.size());
+            if (invoice.facts.due > 0)
+                byBalance.insert({ invoice.facts.due, slot });
+            byTotal[invoice.facts.total].push_back(slot);
+            if (invoice.facts.number) {
+                numbers.add(*invoice.facts.number, slot);
+                compactNumbers.add(invoice.facts.compactNumber, slot);
             }
             invoices.push_back(std::move(invoice));
         }
@@ -179,10 +198,10 @@ void Index::documentChanged(qsizetype position, const Document& document)
     if (slot == side.byPosition.constEnd())
         return;
     InvoiceSide::Invoice& invoice = side.invoices[*slot];
-    side.byBalance.erase({ invoice.balance, *slot });
-    invoice.balance = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
-    if (invoice.balance > 0)
-        side.byBalance.insert({ invoice.balance, *slot });
+    side.byBalance.erase({ invoice.facts.due, *slot });
+    invoice.facts.due = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
+    if (invoice.facts.due > 0)
+        side.byBalance.insert({ invoice.facts.due, *slot });
 }
 
 QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
@@ -275,34 +294,46 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
     if (const auto total = side.byTotal.constFind(amount); total != side.byTotal.constEnd())
         candidates.insert(candidates.end(), total->begin(), total->end());
 
-    // Invoice numbers written in the narration.
-    const QString text = line.text.toUpper();
-    for (const qsizetype length : side.numberLengths) {
-        for (qsizetype start = 0; start + length <= text.size(); ++start) {
-            const QStringView piece = QStringView(text).sliced(start, length);
-            const auto numbered = side.byNumber.constFind(qHash(piece));
-            if (numbered == side.byNumber.constEnd())
-                continue;
-            for (const size_t slot : *numbered) {
-                const Document& document = m_library.documents.at(side.invoices[slot].position);
-                if (document.number && document.number->toUpper() == piece)
-                    candidates.push_back(slot);
+    // Invoices whose number the narration holds, as written and without spaces.
+    const Narration narration(line);
+    const auto written = [&side](const InvoiceSide::Numbers& numbers, const QString& text, bool compact) {
+        std::vector<size_t> matches;
+        for (const qsizetype length : numbers.lengths) {
+            for (qsizetype start = 0; start + length <= text.size(); ++start) {
+                const QStringView piece = QStringView(text).sliced(start, length);
+                const auto found = numbers.byHash.constFind(qHash(piece));
+                if (found == numbers.byHash.constEnd())
+                    continue;
+                for (const size_t slot : *found) {
+                    const InvoiceFacts& facts = side.invoices[slot].facts;
+                    if (facts.number && (compact ? facts.compactNumber : *facts.number) == piece)
+                        matches.push_back(slot);
+                }
             }
         }
-    }
+        std::sort(matches.begin(), matches.end());
+        matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+        return matches;
+    };
+    const std::vector<size_t> numbered = written(side.numbers, narration.capitals, false);
+    const std::vector<size_t> compactNumbered = written(side.compactNumbers, narration.compactCapitals, true);
+    candidates.insert(candidates.end(), numbered.begin(), numbered.end());
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     QList<Ranked> result;
-    if (candidates.empty())
-        return result;
-    const Narration narration(line);
+    std::vector<signed char> clientNamed(side.clientWords.size(), -1); // unknown, no, yes
     for (const size_t slot : candidates) {
         const InvoiceSide::Invoice& invoice = side.invoices[slot];
         const Document& document = m_library.documents.at(invoice.position);
-        std::optional<MatchSuggestion> suggestion
-            = scoreInvoice(document, invoice.balance, invoice.total, invoice.client, line, narration);
-        if (suggestion)
+        InvoiceClues clues;
+        clues.number = std::binary_search(numbered.begin(), numbered.end(), slot);
+        clues.compactNumber = std::binary_search(compactNumbered.begin(), compactNumbered.end(), slot);
+        signed char& named = clientNamed[invoice.client];
+        if (named < 0)
+            named = side.clientWords[invoice.client].intersects(narration.words) ? 1 : 0;
+        clues.client = named == 1;
+        if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, invoice.facts, clues, line))
             result.append({ std::move(*suggestion), invoice.position });
     }
     return result;

@@ -90,43 +90,82 @@ std::optional<MatchSuggestion> scoreExpense(
     return MatchSuggestion { { MatchSuggestion::Kind::expense, expense.id }, score, reasons.join(u", "_s) };
 }
 
-std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
-    const BankTransaction& line, const Narration& narration)
+InvoiceFacts::InvoiceFacts(const Document& document, qint64 dueAtHome, qint64 totalAtHome, QString clientName)
+    : due(dueAtHome)
+    , total(totalAtHome)
+    , client(std::move(clientName))
 {
+    if (document.number) {
+        number = document.number->toUpper();
+        compactNumber = QString(*number).remove(u' ');
+    }
+}
+
+InvoiceClues InvoiceClues::read(const InvoiceFacts& facts, const Narration& narration)
+{
+    InvoiceClues clues;
+    if (facts.number) {
+        clues.number = narration.capitals.contains(*facts.number);
+        clues.compactNumber = narration.compactCapitals.contains(facts.compactNumber);
+    }
+    clues.client = Matcher::words(facts.client).intersects(narration.words);
+    return clues;
+}
+
+std::optional<MatchSuggestion> scoreInvoice(
+    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line)
+{
+    const qint64 due = facts.due;
     if (due <= 0)
         return std::nullopt;
     const qint64 amount = line.amount;
-    const std::optional<QString> number
-        = document.number ? std::optional<QString>(document.number->toUpper()) : std::nullopt;
-    QStringList reasons;
+    // The score first; the reason is written only for an invoice that is suggested.
+    enum class Base { balance, part, close, total };
+    Base base;
     qint64 score = 0;
     if (amount == due) {
+        base = Base::balance;
         score = 55;
-        reasons.append(u"pays the balance"_s);
-    } else if (amount < due && number && narration.capitals.contains(*number)) {
+    } else if (amount < due && clues.number) {
+        base = Base::part;
         score = 35;
-        reasons.append(u"part payment"_s);
     } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
+        base = Base::close;
         score = 30;
-        reasons.append(u"close to the balance (TDS?)"_s);
-    } else if (amount == total) {
+    } else if (amount == facts.total) {
+        base = Base::total;
         score = 45;
-        reasons.append(u"same as invoice total"_s);
     } else {
         return std::nullopt;
     }
-    if (number && narration.compactCapitals.contains(QString(*number).remove(u' '))) {
+    if (clues.compactNumber)
         score += 35;
-        reasons.append(u"mentions "_s + *document.number);
-    }
-    if (Matcher::words(client).intersects(narration.words)) {
+    if (clues.client)
         score += 20;
-        reasons.append(u"from "_s + client);
-    }
     if (line.date < document.issueDate)
         score -= 30;
     if (score < 26)
         return std::nullopt;
+
+    QStringList reasons;
+    switch (base) {
+    case Base::balance:
+        reasons.append(u"pays the balance"_s);
+        break;
+    case Base::part:
+        reasons.append(u"part payment"_s);
+        break;
+    case Base::close:
+        reasons.append(u"close to the balance (TDS?)"_s);
+        break;
+    case Base::total:
+        reasons.append(u"same as invoice total"_s);
+        break;
+    }
+    if (clues.compactNumber)
+        reasons.append(u"mentions "_s + *document.number);
+    if (clues.client)
+        reasons.append(u"from "_s + facts.client);
     return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
         reasons.join(u", "_s) };
 }

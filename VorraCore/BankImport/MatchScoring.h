@@ -46,10 +46,29 @@ struct Narration {
 std::optional<MatchSuggestion> scoreExpense(
     const Expense& expense, qint64 home, qint64 days, qint64 amount, const QSet<QString>& lineWords);
 
-// An issued invoice with `due` left to pay of `total`, both in the home currency, for a line of
-// money in; none when it does not qualify.
-std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
-    const BankTransaction& line, const Narration& narration);
+// What the invoice rules read of one issued invoice, apart from the line.
+struct InvoiceFacts {
+    qint64 due = 0; // left to pay, in the home currency
+    qint64 total = 0; // in the home currency
+    std::optional<QString> number; // in capitals
+    QString compactNumber; // in capitals, without spaces
+    QString client;
+
+    InvoiceFacts(const Document& document, qint64 dueAtHome, qint64 totalAtHome, QString clientName);
+};
+
+// What the narration says of one invoice.
+struct InvoiceClues {
+    bool number = false; // its number stands in the narration in capitals
+    bool compactNumber = false; // the same with every space removed from both
+    bool client = false; // the narration shares a significant word with the client's name
+
+    static InvoiceClues read(const InvoiceFacts& facts, const Narration& narration);
+};
+
+// The invoice for a line of money in; none when it does not qualify.
+std::optional<MatchSuggestion> scoreInvoice(
+    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line);
 
 // The client an invoice names: its bill-to snapshot, else the first client with its client id.
 QString clientName(const Library& library, const Document& document);

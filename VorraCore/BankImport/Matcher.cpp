@@ -111,10 +111,14 @@ QList<MatchSuggestion> invoiceSuggestions(const BankTransaction& line, const Lib
         if (due <= 0)
             continue;
         const qint64 total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
+        // More than is due and not the total: no rule can take it.
+        if (line.amount > due && line.amount != total)
+            continue;
         if (!narration)
             narration.emplace(line);
+        const InvoiceFacts facts(document, due, total, clientName(library, document));
         if (std::optional<MatchSuggestion> suggestion
-            = scoreInvoice(document, due, total, clientName(library, document), line, *narration))
+            = scoreInvoice(document, facts, InvoiceClues::read(facts, *narration), line))
             result.append(std::move(*suggestion));
     }
     return result;
