@@ -86,13 +86,28 @@ struct Index::InvoiceSide {
     struct Invoice {
         qsizetype position = 0;
         InvoiceFacts facts;
-        size_t client = 0; // in clientWords
+        size_t client = 0; // which of the distinct client names
     };
     StatusIndex status;
     HomeCurrency home;
     std::vector<Invoice> invoices; // in the books' order
     QHash<qsizetype, size_t> byPosition;
-    std::set<std::pair<qint64, size_t>> byBalance; // those with something left to pay
+    // Those with something left to pay, by balance: kept sorted, so that a range of balances is
+    // one contiguous run.
+    std::vector<std::pair<qint64, size_t>> byBalance;
+
+    void removeBalance(qint64 balance, size_t slot)
+    {
+        const auto at = std::lower_bound(byBalance.begin(), byBalance.end(), std::pair(balance, slot));
+        if (at != byBalance.end() && *at == std::pair(balance, slot))
+            byBalance.erase(at);
+    }
+
+    void addBalance(qint64 balance, size_t slot)
+    {
+        byBalance.insert(
+            std::lower_bound(byBalance.begin(), byBalance.end(), std::pair(balance, slot)), std::pair(balance, slot));
+    }
     QHash<qint64, std::vector<size_t>> byTotal;
     // The numbers in capitals, as written and without spaces: by the hash of the text, and the
     // distinct lengths.
@@ -109,8 +124,10 @@ struct Index::InvoiceSide {
     };
     Numbers numbers;
     Numbers compactNumbers;
-    // The significant words of each distinct client name: many invoices share a client.
-    std::vector<QSet<QString>> clientWords;
+    // The distinct client names (many invoices share a client), and for each significant word the
+    // names that hold it.
+    size_t clientCount = 0;
+    QHash<QString, std::vector<size_t>> clientsByWord;
 
     explicit InvoiceSide(const Library& library)
         : status(library)
@@ -131,8 +148,10 @@ struct Index::InvoiceSide {
                 client = library.clients.at(clients.value(*document.clientID)).name;
             auto group = clientGroups.constFind(client);
             if (group == clientGroups.constEnd()) {
-                group = clientGroups.insert(client, clientWords.size());
-                clientWords.push_back(Matcher::words(client));
+                group = clientGroups.insert(client, clientCount);
+                for (const QString& word : Matcher::words(client))
+                    clientsByWord[word].push_back(clientCount);
+                ++clientCount;
             }
             Invoice invoice { i,
                 InvoiceFacts(document, home.convert(status.balance(document), document.currency, document.rateMicros),
@@ -141,7 +160,7 @@ struct Index::InvoiceSide {
             const size_t slot = invoices.size();
             byPosition.insert(i, slot);
             if (invoice.facts.due > 0)
-                byBalance.insert({ invoice.facts.due, slot });
+                byBalance.emplace_back(invoice.facts.due, slot);
             byTotal[invoice.facts.total].push_back(slot);
             if (invoice.facts.number) {
                 numbers.add(*invoice.facts.number, slot);
@@ -149,6 +168,7 @@ struct Index::InvoiceSide {
             }
             invoices.push_back(std::move(invoice));
         }
+        std::sort(byBalance.begin(), byBalance.end());
     }
 };
 
@@ -198,10 +218,10 @@ void Index::documentChanged(qsizetype position, const Document& document)
     if (slot == side.byPosition.constEnd())
         return;
     InvoiceSide::Invoice& invoice = side.invoices[*slot];
-    side.byBalance.erase({ invoice.facts.due, *slot });
+    side.removeBalance(invoice.facts.due, *slot);
     invoice.facts.due = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
     if (invoice.facts.due > 0)
-        side.byBalance.insert({ invoice.facts.due, *slot });
+        side.addBalance(invoice.facts.due, *slot);
 }
 
 QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
@@ -212,9 +232,9 @@ QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 da
     return result;
 }
 
-QList<Index::Ranked> Index::ranked(const BankTransaction& line, qint64 dayWindow) const
+QList<Index::Ranked> Index::ranked(const BankTransaction& line, qint64 dayWindow, bool reasons) const
 {
-    QList<Ranked> result = line.amount >= 0 ? invoiceSuggestions(line) : expenseSuggestions(line, dayWindow);
+    QList<Ranked> result = line.amount >= 0 ? invoiceSuggestions(line, reasons) : expenseSuggestions(line, dayWindow);
     std::stable_sort(result.begin(), result.end(),
         [](const Ranked& a, const Ranked& b) { return a.suggestion.score > b.suggestion.score; });
     return result;
@@ -277,7 +297,7 @@ QList<Index::Ranked> Index::expenseSuggestions(const BankTransaction& line, qint
     return result;
 }
 
-QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) const
+QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line, bool reasons) const
 {
     const InvoiceSide& side = invoiceSide();
     const qint64 amount = line.amount;
@@ -285,7 +305,9 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
 
     // Balances from the line's amount up to where the line is no longer within a tenth of the
     // balance and 1.00: B − A ≤ B ÷ 10 + 100 holds up to some B, as B − B ÷ 10 never decreases.
-    for (auto at = side.byBalance.lower_bound({ amount, 0 }); at != side.byBalance.end(); ++at) {
+    const auto first
+        = std::lower_bound(side.byBalance.begin(), side.byBalance.end(), std::pair<qint64, size_t>(amount, 0));
+    for (auto at = first; at != side.byBalance.end(); ++at) {
         const qint64 balance = at->first;
         if (__int128(balance) - balance / 10 > __int128(amount) + 100)
             break;
@@ -322,19 +344,27 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     QList<Ranked> result;
-    std::vector<signed char> clientNamed(side.clientWords.size(), -1); // unknown, no, yes
+    std::vector<bool> clientNamed(side.clientCount, false);
+    for (const QString& word : narration.words) {
+        if (const auto named = side.clientsByWord.constFind(word); named != side.clientsByWord.constEnd()) {
+            for (const size_t client : *named)
+                clientNamed[client] = true;
+        }
+    }
     for (const size_t slot : candidates) {
         const InvoiceSide::Invoice& invoice = side.invoices[slot];
         const Document& document = m_library.documents.at(invoice.position);
         InvoiceClues clues;
         clues.number = std::binary_search(numbered.begin(), numbered.end(), slot);
         clues.compactNumber = std::binary_search(compactNumbered.begin(), compactNumbered.end(), slot);
-        signed char& named = clientNamed[invoice.client];
-        if (named < 0)
-            named = side.clientWords[invoice.client].intersects(narration.words) ? 1 : 0;
-        clues.client = named == 1;
-        if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, invoice.facts, clues, line))
+        clues.client = clientNamed[invoice.client];
+        if (!reasons) {
+            if (const std::optional<InvoiceScore> scored = invoiceScore(document, invoice.facts, clues, line))
+                result.append(
+                    { { { MatchSuggestion::Kind::invoice, document.id }, scored->score, {} }, invoice.position });
+        } else if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, invoice.facts, clues, line)) {
             result.append({ std::move(*suggestion), invoice.position });
+        }
     }
     return result;
 }

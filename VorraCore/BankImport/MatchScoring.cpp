@@ -112,53 +112,55 @@ InvoiceClues InvoiceClues::read(const InvoiceFacts& facts, const Narration& narr
     return clues;
 }
 
-std::optional<MatchSuggestion> scoreInvoice(
+std::optional<InvoiceScore> invoiceScore(
     const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line)
 {
+    using Base = InvoiceScore::Base;
     const qint64 due = facts.due;
     if (due <= 0)
         return std::nullopt;
     const qint64 amount = line.amount;
-    // The score first; the reason is written only for an invoice that is suggested.
-    enum class Base { balance, part, close, total };
-    Base base;
-    qint64 score = 0;
-    if (amount == due) {
-        base = Base::balance;
-        score = 55;
-    } else if (amount < due && clues.number) {
-        base = Base::part;
-        score = 35;
-    } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
-        base = Base::close;
-        score = 30;
-    } else if (amount == facts.total) {
-        base = Base::total;
-        score = 45;
-    } else {
+    InvoiceScore result;
+    if (amount == due)
+        result = { Base::balance, 55 };
+    else if (amount < due && clues.number)
+        result = { Base::part, 35 };
+    else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100)
+        result = { Base::close, 30 };
+    else if (amount == facts.total)
+        result = { Base::total, 45 };
+    else
         return std::nullopt;
-    }
     if (clues.compactNumber)
-        score += 35;
+        result.score += 35;
     if (clues.client)
-        score += 20;
+        result.score += 20;
     if (line.date < document.issueDate)
-        score -= 30;
-    if (score < 26)
+        result.score -= 30;
+    if (result.score < 26)
         return std::nullopt;
+    result.score = std::min<qint64>(result.score, 100);
+    return result;
+}
 
+std::optional<MatchSuggestion> scoreInvoice(
+    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line)
+{
+    const std::optional<InvoiceScore> scored = invoiceScore(document, facts, clues, line);
+    if (!scored)
+        return std::nullopt;
     QStringList reasons;
-    switch (base) {
-    case Base::balance:
+    switch (scored->base) {
+    case InvoiceScore::Base::balance:
         reasons.append(u"pays the balance"_s);
         break;
-    case Base::part:
+    case InvoiceScore::Base::part:
         reasons.append(u"part payment"_s);
         break;
-    case Base::close:
+    case InvoiceScore::Base::close:
         reasons.append(u"close to the balance (TDS?)"_s);
         break;
-    case Base::total:
+    case InvoiceScore::Base::total:
         reasons.append(u"same as invoice total"_s);
         break;
     }
@@ -166,8 +168,7 @@ std::optional<MatchSuggestion> scoreInvoice(
         reasons.append(u"mentions "_s + *document.number);
     if (clues.client)
         reasons.append(u"from "_s + facts.client);
-    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
-        reasons.join(u", "_s) };
+    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, scored->score, reasons.join(u", "_s) };
 }
 
 QString clientName(const Library& library, const Document& document)

@@ -66,7 +66,18 @@ struct InvoiceClues {
     static InvoiceClues read(const InvoiceFacts& facts, const Narration& narration);
 };
 
-// The invoice for a line of money in; none when it does not qualify.
+// How an invoice scores for a line of money in: the rule that let it in and the score, at most 100.
+struct InvoiceScore {
+    enum class Base { balance, part, close, total };
+    Base base = Base::balance;
+    qint64 score = 0;
+};
+
+// The score alone, for callers that need no reason; none when the invoice does not qualify.
+std::optional<InvoiceScore> invoiceScore(
+    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line);
+
+// The invoice for a line of money in, with its reason; none when it does not qualify.
 std::optional<MatchSuggestion> scoreInvoice(
     const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line);
 

@@ -68,7 +68,9 @@ public:
         MatchSuggestion suggestion;
         qsizetype position = -1;
     };
-    QList<Ranked> ranked(const BankTransaction& line, qint64 dayWindow) const;
+    // Without `reasons` every reason is left empty, which spares writing them when only the
+    // scores and targets matter (the automatic matching).
+    QList<Ranked> ranked(const BankTransaction& line, qint64 dayWindow, bool reasons = true) const;
 
     // Keeping the index true while links are made one by one (the automatic matching): an expense
     // now linked to a line, and a document whose payments changed, as it now stands.
@@ -82,7 +84,7 @@ private:
     const ExpenseSide& expenseSide() const;
     InvoiceSide& invoiceSide() const;
     QList<Ranked> expenseSuggestions(const BankTransaction& line, qint64 dayWindow) const;
-    QList<Ranked> invoiceSuggestions(const BankTransaction& line) const;
+    QList<Ranked> invoiceSuggestions(const BankTransaction& line, bool reasons) const;
 
     Library m_library;
     QSet<QUuid> m_linkedLater;
