@@ -101,36 +101,30 @@ InvoiceFacts::InvoiceFacts(const Document& document, qint64 dueAtHome, qint64 to
     }
 }
 
-InvoiceClues InvoiceClues::read(const InvoiceFacts& facts, const Narration& narration)
-{
-    InvoiceClues clues;
-    if (facts.number) {
-        clues.number = narration.capitals.contains(*facts.number);
-        clues.compactNumber = narration.compactCapitals.contains(facts.compactNumber);
-    }
-    clues.client = Matcher::words(facts.client).intersects(narration.words);
-    return clues;
-}
-
-std::optional<InvoiceScore> invoiceScore(
-    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line)
+std::optional<InvoiceScore> invoiceBase(const InvoiceFacts& facts, bool numberWritten, qint64 amount)
 {
     using Base = InvoiceScore::Base;
     const qint64 due = facts.due;
     if (due <= 0)
         return std::nullopt;
-    const qint64 amount = line.amount;
-    InvoiceScore result;
     if (amount == due)
-        result = { Base::balance, 55 };
-    else if (amount < due && clues.number)
-        result = { Base::part, 35 };
-    else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100)
-        result = { Base::close, 30 };
-    else if (amount == facts.total)
-        result = { Base::total, 45 };
-    else
+        return InvoiceScore { Base::balance, 55 };
+    if (amount < due && numberWritten)
+        return InvoiceScore { Base::part, 35 };
+    if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100)
+        return InvoiceScore { Base::close, 30 };
+    if (amount == facts.total)
+        return InvoiceScore { Base::total, 45 };
+    return std::nullopt;
+}
+
+std::optional<InvoiceScore> invoiceScore(
+    const Document& document, const InvoiceFacts& facts, const InvoiceClues& clues, const BankTransaction& line)
+{
+    std::optional<InvoiceScore> base = invoiceBase(facts, clues.number, line.amount);
+    if (!base)
         return std::nullopt;
+    InvoiceScore result = *base;
     if (clues.compactNumber)
         result.score += 35;
     if (clues.client)

@@ -62,8 +62,6 @@ struct InvoiceClues {
     bool number = false; // its number stands in the narration in capitals
     bool compactNumber = false; // the same with every space removed from both
     bool client = false; // the narration shares a significant word with the client's name
-
-    static InvoiceClues read(const InvoiceFacts& facts, const Narration& narration);
 };
 
 // How an invoice scores for a line of money in: the rule that let it in and the score, at most 100.
@@ -72,6 +70,10 @@ struct InvoiceScore {
     Base base = Base::balance;
     qint64 score = 0;
 };
+
+// The rule that lets an invoice in, with its points, from the amounts and whether the narration
+// holds the invoice's number; none when no rule does.
+std::optional<InvoiceScore> invoiceBase(const InvoiceFacts& facts, bool numberWritten, qint64 amount);
 
 // The score alone, for callers that need no reason; none when the invoice does not qualify.
 std::optional<InvoiceScore> invoiceScore(

@@ -103,6 +103,7 @@ QList<MatchSuggestion> invoiceSuggestions(const BankTransaction& line, const Lib
     const StatusIndex status(library);
     HomeCurrency home(library);
     std::optional<Narration> narration; // read when the first invoice is scored
+    QHash<QString, bool> clientNamed; // by client name: many invoices share a client
     QList<MatchSuggestion> result;
     for (const Document& document : library.documents) {
         if (document.kind != DocKind::invoice || document.state != DocState::issued)
@@ -111,14 +112,21 @@ QList<MatchSuggestion> invoiceSuggestions(const BankTransaction& line, const Lib
         if (due <= 0)
             continue;
         const qint64 total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
-        // More than is due and not the total: no rule can take it.
-        if (line.amount > due && line.amount != total)
-            continue;
         if (!narration)
             narration.emplace(line);
-        const InvoiceFacts facts(document, due, total, clientName(library, document));
-        if (std::optional<MatchSuggestion> suggestion
-            = scoreInvoice(document, facts, InvoiceClues::read(facts, *narration), line))
+        // The amounts and the number first: they rule out nearly every invoice.
+        InvoiceFacts facts(document, due, total, QString());
+        InvoiceClues clues;
+        clues.number = facts.number && narration->capitals.contains(*facts.number);
+        if (!invoiceBase(facts, clues.number, line.amount))
+            continue;
+        facts.client = clientName(library, document);
+        clues.compactNumber = facts.number && narration->compactCapitals.contains(facts.compactNumber);
+        auto named = clientNamed.constFind(facts.client);
+        if (named == clientNamed.constEnd())
+            named = clientNamed.insert(facts.client, Matcher::words(facts.client).intersects(narration->words));
+        clues.client = *named;
+        if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, facts, clues, line))
             result.append(std::move(*suggestion));
     }
     return result;
