@@ -49,7 +49,7 @@ qint64 autoMatch(Library& library)
     qint64 linked = 0;
     for (const qsizetype at : open) {
         const BankTransaction line = library.transactions.at(at);
-        const QList<Matcher::Index::Ranked> ranked = index.ranked(line, kDayWindow);
+        const QList<Matcher::Index::Ranked> ranked = index.ranked(line, kDayWindow, false);
         const Matcher::Index::Ranked* best = obvious(ranked);
         if (!best)
             continue;

@@ -44,6 +44,9 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency);
 // ImportError::unknownFormat for JSON of another shape.
 Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency);
 
+// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else ISO Latin-1.
+QString statementText(const QByteArray& bytes);
+
 // The one entry point: reads the file at the path (a regular file, links followed), picks the
 // reader by extension and content and names every line's source after the file. Throws FileError
 // when the file cannot be read, the reader's errors, and ImportError::noRows for a file without a

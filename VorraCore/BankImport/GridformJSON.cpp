@@ -208,6 +208,9 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
     QByteArrayView bytes(data);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    // An empty file has no data pointer at all, which the parser must not be given.
+    if (bytes.isEmpty())
+        throw JSONError(problemText(simdjson::EMPTY));
     simdjson::dom::parser parser;
     element document;
     // An empty view may carry no pointer at all, which the parser must never be handed.

@@ -1,14 +1,16 @@
+#include "MatchScoring.h"
 #include "Matcher.h"
 
 #include "BankImport/StatementText.h"
 #include "Books/DocMath.h"
 #include "Money/MoneyMath.h"
 
-#include <QDate>
 #include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+
+using namespace MatchScoring;
 
 namespace {
 
@@ -18,144 +20,6 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 qint64 clamped(__int128 value)
 {
     return value > kMax ? kMax : value < kMin ? kMin : qint64(value);
-}
-
-// The day's number on a continuous count, for days the calendar has. Other days are no distance
-// from anything, as Day::daysUntil counts them.
-std::optional<qint64> dayNumber(const Day& day)
-{
-    if (day.y < -100000 || day.y > 100000 || day.m < 1 || day.m > 12 || day.d < 1 || day.d > 31)
-        return std::nullopt;
-    const QDate date(int(day.y), int(day.m), int(day.d));
-    if (!date.isValid())
-        return std::nullopt;
-    return date.toJulianDay();
-}
-
-qint64 daysBetween(const std::optional<qint64>& a, const std::optional<qint64>& b)
-{
-    if (!a || !b)
-        return 0;
-    return *a > *b ? *a - *b : *b - *a;
-}
-
-// Converts amounts of records into the home currency, looking each currency up once.
-class HomeCurrency {
-public:
-    explicit HomeCurrency(const Library& library)
-        : m_home(Currency::of(library.business.homeCurrency))
-    {
-    }
-
-    qint64 convert(qint64 amount, const QString& code, qint64 rateMicros)
-    {
-        auto known = m_currencies.constFind(code);
-        if (known == m_currencies.constEnd())
-            known = m_currencies.insert(code, Currency::of(code));
-        return MoneyMath::convert(amount, *known, m_home, rateMicros);
-    }
-
-private:
-    Currency m_home;
-    QHash<QString, Currency> m_currencies;
-};
-
-bool sharesWord(const QSet<QString>& a, const QSet<QString>& b)
-{
-    return a.intersects(b);
-}
-
-QString firstSharedWord(const QSet<QString>& a, const QSet<QString>& b)
-{
-    std::optional<QString> first;
-    for (const QString& word : a) {
-        if (b.contains(word) && (!first || word < *first))
-            first = word;
-    }
-    return first.value_or(QString());
-}
-
-std::optional<MatchSuggestion> scoreExpense(
-    const Expense& expense, qint64 home, qint64 days, qint64 amount, const QSet<QString>& lineWords)
-{
-    QStringList reasons;
-    qint64 score = 0;
-    __int128 difference = __int128(home) - amount;
-    if (difference < 0)
-        difference = -difference;
-    if (difference == 0) {
-        score = 60;
-        reasons.append(u"same amount"_s);
-    } else {
-        const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
-        if (difference > tolerance)
-            return std::nullopt;
-        score = 40;
-        reasons.append(u"amount within 1%"_s);
-    }
-    score += std::max<qint64>(0, 20 - 3 * std::min<qint64>(days, 7));
-    reasons.append(
-        days == 0 ? u"same day"_s : QString::number(days) + (days == 1 ? u" day"_s : u" days"_s) + u" apart"_s);
-    const QSet<QString> vendorWords = Matcher::words(expense.vendor);
-    if (sharesWord(vendorWords, lineWords)) {
-        score += 20;
-        reasons.append(u"mentions "_s + firstSharedWord(vendorWords, lineWords));
-    }
-    return MatchSuggestion { { MatchSuggestion::Kind::expense, expense.id }, score, reasons.join(u", "_s) };
-}
-
-QString withoutSpaces(QString text)
-{
-    text.remove(u' ');
-    return text;
-}
-
-// The narration of a line of money in, as the invoice rules read it.
-struct Narration {
-    QString capitals;
-    QString compactCapitals; // without spaces
-    QSet<QString> words;
-};
-
-std::optional<MatchSuggestion> scoreInvoice(const Document& document, qint64 due, qint64 total, const QString& client,
-    const BankTransaction& line, const Narration& narration)
-{
-    if (due <= 0)
-        return std::nullopt;
-    const qint64 amount = line.amount;
-    const std::optional<QString> number
-        = document.number ? std::optional<QString>(document.number->toUpper()) : std::nullopt;
-    QStringList reasons;
-    qint64 score = 0;
-    if (amount == due) {
-        score = 55;
-        reasons.append(u"pays the balance"_s);
-    } else if (amount < due && number && narration.capitals.contains(*number)) {
-        score = 35;
-        reasons.append(u"part payment"_s);
-    } else if (amount < due && __int128(due) - amount <= __int128(due / 10) + 100) {
-        score = 30;
-        reasons.append(u"close to the balance (TDS?)"_s);
-    } else if (amount == total) {
-        score = 45;
-        reasons.append(u"same as invoice total"_s);
-    } else {
-        return std::nullopt;
-    }
-    if (number && narration.compactCapitals.contains(withoutSpaces(*number))) {
-        score += 35;
-        reasons.append(u"mentions "_s + *document.number);
-    }
-    if (Matcher::words(client).intersects(narration.words)) {
-        score += 20;
-        reasons.append(u"from "_s + client);
-    }
-    if (line.date < document.issueDate)
-        score -= 30;
-    if (score < 26)
-        return std::nullopt;
-    return MatchSuggestion { { MatchSuggestion::Kind::invoice, document.id }, std::min<qint64>(score, 100),
-        reasons.join(u", "_s) };
 }
 
 } // namespace
@@ -221,51 +85,90 @@ struct Index::ExpenseSide {
 struct Index::InvoiceSide {
     struct Invoice {
         qsizetype position = 0;
-        qint64 balance = 0;
-        qint64 total = 0;
-        QString client;
+        InvoiceFacts facts;
+        size_t client = 0; // which of the distinct client names
     };
     StatusIndex status;
     HomeCurrency home;
     std::vector<Invoice> invoices; // in the books' order
     QHash<qsizetype, size_t> byPosition;
-    std::set<std::pair<qint64, size_t>> byBalance; // those with something left to pay
+    // Those with something left to pay, by balance: kept sorted, so that a range of balances is
+    // one contiguous run.
+    std::vector<std::pair<qint64, size_t>> byBalance;
+
+    void removeBalance(qint64 balance, size_t slot)
+    {
+        const auto at = std::lower_bound(byBalance.begin(), byBalance.end(), std::pair(balance, slot));
+        if (at != byBalance.end() && *at == std::pair(balance, slot))
+            byBalance.erase(at);
+    }
+
+    void addBalance(qint64 balance, size_t slot)
+    {
+        byBalance.insert(
+            std::lower_bound(byBalance.begin(), byBalance.end(), std::pair(balance, slot)), std::pair(balance, slot));
+    }
     QHash<qint64, std::vector<size_t>> byTotal;
-    QHash<size_t, std::vector<size_t>> byNumber; // by the hash of the number in capitals
-    std::vector<qsizetype> numberLengths; // the distinct lengths of the numbers in capitals
+    // The numbers in capitals, as written and without spaces: by the hash of the text, and the
+    // distinct lengths.
+    struct Numbers {
+        QHash<size_t, std::vector<size_t>> byHash;
+        std::vector<qsizetype> lengths;
+
+        void add(const QString& number, size_t slot)
+        {
+            byHash[qHash(QStringView(number))].push_back(slot);
+            if (std::find(lengths.begin(), lengths.end(), number.size()) == lengths.end())
+                lengths.push_back(number.size());
+        }
+    };
+    Numbers numbers;
+    Numbers compactNumbers;
+    // The distinct client names (many invoices share a client), and for each significant word the
+    // names that hold it.
+    size_t clientCount = 0;
+    QHash<QString, std::vector<size_t>> clientsByWord;
 
     explicit InvoiceSide(const Library& library)
         : status(library)
         , home(library)
     {
         QHash<QUuid, qsizetype> clients;
+        QHash<QString, size_t> clientGroups;
         for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
             clients.insert(library.clients.at(i).id, i);
         for (qsizetype i = 0; i < library.documents.size(); ++i) {
             const Document& document = library.documents.at(i);
             if (document.kind != DocKind::invoice || document.state != DocState::issued)
                 continue;
-            Invoice invoice;
-            invoice.position = i;
-            invoice.balance = home.convert(status.balance(document), document.currency, document.rateMicros);
-            invoice.total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
+            QString client;
             if (document.billTo)
-                invoice.client = document.billTo->name;
+                client = document.billTo->name;
             else if (document.clientID && clients.contains(*document.clientID))
-                invoice.client = library.clients.at(clients.value(*document.clientID)).name;
+                client = library.clients.at(clients.value(*document.clientID)).name;
+            auto group = clientGroups.constFind(client);
+            if (group == clientGroups.constEnd()) {
+                group = clientGroups.insert(client, clientCount);
+                for (const QString& word : Matcher::words(client))
+                    clientsByWord[word].push_back(clientCount);
+                ++clientCount;
+            }
+            Invoice invoice { i,
+                InvoiceFacts(document, home.convert(status.balance(document), document.currency, document.rateMicros),
+                    home.convert(DocMath::total(document), document.currency, document.rateMicros), client),
+                *group };
             const size_t slot = invoices.size();
             byPosition.insert(i, slot);
-            if (invoice.balance > 0)
-                byBalance.insert({ invoice.balance, slot });
-            byTotal[invoice.total].push_back(slot);
-            if (document.number) {
-                const QString number = document.number->toUpper();
-                byNumber[qHash(QStringView(number))].push_back(slot);
-                if (std::find(numberLengths.begin(), numberLengths.end(), number.size()) == numberLengths.end())
-                    numberLengths.push_back(number.size());
+            if (invoice.facts.due > 0)
+                byBalance.emplace_back(invoice.facts.due, slot);
+            byTotal[invoice.facts.total].push_back(slot);
+            if (invoice.facts.number) {
+                numbers.add(*invoice.facts.number, slot);
+                compactNumbers.add(invoice.facts.compactNumber, slot);
             }
             invoices.push_back(std::move(invoice));
         }
+        std::sort(byBalance.begin(), byBalance.end());
     }
 };
 
@@ -275,6 +178,18 @@ Index::Index(const Library& library)
 }
 
 Index::~Index() = default;
+
+bool Index::isCurrent(const Library& library) const
+{
+    // The index shares the lists of the books it was made from, so any change to them since gave
+    // the library lists of its own: the same lists mean the same books.
+    return m_library.expenses.constData() == library.expenses.constData()
+        && m_library.documents.constData() == library.documents.constData()
+        && m_library.transactions.constData() == library.transactions.constData()
+        && m_library.clients.constData() == library.clients.constData()
+        && m_library.business.homeCurrency == library.business.homeCurrency && m_linkedLater.isEmpty()
+        && !m_documentsChanged;
+}
 
 const Index::ExpenseSide& Index::expenseSide() const
 {
@@ -297,15 +212,16 @@ void Index::expenseLinked(const QUuid& expenseID)
 
 void Index::documentChanged(qsizetype position, const Document& document)
 {
+    m_documentsChanged = true;
     InvoiceSide& side = invoiceSide();
     const auto slot = side.byPosition.constFind(position);
     if (slot == side.byPosition.constEnd())
         return;
     InvoiceSide::Invoice& invoice = side.invoices[*slot];
-    side.byBalance.erase({ invoice.balance, *slot });
-    invoice.balance = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
-    if (invoice.balance > 0)
-        side.byBalance.insert({ invoice.balance, *slot });
+    side.removeBalance(invoice.facts.due, *slot);
+    invoice.facts.due = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
+    if (invoice.facts.due > 0)
+        side.addBalance(invoice.facts.due, *slot);
 }
 
 QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
@@ -316,9 +232,9 @@ QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 da
     return result;
 }
 
-QList<Index::Ranked> Index::ranked(const BankTransaction& line, qint64 dayWindow) const
+QList<Index::Ranked> Index::ranked(const BankTransaction& line, qint64 dayWindow, bool reasons) const
 {
-    QList<Ranked> result = line.amount >= 0 ? invoiceSuggestions(line) : expenseSuggestions(line, dayWindow);
+    QList<Ranked> result = line.amount >= 0 ? invoiceSuggestions(line, reasons) : expenseSuggestions(line, dayWindow);
     std::stable_sort(result.begin(), result.end(),
         [](const Ranked& a, const Ranked& b) { return a.suggestion.score > b.suggestion.score; });
     return result;
@@ -330,7 +246,7 @@ QList<Index::Ranked> Index::expenseSuggestions(const BankTransaction& line, qint
         return {};
     const ExpenseSide& side = expenseSide();
     const qint64 amount = StatementText::magnitude(line.amount);
-    const qint64 tolerance = amount > 9999 ? amount / 100 : 100;
+    const qint64 tolerance = expenseTolerance(amount);
     const qint64 low = clamped(__int128(amount) - tolerance);
     const qint64 high = clamped(__int128(amount) + tolerance);
     const std::optional<qint64> lineDay = dayNumber(line.date);
@@ -381,7 +297,7 @@ QList<Index::Ranked> Index::expenseSuggestions(const BankTransaction& line, qint
     return result;
 }
 
-QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) const
+QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line, bool reasons) const
 {
     const InvoiceSide& side = invoiceSide();
     const qint64 amount = line.amount;
@@ -389,7 +305,9 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
 
     // Balances from the line's amount up to where the line is no longer within a tenth of the
     // balance and 1.00: B − A ≤ B ÷ 10 + 100 holds up to some B, as B − B ÷ 10 never decreases.
-    for (auto at = side.byBalance.lower_bound({ amount, 0 }); at != side.byBalance.end(); ++at) {
+    const auto first
+        = std::lower_bound(side.byBalance.begin(), side.byBalance.end(), std::pair<qint64, size_t>(amount, 0));
+    for (auto at = first; at != side.byBalance.end(); ++at) {
         const qint64 balance = at->first;
         if (__int128(balance) - balance / 10 > __int128(amount) + 100)
             break;
@@ -398,35 +316,55 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line) cons
     if (const auto total = side.byTotal.constFind(amount); total != side.byTotal.constEnd())
         candidates.insert(candidates.end(), total->begin(), total->end());
 
-    // Invoice numbers written in the narration.
-    const QString text = line.text.toUpper();
-    for (const qsizetype length : side.numberLengths) {
-        for (qsizetype start = 0; start + length <= text.size(); ++start) {
-            const QStringView piece = QStringView(text).sliced(start, length);
-            const auto numbered = side.byNumber.constFind(qHash(piece));
-            if (numbered == side.byNumber.constEnd())
-                continue;
-            for (const size_t slot : *numbered) {
-                const Document& document = m_library.documents.at(side.invoices[slot].position);
-                if (document.number && document.number->toUpper() == piece)
-                    candidates.push_back(slot);
+    // Invoices whose number the narration holds, as written and without spaces.
+    const Narration narration(line);
+    const auto written = [&side](const InvoiceSide::Numbers& numbers, const QString& text, bool compact) {
+        std::vector<size_t> matches;
+        for (const qsizetype length : numbers.lengths) {
+            for (qsizetype start = 0; start + length <= text.size(); ++start) {
+                const QStringView piece = QStringView(text).sliced(start, length);
+                const auto found = numbers.byHash.constFind(qHash(piece));
+                if (found == numbers.byHash.constEnd())
+                    continue;
+                for (const size_t slot : *found) {
+                    const InvoiceFacts& facts = side.invoices[slot].facts;
+                    if (facts.number && (compact ? facts.compactNumber : *facts.number) == piece)
+                        matches.push_back(slot);
+                }
             }
         }
-    }
+        std::sort(matches.begin(), matches.end());
+        matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+        return matches;
+    };
+    const std::vector<size_t> numbered = written(side.numbers, narration.capitals, false);
+    const std::vector<size_t> compactNumbered = written(side.compactNumbers, narration.compactCapitals, true);
+    candidates.insert(candidates.end(), numbered.begin(), numbered.end());
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     QList<Ranked> result;
-    if (candidates.empty())
-        return result;
-    const Narration narration { text, withoutSpaces(text), words(line.text) };
+    std::vector<bool> clientNamed(side.clientCount, false);
+    for (const QString& word : narration.words) {
+        if (const auto named = side.clientsByWord.constFind(word); named != side.clientsByWord.constEnd()) {
+            for (const size_t client : *named)
+                clientNamed[client] = true;
+        }
+    }
     for (const size_t slot : candidates) {
         const InvoiceSide::Invoice& invoice = side.invoices[slot];
         const Document& document = m_library.documents.at(invoice.position);
-        std::optional<MatchSuggestion> suggestion
-            = scoreInvoice(document, invoice.balance, invoice.total, invoice.client, line, narration);
-        if (suggestion)
+        InvoiceClues clues;
+        clues.number = std::binary_search(numbered.begin(), numbered.end(), slot);
+        clues.compactNumber = std::binary_search(compactNumbered.begin(), compactNumbered.end(), slot);
+        clues.client = clientNamed[invoice.client];
+        if (!reasons) {
+            if (const std::optional<InvoiceScore> scored = invoiceScore(document, invoice.facts, clues, line))
+                result.append(
+                    { { { MatchSuggestion::Kind::invoice, document.id }, scored->score, {} }, invoice.position });
+        } else if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, invoice.facts, clues, line)) {
             result.append({ std::move(*suggestion), invoice.position });
+        }
     }
     return result;
 }

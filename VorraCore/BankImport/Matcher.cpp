@@ -1,4 +1,8 @@
 #include "Matcher.h"
+#include "MatchScoring.h"
+
+#include "BankImport/StatementText.h"
+#include "Books/DocMath.h"
 
 #include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
@@ -90,9 +94,108 @@ QSet<QString> words(QStringView text)
     return kept;
 }
 
+namespace {
+
+using namespace MatchScoring;
+
+QList<MatchSuggestion> invoiceSuggestions(const BankTransaction& line, const Library& library)
+{
+    const StatusIndex status(library);
+    HomeCurrency home(library);
+    std::optional<Narration> narration; // read when the first invoice is scored
+    QHash<QString, bool> clientNamed; // by client name: many invoices share a client
+    QList<MatchSuggestion> result;
+    for (const Document& document : library.documents) {
+        if (document.kind != DocKind::invoice || document.state != DocState::issued)
+            continue;
+        const qint64 due = home.convert(status.balance(document), document.currency, document.rateMicros);
+        if (due <= 0)
+            continue;
+        const qint64 total = home.convert(DocMath::total(document), document.currency, document.rateMicros);
+        if (!narration)
+            narration.emplace(line);
+        // The amounts and the number first: they rule out nearly every invoice.
+        InvoiceFacts facts(document, due, total, QString());
+        InvoiceClues clues;
+        clues.number = facts.number && narration->capitals.contains(*facts.number);
+        if (!invoiceBase(facts, clues.number, line.amount))
+            continue;
+        facts.client = clientName(library, document);
+        clues.compactNumber = facts.number && narration->compactCapitals.contains(facts.compactNumber);
+        auto named = clientNamed.constFind(facts.client);
+        if (named == clientNamed.constEnd())
+            named = clientNamed.insert(facts.client, Matcher::words(facts.client).intersects(narration->words));
+        clues.client = *named;
+        if (std::optional<MatchSuggestion> suggestion = scoreInvoice(document, facts, clues, line))
+            result.append(std::move(*suggestion));
+    }
+    return result;
+}
+
+QList<MatchSuggestion> expenseSuggestions(const BankTransaction& line, const Library& library, qint64 dayWindow)
+{
+    if (dayWindow < 0)
+        return {};
+    const qint64 amount = StatementText::magnitude(line.amount);
+    const qint64 tolerance = expenseTolerance(amount);
+    const std::optional<qint64> lineDay = dayNumber(line.date);
+    HomeCurrency home(library);
+
+    // The amount first: it rules out nearly every expense at the cost of a subtraction.
+    struct Candidate {
+        qsizetype position;
+        qint64 home;
+        qint64 days;
+    };
+    std::vector<Candidate> candidates;
+    for (qsizetype i = 0; i < library.expenses.size(); ++i) {
+        const Expense& expense = library.expenses.at(i);
+        if (expense.bankTxnID)
+            continue;
+        const qint64 inHome = home.convert(expense.amount, expense.currency, expense.rateMicros);
+        const __int128 difference = __int128(inHome) - amount;
+        if (difference > tolerance || difference < -tolerance)
+            continue;
+        const qint64 days = daysBetween(dayNumber(expense.date), lineDay);
+        if (days > dayWindow)
+            continue;
+        candidates.push_back({ i, inHome, days });
+    }
+    if (candidates.empty())
+        return {};
+
+    // Expenses some line names, among the candidates.
+    QSet<QUuid> ids;
+    for (const Candidate& candidate : candidates)
+        ids.insert(library.expenses.at(candidate.position).id);
+    QSet<QUuid> linked;
+    for (const BankTransaction& other : library.transactions) {
+        if (other.expenseID && ids.contains(*other.expenseID))
+            linked.insert(*other.expenseID);
+    }
+
+    const QSet<QString> lineWords = words(line.text);
+    QList<MatchSuggestion> result;
+    for (const Candidate& candidate : candidates) {
+        const Expense& expense = library.expenses.at(candidate.position);
+        if (linked.contains(expense.id))
+            continue;
+        if (std::optional<MatchSuggestion> suggestion
+            = scoreExpense(expense, candidate.home, candidate.days, amount, lineWords))
+            result.append(std::move(*suggestion));
+    }
+    return result;
+}
+
+} // namespace
+
 QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& library, qint64 dayWindow)
 {
-    return Index(library).suggestions(line, dayWindow);
+    QList<MatchSuggestion> result
+        = line.amount >= 0 ? invoiceSuggestions(line, library) : expenseSuggestions(line, library, dayWindow);
+    std::stable_sort(result.begin(), result.end(),
+        [](const MatchSuggestion& a, const MatchSuggestion& b) { return a.score > b.score; });
+    return result;
 }
 
 } // namespace Matcher

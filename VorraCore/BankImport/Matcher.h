@@ -56,6 +56,10 @@ public:
     Index(const Index&) = delete;
     Index& operator=(const Index&) = delete;
 
+    // Whether the index still answers for these books: they hold the very lists it was made from,
+    // and no link was reported to it since. Until it is rebuilt it keeps the old lists alive.
+    bool isCurrent(const Library& library) const;
+
     // The suggestions for the line, best first: what Matcher::suggestions gives for these books.
     QList<MatchSuggestion> suggestions(const BankTransaction& line, qint64 dayWindow) const;
 
@@ -64,7 +68,9 @@ public:
         MatchSuggestion suggestion;
         qsizetype position = -1;
     };
-    QList<Ranked> ranked(const BankTransaction& line, qint64 dayWindow) const;
+    // Without `reasons` every reason is left empty, which spares writing them when only the
+    // scores and targets matter (the automatic matching).
+    QList<Ranked> ranked(const BankTransaction& line, qint64 dayWindow, bool reasons = true) const;
 
     // Keeping the index true while links are made one by one (the automatic matching): an expense
     // now linked to a line, and a document whose payments changed, as it now stands.
@@ -78,16 +84,18 @@ private:
     const ExpenseSide& expenseSide() const;
     InvoiceSide& invoiceSide() const;
     QList<Ranked> expenseSuggestions(const BankTransaction& line, qint64 dayWindow) const;
-    QList<Ranked> invoiceSuggestions(const BankTransaction& line) const;
+    QList<Ranked> invoiceSuggestions(const BankTransaction& line, bool reasons) const;
 
     Library m_library;
     QSet<QUuid> m_linkedLater;
+    bool m_documentsChanged = false;
     mutable std::unique_ptr<ExpenseSide> m_expenses;
     mutable std::unique_ptr<InvoiceSide> m_invoices;
 };
 
 // Every record that could be the line's, best first, equal scores in the books' order; empty when
-// nothing qualifies. dayWindow is the most days an expense may lie from the line.
+// nothing qualifies. dayWindow is the most days an expense may lie from the line. One pass over the
+// expenses or the documents; many lines against the same books are quicker through Matcher::Index.
 QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& library, qint64 dayWindow);
 
 } // namespace Matcher

@@ -65,8 +65,9 @@ QByteArray readRegularFile(const QString& path)
     return bytes;
 }
 
-// UTF-8 when the bytes are valid UTF-8, else ISO Latin-1.
-QString decode(const QByteArray& bytes)
+} // namespace
+
+QString statementText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
@@ -75,12 +76,10 @@ QString decode(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-} // namespace
-
 Parsed read(const QString& path, DateOrder order, const Currency& currency)
 {
     const QByteArray bytes = readRegularFile(path);
-    const QString text = decode(bytes);
+    const QString text = statementText(bytes);
     const QString extension = QFileInfo(path).suffix().toLower();
 
     Parsed parsed;

@@ -130,6 +130,11 @@ TEST(GridformJSON, MalformedJSONIsAnError)
         const QString text = failureOf([&] { BankImport::gridformJSON(bytes, DateOrder::dmy, Currency::inr()); });
         EXPECT_TRUE(text.startsWith(u"That file isn\u2019t valid JSON: "_s)) << text.toStdString();
     }
+    // An empty file, also one of only a byte-order mark, is said to be empty (and never reaches the
+    // parser without data).
+    for (const QByteArray& bytes : { QByteArray(), QByteArrayLiteral("\xEF\xBB\xBF") })
+        EXPECT_EQ(failureOf([&] { BankImport::gridformJSON(bytes, DateOrder::dmy, Currency::inr()); }),
+            u"That file isn\u2019t valid JSON: the file is empty."_s);
     // A byte-order mark is not an error.
     EXPECT_EQ(
         BankImport::gridformJSON(QByteArrayLiteral("\xEF\xBB\xBF[]"), DateOrder::dmy, Currency::inr()).skipped, 0);

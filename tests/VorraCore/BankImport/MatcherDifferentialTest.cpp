@@ -122,8 +122,12 @@ private:
         BankTransaction line(day(), words(int(pick(0, 4))), 0);
         if (chance(55) && !library.expenses.isEmpty()) {
             const Expense& expense = oneOf(library.expenses);
-            line.amount = -MatchOracle::toHomeAmount(library, expense.amount, expense.currency, expense.rateMicros)
-                + (chance(50) ? 0 : pick(-200, 200));
+            const qint64 home
+                = MatchOracle::toHomeAmount(library, expense.amount, expense.currency, expense.rateMicros);
+            // Often exactly at the edge of the tolerance, or just past it.
+            const qint64 tolerance = home > 9999 ? home / 100 : 100;
+            const qint64 offsets[] = { 0, tolerance, -tolerance, tolerance + 1, -tolerance - 1, pick(-200, 200) };
+            line.amount = -(home + (chance(40) ? 0 : offsets[pick(0, 5)]));
             line.date = chance(80) ? expense.date.addingDays(pick(-8, 8)) : line.date;
             if (chance(40))
                 line.text += u' ' + expense.vendor;
@@ -131,7 +135,10 @@ private:
             const Document& document = oneOf(library.documents);
             const qint64 due = MatchOracle::toHomeAmount(
                 library, balance(library, document), document.currency, document.rateMicros);
-            line.amount = chance(10) ? 0 : chance(50) ? due : due - pick(0, due / 8 + 200);
+            // Often exactly at the edge of "close to the balance", or just past it.
+            const qint64 amounts[] = { 0, due, due - due / 10 - 100, due - due / 10 - 101, due - pick(0, due / 8 + 200),
+                DocMath::totals(document).total };
+            line.amount = amounts[pick(0, 5)];
             if (document.number && chance(60)) {
                 QString number = *document.number;
                 if (chance(30))

@@ -152,3 +152,23 @@ TEST(Matcher, SuggestsOnlyIssuedInvoicesWithSomethingDue)
     foreign.documents.last().rateMicros = 83'000'000;
     EXPECT_EQ(suggest(foreign, { 2024, 3, 9 }, 830000, u"x"_s), QStringList { u"55 pays the balance"_s });
 }
+
+// An index answers for the books it was made from; any change to their lists makes it stale.
+TEST(Matcher, AnIndexKnowsWhenTheBooksChanged)
+{
+    Library library = books();
+    addExpense(library, { 2024, 3, 3 }, 50000, u"Metro"_s);
+    const Matcher::Index index(library);
+    EXPECT_TRUE(index.isCurrent(library));
+    const Library copy = library;
+    EXPECT_TRUE(index.isCurrent(copy));
+
+    const BankTransaction debit = line({ 2024, 3, 3 }, -50000, u"x"_s);
+    EXPECT_EQ(index.suggestions(debit, 7).size(), 1);
+    library.expenses[0].bankTxnID = QUuid::createUuid();
+    EXPECT_FALSE(index.isCurrent(library));
+    EXPECT_TRUE(index.isCurrent(copy));
+    EXPECT_TRUE(Matcher::Index(library).suggestions(debit, 7).isEmpty());
+    // The stale index still answers for the books it was made from.
+    EXPECT_EQ(index.suggestions(debit, 7).size(), 1);
+}
