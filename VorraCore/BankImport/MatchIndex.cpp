@@ -183,9 +183,8 @@ bool Index::isCurrent(const Library& library) const
 {
     // The index shares the lists of the books it was made from, so any change to them since gave
     // the library lists of its own: the same lists mean the same books.
-    return m_library.expenses.constData() == library.expenses.constData()
-        && m_library.documents.constData() == library.documents.constData()
-        && m_library.transactions.constData() == library.transactions.constData()
+    return m_library.expenses.isSharedWith(library.expenses) && m_library.documents.isSharedWith(library.documents)
+        && m_library.transactions.isSharedWith(library.transactions)
         && m_library.clients.constData() == library.clients.constData()
         && m_library.business.homeCurrency == library.business.homeCurrency && m_linkedLater.isEmpty()
         && !m_documentsChanged;

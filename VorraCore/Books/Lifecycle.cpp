@@ -121,7 +121,7 @@ private:
         return size_t(hash);
     }
 
-    const QList<Document>& m_documents;
+    const RecordList<Document>& m_documents;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
 };

@@ -98,7 +98,7 @@ public:
             append(record);
     }
     // A plain list of the same records, for code that takes one.
-    operator QList<T>() const { return toList(); }
+    explicit operator QList<T>() const { return toList(); }
     QList<T> toList() const
     {
         QList<T> list;

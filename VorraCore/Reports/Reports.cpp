@@ -95,7 +95,7 @@ QList<Expense> Reports::expenses(const Period& period) const
     const qsizetype count = std::count_if(lib.expenses.cbegin(), lib.expenses.cend(),
         [&](const Expense& expense) { return period.contains(expense.date); });
     if (count == lib.expenses.size())
-        return lib.expenses; // shares the books' own list
+        return lib.expenses.toList();
     QList<Expense> result;
     result.reserve(count);
     for (const Expense& expense : lib.expenses) {

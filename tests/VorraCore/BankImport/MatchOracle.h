@@ -146,7 +146,7 @@ inline QList<MatchSuggestion> suggestions(const BankTransaction& line, const Lib
 
 inline qint64 autoMatch(Library& library)
 {
-    const QList<BankTransaction> lines = library.transactions;
+    const QList<BankTransaction> lines = library.transactions.toList();
     qint64 count = 0;
     for (const BankTransaction& start : lines) {
         if (!start.isOpen())

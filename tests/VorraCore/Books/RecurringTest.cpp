@@ -18,7 +18,7 @@ RecurringExpense schedule(Frequency frequency, const Day& start, qint64 anchorDa
     return recurring;
 }
 
-QList<Day> datesOf(const QList<Expense>& expenses)
+QList<Day> datesOf(const RecordList<Expense>& expenses)
 {
     QList<Day> dates;
     for (const Expense& expense : expenses)
