@@ -3,6 +3,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST(RecordList, ChangingOneRecordOfACopyCopiesOnlyItsBlock)
@@ -75,7 +77,9 @@ TEST(RecordList, BehavesAsAPlainList)
         SCOPED_TRACE(name);
         step(list, plain);
         EXPECT_EQ(list.size(), plain.size());
-        EXPECT_EQ(list.toList(), plain);
+        // Element by element: QList<int>'s own == hands memcmp a null pointer for an empty list.
+        const QList<int> copied = list.toList();
+        EXPECT_TRUE(std::equal(copied.cbegin(), copied.cend(), plain.cbegin(), plain.cend()));
         EXPECT_TRUE(list == plain);
         if (!plain.isEmpty()) {
             EXPECT_EQ(list.constFirst(), plain.constFirst());
