@@ -1,0 +1,73 @@
+#include "../tests/VorraCore/Receipts/ReceiptPictures.h"
+#include "PDFCanvas/ImageFile.h"
+#include "Receipts/ReceiptParser.h"
+#include "Receipts/ReceiptReader.h"
+#include "Receipts/ReceiptScanner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// A full one-page shop receipt read from a photo (text recognition), from a PDF with its text
+// layer, and the heuristics alone on the lines recognition gave for it.
+
+namespace {
+
+constexpr double kWidth = 400;
+constexpr double kHeight = 720;
+const Day kToday(2025, 6, 15);
+
+struct Files {
+    QTemporaryDir dir;
+    QString photo;
+    QString pdf;
+
+    Files()
+    {
+        const QList<ReceiptPictures::Row> rows = ReceiptPictures::longReceipt();
+        // 1,000 × 1,800 pixels.
+        photo = dir.filePath(u"receipt.png"_s);
+        ImageFile::writePNG(ReceiptPictures::picture(rows, kWidth, kHeight, 2.5), photo);
+        pdf = dir.filePath(u"receipt.pdf"_s);
+        QFile out(pdf);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(ReceiptPictures::pdfWithText(rows, kWidth, kHeight));
+    }
+};
+
+const Files& files()
+{
+    static const Files instance;
+    return instance;
+}
+
+void scanReceiptPhoto(benchmark::State& state)
+{
+    const QString path = files().photo;
+    // The engine is made once per thread; the first reading pays for loading its model.
+    ReceiptScanner::scan(path, DateOrder::dmy, kToday);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
+}
+BENCHMARK(scanReceiptPhoto)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void scanTextLayerPDF(benchmark::State& state)
+{
+    const QString path = files().pdf;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
+}
+BENCHMARK(scanTextLayerPDF)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void parseRecognisedReceipt(benchmark::State& state)
+{
+    const QStringList lines = ReceiptReader::lines(files().photo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptParser::parse(lines, DateOrder::dmy, kToday));
+}
+BENCHMARK(parseRecognisedReceipt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
