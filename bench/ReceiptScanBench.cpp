@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kWidth = 400;
 constexpr double kHeight = 720;
+constexpr double kGap = 5;
 const Day kToday(2025, 6, 15);
 
 struct Files {
@@ -30,13 +31,28 @@ struct Files {
         const QList<ReceiptPictures::Row> rows = ReceiptPictures::longReceipt();
         // 1,000 × 1,800 pixels.
         photo = dir.filePath(u"receipt.png"_s);
-        ImageFile::writePNG(ReceiptPictures::picture(rows, kWidth, kHeight, 2.5), photo);
+        ImageFile::writePNG(ReceiptPictures::picture(rows, kWidth, kHeight, 2.5, kGap), photo);
         pdf = dir.filePath(u"receipt.pdf"_s);
         QFile out(pdf);
         if (out.open(QIODevice::WriteOnly))
-            out.write(ReceiptPictures::pdfWithText(rows, kWidth, kHeight));
+            out.write(ReceiptPictures::pdfWithText(rows, kWidth, kHeight, kGap));
     }
 };
+
+// What the receipt says, with the text as read.
+ReceiptGuess expectedGuess(const QString& text)
+{
+    ReceiptGuess guess;
+    guess.vendor = u"Kesar Textile House"_s;
+    guess.date = Day(2025, 3, 12);
+    guess.total = 619500;
+    guess.tax = 29500;
+    guess.taxSplit = { 14750, 14750, 0, 0 };
+    guess.gstin = GSTIN::make(u"27", u"AAPFU0939F", u'1');
+    guess.currency = u"INR"_s;
+    guess.text = text;
+    return guess;
+}
 
 const Files& files()
 {
@@ -48,7 +64,11 @@ void scanReceiptPhoto(benchmark::State& state)
 {
     const QString path = files().photo;
     // The engine is made once per thread; the first reading pays for loading its model.
-    ReceiptScanner::scan(path, DateOrder::dmy, kToday);
+    const ReceiptGuess first = ReceiptScanner::scan(path, DateOrder::dmy, kToday).guess;
+    if (first != expectedGuess(first.text)) {
+        state.SkipWithError("the photo was misread");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
 }
@@ -57,6 +77,11 @@ BENCHMARK(scanReceiptPhoto)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 void scanTextLayerPDF(benchmark::State& state)
 {
     const QString path = files().pdf;
+    const ReceiptGuess first = ReceiptScanner::scan(path, DateOrder::dmy, kToday).guess;
+    if (first != expectedGuess(first.text)) {
+        state.SkipWithError("the PDF was misread");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
 }

@@ -60,6 +60,7 @@ inline QList<Row> longReceipt()
         { u"Bill No: KT/24-25/01873"_s, {} },
         { u"Date: 12/03/2025   Time: 18:42"_s, {} },
     };
+    // Twenty items of 200.00 to 390.00: 5,900.00 before tax.
     const QStringList items = { u"Cotton Saree Blue"_s, u"Silk Dupatta"_s, u"Kurta Set"_s, u"Handloom Stole"_s,
         u"Tailoring Charges"_s, u"Cotton Towel"_s, u"Bed Sheet Double"_s, u"Pillow Covers"_s, u"Table Runner"_s,
         u"Cushion Cover"_s, u"Linen Shirt"_s, u"Khadi Kurta"_s, u"Woollen Shawl"_s, u"Bath Mat"_s, u"Door Curtain"_s,
@@ -70,7 +71,6 @@ inline QList<Row> longReceipt()
         { u"Sub Total"_s, u"5,900.00"_s },
         { u"CGST @ 2.5%"_s, u"147.50"_s },
         { u"SGST @ 2.5%"_s, u"147.50"_s },
-        { u"Round Off"_s, u"0.00"_s },
         { u"Grand Total"_s, u"Rs. 6,195.00"_s, true },
         { u"Paid by UPI"_s, {} },
         { u"Amount Paid"_s, u"6,195.00"_s },
@@ -80,8 +80,9 @@ inline QList<Row> longReceipt()
     return rows;
 }
 
-// The rows drawn on one page of `width` points, from the top; returns the height used.
-inline double draw(PDFCanvas& canvas, const QList<Row>& rows, double width)
+// The rows drawn on one page of `width` points, from the top, `gap` points apart; returns the
+// height used.
+inline double draw(PDFCanvas& canvas, const QList<Row>& rows, double width, double gap = 8)
 {
     constexpr double margin = 16;
     const PDFCanvas::Style regular { PDFCanvas::systemFont(12, false), CanvasColor::gray(0, 1) };
@@ -94,25 +95,28 @@ inline double draw(PDFCanvas& canvas, const QList<Row>& rows, double width)
         if (!row.right.isEmpty())
             height = std::max(
                 height, canvas.text(row.right, style.aligned(PDFCanvas::Align::right), margin, y, textWidth));
-        y += height + 8;
+        y += height + gap;
     }
     return y;
 }
 
-// The receipt as a picture of `width` × `height` points at `scale` pixels a point.
-inline QImage picture(const QList<Row>& rows, double width, double height, double scale)
+// The receipt as a picture of `width` × `height` points at `scale` pixels a point; a null picture
+// when the rows do not fit.
+inline QImage picture(const QList<Row>& rows, double width, double height, double scale, double gap = 8)
 {
     PDFCanvas canvas(QSizeF(width, height), scale);
-    draw(canvas, rows, width);
+    if (draw(canvas, rows, width, gap) > height)
+        return QImage();
     return canvas.image().value_or(QImage());
 }
 
-// The receipt as a one-page PDF with its text layer.
-inline QByteArray pdfWithText(const QList<Row>& rows, double width, double height)
+// The receipt as a one-page PDF with its text layer; empty when the rows do not fit.
+inline QByteArray pdfWithText(const QList<Row>& rows, double width, double height, double gap = 8)
 {
     PDFCanvas canvas(QSizeF(width, height), u"Receipt"_s, u"Shop"_s);
     canvas.beginPage();
-    draw(canvas, rows, width);
+    if (draw(canvas, rows, width, gap) > height)
+        return {};
     return canvas.finish();
 }
 
