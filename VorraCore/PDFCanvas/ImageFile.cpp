@@ -65,10 +65,13 @@ std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels)
         const QSize size = reader.size();
         const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
         if (pixels > maxPixels && reader.format() == "jpeg") {
-            // The JPEG decoder scales while decoding: the full picture is never held.
-            const double factor = std::sqrt(double(maxPixels) / double(pixels));
-            reader.setScaledSize(
-                QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor))));
+            // The JPEG decoder halves, quarters or eighths a picture while decoding it, without ever
+            // holding it whole. Asking for exactly such a size keeps it from scaling again after.
+            int divisor = 2;
+            const auto reduced = [&](int d) { return QSize((size.width() + d - 1) / d, (size.height() + d - 1) / d); };
+            while (divisor < 8 && qint64(reduced(divisor).width()) * reduced(divisor).height() > maxPixels)
+                divisor *= 2;
+            reader.setScaledSize(reduced(divisor));
         } else if (pixels > PixelLimits::maxImageFilePixels) {
             return std::nullopt;
         }

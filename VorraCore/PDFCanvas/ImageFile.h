@@ -14,8 +14,9 @@ namespace ImageFile {
 std::optional<QImage> load(const QString& path);
 
 // The first image of the file like `load`, but scaled down, proportions kept, to at most
-// `maxPixels` pixels. A JPEG is decoded at a reduced size, so a photo of any size is read without
-// holding it whole; other formats are decoded whole first and so stay within `load`'s limit.
+// `maxPixels` pixels. A larger JPEG is decoded at a half, a quarter or an eighth of its size, so a
+// photo of any size is read without holding it whole; other formats are decoded whole first and
+// so stay within `load`'s limit.
 std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels);
 
 // Writes the image as a single-image PNG file, replacing any file there (not atomically).
