@@ -63,8 +63,32 @@ void issueOneDraft(benchmark::State& state)
     }
 }
 
+// The rare path: the series' counter stands on a number its kind already holds (books restored or
+// edited by hand), so issuing gathers the numbers in use and moves past it.
+void issueOneDraftPastATakenNumber(benchmark::State& state)
+{
+    Library& library = largeLibrary();
+    const Client client = library.clients.first();
+    const QString period = kToday.financialYear(library.business.fyStartMonth).shortLabel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document draft = newDocument(library, DocKind::invoice, client, kToday);
+        draft.lines = { Line(QStringLiteral("Consulting"), 1000, 250000, 1800) };
+        upsert(library, draft);
+        NumberSeries& series = library.series[0];
+        series.next[period] = series.next.value(period, 2) - 1;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(issue(library, draft.id, kToday));
+    }
+}
+
 } // namespace
 
 BENCHMARK(statusAndBalanceOfAllDocuments)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(statusByPlainRuleOfTwoHundredDocuments)->Unit(benchmark::kMillisecond);
 BENCHMARK(issueOneDraft)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(issueOneDraftPastATakenNumber)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -210,7 +210,9 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
         bytes = bytes.sliced(3);
     simdjson::dom::parser parser;
     element document;
-    if (const auto error = parser.parse(bytes.data(), size_t(bytes.size())).get(document); error != simdjson::SUCCESS)
+    // An empty view may carry no pointer at all, which the parser must never be handed.
+    const char* start = bytes.isEmpty() ? "" : bytes.data();
+    if (const auto error = parser.parse(start, size_t(bytes.size())).get(document); error != simdjson::SUCCESS)
         throw JSONError(problemText(error));
 
     const std::optional<QList<element>> rows = rowsOf(document);

@@ -5,10 +5,10 @@
 #include "Tax/PlaceOfSupply.h"
 #include "Tax/TaxRegime.h"
 
-#include <QSet>
 #include <QTextBoundaryFinder>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,15 +68,63 @@ bool numberTaken(const Library& library, DocKind kind, const QString& number)
     return false;
 }
 
-QSet<QString> takenNumbers(const Library& library, DocKind kind)
-{
-    QSet<QString> taken;
-    for (const Document& other : library.documents) {
-        if (other.kind == kind && other.number)
-            taken.insert(*other.number);
+// The numbers a kind already holds, gathered once when the series' own next number is taken: an
+// open-addressing table of hashes and document positions. No text is copied and nothing is
+// allocated per number, so even books of many thousand documents are gathered within a
+// millisecond; equal hashes are settled by comparing the texts.
+class TakenNumbers {
+public:
+    TakenNumbers(const Library& library, DocKind kind)
+        : m_documents(library.documents)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(m_documents.size()) * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot {});
+        m_mask = capacity - 1;
+        for (qsizetype i = 0; i < m_documents.size(); ++i) {
+            const Document& other = m_documents.at(i);
+            if (other.kind != kind || !other.number)
+                continue;
+            const size_t hash = hashOf(*other.number);
+            size_t at = hash & m_mask;
+            while (m_slots[at].position >= 0)
+                at = (at + 1) & m_mask;
+            m_slots[at] = { hash, i };
+        }
     }
-    return taken;
-}
+
+    bool contains(const QString& number) const
+    {
+        const size_t hash = hashOf(number);
+        for (size_t at = hash & m_mask; m_slots[at].position >= 0; at = (at + 1) & m_mask) {
+            if (m_slots[at].hash == hash && *m_documents.at(m_slots[at].position).number == number)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        qsizetype position = -1; // -1: empty
+    };
+
+    // FNV-1a over the UTF-16 units: numbers are short, and this needs no seed or set-up.
+    static size_t hashOf(const QString& text)
+    {
+        quint64 hash = 14695981039346656037ULL;
+        for (QChar c : text) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ULL;
+        }
+        return size_t(hash);
+    }
+
+    const QList<Document>& m_documents;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
 
 struct IssueNumber {
     QString key; // the period key of the series' counter
@@ -93,10 +141,10 @@ IssueNumber nextFreeNumber(const Library& library, const NumberSeries& series, c
     chosen.key = Numbering::periodKey(series.pattern, day, fyStart);
     chosen.counter = series.next.value(chosen.key, 1);
     chosen.number = Numbering::format(series.pattern, chosen.counter, day, fyStart);
-    // Most numbers are free: one pass of comparisons decides that without building the set.
+    // Most numbers are free: one pass of comparisons decides that without gathering the taken ones.
     if (!numberTaken(library, document.kind, chosen.number))
         return chosen;
-    const QSet<QString> taken = takenNumbers(library, document.kind);
+    const TakenNumbers taken(library, document.kind);
     while (taken.contains(chosen.number)) {
         // A counter at the end of its range cannot move on: refuse rather than wrap.
         if (chosen.counter == std::numeric_limits<qint64>::max())

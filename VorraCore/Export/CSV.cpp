@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -32,26 +34,74 @@ bool needsGuard(const QString& cell)
     }
 }
 
+bool needsQuotes(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    }
+    return false;
+}
+
+// Appends the cell in its written form; the same text as escape() gives, without a copy per cell.
+void appendEscaped(QString& out, const QString& cell)
+{
+    const bool guard = needsGuard(cell);
+    if (!needsQuotes(cell)) {
+        if (guard)
+            out += u'\'';
+        out += cell;
+        return;
+    }
+    out += u'"';
+    if (guard)
+        out += u'\'';
+    for (const QChar c : cell) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
 } // namespace
 
 QString CSV::escape(const QString& cell)
 {
-    QString text = needsGuard(cell) ? u'\'' + cell : cell;
-    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
-    if (!quote)
-        return text;
-    text.replace(u"\""_s, u"\"\""_s);
-    return u'"' + text + u'"';
+    QString text;
+    appendEscaped(text, cell);
+    return text;
+}
+
+CSV CSV::sortedByFirstColumn() const
+{
+    CSV sorted = *this;
+    const auto first = [](const QStringList& row) { return row.isEmpty() ? QStringView() : QStringView(row.first()); };
+    std::stable_sort(sorted.rows.begin(), sorted.rows.end(),
+        [&first](const QStringList& a, const QStringList& b) { return first(a) < first(b); });
+    return sorted;
 }
 
 QString CSV::text() const
 {
+    // One allocation for the whole text in the common case: the cells plus separators and line ends.
+    qsizetype size = 0;
+    const auto measure = [&size](const QStringList& cells) {
+        for (const QString& cell : cells)
+            size += cell.size() + 1;
+        size += 2;
+    };
+    measure(header);
+    for (const QStringList& row : rows)
+        measure(row);
+
     QString out;
+    out.reserve(size + size / 16);
     const auto writeLine = [&out](const QStringList& cells) {
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 out += u',';
-            out += escape(cells[i]);
+            appendEscaped(out, cells[i]);
         }
         out += u"\r\n"_s;
     };

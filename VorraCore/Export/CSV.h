@@ -20,6 +20,9 @@ struct CSV {
 
     // One cell in its written form: formula-like starts disarmed with "'", then quoted when needed.
     static QString escape(const QString& cell);
+    // A copy with the same header and the rows stably ordered by their first cell's text; a row
+    // without cells counts as empty text.
+    CSV sortedByFirstColumn() const;
     // The whole table, every line ending in CR LF.
     QString text() const;
     // The byte-order mark and the text, written atomically. Throws FileError.

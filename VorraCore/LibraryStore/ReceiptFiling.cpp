@@ -1,15 +1,14 @@
 #include "LibraryStore.h"
 
 #include "FolderOps.h"
+#include "PrivateFolder.h"
 #include "Support/FileError.h"
+#include "Support/SafeFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FolderOps;
@@ -17,21 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr qsizetype kLongestExtension = 10;
-constexpr qsizetype kLongestTemporaryName = 200;
-
-// Where the extension of a file name starts (the index of its "."), or -1 when it has none: no
-// ".", a name that starts with its only "." or ends in ".", or more than ten characters after it.
-qsizetype extensionDot(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const qsizetype nameStart = fileName.lastIndexOf(u'/') + 1;
-    if (dot <= nameStart || dot == fileName.size() - 1)
-        return -1;
-    if (QStringView(fileName).sliced(dot + 1).toUcs4().size() > kLongestExtension)
-        return -1;
-    return dot;
-}
+using SafeFileName::extensionDot;
 
 QString extensionOf(const QString& fileName)
 {
@@ -43,39 +28,6 @@ QString withoutExtension(const QString& fileName)
 {
     const qsizetype dot = extensionDot(fileName);
     return dot < 0 ? fileName : fileName.left(dot);
-}
-
-// The longest start of `text` that fits in `bytes` UTF-8 bytes, cut between code points.
-QString fittingBytes(const QString& text, qsizetype bytes)
-{
-    qsizetype used = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
-        const qsizetype width = pair ? 2 : 1;
-        const qsizetype size = QStringView(text).mid(end, width).toUtf8().size();
-        if (used + size > bytes)
-            break;
-        used += size;
-        end += width;
-    }
-    return text.left(end);
-}
-
-// One file-name component made from a name received from outside: its last part after "/" or
-// "\", without control characters, at most 200 bytes with its extension kept.
-QString safeComponent(const QString& name)
-{
-    QString component = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    component.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    if (component.isEmpty() || component == u"."_s || component == u".."_s)
-        return u"attachment"_s;
-    if (component.toUtf8().size() <= kLongestTemporaryName)
-        return component;
-    const qsizetype dot = extensionDot(component);
-    const QString extension = dot < 0 ? QString() : component.mid(dot);
-    const QString stem = dot < 0 ? component : component.left(dot);
-    return fittingBytes(stem, kLongestTemporaryName - extension.toUtf8().size()) + extension;
 }
 
 bool isInside(const QString& path, const QString& folder)
@@ -124,17 +76,8 @@ Attachment LibraryStore::writeAttachment(const QByteArray& data, const QString& 
 {
     // A fresh private folder of our own, so that nothing the name says can reach outside it, and
     // removing it afterwards removes nothing else.
-    if (const QString failure = makeFolder(QDir::tempPath()); !failure.isEmpty())
-        throw FileError(failure);
-    const QString temporaryFolder = QDir::tempPath() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (::mkdir(QFile::encodeName(temporaryFolder).constData(), 0700) != 0)
-        throw FileError(describe(temporaryFolder, std::error_code(errno, std::generic_category())));
-    struct Cleanup {
-        QString folder;
-        ~Cleanup() { QDir(folder).removeRecursively(); }
-    } cleanup { temporaryFolder };
-
-    const QString temporaryFile = temporaryFolder + u'/' + safeComponent(name);
+    const PrivateFolder temporaryFolder;
+    const QString temporaryFile = temporaryFolder.path() + u'/' + SafeFileName::component(name);
     QFile file(temporaryFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(data) != data.size() || !file.flush())
         throw FileError(describe(temporaryFile, file.errorString()));

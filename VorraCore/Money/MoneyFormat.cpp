@@ -61,21 +61,37 @@ bool spacedSymbol(const QString& symbol)
     return characters >= 2;
 }
 
-// A signed value with `places` implied decimals, trailing zeros of the fraction removed, and the
-// point too when nothing follows it; a leading "-" when negative.
+// A signed value with `places` (0 to 18) implied decimals written backwards into a buffer, so that
+// an amount costs one allocation: files hold a great many of them. With `trimmed`, trailing zeros
+// of the fraction are removed, and the point too when nothing follows it.
+QString decimalText(qint64 value, qint64 places, bool trimmed)
+{
+    constexpr qsizetype kRoom = 48; // 20 digits, 18 decimals, the point and the sign fit
+    char16_t buffer[kRoom];
+    qsizetype at = kRoom;
+    quint64 rest = magnitude(value);
+    bool significant = !trimmed;
+    for (qint64 i = 0; i < places; ++i) {
+        const auto digit = char16_t(rest % 10);
+        rest /= 10;
+        significant = significant || digit != 0;
+        if (significant)
+            buffer[--at] = char16_t(u'0' + digit);
+    }
+    if (at < kRoom)
+        buffer[--at] = u'.';
+    do {
+        buffer[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        buffer[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + at), kRoom - at);
+}
+
 QString shortDecimal(qint64 value, qint64 places)
 {
-    const quint64 scale = powerOfTen(places);
-    const quint64 size = magnitude(value);
-    QString text = value < 0 ? u"-"_s : QString();
-    text += QString::number(size / scale);
-    const quint64 fraction = size % scale;
-    if (fraction == 0)
-        return text;
-    QString digits = fractionDigits(fraction, places);
-    while (digits.endsWith(u'0'))
-        digits.chop(1);
-    return text + u'.' + digits;
+    return decimalText(value, places, true);
 }
 
 } // namespace
@@ -115,13 +131,7 @@ QString string(qint64 amount, const Currency& currency, bool symbol, bool decima
 
 QString plain(qint64 amount, const Currency& currency)
 {
-    QString text = amount < 0 ? u"-"_s : QString();
-    const quint64 size = magnitude(amount);
-    const qint64 places = std::clamp<qint64>(currency.exponent, 0, 18);
-    if (places < 1)
-        return text + QString::number(size);
-    const quint64 scale = powerOfTen(places);
-    return text + QString::number(size / scale) + u'.' + fractionDigits(size % scale, places);
+    return decimalText(amount, std::clamp<qint64>(currency.exponent, 0, 18), false);
 }
 
 QString rate(qint64 basisPoints)

@@ -272,6 +272,19 @@ TEST(Lifecycle, IssueSkipsNumbersTakenByTheSameKind)
 
     EXPECT_EQ(issue(library, id, std::nullopt), u"INV/25-26/003"_s);
     EXPECT_EQ(library.series.at(0).next.value(u"25-26"_s), 4);
+
+    // A counter left far behind (books restored from an old copy) moves past every number in use.
+    for (int counter = 60; counter >= 4; --counter) {
+        stored(library, counter % 7 == 0 ? DocKind::creditNote : DocKind::invoice, DocState::issued, {});
+        library.documents.last().number = u"INV/25-26/"_s + QString::number(counter).rightJustified(3, u'0');
+    }
+    library.series[0].next.insert(u"25-26"_s, 1);
+    EXPECT_EQ(issue(library, draft(library), std::nullopt), u"INV/25-26/007"_s); // held by a credit note only
+    EXPECT_EQ(issue(library, draft(library), std::nullopt), u"INV/25-26/014"_s);
+    EXPECT_EQ(issue(library, draft(library), std::nullopt), u"INV/25-26/021"_s);
+    library.series[0].next.insert(u"25-26"_s, 50);
+    EXPECT_EQ(issue(library, draft(library), std::nullopt), u"INV/25-26/056"_s);
+    EXPECT_EQ(library.series.at(0).next.value(u"25-26"_s), 57);
 }
 
 TEST(Lifecycle, IssueChoosesTheSeries)

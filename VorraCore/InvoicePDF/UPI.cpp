@@ -1,0 +1,124 @@
+#include "InvoicePDF.h"
+
+#include "Money/MoneyFormat.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <QUrl>
+#include <cmath>
+#include <qrencode.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isHorizontalSpace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+// The text without the blanks and tabs at either end; line breaks stay.
+QString trimmedHorizontally(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isHorizontalSpace(text.at(from)))
+        ++from;
+    while (to > from && isHorizontalSpace(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The first `count` characters as a reader sees them: a letter with its accents, or an emoji with
+// its modifiers, counts once and is never cut apart.
+QString firstCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    qsizetype end = 0;
+    while (seen < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+        ++seen;
+    }
+    return text.left(end);
+}
+
+// A query name or value, percent-encoded as UTF-8: everything but the unreserved characters and
+// "@" (which payment apps expect to see as it is in the UPI ID). "+", "&" and "=" are encoded, so no
+// reader mistakes them for a blank or a separator.
+QString queryPart(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "@"));
+}
+
+} // namespace
+
+namespace UPI {
+
+bool isValidVPA(const QString& text)
+{
+    // Anchored at the very end: an ID that ends in a line break is refused.
+    static const QRegularExpression pattern(u"\\A[A-Za-z0-9.\\-_]{2,256}@[A-Za-z][A-Za-z0-9]{1,64}\\z"_s);
+    return pattern.match(trimmedHorizontally(text)).hasMatch();
+}
+
+QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const QString& note)
+{
+    const QList<std::pair<QString, QString>> items = {
+        { u"pa"_s, trimmedHorizontally(vpa) },
+        { u"pn"_s, payee },
+        { u"am"_s, MoneyFormat::plain(amountMinor, Currency::inr()) },
+        { u"cu"_s, u"INR"_s },
+        { u"tn"_s, firstCharacters(note, 60) },
+    };
+    QString query;
+    for (const auto& [name, value] : items) {
+        if (!query.isEmpty())
+            query += u'&';
+        query += queryPart(name) + u'=' + queryPart(value);
+    }
+    return u"upi://pay?"_s + query;
+}
+
+} // namespace UPI
+
+namespace QRCode {
+
+std::optional<QImage> image(const QString& text, double scale)
+{
+    if (!std::isfinite(scale) || scale < 1 || scale > 64)
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    QRcode* code = QRcode_encodeData(
+        int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M);
+    if (!code)
+        return std::nullopt;
+    // One module of white all round, as the reader needs a quiet edge even where the page around
+    // the code is not white.
+    const int modules = code->width + 2;
+    const int pixel = int(scale);
+    QImage picture(modules * pixel, modules * pixel, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        QRcode_free(code);
+        return std::nullopt;
+    }
+    picture.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
+    for (int row = 0; row < code->width; ++row) {
+        for (int col = 0; col < code->width; ++col) {
+            if (!(code->data[row * code->width + col] & 1))
+                continue;
+            for (int dy = 0; dy < pixel; ++dy) {
+                QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine((row + 1) * pixel + dy));
+                std::fill(line + (col + 1) * pixel, line + (col + 2) * pixel, black);
+            }
+        }
+    }
+    QRcode_free(code);
+    return picture;
+}
+
+} // namespace QRCode

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Books/DocMath.h"
+#include "Money/Day.h"
+#include "Tax/TaxSplit.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+// The outward supplies of a period laid out in the tables of the GST return of sales. Amounts are
+// minor units of the home currency; quantities are thousandths as on the lines.
+struct GSTR1 {
+    // One invoice at one rate, to a registered buyer (B2B) or a large inter-state sale to an
+    // unregistered one (B2CL).
+    struct B2B {
+        QUuid id; // the invoice's, shared by its rows
+        QString gstin; // as recorded, empty for B2CL
+        QString name;
+        QString number; // "Draft" when there is none
+        Day date;
+        qint64 value = 0; // the whole invoice's total, repeated on each row
+        QString pos; // place of supply, "96" when there is none
+        qint64 rateBP = 0;
+        qint64 taxable = 0;
+        TaxSplit tax;
+
+        bool operator==(const B2B&) const = default;
+    };
+
+    // Other sales to unregistered buyers, summed by place of supply and rate.
+    struct B2CS {
+        QString pos;
+        qint64 rateBP = 0;
+        qint64 taxable = 0;
+        TaxSplit tax;
+
+        // "29|1800"
+        QString id() const;
+
+        bool operator==(const B2CS&) const = default;
+    };
+
+    // One zero-rated invoice to a foreign client at one rate.
+    struct Export {
+        QUuid id;
+        QString number;
+        Day date;
+        qint64 value = 0;
+        bool withPayment = false; // IGST paid rather than supplied under bond or LUT
+        qint64 rateBP = 0;
+        qint64 taxable = 0;
+        qint64 igst = 0;
+
+        bool operator==(const Export&) const = default;
+    };
+
+    // One issued credit note, whole, with positive amounts.
+    struct Note {
+        QUuid id;
+        QString number;
+        Day date;
+        QString gstin;
+        QString name; // from the credit note's own bill-to copy, empty when it has none
+        QString against; // the credited invoice's number, empty when it is not in the books
+        qint64 taxable = 0;
+        TaxSplit tax;
+
+        bool operator==(const Note&) const = default;
+    };
+
+    // The invoices numbered in the period, void ones included.
+    struct Documents {
+        QString first;
+        QString last;
+        qint64 count = 0;
+        qint64 voided = 0;
+
+        bool operator==(const Documents&) const = default;
+    };
+
+    QList<B2B> b2b;
+    QList<B2B> b2cl;
+    QList<B2CS> b2cs; // by place of supply, then rate
+    QList<Export> exports;
+    QList<Note> cdnr;
+    QList<Note> cdnur;
+    QList<HSNGroup> hsn; // by code, then rate
+    qint64 nilTaxable = 0;
+    Documents documents;
+
+    bool operator==(const GSTR1&) const = default;
+};
+
+size_t qHash(const GSTR1::B2B& row, size_t seed = 0) noexcept;
+size_t qHash(const GSTR1::B2CS& row, size_t seed = 0) noexcept;
+size_t qHash(const GSTR1::Export& row, size_t seed = 0) noexcept;
+size_t qHash(const GSTR1::Note& row, size_t seed = 0) noexcept;

@@ -1,0 +1,147 @@
+// Issued documents, the expenses of a period, income on either basis, spending and the months of
+// a financial year.
+#include "Reports.h"
+
+#include "HomeMoney.h"
+
+#include "Books/DocMath.h"
+
+namespace {
+
+QList<Document> issuedOf(const Library& library, DocKind kind)
+{
+    QList<Document> result;
+    result.reserve(std::count_if(library.documents.cbegin(), library.documents.cend(),
+        [kind](const Document& document) { return isIssuedOf(document, kind); }));
+    for (const Document& document : library.documents) {
+        if (isIssuedOf(document, kind))
+            result.append(document);
+    }
+    return result;
+}
+
+// Adds each amount of income to the sum that `sumFor` gives for the day it counts on (none: it
+// counts nowhere). One pass over the documents serves one period as well as twelve months.
+template <typename SumFor>
+void gatherIncome(const Library& library, IncomeBasis basis, SumFor sumFor)
+{
+    const HomeMoney home(library);
+    switch (basis) {
+    case IncomeBasis::accrual:
+        // Invoices add their taxable value on their issue date; credit notes take theirs off on
+        // their own issue date, wherever the invoice they credit lies.
+        for (const Document& document : library.documents) {
+            if (document.state != DocState::issued || document.kind == DocKind::estimate)
+                continue;
+            WideSum* sum = sumFor(document.issueDate);
+            if (!sum)
+                continue;
+            const qint64 taxable = home.of(document, DocMath::totals(document).taxable);
+            if (document.kind == DocKind::invoice)
+                sum->add(taxable);
+            else
+                sum->subtract(taxable);
+        }
+        return;
+    case IncomeBasis::cash:
+        // Each payment counts the part of it that pays for taxable value, its TDS included; the
+        // share is rounded before it is converted.
+        for (const Document& document : library.documents) {
+            if (!isIssuedOf(document, DocKind::invoice))
+                continue;
+            const bool anyCounts = std::any_of(document.payments.cbegin(), document.payments.cend(),
+                [&](const Payment& payment) { return sumFor(payment.date) != nullptr; });
+            if (!anyCounts)
+                continue;
+            const DocTotals totals = DocMath::totals(document);
+            if (totals.total <= 0)
+                continue;
+            for (const Payment& payment : document.payments) {
+                if (WideSum* sum = sumFor(payment.date)) {
+                    const qint64 share = MoneyMath::mulDiv(payment.settles(), totals.taxable, totals.total);
+                    sum->add(home.of(document, share));
+                }
+            }
+        }
+        return;
+    }
+}
+
+template <typename SumFor>
+void gatherSpending(const Library& library, SumFor sumFor)
+{
+    const HomeMoney home(library);
+    for (const Expense& expense : library.expenses) {
+        if (WideSum* sum = sumFor(expense.date))
+            sum->add(home.of(expense, expense.cost()));
+    }
+}
+
+} // namespace
+
+QList<Document> Reports::issuedInvoices() const
+{
+    return issuedOf(lib, DocKind::invoice);
+}
+
+QList<Document> Reports::issuedCredits() const
+{
+    return issuedOf(lib, DocKind::creditNote);
+}
+
+QList<Expense> Reports::expenses(const Period& period) const
+{
+    // Counted first so the list is made once: growing it copies every expense again.
+    const qsizetype count = std::count_if(lib.expenses.cbegin(), lib.expenses.cend(),
+        [&](const Expense& expense) { return period.contains(expense.date); });
+    if (count == lib.expenses.size())
+        return lib.expenses; // shares the books' own list
+    QList<Expense> result;
+    result.reserve(count);
+    for (const Expense& expense : lib.expenses) {
+        if (period.contains(expense.date))
+            result.append(expense);
+    }
+    return result;
+}
+
+qint64 Reports::income(const Period& period, IncomeBasis basis) const
+{
+    WideSum sum;
+    gatherIncome(lib, basis, [&](const Day& day) { return period.contains(day) ? &sum : nullptr; });
+    return sum.result();
+}
+
+qint64 Reports::spending(const Period& period) const
+{
+    WideSum sum;
+    gatherSpending(lib, [&](const Day& day) { return period.contains(day) ? &sum : nullptr; });
+    return sum.result();
+}
+
+QList<MonthRow> Reports::months(const FinancialYear& year, IncomeBasis basis) const
+{
+    // Each row covers the whole calendar month of one of the year's first days, so a day belongs
+    // to the row of its own month when that month is one of the twelve.
+    const QList<Day> firsts = year.months();
+    const qint64 firstIndex = firsts.first().y * 12 + firsts.first().m - 1;
+    auto slotOf = [&](const Day& day) -> qint64 {
+        const qint64 index = day.y * 12 + day.m - 1 - firstIndex;
+        return index >= 0 && index < firsts.size() && day.d >= 1 && day.d <= Day::daysIn(day.y, day.m) ? index : -1;
+    };
+    QList<WideSum> income(firsts.size());
+    QList<WideSum> spent(firsts.size());
+    gatherIncome(lib, basis, [&](const Day& day) {
+        const qint64 slot = slotOf(day);
+        return slot < 0 ? nullptr : &income[slot];
+    });
+    gatherSpending(lib, [&](const Day& day) {
+        const qint64 slot = slotOf(day);
+        return slot < 0 ? nullptr : &spent[slot];
+    });
+    QList<MonthRow> rows;
+    rows.reserve(firsts.size());
+    for (qsizetype i = 0; i < firsts.size(); ++i)
+        rows.append(MonthRow { firsts.at(i), income.at(i).result(), spent.at(i).result() });
+    return rows;
+}

@@ -1,0 +1,152 @@
+#include "ExportTestSupport.h"
+
+#include "Export/Exporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using ExportTest::books;
+using ExportTest::kYear;
+
+namespace {
+
+const FinancialYear kFY { 2025, 4 };
+
+QStringList lines(const CSV& csv)
+{
+    QStringList result = csv.text().split(u"\r\n"_s);
+    EXPECT_EQ(result.takeLast(), QString());
+    return result;
+}
+
+const QStringList kEmptyGSTR1 = {
+    u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
+    u"GSTR-1 B2CL,,,,,"_s,
+    u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
+    u"GSTR-1 Exports,,,,,"_s,
+    u"GSTR-1 Credit notes (registered),,,,,"_s,
+    u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+    u"HSN summary (HSN · rate · qty),,,,,"_s,
+};
+
+} // namespace
+
+TEST(ExportSummaryTables, ProfitAndLossOnTheInvoiceBasis)
+{
+    // April: both invoices (the dollar one at its own rate) against three expenses at cost; May:
+    // the credit note alone, a loss. The category rows cover the year, largest first, with the
+    // expense whose category is gone under "Uncategorised".
+    QStringList expected = {
+        u"Month,Income (INR),Expenses (INR),Profit (INR)"_s,
+        u"Apr 2025,8284.88,2831.19,5453.69"_s,
+        u"May 2025,-100.00,0.00,-100.00"_s,
+    };
+    for (const QString& month : { u"Jun 2025"_s, u"Jul 2025"_s, u"Aug 2025"_s, u"Sep 2025"_s, u"Oct 2025"_s,
+             u"Nov 2025"_s, u"Dec 2025"_s, u"Jan 2026"_s, u"Feb 2026"_s, u"Mar 2026"_s })
+        expected << month + u",0.00,0.00,0.00"_s;
+    expected << u"Total,8184.88,2831.19,5353.69"_s << QString() << u"Category,Spent (INR),Entries,"_s
+             << u"Uncategorised,1660.00,1,"_s << u"Office,1046.19,1,"_s << u"Travel,125.00,1,"_s;
+    EXPECT_EQ(lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::accrual)), expected);
+}
+
+TEST(ExportSummaryTables, ProfitAndLossOnThePaymentBasisKeepsTheCategories)
+{
+    // Payments count their taxable share: 520.00 (TDS in) of an invoice of 1181.00 with 1000.50
+    // taxable is 440.52; the dollar payment is whole taxable value at 83.25; the payment in April on
+    // last year's invoice counts in April.
+    const QStringList rows = lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::cash));
+    ASSERT_EQ(rows.size(), 19);
+    EXPECT_EQ(rows[1], u"Apr 2025,30.00,2831.19,-2801.19"_s);
+    EXPECT_EQ(rows[2], u"May 2025,4603.02,0.00,4603.02"_s);
+    EXPECT_EQ(rows[13], u"Total,4633.02,2831.19,1801.83"_s);
+    EXPECT_EQ(rows.mid(14), lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::accrual)).mid(14));
+}
+
+TEST(ExportSummaryTables, GSTLayoutOfEmptyBooksInEveryHomeCurrency)
+{
+    QStringList expected = {
+        u"Section,Taxable,IGST,CGST,SGST/UTGST,Total tax"_s,
+        u"3.1(a) Outward taxable supplies,0.00,0.00,0.00,0.00,0.00"_s,
+        u"\"3.1(b) Zero-rated (exports, SEZ)\",0.00,0.00,0.00,0.00,0.00"_s,
+        u"3.1(c) Nil-rated / exempt,0.00,,,,"_s,
+        u"4(A)(5) Input tax credit (all other ITC),,0.00,0.00,0.00,0.00"_s,
+        u"Net (before set-off rules),,0.00,0.00,0.00,0.00"_s,
+        QString(),
+    };
+    expected << kEmptyGSTR1;
+    Library library;
+    library.business.regime = TaxRegime::gstComposition;
+    EXPECT_EQ(lines(Exporter::taxCSV(library, kYear)), expected);
+
+    // The two fixed cells of 3.1(b) stay "0.00" in a currency without decimals.
+    library.business.homeCurrency = u"JPY"_s;
+    const QStringList yen = lines(Exporter::taxCSV(library, kYear));
+    EXPECT_EQ(yen[1], u"3.1(a) Outward taxable supplies,0,0,0,0,0"_s);
+    EXPECT_EQ(yen[2], u"\"3.1(b) Zero-rated (exports, SEZ)\",0,0,0.00,0.00,0"_s);
+}
+
+TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
+{
+    // Output: the Karnataka invoice less the credit note against it; input: the one expense whose
+    // tax is claimed; the export's IGST is zero (LUT).
+    const QStringList rows = lines(Exporter::taxCSV(books(), kYear));
+    const QStringList gstr3b = {
+        u"Section,Taxable,IGST,CGST,SGST/UTGST,Total tax"_s,
+        u"3.1(a) Outward taxable supplies,900.50,0.00,81.05,81.05,162.10"_s,
+        u"\"3.1(b) Zero-rated (exports, SEZ)\",7284.38,0.00,0.00,0.00,0.00"_s,
+        u"3.1(c) Nil-rated / exempt,0.00,,,,"_s,
+        u"4(A)(5) Input tax credit (all other ITC),,0.00,94.15,94.16,188.31"_s,
+        u"Net (before set-off rules),,0.00,-13.10,-13.11,-26.21"_s,
+        QString(),
+    };
+    const QStringList gstr1 = {
+        u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
+        u"INV/2 · 29ABCDE1234F1Z5 · 18%,1000.50,0.00,90.05,90.05,29"_s,
+        u"GSTR-1 B2CL,,,,,"_s,
+        u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
+        u"GSTR-1 Exports,,,,,"_s,
+        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s,
+        u"GSTR-1 Credit notes (registered),,,,,"_s,
+        u"CN/1 against INV/2 · 29ABCDE1234F1Z5,100.00,0.00,9.00,9.00,"_s,
+        u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+        u"HSN summary (HSN · rate · qty),,,,,"_s,
+        u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
+        u"998391 · 18% · 1 job,1000.50,0.00,90.05,90.05,"_s,
+    };
+    EXPECT_EQ(rows, gstr3b + gstr1);
+
+    Library withExport = books();
+    withExport.documents[1].supply = SupplyType::exportWithIGST;
+    EXPECT_TRUE(lines(Exporter::taxCSV(withExport, kYear)).contains(u"INV/10 · WPAY,7284.38,0.00,,,96"_s));
+}
+
+TEST(ExportSummaryTables, SimpleLayoutOutsideIndia)
+{
+    Library library;
+    library.business.regime = TaxRegime::simple;
+    library.business.taxName = u"VAT"_s;
+    Document sale(DocKind::invoice, { 2025, 5, 1 }, { 2025, 5, 31 });
+    sale.state = DocState::issued;
+    sale.number = u"1"_s;
+    sale.supply = SupplyType::simple;
+    sale.lines = { Line(u"Work"_s, 1000, 10000, 2000) };
+    library.documents = { sale };
+    Expense bought({ 2025, 5, 2 });
+    bought.amount = 5900;
+    bought.tax = 900;
+    bought.taxSplit = { 0, 0, 0, 900 };
+    library.expenses = { bought };
+
+    const QStringList expected = {
+        u",Taxable,VAT"_s,
+        u"Output (invoices),100.00,20.00"_s,
+        u"Credit notes,-0.00,-0.00"_s,
+        u"\"Input (expenses, reclaimable)\",,9.00"_s,
+        u"Net payable,,11.00"_s,
+    };
+    EXPECT_EQ(lines(Exporter::taxCSV(library, kYear)), expected);
+
+    library.business.regime = TaxRegime::none;
+    library.business.taxName.clear();
+    EXPECT_EQ(lines(Exporter::taxCSV(library, kYear)).first(), u",Taxable,"_s);
+}
