@@ -1,13 +1,13 @@
 #include "ReceiptScanner.h"
 
+#include "LibraryStore/FolderOps.h"
+#include "Receipts/EmailAttachmentFile.h"
 #include "Receipts/ReceiptParser.h"
 #include "Receipts/ReceiptReader.h"
 #include "Support/FileError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,51 +15,26 @@ namespace ReceiptScanner {
 
 namespace {
 
-// Leaves room for the prefix within the 255 bytes a file name may take.
-constexpr qsizetype kMaxNameBytes = 200;
+// Mail services refuse messages far smaller than this; a larger file is no e-mail, and reading it
+// whole would only exhaust memory.
+constexpr qint64 kMaxMailBytes = 256 * 1024 * 1024;
 
-// The attachment's name as part of a file name in the temporary folder. The name comes from the
-// message, so it may hold "/" to climb out of the folder: every separator becomes "_". A name too
-// long for the file system is shortened before its extension, which decides how it is read.
-QString safeName(const QString& name)
+QByteArray readMail(const QString& path)
 {
-    QString safe = name;
-    for (QChar& c : safe) {
-        if (c == u'/' || c == u'\\' || c == QChar(0))
-            c = u'_';
-    }
-    if (safe.toUtf8().size() <= kMaxNameBytes)
-        return safe;
-    const QString suffix = QFileInfo(safe).suffix();
-    QString extension = suffix.isEmpty() || suffix.size() > 16 ? QString() : u"."_s + suffix;
-    QString stem = safe.first(safe.size() - extension.size());
-    while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxNameBytes)
-        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
-    return stem + extension;
-}
-
-// The attachment in a file of its own, named so that its extension decides how it is read and the
-// random part keeps two readings apart. NewOnly refuses a file someone placed there beforehand.
-QString writeTemporary(const MailContent::Attachment& attachment)
-{
-    // An unusable temporary folder (TMPDIR naming nothing) comes back empty; the file would then
-    // land in the working folder.
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty())
-        throw FileError(u"The temporary folder isn’t available."_s);
-    const QString random = QUuid::createUuid().toString(QUuid::WithoutBraces).first(8).toUpper();
-    const QString path = QDir(folder).filePath(u"vorra-eml-"_s + random + u"-"_s + safeName(attachment.name));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw FileError(u"The file “%1” couldn’t be saved: %2"_s.arg(QFileInfo(path).fileName(), file.errorString()));
-    if (file.write(attachment.data) != attachment.data.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.close();
-        QFile::remove(path);
-        throw FileError(u"The file “%1” couldn’t be saved: %2"_s.arg(QFileInfo(path).fileName(), reason));
-    }
-    file.close();
-    return path;
+    // Only regular files: a pipe named like an e-mail would be read without end.
+    if (!QFileInfo(path).isFile())
+        throw FileError(FolderOps::describe(path, u"Not a regular file"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(FolderOps::describe(path, file.errorString()));
+    if (file.size() > kMaxMailBytes)
+        throw FileError(FolderOps::describe(path, u"Too large to be an e-mail"_s));
+    const QByteArray bytes = file.read(kMaxMailBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(FolderOps::describe(path, file.errorString()));
+    if (bytes.size() > kMaxMailBytes)
+        throw FileError(FolderOps::describe(path, u"Too large to be an e-mail"_s));
+    return bytes;
 }
 
 bool foundAnything(const ReceiptGuess& guess)
@@ -88,19 +63,16 @@ void fillFromBody(ReceiptGuess& guess, const ReceiptGuess& body)
 
 } // namespace
 
-Result scanMail(const MailContent& mail, const QString& mailPath, DateOrder order, const Day& today)
+Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today)
 {
     Result result;
-    for (const MailContent::Attachment& attachment : mail.attachments) {
-        const QString path = writeTemporary(attachment);
-        struct Remover {
-            QString path;
-            ~Remover() { QFile::remove(path); }
-        } remover { path };
+    for (const EmailReceipt::Part& attachment : mail.attachments) {
+        // On disk only while it is read; its name's extension decides how it is read.
+        const EmailAttachmentFile file(attachment);
         // Only until one attachment gives something; a damaged one is still attached, just not read.
         if (!foundAnything(result.guess)) {
             try {
-                result.guess = ReceiptParser::parse(ReceiptReader::lines(path), order, today);
+                result.guess = ReceiptParser::parse(ReceiptReader::lines(file.path()), order, today);
             } catch (const std::exception&) {
             }
         }
@@ -111,8 +83,9 @@ Result scanMail(const MailContent& mail, const QString& mailPath, DateOrder orde
         const ReceiptGuess body = ReceiptParser::parse(mail.bodyText.split(u'\n'), order, today);
         fillFromBody(result.guess, body);
     }
-    if (!mail.senderName.isEmpty())
-        result.guess.vendor = mail.senderName;
+    const QString sender = EmailReceipt::senderName(mail.from);
+    if (!sender.isEmpty())
+        result.guess.vendor = sender;
     if (!result.guess.date)
         result.guess.date = mail.date;
     if (result.files.isEmpty())
@@ -123,14 +96,8 @@ Result scanMail(const MailContent& mail, const QString& mailPath, DateOrder orde
 Result scan(const QString& path, DateOrder order, const Day& today)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == u"eml"_s || extension == u"emlx"_s) {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-            throw FileError(u"The file “%1” couldn’t be opened."_s.arg(QFileInfo(path).fileName()));
-        // Saved e-mails are taken apart by the e-mail reader, which is not part of this build yet;
-        // until it is, they are refused like any other file that cannot be read.
-        throw ReceiptReader::ReadError(ReceiptReader::ReadError::Kind::unreadable);
-    }
+    if (extension == u"eml"_s || extension == u"emlx"_s)
+        return scanMail(EmailReceipt::parse(readMail(path)), path, order, today);
 
     Result result;
     result.guess = ReceiptParser::parse(ReceiptReader::lines(path), order, today);

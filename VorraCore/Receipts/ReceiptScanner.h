@@ -2,6 +2,7 @@
 
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
+#include "Receipts/EmailReceipt.h"
 #include "Receipts/ReceiptGuess.h"
 
 #include <QByteArray>
@@ -32,21 +33,6 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// What the scanner uses of a saved e-mail, as the e-mail reader gives it.
-struct MailContent {
-    struct Attachment {
-        QString name;
-        QByteArray data;
-    };
-    // The vendor named by the From header (display name, else the sender's domain); may be empty.
-    QString senderName;
-    // The day of the Date header.
-    std::optional<Day> date;
-    QString bodyText;
-    // The PDF and picture parts, in the message's order.
-    QList<Attachment> attachments;
-};
-
 // Reads the file at `path`. `order` settles numeric dates such as 05/06/24 and `today` is the
 // current day, both passed to the receipt heuristics. A saved e-mail ("eml", "emlx" in any case)
 // is read through its attachments, its body text and its sender; any other file through its lines.
@@ -54,12 +40,12 @@ struct MailContent {
 // file with nothing readable on it is no error: the guess is then empty or partial.
 Result scan(const QString& path, DateOrder order, const Day& today);
 
-// The e-mail reading of `scan` on an e-mail already taken apart; `mailPath` is the saved e-mail.
+// The e-mail reading of `scan` on a message already taken apart; `mailPath` is the saved e-mail.
 // Each attachment is written to a temporary file of its own while it is read; the first one that
 // gives a vendor, a date or a total decides the guess, and later ones are not read. The body
 // text fills what the attachments left open when they gave no total, the sender names the vendor
 // and the Date header gives a missing date. Every attachment is returned, as bytes, in order; an
 // e-mail without attachments returns itself. Throws FileError when a temporary file cannot be written.
-Result scanMail(const MailContent& mail, const QString& mailPath, DateOrder order, const Day& today);
+Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today);
 
 } // namespace ReceiptScanner

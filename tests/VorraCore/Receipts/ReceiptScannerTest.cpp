@@ -13,8 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using ReceiptScanner::MailContent;
-
 const Day kToday(2025, 6, 15);
 
 // The guess the short test receipt should give, however it is read.
@@ -43,9 +41,9 @@ void expectFields(const ReceiptGuess& actual, const ReceiptGuess& expected)
     EXPECT_EQ(actual.currency, expected.currency);
 }
 
-MailContent::Attachment textAttachment(const QString& name, const QString& text)
+EmailReceipt::Part textAttachment(const QString& name, const QString& text)
 {
-    return { name, text.toUtf8() };
+    return { name, text.toUtf8(), u"text/plain"_s };
 }
 
 // The temporary folder of this test, so that the attachments' files can be watched.
@@ -102,7 +100,7 @@ TEST(ReceiptScanner, ReadsAReceiptPDFByItsTextLayer)
 TEST(ReceiptScanner, TheFirstAttachmentThatGivesAnythingDecides)
 {
     TemporaryFolder temporary;
-    MailContent mail;
+    EmailReceipt::Message mail;
     mail.attachments = {
         textAttachment(u"first.txt"_s, u"Lotus Paper Mart\nTotal 590.00\nCGST 45.00\nSGST 45.00"_s),
         textAttachment(u"second.txt"_s, u"City Bakery\nTotal 999.00"_s),
@@ -126,12 +124,12 @@ TEST(ReceiptScanner, TheFirstAttachmentThatGivesAnythingDecides)
 TEST(ReceiptScanner, TheBodyFillsWhatTheAttachmentsLeftOpen)
 {
     TemporaryFolder temporary;
-    MailContent mail;
-    mail.senderName = u"Lotus Stores"_s;
+    EmailReceipt::Message mail;
+    mail.from = u"\"Lotus Stores\" <bills@lotus.example>"_s;
     mail.date = Day(2025, 3, 20);
     mail.attachments = {
         // Cannot be read: skipped, still attached.
-        { u"damaged.pdf"_s, "%PDF-1.4 damaged" },
+        { u"damaged.pdf"_s, "%PDF-1.4 damaged", u"application/pdf"_s },
         // Gives only a date: it decides, and the next attachment is not read.
         textAttachment(u"a.txt"_s, u"12/03/2025"_s),
         textAttachment(u"b.txt"_s, u"Total 999.00"_s),
@@ -142,7 +140,7 @@ TEST(ReceiptScanner, TheBodyFillsWhatTheAttachmentsLeftOpen)
         + ReceiptPictures::shopGSTIN();
     const ReceiptScanner::Result result
         = ReceiptScanner::scanMail(mail, u"/mail/receipt.eml"_s, DateOrder::dmy, kToday);
-    // The sender names the vendor, never the body; the attachment's date stays.
+    // The sender's display name names the vendor, never the body; the attachment's date stays.
     EXPECT_EQ(result.guess.vendor, u"Lotus Stores"_s);
     EXPECT_EQ(isoDay(result.guess.date), "2025-03-12");
     EXPECT_EQ(result.guess.total, 22000);
@@ -159,11 +157,12 @@ TEST(ReceiptScanner, TheBodyFillsWhatTheAttachmentsLeftOpen)
 
 TEST(ReceiptScanner, AnEmailWithoutAttachmentsIsItsOwnReceipt)
 {
-    MailContent mail;
-    mail.senderName = u"Lotus"_s;
+    EmailReceipt::Message mail;
+    mail.from = u"bills@lotus.example"_s;
     mail.date = Day(2025, 3, 20);
     mail.bodyText = u"Thanks for shopping\nAmount paid Rs. 450.00"_s;
     const ReceiptScanner::Result result = ReceiptScanner::scanMail(mail, u"/mail/Lotus.emlx"_s, DateOrder::dmy, kToday);
+    // A bare address: its domain's first label names the vendor.
     EXPECT_EQ(result.guess.vendor, u"Lotus"_s);
     EXPECT_EQ(result.guess.total, 45000);
     // No date in the content: the Date header's day.
@@ -172,7 +171,7 @@ TEST(ReceiptScanner, AnEmailWithoutAttachmentsIsItsOwnReceipt)
     EXPECT_EQ(result.files, (QList<ReceiptScanner::File> { { u"Lotus.emlx"_s, std::nullopt, u"/mail/Lotus.emlx"_s } }));
 
     // With an empty sender the attachment's vendor stays; with nothing at all, the guess is empty.
-    MailContent unnamed;
+    EmailReceipt::Message unnamed;
     unnamed.attachments = { textAttachment(u"r.txt"_s, u"KESAR TEXTILE HOUSE"_s) };
     EXPECT_EQ(
         ReceiptScanner::scanMail(unnamed, u"/m.eml"_s, DateOrder::dmy, kToday).guess.vendor, u"Kesar Textile House"_s);
@@ -181,11 +180,31 @@ TEST(ReceiptScanner, AnEmailWithoutAttachmentsIsItsOwnReceipt)
     EXPECT_EQ(empty.files.size(), 1);
 }
 
+TEST(ReceiptScanner, ReadsASavedEmailFile)
+{
+    // Its one attachment, a PDF without pages, cannot be read; the body has no amount.
+    QFile source(QStringLiteral(VORRA_TEST_DATA) + u"/mail/pdf-attachment.eml"_s);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ReceiptFolder folder;
+    const QString path = folder.write(u"BILL.EML"_s, source.readAll());
+    const ReceiptScanner::Result result = ReceiptScanner::scan(path, DateOrder::dmy, kToday);
+    EXPECT_EQ(result.guess.vendor, u"Hotel Example"_s);
+    EXPECT_EQ(isoDay(result.guess.date), "2024-03-06");
+    EXPECT_FALSE(result.guess.total);
+    EXPECT_EQ(result.guess.text, u"Please find your bill attached."_s);
+    ASSERT_EQ(result.files.size(), 1);
+    EXPECT_EQ(result.files[0].name, u"Hotel Bill.pdf"_s);
+    EXPECT_TRUE(result.files[0].data.has_value() && result.files[0].data->startsWith("%PDF-1.4"));
+    EXPECT_FALSE(result.files[0].url);
+
+    EXPECT_THROW(ReceiptScanner::scan(folder.path(u"missing.emlx"_s), DateOrder::dmy, kToday), FileError);
+}
+
 TEST(ReceiptScanner, AnAttachmentThatCannotBeWrittenEndsTheScan)
 {
     TemporaryFolder temporary;
     qputenv("TMPDIR", "/nonexistent/folder");
-    MailContent mail;
+    EmailReceipt::Message mail;
     mail.attachments = { textAttachment(u"r.txt"_s, u"Total 5.00"_s) };
     EXPECT_THROW(ReceiptScanner::scanMail(mail, u"/m.eml"_s, DateOrder::dmy, kToday), FileError);
 }
