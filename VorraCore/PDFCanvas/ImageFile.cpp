@@ -50,6 +50,49 @@ std::optional<QImage> load(const QString& path)
     return image;
 }
 
+std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels)
+{
+    if (!QFileInfo(path).isFile() || maxPixels < 1)
+        return std::nullopt;
+    std::optional<QImage> image;
+    if (HeifImage::isHeif(path)) {
+        image = HeifImage::load(path, PixelLimits::maxImageFilePixels);
+    } else {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
+        reader.setAllocationLimit(kAllocationLimitMB);
+        const QSize size = reader.size();
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        if (pixels > maxPixels && reader.format() == "jpeg") {
+            // The JPEG decoder halves, quarters or eighths a picture while decoding it, without ever
+            // holding it whole. Asking for exactly such a size keeps it from scaling again after.
+            int divisor = 2;
+            const auto reduced = [&](int d) { return QSize((size.width() + d - 1) / d, (size.height() + d - 1) / d); };
+            while (divisor < 8 && qint64(reduced(divisor).width()) * reduced(divisor).height() > maxPixels)
+                divisor *= 2;
+            reader.setScaledSize(reduced(divisor));
+        } else if (pixels > PixelLimits::maxImageFilePixels) {
+            return std::nullopt;
+        }
+        QImage read = reader.read();
+        if (!read.isNull())
+            image = std::move(read);
+    }
+    if (!image)
+        return std::nullopt;
+    const qint64 pixels = qint64(image->width()) * image->height();
+    if (pixels > maxPixels) {
+        const double factor = std::sqrt(double(maxPixels) / double(pixels));
+        const QSize size(std::max(1, int(image->width() * factor)), std::max(1, int(image->height() * factor)));
+        QImage scaled = image->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.isNull())
+            return std::nullopt;
+        image = std::move(scaled);
+    }
+    return image;
+}
+
 void writePNG(const QImage& image, const QString& path)
 {
     write(image, path, QByteArrayLiteral("png"), std::nullopt);

@@ -13,6 +13,12 @@ namespace ImageFile {
 // image, or larger than 64 megapixels.
 std::optional<QImage> load(const QString& path);
 
+// The first image of the file like `load`, but scaled down, proportions kept, to at most
+// `maxPixels` pixels. A larger JPEG is decoded at a half, a quarter or an eighth of its size, so a
+// photo of any size is read without holding it whole; other formats are decoded whole first and
+// so stay within `load`'s limit.
+std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels);
+
 // Writes the image as a single-image PNG file, replacing any file there (not atomically).
 // Throws FileError when the file cannot be written.
 void writePNG(const QImage& image, const QString& path);

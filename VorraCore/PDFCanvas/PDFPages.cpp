@@ -18,7 +18,11 @@ std::optional<int> pixelSide(double pixels)
     return int(std::trunc(pixels + 1e-9));
 }
 
-std::optional<QImage> renderPage(QPdfDocument& document, int page, double pixelWidth)
+} // namespace
+
+namespace PDFPages {
+
+std::optional<QImage> image(QPdfDocument& document, int page, double pixelWidth)
 {
     const QSizeF box = document.pagePointSize(page);
     if (!(box.width() > 0) || !(box.height() > 0))
@@ -42,14 +46,15 @@ std::optional<QImage> renderPage(QPdfDocument& document, int page, double pixelW
     return picture;
 }
 
-} // namespace
-
-namespace PDFPages {
+bool looksLikePDF(const QByteArray& head)
+{
+    return head.left(1024).contains("%PDF-");
+}
 
 QList<QImage> images(const QByteArray& data, double pixelWidth, std::optional<int> pageLimit)
 {
     // A PDF declares itself within its first kilobyte; anything else is not handed to the reader.
-    if (!data.left(1024).contains("%PDF-") || !std::isfinite(pixelWidth) || pixelWidth < 1)
+    if (!looksLikePDF(data) || !std::isfinite(pixelWidth) || pixelWidth < 1)
         return {};
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
@@ -64,7 +69,7 @@ QList<QImage> images(const QByteArray& data, double pixelWidth, std::optional<in
         pages = std::min(pages, std::max(*pageLimit, 0));
     QList<QImage> result;
     for (int page = 0; page < pages; ++page) {
-        if (auto picture = renderPage(document, page, pixelWidth))
+        if (auto picture = image(document, page, pixelWidth))
             result.append(std::move(*picture));
     }
     return result;

@@ -1,0 +1,125 @@
+#include "TextRecognizer.h"
+
+#include <QPainter>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace TextRecognizer {
+
+namespace {
+
+// Long enough for the largest picture we hand over (40 megapixels) on a slow machine.
+constexpr int kDeadlineMilliseconds = 120'000;
+
+// The engine spreads each line over OpenMP worker threads that spin while they wait for work. On a
+// busy machine those spinning threads starve each other and one receipt takes minutes instead of a
+// second; receipts are read one at a time in the background anyway, so recognition stays on the
+// calling thread. The OpenMP runtime is looked up rather than linked: it is the engine's own.
+void keepRecognitionOnOneThread()
+{
+    using SetMaxActiveLevels = void (*)(int);
+    if (const auto set = reinterpret_cast<SetMaxActiveLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        set(0);
+}
+
+// The engine of this thread, started on first use. Starting it loads the model from disk, which
+// takes far longer than reading one receipt, so it stays for the thread's lifetime.
+tesseract::TessBaseAPI& engine()
+{
+    thread_local std::unique_ptr<tesseract::TessBaseAPI> instance;
+    if (instance)
+        return *instance;
+    keepRecognitionOnOneThread();
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    // The word lists correct readings towards English words; receipts are mostly names, codes and
+    // amounts, which they would "correct" wrongly. They can only be switched off while starting.
+    const std::vector<std::string> names = { "load_system_dawg", "load_freq_dawg" };
+    const std::vector<std::string> values = { "0", "0" };
+    if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0)
+        throw RecognitionError(u"Text recognition couldn’t start: its English model is missing."_s);
+    // The engine's progress notes would otherwise go to the terminal.
+    api->SetVariable("debug_file", "/dev/null");
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    instance = std::move(api);
+    return *instance;
+}
+
+// The picture as 8-bit grey on white: transparent parts count as paper, not as ink.
+QImage grey(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    if (opaque.isNull())
+        return QImage();
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return opaque.convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+RecognitionError::RecognitionError(QString description)
+    : m_description(std::move(description))
+    , m_utf8(m_description.toUtf8())
+{
+}
+
+QList<Run> recognise(const QImage& image)
+{
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return {};
+    const QImage picture = grey(image);
+    if (picture.isNull())
+        throw RecognitionError(u"Text recognition ran out of memory for that picture."_s);
+
+    tesseract::TessBaseAPI& api = engine();
+    // Results are cleared whatever happens, so the next picture starts clean.
+    struct Clearer {
+        tesseract::TessBaseAPI& api;
+        ~Clearer() { api.Clear(); }
+    } clearer { api };
+    api.SetImage(picture.constBits(), picture.width(), picture.height(), 1, int(picture.bytesPerLine()));
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(kDeadlineMilliseconds);
+    if (api.Recognize(&monitor) != 0 && !monitor.deadline_exceeded())
+        throw RecognitionError(u"Text recognition failed on that picture."_s);
+
+    const double width = picture.width();
+    const double height = picture.height();
+    QList<Run> runs;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it)
+        return runs;
+    constexpr auto level = tesseract::RIL_TEXTLINE;
+    do {
+        if (it->Empty(level))
+            continue;
+        const std::unique_ptr<char[]> utf8(it->GetUTF8Text(level));
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!utf8 || !it->BoundingBox(level, &left, &top, &right, &bottom))
+            continue;
+        QString text = QString::fromUtf8(utf8.get());
+        // The engine ends every line with a line break of its own.
+        while (text.endsWith(u'\n'))
+            text.chop(1);
+        if (text.isEmpty())
+            continue;
+        const QRectF box(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height);
+        runs.append({ box, text });
+    } while (it->Next(level));
+    return runs;
+}
+
+} // namespace TextRecognizer

@@ -1,0 +1,98 @@
+#include "../tests/VorraCore/Receipts/ReceiptPictures.h"
+#include "PDFCanvas/ImageFile.h"
+#include "Receipts/ReceiptParser.h"
+#include "Receipts/ReceiptReader.h"
+#include "Receipts/ReceiptScanner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// A full one-page shop receipt read from a photo (text recognition), from a PDF with its text
+// layer, and the heuristics alone on the lines recognition gave for it.
+
+namespace {
+
+constexpr double kWidth = 400;
+constexpr double kHeight = 720;
+constexpr double kGap = 5;
+const Day kToday(2025, 6, 15);
+
+struct Files {
+    QTemporaryDir dir;
+    QString photo;
+    QString pdf;
+
+    Files()
+    {
+        const QList<ReceiptPictures::Row> rows = ReceiptPictures::longReceipt();
+        // 1,000 × 1,800 pixels.
+        photo = dir.filePath(u"receipt.png"_s);
+        ImageFile::writePNG(ReceiptPictures::picture(rows, kWidth, kHeight, 2.5, kGap), photo);
+        pdf = dir.filePath(u"receipt.pdf"_s);
+        QFile out(pdf);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(ReceiptPictures::pdfWithText(rows, kWidth, kHeight, kGap));
+    }
+};
+
+// What the receipt says, with the text as read.
+ReceiptGuess expectedGuess(const QString& text)
+{
+    ReceiptGuess guess;
+    guess.vendor = u"Kesar Textile House"_s;
+    guess.date = Day(2025, 3, 12);
+    guess.total = 619500;
+    guess.tax = 29500;
+    guess.taxSplit = { 14750, 14750, 0, 0 };
+    guess.gstin = GSTIN::make(u"27", u"AAPFU0939F", u'1');
+    guess.currency = u"INR"_s;
+    guess.text = text;
+    return guess;
+}
+
+const Files& files()
+{
+    static const Files instance;
+    return instance;
+}
+
+void scanReceiptPhoto(benchmark::State& state)
+{
+    const QString path = files().photo;
+    // The engine is made once per thread; the first reading pays for loading its model.
+    const ReceiptGuess first = ReceiptScanner::scan(path, DateOrder::dmy, kToday).guess;
+    if (first != expectedGuess(first.text)) {
+        state.SkipWithError("the photo was misread");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
+}
+BENCHMARK(scanReceiptPhoto)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void scanTextLayerPDF(benchmark::State& state)
+{
+    const QString path = files().pdf;
+    const ReceiptGuess first = ReceiptScanner::scan(path, DateOrder::dmy, kToday).guess;
+    if (first != expectedGuess(first.text)) {
+        state.SkipWithError("the PDF was misread");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptScanner::scan(path, DateOrder::dmy, kToday));
+}
+BENCHMARK(scanTextLayerPDF)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void parseRecognisedReceipt(benchmark::State& state)
+{
+    const QStringList lines = ReceiptReader::lines(files().photo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReceiptParser::parse(lines, DateOrder::dmy, kToday));
+}
+BENCHMARK(parseRecognisedReceipt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
