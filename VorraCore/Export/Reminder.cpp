@@ -2,6 +2,7 @@
 
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
+#include "InvoicePDF/InvoicePDF.h"
 #include "Money/MoneyFormat.h"
 
 #include <QStringList>
@@ -35,31 +36,6 @@ bool isASCIIDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// A plausible UPI payment address: 2 to 256 of letters, digits, ".", "-" and "_", then "@", then a
-// letter and 1 to 64 letters or digits, after trimming horizontal blanks. A final line break is
-// refused.
-bool isValidUPIID(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isHorizontalSpace(text.at(from)))
-        ++from;
-    while (to > from && isHorizontalSpace(text.at(to - 1)))
-        --to;
-    const QStringView id = QStringView(text).mid(from, to - from);
-    const qsizetype at = id.indexOf(u'@');
-    if (at < 2 || at > 256)
-        return false;
-    for (QChar c : id.left(at)) {
-        if (!isASCIILetter(c) && !isASCIIDigit(c) && c != u'.' && c != u'-' && c != u'_')
-            return false;
-    }
-    const QStringView handle = id.mid(at + 1);
-    if (handle.size() < 2 || handle.size() > 65 || !isASCIILetter(handle.front()))
-        return false;
-    return std::all_of(handle.begin(), handle.end(), [](QChar c) { return isASCIILetter(c) || isASCIIDigit(c); });
-}
-
 QString amountText(qint64 amount, const Currency& currency)
 {
     return MoneyFormat::string(amount, currency, true, true);
@@ -82,7 +58,7 @@ QString greetingName(const Document& document, const std::optional<Client>& clie
 QString paymentBlock(const Document& document, const Business& business)
 {
     QStringList lines;
-    if (Currency::of(document.currency).code == u"INR"_s && isValidUPIID(business.upiID))
+    if (Currency::of(document.currency).code == u"INR"_s && UPI::isValidVPA(business.upiID))
         lines.append(u"UPI: "_s + business.upiID);
     const BankDetails& bank = business.bank;
     if (!bank.accountNumber.isEmpty()) {
