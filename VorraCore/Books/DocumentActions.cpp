@@ -1,6 +1,7 @@
 #include "DocumentActions.h"
 
 #include "Books/BooksError.h"
+#include "Books/DocumentIndex.h"
 #include "Books/Lifecycle.h"
 
 #include <utility>
@@ -8,15 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-qsizetype index(const RecordList<Document>& documents, const QUuid& id)
-{
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        if (documents.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
 
 void freeRebilledExpenses(Library& library, const QUuid& id)
 {
@@ -49,7 +41,7 @@ QList<Line> copiedLines(const QList<Line>& lines, bool keepExpenseLinks)
 
 void voidDocument(Library& library, const QUuid& id)
 {
-    const qsizetype at = index(std::as_const(library.documents), id);
+    const qsizetype at = documentIndex(library, id);
     if (at < 0)
         return;
     const DocState state = std::as_const(library.documents).at(at).state;
@@ -63,7 +55,7 @@ void voidDocument(Library& library, const QUuid& id)
 
 void deleteDocument(Library& library, const QUuid& id)
 {
-    const qsizetype at = index(std::as_const(library.documents), id);
+    const qsizetype at = documentIndex(library, id);
     if (at < 0)
         return;
     if (std::as_const(library.documents).at(at).state != DocState::draft)
@@ -92,7 +84,7 @@ std::optional<Document> duplicate(Library& library, const QUuid& id, const Day& 
 
 std::optional<Document> convertEstimate(Library& library, const QUuid& id, const Day& on)
 {
-    const qsizetype at = index(std::as_const(library.documents), id);
+    const qsizetype at = documentIndex(library, id);
     if (at < 0)
         return std::nullopt;
     const Document estimate = std::as_const(library.documents).at(at);

@@ -2,6 +2,7 @@
 
 #include "Books/BooksError.h"
 #include "Books/DocMath.h"
+#include "Books/DocumentIndex.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Lifecycle.h"
 #include "Money/MoneyMath.h"
@@ -12,19 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qsizetype index(const RecordList<Document>& documents, const QUuid& id)
-{
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        if (documents.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 // The issued invoice with the id, or notInvoice.
 qsizetype issuedInvoice(const Library& library, const QUuid& id)
 {
-    const qsizetype at = index(library.documents, id);
+    const qsizetype at = documentIndex(library, id);
     if (at < 0)
         throw BooksError(BooksError::Kind::notInvoice);
     const Document& document = library.documents.at(at);
@@ -75,7 +67,7 @@ void recordPayment(Library& library, const Payment& payment, const QUuid& docume
 
 void removePayment(Library& library, const QUuid& paymentID, const QUuid& documentID)
 {
-    const qsizetype at = index(std::as_const(library.documents), documentID);
+    const qsizetype at = documentIndex(library, documentID);
     if (at < 0)
         return;
     library.documents[at].payments.removeIf([&](const Payment& payment) { return payment.id == paymentID; });

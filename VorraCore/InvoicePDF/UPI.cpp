@@ -2,8 +2,8 @@
 
 #include "Money/MoneyFormat.h"
 
+#include "Support/Graphemes.h"
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <cmath>
 #include <qrencode.h>
@@ -27,23 +27,6 @@ QString trimmedHorizontally(const QString& text)
     while (to > from && isHorizontalSpace(text.at(to - 1)))
         --to;
     return text.mid(from, to - from);
-}
-
-// The first `count` characters as a reader sees them: a letter with its accents, or an emoji with
-// its modifiers, counts once and is never cut apart.
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    qsizetype end = 0;
-    while (seen < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-        ++seen;
-    }
-    return text.left(end);
 }
 
 // A query name or value, percent-encoded as UTF-8: everything but the unreserved characters and
@@ -72,7 +55,7 @@ QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const
         { u"pn"_s, payee },
         { u"am"_s, MoneyFormat::plain(amountMinor, Currency::inr()) },
         { u"cu"_s, u"INR"_s },
-        { u"tn"_s, firstCharacters(note, 60) },
+        { u"tn"_s, Graphemes::first(note, 60).toString() },
     };
     QString query;
     for (const auto& [name, value] : items) {

@@ -2,8 +2,8 @@
 
 #include "Money/MoneyMath.h"
 
+#include "Support/Graphemes.h"
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 #include <QTimeZone>
 #include <array>
 
@@ -47,22 +47,6 @@ std::optional<qint64> readPiece(QStringView piece)
     return value;
 }
 
-// The first `count` user-perceived characters of a text.
-QStringView firstCharacters(QStringView text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
-    int seen = 0;
-    qsizetype end = 0;
-    while (seen < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-        ++seen;
-    }
-    return text.first(end);
-}
-
 QDate qDate(const Day& day)
 {
     if (day.y < -100000 || day.y > 100000 || day.m < 1 || day.m > 12 || day.d < 1 || day.d > 31)
@@ -89,7 +73,7 @@ Day monthFromTotal(__int128 total, qint64 day)
 
 std::optional<Day> Day::fromIso(QStringView text)
 {
-    const QStringView head = firstCharacters(text, 10);
+    const QStringView head = Graphemes::first(text, 10);
     QList<qint64> numbers;
     for (QStringView piece : head.split(u'-', Qt::SkipEmptyParts)) {
         if (const auto number = readPiece(piece))
