@@ -21,21 +21,6 @@ namespace Reminder {
 
 namespace {
 
-bool isHorizontalSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-bool isASCIILetter(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-bool isASCIIDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 QString amountText(qint64 amount, const Currency& currency)
 {
     return MoneyFormat::string(amount, currency, true, true);

@@ -29,8 +29,9 @@ TEST(AutoMatch, LinksOnlyAStrongBestThatLeadsByMoreThan15)
         const QUuid lineID = addLine(library, { 2024, 3, 10 }, -50000, u"UPI/METRO RAIL"_s);
         EXPECT_EQ(autoMatch(library), row.linked ? 1 : 0);
         EXPECT_EQ(lineOf(library, lineID).expenseID.has_value(), row.linked);
-        if (row.linked)
+        if (row.linked) {
             EXPECT_EQ(lineOf(library, lineID).expenseID, library.expenses.first().id);
+        }
     }
 }
 
