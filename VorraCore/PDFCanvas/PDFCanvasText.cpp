@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 using namespace CanvasSupport;
 
@@ -90,6 +91,94 @@ double roundedUp(int pangoLength)
     return std::ceil(double(pangoLength) / PANGO_SCALE);
 }
 
+// How far the main font of a layout reaches above and below the baseline, in Pango units.
+struct Reach {
+    int ascent = 0;
+    int descent = 0;
+};
+
+// The font the layout's description resolves to first: the one that draws every character it has.
+PangoFont* mainFont(PangoContext* context, PangoLayout* layout)
+{
+    return pango_context_load_font(context, pango_layout_get_font_description(layout));
+}
+
+Reach fontReach(PangoFont* font)
+{
+    Reach reach;
+    if (!font)
+        return reach;
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    reach.ascent = pango_font_metrics_get_ascent(metrics);
+    reach.descent = pango_font_metrics_get_descent(metrics);
+    pango_font_metrics_unref(metrics);
+    return reach;
+}
+
+// How far the ink of the glyphs drawn from other faces than `main` reaches around the baseline.
+Reach fallbackInk(PangoLayoutLine* line, PangoFont* main)
+{
+    Reach reach;
+    for (GSList* item = line->runs; item; item = item->next) {
+        const auto* run = static_cast<PangoLayoutRun*>(item->data);
+        if (run->item->analysis.font == main)
+            continue;
+        PangoRectangle ink {};
+        pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &ink, nullptr);
+        if (ink.width <= 0 || ink.height <= 0)
+            continue;
+        reach.ascent = std::max(reach.ascent, -ink.y);
+        reach.descent = std::max(reach.descent, ink.y + ink.height);
+    }
+    return reach;
+}
+
+// One laid-out line placed in the box: its left edge and baseline, from the top-left of the box.
+struct PlacedLine {
+    PangoLayoutLine* line;
+    int x;
+    int baseline;
+};
+
+// The lines of a layout stacked by the main font's metrics. Pango makes each line as tall as the
+// tallest face on it, so a line with one character from a fallback face (the rupee sign comes from
+// Noto Sans, whose ascent is far larger) would sit lower than its neighbour set without it. Here a
+// line always reaches the main font's ascent and descent, and further only where the ink of a
+// fallback glyph passes beyond them (a taller script keeps the room it needs) and only as far as
+// Pango's own line would reach.
+struct StackedLines {
+    std::vector<PlacedLine> lines;
+    int height = 0;
+};
+
+StackedLines stackedLines(PangoContext* context, PangoLayout* layout)
+{
+    PangoFont* main = mainFont(context, layout);
+    const Reach reach = fontReach(main);
+    const int spacing = pango_layout_get_spacing(layout);
+    StackedLines stacked;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int top = 0;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical {};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        const Reach ink = fallbackInk(line, main);
+        const int ascent = std::max(reach.ascent, std::min(baseline - logical.y, ink.ascent));
+        const int descent = std::max(reach.descent, std::min(logical.y + logical.height - baseline, ink.descent));
+        if (!stacked.lines.empty())
+            top += spacing;
+        stacked.lines.push_back(PlacedLine { line, logical.x, top + ascent });
+        top += ascent + descent;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    if (main)
+        g_object_unref(main);
+    stacked.height = top;
+    return stacked;
+}
+
 } // namespace
 
 namespace CanvasSupport {
@@ -117,7 +206,7 @@ double PDFCanvas::measure(const QString& s, const Style& style, double width) co
     if (s.isEmpty())
         return 0;
     const Layout layout = boxLayout(m_pango, s, style, width);
-    return roundedUp(logicalExtents(layout.get()).height);
+    return roundedUp(stackedLines(m_pango, layout.get()).height);
 }
 
 double PDFCanvas::text(const QString& s, const Style& style, double x, double y, double width)
@@ -125,13 +214,16 @@ double PDFCanvas::text(const QString& s, const Style& style, double x, double y,
     if (s.isEmpty())
         return 0;
     const Layout layout = boxLayout(m_pango, s, style, width);
-    const double height = roundedUp(logicalExtents(layout.get()).height);
+    const StackedLines stacked = stackedLines(m_pango, layout.get());
+    const double height = roundedUp(stacked.height);
     if (!usable(x, y))
         return height;
     cairo_save(m_cr);
     setSourceColor(m_cr, style.color);
-    cairo_move_to(m_cr, x, y);
-    pango_cairo_show_layout(m_cr, layout.get());
+    for (const PlacedLine& placed : stacked.lines) {
+        cairo_move_to(m_cr, x + double(placed.x) / PANGO_SCALE, y + double(placed.baseline) / PANGO_SCALE);
+        pango_cairo_show_layout_line(m_cr, placed.line);
+    }
     cairo_restore(m_cr);
     return height;
 }
@@ -150,14 +242,18 @@ void PDFCanvas::rotated(const QString& s, const Style& style, QPointF center, do
         return;
     const Layout layout = lineLayout(m_pango, s, style);
     const PangoRectangle box = logicalExtents(layout.get());
+    const StackedLines stacked = stackedLines(m_pango, layout.get());
     const double angle = degrees * std::numbers::pi / 180;
     cairo_save(m_cr);
     cairo_translate(m_cr, center.x(), center.y());
     // y grows downwards here, so a counter-clockwise turn on the page is a negative angle.
     cairo_rotate(m_cr, -angle);
     setSourceColor(m_cr, style.color);
-    cairo_move_to(m_cr, -double(box.width) / PANGO_SCALE / 2 - double(box.x) / PANGO_SCALE,
-        -double(box.height) / PANGO_SCALE / 2 - double(box.y) / PANGO_SCALE);
-    pango_cairo_show_layout(m_cr, layout.get());
+    const double left = -double(box.width) / PANGO_SCALE / 2 - double(box.x) / PANGO_SCALE;
+    const double top = -double(stacked.height) / PANGO_SCALE / 2;
+    for (const PlacedLine& placed : stacked.lines) {
+        cairo_move_to(m_cr, left + double(placed.x) / PANGO_SCALE, top + double(placed.baseline) / PANGO_SCALE);
+        pango_cairo_show_layout_line(m_cr, placed.line);
+    }
     cairo_restore(m_cr);
 }

@@ -237,6 +237,42 @@ TEST(PDFCanvas, RupeeAndIndianScriptsHaveGlyphs)
     }
 }
 
+// A rupee sign drawn from the fallback face leaves its line on the main font's baseline and height,
+// so an amount lines up with the label beside it; a line of a taller script still gets its room.
+TEST(PDFCanvas, FallbackGlyphsKeepTheMainFontBaseline)
+{
+    PDFCanvas probe(kA4, u"t"_s, u"a"_s);
+    for (const QString& name : { u"AvenirNext-Regular"_s, u"AvenirNext-DemiBold"_s, u"Charter-Bold"_s }) {
+        const PDFCanvas::Style face = style(name, 10);
+        EXPECT_EQ(probe.measure(u"₹1000"_s, face, 300), probe.measure(u"Total"_s, face, 300)) << name.toStdString();
+        // Accents of the main face reach above its ascent, as Pango allows, and change nothing.
+        EXPECT_EQ(probe.measure(u"Ä Total"_s, face, 300), probe.measure(u"Total"_s, face, 300)) << name.toStdString();
+        EXPECT_EQ(probe.measure(u"Total\n₹1000"_s, face, 300), probe.measure(u"Total\n1000"_s, face, 300))
+            << name.toStdString();
+        // Both rows drawn from the same top: the digits of each sit on the same pixel row.
+        const int scale = 8;
+        PDFCanvas canvas(QSizeF(200, 40), scale);
+        canvas.text(u"1000"_s, face, 10, 10, 80);
+        canvas.text(u"₹1000"_s, face.aligned(PDFCanvas::Align::right), 100, 10, 90);
+        const QImage picture = *canvas.image();
+        const QRect plain = inkBounds(picture.copy(0, 0, 100 * scale, picture.height()));
+        const QRect rupee = inkBounds(picture.copy(100 * scale, 0, 100 * scale, picture.height()));
+        ASSERT_FALSE(plain.isEmpty());
+        EXPECT_EQ(rupee.bottom(), plain.bottom()) << name.toStdString();
+    }
+    // Gujarati vowel signs reach well beyond the main font's ascent and descent: the line grows to
+    // hold their ink.
+    const PDFCanvas::Style regular = style(u"AvenirNext-Regular"_s, 10);
+    const QString gujarati = u"ગુજરાતી"_s;
+    EXPECT_GT(probe.measure(gujarati, regular, 300), probe.measure(u"Total"_s, regular, 300));
+    const int scale = 8;
+    PDFCanvas canvas(QSizeF(100, 40), scale);
+    const double height = canvas.text(gujarati, regular, 10, 10, 80);
+    const QRect ink = inkBounds(*canvas.image());
+    EXPECT_GE(ink.top(), 10 * scale);
+    EXPECT_LT(ink.bottom(), (10 + height) * scale);
+}
+
 TEST(PDFCanvas, FillsStrokesAndLines)
 {
     const QColor green = CanvasColor::hex(u"1F5C4A", 1);
