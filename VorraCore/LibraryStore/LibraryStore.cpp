@@ -55,6 +55,7 @@ QByteArray readWhole(QFile& file)
 LibraryStore::LibraryStore(const QString& folder)
     : LibraryStore(folder, writeFileAtomically)
 {
+    m_linksBackups = true;
 }
 
 LibraryStore::LibraryStore(const QString& folder, AtomicWriter writer)
@@ -143,10 +144,16 @@ void LibraryStore::save(const Library& library) const
     const QString backup = backupsFolder() + u"/vorra-"_s + Day::today().iso() + u".json"_s;
     if (entryExists(backup))
         return;
-    try {
-        m_writer(backup, bytes);
-    } catch (const FileError&) {
-        // A missing backup must not stop the books being saved; the next save tries again.
+    // The library file was just written as a new file and put in place by a rename, and every later
+    // save does the same, so its contents never change: the backup can be a second name of it
+    // rather than a second copy of a few hundred megabytes. Where the disk has no links, a copy.
+    std::error_code linkError;
+    if (!m_linksBackups || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
+        try {
+            m_writer(backup, bytes);
+        } catch (const FileError&) {
+            // A missing backup must not stop the books being saved; the next save tries again.
+        }
     }
     pruneBackups(kBackupsKept);
 }

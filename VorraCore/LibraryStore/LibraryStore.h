@@ -69,7 +69,7 @@ public:
     // be read or is not a whole library throws StoreError::unreadable and is left as it was.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
-    // whole), then writes the day's backup if it is missing and keeps the newest fourteen.
+    // whole), then makes the day's backup if it is missing and keeps the newest fourteen.
     void save(const Library& library) const;
 
     // Files a copy of a receipt file under the expense's month with a readable name. Throws
@@ -102,4 +102,7 @@ private:
 
     QString m_folder;
     AtomicWriter m_writer;
+    // Whether the day's backup is made as a link to the saved file. Only the default writer is known
+    // to replace the file by a rename; a writer put in place writes the backup itself.
+    bool m_linksBackups = false;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -168,6 +169,21 @@ TEST_F(LibraryStoreSave, LaterSavesOfTheDayKeepTheFirstBackup)
     EXPECT_EQ(store().load(), third);
     EXPECT_EQ(entries(store().backupsFolder()), QStringList { u"vorra-"_s + kToday + u".json"_s });
     EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), LibraryJSON::encode(first));
+}
+
+TEST_F(LibraryStoreSave, BackupIsTheSavedFileUnderASecondNameUntilTheNextSaveReplacesIt)
+{
+    const QString backup = store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s;
+    const Library first = namedLibrary(u"first"_s);
+    store().save(first);
+    const std::filesystem::path backupPath = backup.toStdString();
+    const std::filesystem::path filePath = store().fileURL().toStdString();
+    EXPECT_TRUE(std::filesystem::equivalent(backupPath, filePath));
+
+    store().save(namedLibrary(u"second"_s));
+    EXPECT_FALSE(std::filesystem::equivalent(backupPath, filePath));
+    EXPECT_EQ(readBytes(backup), LibraryJSON::encode(first));
+    EXPECT_EQ(std::filesystem::hard_link_count(backupPath), 1u);
 }
 
 TEST_F(LibraryStoreSave, FirstSaveOfTheDayKeepsTheNewestFourteen)
