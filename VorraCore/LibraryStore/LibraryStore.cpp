@@ -53,9 +53,9 @@ QByteArray readWhole(QFile& file)
 } // namespace
 
 LibraryStore::LibraryStore(const QString& folder)
-    : LibraryStore(folder, writeFileAtomically)
+    : LibraryStore(folder, [](const QString& path, const QByteArray& bytes) { writeFileAtomically(path, bytes); })
 {
-    m_linksBackups = true;
+    m_standardWriter = true;
 }
 
 LibraryStore::LibraryStore(const QString& folder, AtomicWriter writer)
@@ -134,9 +134,18 @@ std::optional<Library> LibraryStore::load() const
 void LibraryStore::save(const Library& library) const
 {
     prepare();
-    const QByteArray bytes = LibraryJSON::encode(library);
+    // The standard writer takes the text in the parts it is made in, which spares joining a few
+    // hundred megabytes into one buffer.
+    const QList<QByteArray> parts = LibraryJSON::encodeInParts(library);
+    const QByteArray bytes = m_standardWriter ? QByteArray() : parts.join();
+    const auto write = [&](const QString& path) {
+        if (m_standardWriter)
+            writeFileAtomically(path, parts);
+        else
+            m_writer(path, bytes);
+    };
     try {
-        m_writer(fileURL(), bytes);
+        write(fileURL());
     } catch (const FileError& error) {
         throw StoreError::unwritable(describe(fileURL(), error.description()));
     }
@@ -148,9 +157,9 @@ void LibraryStore::save(const Library& library) const
     // save does the same, so its contents never change: the backup can be a second name of it
     // rather than a second copy of a few hundred megabytes. Where the disk has no links, a copy.
     std::error_code linkError;
-    if (!m_linksBackups || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
+    if (!m_standardWriter || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
         try {
-            m_writer(backup, bytes);
+            write(backup);
         } catch (const FileError&) {
             // A missing backup must not stop the books being saved; the next save tries again.
         }

@@ -102,7 +102,8 @@ private:
 
     QString m_folder;
     AtomicWriter m_writer;
-    // Whether the day's backup is made as a link to the saved file. Only the default writer is known
-    // to replace the file by a rename; a writer put in place writes the backup itself.
-    bool m_linksBackups = false;
+    // Whether the writer is the standard one, which writes the file in parts and replaces it by a
+    // rename, so that the day's backup can be a link to the saved file. A writer put in place gets
+    // the whole text and writes the backup itself.
+    bool m_standardWriter = false;
 };

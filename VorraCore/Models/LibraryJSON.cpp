@@ -127,6 +127,11 @@ QByteArray encode(const Library& library)
     return writer.finish();
 }
 
+QList<QByteArray> encodeInParts(const Library& library)
+{
+    return RecordCodec::writeLibraryInParts(library);
+}
+
 Library decode(const QByteArray& bytes)
 {
     std::string_view text(bytes.constData(), size_t(bytes.size()));

@@ -3,6 +3,7 @@
 #include "Library.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -26,6 +27,9 @@ private:
 // The file's bytes: pretty-printed, the members of every object in ascending key order, every "/"
 // in a string written "\/", instants in UTC with whole seconds. Never fails.
 QByteArray encode(const Library& library);
+// The same bytes as encode, in parts to be written one after another; quicker for a large library,
+// whose long lists are written on a few threads at once.
+QList<QByteArray> encodeInParts(const Library& library);
 
 // Reads a whole library; throws DecodeError on the first thing that is missing or wrong. Bytes that
 // are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.

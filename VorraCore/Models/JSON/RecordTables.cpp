@@ -3,6 +3,9 @@
 #include "RecordTables.h"
 
 #include "FastRecordReader.h"
+#include "Support/ParallelTasks.h"
+
+#include <vector>
 
 namespace RecordCodec {
 
@@ -328,6 +331,98 @@ struct RecordFields<Library> {
 void writeLibrary(JSONWriter& writer, const Library& library)
 {
     writeRecord(writer, library);
+}
+
+namespace {
+
+// A long list is cut into at most this many runs, each of at least kFewestInRun records: enough
+// runs to keep a few threads busy to the end, few enough that each is worth a thread's start.
+constexpr qsizetype kMostRuns = 8;
+constexpr qsizetype kFewestInRun = 256;
+
+// A guess of a record's bytes in the file, for the size of a run's buffer; room never written
+// costs no memory.
+template <typename T>
+constexpr qsizetype kBytesGuess = 512;
+template <>
+constexpr qsizetype kBytesGuess<Expense> = 2048;
+template <>
+constexpr qsizetype kBytesGuess<Document> = 4096;
+
+// The text of the library, in order: pieces of the library written here, and runs of a long
+// list's records, each written later into its slot.
+class PartedLibrary {
+public:
+    explicit PartedLibrary(JSONWriter& writer)
+        : m_writer(writer)
+    {
+    }
+
+    template <typename T>
+    void list(std::string_view key, const RecordList<T>& records)
+    {
+        m_writer.key(key);
+        m_writer.beginArray();
+        const qsizetype runs = std::clamp<qsizetype>((records.size() + kFewestInRun - 1) / kFewestInRun, 0, kMostRuns);
+        if (runs > 0) {
+            m_parts.push_back(m_writer.takeWritten());
+            for (qsizetype run = 0; run < runs; ++run) {
+                const qsizetype from = records.size() * run / runs;
+                const qsizetype to = records.size() * (run + 1) / runs;
+                const size_t slot = m_parts.size();
+                m_parts.emplace_back();
+                m_runs.push_back([this, &records, from, to, slot, first = run == 0, depth = m_writer.depth()] {
+                    JSONWriter part(depth, first, (to - from) * kBytesGuess<T>);
+                    for (qsizetype index = from; index < to; ++index) {
+                        part.element();
+                        writeValue(part, records.at(index));
+                    }
+                    m_parts[slot] = part.finishPart();
+                });
+            }
+            m_writer.elementsWrittenElsewhere();
+        }
+        m_writer.endArray();
+    }
+
+    QList<QByteArray> finish()
+    {
+        m_parts.push_back(m_writer.finish());
+        // Every slot exists before the runs start, so none moves while they write.
+        runInParallel(qsizetype(m_runs.size()), [this](qsizetype run) { m_runs[size_t(run)](); });
+        QList<QByteArray> parts;
+        parts.reserve(qsizetype(m_parts.size()));
+        for (QByteArray& part : m_parts)
+            parts.append(std::move(part));
+        return parts;
+    }
+
+private:
+    JSONWriter& m_writer;
+    std::vector<QByteArray> m_parts;
+    std::vector<std::function<void()>> m_runs;
+};
+
+} // namespace
+
+QList<QByteArray> writeLibraryInParts(const Library& library)
+{
+    JSONWriter writer;
+    PartedLibrary parted(writer);
+    writer.beginObject();
+    for (const quint8 index : KeyOrder<Library>::sorted) {
+        const auto& field = KeyOrder<Library>::fields[index];
+        if (field.key == "expenses")
+            parted.list(field.key, library.expenses);
+        else if (field.key == "documents")
+            parted.list(field.key, library.documents);
+        else if (field.key == "transactions")
+            parted.list(field.key, library.transactions);
+        else
+            field.write(writer, library, field.key);
+    }
+    writer.endObject();
+    return parted.finish();
 }
 
 Library readLibrary(const Element& root)

@@ -10,6 +10,9 @@ class JSONWriter;
 namespace RecordCodec {
 
 void writeLibrary(JSONWriter& writer, const Library& library);
+// The same text as writeLibrary, in parts to be written one after another; the long lists are
+// written in runs of records side by side on a few threads.
+QList<QByteArray> writeLibraryInParts(const Library& library);
 // Throws LibraryJSON::DecodeError.
 Library readLibrary(const simdjson::dom::element& root);
 // Reads a library in the plain form the writer gives; absent for a file in any other form, or no

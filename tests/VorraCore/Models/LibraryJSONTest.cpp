@@ -65,6 +65,26 @@ TEST(LibraryJSON, WritesTheGoldenFile)
     EXPECT_EQ(LibraryJSON::encode(smallLibrary()), expected);
 }
 
+TEST(LibraryJSON, PartsJoinToTheSameBytes)
+{
+    EXPECT_EQ(LibraryJSON::encodeInParts(smallLibrary()).join(), golden());
+    const Library empty;
+    EXPECT_EQ(LibraryJSON::encodeInParts(empty).join(), LibraryJSON::encode(empty));
+
+    // Long lists are cut into runs of records written apart: lists of one run, of several runs
+    // of unequal length, and an empty one.
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 1'301;
+    size.documents = 200;
+    size.bankLines = 10;
+    Library library = makeLargeLibrary(size);
+    library.transactions.clear();
+    const QList<QByteArray> parts = LibraryJSON::encodeInParts(library);
+    EXPECT_GT(parts.size(), 5);
+    EXPECT_EQ(parts.join(), LibraryJSON::encode(library));
+}
+
 TEST(LibraryJSON, ReadsTheGoldenFileBackEqual)
 {
     const Library library = LibraryJSON::decode(golden());
