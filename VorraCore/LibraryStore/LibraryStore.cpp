@@ -134,18 +134,20 @@ std::optional<Library> LibraryStore::load() const
 void LibraryStore::save(const Library& library) const
 {
     prepare();
-    // The standard writer takes the text in the parts it is made in, which spares joining a few
-    // hundred megabytes into one buffer.
-    const QList<QByteArray> parts = LibraryJSON::encodeInParts(library);
-    const QByteArray bytes = m_standardWriter ? QByteArray() : parts.join();
-    const auto write = [&](const QString& path) {
-        if (m_standardWriter)
-            writeFileAtomically(path, parts);
-        else
-            m_writer(path, bytes);
-    };
+    // The standard writer takes the text part by part as it is made, so the disk is busy with the
+    // first parts while the later ones are still being written, and the parts are never joined
+    // into one buffer of a few hundred megabytes.
+    QList<QByteArray> parts;
+    QByteArray bytes;
     try {
-        write(fileURL());
+        if (m_standardWriter) {
+            AtomicFileWriter file(fileURL());
+            parts = LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
+            file.commit();
+        } else {
+            bytes = LibraryJSON::encode(library);
+            m_writer(fileURL(), bytes);
+        }
     } catch (const FileError& error) {
         throw StoreError::unwritable(describe(fileURL(), error.description()));
     }
@@ -159,7 +161,10 @@ void LibraryStore::save(const Library& library) const
     std::error_code linkError;
     if (!m_standardWriter || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
         try {
-            write(backup);
+            if (m_standardWriter)
+                writeFileAtomically(backup, parts);
+            else
+                m_writer(backup, bytes);
         } catch (const FileError&) {
             // A missing backup must not stop the books being saved; the next save tries again.
         }

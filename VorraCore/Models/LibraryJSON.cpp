@@ -127,9 +127,9 @@ QByteArray encode(const Library& library)
     return writer.finish();
 }
 
-QList<QByteArray> encodeInParts(const Library& library)
+QList<QByteArray> encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
 {
-    return RecordCodec::writeLibraryInParts(library);
+    return RecordCodec::writeLibraryInParts(library, onPart);
 }
 
 Library decode(const QByteArray& bytes)

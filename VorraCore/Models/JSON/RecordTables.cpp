@@ -371,6 +371,7 @@ public:
                 const qsizetype to = records.size() * (run + 1) / runs;
                 const size_t slot = m_parts.size();
                 m_parts.emplace_back();
+                m_runSlots.push_back(slot);
                 m_runs.push_back([this, &records, from, to, slot, first = run == 0, depth = m_writer.depth()] {
                     JSONWriter part(depth, first, (to - from) * kBytesGuess<T>);
                     for (qsizetype index = from; index < to; ++index) {
@@ -385,11 +386,21 @@ public:
         m_writer.endArray();
     }
 
-    QList<QByteArray> finish()
+    QList<QByteArray> finish(const std::function<void(const QByteArray&)>& onPart)
     {
         m_parts.push_back(m_writer.finish());
+        size_t handedOver = 0;
+        const auto handOver = [&](size_t end) {
+            for (; handedOver < end; ++handedOver) {
+                if (onPart)
+                    onPart(m_parts[handedOver]);
+            }
+        };
         // Every slot exists before the runs start, so none moves while they write.
-        runInParallel(qsizetype(m_runs.size()), [this](qsizetype run) { m_runs[size_t(run)](); });
+        runInParallel(
+            qsizetype(m_runs.size()), [this](qsizetype run) { m_runs[size_t(run)](); },
+            [&](qsizetype run) { handOver(m_runSlots[size_t(run)] + 1); });
+        handOver(m_parts.size());
         QList<QByteArray> parts;
         parts.reserve(qsizetype(m_parts.size()));
         for (QByteArray& part : m_parts)
@@ -401,11 +412,12 @@ private:
     JSONWriter& m_writer;
     std::vector<QByteArray> m_parts;
     std::vector<std::function<void()>> m_runs;
+    std::vector<size_t> m_runSlots; // the slot of each run's text
 };
 
 } // namespace
 
-QList<QByteArray> writeLibraryInParts(const Library& library)
+QList<QByteArray> writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
 {
     JSONWriter writer;
     PartedLibrary parted(writer);
@@ -422,7 +434,7 @@ QList<QByteArray> writeLibraryInParts(const Library& library)
             field.write(writer, library, field.key);
     }
     writer.endObject();
-    return parted.finish();
+    return parted.finish(onPart);
 }
 
 Library readLibrary(const Element& root)

@@ -284,6 +284,29 @@ TEST_F(LibraryStoreSave, WriteFailingPartWayLeavesThePreviousFileWhole)
         (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
 }
 
+TEST_F(LibraryStoreSave, WriteFailingWhileTheLongListsAreWrittenLeavesThePreviousFileWhole)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 1'500;
+    size.documents = 300;
+    size.bankLines = 600;
+    const Library before = namedLibrary(u"before"_s);
+    store().save(before);
+    const QByteArray previous = readBytes(store().fileURL());
+    {
+        // Past the first records, while later runs of the lists are still being written.
+        const FileSizeLimit limit(256 * 1024);
+        const auto error = storeError([&] { store().save(makeLargeLibrary(size)); });
+        EXPECT_EQ(error.kind(), Kind::unwritable);
+        EXPECT_TRUE(error.detail().contains(u"vorra.json"_s)) << qPrintable(error.detail());
+    }
+    EXPECT_EQ(readBytes(store().fileURL()), previous);
+    EXPECT_EQ(store().load(), before);
+    EXPECT_EQ(entries(libraryFolder()),
+        (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
+}
+
 TEST_F(LibraryStoreSave, FolderThatCannotBeMadeFailsTheSave)
 {
     writeBytes(store().receiptsFolder(), "a file where a folder goes");
