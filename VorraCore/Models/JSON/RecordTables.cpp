@@ -5,6 +5,8 @@
 #include "FastRecordReader.h"
 #include "Support/ParallelTasks.h"
 
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace RecordCodec {
@@ -446,16 +448,163 @@ Library readLibrary(const Element& root)
     return library;
 }
 
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
+namespace {
+
+// A long list is read in runs of about this many bytes, a few runs at a time, each from its own
+// copy: small enough that the copies in hand cost little memory, large enough to be worth a start.
+constexpr size_t kRunBytes = 4 * 1024 * 1024;
+
+// The records of one run of a long list: "[" and "]" around the run's text, read as a list.
+template <typename T>
+RecordList<T> readFastRun(std::string_view run)
+{
+    simdjson::padded_string text(run.size() + 2);
+    text.data()[0] = '[';
+    std::memcpy(text.data() + 1, run.data(), run.size());
+    text.data()[run.size() + 1] = ']';
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document = fastGet(parser.iterate(text));
+    RecordList<T> records;
+    simdjson::ondemand::value list = fastGet(document.get_value());
+    readFastValue(list, records);
+    if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        fastPathFailed();
+    return records;
+}
+
+// A long list of the library as the writer lays it out: its key at the start of a line indented
+// one level, its records each starting on a line indented two levels, and its closing bracket on a
+// line indented one level. Raw line breaks stand only between values in JSON, never inside a
+// text, so these marks are found without reading the text. Each run is read as a list of its own
+// and the rest of the file with the list left empty: the whole is valid JSON exactly when every
+// piece is, and any piece in another form sends the file to the thorough road.
+template <typename T>
+class SplitList {
+public:
+    SplitList(std::string_view json, std::string_view marker, RecordList<T> Library::*list)
+        : m_list(list)
+    {
+        const size_t key = json.find(marker);
+        if (key == std::string_view::npos || json.find(marker, key + 1) != std::string_view::npos)
+            return;
+        const size_t start = key + marker.size();
+        const size_t end = json.find("\n  ]", start);
+        if (end == std::string_view::npos || json.substr(start, 6) != "\n    {")
+            return;
+        constexpr std::string_view kBetween = "\n    },\n    {";
+        size_t from = start;
+        while (from < end) {
+            size_t cut = end;
+            if (end - from > kRunBytes) {
+                cut = json.find(kBetween, from + kRunBytes);
+                cut = cut < end ? cut + 6 : end; // just after the "}" that ends a record
+            }
+            m_runs.push_back(json.substr(from, cut - from));
+            from = cut + 1; // past the comma between records
+        }
+        m_start = start;
+        m_end = end;
+        m_parts.resize(m_runs.size());
+    }
+
+    bool found() const { return !m_runs.empty(); }
+    size_t start() const { return m_start; }
+    size_t end() const { return m_end; }
+    qsizetype runs() const { return qsizetype(m_runs.size()); }
+    void readRun(qsizetype run)
+    {
+        SharedTexts sharedTexts;
+        m_parts[size_t(run)] = readFastRun<T>(m_runs[size_t(run)]);
+    }
+    void moveInto(Library& library)
+    {
+        RecordList<T>& list = library.*m_list;
+        qsizetype total = 0;
+        for (const RecordList<T>& part : m_parts)
+            total += part.size();
+        list.reserve(total);
+        for (RecordList<T>& part : m_parts) {
+            for (qsizetype index = 0; index < part.size(); ++index)
+                list.append(std::move(part[index]));
+            part = RecordList<T>();
+        }
+    }
+
+private:
+    RecordList<T> Library::*m_list;
+    std::vector<std::string_view> m_runs;
+    std::vector<RecordList<T>> m_parts;
+    size_t m_start = 0;
+    size_t m_end = 0;
+};
+
+Library readLibraryFastWhole(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
 {
     SharedTexts sharedTexts;
+    simdjson::ondemand::document document = fastGet(parser.iterate(json));
+    Library library = blank<Library>();
+    readFastRecord(fastGet(document.get_object()), library);
+    // Nothing may follow the library object.
+    if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        fastPathFailed();
+    return library;
+}
+
+} // namespace
+
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
+{
     try {
-        simdjson::ondemand::document document = fastGet(parser.iterate(json));
-        Library library = blank<Library>();
-        readFastRecord(fastGet(document.get_object()), library);
-        // Nothing may follow the library object.
-        if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-            return std::nullopt;
+        const std::string_view text(json.data(), json.size());
+        SplitList<Document> documents(text, "\n  \"documents\": [", &Library::documents);
+        SplitList<Expense> expenses(text, "\n  \"expenses\": [", &Library::expenses);
+        SplitList<BankTransaction> transactions(text, "\n  \"transactions\": [", &Library::transactions);
+        if (!documents.found() && !expenses.found() && !transactions.found())
+            return readLibraryFastWhole(parser, json);
+        // The lists stand in key order, which the writer keeps; any other order is left to the
+        // thorough road.
+        std::vector<std::pair<size_t, size_t>> cuts;
+        for (const auto& [found, start, end] : { std::tuple { documents.found(), documents.start(), documents.end() },
+                 std::tuple { expenses.found(), expenses.start(), expenses.end() },
+                 std::tuple { transactions.found(), transactions.start(), transactions.end() } }) {
+            if (!found)
+                continue;
+            if (!cuts.empty() && cuts.back().second > start)
+                return std::nullopt;
+            cuts.emplace_back(start, end);
+        }
+        // The rest of the file, each split list left empty.
+        simdjson::padded_string rest(text.size());
+        size_t restSize = 0;
+        size_t from = 0;
+        for (const auto& [start, end] : cuts) {
+            std::memcpy(rest.data() + restSize, text.data() + from, start - from);
+            restSize += start - from;
+            from = end;
+        }
+        std::memcpy(rest.data() + restSize, text.data() + from, text.size() - from);
+        restSize += text.size() - from;
+
+        std::optional<Library> library;
+        const qsizetype firstExpense = 1 + documents.runs();
+        const qsizetype firstTransaction = firstExpense + expenses.runs();
+        runInParallel(
+            firstTransaction + transactions.runs(),
+            [&](qsizetype task) {
+                if (task == 0)
+                    library = readLibraryFastWhole(parser,
+                        simdjson::padded_string_view(rest.data(), restSize, rest.size() + simdjson::SIMDJSON_PADDING));
+                else if (task < firstExpense)
+                    documents.readRun(task - 1);
+                else if (task < firstTransaction)
+                    expenses.readRun(task - firstExpense);
+                else
+                    transactions.readRun(task - firstTransaction);
+            },
+            [](qsizetype) {});
+        documents.moveInto(*library);
+        expenses.moveInto(*library);
+        transactions.moveInto(*library);
         return library;
     } catch (const FastPathFailed&) {
         return std::nullopt;
