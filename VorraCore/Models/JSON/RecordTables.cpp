@@ -481,26 +481,42 @@ RecordList<T> readFastRun(std::string_view run)
 template <typename T>
 class SplitList {
 public:
-    SplitList(std::string_view json, std::string_view marker, RecordList<T> Library::*list)
+    // Looks for the list from `from` on: the lists stand in key order, so each search starts where
+    // the one before ended and no byte is searched twice. A second list of the same key is left for
+    // the reading to refuse: a key twice in the library, or a key no record has.
+    SplitList(std::string_view json, size_t from, std::string_view marker, RecordList<T> Library::*list)
         : m_list(list)
     {
-        const size_t key = json.find(marker);
-        if (key == std::string_view::npos || json.find(marker, key + 1) != std::string_view::npos)
+        m_end = from;
+        const size_t key = json.find(marker, from);
+        if (key == std::string_view::npos)
             return;
         const size_t start = key + marker.size();
-        const size_t end = json.find("\n  ]", start);
-        if (end == std::string_view::npos || json.substr(start, 6) != "\n    {")
+        if (json.substr(start, 6) != "\n    {")
             return;
-        constexpr std::string_view kBetween = "\n    },\n    {";
-        size_t from = start;
-        while (from < end) {
-            size_t cut = end;
-            if (end - from > kRunBytes) {
-                cut = json.find(kBetween, from + kRunBytes);
-                cut = cut < end ? cut + 6 : end; // just after the "}" that ends a record
+        // The marks are found by their rarer characters: every line starts with a line break,
+        // while closing brackets and braces are few.
+        const auto endOfList = [&](size_t at) {
+            for (at = json.find(']', at); at != std::string_view::npos; at = json.find(']', at + 1)) {
+                if (at >= 3 && json.substr(at - 3, 4) == "\n  ]")
+                    return at - 3;
             }
-            m_runs.push_back(json.substr(from, cut - from));
-            from = cut + 1; // past the comma between records
+            return std::string_view::npos;
+        };
+        const auto endOfRecord = [&](size_t at, size_t end) {
+            for (at = json.find("},\n    {", at); at < end; at = json.find("},\n    {", at + 1)) {
+                if (json.substr(at - 5, 5) == "\n    ")
+                    return at + 1; // just after the "}" that ends a record
+            }
+            return end;
+        };
+        const size_t end = endOfList(start);
+        if (end == std::string_view::npos)
+            return;
+        for (size_t runStart = start; runStart < end;) {
+            const size_t cut = end - runStart > kRunBytes ? endOfRecord(runStart + kRunBytes, end) : end;
+            m_runs.push_back(json.substr(runStart, cut - runStart));
+            runStart = cut + 1; // past the comma between records
         }
         m_start = start;
         m_end = end;
@@ -556,9 +572,10 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdj
 {
     try {
         const std::string_view text(json.data(), json.size());
-        SplitList<Document> documents(text, "\n  \"documents\": [", &Library::documents);
-        SplitList<Expense> expenses(text, "\n  \"expenses\": [", &Library::expenses);
-        SplitList<BankTransaction> transactions(text, "\n  \"transactions\": [", &Library::transactions);
+        SplitList<Document> documents(text, 0, "\n  \"documents\": [", &Library::documents);
+        SplitList<Expense> expenses(text, documents.end(), "\n  \"expenses\": [", &Library::expenses);
+        SplitList<BankTransaction> transactions(
+            text, expenses.end(), "\n  \"transactions\": [", &Library::transactions);
         if (!documents.found() && !expenses.found() && !transactions.found())
             return readLibraryFastWhole(parser, json);
         // The lists stand in key order, which the writer keeps; any other order is left to the

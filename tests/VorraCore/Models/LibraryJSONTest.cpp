@@ -374,3 +374,27 @@ TEST(LibraryJSON, LargeLibraryIsTheSameForASeedAndSurvivesTheFile)
     size.seed += 1;
     EXPECT_NE(LibraryJSON::encode(makeLargeLibrary(size)), bytes);
 }
+
+TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 9'000;
+    size.documents = 1'500;
+    size.bankLines = 2'000;
+    const Library library = makeLargeLibrary(size);
+    QByteArray bytes = LibraryJSON::encode(library);
+    ASSERT_GT(bytes.size(), 10 * 1024 * 1024); // the expenses alone are read in more than one run
+    EXPECT_EQ(LibraryJSON::decode(bytes), library);
+
+    // A bad value in the last expense fails the whole read with the words of a record-by-record read.
+    const qsizetype endOfExpenses = bytes.indexOf("\n  \"items\": [");
+    const qsizetype method = bytes.lastIndexOf("\"method\": \"", endOfExpenses) + qsizetype(strlen("\"method\": \""));
+    bytes.replace(method, bytes.indexOf('"', method) - method, "Cash");
+    try {
+        LibraryJSON::decode(bytes);
+        FAIL() << "read a bad library";
+    } catch (const LibraryJSON::DecodeError& error) {
+        EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
+    }
+}
