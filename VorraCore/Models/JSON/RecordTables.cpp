@@ -591,8 +591,11 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdj
             cuts.emplace_back(start, end);
         }
         // The rest of the file, each split list left empty.
-        simdjson::padded_string rest(text.size());
-        size_t restSize = 0;
+        size_t restSize = text.size();
+        for (const auto& [start, end] : cuts)
+            restSize -= end - start;
+        simdjson::padded_string rest(restSize);
+        restSize = 0;
         size_t from = 0;
         for (const auto& [start, end] : cuts) {
             std::memcpy(rest.data() + restSize, text.data() + from, start - from);
@@ -609,8 +612,7 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdj
             firstTransaction + transactions.runs(),
             [&](qsizetype task) {
                 if (task == 0)
-                    library = readLibraryFastWhole(parser,
-                        simdjson::padded_string_view(rest.data(), restSize, rest.size() + simdjson::SIMDJSON_PADDING));
+                    library = readLibraryFastWhole(parser, rest);
                 else if (task < firstExpense)
                     documents.readRun(task - 1);
                 else if (task < firstTransaction)
