@@ -33,6 +33,22 @@ void encodeLargeLibrary(benchmark::State& state)
 }
 BENCHMARK(encodeLargeLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same text in parts, the long lists written on a few threads, as the library store saves it.
+void encodeLargeLibraryInParts(benchmark::State& state)
+{
+    const Library& library = largeLibrary();
+    for (auto _ : state) {
+        const QList<QByteArray> parts = LibraryJSON::encodeInParts(library);
+        benchmark::DoNotOptimize(parts.constData());
+    }
+}
+BENCHMARK(encodeLargeLibraryInParts)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 void decodeLargeLibrary(benchmark::State& state)
 {
     const QByteArray& bytes = largeFile();

@@ -1,5 +1,6 @@
 // Loading and saving the large library: the library file is read and decoded whole at every
 // launch, and written whole (with the day's backup at the first save of a day) after every edit.
+// CPU times are of the whole process: saving writes the file on a few threads.
 #include "Fixtures/LargeLibrary.h"
 #include "LibraryStore/LibraryStore.h"
 
@@ -60,10 +61,24 @@ void saveLargeLibrary(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(loadLargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(loadLargeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(saveLargeLibraryWithBackup)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(saveLargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(saveLargeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

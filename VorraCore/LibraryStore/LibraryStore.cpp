@@ -53,8 +53,9 @@ QByteArray readWhole(QFile& file)
 } // namespace
 
 LibraryStore::LibraryStore(const QString& folder)
-    : LibraryStore(folder, writeFileAtomically)
+    : LibraryStore(folder, [](const QString& path, const QByteArray& bytes) { writeFileAtomically(path, bytes); })
 {
+    m_standardWriter = true;
 }
 
 LibraryStore::LibraryStore(const QString& folder, AtomicWriter writer)
@@ -133,9 +134,20 @@ std::optional<Library> LibraryStore::load() const
 void LibraryStore::save(const Library& library) const
 {
     prepare();
-    const QByteArray bytes = LibraryJSON::encode(library);
+    // The standard writer takes the text part by part as it is made, so the disk is busy with the
+    // first parts while the later ones are still being written, and the parts are never joined
+    // into one buffer of a few hundred megabytes.
+    QList<QByteArray> parts;
+    QByteArray bytes;
     try {
-        m_writer(fileURL(), bytes);
+        if (m_standardWriter) {
+            AtomicFileWriter file(fileURL());
+            parts = LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
+            file.commit();
+        } else {
+            bytes = LibraryJSON::encode(library);
+            m_writer(fileURL(), bytes);
+        }
     } catch (const FileError& error) {
         throw StoreError::unwritable(describe(fileURL(), error.description()));
     }
@@ -143,10 +155,19 @@ void LibraryStore::save(const Library& library) const
     const QString backup = backupsFolder() + u"/vorra-"_s + Day::today().iso() + u".json"_s;
     if (entryExists(backup))
         return;
-    try {
-        m_writer(backup, bytes);
-    } catch (const FileError&) {
-        // A missing backup must not stop the books being saved; the next save tries again.
+    // The library file was just written as a new file and put in place by a rename, and every later
+    // save does the same, so its contents never change: the backup can be a second name of it
+    // rather than a second copy of a few hundred megabytes. Where the disk has no links, a copy.
+    std::error_code linkError;
+    if (!m_standardWriter || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
+        try {
+            if (m_standardWriter)
+                writeFileAtomically(backup, parts);
+            else
+                m_writer(backup, bytes);
+        } catch (const FileError&) {
+            // A missing backup must not stop the books being saved; the next save tries again.
+        }
     }
     pruneBackups(kBackupsKept);
 }

@@ -69,7 +69,7 @@ public:
     // be read or is not a whole library throws StoreError::unreadable and is left as it was.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
-    // whole), then writes the day's backup if it is missing and keeps the newest fourteen.
+    // whole), then makes the day's backup if it is missing and keeps the newest fourteen.
     void save(const Library& library) const;
 
     // Files a copy of a receipt file under the expense's month with a readable name. Throws
@@ -102,4 +102,8 @@ private:
 
     QString m_folder;
     AtomicWriter m_writer;
+    // Whether the writer is the standard one, which writes the file in parts and replaces it by a
+    // rename, so that the day's backup can be a link to the saved file. A writer put in place gets
+    // the whole text and writes the backup itself.
+    bool m_standardWriter = false;
 };

@@ -168,5 +168,7 @@ LibraryStore LibraryStore::copy(const QString& destination) const
         if (error)
             throw FileError(describe(qtPath(entry), error));
     }
-    return LibraryStore(target, m_writer);
+    LibraryStore copied(target, m_writer);
+    copied.m_standardWriter = m_standardWriter;
+    return copied;
 }

@@ -127,6 +127,11 @@ QByteArray encode(const Library& library)
     return writer.finish();
 }
 
+QList<QByteArray> encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
+{
+    return RecordCodec::writeLibraryInParts(library, onPart);
+}
+
 Library decode(const QByteArray& bytes)
 {
     std::string_view text(bytes.constData(), size_t(bytes.size()));

@@ -3,8 +3,10 @@
 #include "Library.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <exception>
+#include <functional>
 
 // The library file's JSON form: the one writer of the file and its strict reader.
 namespace LibraryJSON {
@@ -26,6 +28,11 @@ private:
 // The file's bytes: pretty-printed, the members of every object in ascending key order, every "/"
 // in a string written "\/", instants in UTC with whole seconds. Never fails.
 QByteArray encode(const Library& library);
+// The same bytes as encode, in parts to be written one after another; quicker for a large library,
+// whose long lists are written on a few threads at once. Each part is also handed to onPart, in
+// order, on the calling thread, as soon as it is ready: the first parts can be on their way to the
+// disk while later ones are still being written. What onPart throws ends the encoding.
+QList<QByteArray> encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart = {});
 
 // Reads a whole library; throws DecodeError on the first thing that is missing or wrong. Bytes that
 // are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.

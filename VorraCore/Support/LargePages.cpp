@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-constexpr qsizetype kWorthIt = 16 * 1024 * 1024;
+constexpr qsizetype kWorthIt = 4 * 1024 * 1024;
 
 } // namespace
 

@@ -72,6 +72,13 @@ JSONWriter::JSONWriter(qsizetype expectedSize)
     adviseLargePages(m_data, m_capacity);
 }
 
+JSONWriter::JSONWriter(int depth, bool first, qsizetype expectedSize)
+    : JSONWriter(expectedSize)
+{
+    m_depth = depth;
+    m_empty = first;
+}
+
 void JSONWriter::grow(qsizetype count)
 {
     m_buffer.resize(std::max(m_capacity * 2, m_size + count));
@@ -173,6 +180,20 @@ QByteArray JSONWriter::finish()
 {
     *reserve(1) = '\n';
     ++m_size;
+    return finishPart();
+}
+
+QByteArray JSONWriter::takeWritten()
+{
+    QByteArray written = finishPart();
+    m_buffer.resize(kInitialCapacity);
+    m_data = m_buffer.data();
+    m_capacity = m_buffer.size();
+    return written;
+}
+
+QByteArray JSONWriter::finishPart()
+{
     m_buffer.truncate(m_size);
     m_data = nullptr;
     m_size = m_capacity = 0;

@@ -12,6 +12,9 @@ class JSONWriter {
 public:
     // `expectedSize` is a guess of the bytes to come, to spare the buffer growing.
     explicit JSONWriter(qsizetype expectedSize = 0);
+    // A writer of a run of elements of an array open at `depth` (the depth() of its writer), for
+    // writing the parts of a long list side by side; `first` when the run starts the array.
+    JSONWriter(int depth, bool first, qsizetype expectedSize);
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -56,6 +59,14 @@ public:
 
     // The text written, ending with a line break.
     QByteArray finish();
+    // The text written, as it stands: a run of elements, or a part of a longer text.
+    QByteArray finishPart();
+    // Hands over the text written so far; writing goes on as if it were still in place.
+    QByteArray takeWritten();
+    // The innermost open array was given its elements by writers of its parts.
+    void elementsWrittenElsewhere() { m_empty = false; }
+    // How many objects and arrays are open.
+    int depth() const { return m_depth; }
 
 private:
     // Room for `count` more bytes; returns where they go. Write, then advance m_size.

@@ -3,6 +3,11 @@
 #include "RecordTables.h"
 
 #include "FastRecordReader.h"
+#include "Support/ParallelTasks.h"
+
+#include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace RecordCodec {
 
@@ -330,6 +335,110 @@ void writeLibrary(JSONWriter& writer, const Library& library)
     writeRecord(writer, library);
 }
 
+namespace {
+
+// A long list is cut into at most this many runs, each of at least kFewestInRun records: enough
+// runs to keep a few threads busy to the end, few enough that each is worth a thread's start.
+constexpr qsizetype kMostRuns = 8;
+constexpr qsizetype kFewestInRun = 256;
+
+// A guess of a record's bytes in the file, for the size of a run's buffer; room never written
+// costs no memory.
+template <typename T>
+constexpr qsizetype kBytesGuess = 512;
+template <>
+constexpr qsizetype kBytesGuess<Expense> = 2048;
+template <>
+constexpr qsizetype kBytesGuess<Document> = 4096;
+
+// The text of the library, in order: pieces of the library written here, and runs of a long
+// list's records, each written later into its slot.
+class PartedLibrary {
+public:
+    explicit PartedLibrary(JSONWriter& writer)
+        : m_writer(writer)
+    {
+    }
+
+    template <typename T>
+    void list(std::string_view key, const RecordList<T>& records)
+    {
+        m_writer.key(key);
+        m_writer.beginArray();
+        const qsizetype runs = std::clamp<qsizetype>((records.size() + kFewestInRun - 1) / kFewestInRun, 0, kMostRuns);
+        if (runs > 0) {
+            m_parts.push_back(m_writer.takeWritten());
+            for (qsizetype run = 0; run < runs; ++run) {
+                const qsizetype from = records.size() * run / runs;
+                const qsizetype to = records.size() * (run + 1) / runs;
+                const size_t slot = m_parts.size();
+                m_parts.emplace_back();
+                m_runSlots.push_back(slot);
+                m_runs.push_back([this, &records, from, to, slot, first = run == 0, depth = m_writer.depth()] {
+                    JSONWriter part(depth, first, (to - from) * kBytesGuess<T>);
+                    for (qsizetype index = from; index < to; ++index) {
+                        part.element();
+                        writeValue(part, records.at(index));
+                    }
+                    m_parts[slot] = part.finishPart();
+                });
+            }
+            m_writer.elementsWrittenElsewhere();
+        }
+        m_writer.endArray();
+    }
+
+    QList<QByteArray> finish(const std::function<void(const QByteArray&)>& onPart)
+    {
+        m_parts.push_back(m_writer.finish());
+        size_t handedOver = 0;
+        const auto handOver = [&](size_t end) {
+            for (; handedOver < end; ++handedOver) {
+                if (onPart)
+                    onPart(m_parts[handedOver]);
+            }
+        };
+        // Every slot exists before the runs start, so none moves while they write.
+        runInParallel(
+            qsizetype(m_runs.size()), [this](qsizetype run) { m_runs[size_t(run)](); },
+            [&](qsizetype run) { handOver(m_runSlots[size_t(run)] + 1); });
+        handOver(m_parts.size());
+        QList<QByteArray> parts;
+        parts.reserve(qsizetype(m_parts.size()));
+        for (QByteArray& part : m_parts)
+            parts.append(std::move(part));
+        return parts;
+    }
+
+private:
+    JSONWriter& m_writer;
+    std::vector<QByteArray> m_parts;
+    std::vector<std::function<void()>> m_runs;
+    std::vector<size_t> m_runSlots; // the slot of each run's text
+};
+
+} // namespace
+
+QList<QByteArray> writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
+{
+    JSONWriter writer;
+    PartedLibrary parted(writer);
+    writer.beginObject();
+    for (const quint8 index : KeyOrder<Library>::sorted) {
+        const auto& field = KeyOrder<Library>::fields[index];
+        if (field.key == "expenses")
+            parted.list(field.key, library.expenses);
+        else if (field.key == "documents")
+            parted.list(field.key, library.documents);
+        else if (field.key == "transactions")
+            parted.list(field.key, library.transactions);
+        else
+            field.write(writer, library, field.key);
+    }
+    writer.endObject();
+    return parted.finish(onPart);
+}
+
 Library readLibrary(const Element& root)
 {
     SharedTexts sharedTexts;
@@ -339,16 +448,182 @@ Library readLibrary(const Element& root)
     return library;
 }
 
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
+namespace {
+
+// A long list is read in runs of about this many bytes, a few runs at a time, each from its own
+// copy: small enough that the copies in hand cost little memory, large enough to be worth a start.
+constexpr size_t kRunBytes = 4 * 1024 * 1024;
+
+// The records of one run of a long list: "[" and "]" around the run's text, read as a list.
+template <typename T>
+RecordList<T> readFastRun(std::string_view run)
+{
+    simdjson::padded_string text(run.size() + 2);
+    text.data()[0] = '[';
+    std::memcpy(text.data() + 1, run.data(), run.size());
+    text.data()[run.size() + 1] = ']';
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document = fastGet(parser.iterate(text));
+    RecordList<T> records;
+    simdjson::ondemand::value list = fastGet(document.get_value());
+    readFastValue(list, records);
+    if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        fastPathFailed();
+    return records;
+}
+
+// A long list of the library as the writer lays it out: its key at the start of a line indented
+// one level, its records each starting on a line indented two levels, and its closing bracket on a
+// line indented one level. Raw line breaks stand only between values in JSON, never inside a
+// text, so these marks are found without reading the text. Each run is read as a list of its own
+// and the rest of the file with the list left empty: the whole is valid JSON exactly when every
+// piece is, and any piece in another form sends the file to the thorough road.
+template <typename T>
+class SplitList {
+public:
+    // Looks for the list from `from` on: the lists stand in key order, so each search starts where
+    // the one before ended and no byte is searched twice. A second list of the same key is left for
+    // the reading to refuse: a key twice in the library, or a key no record has.
+    SplitList(std::string_view json, size_t from, std::string_view marker, RecordList<T> Library::*list)
+        : m_list(list)
+    {
+        m_end = from;
+        const size_t key = json.find(marker, from);
+        if (key == std::string_view::npos)
+            return;
+        const size_t start = key + marker.size();
+        if (json.substr(start, 6) != "\n    {")
+            return;
+        // The marks are found by their rarer characters: every line starts with a line break,
+        // while closing brackets and braces are few.
+        const auto endOfList = [&](size_t at) {
+            for (at = json.find(']', at); at != std::string_view::npos; at = json.find(']', at + 1)) {
+                if (at >= 3 && json.substr(at - 3, 4) == "\n  ]")
+                    return at - 3;
+            }
+            return std::string_view::npos;
+        };
+        const auto endOfRecord = [&](size_t at, size_t end) {
+            for (at = json.find("},\n    {", at); at < end; at = json.find("},\n    {", at + 1)) {
+                if (json.substr(at - 5, 5) == "\n    ")
+                    return at + 1; // just after the "}" that ends a record
+            }
+            return end;
+        };
+        const size_t end = endOfList(start);
+        if (end == std::string_view::npos)
+            return;
+        for (size_t runStart = start; runStart < end;) {
+            const size_t cut = end - runStart > kRunBytes ? endOfRecord(runStart + kRunBytes, end) : end;
+            m_runs.push_back(json.substr(runStart, cut - runStart));
+            runStart = cut + 1; // past the comma between records
+        }
+        m_start = start;
+        m_end = end;
+        m_parts.resize(m_runs.size());
+    }
+
+    bool found() const { return !m_runs.empty(); }
+    size_t start() const { return m_start; }
+    size_t end() const { return m_end; }
+    qsizetype runs() const { return qsizetype(m_runs.size()); }
+    void readRun(qsizetype run)
+    {
+        SharedTexts sharedTexts;
+        m_parts[size_t(run)] = readFastRun<T>(m_runs[size_t(run)]);
+    }
+    void moveInto(Library& library)
+    {
+        RecordList<T>& list = library.*m_list;
+        qsizetype total = 0;
+        for (const RecordList<T>& part : m_parts)
+            total += part.size();
+        list.reserve(total);
+        for (RecordList<T>& part : m_parts) {
+            for (qsizetype index = 0; index < part.size(); ++index)
+                list.append(std::move(part[index]));
+            part = RecordList<T>();
+        }
+    }
+
+private:
+    RecordList<T> Library::*m_list;
+    std::vector<std::string_view> m_runs;
+    std::vector<RecordList<T>> m_parts;
+    size_t m_start = 0;
+    size_t m_end = 0;
+};
+
+Library readLibraryFastWhole(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
 {
     SharedTexts sharedTexts;
+    simdjson::ondemand::document document = fastGet(parser.iterate(json));
+    Library library = blank<Library>();
+    readFastRecord(fastGet(document.get_object()), library);
+    // Nothing may follow the library object.
+    if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        fastPathFailed();
+    return library;
+}
+
+} // namespace
+
+std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
+{
     try {
-        simdjson::ondemand::document document = fastGet(parser.iterate(json));
-        Library library = blank<Library>();
-        readFastRecord(fastGet(document.get_object()), library);
-        // Nothing may follow the library object.
-        if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-            return std::nullopt;
+        const std::string_view text(json.data(), json.size());
+        SplitList<Document> documents(text, 0, "\n  \"documents\": [", &Library::documents);
+        SplitList<Expense> expenses(text, documents.end(), "\n  \"expenses\": [", &Library::expenses);
+        SplitList<BankTransaction> transactions(
+            text, expenses.end(), "\n  \"transactions\": [", &Library::transactions);
+        if (!documents.found() && !expenses.found() && !transactions.found())
+            return readLibraryFastWhole(parser, json);
+        // The lists stand in key order, which the writer keeps; any other order is left to the
+        // thorough road.
+        std::vector<std::pair<size_t, size_t>> cuts;
+        for (const auto& [found, start, end] : { std::tuple { documents.found(), documents.start(), documents.end() },
+                 std::tuple { expenses.found(), expenses.start(), expenses.end() },
+                 std::tuple { transactions.found(), transactions.start(), transactions.end() } }) {
+            if (!found)
+                continue;
+            if (!cuts.empty() && cuts.back().second > start)
+                return std::nullopt;
+            cuts.emplace_back(start, end);
+        }
+        // The rest of the file, each split list left empty.
+        size_t restSize = text.size();
+        for (const auto& [start, end] : cuts)
+            restSize -= end - start;
+        simdjson::padded_string rest(restSize);
+        restSize = 0;
+        size_t from = 0;
+        for (const auto& [start, end] : cuts) {
+            std::memcpy(rest.data() + restSize, text.data() + from, start - from);
+            restSize += start - from;
+            from = end;
+        }
+        std::memcpy(rest.data() + restSize, text.data() + from, text.size() - from);
+        restSize += text.size() - from;
+
+        std::optional<Library> library;
+        const qsizetype firstExpense = 1 + documents.runs();
+        const qsizetype firstTransaction = firstExpense + expenses.runs();
+        runInParallel(
+            firstTransaction + transactions.runs(),
+            [&](qsizetype task) {
+                if (task == 0)
+                    library = readLibraryFastWhole(parser, rest);
+                else if (task < firstExpense)
+                    documents.readRun(task - 1);
+                else if (task < firstTransaction)
+                    expenses.readRun(task - firstExpense);
+                else
+                    transactions.readRun(task - firstTransaction);
+            },
+            [](qsizetype) {});
+        documents.moveInto(*library);
+        expenses.moveInto(*library);
+        transactions.moveInto(*library);
         return library;
     } catch (const FastPathFailed&) {
         return std::nullopt;

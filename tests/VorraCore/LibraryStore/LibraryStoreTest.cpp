@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -170,6 +171,21 @@ TEST_F(LibraryStoreSave, LaterSavesOfTheDayKeepTheFirstBackup)
     EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), LibraryJSON::encode(first));
 }
 
+TEST_F(LibraryStoreSave, BackupIsTheSavedFileUnderASecondNameUntilTheNextSaveReplacesIt)
+{
+    const QString backup = store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s;
+    const Library first = namedLibrary(u"first"_s);
+    store().save(first);
+    const std::filesystem::path backupPath = backup.toStdString();
+    const std::filesystem::path filePath = store().fileURL().toStdString();
+    EXPECT_TRUE(std::filesystem::equivalent(backupPath, filePath));
+
+    store().save(namedLibrary(u"second"_s));
+    EXPECT_FALSE(std::filesystem::equivalent(backupPath, filePath));
+    EXPECT_EQ(readBytes(backup), LibraryJSON::encode(first));
+    EXPECT_EQ(std::filesystem::hard_link_count(backupPath), 1u);
+}
+
 TEST_F(LibraryStoreSave, FirstSaveOfTheDayKeepsTheNewestFourteen)
 {
     const QStringList seeded = seedBackups(store().backupsFolder(), 20);
@@ -261,6 +277,29 @@ TEST_F(LibraryStoreSave, WriteFailingPartWayLeavesThePreviousFileWhole)
         EXPECT_EQ(error.kind(), Kind::unwritable);
         EXPECT_TRUE(error.detail().contains(u"vorra.json"_s)) << qPrintable(error.detail());
         EXPECT_FALSE(error.detail().contains(u"Unknown error"_s)) << qPrintable(error.detail());
+    }
+    EXPECT_EQ(readBytes(store().fileURL()), previous);
+    EXPECT_EQ(store().load(), before);
+    EXPECT_EQ(entries(libraryFolder()),
+        (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
+}
+
+TEST_F(LibraryStoreSave, WriteFailingWhileTheLongListsAreWrittenLeavesThePreviousFileWhole)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 1'500;
+    size.documents = 300;
+    size.bankLines = 600;
+    const Library before = namedLibrary(u"before"_s);
+    store().save(before);
+    const QByteArray previous = readBytes(store().fileURL());
+    {
+        // Past the first records, while later runs of the lists are still being written.
+        const FileSizeLimit limit(256 * 1024);
+        const auto error = storeError([&] { store().save(makeLargeLibrary(size)); });
+        EXPECT_EQ(error.kind(), Kind::unwritable);
+        EXPECT_TRUE(error.detail().contains(u"vorra.json"_s)) << qPrintable(error.detail());
     }
     EXPECT_EQ(readBytes(store().fileURL()), previous);
     EXPECT_EQ(store().load(), before);

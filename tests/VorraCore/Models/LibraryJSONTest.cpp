@@ -65,6 +65,26 @@ TEST(LibraryJSON, WritesTheGoldenFile)
     EXPECT_EQ(LibraryJSON::encode(smallLibrary()), expected);
 }
 
+TEST(LibraryJSON, PartsJoinToTheSameBytes)
+{
+    EXPECT_EQ(LibraryJSON::encodeInParts(smallLibrary()).join(), golden());
+    const Library empty;
+    EXPECT_EQ(LibraryJSON::encodeInParts(empty).join(), LibraryJSON::encode(empty));
+
+    // Long lists are cut into runs of records written apart: lists of one run, of several runs
+    // of unequal length, and an empty one.
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 1'301;
+    size.documents = 200;
+    size.bankLines = 10;
+    Library library = makeLargeLibrary(size);
+    library.transactions.clear();
+    const QList<QByteArray> parts = LibraryJSON::encodeInParts(library);
+    EXPECT_GT(parts.size(), 5);
+    EXPECT_EQ(parts.join(), LibraryJSON::encode(library));
+}
+
 TEST(LibraryJSON, ReadsTheGoldenFileBackEqual)
 {
     const Library library = LibraryJSON::decode(golden());
@@ -353,4 +373,28 @@ TEST(LibraryJSON, LargeLibraryIsTheSameForASeedAndSurvivesTheFile)
     EXPECT_EQ(LibraryJSON::decode(bytes), library);
     size.seed += 1;
     EXPECT_NE(LibraryJSON::encode(makeLargeLibrary(size)), bytes);
+}
+
+TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 9'000;
+    size.documents = 1'500;
+    size.bankLines = 2'000;
+    const Library library = makeLargeLibrary(size);
+    QByteArray bytes = LibraryJSON::encode(library);
+    ASSERT_GT(bytes.size(), 10 * 1024 * 1024); // the expenses alone are read in more than one run
+    EXPECT_EQ(LibraryJSON::decode(bytes), library);
+
+    // A bad value in the last expense fails the whole read with the words of a record-by-record read.
+    const qsizetype endOfExpenses = bytes.indexOf("\n  \"items\": [");
+    const qsizetype method = bytes.lastIndexOf("\"method\": \"", endOfExpenses) + qsizetype(strlen("\"method\": \""));
+    bytes.replace(method, bytes.indexOf('"', method) - method, "Cash");
+    try {
+        LibraryJSON::decode(bytes);
+        FAIL() << "read a bad library";
+    } catch (const LibraryJSON::DecodeError& error) {
+        EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
+    }
 }
