@@ -1,6 +1,7 @@
 #include "BankImport.h"
 #include "Money/MoneyFormat.h"
 #include "StatementText.h"
+#include "Support/JSONProblem.h"
 
 #include <QLocale>
 #include <simdjson.h>
@@ -13,35 +14,6 @@ namespace {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
-
-QString problemText(simdjson::error_code error)
-{
-    switch (error) {
-    case simdjson::EMPTY:
-        return u"the file is empty"_s;
-    case simdjson::UNCLOSED_STRING:
-        return u"a text is not closed"_s;
-    case simdjson::STRING_ERROR:
-    case simdjson::UNESCAPED_CHARS:
-        return u"a text holds a bad escape or an unescaped control character"_s;
-    case simdjson::UTF8_ERROR:
-        return u"it is not UTF-8 text"_s;
-    case simdjson::NUMBER_ERROR:
-    case simdjson::NUMBER_OUT_OF_RANGE:
-        return u"a number is malformed or too large"_s;
-    case simdjson::T_ATOM_ERROR:
-    case simdjson::F_ATOM_ERROR:
-    case simdjson::N_ATOM_ERROR:
-        return u"a word other than true, false or null"_s;
-    case simdjson::DEPTH_ERROR:
-        return u"lists and objects are nested too deeply"_s;
-    case simdjson::CAPACITY:
-    case simdjson::MEMALLOC:
-        return u"the file is too large to read"_s;
-    default:
-        return u"a bracket, brace, comma, colon or quote is missing or out of place"_s;
-    }
-}
 
 QString fromUTF8(std::string_view text)
 {
@@ -210,11 +182,11 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
         bytes = bytes.sliced(3);
     // An empty file has no data pointer at all, which the parser must not be given.
     if (bytes.isEmpty())
-        throw JSONError(problemText(simdjson::EMPTY));
+        throw JSONError(jsonProblemText(simdjson::EMPTY));
     simdjson::dom::parser parser;
     element document;
     if (const auto error = parser.parse(bytes.data(), size_t(bytes.size())).get(document); error != simdjson::SUCCESS)
-        throw JSONError(problemText(error));
+        throw JSONError(jsonProblemText(error));
 
     const std::optional<QList<element>> rows = rowsOf(document);
     if (!rows)

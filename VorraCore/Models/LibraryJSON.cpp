@@ -1,5 +1,6 @@
 #include "LibraryJSON.h"
 
+#include "Support/JSONProblem.h"
 #include "JSON/JSONWriter.h"
 #include "JSON/RecordTables.h"
 
@@ -12,33 +13,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // What is wrong with text that is not JSON, in words.
-QString syntaxProblem(simdjson::error_code error)
-{
-    switch (error) {
-    case simdjson::EMPTY:
-        return u"the file is empty"_s;
-    case simdjson::UNCLOSED_STRING:
-        return u"a text is not closed"_s;
-    case simdjson::STRING_ERROR:
-    case simdjson::UNESCAPED_CHARS:
-        return u"a text holds a bad escape or an unescaped control character"_s;
-    case simdjson::NUMBER_ERROR:
-    case simdjson::NUMBER_OUT_OF_RANGE:
-        return u"a number is malformed or too large"_s;
-    case simdjson::T_ATOM_ERROR:
-    case simdjson::F_ATOM_ERROR:
-    case simdjson::N_ATOM_ERROR:
-        return u"a word other than true, false or null"_s;
-    case simdjson::DEPTH_ERROR:
-        return u"lists and objects are nested too deeply"_s;
-    case simdjson::CAPACITY:
-    case simdjson::MEMALLOC:
-        return u"the file is too large to read"_s;
-    default:
-        return u"a bracket, brace, comma, colon or quote is missing or out of place"_s;
-    }
-}
-
 bool isHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -176,7 +150,7 @@ Library decode(const QByteArray& bytes)
         error = parser.parse(text.data(), text.size()).get(root);
     }
     if (error)
-        throw DecodeError(u"The file is not valid JSON: "_s + syntaxProblem(error));
+        throw DecodeError(u"The file is not valid JSON: "_s + jsonProblemText(error));
     return RecordCodec::readLibrary(root);
 }
 
