@@ -69,6 +69,15 @@ Day monthFromTotal(__int128 total, qint64 day)
     return { year, month, day };
 }
 
+// Days are written with four-digit years, and a later one could not be read back: arithmetic that
+// runs past the last day of 9999 (a due date 30 days after 31 Dec 9999) stops at that day.
+Day withinWritableYears(const Day& day)
+{
+    if (day.y > 9999)
+        return { 9999, 12, 31 };
+    return day;
+}
+
 } // namespace
 
 std::optional<Day> Day::fromIso(QStringView text)
@@ -218,7 +227,7 @@ Day Day::addingDays(qint64 days) const
     const QDate moved = day.addDays(days);
     if (!moved.isValid())
         return *this;
-    return fromQDate(moved);
+    return withinWritableYears(fromQDate(moved));
 }
 
 qint64 Day::daysUntil(const Day& other) const
@@ -235,7 +244,7 @@ Day Day::addingMonths(qint64 months) const
     const __int128 total = static_cast<__int128>(y) * 12 + (m - 1) + months;
     Day moved = monthFromTotal(total, 1);
     moved.d = std::min(d, daysIn(moved.y, moved.m));
-    return moved;
+    return withinWritableYears(moved);
 }
 
 FinancialYear Day::financialYear(qint64 startMonth) const

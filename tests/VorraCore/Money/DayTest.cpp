@@ -117,6 +117,10 @@ TEST(Day, Arithmetic)
     EXPECT_EQ(Day(2024, 4, 2).daysUntil(Day(2024, 3, 31)), -2);
     EXPECT_EQ(Day(2024, 2, 10).firstOfMonth(), Day(2024, 2, 1));
     EXPECT_EQ(Day(2024, 2, 10).lastOfMonth(), Day(2024, 2, 29));
+    // Arithmetic never reaches a day that could not be written and read back.
+    EXPECT_EQ(Day(9999, 12, 31).addingDays(30), Day(9999, 12, 31));
+    EXPECT_EQ(Day(9999, 12, 15).addingMonths(1), Day(9999, 12, 31));
+    EXPECT_EQ(Day::fromIso(Day(9999, 12, 2).addingDays(45).iso()), Day(9999, 12, 31));
     // Out-of-range values from a hand-made day never overflow.
     const qint64 big = std::numeric_limits<qint64>::max();
     EXPECT_NO_THROW(Day(big, 12, 1).addingMonths(big));
