@@ -1,6 +1,7 @@
 #include "BankImport.h"
 #include "Money/MoneyFormat.h"
 #include "StatementText.h"
+#include "Support/DecimalInteger.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,34 +24,15 @@ QStringView tag(QStringView block, QStringView name)
     return StatementText::trimSpacesAndTabs(block.sliced(start, end - start));
 }
 
-// A whole decimal number with an optional sign, ASCII digits only.
-std::optional<qint64> wholeNumber(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return negative ? -value : value;
-}
-
 // YYYYMMDD at the start of an OFX date; what follows (time, zone) is ignored. Only a real
 // Gregorian day of the years 1 to 9999 is a date: anything else could not be stored in the books.
 std::optional<Day> postedDay(QStringView text)
 {
     if (text.size() < 8)
         return std::nullopt;
-    const std::optional<qint64> year = wholeNumber(text.sliced(0, 4));
-    const std::optional<qint64> month = wholeNumber(text.sliced(4, 2));
-    const std::optional<qint64> day = wholeNumber(text.sliced(6, 2));
+    const std::optional<qint64> year = decimalInteger(text.sliced(0, 4));
+    const std::optional<qint64> month = decimalInteger(text.sliced(4, 2));
+    const std::optional<qint64> day = decimalInteger(text.sliced(6, 2));
     if (!year || !month || !day)
         return std::nullopt;
     if (*year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 || *day > Day::daysIn(*year, *month))

@@ -1,18 +1,13 @@
 #include "StatementText.h"
 
 #include "Support/Graphemes.h"
+#include "Support/TextTrim.h"
 
 namespace StatementText {
 
 QStringView trimSpacesAndTabs(QStringView text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.sliced(start, end - start);
+    return trimmedWhere(text, [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 qsizetype characterCount(QStringView text)

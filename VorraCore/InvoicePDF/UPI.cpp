@@ -3,6 +3,7 @@
 #include "Money/MoneyFormat.h"
 
 #include "Support/Graphemes.h"
+#include "Support/TextTrim.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
@@ -11,23 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool isHorizontalSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-// The text without the blanks and tabs at either end; line breaks stay.
-QString trimmedHorizontally(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isHorizontalSpace(text.at(from)))
-        ++from;
-    while (to > from && isHorizontalSpace(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // A query name or value, percent-encoded as UTF-8: everything but the unreserved characters and
 // "@" (which payment apps expect to see as it is in the UPI ID). "+", "&" and "=" are encoded, so no
@@ -45,13 +29,13 @@ bool isValidVPA(const QString& text)
 {
     // Anchored at the very end: an ID that ends in a line break is refused.
     static const QRegularExpression pattern(u"\\A[A-Za-z0-9.\\-_]{2,256}@[A-Za-z][A-Za-z0-9]{1,64}\\z"_s);
-    return pattern.match(trimmedHorizontally(text)).hasMatch();
+    return pattern.match(trimmedHorizontally(text).toString()).hasMatch();
 }
 
 QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const QString& note)
 {
     const QList<std::pair<QString, QString>> items = {
-        { u"pa"_s, trimmedHorizontally(vpa) },
+        { u"pa"_s, trimmedHorizontally(vpa).toString() },
         { u"pn"_s, payee },
         { u"am"_s, MoneyFormat::plain(amountMinor, Currency::inr()) },
         { u"cu"_s, u"INR"_s },

@@ -1,5 +1,7 @@
 #include "EmailReceipt.h"
 
+#include "Support/TextTrim.h"
+
 #include <QRegularExpression>
 #include <QStringView>
 
@@ -12,20 +14,9 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QStringView trimmedOf(QStringView text, bool (*drop)(QChar))
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && drop(text[start]))
-        ++start;
-    while (end > start && drop(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start);
-}
-
 QStringView trimmedBlanks(QStringView text)
 {
-    return trimmedOf(text, isBlank);
+    return trimmedWhere(text, isBlank);
 }
 
 // The first letter of every word (words parted by white space) upper-case, the rest lower-case.
@@ -91,7 +82,7 @@ std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStri
         if (runEnd < text.size() && text[runEnd] == u'"')
             ++runEnd;
         const QStringView value = text.sliced(equals + 1, runEnd - equals - 1);
-        return trimmedOf(value, [](QChar c) { return c == u' ' || c == u'"'; }).toString();
+        return trimmedWhere(value, [](QChar c) { return c == u' ' || c == u'"'; }).toString();
     }
     return std::nullopt;
 }
@@ -126,12 +117,12 @@ QString EmailReceipt::senderName(const QString& from)
 {
     if (const qsizetype angle = from.indexOf(u'<'); angle >= 0) {
         const QStringView name
-            = trimmedOf(QStringView(from).first(angle), [](QChar c) { return c == u' ' || c == u'"'; });
+            = trimmedWhere(QStringView(from).first(angle), [](QChar c) { return c == u' ' || c == u'"'; });
         if (!name.isEmpty())
             return name.toString();
     }
     const QStringView address
-        = trimmedOf(QStringView(from), [](QChar c) { return c == u' ' || c == u'<' || c == u'>'; });
+        = trimmedWhere(QStringView(from), [](QChar c) { return c == u' ' || c == u'<' || c == u'>'; });
     const qsizetype at = address.indexOf(u'@');
     if (at < 0)
         return address.toString();

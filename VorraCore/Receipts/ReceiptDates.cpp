@@ -1,5 +1,6 @@
 #include "ReceiptParser.h"
 #include "ReceiptPatterns.h"
+#include "Support/DecimalInteger.h"
 
 #include <algorithm>
 #include <array>
@@ -13,34 +14,6 @@ namespace {
 
 constexpr std::array<QStringView, 12> kMonths
     = { u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug", u"sep", u"oct", u"nov", u"dec" };
-
-// An optional "+" or "-" and ASCII digits only, within 64 bits; digits of other scripts are not read.
-std::optional<qint64> decimalInteger(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    // Accumulate towards the negative end, which holds one more value.
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c.unicode() - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
-}
 
 // The month number of a name by its first three letters ("sept" is "sep"); absent for other text.
 std::optional<qint64> monthNumber(QStringView name)

@@ -1,6 +1,7 @@
 #include "Money/UnicodeNumeric.h"
 #include "ReceiptParser.h"
 #include "ReceiptPatterns.h"
+#include "Support/TextTrim.h"
 #include "Tax/GSTIN.h"
 
 #include <QTextBoundaryFinder>
@@ -55,14 +56,7 @@ QString cleanLine(const QString& line)
 {
     QString text = line;
     text.replace(u'\t', u' ');
-    const auto isBlank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start);
+    return trimmedHorizontally(text).toString();
 }
 
 // The first letter of every word (words separated by white space) in upper case, the rest in lower case.

@@ -4,6 +4,7 @@
 #include "PDFCanvas/PDFPages.h"
 #include "PDFCanvas/PixelLimits.h"
 #include "Support/FileError.h"
+#include "Support/TextTrim.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,24 +39,6 @@ bool isNewline(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-// Spaces and tabs of every kind (the tab and the Unicode space separators), not line breaks.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-template <typename Predicate>
-QStringView trimmed(QStringView text, Predicate drop)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && drop(text[start]))
-        ++start;
-    while (end > start && drop(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start);
 }
 
 // The pieces between line breaks, the empty ones included (CR LF gives an empty piece between).
@@ -105,7 +88,7 @@ QStringList pdfLines(const QString& path)
     const int pages = std::min(document.pageCount(), kPagesRead);
     for (int page = 0; page < pages; ++page) {
         const QString layer = document.getAllText(page).text();
-        const QStringView content = trimmed(layer, [](QChar c) { return isBlank(c) || isNewline(c); });
+        const QStringView content = trimmedWhere(layer, [](QChar c) { return isHorizontalBlank(c) || isNewline(c); });
         if (characterCount(content, kTextLayerThreshold) > kTextLayerThreshold) {
             for (const QStringView piece : splitLines(layer))
                 collected.append(piece.toString());
@@ -118,7 +101,7 @@ QStringList pdfLines(const QString& path)
 
     QStringList result;
     for (const QString& line : std::as_const(collected)) {
-        const QStringView kept = trimmed(line, isBlank);
+        const QStringView kept = trimmedHorizontally(line);
         if (!kept.isEmpty())
             result.append(kept.toString());
     }
@@ -148,7 +131,7 @@ QStringList textLines(const QString& path)
 
     QStringList result;
     for (const QStringView piece : splitLines(text)) {
-        if (!trimmed(piece, isBlank).isEmpty())
+        if (!trimmedHorizontally(piece).isEmpty())
             result.append(piece.toString());
     }
     return result;
