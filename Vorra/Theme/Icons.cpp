@@ -110,6 +110,14 @@ bool has(QStringView name)
     return table().contains(name);
 }
 
+QStringList names()
+{
+    QStringList all;
+    for (const Symbol& s : kSymbols)
+        all.append(s.name.toString());
+    return all;
+}
+
 QString resourcePath(QStringView name)
 {
     const auto it = table().constFind(name);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QStringList>
 #include <QStringView>
 
 class QIcon;
@@ -13,6 +14,8 @@ class QPainter;
 namespace Icons {
 
 bool has(QStringView name);
+// Every symbol name the table knows.
+QStringList names();
 // The resource path of a symbol's SVG; empty for an unknown name.
 QString resourcePath(QStringView name);
 // The symbol in a square of `size` logical pixels in one colour, cached; null for an unknown name.

@@ -1,8 +1,5 @@
 #include "Typo.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,15 +28,9 @@ QFont font(qreal pixels, QFont::Weight weight, Design design)
     f.setWeight(weight);
     // The family also has condensed faces: ask for the normal width.
     f.setStretch(QFont::Unstretched);
-    if (pixels == std::floor(pixels)) {
-        f.setPixelSize(int(pixels));
-    } else {
-        // Qt takes whole pixel sizes only; a fraction goes through points at the screen's
-        // logical resolution, which is what turns points back into pixels.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-        f.setPointSizeF(pixels * 72.0 / dpi);
-    }
+    // Qt lays text out at whole pixel sizes (a fraction asked through points is rounded all the
+    // same): a half goes to the even neighbour, so 11.5 is 12, 10.5 is 10 and 12.5 is 12.
+    f.setPixelSize(std::max(1, int(std::nearbyint(pixels))));
     return f;
 }
 
