@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "PDFCanvas/CanvasColor.h"
+
 #include <QWidget>
 
 #include <array>
@@ -51,30 +53,6 @@ QColor rgb(quint32 value, qreal alpha)
     return c;
 }
 
-std::optional<quint32> hexNumber(QStringView text)
-{
-    const bool negative = text.startsWith(u'-');
-    if (negative || text.startsWith(u'+'))
-        text = text.mid(1);
-    if (text.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (QChar ch : text) {
-        const int digit = ch.isDigit() && ch.unicode() < 128 ? ch.unicode() - u'0'
-            : (ch >= u'a' && ch <= u'f')                     ? ch.unicode() - u'a' + 10
-            : (ch >= u'A' && ch <= u'F')                     ? ch.unicode() - u'A' + 10
-                                                             : -1;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + quint64(digit);
-        if (value > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
-    if (negative && value != 0)
-        return std::nullopt;
-    return quint32(value);
-}
-
 } // namespace
 
 QColor dynamic(quint32 light, quint32 dark, qreal lightAlpha, qreal darkAlpha, Appearance appearance)
@@ -95,15 +73,7 @@ QColor color(ColorName name, const QWidget* widget)
 
 QColor fromHex(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto trimmed = [](QChar ch) { return ch == u'#' || ch == u' '; };
-    while (begin < end && trimmed(text[begin]))
-        ++begin;
-    while (end > begin && trimmed(text[end - 1]))
-        --end;
-    const std::optional<quint32> value = hexNumber(text.mid(begin, end - begin));
-    return rgb(value.value_or(kNeutral) & 0xFFFFFF, 1);
+    return rgb(CanvasColor::hexNumber(text).value_or(kNeutral) & 0xFFFFFF, 1);
 }
 
 Appearance appearance(const QWidget* widget)
