@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppModel/Toast.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -18,6 +20,7 @@ public:
     explicit ToastView(QWidget* parent = nullptr);
 
     void setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action);
+    void setMessage(const Toast::Message& message) { setMessage(message.text, message.symbol, message.action); }
     QString text() const;
     QString symbol() const;
     // The action button; hidden when the message has no action title.

@@ -238,6 +238,7 @@ TEST(ToastView, DrawsTheMessageAndReportsItsAction)
     EXPECT_COLOR(pixelAt(toast, QPoint(capsule.center().x(), capsule.top() + 3)),
         Theme::color(Theme::tinDeep, Appearance::dark));
 
-    toast->setMessage(u"Saved"_s, u"tablecells"_s, std::nullopt);
+    toast->setMessage(Toast::Message { QUuid::createUuid(), u"Saved"_s, u"tablecells"_s, std::nullopt });
     EXPECT_FALSE(toast->actionButton()->isVisible());
+    EXPECT_EQ(toast->symbol(), u"tablecells"_s);
 }
