@@ -51,7 +51,7 @@ DemoRecorder::DemoRecorder(
     : QObject(parent)
     , m_folder(folder)
     , m_region(integral(region))
-    , m_fps(fps)
+    , m_fps(std::max<qint64>(1, fps))
     , m_backdrop(backdrop)
     , m_cursor(region.center())
 {
@@ -63,7 +63,7 @@ DemoRecorder::DemoRecorder(
     const QString movie = QDir(folder).filePath(u"raw.mov"_s);
     QFile::remove(movie);
     m_writer = std::make_unique<VideoWriter>(
-        movie, m_pixelSize, int(fps), qint64(m_pixelSize.width()) * m_pixelSize.height() * 8);
+        movie, m_pixelSize, int(m_fps), qint64(m_pixelSize.width()) * m_pixelSize.height() * 8);
 }
 
 DemoRecorder::~DemoRecorder() = default;
@@ -75,6 +75,8 @@ double DemoRecorder::elapsed() const
 
 void DemoRecorder::start()
 {
+    if (m_clock.isValid())
+        return; // one recording per recorder
     m_writer->startWriting();
     m_clock.start();
     logCursor();
