@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "Quorix/MessageError.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QList>
@@ -10,7 +11,6 @@
 #include <QSize>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,19 +34,9 @@ class DemoRecorder : public QObject {
 
 public:
     // The recorder's one error, its message its whole content.
-    class Failure : public std::exception {
+    class Failure : public MessageError {
     public:
-        explicit Failure(QString message)
-            : m_message(std::move(message))
-            , m_utf8(m_message.toUtf8())
-        {
-        }
-        const QString& message() const { return m_message; }
-        const char* what() const noexcept override { return m_utf8.constData(); }
-
-    private:
-        QString m_message;
-        QByteArray m_utf8;
+        using MessageError::MessageError;
     };
 
     struct Caption {
