@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SampleBooks, PaymentsCreditNoteAndLinks)
 {
     const Library library = Fixtures::demoLibrary(kToday);
-    const auto doc = [&](int i) { return library.documents[i]; };
+    const auto doc = [&](int i) -> const Document& { return library.documents[i]; };
     const struct {
         int document;
         qint64 daysAgo;
