@@ -1,0 +1,43 @@
+#include "AccentSwatch.h"
+
+#include "Theme/Theme.h"
+
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+AccentSwatch::AccentSwatch(const QString& hex, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_hex(hex)
+{
+    setAccessibleName(u"Accent "_s + hex);
+    setFixedSize(24, 24);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AccentSwatch::setChosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    update();
+}
+
+void AccentSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A hairline round the face keeps a colour close to the panel's (the near-black in the dark
+    // appearance) in sight.
+    p.setPen(QPen(Theme::color(Theme::ruleStrong, this), 1));
+    p.setBrush(Theme::fromHex(m_hex));
+    p.drawEllipse(QRectF(3.5, 3.5, 17, 17));
+    QColor ring = Theme::color(hasFocus() && !m_chosen ? Theme::coin : Theme::ink, this);
+    ring.setAlphaF(m_chosen ? 0.8f : hasFocus() ? 0.6f : 0.0f);
+    if (ring.alpha() == 0)
+        return;
+    p.setPen(QPen(ring, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1, 1, 22, 22));
+}

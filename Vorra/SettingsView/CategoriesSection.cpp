@@ -1,0 +1,171 @@
+#include "CategoriesSection.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/KField.h"
+#include "Theme/CategoryMark.h"
+#include "Theme/Icons.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void changeCategory(AppModel& model, const QUuid& id, const std::function<void(Category&)>& change)
+{
+    model.changeLib([&](Library& library) {
+        for (Category& category : library.categories) {
+            if (category.id == id)
+                change(category);
+        }
+    });
+}
+
+// One category: mark, name, "Claims tax", remove.
+class CategoryRow : public QWidget {
+public:
+    CategoryRow(AppModel& model, const QUuid& id)
+        : m_mark(new CategoryMark({}, {}, 20))
+        , m_name(new KField({}, false))
+        , m_claims(new QCheckBox(u"Claims tax"_s))
+        , m_remove(new QToolButton)
+    {
+        setObjectName(u"categoryRow"_s);
+        setContentsMargins(0, 6, 0, 6);
+        m_name->setObjectName(u"categoryName"_s);
+        m_claims->setObjectName(u"claimsTax"_s);
+        m_claims->setFont(Theme::Typo::small());
+        m_remove->setObjectName(u"removeCategory"_s);
+        m_remove->setAutoRaise(true);
+        m_remove->setToolTip(CategoriesSection::inUseTip());
+        m_remove->setIconSize(QSize(16, 16));
+        m_remove->setFocusPolicy(Qt::TabFocus);
+
+        auto* line = FormSection::line(this, 10);
+        line->addWidget(m_mark, 0, Qt::AlignVCenter);
+        line->addWidget(m_name, 1, Qt::AlignVCenter);
+        line->addWidget(m_claims, 0, Qt::AlignVCenter);
+        line->addWidget(m_remove, 0, Qt::AlignVCenter);
+
+        connect(m_name, &KField::textEdited, this, [&model, id](const QString& name) {
+            changeCategory(model, id, [&](Category& category) { category.name = name; });
+        });
+        connect(m_claims, &QCheckBox::clicked, this, [&model, id](bool claims) {
+            changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
+        });
+        connect(m_remove, &QToolButton::clicked, this, [&model, id] {
+            model.changeLib([&](Library& library) {
+                library.categories.removeIf([&](const Category& category) { return category.id == id; });
+            });
+        });
+    }
+
+    void display(const Category& category, bool inUse)
+    {
+        m_mark->setCategory(category.symbol, category.colorHex);
+        m_name->setText(category.name);
+        m_name->setAccessibleName(u"Category name"_s);
+        if (m_claims->isChecked() != category.claimsTax)
+            m_claims->setChecked(category.claimsTax);
+        m_remove->setEnabled(!inUse);
+        m_remove->setAccessibleName(u"Remove "_s + category.name);
+        const QColor symbol = Theme::color(inUse ? Theme::ink3 : Theme::ink2, this);
+        if (m_removeColor != symbol) {
+            m_removeColor = symbol;
+            m_remove->setIcon(Icons::icon(u"minus.circle", symbol));
+        }
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            m_removeColor = QColor();
+    }
+
+private:
+    CategoryMark* m_mark;
+    KField* m_name;
+    QCheckBox* m_claims;
+    QToolButton* m_remove;
+    QColor m_removeColor;
+};
+
+} // namespace
+
+const QString& CategoriesSection::inUseTip()
+{
+    static const QString text = u"Categories in use can’t be removed"_s;
+    return text;
+}
+
+CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
+    : SettingsSection(model, u"Categories"_s, parent)
+    , m_rows(new RowStack)
+{
+    setObjectName(u"categoriesSection"_s);
+    m_rows->setObjectName(u"categoryRows"_s);
+    addWide(m_rows);
+    auto* add = new VorraButton(VorraButton::Kind::secondary, u"Add Category"_s);
+    add->setObjectName(u"addCategory"_s);
+    add->setAutoDefault(false);
+    connect(add, &VorraButton::clicked, this, [this] {
+        this->model().changeLib([](Library& library) {
+            library.categories.append(Category(u"New category"_s, u"tag"_s, u"7D7466"_s, true));
+        });
+    });
+    auto* holder = new QWidget;
+    auto* line = FormSection::line(holder);
+    line->addWidget(add);
+    line->addStretch(1);
+    addWide(holder);
+    refresh();
+}
+
+QSet<QUuid> categoriesInUse(const QList<QUuid>& categories, const RecordList<Expense>& expenses)
+{
+    QSet<QUuid> found;
+    const QSet<QUuid> wanted(categories.begin(), categories.end());
+    std::optional<QUuid> last; // expenses of one category often come together
+    for (const Expense& expense : expenses) {
+        if (found.size() == wanted.size())
+            break;
+        if (!expense.categoryID || expense.categoryID == last)
+            continue;
+        last = expense.categoryID;
+        if (wanted.contains(*last))
+            found.insert(*last);
+    }
+    return found;
+}
+
+const QSet<QUuid>& CategoriesSection::categoriesInUse(const QList<QUuid>& categories)
+{
+    const RecordList<Expense>& expenses = model().lib().expenses;
+    if (m_counted && categories == m_countedCategories && expenses.isSharedWith(m_countedExpenses))
+        return m_inUse;
+    m_inUse = ::categoriesInUse(categories, expenses);
+    m_countedExpenses = expenses;
+    m_countedCategories = categories;
+    m_counted = true;
+    return m_inUse;
+}
+
+void CategoriesSection::refresh()
+{
+    const QList<Category>& categories = model().lib().categories;
+    QList<QUuid> ids;
+    ids.reserve(categories.size());
+    for (const Category& category : categories)
+        ids.append(category.id);
+    m_rows->sync(ids, [this](const QUuid& id) { return new CategoryRow(model(), id); });
+    const QSet<QUuid>& inUse = categoriesInUse(ids);
+    for (const Category& category : categories)
+        static_cast<CategoryRow*>(m_rows->row(category.id))->display(category, inUse.contains(category.id));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SettingsSection.h"
+
+#include <QList>
+#include <utility>
+
+class KField;
+class GrowingTextArea;
+class LogoRow;
+
+// "On your invoices": who the business is on its documents: name, address, e-mail, phone,
+// website, logo and signatory. Texts are stored exactly as typed.
+class IdentitySection : public SettingsSection {
+    Q_OBJECT
+public:
+    explicit IdentitySection(AppModel& model, QWidget* parent = nullptr);
+
+protected:
+    void refresh() override;
+
+private:
+    KField* addText(const QString& label, const QString& name, QString Business::*field);
+
+    GrowingTextArea* m_address;
+    LogoRow* m_logo;
+    QList<std::pair<KField*, BusinessText>> m_texts;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+class AppModel;
+class QLabel;
+class VorraButton;
+
+// The business logo in the settings: a preview of the stored image (when its file reads as one),
+// "Choose…" or "Change…", which asks for an image file and hands it to the model, and "Remove",
+// which clears the logo. The file is looked at again on every refresh: a picture replaced on disk
+// shows at the next one.
+class LogoRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogoRow(AppModel& model, QWidget* parent = nullptr);
+
+    void refresh();
+    QLabel* preview() const { return m_preview; }
+    VorraButton* chooseButton() const { return m_choose; }
+    VorraButton* removeButton() const { return m_remove; }
+
+    static constexpr int previewHeight = 28;
+
+private:
+    void choose();
+    void showPreview(const std::optional<QString>& file);
+
+    AppModel& m_model;
+    QLabel* m_preview;
+    VorraButton* m_choose;
+    VorraButton* m_remove;
+    // The file the preview was read from, as it was then; read again when any of it changes.
+    QString m_shownFile;
+    QDateTime m_shownModified;
+    qint64 m_shownSize = -1;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SettingsSection.h"
+
+#include <QList>
+#include <utility>
+
+class FormRow;
+class KField;
+class SwitchButton;
+class ThemedLabel;
+
+// "Getting paid": the bank account and, for books kept in rupees, the UPI ID with its format
+// check and the switch for the payment QR code. The IFSC row shows under the Indian regimes only.
+// A hidden row keeps its value; a UPI ID that fails the check is stored all the same.
+class PaymentSection : public SettingsSection {
+    Q_OBJECT
+public:
+    explicit PaymentSection(AppModel& model, QWidget* parent = nullptr);
+
+    // The message under the UPI ID while it is not empty and fails the check.
+    static const QString& upiMessage();
+
+protected:
+    void refresh() override;
+
+private:
+    FormRow* addText(const QString& label, const QString& name, BusinessText text, const QString& placeholder = {});
+
+    QList<std::pair<KField*, BusinessText>> m_texts;
+    FormRow* m_ifscRow = nullptr;
+    FormRow* m_upiRow = nullptr;
+    FormRow* m_qrRow = nullptr;
+    ThemedLabel* m_upiProblem;
+    SwitchButton* m_qr;
+};

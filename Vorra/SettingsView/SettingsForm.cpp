@@ -1,0 +1,205 @@
+#include "SettingsForm.h"
+
+#include "Theme/Baseline.h"
+#include "Theme/Card.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPanelInset = 14;
+constexpr int kRowPadding = 6;
+
+// The panel behind a section's rows.
+class FormPanel : public RowStack {
+public:
+    FormPanel()
+    {
+        rows()->setContentsMargins(kPanelInset, 2, kPanelInset, 2);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            Card::paint(p, QRectF(rect()), false, this);
+        }
+        RowStack::paintEvent(event);
+    }
+};
+
+// The page's background.
+class PaperColumn : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
+};
+
+} // namespace
+
+RowStack::RowStack(QWidget* parent)
+    : QWidget(parent)
+    , m_rows(new QVBoxLayout(this))
+{
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+}
+
+void RowStack::sync(const QList<QUuid>& ids, const std::function<QWidget*(const QUuid&)>& make)
+{
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
+    for (auto it = m_keyed.begin(); it != m_keyed.end();) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_rows->removeWidget(it.value());
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_keyed.erase(it);
+    }
+    for (int index = 0; index < ids.size(); ++index) {
+        QWidget* row = m_keyed.value(ids[index]);
+        if (!row) {
+            row = make(ids[index]);
+            m_keyed.insert(ids[index], row);
+        }
+        QLayoutItem* there = m_rows->itemAt(index);
+        if (!there || there->widget() != row) {
+            m_rows->removeWidget(row);
+            m_rows->insertWidget(index, row);
+            // Shown with the stack, straight away rather than after the next turn of the loop.
+            row->setVisible(true);
+        }
+    }
+    setVisible(!ids.isEmpty());
+    update();
+}
+
+void RowStack::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor line = Theme::color(Theme::rule, this);
+    const QMargins margins = m_rows->contentsMargins();
+    const QWidget* previous = nullptr;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        const QWidget* row = m_rows->itemAt(i)->widget();
+        if (!row || row->isHidden())
+            continue;
+        if (previous) {
+            const int y = (previous->geometry().bottom() + row->geometry().top() + 1) / 2;
+            p.fillRect(QRect(margins.left(), y, width() - margins.left() - margins.right(), 1), line);
+        }
+        previous = row;
+    }
+}
+
+FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* parent)
+    : QWidget(parent)
+    , m_label(new ThemedLabel(label, Theme::Typo::body(), Theme::ink))
+    , m_control(control)
+{
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+    row->setSpacing(12);
+    if (fit != Fit::trailing) {
+        m_label->setFixedWidth(labelWidth);
+        row->addWidget(m_label, 0, Qt::AlignTop);
+        row->addWidget(control, 1, fit == Fit::fill ? Qt::AlignTop : Qt::AlignTop | Qt::AlignLeft);
+    } else {
+        m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        row->addWidget(m_label, 1, Qt::AlignTop);
+        row->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+    }
+    // The label's first line sits on the control's first baseline.
+    const int shift = firstBaseline(control) - firstBaseline(m_label);
+    if (shift > 0)
+        m_label->setContentsMargins(0, shift, 0, 0);
+    else if (shift < 0)
+        control->setContentsMargins(0, -shift, 0, 0);
+    m_label->setBuddy(control);
+}
+
+FormSection::FormSection(const QString& header, QWidget* parent)
+    : QWidget(parent)
+    , m_header(new ThemedLabel(header, Theme::Typo::bodyStrong(), Theme::ink))
+    , m_panel(new FormPanel)
+    , m_footer(new ThemedLabel({}, Theme::Typo::small(), Theme::ink2))
+{
+    m_header->setVisible(!header.isEmpty());
+    m_header->setContentsMargins(2, 0, 2, 0);
+    m_footer->setWordWrap(true);
+    m_footer->setContentsMargins(2, 0, 2, 0);
+    m_footer->hide();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_header);
+    column->addWidget(m_panel);
+    column->addWidget(m_footer);
+}
+
+FormRow* FormSection::addRow(const QString& label, QWidget* control, FormRow::Fit fit)
+{
+    auto* row = new FormRow(label, control, fit);
+    m_panel->rows()->addWidget(row);
+    return row;
+}
+
+QWidget* FormSection::addWide(QWidget* content)
+{
+    if (!qobject_cast<RowStack*>(content))
+        content->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+    m_panel->rows()->addWidget(content);
+    return content;
+}
+
+void FormSection::setFooter(const QString& text)
+{
+    m_footer->setTextIfChanged(text);
+    m_footer->setVisible(!text.isEmpty());
+}
+
+QHBoxLayout* FormSection::line(QWidget* owner, int spacing)
+{
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+SettingsPage::SettingsPage(int height, QWidget* parent)
+    : QScrollArea(parent)
+    , m_height(height)
+{
+    setFixedHeight(height);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new PaperColumn;
+    m_sections = new QVBoxLayout(column);
+    m_sections->setContentsMargins(20, 18, 20, 20);
+    m_sections->setSpacing(20);
+    m_sections->addStretch(1);
+    setWidget(column);
+}
+
+void SettingsPage::addSection(FormSection* section)
+{
+    m_sections->insertWidget(m_sections->count() - 1, section);
+}
+
+QSize SettingsPage::sizeHint() const
+{
+    return { QScrollArea::sizeHint().width(), m_height };
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QHash>
+#include <QScrollArea>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+class ThemedLabel;
+
+// The grouped form every settings page is: sections of rows on rounded panels, one below the
+// other, each with an optional header above and an optional note below.
+
+// A column of rows with a hairline between each two that show; a hidden row takes its line with it.
+class RowStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit RowStack(QWidget* parent = nullptr);
+
+    QVBoxLayout* rows() const { return m_rows; }
+
+    // Shows one row per record id, in the order given: a row whose record is still there stays
+    // (with its focus and caret), one is made with `make` for each new id, and the rows of ids gone
+    // are deleted. The stack hides itself while it has no rows.
+    void sync(const QList<QUuid>& ids, const std::function<QWidget*(const QUuid&)>& make);
+    QWidget* row(const QUuid& id) const { return m_keyed.value(id); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* m_rows;
+    QHash<QUuid, QWidget*> m_keyed;
+};
+
+// One row of a section: a label at the leading edge and its control. A control that fills takes
+// the width beside a label column; a leading one keeps its own width at the start of that column;
+// a trailing one (a switch after a long label) keeps its own width at the trailing edge.
+class FormRow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit { fill, leading, trailing };
+
+    FormRow(const QString& label, QWidget* control, Fit fit, QWidget* parent = nullptr);
+
+    ThemedLabel* label() const { return m_label; }
+    QWidget* control() const { return m_control; }
+
+    static constexpr int labelWidth = 170;
+
+private:
+    ThemedLabel* m_label;
+    QWidget* m_control;
+};
+
+// A section of the form: header, the panel of rows, footer note.
+class FormSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormSection(const QString& header, QWidget* parent = nullptr);
+
+    FormRow* addRow(const QString& label, QWidget* control, FormRow::Fit fit = FormRow::Fit::fill);
+    // A row of its own making, across the whole panel.
+    QWidget* addWide(QWidget* content);
+    // The note under the panel, in the small type and the secondary ink; none while empty.
+    void setFooter(const QString& text);
+    ThemedLabel* footer() const { return m_footer; }
+    ThemedLabel* header() const { return m_header; }
+    RowStack* panel() const { return m_panel; }
+
+    // A horizontal row for a wide row's content, without margins.
+    static QHBoxLayout* line(QWidget* owner, int spacing = 8);
+
+private:
+    ThemedLabel* m_header;
+    RowStack* m_panel;
+    ThemedLabel* m_footer;
+};
+
+// A page of the settings window: its sections on the paper colour, a fixed height, scrolling when
+// its rows need more room.
+class SettingsPage : public QScrollArea {
+    Q_OBJECT
+public:
+    SettingsPage(int height, QWidget* parent = nullptr);
+
+    void addSection(FormSection* section);
+    QSize sizeHint() const override;
+
+private:
+    QVBoxLayout* m_sections;
+    int m_height;
+};

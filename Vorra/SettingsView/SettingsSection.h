@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SettingsForm.h"
+
+#include "Models/Library.h"
+
+class AppModel;
+
+// A section of a settings page that shows and edits the books. It keeps no copy of what it shows:
+// after any change of the books (or of what else a section follows) it redraws from the model once
+// the event that made the change has been handled, however many writes that event made. Text
+// fields write on every edit and are set from the model only when their text differs, so the caret
+// and the undo history stay.
+class SettingsSection : public FormSection {
+    Q_OBJECT
+public:
+    SettingsSection(AppModel& model, const QString& header, QWidget* parent = nullptr);
+
+protected:
+    AppModel& model() const { return m_model; }
+    // Shows the model's state; subclasses call it once at the end of their constructor.
+    virtual void refresh() = 0;
+    // Asks for one refresh after the current event.
+    void scheduleRefresh();
+
+private:
+    AppModel& m_model;
+    bool m_refreshPending = false;
+};
+
+// A text of the business record, as the field that holds it (directly, or in its bank details).
+struct BusinessText {
+    QString Business::*field = nullptr;
+    QString BankDetails::*bankField = nullptr;
+
+    const QString& in(const Business& business) const;
+    QString& in(Business& business) const;
+};
+
+// Writes each edit of a text control (KField, KTextArea and their kind) into the business text.
+template <typename Control>
+void writeEdits(Control* control, AppModel& model, BusinessText text);
+void writeBusinessText(AppModel& model, BusinessText text, const QString& value);
+
+template <typename Control>
+void writeEdits(Control* control, AppModel& model, BusinessText text)
+{
+    QObject::connect(control, &Control::textEdited, control,
+        [&model, text](const QString& value) { writeBusinessText(model, text, value); });
+}

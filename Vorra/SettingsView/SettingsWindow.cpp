@@ -1,0 +1,110 @@
+#include "SettingsWindow.h"
+
+#include "Quorix/Quorix.h"
+#include "SettingsPages.h"
+#include "SettingsTabBar.h"
+#include "Theme/Theme.h"
+
+#include <QKeySequence>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The self-update's section on the paper colour, as tall as it asks to be.
+class UpdatesPage : public QWidget {
+public:
+    UpdatesPage()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(Quorix::makeUpdateSettingsView());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
+};
+
+} // namespace
+
+SettingsWindow::SettingsWindow(AppModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_tabs(new SettingsTabBar)
+    , m_pages(new QStackedWidget)
+{
+    setObjectName(u"settingsWindow"_s);
+    setWindowTitle(u"Vorra Settings"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(m_tabs);
+    column->addWidget(m_pages);
+
+    addPage(u"Business"_s, u"building.2"_s, new BusinessSettings(model));
+    addPage(u"Tax"_s, u"percent"_s, new TaxSettings(model));
+    addPage(u"Invoices"_s, u"doc.text"_s, new InvoiceSettings(model));
+    addPage(u"Expenses"_s, u"scroll"_s, new ExpenseSettings(model));
+    addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model));
+    addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage);
+
+    connect(m_tabs, &SettingsTabBar::currentChanged, this, &SettingsWindow::setCurrentIndex);
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    setCurrentIndex(0);
+}
+
+void SettingsWindow::addPage(const QString& title, const QString& symbol, QWidget* page)
+{
+    m_tabs->addTab(title, symbol);
+    m_pages->addWidget(page);
+}
+
+int SettingsWindow::count() const
+{
+    return m_pages->count();
+}
+
+int SettingsWindow::currentIndex() const
+{
+    return m_pages->currentIndex();
+}
+
+QWidget* SettingsWindow::page(int index) const
+{
+    return m_pages->widget(index);
+}
+
+void SettingsWindow::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= m_pages->count())
+        return;
+    m_tabs->setCurrentIndex(index);
+    m_pages->setCurrentIndex(index);
+    fitPage();
+}
+
+void SettingsWindow::fitPage()
+{
+    // The window is as tall as the page shown.
+    QWidget* shown = m_pages->currentWidget();
+    m_pages->setFixedSize(fixedWidth, shown->sizeHint().height());
+}
+
+SettingsWindow* showSettingsWindow(AppModel& model, QWidget* parent)
+{
+    static QPointer<SettingsWindow> window;
+    if (!window) {
+        window = new SettingsWindow(model, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

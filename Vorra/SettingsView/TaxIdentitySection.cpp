@@ -1,0 +1,119 @@
+#include "TaxIdentitySection.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/KField.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/RateMenu.h"
+#include "Fields/StatePicker.h"
+#include "Fields/TaxIDField.h"
+#include "Tax/GSTIN.h"
+
+#include <QHBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+void setBusinessGSTIN(AppModel& model, const QString& typed)
+{
+    const QString cleaned = GSTIN::clean(typed);
+    model.changeLib([&](Library& library) { library.business.taxID = cleaned; });
+    if (const std::optional<QString> state = GSTIN::stateCode(typed))
+        model.changeLib([&](Library& library) { library.business.stateCode = *state; });
+    if (const std::optional<QString> pan = GSTIN::pan(typed); pan && model.lib().business.pan.isEmpty())
+        model.changeLib([&](Library& library) { library.business.pan = *pan; });
+}
+
+QString TaxIdentitySection::footerText(bool india)
+{
+    return india ? u"Vorra charges CGST + SGST (or UTGST) when the place of supply is your state and IGST otherwise. "
+                   u"Exports and SEZ supplies are zero-rated, under LUT unless you switch it off on the invoice. "
+                   u"CGST and SGST are each worked out at half the rate, so they always match."_s
+                 : u"Each line can carry its own rate. Tax is worked out per line and rounded half-up."_s;
+}
+
+TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
+    : SettingsSection(model, {}, parent)
+    , m_regime(new PopUpPicker(300))
+    , m_gstin(new TaxIDField(true, u"27ABCDE1234F1Z5"_s))
+    , m_state(new StatePicker(true))
+    , m_gstRate(new RateMenu(true, {}))
+    , m_commonRate(new RateMenu(false, {}))
+{
+    setObjectName(u"taxIdentitySection"_s);
+    m_regime->setObjectName(u"taxRegime"_s);
+    m_regime->setAccessibleName(u"Tax"_s);
+    for (TaxRegime regime : allCases<TaxRegime>())
+        m_regime->addTagged(title(regime), rawValue(regime));
+    connect(m_regime, &PopUpPicker::activated, this, [this] {
+        const std::optional<TaxRegime> chosen = fromRawValue<TaxRegime>(m_regime->currentTag());
+        if (chosen)
+            this->model().changeLib([&](Library& library) { library.business.regime = *chosen; });
+    });
+    addRow(u"Tax"_s, m_regime, FormRow::Fit::leading);
+
+    m_gstin->setObjectName(u"gstin"_s);
+    m_gstin->setAccessibleName(u"GSTIN"_s);
+    m_gstin->setFixedWidth(240);
+    connect(
+        m_gstin, &TaxIDField::textEdited, this, [this](const QString& text) { setBusinessGSTIN(this->model(), text); });
+    m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::leading));
+    m_state->setObjectName(u"businessState"_s);
+    m_state->setAccessibleName(u"State"_s);
+    connect(m_state, &StatePicker::codeChosen, this, [this](const std::optional<QString>& code) {
+        this->model().changeLib([&](Library& library) { library.business.stateCode = code; });
+    });
+    m_indiaRows.append(addRow(u"State"_s, m_state, FormRow::Fit::leading));
+    m_indiaRows.append(addText(u"PAN"_s, u"pan"_s, &Business::pan, {}));
+    m_indiaRows.append(addText(u"LUT ARN (exports without IGST)"_s, u"lutReference"_s, &Business::lutReference, {}));
+
+    m_simpleRows.append(addText(u"Tax name"_s, u"taxName"_s, &Business::taxName, u"VAT, GST, Sales tax"_s));
+    m_simpleRows.append(addText(u"Tax ID label"_s, u"taxIDLabel"_s, &Business::taxIDLabel, u"VAT no."_s));
+    m_simpleRows.append(addText(u"Your tax ID"_s, u"taxID"_s, &Business::taxID, {}));
+
+    auto* rates = new QWidget;
+    auto* line = FormSection::line(rates, 0);
+    for (RateMenu* menu : { m_gstRate, m_commonRate }) {
+        menu->setObjectName(menu == m_gstRate ? u"defaultRateGST"_s : u"defaultRate"_s);
+        line->addWidget(menu);
+        connect(menu, &RateMenu::rateChosen, this, [this](qint64 bp) {
+            this->model().changeLib([bp](Library& library) { library.business.defaultTaxBP = bp; });
+        });
+    }
+    line->addStretch(1);
+    m_rateRow = addRow(u"Default rate"_s, rates, FormRow::Fit::leading);
+    refresh();
+}
+
+FormRow* TaxIdentitySection::addText(
+    const QString& label, const QString& name, QString Business::*field, const QString& placeholder)
+{
+    auto* edit = new KField(placeholder, false);
+    edit->setObjectName(name);
+    edit->setAccessibleName(label);
+    const BusinessText text { field };
+    writeEdits(edit, model(), text);
+    m_texts.append({ edit, text });
+    return addRow(label, edit);
+}
+
+void TaxIdentitySection::refresh()
+{
+    const Business& business = model().lib().business;
+    m_regime->selectTag(rawValue(business.regime));
+    const bool india = business.isIndia();
+    const bool simple = business.regime == TaxRegime::simple;
+    for (FormRow* row : m_indiaRows)
+        row->setVisible(india);
+    for (FormRow* row : m_simpleRows)
+        row->setVisible(simple);
+    m_gstin->setText(business.taxID);
+    m_state->setCode(business.stateCode);
+    for (const auto& [edit, text] : m_texts)
+        edit->setText(text.in(business));
+    m_rateRow->setVisible(chargesTax(business.regime));
+    m_gstRate->setVisible(india);
+    m_commonRate->setVisible(!india);
+    for (RateMenu* menu : { m_gstRate, m_commonRate })
+        if (menu->rate() != business.defaultTaxBP)
+            menu->setRate(business.defaultTaxBP);
+    setFooter(footerText(india));
+}

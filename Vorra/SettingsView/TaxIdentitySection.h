@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SettingsSection.h"
+
+class FormRow;
+class KField;
+class PopUpPicker;
+class RateMenu;
+class StatePicker;
+class TaxIDField;
+
+// The Tax page's first section: the regime, then by regime the GSTIN with its state, PAN and LUT
+// reference, or the tax's name, its ID's label and the ID, and, where tax is charged, the default
+// rate of new lines. Switching the regime only stores the regime; a hidden row keeps its value.
+class TaxIdentitySection : public SettingsSection {
+    Q_OBJECT
+public:
+    explicit TaxIdentitySection(AppModel& model, QWidget* parent = nullptr);
+
+    static QString footerText(bool india);
+
+protected:
+    void refresh() override;
+
+private:
+    FormRow* addText(const QString& label, const QString& name, QString Business::*field, const QString& placeholder);
+
+    PopUpPicker* m_regime;
+    TaxIDField* m_gstin;
+    StatePicker* m_state;
+    RateMenu* m_gstRate;
+    RateMenu* m_commonRate;
+    QList<FormRow*> m_indiaRows;
+    QList<FormRow*> m_simpleRows;
+    QList<std::pair<KField*, BusinessText>> m_texts;
+    FormRow* m_rateRow;
+};
+
+// What typing in the GSTIN field stores: the cleaned text as the tax ID; the state its first two
+// characters name, when they name one; and the PAN inside a 15-character text while none is stored.
+// Neither needs a valid GSTIN.
+void setBusinessGSTIN(AppModel& model, const QString& typed);

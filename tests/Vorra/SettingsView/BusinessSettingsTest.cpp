@@ -1,0 +1,116 @@
+#include "SettingsTestSupport.h"
+
+#include "Fields/KField.h"
+#include "SettingsView/PaymentSection.h"
+#include "SettingsView/SwitchButton.h"
+#include "Theme/ThemedLabel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST_F(SettingsTest, NewBooksShowTheDefaultsOfTheBusinessPage)
+{
+    openSettings(businessPage);
+    EXPECT_TRUE(find<KField>(u"businessName"_s)->text().isEmpty());
+    EXPECT_EQ(find<KField>(u"businessSignatory"_s)->text(), u"Authorised signatory"_s);
+    EXPECT_EQ(find<QAbstractButton>(u"chooseLogo"_s)->text(), u"Choose…"_s);
+    EXPECT_FALSE(find<QWidget>(u"removeLogo"_s)->isVisible());
+    EXPECT_FALSE(find<QWidget>(u"logoPreview"_s)->isVisible());
+    for (const char* bank : { "bankAccountName", "bankName", "bankAccountNumber", "bankIFSC", "bankSWIFT", "bankIBAN" })
+        EXPECT_TRUE(find<QWidget>(QString::fromLatin1(bank))->isVisible()) << bank;
+    EXPECT_EQ(find<KField>(u"upiID"_s)->lineEdit()->placeholderText(), u"yourname@bank"_s);
+    EXPECT_FALSE(find<QWidget>(u"upiProblem"_s)->isVisible());
+    EXPECT_TRUE(find<SwitchButton>(u"showUPIQR"_s)->isChecked());
+}
+
+// The IFSC follows the regime, the UPI rows the home currency (compared exactly); a hidden row keeps
+// its value and shows it again.
+TEST_F(SettingsTest, BankAndUPIRowsFollowTheRegimeAndTheHomeCurrency)
+{
+    changeBusiness([](Business& b) {
+        b.bank.ifsc = u"HDFC0001234"_s;
+        b.upiID = u"studio@okhdfc"_s;
+    });
+    openSettings(businessPage);
+    const struct {
+        TaxRegime regime;
+        const char* currency;
+        bool ifsc;
+        bool upi;
+    } cases[] = {
+        { TaxRegime::gstIndia, "INR", true, true },
+        { TaxRegime::gstComposition, "USD", true, false },
+        { TaxRegime::simple, "INR", false, true },
+        { TaxRegime::none, "INR", false, true },
+        { TaxRegime::gstIndia, "inr", true, false },
+        { TaxRegime::gstIndia, "INR", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        changeBusiness([&](Business& b) {
+            b.regime = c.regime;
+            b.homeCurrency = QString::fromLatin1(c.currency);
+        });
+        EXPECT_EQ(find<QWidget>(u"bankIFSC"_s)->isVisible(), c.ifsc);
+        EXPECT_EQ(find<QWidget>(u"upiID"_s)->isVisible(), c.upi);
+        EXPECT_EQ(find<QWidget>(u"showUPIQR"_s)->isVisible(), c.upi);
+        EXPECT_EQ(find<KField>(u"bankIFSC"_s)->text(), u"HDFC0001234"_s);
+        EXPECT_EQ(find<KField>(u"upiID"_s)->text(), u"studio@okhdfc"_s);
+    }
+}
+
+TEST_F(SettingsTest, UPIMessageShowsWhileTheStoredIDFailsTheCheck)
+{
+    openSettings(businessPage);
+    auto* message = find<ThemedLabel>(u"upiProblem"_s);
+    EXPECT_EQ(message->text(), u"That doesn’t look like a UPI ID (name@handle)."_s);
+    const struct {
+        QString id;
+        bool shown;
+    } cases[] = {
+        { u""_s, false },
+        { u"   "_s, true },
+        { u"  studio@okhdfc  "_s, false },
+        { u"yourname@bank"_s, false },
+        { u"name@handle"_s, false },
+        { u"a@bank"_s, true },
+        { u"studio@b"_s, true },
+        { u"studio@1bank"_s, true },
+        { u"studio@ok.hdfc"_s, true },
+        { u"studio@ok-hdfc"_s, true },
+        { u"studio.okhdfc"_s, true },
+        { QString(256, u'n') + u"@b"_s + QString(64, u'k'), false },
+        { QString(257, u'n') + u"@bank"_s, true },
+        { u"studio@b"_s + QString(65, u'k'), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.left(20).toStdString());
+        changeBusiness([&](Business& b) { b.upiID = c.id; });
+        EXPECT_EQ(message->isVisible(), c.shown);
+        EXPECT_EQ(business().upiID, c.id);
+    }
+
+    // Typed one key at a time: shown for every prefix that fails, gone once the text passes.
+    changeBusiness([](Business& b) { b.upiID.clear(); });
+    auto* field = find<KField>(u"upiID"_s);
+    field->lineEdit()->setFocus();
+    for (QChar c : u"ab@ok"_s) {
+        QTest::keyClicks(field->lineEdit(), QString(c));
+        settle();
+        EXPECT_EQ(message->isVisible(), business().upiID != u"ab@ok"_s) << qPrintable(business().upiID);
+    }
+    EXPECT_EQ(business().upiID, u"ab@ok"_s);
+}
+
+TEST_F(SettingsTest, UPIQRCodeSwitchWritesEachFlip)
+{
+    changeBusiness([](Business& b) { b.upiID = u"x"_s; });
+    openSettings(businessPage);
+    auto* qr = find<SwitchButton>(u"showUPIQR"_s);
+    EXPECT_TRUE(qr->isEnabled());
+    QTest::mouseClick(qr, Qt::LeftButton);
+    EXPECT_FALSE(business().showUPIQR);
+    QTest::mouseClick(qr, Qt::LeftButton);
+    EXPECT_TRUE(business().showUPIQR);
+    changeBusiness([](Business& b) { b.showUPIQR = false; });
+    EXPECT_FALSE(qr->isChecked());
+}

@@ -1,0 +1,76 @@
+#include "SettingsTestSupport.h"
+
+#include "Fields/PopUpPicker.h"
+#include "SettingsView/SettingsTabBar.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
+{
+    SettingsWindow* window = openSettings();
+    ASSERT_EQ(window->count(), 6);
+    const QStringList titles { u"Business"_s, u"Tax"_s, u"Invoices"_s, u"Expenses"_s, u"Library"_s, u"Updates"_s };
+    const QStringList symbols { u"building.2"_s, u"percent"_s, u"doc.text"_s, u"scroll"_s, u"archivebox"_s,
+        u"app.badge"_s };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(window->tabBar()->tab(i)->text(), titles[i]);
+        EXPECT_EQ(window->tabBar()->tab(i)->symbol(), symbols[i]);
+    }
+    EXPECT_EQ(window->currentIndex(), 0);
+    EXPECT_TRUE(window->tabBar()->tab(0)->isChecked());
+    EXPECT_TRUE(window->findChild<QWidget*>(u"updateSettingsView"_s) != nullptr);
+}
+
+// 600 wide on every page; as tall as the page shown, so Library is shorter than Business.
+TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
+{
+    SettingsWindow* window = openSettings();
+    const auto size = [&](int page) {
+        QTest::mouseClick(window->tabBar()->tab(page), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(window->currentIndex(), page);
+        EXPECT_TRUE(window->page(page)->isVisible());
+        return window->size();
+    };
+    const QSize business = size(businessPage);
+    EXPECT_EQ(business.width(), 600);
+    EXPECT_EQ(window->page(businessPage)->height(), 560);
+    for (int page : { taxPage, invoicesPage, expensesPage, libraryPage, updatesPage })
+        EXPECT_EQ(size(page).width(), 600) << page;
+    const QSize library = size(libraryPage);
+    EXPECT_EQ(business.height() - library.height(), 120);
+    EXPECT_EQ(size(businessPage), business);
+}
+
+TEST_F(SettingsTest, ARegimeChosenOnTheTaxPageShowsOnTheBusinessPageAtOnce)
+{
+    SettingsWindow* window = openSettings(taxPage);
+    auto* regime = find<PopUpPicker>(u"taxRegime"_s);
+    regime->setCurrentIndex(2);
+    emit regime->activated(2);
+    settle();
+    window->setCurrentIndex(businessPage);
+    EXPECT_FALSE(find<QWidget>(u"bankIFSC"_s)->isVisible());
+    window->setCurrentIndex(taxPage);
+    regime->setCurrentIndex(0);
+    emit regime->activated(0);
+    settle();
+    window->setCurrentIndex(businessPage);
+    EXPECT_TRUE(find<QWidget>(u"bankIFSC"_s)->isVisible());
+}
+
+TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
+{
+    QPointer<SettingsWindow> first = showSettingsWindow(*m_model);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(showSettingsWindow(*m_model), first.data());
+    first->close();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    QPointer<SettingsWindow> second = showSettingsWindow(*m_model);
+    EXPECT_FALSE(second.isNull());
+    EXPECT_EQ(second->currentIndex(), 0);
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
