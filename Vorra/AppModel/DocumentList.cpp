@@ -73,6 +73,15 @@ QString numberKey(const std::optional<QString>& number)
     return ascii ? *number : number->normalized(QString::NormalizationForm_C);
 }
 
+// Whether the lower-cased text holds the query (lower-cased already). Texts in ASCII, the most
+// of them, are searched in place, without making a lower-cased copy.
+bool holds(QStringView text, const QString& query, bool queryIsAscii)
+{
+    if (QtPrivate::isAscii(text))
+        return queryIsAscii && text.contains(query, Qt::CaseInsensitive);
+    return text.toString().toLower().contains(query);
+}
+
 struct Kept {
     qsizetype index; // in the library's list
     bool draft;
@@ -97,11 +106,12 @@ QList<Document> documentList(const Library& library, DocKind kind, DocFilter fil
     std::optional<StatusIndex> statuses;
     if (filter != DocFilter::all)
         statuses.emplace(library);
+    const bool asciiQuery = QtPrivate::isAscii(text);
     QHash<QUuid, QString> clientNames;
     if (!text.isEmpty()) {
         // Backwards, so that the first client with an id is the one kept, as the lookups do.
         for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
-            clientNames.insert(library.clients.at(i).id, library.clients.at(i).name.toLower());
+            clientNames.insert(library.clients.at(i).id, library.clients.at(i).name);
     }
 
     std::vector<Kept> kept;
@@ -114,10 +124,10 @@ QList<Document> documentList(const Library& library, DocKind kind, DocFilter fil
             continue;
         if (!text.isEmpty()) {
             const QString party = document.billTo
-                ? document.billTo->name.toLower()
+                ? document.billTo->name
                 : (document.clientID ? clientNames.value(*document.clientID) : QString());
-            const QString number = document.number ? document.number->toLower() : u"draft"_s;
-            if (!party.contains(text) && !number.contains(text) && !document.reference.toLower().contains(text))
+            if (!holds(party, text, asciiQuery) && !holds(document.number.value_or(u"draft"_s), text, asciiQuery)
+                && !holds(document.reference, text, asciiQuery))
                 continue;
         }
         kept.push_back({ i, document.state == DocState::draft, document.issueDate, numberKey(document.number) });

@@ -78,6 +78,10 @@ void AppModel::deleteDraft(const QUuid& id)
     if (position < 0)
         return;
     DeletedDraft deleted { this, m_store.folder(), m_lib.documents.at(position), position, {} };
+    // The list as the screen shows it now, when it was worked out for these books: without the
+    // draft it is the list after the delete (a draft counts in no other document's status).
+    const DocumentState::DocsKey shown { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    const bool listKnown = m_documents->docsKey == shown;
     for (const Expense& expense : m_lib.expenses) {
         if (expense.rebilledInvoiceID == id)
             deleted.billedExpenses.append(expense.id);
@@ -85,6 +89,10 @@ void AppModel::deleteDraft(const QUuid& id)
     if (auto refusal = ModelActions::apply(*this, [&id](Library& library) { deleteDocument(library, id); })) {
         ModelActions::showError(*this, *refusal);
         return;
+    }
+    if (listKnown) {
+        m_documents->docs.removeIf([&id](const Document& document) { return document.id == id; });
+        m_documents->docsKey->revision = m_revision;
     }
     if (m_selectedDoc == id) {
         const QList<Document> listed = docs();

@@ -69,9 +69,3 @@ QString AppModel::importStatement(const QString& file)
     setScreen(Screen::bank);
     return text;
 }
-
-qint64 AppModel::openBankCount() const
-{
-    return std::count_if(m_lib.transactions.begin(), m_lib.transactions.end(),
-        [](const BankTransaction& line) { return line.isOpen(); });
-}

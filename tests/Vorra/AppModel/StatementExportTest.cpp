@@ -38,7 +38,7 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     ASSERT_EQ(m_model->lib().transactions.size(), 1);
     EXPECT_EQ(m_model->lib().transactions[0].accountID, m_model->lib().accounts.first().id);
     EXPECT_EQ(m_model->lib().transactions[0].date, Day(2025, 6, 10));
-    EXPECT_EQ(m_model->openBankCount(), 1);
+    EXPECT_TRUE(m_model->lib().transactions[0].isOpen());
 
     // Again, with an expense the matcher can link this time.
     Expense taxi(Day(2025, 6, 10));
@@ -46,7 +46,7 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     taxi.amount = 125000;
     m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
     EXPECT_EQ(m_model->importStatement(qif), u"0 transactions added from QIF, 1 already here, 1 matched"_s);
-    EXPECT_EQ(m_model->openBankCount(), 0);
+    EXPECT_EQ(m_model->lib().transactions[0].expenseID, taxi.id);
 
     // A row that cannot be read is counted; "rows" stays plural.
     const QString csv = tempPath(u"june.csv"_s);
