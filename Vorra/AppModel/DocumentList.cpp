@@ -2,6 +2,7 @@
 
 #include "Books/DocumentStatus.h"
 #include "Books/Lifecycle.h"
+#include "Support/CodePointOrder.h"
 #include "Tax/TaxRegime.h"
 
 #include <QHash>
@@ -43,25 +44,6 @@ QString query(const QString& search)
     while (end > start && blank(search.at(end - 1)))
         --end;
     return search.mid(start, end - start).toLower();
-}
-
-// Code-point order of two texts: a character beyond U+FFFF (a surrogate pair) sorts after
-// U+E000–U+FFFF, as its code point does.
-bool codePointLess(const QString& a, const QString& b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x == y)
-            continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
-            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
-        }
-        return x < y;
-    }
-    return a.size() < b.size();
 }
 
 // A number as it is compared: canonically composed, so that two spellings of one text are equal.
