@@ -74,10 +74,9 @@ public:
             m_claims->setChecked(category.claimsTax);
         m_remove->setEnabled(!inUse);
         m_remove->setAccessibleName(u"Remove "_s + category.name);
-        const QColor symbol = Theme::color(inUse ? Theme::ink3 : Theme::ink2, this);
-        if (m_removeColor != symbol) {
-            m_removeColor = symbol;
-            m_remove->setIcon(Icons::icon(u"minus.circle", symbol));
+        if (inUse != m_inUse || m_remove->icon().isNull()) {
+            m_inUse = inUse;
+            applyIcon();
         }
     }
 
@@ -86,7 +85,7 @@ protected:
     {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
-            m_removeColor = QColor();
+            applyIcon();
     }
 
 private:
@@ -94,7 +93,13 @@ private:
     KField* m_name;
     QCheckBox* m_claims;
     QToolButton* m_remove;
-    QColor m_removeColor;
+    bool m_inUse = false;
+
+    // The remove symbol, fainter while the category is in use, in the ink of the appearance shown.
+    void applyIcon()
+    {
+        m_remove->setIcon(Icons::icon(u"minus.circle", Theme::color(m_inUse ? Theme::ink3 : Theme::ink2, this)));
+    }
 };
 
 } // namespace
