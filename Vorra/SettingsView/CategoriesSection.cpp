@@ -125,11 +125,7 @@ CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
             library.categories.append(Category(u"New category"_s, u"tag"_s, u"7D7466"_s, true));
         });
     });
-    auto* holder = new QWidget;
-    auto* line = FormSection::line(holder);
-    line->addWidget(add);
-    line->addStretch(1);
-    addWide(holder);
+    addButtons({ add });
     refresh();
 }
 

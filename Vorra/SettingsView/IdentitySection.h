@@ -2,10 +2,6 @@
 
 #include "SettingsSection.h"
 
-#include <QList>
-#include <utility>
-
-class KField;
 class GrowingTextArea;
 class LogoRow;
 
@@ -20,9 +16,6 @@ protected:
     void refresh() override;
 
 private:
-    KField* addText(const QString& label, const QString& name, QString Business::*field);
-
     GrowingTextArea* m_address;
     LogoRow* m_logo;
-    QList<std::pair<KField*, BusinessText>> m_texts;
 };

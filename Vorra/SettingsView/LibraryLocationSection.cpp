@@ -4,7 +4,6 @@
 #include "PathField.h"
 #include "Theme/VorraButton.h"
 
-#include <QHBoxLayout>
 #include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,13 +48,7 @@ LibraryLocationSection::LibraryLocationSection(AppModel& model, QWidget* parent)
     auto* reveal = button(u"Show in File Manager"_s, u"showLibrary"_s);
     connect(reveal, &VorraButton::clicked, this, [this] { this->model().reveal(this->model().store().fileURL()); });
     connect(m_useDefault, &VorraButton::clicked, this, [this] { useDefaultLocation(this->model()); });
-    auto* buttons = new QWidget;
-    auto* line = FormSection::line(buttons);
-    line->addWidget(reveal);
-    line->addWidget(m_move);
-    line->addWidget(m_useDefault);
-    line->addStretch(1);
-    addWide(buttons);
+    addButtons({ reveal, m_move, m_useDefault });
     setFooter(footerText());
 
     connect(&model, &AppModel::isSampleChanged, this, &LibraryLocationSection::scheduleRefresh);

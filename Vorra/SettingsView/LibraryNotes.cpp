@@ -5,8 +5,6 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
-#include <QHBoxLayout>
-
 using namespace Qt::Literals::StringLiterals;
 
 const QString& PrivacySection::text()
@@ -34,11 +32,7 @@ SampleBooksSection::SampleBooksSection(AppModel& model, QWidget* parent)
     setObjectName(u"sampleBooksSection"_s);
     m_button->setObjectName(u"sampleBooks"_s);
     m_button->setAutoDefault(false);
-    auto* holder = new QWidget;
-    auto* line = FormSection::line(holder);
-    line->addWidget(m_button);
-    line->addStretch(1);
-    addWide(holder);
+    addButtons({ m_button });
     connect(&model, &AppModel::isSampleChanged, this, &SampleBooksSection::scheduleRefresh);
     refresh();
 }

@@ -2,11 +2,6 @@
 
 #include "SettingsSection.h"
 
-#include <QList>
-#include <utility>
-
-class FormRow;
-class KField;
 class SwitchButton;
 class ThemedLabel;
 
@@ -25,9 +20,6 @@ protected:
     void refresh() override;
 
 private:
-    FormRow* addText(const QString& label, const QString& name, BusinessText text, const QString& placeholder = {});
-
-    QList<std::pair<KField*, BusinessText>> m_texts;
     FormRow* m_ifscRow = nullptr;
     FormRow* m_upiRow = nullptr;
     FormRow* m_qrRow = nullptr;

@@ -106,28 +106,39 @@ FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* paren
     : QWidget(parent)
     , m_label(new ThemedLabel(label, Theme::Typo::body(), Theme::ink))
     , m_control(control)
+    , m_column(new QVBoxLayout)
 {
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kRowPadding, 0, kRowPadding);
     row->setSpacing(12);
-    if (fit != Fit::trailing) {
-        m_label->setFixedWidth(labelWidth);
-        row->addWidget(m_label, 0, Qt::AlignTop);
-        row->addWidget(control, 1, fit == Fit::fill ? Qt::AlignTop : Qt::AlignTop | Qt::AlignLeft);
-    } else {
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(3);
+    if (fit == Fit::trailing) {
         m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(m_label, 1, Qt::AlignTop);
-        row->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+        m_column->addWidget(control, 0, Qt::AlignRight);
+        row->addLayout(m_column, 0);
+    } else {
+        m_label->setFixedWidth(labelWidth);
+        row->addWidget(m_label, 0, Qt::AlignTop);
+        m_column->addWidget(control, 0, fit == Fit::leading ? Qt::AlignLeft : Qt::Alignment());
+        row->addLayout(m_column, 1);
     }
+    m_column->addStretch(1);
     // The label's first line sits on the control's first baseline.
     const int shift = firstBaseline(control) - firstBaseline(m_label);
     if (shift > 0)
         m_label->setContentsMargins(0, shift, 0, 0);
     else if (shift < 0)
-        control->setContentsMargins(0, -shift, 0, 0);
+        m_column->setContentsMargins(0, -shift, 0, 0);
     m_label->setBuddy(control);
+}
+
+void FormRow::addBelow(QWidget* note)
+{
+    m_column->insertWidget(m_column->count() - 1, note);
 }
 
 FormSection::FormSection(const QString& header, QWidget* parent)
@@ -168,6 +179,16 @@ void FormSection::setFooter(const QString& text)
 {
     m_footer->setTextIfChanged(text);
     m_footer->setVisible(!text.isEmpty());
+}
+
+QWidget* FormSection::addButtons(const QList<QWidget*>& buttons)
+{
+    auto* holder = new QWidget;
+    QHBoxLayout* row = line(holder);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch(1);
+    return addWide(holder);
 }
 
 QHBoxLayout* FormSection::line(QWidget* owner, int spacing)

@@ -48,12 +48,15 @@ public:
 
     ThemedLabel* label() const { return m_label; }
     QWidget* control() const { return m_control; }
+    // Puts a line (a message about the value) under the control, 3 pixels apart.
+    void addBelow(QWidget* note);
 
     static constexpr int labelWidth = 170;
 
 private:
     ThemedLabel* m_label;
     QWidget* m_control;
+    QVBoxLayout* m_column;
 };
 
 // A section of the form: header, the panel of rows, footer note.
@@ -65,6 +68,8 @@ public:
     FormRow* addRow(const QString& label, QWidget* control, FormRow::Fit fit = FormRow::Fit::fill);
     // A row of its own making, across the whole panel.
     QWidget* addWide(QWidget* content);
+    // A row of buttons from the leading edge.
+    QWidget* addButtons(const QList<QWidget*>& buttons);
     // The note under the panel, in the small type and the secondary ink; none while empty.
     void setFooter(const QString& text);
     ThemedLabel* footer() const { return m_footer; }

@@ -1,6 +1,7 @@
 #include "SettingsSection.h"
 
 #include "AppModel/AppModel.h"
+#include "Fields/KField.h"
 
 #include <QTimer>
 
@@ -20,6 +21,24 @@ void SettingsSection::scheduleRefresh()
         m_refreshPending = false;
         refresh();
     });
+}
+
+FormRow* SettingsSection::addBusinessText(
+    const QString& label, const QString& name, const BusinessText& text, const QString& placeholder)
+{
+    auto* edit = new KField(placeholder, false);
+    edit->setObjectName(name);
+    edit->setAccessibleName(label);
+    writeEdits(edit, m_model, text);
+    m_texts.append({ edit, text });
+    return addRow(label, edit);
+}
+
+void SettingsSection::showBusinessTexts()
+{
+    const Business& business = m_model.lib().business;
+    for (const auto& [edit, text] : m_texts)
+        edit->setText(text.in(business));
 }
 
 const QString& BusinessText::in(const Business& business) const

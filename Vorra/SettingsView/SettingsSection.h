@@ -4,7 +4,20 @@
 
 #include "Models/Library.h"
 
+#include <QList>
+#include <utility>
+
 class AppModel;
+class KField;
+
+// A text of the business record, as the field that holds it (directly, or in its bank details).
+struct BusinessText {
+    QString Business::*field = nullptr;
+    QString BankDetails::*bankField = nullptr;
+
+    const QString& in(const Business& business) const;
+    QString& in(Business& business) const;
+};
 
 // A section of a settings page that shows and edits the books. It keeps no copy of what it shows:
 // after any change of the books (or of what else a section follows) it redraws from the model once
@@ -23,18 +36,16 @@ protected:
     // Asks for one refresh after the current event.
     void scheduleRefresh();
 
+    // A row with a one-line field bound to a text of the business record.
+    FormRow* addBusinessText(
+        const QString& label, const QString& name, const BusinessText& text, const QString& placeholder = {});
+    // Shows the stored texts in the fields bound to them.
+    void showBusinessTexts();
+
 private:
     AppModel& m_model;
     bool m_refreshPending = false;
-};
-
-// A text of the business record, as the field that holds it (directly, or in its bank details).
-struct BusinessText {
-    QString Business::*field = nullptr;
-    QString BankDetails::*bankField = nullptr;
-
-    const QString& in(const Business& business) const;
-    QString& in(Business& business) const;
+    QList<std::pair<KField*, BusinessText>> m_texts;
 };
 
 // Writes each edit of a text control (KField, KTextArea and their kind) into the business text.

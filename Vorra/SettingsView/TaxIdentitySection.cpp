@@ -1,7 +1,6 @@
 #include "TaxIdentitySection.h"
 
 #include "AppModel/AppModel.h"
-#include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateMenu.h"
 #include "Fields/StatePicker.h"
@@ -62,12 +61,13 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
         this->model().changeLib([&](Library& library) { library.business.stateCode = code; });
     });
     m_indiaRows.append(addRow(u"State"_s, m_state, FormRow::Fit::leading));
-    m_indiaRows.append(addText(u"PAN"_s, u"pan"_s, &Business::pan, {}));
-    m_indiaRows.append(addText(u"LUT ARN (exports without IGST)"_s, u"lutReference"_s, &Business::lutReference, {}));
+    m_indiaRows.append(addBusinessText(u"PAN"_s, u"pan"_s, { &Business::pan }));
+    m_indiaRows.append(
+        addBusinessText(u"LUT ARN (exports without IGST)"_s, u"lutReference"_s, { &Business::lutReference }));
 
-    m_simpleRows.append(addText(u"Tax name"_s, u"taxName"_s, &Business::taxName, u"VAT, GST, Sales tax"_s));
-    m_simpleRows.append(addText(u"Tax ID label"_s, u"taxIDLabel"_s, &Business::taxIDLabel, u"VAT no."_s));
-    m_simpleRows.append(addText(u"Your tax ID"_s, u"taxID"_s, &Business::taxID, {}));
+    m_simpleRows.append(addBusinessText(u"Tax name"_s, u"taxName"_s, { &Business::taxName }, u"VAT, GST, Sales tax"_s));
+    m_simpleRows.append(addBusinessText(u"Tax ID label"_s, u"taxIDLabel"_s, { &Business::taxIDLabel }, u"VAT no."_s));
+    m_simpleRows.append(addBusinessText(u"Your tax ID"_s, u"taxID"_s, { &Business::taxID }));
 
     auto* rates = new QWidget;
     auto* line = FormSection::line(rates, 0);
@@ -83,18 +83,6 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     refresh();
 }
 
-FormRow* TaxIdentitySection::addText(
-    const QString& label, const QString& name, QString Business::*field, const QString& placeholder)
-{
-    auto* edit = new KField(placeholder, false);
-    edit->setObjectName(name);
-    edit->setAccessibleName(label);
-    const BusinessText text { field };
-    writeEdits(edit, model(), text);
-    m_texts.append({ edit, text });
-    return addRow(label, edit);
-}
-
 void TaxIdentitySection::refresh()
 {
     const Business& business = model().lib().business;
@@ -107,8 +95,7 @@ void TaxIdentitySection::refresh()
         row->setVisible(simple);
     m_gstin->setText(business.taxID);
     m_state->setCode(business.stateCode);
-    for (const auto& [edit, text] : m_texts)
-        edit->setText(text.in(business));
+    showBusinessTexts();
     m_rateRow->setVisible(chargesTax(business.regime));
     m_gstRate->setVisible(india);
     m_commonRate->setVisible(!india);

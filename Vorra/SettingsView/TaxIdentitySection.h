@@ -3,7 +3,6 @@
 #include "SettingsSection.h"
 
 class FormRow;
-class KField;
 class PopUpPicker;
 class RateMenu;
 class StatePicker;
@@ -23,8 +22,6 @@ protected:
     void refresh() override;
 
 private:
-    FormRow* addText(const QString& label, const QString& name, QString Business::*field, const QString& placeholder);
-
     PopUpPicker* m_regime;
     TaxIDField* m_gstin;
     StatePicker* m_state;
@@ -32,7 +29,6 @@ private:
     RateMenu* m_commonRate;
     QList<FormRow*> m_indiaRows;
     QList<FormRow*> m_simpleRows;
-    QList<std::pair<KField*, BusinessText>> m_texts;
     FormRow* m_rateRow;
 };
 
