@@ -45,7 +45,8 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Da
 // ImportError::unknownFormat for JSON of another shape.
 Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
-// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else ISO Latin-1.
+// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1 with
+// the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
 QString statementText(const QByteArray& bytes);
 
 // The one entry point: reads the file at the path (a regular file, links followed), picks the
