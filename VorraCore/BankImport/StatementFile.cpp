@@ -1,5 +1,6 @@
 #include "BankImport.h"
 #include "Support/FileError.h"
+#include "Support/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,12 +74,7 @@ QString statementText(const QByteArray& bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    // Windows-1252 agrees with Latin-1 on every printable character and adds, in place of the
-    // control characters 0x80 to 0x9F, the euro sign, dashes and curly quotes of Windows exports.
-    QStringDecoder windows("windows-1252");
-    if (!windows.isValid())
-        return QString::fromLatin1(bytes);
-    return windows.decode(bytes);
+    return fromWindows1252(bytes);
 }
 
 Parsed read(const QString& path, DateOrder order, const Currency& currency, const Day& today)
