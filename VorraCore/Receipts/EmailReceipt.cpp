@@ -7,8 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // The message is split as bytes, not as decoded text: an attachment sent as 8bit, binary or
 // quoted-printable keeps every byte, while headers and text parts are decoded to text (text parts
-// in their declared charset, headers as UTF-8 apart from their encoded words; CR LF read as LF). Every level walks
-// views of the one buffer; nothing is copied per level.
+// in their declared charset, headers as UTF-8 apart from their encoded words; CR LF read as LF).
+// Every level walks views of the one buffer; nothing is copied per level.
 
 namespace {
 
