@@ -28,11 +28,25 @@ Buyer buyerOf(const Document& document, const Client* client)
 }
 
 // Registered for the return means a valid GSTIN: a foreign VAT number or a mistyped GSTIN in the
-// B2B or CDNR tables would have the whole return refused.
-bool isRegistered(const QString& taxID)
-{
-    return GSTIN::isValid(taxID);
-}
+// B2B or CDNR tables would have the whole return refused. Each tax ID is checked once, as a client's
+// ID repeats on all its documents.
+class Registrations {
+public:
+    bool isRegistered(const QString& taxID)
+    {
+        if (taxID.isEmpty())
+            return false;
+        const auto known = m_known.constFind(taxID);
+        if (known != m_known.cend())
+            return *known;
+        const bool valid = GSTIN::isValid(taxID);
+        m_known.insert(taxID, valid);
+        return valid;
+    }
+
+private:
+    QHash<QString, bool> m_known;
+};
 
 // A zero-rated sale to a foreign client is an export, whoever the buyer is.
 bool isExport(const Document& document, const Client* client)
@@ -195,6 +209,7 @@ GSTR1 Reports::gstr1(const Period& period) const
     WideSum nilTaxable;
     B2CSSummary b2cs;
     HSNSummary hsn(home);
+    Registrations registrations;
 
     const QHash<QUuid, const Client*> clients = firstByID(lib.clients);
     auto clientOf = [&](const Document& document) -> const Client* {
@@ -232,7 +247,7 @@ GSTR1 Reports::gstr1(const Period& period) const
             continue;
         }
 
-        const bool registered = isRegistered(buyer.gstin);
+        const bool registered = registrations.isRegistered(buyer.gstin);
         for (const RateGroup& group : totals.byRate) {
             const qint64 taxable = home.of(*invoice, group.taxable);
             if (group.rateBP == 0) {
@@ -272,7 +287,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, gstin,
             note.billTo ? note.billTo->name : QString(), invoice ? invoice->displayNumber() : QString(),
             home.of(note, totals.taxable), home.of(note, totals.tax), QString() };
-        if (isRegistered(gstin)) {
+        if (registrations.isRegistered(gstin)) {
             result.cdnr.append(std::move(row));
             continue;
         }
