@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 // The expense list and the actions on one expense: new, update, delete with its Undo, and the
 // receipt files of a deleted expense moved into "Removed" once the Undo is no longer offered.
 
-QList<Expense> AppModel::sortedExpenses() const
+ExpenseRows AppModel::sortedExpenses() const
 {
     return m_expenses->list.sorted(m_lib, m_revision, m_expenseFilter, m_expenseSearch);
 }

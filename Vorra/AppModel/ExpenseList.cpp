@@ -1,21 +1,8 @@
 #include "ExpenseList.h"
 
+#include "RecordAlignment.h"
+
 #include <algorithm>
-
-namespace {
-qint64 dayKey(const Day& day)
-{
-    return (day.y * 100 + day.m) * 100 + day.d;
-}
-
-// Whether expense a comes before expense b: a later day, or the same day and made later.
-bool newer(const Expense& a, const Expense& b)
-{
-    if (a.date != b.date)
-        return a.date > b.date;
-    return a.createdAt.toMSecsSinceEpoch() > b.createdAt.toMSecsSinceEpoch();
-}
-} // namespace
 
 bool ExpenseList::passes(const Expense& expense, ExpenseFilter filter, const Day& today)
 {
@@ -32,37 +19,75 @@ bool ExpenseList::passes(const Expense& expense, ExpenseFilter filter, const Day
     return false;
 }
 
-bool ExpenseList::matches(qsizetype index, const QString& key) const
+const ExpenseList::Cached* ExpenseList::cached(
+    quint64 revision, ExpenseFilter filter, const QString& search, const Day& today) const
 {
-    return key.isEmpty() || m_search.matches(index, key);
+    if (m_cached && m_cached->revision == revision && m_cached->filter == filter && m_cached->search == search
+        && (filter != ExpenseFilter::thisMonth || m_cached->today == today))
+        return &*m_cached;
+    return nullptr;
+}
+
+// Later day first, then made later; equal ones in library order.
+bool ExpenseList::before(qsizetype a, qsizetype b) const
+{
+    const OrderKey& keyA = m_keys[size_t(a)];
+    const OrderKey& keyB = m_keys[size_t(b)];
+    if (keyA.day != keyB.day)
+        return keyA.day > keyB.day;
+    if (keyA.created != keyB.created)
+        return keyA.created > keyB.created;
+    return a < b;
 }
 
 void ExpenseList::prepareOrder(const Library& library, quint64 revision)
 {
     if (m_orderRevision == revision)
         return;
-    struct Key {
-        qint64 day;
-        qint64 created;
-        qsizetype index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(library.expenses.size()));
-    qsizetype index = 0;
-    for (const Expense& expense : library.expenses)
-        keys.push_back({ dayKey(expense.date), expense.createdAt.toMSecsSinceEpoch(), index++ });
-    // The index last makes the order total, so an unstable sort keeps equal expenses in library order.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.day != b.day)
-            return a.day > b.day;
-        if (a.created != b.created)
-            return a.created > b.created;
-        return a.index < b.index;
-    });
-    m_order.clear();
-    m_order.reserve(keys.size());
-    for (const Key& key : keys)
-        m_order.push_back(key.index);
+    const RecordList<Expense>& expenses = library.expenses;
+    const std::vector<qsizetype> earlier = earlierPositions(expenses, m_expenses);
+
+    std::vector<OrderKey> keys;
+    keys.reserve(size_t(expenses.size()));
+    std::vector<qsizetype> nowAt(m_keys.size(), -1); // where each earlier expense stands now, unless it moved
+    std::vector<qsizetype> moved; // expenses new or placed anew
+    for (qsizetype i = 0; i < expenses.size(); ++i) {
+        const qsizetype j = earlier[size_t(i)];
+        if (j >= 0 && sameRecord(expenses, i, m_expenses, j)) {
+            keys.push_back(m_keys[size_t(j)]);
+            nowAt[size_t(j)] = i;
+            continue;
+        }
+        const Expense& expense = expenses.at(i);
+        const Day& day = expense.date;
+        keys.push_back({ (day.y * 100 + day.m) * 100 + day.d, expense.createdAt.toMSecsSinceEpoch() });
+        if (j >= 0 && m_keys[size_t(j)] == keys.back())
+            nowAt[size_t(j)] = i;
+        else
+            moved.push_back(i);
+    }
+    m_expenses = expenses;
+    m_keys = std::move(keys);
+
+    const qsizetype count = expenses.size();
+    if (m_order.empty() || qsizetype(moved.size()) > count / 16) {
+        m_order.resize(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            m_order[size_t(i)] = i;
+        std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
+    } else {
+        // The expenses that kept their place keep their order; the few others are merged in.
+        std::vector<qsizetype> kept;
+        kept.reserve(size_t(count));
+        for (const qsizetype j : m_order) {
+            if (nowAt[size_t(j)] >= 0)
+                kept.push_back(nowAt[size_t(j)]);
+        }
+        std::sort(moved.begin(), moved.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
+        m_order.clear();
+        std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(m_order),
+            [this](qsizetype a, qsizetype b) { return before(a, b); });
+    }
     m_orderRevision = revision;
 }
 
@@ -74,47 +99,55 @@ void ExpenseList::prepareSearch(const Library& library, quint64 revision)
     m_searchRevision = revision;
 }
 
-QList<Expense> ExpenseList::sorted(
-    const Library& library, quint64 revision, ExpenseFilter filter, const QString& search)
+ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search)
 {
     const Day today = Day::today();
-    if (m_cached && m_cached->revision == revision && m_cached->filter == filter && m_cached->search == search
-        && (filter != ExpenseFilter::thisMonth || m_cached->today == today))
-        return m_cached->list;
+    if (const Cached* hit = cached(revision, filter, search, today))
+        return hit->rows;
 
     const QString key = ExpenseSearch::key(search);
     prepareOrder(library, revision);
     if (!key.isEmpty())
         prepareSearch(library, revision);
-    QList<Expense> list;
-    if (filter == ExpenseFilter::all && key.isEmpty())
-        list.reserve(library.expenses.size());
-    for (const qsizetype index : m_order) {
-        const Expense& expense = library.expenses.at(index);
-        if (passes(expense, filter, today) && matches(index, key))
-            list.append(expense);
+    const RecordList<Expense>& expenses = library.expenses;
+    QList<qsizetype> rows;
+    if (filter == ExpenseFilter::all && key.isEmpty()) {
+        rows = QList<qsizetype>(m_order.cbegin(), m_order.cend());
+    } else {
+        // Tested in library order, which reads the expenses and their texts front to back.
+        std::vector<bool> kept
+            = key.isEmpty() ? std::vector<bool>(size_t(expenses.size()), true) : m_search.matching(key);
+        if (filter != ExpenseFilter::all) {
+            for (qsizetype i = 0; i < expenses.size(); ++i) {
+                if (kept[size_t(i)])
+                    kept[size_t(i)] = passes(expenses.at(i), filter, today);
+            }
+        }
+        for (const qsizetype index : m_order) {
+            if (kept[size_t(index)])
+                rows.append(index);
+        }
     }
-    m_cached = Cached { revision, filter, search, today, list };
-    return list;
+    m_cached = Cached { revision, filter, search, today, ExpenseRows(expenses, std::move(rows)) };
+    return m_cached->rows;
 }
 
 std::optional<QUuid> ExpenseList::first(
     const Library& library, quint64 revision, ExpenseFilter filter, const QString& search)
 {
     const Day today = Day::today();
-    if (m_cached && m_cached->revision == revision && m_cached->filter == filter && m_cached->search == search
-        && (filter != ExpenseFilter::thisMonth || m_cached->today == today))
-        return m_cached->list.isEmpty() ? std::nullopt : std::optional(m_cached->list.first().id);
+    if (const Cached* hit = cached(revision, filter, search, today))
+        return hit->rows.isEmpty() ? std::nullopt : std::optional(hit->rows.first().id);
 
     const QString key = ExpenseSearch::key(search);
+    prepareOrder(library, revision);
     if (!key.isEmpty())
         prepareSearch(library, revision);
-    const Expense* best = nullptr;
-    qsizetype index = 0;
-    for (const Expense& expense : library.expenses) {
-        if (passes(expense, filter, today) && matches(index, key) && (!best || newer(expense, *best)))
-            best = &expense;
-        ++index;
+    const std::vector<bool> found = key.isEmpty() ? std::vector<bool>() : m_search.matching(key);
+    for (const qsizetype index : m_order) {
+        const Expense& expense = library.expenses.at(index);
+        if ((key.isEmpty() || found[size_t(index)]) && passes(expense, filter, today))
+            return expense.id;
     }
-    return best ? std::optional(best->id) : std::nullopt;
+    return std::nullopt;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ExpenseRows.h"
 #include "ExpenseSearch.h"
 #include "Screen.h"
 
 #include "Models/Library.h"
 #include "Money/Day.h"
 
-#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -15,13 +15,13 @@
 
 // The list of the expenses screen: the expenses that pass the filter and the search text, newest
 // first (by day, then by the moment they were made; equal ones in library order). The list of one
-// state of the books, filter, search text and month is kept until one of them changes; the order
-// of the books and their searched texts are kept per state of the books, so a new search text
-// only filters.
+// state of the books, filter, search text and month is kept until one of them changes. The order of
+// the books and their searched texts are kept too and brought up to date with each new state of the
+// books, redoing only the expenses that changed, so a new search text only filters.
 class ExpenseList {
 public:
-    QList<Expense> sorted(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search);
-    // The id of the first expense sorted() gives, found in one pass without sorting.
+    ExpenseRows sorted(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search);
+    // The id of the first expense sorted() gives, found without making the whole list.
     std::optional<QUuid> first(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search);
 
     // Whether an expense passes the filter on the day given as today.
@@ -33,15 +33,25 @@ private:
         ExpenseFilter filter = ExpenseFilter::all;
         QString search;
         Day today;
-        QList<Expense> list;
+        ExpenseRows rows;
+    };
+    // What orders one expense.
+    struct OrderKey {
+        qint64 day = 0;
+        qint64 created = 0;
+
+        bool operator==(const OrderKey&) const = default;
     };
 
-    bool matches(qsizetype index, const QString& key) const;
+    const Cached* cached(quint64 revision, ExpenseFilter filter, const QString& search, const Day& today) const;
+    bool before(qsizetype a, qsizetype b) const;
     void prepareOrder(const Library& library, quint64 revision);
     void prepareSearch(const Library& library, quint64 revision);
 
     std::optional<Cached> m_cached;
     std::optional<quint64> m_orderRevision;
+    RecordList<Expense> m_expenses; // the expenses the order was made from (shared with those books)
+    std::vector<OrderKey> m_keys; // in library order
     std::vector<qsizetype> m_order; // library indices, newest first
     std::optional<quint64> m_searchRevision;
     ExpenseSearch m_search;

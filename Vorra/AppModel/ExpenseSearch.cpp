@@ -1,79 +1,172 @@
 #include "ExpenseSearch.h"
 
+#include "RecordAlignment.h"
+
 #include "Money/MoneyFormat.h"
+#include "Support/ParallelTasks.h"
 #include "Support/TextTrim.h"
 
-#include <QHash>
+#include <QStringMatcher>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QChar kEnd(0);
+
+// The first category of each id, as Library::category finds it.
+QHash<QUuid, QString> categoryNames(const Library& library)
+{
+    QHash<QUuid, QString> names;
+    for (const Category& category : library.categories) {
+        if (!names.contains(category.id))
+            names.insert(category.id, category.name);
+    }
+    return names;
+}
+
+QString categoryName(const Expense& expense, const QHash<QUuid, QString>& names)
+{
+    return expense.categoryID ? names.value(*expense.categoryID) : QString();
+}
+
+// Appends the text as the list compares it: plain ASCII letter by letter, anything else through
+// the full lower-case mapping and composition.
+void appendComparable(QString& text, QStringView part)
+{
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        text += ExpenseSearch::comparable(part.toString());
+        return;
+    }
+    for (const QChar c : part)
+        text += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
+void appendTexts(QString& text, const Expense& expense, const QString& category)
+{
+    appendComparable(text, expense.vendor);
+    text += kEnd;
+    appendComparable(text, expense.notes);
+    text += kEnd;
+    appendComparable(text, category);
+    text += kEnd;
+    text += MoneyFormat::plain(expense.amount, Currency::of(expense.currency));
+    text += kEnd;
+}
+} // namespace
 
 QString ExpenseSearch::key(const QString& text)
 {
     return comparable(trimmedHorizontally(text).toString());
 }
 
-QString ExpenseSearch::comparable(const QString& text)
+QString ExpenseSearch::comparable(QString text)
 {
-    // Lower-casing leaves a text without capitals shared, and composing returns early for text that
-    // is already composed, so the common case allocates nothing.
-    return text.toLower().normalized(QString::NormalizationForm_C);
+    // Lower-casing a text of its own works in place, and composing returns early for text that is
+    // already composed.
+    return std::move(text).toLower().normalized(QString::NormalizationForm_C);
 }
 
-bool ExpenseSearch::holds(const Entry& entry, const Expense& expense, const QString& categoryName) const
+QStringView ExpenseSearch::textOf(qsizetype index) const
 {
-    return entry.id == expense.id && entry.amount == expense.amount && entry.categoryID == expense.categoryID
-        && entry.vendor == expense.vendor && entry.notes == expense.notes && entry.currency == expense.currency
-        && entry.categoryName == categoryName;
+    const Chunk& chunk = m_chunks[size_t(index / kChunk)];
+    const size_t at = size_t(index % kChunk);
+    return QStringView(chunk.text).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
 }
 
-ExpenseSearch::Entry ExpenseSearch::entry(const Expense& expense, const QString& categoryName) const
+bool ExpenseSearch::unchanged(const Expense& now, const Expense& before, const QHash<QUuid, QString>& names) const
 {
-    Entry made;
-    made.id = expense.id;
-    made.vendor = expense.vendor;
-    made.notes = expense.notes;
-    made.categoryID = expense.categoryID;
-    made.amount = expense.amount;
-    made.currency = expense.currency;
-    made.categoryName = categoryName;
-    made.vendorText = comparable(expense.vendor);
-    made.notesText = comparable(expense.notes);
-    made.categoryText = comparable(categoryName);
-    made.amountText = MoneyFormat::plain(expense.amount, Currency::of(expense.currency));
-    return made;
+    return now.amount == before.amount && now.categoryID == before.categoryID && now.vendor == before.vendor
+        && now.notes == before.notes && now.currency == before.currency
+        && categoryName(now, names) == categoryName(before, m_categoryNames);
 }
 
 void ExpenseSearch::update(const Library& library)
 {
-    // The first category of each id, as Library::category finds it.
-    QHash<QUuid, QString> categoryNames;
-    for (const Category& category : library.categories) {
-        if (!categoryNames.contains(category.id))
-            categoryNames.insert(category.id, category.name);
+    const RecordList<Expense>& expenses = library.expenses;
+    const QHash<QUuid, QString> names = categoryNames(library);
+    const bool sameNames = names == m_categoryNames;
+    const std::vector<qsizetype> earlier = earlierPositions(expenses, m_expenses);
+
+    const size_t count = size_t((expenses.size() + kChunk - 1) / kChunk);
+    std::vector<Chunk> chunks(count);
+    std::vector<qsizetype> toMake;
+    for (size_t c = 0; c < count; ++c) {
+        const qsizetype first = qsizetype(c) * kChunk;
+        const qsizetype end = std::min(first + kChunk, expenses.size());
+        // A run of the very same records in the same place keeps its texts whole.
+        bool same = sameNames && c < m_chunks.size() && end - first == qsizetype(m_chunks[c].starts.size()) - 1;
+        for (qsizetype i = first; same && i < end; ++i)
+            same = earlier[size_t(i)] == i && sameRecord(expenses, i, m_expenses, i);
+        if (same)
+            chunks[c] = m_chunks[c];
+        else
+            toMake.push_back(qsizetype(c));
     }
 
-    // The old texts are matched to the expenses in order, so that an edit, an added expense and a
-    // deleted one each keep every other expense's texts.
-    std::vector<Entry> old = std::move(m_entries);
-    std::vector<Entry> fresh;
-    fresh.reserve(size_t(library.expenses.size()));
-    size_t j = 0;
-    for (const Expense& expense : library.expenses) {
-        const QString categoryName
-            = expense.categoryID ? categoryNames.value(*expense.categoryID, QString()) : QString();
-        if (j < old.size() && old[j].id != expense.id && j + 1 < old.size() && old[j + 1].id == expense.id)
-            ++j; // the expense before it was removed
-        if (j < old.size() && old[j].id == expense.id) {
-            fresh.push_back(holds(old[j], expense, categoryName) ? std::move(old[j]) : entry(expense, categoryName));
-            ++j;
-        } else {
-            fresh.push_back(entry(expense, categoryName));
+    const auto make = [&](qsizetype task) {
+        const size_t c = size_t(toMake[size_t(task)]);
+        const qsizetype first = qsizetype(c) * kChunk;
+        const qsizetype end = std::min(first + kChunk, expenses.size());
+        Chunk& chunk = chunks[c];
+        chunk.text.reserve(c < m_chunks.size() ? m_chunks[c].text.size() + 256 : kChunk * 64);
+        chunk.starts.reserve(size_t(end - first) + 1);
+        for (qsizetype i = first; i < end; ++i) {
+            chunk.starts.push_back(chunk.text.size());
+            const Expense& expense = expenses.at(i);
+            const qsizetype j = earlier[size_t(i)];
+            if (j >= 0
+                && ((sameNames && sameRecord(expenses, i, m_expenses, j))
+                    || unchanged(expense, m_expenses.at(j), names)))
+                chunk.text += textOf(j);
+            else
+                appendTexts(chunk.text, expense, categoryName(expense, names));
         }
+        chunk.starts.push_back(chunk.text.size());
+    };
+    // Many texts to make (the first search of books just opened) are made on a few threads; each
+    // chunk is its own, and the books and the earlier texts are only read.
+    if (toMake.size() >= 16) {
+        runInParallel(qsizetype(toMake.size()), make, [](qsizetype) {});
+    } else {
+        for (qsizetype task = 0; task < qsizetype(toMake.size()); ++task)
+            make(task);
     }
-    m_entries = std::move(fresh);
+    m_chunks = std::move(chunks);
+    m_expenses = expenses;
+    m_categoryNames = names;
 }
 
-bool ExpenseSearch::matches(qsizetype index, const QString& key) const
+std::vector<bool> ExpenseSearch::matching(const QString& key) const
 {
-    const Entry& entry = m_entries[size_t(index)];
-    return entry.vendorText.contains(key) || entry.notesText.contains(key) || entry.categoryText.contains(key)
-        || entry.amountText.contains(key);
+    std::vector<bool> found(size_t(m_expenses.size()));
+    const bool holdsEnd = key.contains(kEnd);
+    const QStringMatcher matcher(key);
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        const Chunk& chunk = m_chunks[c];
+        const size_t first = c * size_t(kChunk);
+        if (holdsEnd) {
+            // It could only match across two parts: each part is tried alone.
+            for (size_t at = 0; at + 1 < chunk.starts.size(); ++at) {
+                const QStringView text
+                    = QStringView(chunk.text).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
+                for (const QStringView part : text.split(kEnd))
+                    found[first + at] = found[first + at] || part.contains(key);
+            }
+            continue;
+        }
+        // One pass over the chunk; a hit never spans two parts, as the key holds no NUL.
+        size_t at = 0;
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype hit = matcher.indexIn(chunk.text, from);
+            if (hit < 0)
+                break;
+            while (chunk.starts[at + 1] <= hit)
+                ++at;
+            found[first + at] = true;
+            from = chunk.starts[at + 1]; // one hit is enough for an expense
+        }
+    }
+    return found;
 }

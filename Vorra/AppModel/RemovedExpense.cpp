@@ -21,14 +21,16 @@ std::optional<RemovedExpense> RemovedExpense::take(Library& library, const QUuid
     const qsizetype position = indexOfID(library.expenses, id);
     if (position < 0)
         return std::nullopt;
+    // Read through a constant view: walking the lists of a shared library for change would copy them.
+    const Library& books = library;
     RemovedExpense removed;
-    removed.expense = library.expenses.at(position);
+    removed.expense = books.expenses.at(position);
     removed.position = position;
-    for (const BankTransaction& line : library.transactions) {
+    for (const BankTransaction& line : books.transactions) {
         if (line.expenseID == id)
             removed.bankLines.append(line.id);
     }
-    for (const Document& document : library.documents) {
+    for (const Document& document : books.documents) {
         if (document.state != DocState::draft)
             continue;
         for (qsizetype i = 0; i < document.lines.size(); ++i) {

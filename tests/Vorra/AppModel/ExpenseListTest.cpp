@@ -5,7 +5,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QStringList vendors(const QList<Expense>& expenses)
+QStringList vendors(const ExpenseRows& expenses)
 {
     QStringList names;
     for (const Expense& expense : expenses)
@@ -124,7 +124,8 @@ TEST_F(ModelTest, ExpensesAreNewestFirstThenLatestMadeThenInLibraryOrder)
 
 TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
 {
-    // The searched texts are kept between states of the books; each kind of change must reach them.
+    // The order and the searched texts are kept between states of the books; each kind of change
+    // must reach them.
     m_model->setLib(searchBooks());
     m_model->setExpenseSearch(u"hotel"_s);
     ASSERT_EQ(m_model->sortedExpenses().size(), 2);
@@ -136,15 +137,21 @@ TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
         [](Library& lib) { lib.expenses.append(expenseOf(u"Appended hotel"_s, Day(2025, 1, 2), 5)); },
         [](Library& lib) { lib.categories.last().name = u"Lodging"_s; }, // a renamed category
         [](Library& lib) { lib.expenses[2].amount = 999; },
+        [](Library& lib) { lib.expenses[3].date = Day(2026, 1, 1); }, // moves to the top
+        [](Library& lib) { lib.expenses[4].createdAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); },
+        [](Library& lib) { lib.expenses.removeAt(lib.expenses.size() - 1); },
     };
     for (qsizetype i = 0; i < changes.size(); ++i) {
         m_model->changeLib(changes[i]);
         // Worked out afresh, the list must be the same.
-        ExpenseList fresh;
-        EXPECT_EQ(vendors(m_model->sortedExpenses()),
-            vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, m_model->expenseSearch())))
-            << "change " << i;
+        for (const QString& search : { u"hotel"_s, QString() }) {
+            m_model->setExpenseSearch(search);
+            ExpenseList fresh;
+            EXPECT_EQ(vendors(m_model->sortedExpenses()),
+                vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, search)))
+                << "change " << i;
+        }
     }
-    EXPECT_EQ(vendors(m_model->sortedExpenses()),
-        (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Appended hotel"_s, u"Inserted hotel"_s }));
+    m_model->setExpenseSearch(u"hotel"_s);
+    EXPECT_EQ(vendors(m_model->sortedExpenses()), (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Inserted hotel"_s }));
 }
