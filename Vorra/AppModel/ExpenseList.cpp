@@ -44,21 +44,28 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
 {
     if (m_orderRevision == revision)
         return;
+    // The working lists keep their room from one state of the books to the next: the books change
+    // at every edit, and fresh room for a hundred thousand entries costs more than the work.
     const RecordList<Expense>& expenses = library.expenses;
-    const std::vector<qsizetype> earlier = earlierPositions(expenses, m_expenses);
+    std::vector<EarlierPlace>& earlier = m_work.earlier;
+    earlierPlaces(expenses, m_expenses, earlier);
 
-    std::vector<OrderKey> keys;
+    std::vector<OrderKey>& keys = m_work.keys;
+    std::vector<qsizetype>& nowAt = m_work.nowAt; // where each earlier expense stands now, unless it moved
+    std::vector<qsizetype>& moved = m_work.moved; // expenses new or placed anew
+    keys.clear();
     keys.reserve(size_t(expenses.size()));
-    std::vector<qsizetype> nowAt(m_keys.size(), -1); // where each earlier expense stands now, unless it moved
-    std::vector<qsizetype> moved; // expenses new or placed anew
-    for (qsizetype i = 0; i < expenses.size(); ++i) {
-        const qsizetype j = earlier[size_t(i)];
-        if (j >= 0 && sameRecord(expenses, i, m_expenses, j)) {
+    nowAt.assign(m_keys.size(), -1);
+    moved.clear();
+    auto walker = expenses.begin();
+    for (qsizetype i = 0; i < expenses.size(); ++i, ++walker) {
+        const qsizetype j = earlier[size_t(i)].index;
+        if (earlier[size_t(i)].same) {
             keys.push_back(m_keys[size_t(j)]);
             nowAt[size_t(j)] = i;
             continue;
         }
-        const Expense& expense = expenses.at(i);
+        const Expense& expense = *walker;
         const Day& day = expense.date;
         keys.push_back({ (day.y * 100 + day.m) * 100 + day.d, expense.createdAt.toMSecsSinceEpoch() });
         if (j >= 0 && m_keys[size_t(j)] == keys.back())
@@ -66,27 +73,31 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
         else
             moved.push_back(i);
     }
+    std::swap(m_keys, keys);
     m_expenses = expenses;
-    m_keys = std::move(keys);
 
     const qsizetype count = expenses.size();
+    const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
     if (m_order.empty() || qsizetype(moved.size()) > count / 16) {
         m_order.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
             m_order[size_t(i)] = i;
-        std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
+        std::sort(m_order.begin(), m_order.end(), less);
     } else {
         // The expenses that kept their place keep their order; the few others are merged in.
-        std::vector<qsizetype> kept;
+        std::vector<qsizetype>& kept = m_work.kept;
+        kept.clear();
         kept.reserve(size_t(count));
         for (const qsizetype j : m_order) {
             if (nowAt[size_t(j)] >= 0)
                 kept.push_back(nowAt[size_t(j)]);
         }
-        std::sort(moved.begin(), moved.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
-        m_order.clear();
-        std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(m_order),
-            [this](qsizetype a, qsizetype b) { return before(a, b); });
+        std::sort(moved.begin(), moved.end(), less);
+        std::vector<qsizetype>& merged = m_work.merged;
+        merged.clear();
+        merged.reserve(size_t(count));
+        std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(merged), less);
+        std::swap(m_order, merged);
     }
     m_orderRevision = revision;
 }
@@ -118,9 +129,11 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
         std::vector<bool> kept
             = key.isEmpty() ? std::vector<bool>(size_t(expenses.size()), true) : m_search.matching(key);
         if (filter != ExpenseFilter::all) {
-            for (qsizetype i = 0; i < expenses.size(); ++i) {
-                if (kept[size_t(i)])
-                    kept[size_t(i)] = passes(expenses.at(i), filter, today);
+            size_t i = 0;
+            for (const Expense& expense : expenses) {
+                if (kept[i])
+                    kept[i] = passes(expense, filter, today);
+                ++i;
             }
         }
         for (const qsizetype index : m_order) {

@@ -2,6 +2,7 @@
 
 #include "ExpenseRows.h"
 #include "ExpenseSearch.h"
+#include "RecordAlignment.h"
 #include "Screen.h"
 
 #include "Models/Library.h"
@@ -53,6 +54,11 @@ private:
     RecordList<Expense> m_expenses; // the expenses the order was made from (shared with those books)
     std::vector<OrderKey> m_keys; // in library order
     std::vector<qsizetype> m_order; // library indices, newest first
+    struct {
+        std::vector<EarlierPlace> earlier;
+        std::vector<qsizetype> nowAt, moved, kept, merged;
+        std::vector<OrderKey> keys;
+    } m_work; // room reused by each new order
     std::optional<quint64> m_searchRevision;
     ExpenseSearch m_search;
 };

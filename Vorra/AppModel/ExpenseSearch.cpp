@@ -86,7 +86,8 @@ void ExpenseSearch::update(const Library& library)
     const RecordList<Expense>& expenses = library.expenses;
     const QHash<QUuid, QString> names = categoryNames(library);
     const bool sameNames = names == m_categoryNames;
-    const std::vector<qsizetype> earlier = earlierPositions(expenses, m_expenses);
+    std::vector<EarlierPlace> earlier;
+    earlierPlaces(expenses, m_expenses, earlier);
 
     const size_t count = size_t((expenses.size() + kChunk - 1) / kChunk);
     std::vector<Chunk> chunks(count);
@@ -97,7 +98,7 @@ void ExpenseSearch::update(const Library& library)
         // A run of the very same records in the same place keeps its texts whole.
         bool same = sameNames && c < m_chunks.size() && end - first == qsizetype(m_chunks[c].starts.size()) - 1;
         for (qsizetype i = first; same && i < end; ++i)
-            same = earlier[size_t(i)] == i && sameRecord(expenses, i, m_expenses, i);
+            same = earlier[size_t(i)].index == i && earlier[size_t(i)].same;
         if (same)
             chunks[c] = m_chunks[c];
         else
@@ -111,16 +112,14 @@ void ExpenseSearch::update(const Library& library)
         Chunk& chunk = chunks[c];
         chunk.text.reserve(c < m_chunks.size() ? m_chunks[c].text.size() + 256 : kChunk * 64);
         chunk.starts.reserve(size_t(end - first) + 1);
-        for (qsizetype i = first; i < end; ++i) {
+        auto expense = expenses.begin() + first;
+        for (qsizetype i = first; i < end; ++i, ++expense) {
             chunk.starts.push_back(chunk.text.size());
-            const Expense& expense = expenses.at(i);
-            const qsizetype j = earlier[size_t(i)];
-            if (j >= 0
-                && ((sameNames && sameRecord(expenses, i, m_expenses, j))
-                    || unchanged(expense, m_expenses.at(j), names)))
+            const qsizetype j = earlier[size_t(i)].index;
+            if (j >= 0 && ((sameNames && earlier[size_t(i)].same) || unchanged(*expense, m_expenses.at(j), names)))
                 chunk.text += textOf(j);
             else
-                appendTexts(chunk.text, expense, categoryName(expense, names));
+                appendTexts(chunk.text, *expense, categoryName(*expense, names));
         }
         chunk.starts.push_back(chunk.text.size());
     };

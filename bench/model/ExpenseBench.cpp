@@ -33,6 +33,8 @@ struct Bench {
     {
         application();
         model.setLib(largeLibrary());
+        // As on screen: the list has been shown once.
+        model.sortedExpenses();
     }
     // An expense in the middle of the list, a different one for each step.
     QUuid middle(qsizetype step) const { return model.lib().expenses.at(40'000 + step % 20'000).id; }

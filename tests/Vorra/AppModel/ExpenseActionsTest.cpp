@@ -239,6 +239,14 @@ TEST(RemovedExpense, LinksWhoseOtherSideIsGoneOrTakenStayOff)
         { "draft issued", [](Library& books) { books.documents[0].state = DocState::issued; }, true, false },
         { "draft deleted", [](Library& books) { books.documents.clear(); }, true, false },
     };
+    // Taking the expense out does what deleting it does.
+    Library deleted = lib;
+    deleteExpense(deleted, cab.id);
+    Library taken = lib;
+    ASSERT_TRUE(RemovedExpense::take(taken, cab.id));
+    EXPECT_EQ(taken, deleted);
+    EXPECT_FALSE(RemovedExpense::take(taken, cab.id));
+
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         Library books = lib;
