@@ -62,3 +62,17 @@ inline QString writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
     return path;
 }
+
+// Sets an environment variable for the life of the value.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : m_name(name)
+    {
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedVariable() { qunsetenv(m_name); }
+
+private:
+    const char* m_name;
+};

@@ -7,19 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString kLibraryPathKey = u"libraryPath"_s;
 
-// Sets an environment variable for the life of the value.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value)
-        : m_name(name)
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedVariable() { qunsetenv(m_name); }
-
-private:
-    const char* m_name;
-};
 } // namespace
 
 class LibraryFoldersTest : public ModelTest {
@@ -158,4 +145,74 @@ TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
         EXPECT_EQ(m_model->lib().business.name, u"Own"_s);
         EXPECT_EQ(m_model->sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
     }
+}
+
+TEST_F(LibraryFoldersTest, OpeningTheSampleBooksBuildsThemAfreshBesideTheOwnBooks)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    loadBooksWithAReceipt();
+    const QString sample = tempPath(u"Sample books"_s);
+    ASSERT_EQ(AppModel::sampleFolder(), sample);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Own, just typed"_s; });
+    m_model->setSelectedExpense(m_model->lib().expenses.first().id);
+    m_model->setScreen(Screen::bank);
+    m_model->setSheet(Sheet::rates());
+
+    m_model->openSample();
+    EXPECT_TRUE(m_model->isSample());
+    EXPECT_EQ(m_model->store().folder(), sample);
+    EXPECT_EQ(m_model->screen(), Screen::vorra);
+    EXPECT_FALSE(m_model->sheet());
+    EXPECT_FALSE(m_model->selectedExpense());
+    EXPECT_FALSE(m_model->lib().business.name.isEmpty());
+    EXPECT_NE(m_model->lib().business.name, u"Own, just typed"_s);
+    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_TRUE(QFile::exists(sample + u"/Assets/logo.png"_s));
+    EXPECT_TRUE(QFile::exists(sample + u"/.vorra-sample"_s));
+    qsizetype receipts = 0;
+    for (const Expense& expense : m_model->lib().expenses) {
+        for (const Attachment& attachment : expense.attachments) {
+            EXPECT_TRUE(QFile::exists(*m_model->store().url(attachment)));
+            ++receipts;
+        }
+    }
+    EXPECT_EQ(receipts, 2);
+    // The own books were saved first, edit and all.
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Own, just typed"_s);
+
+    // Again: built from scratch, so what was added the first time is gone.
+    writeFile(sample + u"/Receipts/added.pdf"_s, "added");
+    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->openSample();
+    EXPECT_FALSE(QFile::exists(sample + u"/Receipts/added.pdf"_s));
+    EXPECT_FALSE(m_model->lib().expenses.isEmpty());
+
+    m_model->leaveSample();
+    EXPECT_EQ(m_model->lib().business.name, u"Own, just typed"_s);
+    EXPECT_TRUE(QDir(sample).exists());
+}
+
+TEST_F(LibraryFoldersTest, TheSampleBooksNeverReplaceAFolderOfTheUsers)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    m_model->load();
+    const QString mine = writeFile(tempPath(u"Sample books/my notes.txt"_s), "mine");
+    m_model->openSample();
+    EXPECT_EQ(m_model->toast().current()->text, u"A folder named “Sample books” is in the way."_s);
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_FALSE(m_model->isSample());
+    EXPECT_EQ(m_model->store().folder(), libraryPath());
+}
+
+TEST_F(LibraryFoldersTest, OwnBooksThatCannotBeSavedAreNotLeftForTheSampleBooks)
+{
+    writeFile(tempPath(u"blocker"_s), "a file");
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", tempPath(u"blocker/Library"_s));
+    m_model->load(tempPath(u"blocker/Library"_s));
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
+    m_model->openSample();
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_EQ(m_model->toast().current()->text, *m_model->saveError());
+    EXPECT_FALSE(m_model->isSample());
+    EXPECT_EQ(m_model->lib().business.name, u"Unsaved"_s);
 }

@@ -235,24 +235,27 @@ TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
 
 TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
 {
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
     const QStringList files = { drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()),
         drop(u"three.pdf"_s, sakura()) };
-    const QString other = tempPath(u"Other"_s);
+    qsizetype sampleExpenses = 0;
     QMetaObject::Connection switching;
     switching = QObject::connect(m_model.get(), &AppModel::libChanged, m_model.get(), [&] {
         if (m_model->lib().expenses.size() == 1) {
             QObject::disconnect(switching);
-            m_model->load(other);
+            m_model->openSample();
+            sampleExpenses = m_model->lib().expenses.size();
         }
     });
     ToastLog toasts(m_model->toast());
     const QFuture<void> done = m_model->addReceipts(files);
     EXPECT_EQ(m_model->scanning(), 3);
     ASSERT_TRUE(finishes(done));
-    EXPECT_EQ(m_model->scanning(), 0) << toasts.texts().join(u'|').toStdString();
-    EXPECT_EQ(m_model->toast().current()->text, u"Stopped: another library was opened while reading."_s);
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
-    EXPECT_FALSE(QDir(LibraryStore(other).receiptsFolder()).exists());
+    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(toasts.last(), u"Stopped: another library was opened while reading."_s);
+    ASSERT_TRUE(m_model->isSample());
+    EXPECT_GT(sampleExpenses, 1);
+    EXPECT_EQ(m_model->lib().expenses.size(), sampleExpenses);
     EXPECT_EQ(libraryOnDisk()->expenses.size(), 1); // the first receipt stays in the books it was filed in
 }
 
