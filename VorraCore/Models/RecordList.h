@@ -364,7 +364,10 @@ public:
     {
         if (a.m_size != b.m_size)
             return false;
-        if (a.m_ends == b.m_ends && a.m_blocks.size() == b.m_blocks.size()) {
+        // Element by element: QList's own == hands memcmp a null pointer for an empty list.
+        const bool sameLayout = a.m_blocks.size() == b.m_blocks.size()
+            && std::equal(a.m_ends.cbegin(), a.m_ends.cend(), b.m_ends.cbegin(), b.m_ends.cend());
+        if (sameLayout) {
             // The same layout: block by block, shared blocks at once.
             for (qsizetype i = 0; i < a.m_blocks.size(); ++i) {
                 if (a.m_blocks.at(i) != b.m_blocks.at(i))

@@ -7,11 +7,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// A thousand expenses, one a day from 1 April 2024: four blocks.
+RecordList<Expense> thousandExpenses()
+{
+    RecordList<Expense> list;
+    for (int day = 0; day < 1000; ++day)
+        list.append(Expense(Day(2024, 4, 1).addingDays(day)));
+    return list;
+}
+} // namespace
+
 TEST(RecordList, ChangingOneRecordOfACopyCopiesOnlyItsBlock)
 {
-    RecordList<Expense> original;
-    for (int day = 0; day < 1000; ++day)
-        original.append(Expense(Day(2024, 4, 1).addingDays(day)));
+    const RecordList<Expense> original = thousandExpenses();
     const RecordList<Expense> before = original;
 
     RecordList<Expense> copy = original;
@@ -30,9 +39,7 @@ TEST(RecordList, ChangingOneRecordOfACopyCopiesOnlyItsBlock)
 
 TEST(RecordList, TakingARecordOutOfACopyCopiesOnlyItsBlock)
 {
-    RecordList<Expense> original;
-    for (int day = 0; day < 1000; ++day)
-        original.append(Expense(Day(2024, 4, 1).addingDays(day)));
+    const RecordList<Expense> original = thousandExpenses();
     const RecordList<Expense> before = original;
 
     RecordList<Expense> copy = original;
