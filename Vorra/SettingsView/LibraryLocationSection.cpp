@@ -31,7 +31,7 @@ const QString& LibraryLocationSection::footerText()
 void LibraryLocationSection::useDefaultLocation(AppModel& model)
 {
     QSettings().remove(kLibraryPathKey);
-    model.load(AppModel::libraryFolder());
+    model.load(LibraryStore::defaultFolder());
 }
 
 LibraryLocationSection::LibraryLocationSection(AppModel& model, QWidget* parent)
@@ -47,6 +47,7 @@ LibraryLocationSection::LibraryLocationSection(AppModel& model, QWidget* parent)
 
     auto* reveal = button(u"Show in File Manager"_s, u"showLibrary"_s);
     connect(reveal, &VorraButton::clicked, this, [this] { this->model().reveal(this->model().store().fileURL()); });
+    connect(m_move, &VorraButton::clicked, this, [this] { this->model().moveLibrary(); });
     connect(m_useDefault, &VorraButton::clicked, this, [this] { useDefaultLocation(this->model()); });
     addButtons({ reveal, m_move, m_useDefault });
     setFooter(footerText());

@@ -14,8 +14,8 @@ public:
     explicit LibraryLocationSection(AppModel& model, QWidget* parent = nullptr);
 
     static const QString& footerText();
-    // Forgets the folder the books were moved to and opens the books of the folder Vorra would
-    // open at start-up without it. The books left behind stay as they were.
+    // Forgets the folder the books were moved to and opens the books of the default folder (also
+    // when VORRA_LIBRARY_DIR names another). The books left behind stay as they were.
     static void useDefaultLocation(AppModel& model);
 
 protected:

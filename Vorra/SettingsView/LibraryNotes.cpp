@@ -33,6 +33,12 @@ SampleBooksSection::SampleBooksSection(AppModel& model, QWidget* parent)
     m_button->setObjectName(u"sampleBooks"_s);
     m_button->setAutoDefault(false);
     addButtons({ m_button });
+    connect(m_button, &VorraButton::clicked, this, [this] {
+        if (this->model().isSample())
+            this->model().leaveSample();
+        else
+            this->model().openSample();
+    });
     connect(&model, &AppModel::isSampleChanged, this, &SampleBooksSection::scheduleRefresh);
     refresh();
 }

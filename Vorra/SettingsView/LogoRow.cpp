@@ -35,13 +35,16 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
     row->addStretch(1);
 
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
+    connect(m_remove, &VorraButton::clicked, this, [this] { m_model.setLogo(std::nullopt); });
 }
 
 void LogoRow::choose()
 {
     const QStringList files
         = m_model.pickFiles({ FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() });
-    Q_UNUSED(files);
+    // Of several files chosen, the first is the logo.
+    if (!files.isEmpty())
+        m_model.setLogo(files.first());
 }
 
 void LogoRow::refresh()

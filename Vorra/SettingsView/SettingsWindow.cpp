@@ -19,11 +19,11 @@ namespace {
 // The self-update's section on the paper colour, as tall as it asks to be.
 class UpdatesPage : public QWidget {
 public:
-    UpdatesPage()
+    explicit UpdatesPage(QWidget* section)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(Quorix::makeUpdateSettingsView());
+        column->addWidget(section);
     }
 
 protected:
@@ -32,7 +32,12 @@ protected:
 
 } // namespace
 
-SettingsWindow::SettingsWindow(AppModel& model, QWidget* parent)
+QWidget* SettingsWindow::kitUpdates()
+{
+    return Quorix::makeUpdateSettingsView();
+}
+
+SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_tabs(new SettingsTabBar)
     , m_pages(new QStackedWidget)
@@ -51,7 +56,8 @@ SettingsWindow::SettingsWindow(AppModel& model, QWidget* parent)
     addPage(u"Invoices"_s, u"doc.text"_s, new InvoiceSettings(model));
     addPage(u"Expenses"_s, u"scroll"_s, new ExpenseSettings(model));
     addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model));
-    addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage);
+    if (QWidget* section = updates ? updates() : nullptr)
+        addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));
 
     connect(m_tabs, &SettingsTabBar::currentChanged, this, &SettingsWindow::setCurrentIndex);
     auto* close = new QShortcut(QKeySequence::Close, this);
@@ -96,12 +102,15 @@ void SettingsWindow::fitPage()
     m_pages->setFixedSize(fixedWidth, shown->sizeHint().height());
 }
 
-SettingsWindow* showSettingsWindow(AppModel& model, QWidget* parent)
+SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const SettingsWindow::MakeUpdates& updates)
 {
     static QPointer<SettingsWindow> window;
     if (!window) {
-        window = new SettingsWindow(model, parent);
+        window = new SettingsWindow(model, updates, over);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->adjustSize();
+        if (over)
+            window->move(over->geometry().center() - window->rect().center());
     }
     window->show();
     window->raise();

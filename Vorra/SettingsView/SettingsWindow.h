@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class AppModel;
 class QButtonGroup;
 class QStackedWidget;
@@ -14,7 +16,13 @@ class SettingsTabBar;
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsWindow(AppModel& model, QWidget* parent = nullptr);
+    // Makes the last page's section, the self-update's; a window whose maker gives none (a test
+    // of the shell without the kit running) has no Updates tab.
+    using MakeUpdates = std::function<QWidget*()>;
+    // The kit's own section of the self-update.
+    static QWidget* kitUpdates();
+
+    explicit SettingsWindow(AppModel& model, const MakeUpdates& updates = kitUpdates, QWidget* parent = nullptr);
 
     static constexpr int fixedWidth = 600;
 
@@ -32,6 +40,8 @@ private:
     QStackedWidget* m_pages;
 };
 
-// Shows the application's one settings window over `parent`, making it the first time and raising
-// it when it is already open. Closing it deletes it; the next call makes a fresh one.
-SettingsWindow* showSettingsWindow(AppModel& model, QWidget* parent = nullptr);
+// Shows the application's one settings window, making it the first time (centred over `over`, which
+// it then belongs to) and raising it when it is already open. Closing it deletes it; the next call
+// makes a fresh one.
+SettingsWindow* showSettingsWindow(
+    AppModel& model, QWidget* over = nullptr, const SettingsWindow::MakeUpdates& updates = SettingsWindow::kitUpdates);

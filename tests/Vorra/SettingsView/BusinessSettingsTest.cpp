@@ -1,9 +1,14 @@
 #include "SettingsTestSupport.h"
 
 #include "Fields/KField.h"
+#include "SettingsView/LogoRow.h"
 #include "SettingsView/PaymentSection.h"
 #include "SettingsView/SwitchButton.h"
 #include "Theme/ThemedLabel.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,4 +118,84 @@ TEST_F(SettingsTest, UPIQRCodeSwitchWritesEachFlip)
     EXPECT_TRUE(business().showUPIQR);
     changeBusiness([](Business& b) { b.showUPIQR = false; });
     EXPECT_FALSE(qr->isChecked());
+}
+
+namespace {
+QString writeImage(const QString& path, QColor colour)
+{
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+} // namespace
+
+// The chosen file is copied into the library's Assets folder as "logo." and its extension in lower
+// case; the row shows it with "Change…" and "Remove". Choosing the stored file itself keeps it, and
+// "Remove" leaves the file where it is.
+TEST_F(SettingsTest, LogoIsCopiedIntoTheLibraryAndShownInTheRow)
+{
+    loadLibrary();
+    const QString first = writeImage(tempPath(u"Mark.PNG"_s), Qt::red);
+    const QString second = writeImage(tempPath(u"Other.png"_s), Qt::blue);
+    QStringList answer { first, second };
+    QList<FileTypes> asked;
+    m_model->pickFiles = [&](const FileTypes& types) {
+        asked.append(types);
+        return answer;
+    };
+    openSettings(businessPage);
+    auto* choose = find<QAbstractButton>(u"chooseLogo"_s);
+    auto* remove = find<QWidget>(u"removeLogo"_s);
+    auto* preview = find<QLabel>(u"logoPreview"_s);
+
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), (FileTypes { FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() }));
+    const QString stored = QDir(libraryPath()).filePath(u"Assets/logo.png"_s);
+    ASSERT_TRUE(business().logoFile.has_value());
+    EXPECT_EQ(QDir(libraryPath()).absoluteFilePath(*business().logoFile), stored);
+    EXPECT_EQ(QImage(stored).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(choose->text(), u"Change…"_s);
+    EXPECT_TRUE(remove->isVisible());
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(qRound(preview->pixmap().deviceIndependentSize().height()), LogoRow::previewHeight);
+    EXPECT_EQ(qRound(preview->pixmap().deviceIndependentSize().width()), 2 * LogoRow::previewHeight);
+
+    // The stored file chosen again, and a cancelled panel: the logo stays.
+    answer = { stored };
+    QTest::mouseClick(choose, Qt::LeftButton);
+    answer.clear();
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QImage(stored).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(QDir(libraryPath()).absoluteFilePath(business().logoFile.value_or(QString())), stored);
+    EXPECT_TRUE(preview->isVisible());
+
+    // Another picture over the same name shows at once.
+    answer = { second };
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(preview->pixmap().toImage().pixelColor(4, 4), QColor(Qt::blue));
+
+    QTest::mouseClick(find<QAbstractButton>(u"removeLogo"_s), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(business().logoFile.has_value());
+    EXPECT_TRUE(QFileInfo::exists(stored));
+    EXPECT_EQ(choose->text(), u"Choose…"_s);
+    EXPECT_FALSE(remove->isVisible());
+    EXPECT_FALSE(preview->isVisible());
+
+    // A file without an extension becomes logo.png; deleted outside, the row keeps its buttons.
+    QFile::remove(stored);
+    answer = { writeImage(tempPath(u"mark"_s), Qt::green) };
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QImage(stored).pixelColor(5, 5), QColor(Qt::green));
+    QFile::remove(stored);
+    changeBusiness([](Business&) {});
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(choose->text(), u"Change…"_s);
+    EXPECT_TRUE(remove->isVisible());
 }

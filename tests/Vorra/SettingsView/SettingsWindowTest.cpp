@@ -68,9 +68,11 @@ TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<SettingsWindow> second = showSettingsWindow(*m_model);
+    // Without the self-update's section there is no Updates tab.
+    QPointer<SettingsWindow> second = showSettingsWindow(*m_model, nullptr, [] { return nullptr; });
     EXPECT_FALSE(second.isNull());
     EXPECT_EQ(second->currentIndex(), 0);
+    EXPECT_EQ(second->count(), 5);
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
