@@ -51,18 +51,53 @@ static void switchScreen(benchmark::State& state)
 }
 BENCHMARK(switchScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-static void railBadgesNewBooks(benchmark::State& state)
+// The first count, with nothing kept yet (opening the books).
+static void railBadgesFirstCount(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        state.PauseTiming();
-        s.model->changeLib([](Library& lib) { lib.business.phone += u'1'; });
         RailBadgeCache cache;
+        benchmark::DoNotOptimize(cache.counts(*s.model));
+    }
+}
+BENCHMARK(railBadgesFirstCount)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// After an edit of one record: an expense (its amount), a document (a payment on an invoice), a
+// bank line (set aside).
+static void railBadgesAfterEdit(benchmark::State& state)
+{
+    Setup& s = setup();
+    RailBadgeCache cache;
+    cache.counts(*s.model);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.model->changeLib([&](Library& lib) {
+            switch (state.range(0)) {
+            case 0: {
+                Expense& expense = lib.expenses[next++ % lib.expenses.size()];
+                expense.amount = expense.amount == 0 ? 100 : 0;
+                break;
+            }
+            case 1:
+                lib.documents[next++ % lib.documents.size()].payments.append(
+                    Payment(Day::today(), 100, 0, PaymentMethod::bank));
+                break;
+            default: {
+                BankTransaction& line = lib.transactions[next++ % lib.transactions.size()];
+                line.ignored = !line.ignored;
+            }
+            }
+        });
         state.ResumeTiming();
         benchmark::DoNotOptimize(cache.counts(*s.model));
     }
 }
-BENCHMARK(railBadgesNewBooks)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(railBadgesAfterEdit)
+    ->ArgName("expense0_document1_bank2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 static void railBadgesUnchanged(benchmark::State& state)
 {

@@ -1,5 +1,9 @@
 #include "RootView/RailBadges.h"
 
+#include "Books/DocMath.h"
+#include "Fixtures/SampleBooks.h"
+#include "Reports/Reports.h"
+
 #include "Vorra/AppModel/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +107,36 @@ TEST_F(RailBadgeCacheTest, CountsOncePerStateOfTheBooksAndDay)
     cache.badge(*m_model, Screen::invoices);
     qputenv("VORRA_TODAY", "2025-06-15");
     EXPECT_EQ(cache.computations(), 3);
+}
+
+TEST_F(RailBadgeCacheTest, CountsAsTheBooksDoAfterEachKindOfChange)
+{
+    RailBadgeCache cache;
+    m_model->setLib(Fixtures::demoLibrary(today));
+    const auto same = [&] { return cache.counts(*m_model) == RailBadges::count(m_model->lib(), Day::today()); };
+    ASSERT_GT(cache.counts(*m_model).overdueInvoices, 0);
+    EXPECT_TRUE(same());
+
+    // Paying an overdue invoice in full, then crediting another, then voiding one.
+    const auto overdue = Reports(m_model->lib(), today).overdue();
+    m_model->changeLib([&](Library& lib) {
+        for (Document& document : lib.documents) {
+            if (document.id == overdue.first().id)
+                document.payments.append(Payment(today, DocMath::total(document), 0, PaymentMethod::bank));
+        }
+    });
+    EXPECT_TRUE(same());
+    m_model->changeLib([&](Library& lib) {
+        Document& invoice = *std::find_if(lib.documents.begin(), lib.documents.end(),
+            [](const Document& d) { return d.kind == DocKind::invoice && d.state == DocState::issued; });
+        invoice.lines.append(Line(u"Extra"_s, 1000, 5000000, 1800));
+        invoice.dueDate = today.addingDays(-3);
+    });
+    EXPECT_TRUE(same());
+    m_model->changeLib([&](Library& lib) { lib.documents.removeAt(0); });
+    EXPECT_TRUE(same());
+    m_model->changeLib([&](Library& lib) { lib.expenses.first().amount = 0; });
+    EXPECT_TRUE(same());
+    m_model->changeLib([&](Library& lib) { lib.transactions.first().ignored = !lib.transactions.first().ignored; });
+    EXPECT_TRUE(same());
 }
