@@ -8,19 +8,9 @@ VORRA_WAITING Expense AppModel::newExpense(bool)
 {
     return {};
 }
-VORRA_WAITING Document AppModel::newDocument(DocKind, const std::optional<QUuid>&)
-{
-    return {};
-}
-VORRA_WAITING Client AppModel::newClient()
-{
-    return {};
-}
 VORRA_WAITING QFuture<void> AppModel::addReceipts(const QStringList&, const std::optional<QUuid>&)
 {
     return QtFuture::makeReadyFuture();
 }
 VORRA_WAITING void AppModel::chooseReceipts(const std::optional<QUuid>&) { }
-VORRA_WAITING void AppModel::importStatement() { }
-VORRA_WAITING void AppModel::importStatements(const QStringList&) { }
 VORRA_WAITING void AppModel::leaveSample() { }

@@ -4,6 +4,7 @@
 #include "SettingsWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "Platform/DesktopHooks.h"
 #include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
 #include "Snapshot/Snapshotter.h"
@@ -27,7 +28,7 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
         // "Restart Now" quits the way the user's quit does, so the books are saved first.
         Quorix::updater()->requestQuit = [this] { requestQuit(); };
     };
-    installHooks = [](AppModel&) {};
+    installHooks = installDesktopHooks;
     runSnapshot = Snapshotter::run;
     runSelfTest = SelfTest::run;
     quitApplication = [] { QCoreApplication::quit(); };

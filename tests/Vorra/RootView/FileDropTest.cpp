@@ -157,3 +157,26 @@ TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
     EXPECT_TRUE(m_accepted);
     EXPECT_FALSE(m_model->dropTargeted());
 }
+
+TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
+{
+    RootView& view = root();
+    const QString data = QStringLiteral(VORRA_TEST_DATA "/statements/");
+    const auto mime
+        = filesMime({ tempPath(u"receipt.pdf"_s), data + u"quicken.qif"_s, data + u"icici-withdrawal-deposit.csv"_s });
+    drag(&view, QEvent::DragEnter, mime.get());
+    drag(&view, QEvent::Drop, mime.get());
+    EXPECT_TRUE(m_accepted);
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty()); // handled once the drop has returned
+    QTRY_COMPARE(m_model->screen(), Screen::bank);
+    QStringList sources;
+    for (const BankTransaction& line : m_model->lib().transactions) {
+        if (!sources.contains(line.source))
+            sources.append(line.source);
+    }
+    // Both statements were imported (in file-name order, as the routing says); the receipt was not read.
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s }));
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_EQ(m_model->scanning(), 0);
+}

@@ -139,3 +139,15 @@ TEST_F(DelegateTest, TheRealQuitEndsTheEventLoopWithTheWindowOpen)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
 }
+
+TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
+{
+    m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+    launchNormally();
+    EXPECT_FALSE(m_model->lib().transactions.isEmpty());
+    EXPECT_EQ(m_model->screen(), Screen::bank);
+    // And they were saved with the books, not into the placeholder before the load.
+    m_delegate->requestQuit();
+    EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->lib().transactions.size());
+}

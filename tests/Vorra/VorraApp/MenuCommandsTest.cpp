@@ -118,6 +118,16 @@ TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
     m_model->setShowPreview(true); // from anywhere
     EXPECT_EQ(preview->text(), u"Hide Invoice Preview"_s);
 
+    // The New commands make drafts with no client given.
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(m_model->lib().documents.size(), 2);
+    EXPECT_EQ(m_model->lib().documents[0].kind, DocKind::invoice);
+    EXPECT_EQ(m_model->lib().documents[1].kind, DocKind::estimate);
+    EXPECT_EQ(m_model->screen(), Screen::invoices);
+    menus.action(u"newClientAction"_s)->trigger();
+    EXPECT_EQ(m_model->lib().clients.size(), 1);
+
     menus.action(u"quitAction"_s)->trigger();
     EXPECT_EQ(m_quits, 1);
 }
