@@ -87,7 +87,7 @@ MenuCommands::Application AppDelegate::menuApplication()
 {
     MenuCommands::Application application;
     application.quit = [this] { requestQuit(); };
-    application.showSettings = [this] { SettingsWindow::showShared(makeUpdateSettingsView); };
+    application.showSettings = [this] { SettingsWindow::showShared(makeUpdateSettingsView, m_window.get()); };
     application.showAbout = [this] { showAbout(); };
     application.openHelp = [] {
         const QUrl address(MenuCommands::helpAddress(), QUrl::StrictMode);

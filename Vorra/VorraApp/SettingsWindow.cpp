@@ -29,11 +29,15 @@ SettingsWindow::SettingsWindow(QWidget* updates)
     setMinimumWidth(520);
 }
 
-SettingsWindow* SettingsWindow::showShared(const std::function<QWidget*()>& updates)
+SettingsWindow* SettingsWindow::showShared(const std::function<QWidget*()>& updates, QWidget* over)
 {
     static QPointer<SettingsWindow> window;
-    if (!window)
+    if (!window) {
         window = new SettingsWindow(updates ? updates() : nullptr);
+        window->adjustSize();
+        if (over)
+            window->move(over->geometry().center() - window->rect().center());
+    }
     window->show();
     window->raise();
     window->activateWindow();
