@@ -3,9 +3,6 @@
 #include <QEasingCurve>
 #include <QObject>
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
-
 // How the window's overlays move: the desktop's wish for less motion, and the curves of the toast
 // and the drop veil.
 class Motion : public QObject {
@@ -29,12 +26,8 @@ public:
 signals:
     void reducedChanged(bool reduced);
 
-private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     Motion();
-    void portalAnswered(QDBusPendingCallWatcher* call);
 
     bool m_reduced = false;
 };

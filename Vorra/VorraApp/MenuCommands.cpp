@@ -122,8 +122,7 @@ void MenuCommands::buildGo(QMenuBar* bar)
     auto* screens = new QActionGroup(go);
     int position = 1;
     for (Screen screen : Screens::all()) {
-        const QString raw = Screens::rawValue(screen);
-        QAction* item = add(go, u"go"_s + raw.left(1).toUpper() + raw.mid(1) + u"Action"_s, Screens::title(screen),
+        QAction* item = add(go, goActionName(screen), Screens::title(screen),
             QKeySequence(u"Ctrl+"_s + QString::number(position++)), [&m, screen] { m.setScreen(screen); });
         item->setCheckable(true);
         screens->addAction(item);
@@ -155,11 +154,14 @@ void MenuCommands::updateActions()
 {
     m_actions.value(u"togglePreviewAction"_s)
         ->setText(m_model.showPreview() ? u"Hide Invoice Preview"_s : u"Show Invoice Preview"_s);
-    for (Screen screen : Screens::all()) {
-        const QString raw = Screens::rawValue(screen);
-        if (QAction* item = m_actions.value(u"go"_s + raw.left(1).toUpper() + raw.mid(1) + u"Action"_s))
-            item->setChecked(m_model.screen() == screen);
-    }
+    for (Screen screen : Screens::all())
+        m_actions.value(goActionName(screen))->setChecked(m_model.screen() == screen);
+}
+
+QString MenuCommands::goActionName(Screen screen)
+{
+    const QString raw = Screens::rawValue(screen);
+    return u"go"_s + raw.left(1).toUpper() + raw.mid(1) + u"Action"_s;
 }
 
 QString MenuCommands::helpAddress()

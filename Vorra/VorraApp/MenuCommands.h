@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppModel/Screen.h"
+
 #include <QHash>
 #include <QObject>
 
@@ -37,6 +39,8 @@ public:
 
     // The address "Vorra Help" opens.
     static QString helpAddress();
+    // The object name of the Go menu's item of a screen: "goVorraAction", "goExpensesAction", …
+    static QString goActionName(Screen screen);
 
 private:
     QAction* add(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut,

@@ -95,8 +95,7 @@ TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
         QTest::keyClick(&window, Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
         const Screen screen = Screens::all()[n - 1];
         EXPECT_EQ(m_model->screen(), screen) << n;
-        const QString raw = Screens::rawValue(screen);
-        EXPECT_TRUE(menus.action(u"go"_s + raw.left(1).toUpper() + raw.mid(1) + u"Action"_s)->isChecked());
+        EXPECT_TRUE(menus.action(MenuCommands::goActionName(screen))->isChecked());
     }
 
     menus.action(u"exportYearAction"_s)->trigger();
