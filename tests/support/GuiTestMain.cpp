@@ -1,4 +1,4 @@
-#include "IsolatedSettings.h"
+#include "IsolatedUserFolders.h"
 #include "PinnedEnvironment.h"
 
 #include "Theme/Appearance.h"
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     pinTestEnvironment();
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    IsolatedSettings settings;
+    IsolatedUserFolders isolated;
     Theme::setUpApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "IsolatedSettings.h"
+#include "IsolatedUserFolders.h"
 #include "PinnedEnvironment.h"
 
 #include <QCoreApplication>
@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     pinTestEnvironment();
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    IsolatedSettings settings;
+    IsolatedUserFolders isolated;
     return RUN_ALL_TESTS();
 }
