@@ -156,7 +156,7 @@ void ExpenseRowDelegate::paintRow(
         moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(home));
     if (!tax.isEmpty())
         moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(tax));
-    moneyWidth = std::min(moneyWidth, content.width() / 2);
+    moneyWidth = std::min(moneyWidth + 2, content.width() / 2); // the advances are rounded down
     int y = content.top();
     const int right = content.right() + 1;
     painter.setFont(amountFont());

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,6 @@ ReceiptsSection::ReceiptsSection(const ExpenseBinding& binding, QWidget* parent)
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->viewport()->setAutoFillBackground(false);
     m_strip->setAutoFillBackground(false);
-    tiles->setAttribute(Qt::WA_TranslucentBackground);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +101,7 @@ void ReceiptsSection::display(const Expense& expense)
             thumb = new ReceiptThumb(binding.model(), binding.model().store().url(attachment).value_or(QString()),
                 attachment.originalName,
                 [&binding, removed] { binding.model().removeAttachment(removed, binding.id()); });
-            connect(thumb, &ReceiptThumb::pictureReady, this, [this] { m_strip->widget()->adjustSize(); });
+            connect(thumb, &ReceiptThumb::pictureReady, this, &ReceiptsSection::fitStrip);
         }
         kept.insert(attachment.id, thumb);
     }
@@ -114,4 +114,16 @@ void ReceiptsSection::display(const Expense& expense)
         m_tiles->addWidget(m_thumbs.value(id), 0, Qt::AlignVCenter);
     m_tiles->addStretch(1);
     m_shown = ids;
+    fitStrip();
+}
+
+void ReceiptsSection::fitStrip()
+{
+    // The strip is as tall as its tallest tile, with room for the scroll bar when the row is wider.
+    int tallest = 0;
+    for (ReceiptThumb* thumb : std::as_const(m_thumbs))
+        tallest = std::max(tallest, thumb->sizeHint().height());
+    const int bar = m_strip->horizontalScrollBar()->sizeHint().height();
+    m_strip->setFixedHeight(tallest + m_tiles->contentsMargins().bottom() + bar);
+    m_strip->widget()->adjustSize();
 }

@@ -33,6 +33,8 @@ public:
     QList<ReceiptThumb*> thumbs() const;
 
 private:
+    void fitStrip();
+
     const ExpenseBinding& m_binding;
     Kicker* m_title;
     VorraButton* m_readAgain;

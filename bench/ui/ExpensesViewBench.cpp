@@ -8,18 +8,28 @@
 #include "ExpensesView/ExpenseListColumn.h"
 #include "ExpensesView/ExpenseListView.h"
 #include "ExpensesView/ExpensesView.h"
+#include "ExpensesView/ReceiptThumb.h"
+#include "ExpensesView/ReceiptsSection.h"
+#include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
 #include "Fixtures/LargeLibrary.h"
 #include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -166,5 +176,118 @@ static void selectFillsEditor(benchmark::State& state)
     model().setSelectedExpense(std::nullopt);
 }
 BENCHMARK(selectFillsEditor)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+namespace {
+
+void writeChunk(QFile& file, const char* type, const QByteArray& data)
+{
+    const quint32 length = quint32(data.size());
+    const char size[4] = { char(length >> 24), char(length >> 16), char(length >> 8), char(length) };
+    file.write(size, 4);
+    QByteArray body(type, 4);
+    body.append(data);
+    file.write(body);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    const char sum[4] = { char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc) };
+    file.write(sum, 4);
+}
+
+// A grey PNG of side × side pixels, deflated row by row so it is never held whole.
+void writeHugePNG(const QString& path, quint32 side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header.append(char(side >> shift));
+    header.append(header);
+    header.append(char(8)); // bits
+    header.append(char(0)); // grey
+    header.append(3, char(0));
+    writeChunk(file, "IHDR", header);
+    z_stream stream {};
+    deflateInit(&stream, 1);
+    QByteArray row(int(side) + 1, char(0x80));
+    row[0] = 0;
+    QByteArray out(1 << 20, Qt::Uninitialized);
+    for (quint32 y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            const int made = out.size() - int(stream.avail_out);
+            if (made > 0)
+                writeChunk(file, "IDAT", out.left(made));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    writeChunk(file, "IEND", {});
+}
+
+void writeLongPDF(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(200, 400), u"Receipt page "_s + QString::number(page + 1));
+    }
+}
+
+} // namespace
+
+// One expense with a 30,000 × 30,000 pixel PNG and a 500-page PDF: from opening its editor until
+// both tiles are done. Counters: the longest stall of the main thread meanwhile, and the process's
+// peak memory.
+static void hugeReceipts(benchmark::State& state)
+{
+    setup();
+    const QString folder = model().store().folder() + u"/Receipts"_s;
+    QDir().mkpath(folder);
+    writeHugePNG(folder + u"/huge.png"_s, 30000);
+    writeLongPDF(folder + u"/long.pdf"_s, 500);
+    Expense expense(Day(2025, 6, 1));
+    expense.vendor = u"Huge receipts"_s;
+    expense.amount = 100;
+    expense.attachments
+        = { Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/long.pdf"_s, u"long.pdf"_s) };
+    model().update(expense);
+    model().setSelectedExpense(std::nullopt);
+    ScreenWindow screen;
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        model().setSelectedExpense(expense.id);
+        screen.view->deferredRefresh()->flush();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(5);
+        const QList<ReceiptThumb*> tiles = screen.view->editor()->receipts()->thumbs();
+        while (!(tiles.size() == 2 && tiles[1]->hasPicture() && ThumbnailLoader::running() == 0)
+            && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.PauseTiming();
+        model().setSelectedExpense(std::nullopt);
+        screen.view->deferredRefresh()->flush();
+        state.ResumeTiming();
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["longestStallMs"] = double(longestStall);
+    state.counters["peakMemoryMB"] = double(usage.ru_maxrss) / 1024.0;
+    model().deleteExpense(expense.id);
+}
+BENCHMARK(hugeReceipts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
 BENCHMARK_MAIN();
