@@ -128,12 +128,36 @@ void ExpenseRowDelegate::paintHeader(
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
+QPixmap ExpenseRowDelegate::slipPicture(const QSize& size, bool selected, const QWidget* widget) const
+{
+    const Theme::Appearance look = Theme::appearance(widget);
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'/'
+        + QString::number(int(selected)) + u'/' + QString::number(int(look)) + u'/' + QString::number(ratio);
+    if (const auto kept = m_slips.constFind(key); kept != m_slips.constEnd())
+        return *kept;
+    const int margin = SlipPainter::shadowMargin;
+    QPixmap picture((size + QSize(2 * margin, 2 * margin)) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    SlipPainter::paint(p, QRectF(QPointF(margin, margin), QSizeF(size)), selected, true, widget);
+    p.end();
+    if (m_slips.size() > 16)
+        m_slips.clear();
+    m_slips.insert(key, picture);
+    return picture;
+}
+
 void ExpenseRowDelegate::paintRow(
     QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const
 {
     const bool selected = m_selected == expense.id;
     const QRectF slip(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rowHeight());
-    SlipPainter::paint(painter, slip, selected, true, widget);
+    // The slip with its shadow is the same for every row of a width: drawn once, then copied.
+    const int margin = SlipPainter::shadowMargin;
+    painter.drawPixmap(
+        QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slip.size().toSize(), selected, widget));
 
     const Library& library = m_model.lib();
     const QRect content = slip.toRect().adjusted(kPadX, kPadTop, -kPadX, -kPadBottom);

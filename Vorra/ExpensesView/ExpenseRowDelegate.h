@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
@@ -46,6 +48,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The slip of a row, shadow included, kept per size, selection and look.
+    QPixmap slipPicture(const QSize& size, bool selected, const QWidget* widget) const;
+
     AppModel& m_model;
+    mutable QHash<QString, QPixmap> m_slips;
     std::optional<QUuid> m_selected;
 };

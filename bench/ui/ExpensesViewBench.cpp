@@ -152,10 +152,22 @@ static void paintScreenful(benchmark::State& state)
     for (auto _ : state) {
         value = (value + rows->viewport()->height()) % std::max(1, bar->maximum());
         bar->setValue(value);
-        rows->viewport()->repaint();
+        if (state.range(0) == 0) {
+            rows->viewport()->repaint();
+        } else {
+            QImage picture(rows->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            rows->viewport()->render(&picture);
+            benchmark::DoNotOptimize(picture);
+        }
     }
 }
-BENCHMARK(paintScreenful)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(paintScreenful)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A click on a row until the editor of that expense is built and filled.
 static void selectFillsEditor(benchmark::State& state)
