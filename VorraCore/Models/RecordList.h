@@ -265,6 +265,31 @@ public:
             emplaceBack();
     }
 
+    // The records for which the predicate holds, in order. A block whose records all pass is shared
+    // with this list instead of copied, when every block before it in the result is whole.
+    template <typename Predicate>
+    RecordList filtered(Predicate predicate) const
+    {
+        RecordList result;
+        for (const Block& block : m_blocks) {
+            qsizetype passing = 0;
+            while (passing < block.size() && predicate(block.at(passing)))
+                ++passing;
+            if (passing == block.size() && result.m_size % kBlock == 0) {
+                result.m_blocks.append(block);
+                result.m_size += block.size();
+                continue;
+            }
+            for (qsizetype i = 0; i < passing; ++i)
+                result.append(block.at(i));
+            for (qsizetype i = passing + 1; i < block.size(); ++i) {
+                if (predicate(block.at(i)))
+                    result.append(block.at(i));
+            }
+        }
+        return result;
+    }
+
     qsizetype indexOf(const T& record, qsizetype from = 0) const
     {
         for (qsizetype i = std::max<qsizetype>(from, 0); i < m_size; ++i) {

@@ -91,3 +91,46 @@ TEST(RecordList, BehavesAsAPlainList)
     EXPECT_EQ(untouched.toList(), QList<int>(untouched.begin(), untouched.end()));
     EXPECT_EQ(untouched.at(699), 699);
 }
+
+TEST(RecordList, FilteredKeepsOrderAndSharesWholeBlocksThatPass)
+{
+    const RecordList<int> list = [] {
+        RecordList<int> made;
+        for (int i = 0; i < 1000; ++i)
+            made.append(i);
+        return made;
+    }();
+    struct Row {
+        const char* name;
+        std::function<bool(int)> keep;
+        bool sharesFirstRecord; // the result's first record is the list's own
+    };
+    const Row rows[] = {
+        { "all", [](int) { return true; }, true },
+        { "from the third block on", [](int v) { return v >= 512; }, true },
+        { "up to the middle of the third block", [](int v) { return v < 600; }, true },
+        { "from the middle of the first block", [](int v) { return v >= 100; }, false },
+        { "the odd ones", [](int v) { return v % 2 == 1; }, false },
+        { "none", [](int) { return false; }, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RecordList<int> filtered = list.filtered(row.keep);
+        QList<int> expected;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(expected), row.keep);
+        EXPECT_TRUE(filtered == expected);
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(&filtered.at(0) == &list.at(expected.first()), row.sharesFirstRecord);
+            EXPECT_EQ(filtered.constLast(), expected.constLast());
+        }
+    }
+    EXPECT_TRUE(list.filtered([](int) { return true; }).isSharedWith(list));
+
+    // A result that shares the list's last, partial block grows without changing the list.
+    RecordList<int> grown = list.filtered([](int v) { return v >= 768; });
+    grown.append(-1);
+    EXPECT_EQ(grown.size(), 233);
+    EXPECT_EQ(grown.constLast(), -1);
+    EXPECT_EQ(list.size(), 1000);
+    EXPECT_EQ(list.constLast(), 999);
+}
