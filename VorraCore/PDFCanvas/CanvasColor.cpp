@@ -53,14 +53,19 @@ std::optional<quint32> parseHex(QStringView text)
 
 namespace CanvasColor {
 
-QColor hex(QStringView text, double alpha)
+std::optional<quint32> hexNumber(QStringView text)
 {
     const auto trimmed = [](QChar c) { return c == u'#' || c == u' '; };
     while (!text.isEmpty() && trimmed(text.front()))
         text = text.mid(1);
     while (!text.isEmpty() && trimmed(text.back()))
         text.chop(1);
-    const quint32 value = parseHex(text).value_or(kFallback);
+    return parseHex(text);
+}
+
+QColor hex(QStringView text, double alpha)
+{
+    const quint32 value = hexNumber(text).value_or(kFallback);
     QColor color = QColor::fromRgb(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
     color.setAlphaF(float(unit(alpha)));
     return color;

@@ -1,5 +1,7 @@
 #include "PinnedEnvironment.h"
 
+#include "Theme/Appearance.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,6 @@ int main(int argc, char** argv)
     pinTestEnvironment();
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    Theme::setUpApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,310 @@
+#pragma once
+
+#include "FileType.h"
+#include "Scheduler.h"
+#include "Screen.h"
+#include "Sheet.h"
+#include "Toast.h"
+
+#include "Export/CSV.h"
+#include "Export/Reminder.h"
+#include "LibraryStore/LibraryStore.h"
+#include "Models/Library.h"
+#include "Money/Day.h"
+#include "Reports/IncomeBasis.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QObject>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct ExpenseState;
+struct DocumentState;
+
+// The one model of the application: the books as one Library value, the library folder they
+// live in, and the interface state that more than one view shares. Every screen, sheet and menu
+// command, the self-test and the screenshot mode read its state and call its actions; nothing
+// else holds the books. It lives on the main thread and never touches a widget.
+class AppModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Library lib READ lib WRITE setLib NOTIFY libChanged)
+    Q_PROPERTY(Screen screen READ screen WRITE setScreen NOTIFY screenChanged)
+    Q_PROPERTY(std::optional<QUuid> selectedExpense READ selectedExpense WRITE setSelectedExpense NOTIFY
+            selectedExpenseChanged)
+    Q_PROPERTY(std::optional<QUuid> selectedDoc READ selectedDoc WRITE setSelectedDoc NOTIFY selectedDocChanged)
+    Q_PROPERTY(DocKind docKind READ docKind WRITE setDocKind NOTIFY docKindChanged)
+    Q_PROPERTY(DocFilter docFilter READ docFilter WRITE setDocFilter NOTIFY docFilterChanged)
+    Q_PROPERTY(
+        std::optional<QUuid> selectedClient READ selectedClient WRITE setSelectedClient NOTIFY selectedClientChanged)
+    Q_PROPERTY(ExpenseFilter expenseFilter READ expenseFilter WRITE setExpenseFilter NOTIFY expenseFilterChanged)
+    Q_PROPERTY(QString expenseSearch READ expenseSearch WRITE setExpenseSearch NOTIFY expenseSearchChanged)
+    Q_PROPERTY(QString docSearch READ docSearch WRITE setDocSearch NOTIFY docSearchChanged)
+    Q_PROPERTY(std::optional<Sheet> sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
+    Q_PROPERTY(int scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(std::optional<QString> saveError READ saveError NOTIFY saveErrorChanged)
+    Q_PROPERTY(std::optional<QString> loadError READ loadError NOTIFY loadErrorChanged)
+    Q_PROPERTY(bool isSample READ isSample WRITE setIsSample NOTIFY isSampleChanged)
+    Q_PROPERTY(bool dropTargeted READ dropTargeted WRITE setDropTargeted NOTIFY dropTargetedChanged)
+    Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
+    Q_PROPERTY(int bankFilter READ bankFilter WRITE setBankFilter NOTIFY bankFilterChanged)
+    Q_PROPERTY(int reportTab READ reportTab WRITE setReportTab NOTIFY reportTabChanged)
+    Q_PROPERTY(FinancialYear reportFY READ reportFY WRITE setReportFY NOTIFY reportFYChanged)
+    Q_PROPERTY(IncomeBasis reportBasis READ reportBasis WRITE setReportBasis NOTIFY reportBasisChanged)
+    Q_PROPERTY(std::optional<QString> lastBundle READ lastBundle WRITE setLastBundle NOTIFY lastBundleChanged)
+
+public:
+    // The platform operations the actions need. Each is a replaceable function: the self-test and
+    // the screenshot mode put their own in place, the application installs the desktop's dialogs
+    // at start-up. The model's own defaults do nothing: pickers answer nothing, confirm says no,
+    // mail and reveal report that nothing was handed over.
+    // Hands an e-mail with an optional attachment to the mail program; true when it was handed over.
+    using Mailer = std::function<bool(const Reminder::Draft& draft, const std::optional<QString>& attachment)>;
+    using Reveal = std::function<void(const QString& path)>;
+    using PickSaveURL = std::function<std::optional<QString>(const QString& proposedName, const FileTypes& types)>;
+    using PickFolder = std::function<std::optional<QString>(const QString& prompt)>;
+    using PickFiles = std::function<QStringList(const FileTypes& types)>;
+    using Confirm = std::function<bool(const QString& title, const QString& message, const QString& button)>;
+
+    static constexpr int kSaveDelayMs = 400;
+    static constexpr int kRemoveReceiptsAfterMs = 6000;
+
+    // A model over the folder AppModel::libraryFolder() names, with real timers. Nothing is read.
+    explicit AppModel(QObject* parent = nullptr);
+    // A model over the given folder, driven by the given scheduler (tests drive time with it).
+    AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The application's model, made on first use on the main thread.
+    static AppModel& shared();
+
+    // --- The books -------------------------------------------------------------------------
+    const Library& lib() const { return m_lib; }
+    // Stores the books, tells the views and, once a library has been loaded, schedules the save.
+    void setLib(Library library);
+    // Applies a change to a copy of the books and writes the copy back: one write.
+    void changeLib(const std::function<void(Library&)>& change);
+    // Grows by one with every write of the books; caches of derived lists key on it.
+    quint64 revision() const { return m_revision; }
+
+    const LibraryStore& store() const { return m_store; }
+    bool loaded() const { return m_loaded; }
+    Toast& toast() { return *m_toast; }
+    const Toast& toast() const { return *m_toast; }
+    Scheduler& scheduler() { return *m_scheduler; }
+
+    // --- Interface state -------------------------------------------------------------------
+    Screen screen() const { return m_screen; }
+    void setScreen(Screen screen);
+    std::optional<QUuid> selectedExpense() const { return m_selectedExpense; }
+    void setSelectedExpense(std::optional<QUuid> id);
+    std::optional<QUuid> selectedDoc() const { return m_selectedDoc; }
+    void setSelectedDoc(std::optional<QUuid> id);
+    DocKind docKind() const { return m_docKind; }
+    void setDocKind(DocKind kind);
+    DocFilter docFilter() const { return m_docFilter; }
+    void setDocFilter(DocFilter filter);
+    std::optional<QUuid> selectedClient() const { return m_selectedClient; }
+    void setSelectedClient(std::optional<QUuid> id);
+    ExpenseFilter expenseFilter() const { return m_expenseFilter; }
+    void setExpenseFilter(ExpenseFilter filter);
+    const QString& expenseSearch() const { return m_expenseSearch; }
+    void setExpenseSearch(const QString& text);
+    const QString& docSearch() const { return m_docSearch; }
+    void setDocSearch(const QString& text);
+    const std::optional<Sheet>& sheet() const { return m_sheet; }
+    void setSheet(std::optional<Sheet> sheet);
+    int scanning() const { return m_scanning; }
+    const std::optional<QString>& saveError() const { return m_saveError; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    bool isSample() const { return m_isSample; }
+    void setIsSample(bool sample);
+    bool dropTargeted() const { return m_dropTargeted; }
+    void setDropTargeted(bool targeted);
+    bool showPreview() const { return m_showPreview; }
+    void setShowPreview(bool show);
+    int bankFilter() const { return m_bankFilter; }
+    void setBankFilter(int filter);
+    int reportTab() const { return m_reportTab; }
+    void setReportTab(int tab);
+    const FinancialYear& reportFY() const { return m_reportFY; }
+    void setReportFY(const FinancialYear& year);
+    IncomeBasis reportBasis() const { return m_reportBasis; }
+    void setReportBasis(IncomeBasis basis);
+    const std::optional<QString>& lastBundle() const { return m_lastBundle; }
+    void setLastBundle(std::optional<QString> path);
+
+    // --- Platform hooks --------------------------------------------------------------------
+    Mailer mailer;
+    Reveal reveal;
+    PickSaveURL pickSaveURL;
+    PickFolder pickFolder;
+    PickFiles pickFiles;
+    Confirm confirm;
+
+    // --- Location, loading and saving ------------------------------------------------------
+    // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder.
+    static QString libraryFolder();
+    // "Sample books" beside VORRA_LIBRARY_DIR or the default folder (never beside a moved library).
+    static QString sampleFolder();
+    // The locale whose region and currency a new library takes; the machine's unless a test sets one.
+    void setLocaleForNewBooks(const QLocale& locale) { m_locale = locale; }
+
+    // Reads the books of the current folder, or of the given one (which becomes the store's).
+    void load(const std::optional<QString>& folder = std::nullopt);
+    // Restarts the 400 ms wait after which the books are written (off the main thread).
+    void scheduleSave();
+    // Writes the books at once and waits for it; nothing when no library was loaded.
+    void saveNow();
+    // Whether a write is running on the worker, or waiting for its delay.
+    bool saveInFlight() const;
+    bool savePending() const;
+
+    // --- Sample books, moving the library, the logo ----------------------------------------
+    void openSample();
+    void leaveSample();
+    void moveLibrary();
+    void setLogo(const std::optional<QString>& file);
+    static void attachSampleReceipts(Library& library, const LibraryStore& store);
+
+    // --- Expenses --------------------------------------------------------------------------
+    // The expenses passing the filter and the search, newest first; cached per revision, filter
+    // and search text.
+    QList<Expense> sortedExpenses() const;
+    Expense newExpense(bool mileage = false);
+    void update(const Expense& expense);
+    void deleteExpense(const QUuid& id);
+    void makeRecurring(const QUuid& id, Frequency frequency);
+    qint64 openBankCount() const;
+
+    // --- Receipts --------------------------------------------------------------------------
+    // Files each receipt file, reading one at a time off the main thread; the future finishes
+    // when every file is done. Without an expense each file becomes a new expense.
+    QFuture<void> addReceipts(const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
+    void chooseReceipts(const std::optional<QUuid>& into = std::nullopt);
+    QFuture<void> rescan(const QUuid& expense);
+    void removeAttachment(const Attachment& attachment, const QUuid& expense);
+
+    // --- Documents -------------------------------------------------------------------------
+    QList<Document> docs() const;
+    Document newDocument(DocKind kind, const std::optional<QUuid>& client = std::nullopt);
+    void update(const Document& document);
+    void setClient(const std::optional<QUuid>& client, const QUuid& document);
+    void issue(const QUuid& document);
+    void email(const QUuid& document, std::optional<Reminder::Tone> tone = std::nullopt,
+        const std::optional<QString>& body = std::nullopt, const std::optional<QString>& subject = std::nullopt);
+    void savePDF(const QUuid& document);
+    std::optional<QByteArray> pdfData(const QUuid& document) const;
+    std::optional<QString> archivePDF(const QUuid& document);
+    QString pdfName(const Document& document) const;
+    void duplicate(const QUuid& document);
+    void convert(const QUuid& document);
+    void setEstimate(const QUuid& document, bool accepted);
+    void voidDoc(const QUuid& document);
+    void deleteDraft(const QUuid& document);
+    // None on success, else the refusal's text (nothing recorded).
+    std::optional<QString> recordPayment(const Payment& payment, const QUuid& invoice);
+    std::optional<QString> creditNote(const QUuid& invoice, std::optional<qint64> amount, const QString& reason);
+
+    // --- Clients ---------------------------------------------------------------------------
+    Client newClient();
+    void update(const Client& client);
+    void deleteClient(const QUuid& client);
+    void rebill(const QList<QUuid>& expenses, const QUuid& client);
+
+    // --- Statements and exports ------------------------------------------------------------
+    void importStatement();
+    void importStatements(const QStringList& files);
+    void exportYear(const FinancialYear& year, IncomeBasis basis);
+    void exportCSV(const CSV& table, const QString& name);
+
+signals:
+    void libChanged();
+    void screenChanged();
+    void selectedExpenseChanged();
+    void selectedDocChanged();
+    void docKindChanged();
+    void docFilterChanged();
+    void selectedClientChanged();
+    void expenseFilterChanged();
+    void expenseSearchChanged();
+    void docSearchChanged();
+    void sheetChanged();
+    void scanningChanged();
+    void saveErrorChanged();
+    void loadErrorChanged();
+    void isSampleChanged();
+    void dropTargetedChanged();
+    void showPreviewChanged();
+    void bankFilterChanged();
+    void reportTabChanged();
+    void reportFYChanged();
+    void reportBasisChanged();
+    void lastBundleChanged();
+    // A write of the books finished (successfully or not).
+    void saveFinished();
+
+private:
+    struct SaveOutcome {
+        quint64 sequence = 0;
+        std::optional<QString> error;
+    };
+
+    void setScanning(int count);
+    void setSaveError(std::optional<QString> error);
+    void setLoadError(std::optional<QString> error);
+    void installInertHooks();
+    void applyNewLibraryDefaults(Library& library) const;
+    void startBackgroundSave();
+    void finishBackgroundSave(const SaveOutcome& outcome);
+
+    std::shared_ptr<Scheduler> m_scheduler;
+    Toast* m_toast = nullptr;
+    QLocale m_locale = QLocale::system();
+
+    Library m_lib;
+    quint64 m_revision = 0;
+    LibraryStore m_store;
+    bool m_loaded = false;
+
+    Screen m_screen = Screen::vorra;
+    std::optional<QUuid> m_selectedExpense;
+    std::optional<QUuid> m_selectedDoc;
+    DocKind m_docKind = DocKind::invoice;
+    DocFilter m_docFilter = DocFilter::all;
+    std::optional<QUuid> m_selectedClient;
+    ExpenseFilter m_expenseFilter = ExpenseFilter::all;
+    QString m_expenseSearch;
+    QString m_docSearch;
+    std::optional<Sheet> m_sheet;
+    int m_scanning = 0;
+    std::optional<QString> m_saveError;
+    std::optional<QString> m_loadError;
+    bool m_isSample = false;
+    bool m_dropTargeted = false;
+    bool m_showPreview = true;
+    int m_bankFilter = 0;
+    int m_reportTab = 0;
+    FinancialYear m_reportFY;
+    IncomeBasis m_reportBasis = IncomeBasis::accrual;
+    std::optional<QString> m_lastBundle;
+
+    // Saving: the pending debounce, the write running on the worker, and whether another write
+    // was asked for while it ran.
+    Scheduler::Handle m_saveTimer = 0;
+    QFutureWatcher<SaveOutcome>* m_saveWatcher = nullptr;
+    quint64 m_saveSequence = 0;
+    bool m_saveAgain = false;
+
+    // The state of the expense and receipt actions (caches of the expense list, undo, receipt
+    // runs) and of the document, client and statement actions, each kept in its own file.
+    friend struct ExpenseState;
+    friend struct DocumentState;
+    std::unique_ptr<ExpenseState> m_expenses;
+    std::unique_ptr<DocumentState> m_documents;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "AppModel.h"
+
+// What the document, client and statement actions keep between calls.
+struct DocumentState { };

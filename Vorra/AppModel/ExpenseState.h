@@ -1,0 +1,6 @@
+#pragma once
+
+#include "AppModel.h"
+
+// What the expense and receipt actions keep between calls.
+struct ExpenseState { };

@@ -1,0 +1,73 @@
+#include "FileType.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+FileType FileType::pdf()
+{
+    return { u"PDF document"_s, { u"*.pdf"_s } };
+}
+
+FileType FileType::image()
+{
+    return { u"Image"_s,
+        { u"*.png"_s, u"*.jpg"_s, u"*.jpeg"_s, u"*.heic"_s, u"*.heif"_s, u"*.tif"_s, u"*.tiff"_s, u"*.gif"_s,
+            u"*.webp"_s, u"*.bmp"_s } };
+}
+
+FileType FileType::png()
+{
+    return { u"PNG image"_s, { u"*.png"_s } };
+}
+
+FileType FileType::jpeg()
+{
+    return { u"JPEG image"_s, { u"*.jpg"_s, u"*.jpeg"_s } };
+}
+
+FileType FileType::heic()
+{
+    return { u"HEIC image"_s, { u"*.heic"_s, u"*.heif"_s } };
+}
+
+FileType FileType::tiff()
+{
+    return { u"TIFF image"_s, { u"*.tif"_s, u"*.tiff"_s } };
+}
+
+FileType FileType::email()
+{
+    return { u"Saved e-mail"_s, { u"*.eml"_s, u"*.emlx"_s } };
+}
+
+FileType FileType::commaSeparatedText()
+{
+    return { u"CSV file"_s, { u"*.csv"_s } };
+}
+
+FileType FileType::plainText()
+{
+    return { u"Text file"_s, { u"*.txt"_s, u"*.text"_s } };
+}
+
+FileType FileType::json()
+{
+    return { u"JSON file"_s, { u"*.json"_s } };
+}
+
+FileType FileType::withExtension(const QString& extension)
+{
+    return { extension.toUpper() + u" file"_s, { u"*."_s + extension } };
+}
+
+QStringList nameFilters(const FileTypes& types)
+{
+    QStringList filters;
+    for (const FileType& type : types) {
+        // Both cases: file names from other systems often come in capitals.
+        QStringList patterns;
+        for (const QString& pattern : type.patterns)
+            patterns << pattern << pattern.toUpper();
+        filters << (patterns.isEmpty() ? type.name + u" (*)"_s : type.name + u" ("_s + patterns.join(u' ') + u')');
+    }
+    return filters;
+}

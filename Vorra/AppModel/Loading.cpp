@@ -1,0 +1,136 @@
+#include "AppModel.h"
+
+#include "Books/Recurring.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kLibraryDirVariable = u"VORRA_LIBRARY_DIR"_s;
+const QString kLibraryPathKey = u"libraryPath"_s;
+
+QString absolutePath(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+// The folder the user moved the books to, when one is stored.
+std::optional<QString> movedLibraryPath()
+{
+    const QString stored = QSettings().value(kLibraryPathKey).toString();
+    if (stored.isEmpty())
+        return std::nullopt;
+    return stored;
+}
+
+// A library that the settings or a link name but that is not there (a drive not mounted, a synced
+// folder renamed, a link whose target is gone) is reported, never taken for a first run: the first
+// edit would start new books in its place.
+bool isMissingNamedLibrary(const LibraryStore& store)
+{
+    const QFileInfo folder(store.folder());
+    const QFileInfo file(store.fileURL());
+    if (folder.isSymLink() && !folder.exists())
+        return true;
+    if (file.isSymLink() && !file.exists())
+        return true;
+    if (qEnvironmentVariableIsSet(kLibraryDirVariable.toUtf8().constData()))
+        return false;
+    const auto moved = movedLibraryPath();
+    return moved && absolutePath(*moved) == store.folder() && !folder.exists();
+}
+
+bool isTestRun()
+{
+    const QStringList names = QProcessEnvironment::systemEnvironment().keys();
+    return std::any_of(names.begin(), names.end(),
+        [](const QString& name) { return name.contains(u"SELFTEST"_s) || name.endsWith(u"_SNAPSHOT_DIR"_s); });
+}
+} // namespace
+
+QString AppModel::libraryFolder()
+{
+    if (qEnvironmentVariableIsSet(kLibraryDirVariable.toUtf8().constData()))
+        return absolutePath(qEnvironmentVariable(kLibraryDirVariable.toUtf8().constData()));
+    if (const auto moved = movedLibraryPath())
+        return absolutePath(*moved);
+    return LibraryStore::defaultFolder();
+}
+
+QString AppModel::sampleFolder()
+{
+    const QString base = qEnvironmentVariableIsSet(kLibraryDirVariable.toUtf8().constData())
+        ? absolutePath(qEnvironmentVariable(kLibraryDirVariable.toUtf8().constData()))
+        : LibraryStore::defaultFolder();
+    return QFileInfo(base).dir().filePath(u"Sample books"_s);
+}
+
+void AppModel::applyNewLibraryDefaults(Library& library) const
+{
+    const QString currency = m_locale.currencySymbol(QLocale::CurrencyIsoCode);
+    library.business.homeCurrency = currency.isEmpty() ? u"INR"_s : currency;
+    const QString region
+        = m_locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(m_locale.territory());
+    if (region.isEmpty() || region == u"IN"_s)
+        return;
+    Business& business = library.business;
+    business.regime = TaxRegime::simple;
+    business.taxName = u"VAT"_s;
+    business.taxIDLabel = u"VAT no."_s;
+    business.country = region;
+    business.fyStartMonth = region == u"GB"_s ? 4 : 1;
+    business.defaultTaxBP = 2000;
+    business.receiptDateOrder = region == u"US"_s ? DateOrder::mdy : DateOrder::dmy;
+}
+
+void AppModel::load(const std::optional<QString>& folder)
+{
+    // Edits still waiting for their save belong to the books open now, not to the next ones.
+    if (folder && m_loaded && (savePending() || saveInFlight()))
+        saveNow();
+
+    m_loaded = false;
+    if (folder)
+        m_store = LibraryStore(*folder);
+
+    if (isMissingNamedLibrary(m_store)) {
+        setLoadError(u"Vorra couldn’t find its library at "_s + m_store.folder() + u"."_s);
+        setLib(Library());
+    } else {
+        try {
+            if (auto library = m_store.load()) {
+                setLib(std::move(*library));
+                setLoadError(std::nullopt);
+            } else {
+                Library fresh;
+                applyNewLibraryDefaults(fresh);
+                setLib(std::move(fresh));
+                if (!isTestRun())
+                    setSheet(Sheet::onboarding());
+                setLoadError(std::nullopt);
+            }
+        } catch (const std::exception& error) {
+            setLoadError(QString::fromUtf8(error.what()));
+            setLib(Library());
+        }
+    }
+
+    setReportFY(m_lib.fy(Day::today()));
+    m_loaded = !m_loadError.has_value();
+
+    Library withRecurring = m_lib;
+    const qint64 added = runRecurring(withRecurring, Day::today());
+    if (added > 0) {
+        setLib(std::move(withRecurring));
+        m_toast->show(u"Added "_s + QString::number(added) + u" recurring expense"_s + (added == 1 ? u""_s : u"s"_s),
+            u"repeat"_s, std::nullopt, nullptr);
+    }
+
+    setSelectedExpense(std::nullopt);
+    setSelectedDoc(std::nullopt);
+    setSelectedClient(std::nullopt);
+}

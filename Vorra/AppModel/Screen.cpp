@@ -1,0 +1,107 @@
+#include "Screen.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Screens {
+const QList<Screen>& all()
+{
+    static const QList<Screen> screens { Screen::vorra, Screen::expenses, Screen::invoices, Screen::clients,
+        Screen::bank, Screen::reports };
+    return screens;
+}
+
+QString rawValue(Screen screen)
+{
+    switch (screen) {
+    case Screen::vorra:
+        return u"vorra"_s;
+    case Screen::expenses:
+        return u"expenses"_s;
+    case Screen::invoices:
+        return u"invoices"_s;
+    case Screen::clients:
+        return u"clients"_s;
+    case Screen::bank:
+        return u"bank"_s;
+    case Screen::reports:
+        return u"reports"_s;
+    }
+    return {};
+}
+
+std::optional<Screen> fromRawValue(QStringView raw)
+{
+    for (Screen screen : all()) {
+        if (rawValue(screen) == raw)
+            return screen;
+    }
+    return std::nullopt;
+}
+} // namespace Screens
+
+namespace ExpenseFilters {
+const QList<ExpenseFilter>& all()
+{
+    static const QList<ExpenseFilter> filters { ExpenseFilter::all, ExpenseFilter::billable, ExpenseFilter::noReceipt,
+        ExpenseFilter::thisMonth };
+    return filters;
+}
+
+QString rawValue(ExpenseFilter filter)
+{
+    switch (filter) {
+    case ExpenseFilter::all:
+        return u"all"_s;
+    case ExpenseFilter::billable:
+        return u"billable"_s;
+    case ExpenseFilter::noReceipt:
+        return u"noReceipt"_s;
+    case ExpenseFilter::thisMonth:
+        return u"thisMonth"_s;
+    }
+    return {};
+}
+} // namespace ExpenseFilters
+
+namespace DocFilters {
+const QList<DocFilter>& all()
+{
+    static const QList<DocFilter> filters { DocFilter::all, DocFilter::unpaid, DocFilter::overdue, DocFilter::paid,
+        DocFilter::drafts };
+    return filters;
+}
+
+QString rawValue(DocFilter filter)
+{
+    switch (filter) {
+    case DocFilter::all:
+        return u"all"_s;
+    case DocFilter::unpaid:
+        return u"unpaid"_s;
+    case DocFilter::overdue:
+        return u"overdue"_s;
+    case DocFilter::paid:
+        return u"paid"_s;
+    case DocFilter::drafts:
+        return u"drafts"_s;
+    }
+    return {};
+}
+
+QString title(DocFilter filter)
+{
+    switch (filter) {
+    case DocFilter::all:
+        return u"All"_s;
+    case DocFilter::unpaid:
+        return u"Unpaid"_s;
+    case DocFilter::overdue:
+        return u"Late"_s;
+    case DocFilter::paid:
+        return u"Paid"_s;
+    case DocFilter::drafts:
+        return u"Drafts"_s;
+    }
+    return {};
+}
+} // namespace DocFilters

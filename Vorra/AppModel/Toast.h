@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Scheduler.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The one transient message of the main window: the result of an action, for a few seconds,
+// with at most one action button such as "Undo". A newer message replaces the one on screen.
+class Toast final : public QObject {
+    Q_OBJECT
+public:
+    struct Message {
+        QUuid id; // new for every show, so two messages are never equal
+        QString text;
+        QString symbol;
+        std::optional<QString> action;
+
+        bool operator==(const Message& other) const { return id == other.id; }
+    };
+
+    static constexpr int kHideAfterMs = 2600;
+    static constexpr int kHideAfterWithActionMs = 5000;
+
+    explicit Toast(Scheduler& scheduler, QObject* parent = nullptr);
+
+    // Shows the message at once, replacing the current one with its callback, and hides it after
+    // 5.0 s when it has an action title, else after 2.6 s.
+    void show(const QString& text, const QString& symbol, const std::optional<QString>& action,
+        std::function<void()> onAction);
+
+    const std::optional<Message>& current() const { return m_current; }
+    // What the current message's button does; still set after an automatic hide until the next show.
+    const std::function<void()>& onAction() const { return m_onAction; }
+    bool hidePending() const;
+
+    // The action button: runs the callback, then takes the message away at once.
+    void pressAction();
+    // Takes the current message away without running anything.
+    void dismiss();
+
+signals:
+    void currentChanged();
+
+private:
+    void setCurrent(std::optional<Message> message);
+
+    Scheduler& m_scheduler;
+    std::optional<Message> m_current;
+    std::function<void()> m_onAction;
+    Scheduler::Handle m_hide = 0;
+};

@@ -1,0 +1,58 @@
+#include "FieldFrame.h"
+
+#include "Theme/Shapes.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+FieldFrame::FieldFrame(int padding, int height, qreal radius, QWidget* parent)
+    : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_radius(radius)
+{
+    m_row->setContentsMargins(padding, 0, padding, 0);
+    m_row->setSpacing(4);
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void FieldFrame::watch(QWidget* box)
+{
+    box->installEventFilter(this);
+    setFocusProxy(box);
+}
+
+bool FieldFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        m_editing = event->type() == QEvent::FocusIn;
+        update();
+        editingChanged(m_editing);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FieldFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const Theme::Appearance a = Theme::appearance(this);
+    const QRectF box = QRectF(rect());
+    Shapes::fillRounded(p, box, m_radius, Theme::color(Theme::panel, a));
+    const Border b = border();
+    Shapes::strokeInside(p, box, m_radius, Theme::color(b.color, a), b.width);
+}
+
+QLineEdit* plainLineEdit(const QFont& font, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setFont(font);
+    edit->setTextMargins(0, 0, 0, 0);
+    QPalette clear;
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    edit->setPalette(clear);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    return edit;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FieldFrame.h"
+
+class QLineEdit;
+
+// The plain one-line text box of every form. Every keystroke goes to the caller through
+// textEdited; setText from the model changes the box only when the text differs, so the caret and
+// the undo history stay. The outline is brick while the caller marks the text invalid, else coin
+// while edited.
+class KField : public FieldFrame {
+    Q_OBJECT
+public:
+    KField(const QString& placeholder, bool mono, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    bool isInvalid() const { return m_invalid; }
+    void setInvalid(bool invalid);
+    QLineEdit* lineEdit() const { return m_edit; }
+
+    // The 12.5-pixel monospaced font of tax numbers and codes.
+    static const QFont& monoFont();
+
+signals:
+    void textEdited(const QString& text);
+
+protected:
+    Border border() const override;
+
+private:
+    QLineEdit* m_edit;
+    bool m_invalid = false;
+};

@@ -1,0 +1,57 @@
+#include "KTextArea.h"
+
+#include "Theme/Shapes.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
+    : QWidget(parent)
+    , m_editor(new QPlainTextEdit)
+{
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setFont(Theme::Typo::body());
+    m_editor->setPlaceholderText(placeholder);
+    m_editor->setTabChangesFocus(true);
+    QPalette clear;
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_editor->setPalette(clear);
+    m_editor->viewport()->setAutoFillBackground(false);
+    setFocusProxy(m_editor);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_editor);
+
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            emit textEdited(m_editor->toPlainText());
+    });
+}
+
+QString KTextArea::text() const
+{
+    return m_editor->toPlainText();
+}
+
+void KTextArea::setText(const QString& text)
+{
+    if (m_editor->toPlainText() == text)
+        return;
+    m_settingText = true;
+    m_editor->setPlainText(text);
+    m_settingText = false;
+}
+
+void KTextArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const Theme::Appearance a = Theme::appearance(this);
+    Shapes::fillRounded(p, QRectF(rect()), Theme::Radius::control, Theme::color(Theme::panel, a));
+    Shapes::strokeInside(p, QRectF(rect()), Theme::Radius::control, Theme::color(Theme::ruleStrong, a), 1);
+}

@@ -1,0 +1,78 @@
+#include "MoneyField.h"
+
+#include "Money/Currency.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include <limits>
+
+namespace {
+
+const QFont& largeFigures()
+{
+    static const QFont f = Theme::font(24, QFont::DemiBold, Theme::Design::serif);
+    return f;
+}
+
+const QFont& largeSymbol()
+{
+    static const QFont f = Theme::font(20, QFont::DemiBold, Theme::Design::serif);
+    return f;
+}
+
+} // namespace
+
+MoneyField::MoneyField(const QString& currency, const QString& prompt, bool large, bool allowNegative, QWidget* parent)
+    : NumberField(8, large ? 38 : 26, large ? largeFigures() : Theme::Typo::amount(), parent)
+    , m_currency(currency)
+    , m_allowNegative(allowNegative)
+    , m_symbol(new ThemedLabel(Currency::of(currency).symbol, large ? largeSymbol() : Theme::Typo::body(), Theme::ink3))
+{
+    row()->insertWidget(0, m_symbol);
+    lineEdit()->setPlaceholderText(prompt);
+    lineEdit()->setAlignment(large ? Qt::AlignLeft : Qt::AlignRight);
+    valueChanged();
+    reformat();
+}
+
+void MoneyField::setCurrency(const QString& currency)
+{
+    m_currency = currency;
+    m_symbol->setTextIfChanged(Currency::of(currency).symbol);
+    valueChanged();
+    reformat();
+}
+
+QString MoneyField::display() const
+{
+    if (value() == 0)
+        return {};
+    return MoneyFormat::string(value(), Currency::of(m_currency), false, true);
+}
+
+std::optional<qint64> MoneyField::read(const QString& text) const
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
+    if (!number || m_allowNegative || *number >= 0)
+        return number;
+    // The most negative amount has no magnitude: leave the number as it was.
+    if (*number == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return -*number;
+}
+
+FieldFrame::Border MoneyField::border() const
+{
+    return isEditing() ? Border { Theme::coin, 1.4 } : Border { Theme::ruleStrong, 1 };
+}
+
+void MoneyField::valueChanged()
+{
+    setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency), true, true));
+}

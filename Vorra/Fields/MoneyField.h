@@ -1,0 +1,32 @@
+#pragma once
+
+#include "NumberField.h"
+
+class ThemedLabel;
+
+// An amount in minor units of a currency, with the currency's symbol in front. Shows the amount
+// grouped with all its decimals and without symbol, and nothing (the prompt) for 0. While edited,
+// empty or blank text writes 0, unreadable text writes nothing, and a negative amount is written as
+// its magnitude unless negatives are allowed. Return and leaving the box tidy the text; a change of
+// currency redraws it at once without rescaling the number. `large` is the editor's headline look.
+class MoneyField : public NumberField {
+    Q_OBJECT
+public:
+    MoneyField(
+        const QString& currency, const QString& prompt, bool large, bool allowNegative, QWidget* parent = nullptr);
+
+    QString currency() const { return m_currency; }
+    void setCurrency(const QString& currency);
+
+protected:
+    QString display() const override;
+    std::optional<qint64> read(const QString& text) const override;
+    bool reformatsOnReturn() const override { return true; }
+    Border border() const override;
+    void valueChanged() override;
+
+private:
+    QString m_currency;
+    bool m_allowNegative;
+    ThemedLabel* m_symbol;
+};

@@ -1,0 +1,29 @@
+#include "PopUpPicker.h"
+
+#include "Theme/Typo.h"
+
+PopUpPicker::PopUpPicker(int maximumWidth, QWidget* parent)
+    : QComboBox(parent)
+{
+    setMaximumWidth(maximumWidth);
+    setFont(Theme::Typo::body());
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(6);
+}
+
+QString PopUpPicker::currentTag() const
+{
+    return currentIndex() < 0 ? QString() : currentData().toString();
+}
+
+void PopUpPicker::selectTag(const QString& tag)
+{
+    const int row = findData(tag);
+    if (row != currentIndex())
+        setCurrentIndex(row);
+}
+
+void PopUpPicker::addTagged(const QString& text, const QString& tag)
+{
+    addItem(text, tag);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QComboBox>
+
+// The pop-up pickers' shared form: a combo box of text rows, each tagged with the text value it
+// stands for, no wider than a cap. Only the user's choices are reported (through QComboBox's
+// activated); setting the value from the caller marks its row, or none when no row has its tag.
+class PopUpPicker : public QComboBox {
+    Q_OBJECT
+public:
+    PopUpPicker(int maximumWidth, QWidget* parent = nullptr);
+
+    // The tag of the current row, or an empty text when no row is current.
+    QString currentTag() const;
+    // Marks the row with this tag; none when there is no such row.
+    void selectTag(const QString& tag);
+    void addTagged(const QString& text, const QString& tag);
+};

@@ -1,0 +1,29 @@
+#include "QuantityField.h"
+
+#include "Money/MoneyFormat.h"
+#include "Theme/Typo.h"
+
+#include <QLineEdit>
+
+QuantityField::QuantityField(QWidget* parent)
+    : NumberField(6, 26, Theme::Typo::amount(), parent)
+{
+    lineEdit()->setPlaceholderText(QStringLiteral("1"));
+    lineEdit()->setAlignment(Qt::AlignRight);
+    reformat();
+}
+
+QString QuantityField::display() const
+{
+    return MoneyFormat::quantity(value());
+}
+
+std::optional<qint64> QuantityField::read(const QString& text) const
+{
+    return MoneyFormat::parseQuantity(text);
+}
+
+FieldFrame::Border QuantityField::border() const
+{
+    return isEditing() ? Border { Theme::coin, 1 } : Border { Theme::ruleStrong, 1 };
+}

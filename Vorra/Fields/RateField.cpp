@@ -1,0 +1,33 @@
+#include "RateField.h"
+
+#include "Money/MoneyFormat.h"
+#include "Theme/Typo.h"
+
+#include <QLineEdit>
+
+RateField::RateField(QWidget* parent)
+    : NumberField(6, 26, Theme::Typo::amount(), parent)
+{
+    lineEdit()->setPlaceholderText(QStringLiteral("rate"));
+    lineEdit()->setAlignment(Qt::AlignRight);
+    setAccessibleName(QStringLiteral("Exchange rate"));
+    lineEdit()->setAccessibleName(QStringLiteral("Exchange rate"));
+    reformat();
+}
+
+QString RateField::display() const
+{
+    return value() > 0 ? MoneyFormat::fxRate(value()) : QString();
+}
+
+std::optional<qint64> RateField::read(const QString& text) const
+{
+    return MoneyFormat::parseFXRate(text);
+}
+
+FieldFrame::Border RateField::border() const
+{
+    if (value() <= 0)
+        return { Theme::brick, 1 };
+    return isEditing() ? Border { Theme::coin, 1 } : Border { Theme::ruleStrong, 1 };
+}

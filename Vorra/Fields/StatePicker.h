@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PopUpPicker.h"
+
+#include <optional>
+
+// An Indian GST state or territory by its code ("27 · Maharashtra"), in code order; with allowNone
+// a first row "—" stands for no state. A choice is reported through codeChosen (nullopt for "—").
+class StatePicker : public PopUpPicker {
+    Q_OBJECT
+public:
+    explicit StatePicker(bool allowNone, QWidget* parent = nullptr);
+
+    std::optional<QString> code() const;
+    void setCode(const std::optional<QString>& code);
+
+signals:
+    void codeChosen(const std::optional<QString>& code);
+};

@@ -1,0 +1,67 @@
+#include "TaxIDField.h"
+
+#include "KField.h"
+#include "TaxIDVerdict.h"
+#include "Theme/Icons.h"
+#include "Theme/SymbolView.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TaxIDField::TaxIDField(bool india, const QString& placeholder, QWidget* parent)
+    : QWidget(parent)
+    , m_field(new KField(placeholder, true))
+    , m_line(new QWidget)
+    , m_seal(new SymbolView(QStringLiteral("checkmark.seal"), Icons::sizeFor(11.5), Theme::tin))
+    , m_status(new ThemedLabel({}, Theme::Typo::small(), Theme::brick))
+    , m_india(india)
+{
+    m_status->setWordWrap(true);
+    auto* line = new QHBoxLayout(m_line);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(m_seal, 0, Qt::AlignTop);
+    line->addWidget(m_status, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(m_field);
+    column->addWidget(m_line);
+    setFocusProxy(m_field);
+
+    connect(m_field, &KField::textEdited, this, [this](const QString& text) {
+        refresh();
+        emit textEdited(text);
+    });
+    refresh();
+}
+
+QString TaxIDField::text() const
+{
+    return m_field->text();
+}
+
+void TaxIDField::setText(const QString& text)
+{
+    m_field->setText(text);
+    refresh();
+}
+
+void TaxIDField::setIndia(bool india)
+{
+    m_india = india;
+    refresh();
+}
+
+void TaxIDField::refresh()
+{
+    const TaxIDVerdict verdict = taxIDVerdict(m_field->text(), m_india);
+    m_field->setInvalid(verdict.invalid);
+    m_line->setVisible(verdict.line != TaxIDVerdict::Line::none);
+    m_seal->setVisible(verdict.line == TaxIDVerdict::Line::valid);
+    m_status->setColorName(verdict.line == TaxIDVerdict::Line::valid ? Theme::tin : Theme::brick);
+    m_status->setTextIfChanged(verdict.text);
+}

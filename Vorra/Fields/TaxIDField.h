@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class KField;
+class SymbolView;
+class ThemedLabel;
+
+// The entry of a tax identification number, always in the monospaced font. With the India flag it
+// checks the text as a GSTIN on every change (typed or set) and shows the verdict under the box:
+// the problem in brick, or a seal and "Valid · " with the state's name in tin. It only reports:
+// what the user typed is what the caller gets, through textEdited.
+class TaxIDField : public QWidget {
+    Q_OBJECT
+public:
+    TaxIDField(bool india, const QString& placeholder, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    void setIndia(bool india);
+    KField* field() const { return m_field; }
+    // The verdict's line; hidden when there is nothing to say.
+    ThemedLabel* statusLabel() const { return m_status; }
+
+signals:
+    void textEdited(const QString& text);
+
+private:
+    void refresh();
+
+    KField* m_field;
+    QWidget* m_line;
+    SymbolView* m_seal;
+    ThemedLabel* m_status;
+    bool m_india;
+};

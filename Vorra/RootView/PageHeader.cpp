@@ -1,0 +1,47 @@
+#include "PageHeader.h"
+
+#include "Theme/Baseline.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new ThemedLabel(title, Theme::Typo::title(), Theme::ink))
+    , m_trailing(trailing)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texts->addWidget(m_title);
+    if (!subtitle.isEmpty()) {
+        m_subtitle = new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2);
+        m_subtitle->setWordWrap(true);
+        texts->addWidget(m_subtitle);
+    }
+    texts->addStretch(1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 30, 24, 14);
+    row->setSpacing(12);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    if (trailing) {
+        // The controls' first baseline on the title's: move whichever starts higher down.
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(trailing);
+        column->addStretch(1);
+        const int shift = firstBaseline(m_title) - firstBaseline(trailing);
+        if (shift > 0)
+            column->insertSpacing(0, shift);
+        else if (shift < 0)
+            texts->insertSpacing(0, -shift);
+        row->addLayout(column);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class ThemedLabel;
+
+// The top band of the home, bank and reports screens: the title with an optional one-line
+// explanation under it on the left, and the screen's own controls on the right, their first line
+// of text on the title's baseline. An empty subtitle shows no second line; trailing may be null.
+class PageHeader : public QWidget {
+    Q_OBJECT
+public:
+    PageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent = nullptr);
+
+    ThemedLabel* titleLabel() const { return m_title; }
+    // Null when the subtitle is empty.
+    ThemedLabel* subtitleLabel() const { return m_subtitle; }
+    QWidget* trailing() const { return m_trailing; }
+
+private:
+    ThemedLabel* m_title;
+    ThemedLabel* m_subtitle = nullptr;
+    QWidget* m_trailing;
+};

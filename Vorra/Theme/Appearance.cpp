@@ -1,0 +1,157 @@
+#include "Appearance.h"
+
+#include "Typo.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QStyleFactory>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kPortalService = u"org.freedesktop.portal.Desktop"_s;
+const QString kPortalPath = u"/org/freedesktop/portal/desktop"_s;
+const QString kPortalInterface = u"org.freedesktop.portal.Settings"_s;
+const QString kGroup = u"org.freedesktop.appearance"_s;
+const QString kKey = u"color-scheme"_s;
+constexpr const char* kForcedProperty = "vorraForcedAppearance";
+
+// The portal wraps the value in one or two variants depending on its version.
+uint unwrap(QVariant value)
+{
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value.toUInt();
+}
+
+} // namespace
+
+DesktopAppearance& DesktopAppearance::shared()
+{
+    static DesktopAppearance* instance = new DesktopAppearance;
+    return *instance;
+}
+
+DesktopAppearance::DesktopAppearance()
+{
+    m_paletteAppearance = QGuiApplication::palette().color(QPalette::Window).lightness() < 128
+        ? Theme::Appearance::dark
+        : Theme::Appearance::light;
+    m_current = m_paletteAppearance;
+    askPortal();
+}
+
+std::optional<Theme::Appearance> DesktopAppearance::fromColorScheme(uint value)
+{
+    switch (value) {
+    case 1:
+        return Theme::Appearance::dark;
+    case 2:
+        return Theme::Appearance::light;
+    default:
+        return std::nullopt;
+    }
+}
+
+void DesktopAppearance::askPortal()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this,
+        SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, u"Read"_s);
+    read << kGroup << kKey;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopAppearance::portalAnswered);
+}
+
+void DesktopAppearance::portalAnswered(QDBusPendingCallWatcher* call)
+{
+    call->deleteLater();
+    QDBusPendingReply<QVariant> reply = *call;
+    if (reply.isError())
+        return;
+    apply(fromColorScheme(unwrap(reply.value())).value_or(m_paletteAppearance));
+}
+
+void DesktopAppearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+{
+    if (group != kGroup || key != kKey)
+        return;
+    apply(fromColorScheme(unwrap(value.variant())).value_or(m_paletteAppearance));
+}
+
+void DesktopAppearance::apply(Theme::Appearance appearance)
+{
+    const bool change = appearance != m_current;
+    m_current = appearance;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setPalette(Theme::qtPalette(appearance));
+    if (change)
+        emit changed(appearance);
+}
+
+namespace Theme {
+
+QPalette qtPalette(Appearance a)
+{
+    QPalette p;
+    const QColor paperColor = color(paper, a);
+    const QColor inkColor = color(ink, a);
+    const QColor panelColor = color(panel, a);
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const bool disabled = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Window, paperColor);
+        p.setColor(group, QPalette::WindowText, disabled ? color(ink3, a) : inkColor);
+        p.setColor(group, QPalette::Base, panelColor);
+        p.setColor(group, QPalette::AlternateBase, color(panelSunk, a));
+        p.setColor(group, QPalette::Text, disabled ? color(ink3, a) : inkColor);
+        p.setColor(group, QPalette::PlaceholderText, color(ink3, a));
+        p.setColor(group, QPalette::Button, panelColor);
+        p.setColor(group, QPalette::ButtonText, disabled ? color(ink3, a) : inkColor);
+        p.setColor(group, QPalette::BrightText, color(brick, a));
+        p.setColor(group, QPalette::Highlight, color(tin, a));
+        p.setColor(group, QPalette::HighlightedText, a == Appearance::dark ? paperColor : color(onTin, a));
+        p.setColor(group, QPalette::Link, color(tin, a));
+        p.setColor(group, QPalette::ToolTipBase, color(tinDeep, a));
+        p.setColor(group, QPalette::ToolTipText, color(onTin, a));
+        // Fusion draws frames and bevels from these.
+        p.setColor(group, QPalette::Light, a == Appearance::dark ? panelColor.lighter(130) : Qt::white);
+        p.setColor(group, QPalette::Midlight, panelColor);
+        p.setColor(group, QPalette::Mid, paperColor.darker(a == Appearance::dark ? 80 : 115));
+        p.setColor(group, QPalette::Dark, paperColor.darker(a == Appearance::dark ? 60 : 140));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    return p;
+}
+
+void forceAppearance(QWidget* window, std::optional<Appearance> appearance)
+{
+    if (!window)
+        return;
+    if (appearance) {
+        window->setProperty(kForcedProperty, int(*appearance));
+        window->setPalette(qtPalette(*appearance));
+    } else {
+        window->setProperty(kForcedProperty, QVariant());
+        window->setPalette(QPalette());
+    }
+}
+
+void setUpApplication()
+{
+    // Read the platform's palette before the style and our palette replace it.
+    DesktopAppearance& desktop = DesktopAppearance::shared();
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setFont(Typo::body());
+    desktop.apply(desktop.current());
+}
+
+} // namespace Theme

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Theme.h"
+
+#include <QObject>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+// The desktop's light or dark preference: the XDG settings portal's "color-scheme" of
+// "org.freedesktop.appearance" when a session bus offers it (followed live), else the lightness of
+// the window colour of the palette the platform gave the application at start.
+class DesktopAppearance : public QObject {
+    Q_OBJECT
+public:
+    static DesktopAppearance& shared();
+
+    Theme::Appearance current() const { return m_current; }
+    // Applies an appearance to the application's palette, as a desktop change would.
+    void apply(Theme::Appearance appearance);
+
+    // The portal's value: 1 prefers dark, 2 prefers light, 0 (no preference) leaves the palette's.
+    static std::optional<Theme::Appearance> fromColorScheme(uint value);
+
+signals:
+    void changed(Theme::Appearance appearance);
+
+private slots:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    DesktopAppearance();
+    void askPortal();
+    void portalAnswered(QDBusPendingCallWatcher* call);
+
+    Theme::Appearance m_paletteAppearance = Theme::Appearance::light;
+    Theme::Appearance m_current = Theme::Appearance::light;
+};
+
+namespace Theme {
+// Sets the application up for the look: the Fusion style (the same controls on every desktop),
+// the body font, and the palette of the desktop's appearance, followed from then on.
+void setUpApplication();
+} // namespace Theme

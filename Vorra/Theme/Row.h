@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class ThemedLabel;
+
+// A form row: the label right-aligned in a column `width` wide (wrapping inside it, never pushing
+// the content aside), then 10 pixels, then the content filling the rest; the label's first line
+// sits on the content's first baseline.
+class Row : public QWidget {
+    Q_OBJECT
+public:
+    Row(const QString& label, int width, QWidget* content, QWidget* parent = nullptr);
+
+    ThemedLabel* label() const { return m_label; }
+    QWidget* content() const { return m_contentWidget; }
+
+private:
+    ThemedLabel* m_label;
+    QWidget* m_contentWidget;
+};

@@ -1,0 +1,102 @@
+#include "ToastView.h"
+
+#include "Icons.h"
+#include "LinkButton.h"
+#include "PlainText.h"
+#include "Shapes.h"
+#include "SymbolView.h"
+#include "Theme.h"
+#include "ThemedLabel.h"
+#include "Typo.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+constexpr int kPadX = 14;
+constexpr int kPadY = 9;
+constexpr int kGap = 8;
+} // namespace
+
+ToastView::ToastView(QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(new SymbolView({}, Icons::sizeFor(12), Theme::coin))
+    , m_text(new ThemedLabel({}, Theme::Typo::body(), Theme::onTin))
+    , m_action(new LinkButton({}, Theme::Typo::bodyStrong(), Theme::coin))
+{
+    m_text->setWordWrap(true);
+    auto* row = new QHBoxLayout(this);
+    const QMargins shadow = shadowMargins();
+    row->setContentsMargins(
+        shadow.left() + kPadX, shadow.top() + kPadY, shadow.right() + kPadX, shadow.bottom() + kPadY);
+    row->setSpacing(kGap);
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_text, 1, Qt::AlignVCenter);
+    row->addWidget(m_action, 0, Qt::AlignVCenter);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    m_action->hide();
+    connect(m_action, &LinkButton::clicked, this, &ToastView::actionPressed);
+}
+
+QMargins ToastView::shadowMargins()
+{
+    // A 10-pixel blur moved 4 pixels down.
+    return { 10, 6, 10, 14 };
+}
+
+QRect ToastView::capsuleRect() const
+{
+    return rect().marginsRemoved(shadowMargins());
+}
+
+void ToastView::setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action)
+{
+    m_symbol->setSymbol(symbol);
+    m_text->setText(text);
+    m_action->setVisible(action.has_value());
+    m_action->setText(action ? escapeMnemonic(*action) : QString());
+    setAccessibleName(action ? text + QLatin1Char(' ') + *action : text);
+    fitText();
+}
+
+QString ToastView::text() const
+{
+    return m_text->text();
+}
+
+QString ToastView::symbol() const
+{
+    return m_symbol->symbol();
+}
+
+void ToastView::setAvailableWidth(int width)
+{
+    m_available = width;
+    fitText();
+}
+
+void ToastView::fitText()
+{
+    // The text takes its natural one-line width, and wraps only past what the window leaves it.
+    const QMargins shadow = shadowMargins();
+    int chrome = shadow.left() + shadow.right() + 2 * kPadX + m_symbol->width() + kGap;
+    if (m_action->isVisibleTo(this))
+        chrome += kGap + m_action->sizeHint().width();
+    const int natural = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 1;
+    m_text->setFixedWidth(std::max(40, std::min(natural, m_available - chrome)));
+    adjustSize();
+}
+
+void ToastView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme::Appearance a = Theme::appearance(this);
+    const QRectF capsule = QRectF(capsuleRect());
+    const qreal radius = std::min(capsule.width(), capsule.height()) / 2;
+    QPainterPath shape;
+    shape.addRoundedRect(capsule, radius, radius);
+    Shapes::softShadow(p, shape, QPointF(0, 4), 10, QColor(0, 0, 0, 46));
+    Shapes::fillRounded(p, capsule, radius, Theme::color(Theme::tinDeep, a));
+    Shapes::strokeInside(p, capsule, radius, Theme::color(Theme::tinRim, a), 1);
+}

@@ -1,0 +1,166 @@
+#include "VorraButton.h"
+
+#include "Icons.h"
+#include "PlainText.h"
+#include "Shapes.h"
+#include "Theme.h"
+#include "Typo.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+struct Look {
+    Theme::ColorName text;
+    std::optional<Theme::ColorName> fill;
+    Theme::ColorName pressedFill;
+    int height;
+};
+
+Look lookOf(VorraButton::Kind kind)
+{
+    switch (kind) {
+    case VorraButton::Kind::primary:
+        return { Theme::onTin, Theme::tinBody, Theme::tinDeep, 30 };
+    case VorraButton::Kind::secondary:
+        return { Theme::ink, Theme::panel, Theme::wash, 27 };
+    case VorraButton::Kind::quiet:
+        return { Theme::ink2, std::nullopt, Theme::wash, 27 };
+    case VorraButton::Kind::danger:
+        return { Theme::brick, Theme::panel, Theme::wash, 27 };
+    }
+    return { Theme::ink, Theme::panel, Theme::wash, 27 };
+}
+
+constexpr int kSymbolGap = 5;
+
+} // namespace
+
+VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
+    , m_kind(kind)
+{
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    setKind(kind);
+}
+
+void VorraButton::setKind(Kind kind)
+{
+    m_kind = kind;
+    setFont(kind == Kind::primary ? Theme::Typo::bodyStrong() : Theme::Typo::body());
+    setSizePolicy(m_wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+void VorraButton::setWide(bool wide)
+{
+    m_wide = wide;
+    setKind(m_kind);
+}
+
+void VorraButton::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+int VorraButton::padding() const
+{
+    return m_kind == Kind::quiet ? 8 : 13;
+}
+
+int VorraButton::symbolSide() const
+{
+    return m_symbol.isEmpty() ? 0 : int(Icons::sizeFor(13));
+}
+
+QSize VorraButton::sizeHint() const
+{
+    const int textWidth
+        = text().isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font()).horizontalAdvance(withoutMnemonics(text())))) + 1;
+    const int gap = !text().isEmpty() && !m_symbol.isEmpty() ? kSymbolGap : 0;
+    return { 2 * padding() + symbolSide() + gap + textWidth, lookOf(m_kind).height };
+}
+
+QSize VorraButton::minimumSizeHint() const
+{
+    return { 2 * padding() + symbolSide(), lookOf(m_kind).height };
+}
+
+void VorraButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void VorraButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
+}
+
+void VorraButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    const Look look = lookOf(m_kind);
+    const Theme::Appearance a = Theme::appearance(this);
+    const QRectF box = QRectF(rect());
+    const qreal radius = Theme::Radius::control;
+
+    if (isDown())
+        Shapes::fillRounded(p, box, radius, Theme::color(look.pressedFill, a));
+    else if (look.fill)
+        Shapes::fillRounded(p, box, radius, Theme::color(*look.fill, a));
+
+    switch (m_kind) {
+    case Kind::primary: {
+        QColor highlight = Theme::color(Theme::onTin, a);
+        highlight.setAlphaF(0.18f);
+        Shapes::strokeInside(p, box.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, highlight, 1);
+        break;
+    }
+    case Kind::secondary:
+        Shapes::strokeInside(p, box, radius, Theme::color(Theme::ruleStrong, a), 1);
+        break;
+    case Kind::danger: {
+        QColor border = Theme::color(Theme::brick, a);
+        border.setAlphaF(border.alphaF() * 0.4f);
+        Shapes::strokeInside(p, box, radius, border, 1);
+        break;
+    }
+    case Kind::quiet:
+        break;
+    }
+    if (m_keyboardFocus && hasFocus())
+        Shapes::strokeInside(p, box, radius, Theme::color(Theme::coin, a), 1.4);
+
+    // The label: symbol and text centred together, the text cut short when the button is narrow.
+    const QColor ink = Theme::color(look.text, a);
+    const int pad = padding();
+    const int side = symbolSide();
+    const int gap = !text().isEmpty() && side ? kSymbolGap : 0;
+    const int room = std::max(0, width() - 2 * pad - side - gap);
+    const int mnemonic
+        = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room, mnemonic);
+    const int textWidth = shown.isEmpty() ? 0 : fontMetrics().horizontalAdvance(withoutMnemonics(shown));
+    const qreal used = side + gap + textWidth;
+    qreal x = std::max<qreal>(pad, (width() - used) / 2);
+    if (side) {
+        Icons::paint(p, m_symbol, QRectF(x, (height() - side) / 2.0, side, side), ink);
+        x += side + gap;
+    }
+    p.setPen(ink);
+    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | mnemonic, shown);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPushButton>
+
+// The application's text button in one of four looks. The text is a button text: a "&" of data
+// must be doubled (escapeMnemonic). An optional symbol stands before the text; a button with a
+// symbol and no text needs an accessible name from its caller.
+class VorraButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Kind { primary, secondary, quiet, danger };
+
+    VorraButton(Kind kind, const QString& text, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
+    bool isWide() const { return m_wide; }
+    // A wide button takes all the width it is offered, its label centred.
+    void setWide(bool wide);
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int padding() const;
+    int symbolSide() const;
+
+    Kind m_kind;
+    bool m_wide = false;
+    bool m_keyboardFocus = false;
+    QString m_symbol;
+};

@@ -1,0 +1,326 @@
+#include "ModelTestSupport.h"
+
+#include "Books/Recurring.h"
+#include "Models/LibraryJSON.h"
+
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST_F(ModelTest, FreshModelHasTheStartingState)
+{
+    const AppModel& m = *m_model;
+    EXPECT_EQ(m.screen(), Screen::vorra);
+    EXPECT_EQ(m.docKind(), DocKind::invoice);
+    EXPECT_EQ(m.docFilter(), DocFilter::all);
+    EXPECT_EQ(m.expenseFilter(), ExpenseFilter::all);
+    EXPECT_TRUE(m.showPreview());
+    EXPECT_EQ(m.reportBasis(), IncomeBasis::accrual);
+    EXPECT_EQ(m.reportFY(), (FinancialYear { 2025, 4 })); // today is pinned to 15 June 2025
+    EXPECT_FALSE(m.sheet());
+    EXPECT_FALSE(m.selectedExpense() || m.selectedDoc() || m.selectedClient());
+    EXPECT_FALSE(m.loaded());
+    EXPECT_EQ(m.scanning(), 0);
+    EXPECT_FALSE(m.toast().current());
+}
+
+TEST(InterfaceValues, SheetIdsFilterTitlesAndScreenNames)
+{
+    const QUuid id = QUuid::fromString(u"3f2504e0-4f89-11d3-9a0c-0305e82c3301"_s);
+    const QUuid other = QUuid::createUuid();
+    EXPECT_EQ(Sheet::payment(id).id(), u"pay-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
+    EXPECT_EQ(Sheet::creditNote(id).id(), u"cn-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
+    EXPECT_EQ(Sheet::reminder(id).id(), u"rem-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
+    EXPECT_EQ(Sheet::rebill(id).id(), u"rebill-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
+    EXPECT_EQ(Sheet::bankResult(u"Done"_s).id(), u"bank-Done"_s);
+    EXPECT_EQ(Sheet::exportYear().id(), u"export"_s);
+    EXPECT_EQ(Sheet::recurring().id(), u"recurring"_s);
+    EXPECT_EQ(Sheet::rates().id(), u"rates"_s);
+    EXPECT_EQ(Sheet::onboarding().id(), u"onboarding"_s);
+    EXPECT_EQ(Sheet::payment(id), Sheet::payment(id));
+    EXPECT_NE(Sheet::payment(id), Sheet::payment(other));
+    EXPECT_NE(Sheet::payment(id), Sheet::creditNote(id));
+
+    EXPECT_EQ(DocFilters::title(DocFilter::overdue), u"Late"_s);
+    EXPECT_EQ(DocFilters::title(DocFilter::all), u"All"_s);
+    EXPECT_EQ(DocFilters::title(DocFilter::drafts), u"Drafts"_s);
+    EXPECT_EQ(Screens::rawValue(Screen::vorra), u"vorra"_s);
+    EXPECT_EQ(Screens::all().size(), 6);
+    EXPECT_EQ(ExpenseFilters::rawValue(ExpenseFilter::noReceipt), u"noReceipt"_s);
+}
+
+TEST_F(ModelTest, PropertiesNotifyOnlyOnChange)
+{
+    QSignalSpy screen(m_model.get(), &AppModel::screenChanged);
+    QSignalSpy sheet(m_model.get(), &AppModel::sheetChanged);
+    m_model->setScreen(Screen::bank);
+    m_model->setScreen(Screen::bank);
+    m_model->setSheet(Sheet::rates());
+    m_model->setSheet(Sheet::rates());
+    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(screen.count(), 1);
+    EXPECT_EQ(sheet.count(), 2);
+}
+
+TEST_F(ModelTest, WritesBeforeTheFirstLoadAreNeverSaved)
+{
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Before"_s; });
+    m_model->saveNow();
+    advance(1000);
+    EXPECT_FALSE(m_model->savePending());
+    EXPECT_FALSE(QFile::exists(libraryFile()));
+}
+
+TEST_F(ModelTest, BurstOfWritesIsSavedOnce400msAfterTheLast)
+{
+    m_model->load();
+    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
+    for (int i = 0; i < 3; ++i) {
+        m_model->changeLib([i](Library& lib) { lib.business.name = u"Name %1"_s.arg(i); });
+        advance(100);
+    }
+    EXPECT_EQ(saves.count(), 0);
+    advance(299);
+    EXPECT_EQ(saves.count(), 0);
+    advance(1);
+    EXPECT_EQ(saves.count(), 1);
+    ASSERT_TRUE(libraryOnDisk());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Name 2"_s);
+    EXPECT_FALSE(m_model->saveError());
+}
+
+TEST_F(ModelTest, SaveNowReplacesThePendingSave)
+{
+    m_model->load();
+    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Now"_s; });
+    advance(100);
+    m_model->saveNow();
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Now"_s);
+    advance(1000);
+    EXPECT_EQ(saves.count(), 1);
+}
+
+TEST_F(ModelTest, SaveNowWaitsForAWriteInFlightAndWritesTheNewestBooks)
+{
+    m_model->load();
+    m_model->changeLib([](Library& lib) { lib.business.name = u"First"_s; });
+    m_scheduler->advance(400); // the first write starts on the worker
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
+    m_model->saveNow();
+    EXPECT_FALSE(m_model->saveInFlight());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
+    // The first write's late report changes nothing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_model->saveError());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
+}
+
+TEST_F(ModelTest, AWriteDuringABackgroundSaveIsWrittenAfterIt)
+{
+    m_model->load();
+    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"First"_s; });
+    m_scheduler->advance(400);
+    ASSERT_TRUE(m_model->saveInFlight());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
+    m_scheduler->advance(400); // asks for another write while the first runs
+    while (saves.count() < 2)
+        ASSERT_TRUE(saves.wait(10000));
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
+}
+
+TEST_F(ModelTest, FailedSaveKeepsTheBooksAndReportsUntilASaveSucceeds)
+{
+    // A library folder below a plain file can never be made, whoever runs the test.
+    QFile blocker(tempPath(u"blocker"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_model->load(tempPath(u"blocker/Library"_s));
+    ASSERT_TRUE(m_model->loaded());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Kept"_s; });
+    advance(400);
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_EQ(m_model->lib().business.name, u"Kept"_s);
+
+    m_model->load(libraryPath());
+    EXPECT_TRUE(m_model->saveError()); // a load does not clear it
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Saved"_s; });
+    m_model->saveNow();
+    EXPECT_FALSE(m_model->saveError());
+}
+
+TEST_F(ModelTest, DamagedLibraryIsReportedAndNeverWrittenOver)
+{
+    QDir().mkpath(libraryPath());
+    QFile file(libraryFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ \"business\": ");
+    file.close();
+
+    m_model->load();
+    ASSERT_TRUE(m_model->loadError());
+    EXPECT_TRUE(m_model->loadError()->startsWith(u"Vorra couldn’t read its library: "_s));
+    EXPECT_FALSE(m_model->loaded());
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_FALSE(m_model->sheet());
+
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Over"_s; });
+    m_model->saveNow();
+    advance(1000);
+    QFile again(libraryFile());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("{ \"business\": "));
+}
+
+TEST_F(ModelTest, MissingLibraryIsAFirstRunWithOnboarding)
+{
+    m_model->load();
+    EXPECT_FALSE(m_model->loadError());
+    EXPECT_TRUE(m_model->loaded());
+    EXPECT_EQ(m_model->sheet(), Sheet::onboarding());
+    EXPECT_FALSE(QFile::exists(libraryFile())); // nothing written until the first change
+}
+
+TEST_F(ModelTest, TestRunsOpenNoOnboarding)
+{
+    for (const char* name : { "ANY_SELFTEST_THING", "VORRA_SNAPSHOT_DIR" }) {
+        qputenv(name, "x");
+        AppModel model(libraryPath(), m_scheduler);
+        model.load();
+        qunsetenv(name);
+        EXPECT_FALSE(model.sheet()) << name;
+    }
+}
+
+TEST_F(ModelTest, GoodLibraryOpensNoOnboardingEvenWhenNotOnboarded)
+{
+    Library library;
+    library.onboarded = false;
+    LibraryStore(libraryPath()).save(library);
+    m_model->setSelectedExpense(QUuid::createUuid());
+    m_model->load();
+    EXPECT_FALSE(m_model->sheet());
+    EXPECT_FALSE(m_model->selectedExpense());
+}
+
+TEST_F(ModelTest, NewBooksTakeTheirDefaultsFromTheRegion)
+{
+    struct Case {
+        const char* locale;
+        const char* currency;
+        TaxRegime regime;
+        const char* taxName;
+        const char* country;
+        qint64 fyStart;
+        qint64 taxBP;
+        DateOrder order;
+    };
+    const Case cases[] = {
+        { "en_GB", "GBP", TaxRegime::simple, "VAT", "GB", 4, 2000, DateOrder::dmy },
+        { "en_US", "USD", TaxRegime::simple, "VAT", "US", 1, 2000, DateOrder::mdy },
+        { "de_DE", "EUR", TaxRegime::simple, "VAT", "DE", 1, 2000, DateOrder::dmy },
+        { "en_IN", "INR", TaxRegime::gstIndia, "GST", "IN", 4, 1800, DateOrder::dmy },
+        { "C", "INR", TaxRegime::gstIndia, "GST", "IN", 4, 1800, DateOrder::dmy },
+    };
+    for (const Case& c : cases) {
+        AppModel model(tempPath(QString::fromLatin1(c.locale)), m_scheduler);
+        model.setLocaleForNewBooks(QLocale(QString::fromLatin1(c.locale)));
+        model.load();
+        const Business& b = model.lib().business;
+        EXPECT_EQ(b.homeCurrency, QString::fromLatin1(c.currency)) << c.locale;
+        EXPECT_EQ(b.regime, c.regime) << c.locale;
+        EXPECT_EQ(b.taxName, QString::fromLatin1(c.taxName)) << c.locale;
+        EXPECT_EQ(b.country, QString::fromLatin1(c.country)) << c.locale;
+        EXPECT_EQ(b.fyStartMonth, c.fyStart) << c.locale;
+        EXPECT_EQ(b.defaultTaxBP, c.taxBP) << c.locale;
+        EXPECT_EQ(b.receiptDateOrder, c.order) << c.locale;
+        EXPECT_EQ(b.taxIDLabel, c.regime == TaxRegime::simple ? u"VAT no."_s : u"GSTIN"_s) << c.locale;
+    }
+}
+
+TEST_F(ModelTest, ReportYearFollowsTheLibrarysYearStart)
+{
+    Library library;
+    library.business.fyStartMonth = 1;
+    LibraryStore(libraryPath()).save(library);
+    m_model->load();
+    EXPECT_EQ(m_model->reportFY(), (FinancialYear { 2025, 1 }));
+}
+
+TEST_F(ModelTest, DueRecurringExpensesAreAddedAndAnnouncedOnce)
+{
+    for (int due : { 0, 1, 2 }) {
+        Library library;
+        for (int i = 0; i < due; ++i) {
+            Expense expense(Day(2025, 5, 1));
+            expense.vendor = u"Rent %1"_s.arg(i);
+            library.recurring.append(RecurringExpense(expense, Frequency::monthly, Day(2025, 6, 1)));
+        }
+        const QString folder = tempPath(u"due-%1"_s.arg(due));
+        LibraryStore(folder).save(library);
+        AppModel model(folder, m_scheduler);
+        model.load();
+        EXPECT_EQ(model.lib().expenses.size(), due);
+        if (due == 0) {
+            EXPECT_FALSE(model.toast().current());
+            EXPECT_FALSE(model.savePending());
+        } else {
+            ASSERT_TRUE(model.toast().current());
+            EXPECT_EQ(model.toast().current()->text,
+                due == 1 ? u"Added 1 recurring expense"_s : u"Added 2 recurring expenses"_s);
+            EXPECT_EQ(model.toast().current()->symbol, u"repeat"_s);
+            EXPECT_TRUE(model.savePending());
+        }
+    }
+}
+
+TEST_F(ModelTest, LibraryFolderComesFromTheEnvironmentThenTheSettingsThenTheDefault)
+{
+    QSettings().setValue(u"libraryPath"_s, tempPath(u"Moved/Vorra Library"_s));
+    qputenv("VORRA_LIBRARY_DIR", tempPath(u"FromEnv"_s).toUtf8());
+    EXPECT_EQ(AppModel::libraryFolder(), tempPath(u"FromEnv"_s));
+    EXPECT_EQ(AppModel::sampleFolder(), tempPath(u"Sample books"_s));
+    qunsetenv("VORRA_LIBRARY_DIR");
+    EXPECT_EQ(AppModel::libraryFolder(), tempPath(u"Moved/Vorra Library"_s));
+    EXPECT_EQ(AppModel::sampleFolder(), QFileInfo(LibraryStore::defaultFolder()).dir().filePath(u"Sample books"_s));
+    QSettings().remove(u"libraryPath"_s);
+    EXPECT_EQ(AppModel::libraryFolder(), LibraryStore::defaultFolder());
+}
+
+TEST_F(ModelTest, MovedLibraryThatIsMissingIsReportedNotStartedAfresh)
+{
+    const QString moved = tempPath(u"Unmounted/Vorra Library"_s);
+    QSettings().setValue(u"libraryPath"_s, moved);
+    m_model->load(AppModel::libraryFolder());
+    QSettings().remove(u"libraryPath"_s);
+    ASSERT_TRUE(m_model->loadError());
+    EXPECT_EQ(*m_model->loadError(), u"Vorra couldn’t find its library at "_s + moved + u"."_s);
+    EXPECT_FALSE(m_model->loaded());
+    EXPECT_FALSE(m_model->sheet());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"New"_s; });
+    m_model->saveNow();
+    EXPECT_FALSE(QFileInfo::exists(tempPath(u"Unmounted"_s)));
+}
+
+TEST_F(ModelTest, LinkedLibraryWhoseTargetIsGoneIsReported)
+{
+    QDir().mkpath(libraryPath());
+    ASSERT_TRUE(QFile::link(tempPath(u"elsewhere/vorra.json"_s), libraryFile()));
+    m_model->load();
+    ASSERT_TRUE(m_model->loadError());
+    EXPECT_TRUE(m_model->loadError()->startsWith(u"Vorra couldn’t find its library at "_s));
+    EXPECT_FALSE(m_model->loaded());
+}
+
+TEST_F(ModelTest, PendingEditIsSavedIntoTheBooksItWasMadeIn)
+{
+    m_model->load();
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Mine"_s; });
+    advance(100);
+    m_model->load(tempPath(u"Other"_s));
+    ASSERT_TRUE(libraryOnDisk());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Mine"_s);
+    EXPECT_FALSE(QFile::exists(tempPath(u"Other/vorra.json"_s)));
+}

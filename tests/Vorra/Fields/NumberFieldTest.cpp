@@ -1,0 +1,172 @@
+#include "Fields/MoneyField.h"
+#include "Fields/QuantityField.h"
+#include "Fields/RateField.h"
+#include "Vorra/WidgetTesting.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A window with the field under test and a second box to move the focus to.
+template <typename Field>
+struct Editing {
+    TestWindow window;
+    Field* field;
+    QLineEdit* elsewhere;
+
+    explicit Editing(Field* f)
+        : field(window.add(f))
+        , elsewhere(window.add(new QLineEdit))
+    {
+        window.open();
+        leave();
+    }
+    QLineEdit* box() const { return field->lineEdit(); }
+    void focus() const
+    {
+        box()->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(field->isEditing());
+    }
+    void type(const QString& text) const { QTest::keyClicks(box(), text); }
+    // Replaces the whole text in one edit, as a paste does.
+    void replace(const QString& text) const
+    {
+        box()->selectAll();
+        box()->insert(text);
+    }
+    void leave() const
+    {
+        elsewhere->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(field->isEditing());
+    }
+};
+
+} // namespace
+
+TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
+{
+    const struct {
+        QString currency;
+        bool allowNegative;
+        qint64 start;
+        QString typed;
+        qint64 whileTyping; // the value right after typing
+        QString afterLeaving; // the text once the box loses the focus
+    } cases[] = {
+        { u"INR"_s, false, 0, u"0"_s, 0, u""_s },
+        { u"INR"_s, false, 0, u"1234.5"_s, 123450, u"1,234.50"_s },
+        { u"INR"_s, false, 777, u"   "_s, 0, u""_s },
+        { u"INR"_s, false, 777, u""_s, 0, u""_s },
+        { u"INR"_s, false, 777, u"abc"_s, 777, u"7.77"_s },
+        { u"INR"_s, false, 0, u"-50"_s, 5000, u"50.00"_s },
+        { u"INR"_s, true, 0, u"-50"_s, -5000, u"−50.00"_s },
+        { u"INR"_s, false, 0, u"(1,23,456.78)"_s, 12345678, u"1,23,456.78"_s },
+        { u"JPY"_s, false, 0, u"1500"_s, 1500, u"1,500"_s },
+        { u"INR"_s, false, 0, u"-92233720368547758.08"_s, 0, u""_s },
+    };
+    for (const auto& c : cases) {
+        Editing e(new MoneyField(c.currency, u"0.00"_s, false, c.allowNegative));
+        e.field->setValue(c.start);
+        e.focus();
+        QSignalSpy writes(e.field, &MoneyField::valueEdited);
+        e.replace(c.typed);
+        EXPECT_EQ(e.field->value(), c.whileTyping) << qPrintable(c.typed);
+        // What the user typed is never rewritten under the caret.
+        EXPECT_EQ(e.box()->text(), c.typed);
+        if (c.whileTyping != c.start) {
+            EXPECT_EQ(writes.isEmpty() ? -1 : writes.last().first().toLongLong(), c.whileTyping) << qPrintable(c.typed);
+        }
+        e.leave();
+        EXPECT_EQ(e.box()->text(), c.afterLeaving) << qPrintable(c.typed);
+    }
+}
+
+TEST(MoneyField, ZeroShowsThePromptAndTheNumberFromOutsideWaitsForTheFocus)
+{
+    Editing e(new MoneyField(u"INR"_s, u"Amount"_s, false, false));
+    EXPECT_EQ(e.box()->text(), u""_s);
+    EXPECT_EQ(e.box()->placeholderText(), u"Amount"_s);
+    e.field->setValue(12345678);
+    EXPECT_EQ(e.box()->text(), u"1,23,456.78"_s);
+
+    e.focus();
+    e.replace(u"99"_s);
+    // The screen changes the amount while the user types: the typed text stays.
+    e.field->setValue(5000);
+    EXPECT_EQ(e.box()->text(), u"99"_s);
+    e.leave();
+    EXPECT_EQ(e.box()->text(), u"50.00"_s);
+    EXPECT_EQ(e.field->accessibleDescription(), u"₹50.00"_s);
+    e.field->setValue(0);
+    EXPECT_EQ(e.field->accessibleDescription(), u"₹0.00"_s);
+}
+
+TEST(MoneyField, ReturnAndACurrencyChangeTidyTheTextWhileEditing)
+{
+    Editing e(new MoneyField(u"INR"_s, u"0.00"_s, false, false));
+    e.focus();
+    e.type(u"-50"_s);
+    QTest::keyClick(e.box(), Qt::Key_Return);
+    EXPECT_EQ(e.box()->text(), u"50.00"_s);
+    EXPECT_EQ(e.field->value(), 5000);
+
+    e.field->setValue(123456);
+    e.field->setCurrency(u"JPY"_s);
+    EXPECT_EQ(e.box()->text(), u"123,456"_s);
+    EXPECT_EQ(e.field->value(), 123456);
+    EXPECT_TRUE(e.field->isEditing());
+}
+
+TEST(QuantityField, WritesReadableQuantitiesOnly)
+{
+    Editing e(new QuantityField);
+    EXPECT_EQ(e.box()->text(), u"0"_s);
+    e.field->setValue(1500);
+    EXPECT_EQ(e.box()->text(), u"1.5"_s);
+    e.focus();
+    e.replace(u""_s);
+    EXPECT_EQ(e.box()->placeholderText(), u"1"_s);
+    EXPECT_EQ(e.field->value(), 1500);
+    e.type(u"-1"_s);
+    EXPECT_EQ(e.field->value(), 1500);
+    e.leave();
+    EXPECT_EQ(e.box()->text(), u"1.5"_s);
+    e.focus();
+    e.replace(u"2.000"_s);
+    EXPECT_EQ(e.field->value(), 2000);
+    QTest::keyClick(e.box(), Qt::Key_Return);
+    EXPECT_EQ(e.box()->text(), u"2.000"_s);
+    e.leave();
+    EXPECT_EQ(e.box()->text(), u"2"_s);
+}
+
+TEST(RateField, KeepsTheTextAsTypedAndWarnsWhileThereIsNoRate)
+{
+    Editing e(new RateField);
+    const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
+    const QColor brick = Theme::color(Theme::brick, Theme::Appearance::light);
+    const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
+    EXPECT_EQ(e.box()->text(), u""_s);
+    EXPECT_EQ(e.box()->placeholderText(), u"rate"_s);
+    EXPECT_EQ(e.field->accessibleName(), u"Exchange rate"_s);
+    EXPECT_COLOR(border(), brick);
+
+    e.focus();
+    e.type(u"0"_s);
+    EXPECT_EQ(e.field->value(), 0);
+    EXPECT_COLOR(border(), brick);
+    e.replace(u"83.50"_s);
+    EXPECT_EQ(e.field->value(), 83'500'000);
+    EXPECT_COLOR(border(), coin);
+    e.leave();
+    EXPECT_EQ(e.box()->text(), u"83.50"_s);
+    EXPECT_FALSE(sameColor(border(), brick));
+    EXPECT_FALSE(sameColor(border(), coin));
+    // A new rate from outside shows in its own form.
+    e.field->setValue(1'000'000);
+    EXPECT_EQ(e.box()->text(), u"1"_s);
+}

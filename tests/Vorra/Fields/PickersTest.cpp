@@ -1,0 +1,151 @@
+#include "Fields/Countries.h"
+#include "Fields/CountryPicker.h"
+#include "Fields/CurrencyPicker.h"
+#include "Fields/DayPicker.h"
+#include "Fields/RateMenu.h"
+#include "Fields/SegmentPicker.h"
+#include "Fields/StatePicker.h"
+#include "Theme/Typo.h"
+#include "Vorra/WidgetTesting.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList all;
+    for (const QAction* action : menu->actions())
+        all.append(action->isSeparator() ? u"|"_s : action->text());
+    return all;
+}
+
+} // namespace
+
+TEST(RateMenu, OffersTheRatesOfTheRegimeAndShowsAnyStoredRate)
+{
+    RateMenu india(true, u"GST"_s);
+    EXPECT_EQ(titles(india.menu()),
+        QStringList({ u"0%"_s, u"0.25%"_s, u"3%"_s, u"5%"_s, u"18%"_s, u"40%"_s, u"|"_s, u"Older slabs"_s }));
+    const QMenu* older = india.menu()->actions().last()->menu();
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(titles(older), QStringList({ u"12%"_s, u"28%"_s }));
+    india.setRate(1800);
+    EXPECT_EQ(india.face(), u"GST 18%"_s);
+    EXPECT_EQ(india.accessibleName(), u"Tax rate 18%"_s);
+
+    RateMenu elsewhere(false, QString());
+    EXPECT_EQ(titles(elsewhere.menu()),
+        QStringList({ u"0%"_s, u"5%"_s, u"10%"_s, u"15%"_s, u"20%"_s, u"21%"_s, u"23%"_s, u"25%"_s }));
+    elsewhere.setRate(750);
+    EXPECT_EQ(elsewhere.face(), u"7.5%"_s);
+    QSignalSpy chosen(&elsewhere, &RateMenu::rateChosen);
+    elsewhere.menu()->actions().at(4)->trigger();
+    EXPECT_EQ(chosen.last().first().toLongLong(), 2000);
+}
+
+TEST(StatePicker, NoStateIsTheDashRowWhenAllowed)
+{
+    StatePicker withNone(true);
+    EXPECT_EQ(withNone.itemText(0), u"—"_s);
+    EXPECT_EQ(withNone.itemText(1), u"01 · Jammu and Kashmir"_s);
+    EXPECT_EQ(withNone.count(), 38);
+    withNone.setCode(std::nullopt);
+    EXPECT_EQ(withNone.currentIndex(), 0);
+    withNone.setCode(u"27"_s);
+    EXPECT_EQ(withNone.currentText(), u"27 · Maharashtra"_s);
+    QSignalSpy chosen(&withNone, &StatePicker::codeChosen);
+    withNone.setCurrentIndex(0);
+    emit withNone.activated(0);
+    EXPECT_EQ(chosen.last().first().value<std::optional<QString>>(), std::nullopt);
+
+    StatePicker required(false);
+    required.setCode(std::nullopt);
+    EXPECT_EQ(required.currentIndex(), -1);
+    EXPECT_EQ(required.count(), 37);
+}
+
+TEST(CurrencyPicker, AnUnlistedCodeGetsARowOfItsOwnUntilAListedOneIsPicked)
+{
+    CurrencyPicker picker;
+    EXPECT_EQ(picker.itemText(0), u"INR · Indian rupee"_s);
+    EXPECT_EQ(picker.count(), 18);
+    picker.setCode(u"inr"_s);
+    EXPECT_EQ(picker.count(), 19);
+    EXPECT_EQ(picker.currentText(), u"inr"_s);
+    QSignalSpy chosen(&picker, &CurrencyPicker::codeChosen);
+    picker.setCurrentIndex(1);
+    emit picker.activated(1);
+    EXPECT_EQ(chosen.last().first().toString(), u"USD"_s);
+    EXPECT_EQ(picker.count(), 18);
+    picker.setCode(u"XYZ"_s);
+    picker.setCode(u"EUR"_s);
+    EXPECT_EQ(picker.count(), 18);
+    EXPECT_EQ(picker.code(), u"EUR"_s);
+}
+
+TEST(CountryPicker, PinnedCountriesFirstThenTheRestByName)
+{
+    const QStringList& codes = Countries::codes();
+    const QStringList pinned { u"IN"_s, u"US"_s, u"GB"_s, u"AE"_s, u"SG"_s, u"AU"_s, u"CA"_s, u"DE"_s, u"FR"_s, u"NL"_s,
+        u"IE"_s, u"NZ"_s, u"JP"_s };
+    EXPECT_EQ(codes.mid(0, 13), pinned);
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), codes.size());
+    EXPECT_GT(codes.size(), 200);
+    for (qsizetype i = 14; i < codes.size(); ++i)
+        EXPECT_LE(Countries::name(codes[i - 1]), Countries::name(codes[i]));
+    for (const QString& code : codes)
+        EXPECT_EQ(code.size(), 2);
+
+    CountryPicker picker;
+    picker.setCode(u"IN"_s);
+    EXPECT_EQ(picker.currentText(), u"India"_s);
+    picker.setCode(u"in"_s);
+    EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
+{
+    DayPicker picker;
+    QSignalSpy chosen(&picker, &DayPicker::dayChosen);
+    picker.setDay(Day(2025, 9, 3));
+    EXPECT_EQ(picker.text(), u"3 Sep 2025"_s);
+    EXPECT_EQ(picker.day(), Day(2025, 9, 3));
+    // A day that is no real date shows the present day; nothing is written.
+    picker.setDay(Day(2025, 2, 30));
+    EXPECT_EQ(picker.date(), QDate::currentDate());
+    EXPECT_EQ(chosen.count(), 0);
+    picker.setDate(QDate(2025, 6, 1));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last().first().value<Day>(), Day(2025, 6, 1));
+}
+
+TEST(SegmentPicker, MarksTheSelectionAndReportsClicks)
+{
+    TestWindow window;
+    auto* picker = window.add(new SegmentPicker);
+    window.open();
+    picker->setItems({ u"All"_s, u"Needs review"_s, u"Billable"_s });
+    picker->setSelection(0);
+    QSignalSpy chosen(picker, &SegmentPicker::selectionChosen);
+    QTest::mouseClick(picker->segment(2), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(chosen.last().first().toInt(), 2);
+    // The caller decides: until it sets the selection, the first segment stays marked.
+    EXPECT_TRUE(picker->segment(0)->isChecked());
+    EXPECT_FALSE(picker->segment(2)->isChecked());
+    picker->setSelection(2);
+    EXPECT_TRUE(picker->segment(2)->isChecked());
+    picker->segment(2)->click();
+    EXPECT_EQ(chosen.count(), 2);
+    picker->setSelection(7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(picker->segment(i)->isChecked());
+    // Each segment is its title's width plus 20, 24 high.
+    const QFontMetrics small(Theme::Typo::small());
+    EXPECT_EQ(picker->segment(1)->sizeHint(), QSize(small.horizontalAdvance(u"Needs review"_s) + 20, 24));
+}

@@ -1,0 +1,156 @@
+#include "Fields/KField.h"
+#include "Fields/KTextArea.h"
+#include "Fields/SearchField.h"
+#include "Fields/TaxIDField.h"
+#include "Fields/TaxIDVerdict.h"
+#include "Theme/ThemedLabel.h"
+#include "Vorra/WidgetTesting.h"
+
+#include "Tax/GSTIN.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(KField, TheModelsTextNeverMovesTheCaret)
+{
+    TestWindow window;
+    auto* field = window.add(new KField(u"Vendor"_s, false));
+    window.open();
+    QSignalSpy edits(field, &KField::textEdited);
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), u"Blue & Co"_s);
+    EXPECT_EQ(edits.count(), 9);
+    EXPECT_EQ(edits.last().first().toString(), u"Blue & Co"_s);
+    field->lineEdit()->setCursorPosition(4);
+    // The model hands the same text back after each edit: nothing moves, undo still works.
+    field->setText(u"Blue & Co"_s);
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 4);
+    EXPECT_TRUE(field->lineEdit()->isUndoAvailable());
+    field->setText(u"Other"_s);
+    EXPECT_EQ(field->text(), u"Other"_s);
+    EXPECT_EQ(edits.count(), 9);
+}
+
+TEST(KField, OutlineFollowsInvalidThenFocus)
+{
+    TestWindow window;
+    auto* field = window.add(new KField(u"Code"_s, true));
+    auto* other = window.add(new QLineEdit);
+    window.open();
+    const auto edge = [&] { return pixelAt(field, QPoint(0, 13)); };
+    const auto light = Theme::Appearance::light;
+    EXPECT_EQ(field->lineEdit()->font(), KField::monoFont());
+    field->setInvalid(true);
+    EXPECT_COLOR(edge(), Theme::color(Theme::brick, light));
+    field->lineEdit()->setFocus();
+    EXPECT_COLOR(edge(), Theme::color(Theme::brick, light));
+    field->setInvalid(false);
+    EXPECT_COLOR(edge(), Theme::color(Theme::coin, light));
+    other->setFocus();
+    EXPECT_COLOR(edge(),
+        over(Theme::color(Theme::ruleStrong, light),
+            over(Theme::color(Theme::panel, light), Theme::color(Theme::paper, light))));
+}
+
+TEST(KTextArea, EditsReachTheCallerAndTheModelsTextKeepsTheCaret)
+{
+    TestWindow window;
+    auto* area = window.add(new KTextArea(u"Notes"_s, 80));
+    window.open();
+    EXPECT_EQ(area->height(), 80);
+    QSignalSpy edits(area, &KTextArea::textEdited);
+    area->setText(u"first line"_s);
+    EXPECT_EQ(edits.count(), 0);
+    area->editor()->setFocus();
+    area->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(area->editor(), Qt::Key_Return);
+    QTest::keyClicks(area->editor(), u"two"_s);
+    EXPECT_EQ(edits.last().first().toString(), u"first line\ntwo"_s);
+    const int caret = area->editor()->textCursor().position();
+    area->setText(u"first line\ntwo"_s);
+    EXPECT_EQ(area->editor()->textCursor().position(), caret);
+}
+
+TEST(TaxIDField, VerdictOfTheGSTINCheck)
+{
+    const QString valid = u"27AAPFU0939F1ZV"_s;
+    const QString territory = GSTIN::make(u"97", u"AAPFU0939F", u'1');
+    const struct {
+        QString text;
+        bool india;
+        TaxIDVerdict verdict;
+    } cases[] = {
+        { u"anything at all 123"_s, false, {} },
+        { u""_s, true, {} },
+        { u" - / "_s, true, {} },
+        { valid.left(14), true, {} },
+        { valid, true, { false, TaxIDVerdict::Line::valid, u"Valid · Maharashtra"_s } },
+        { u"27aapfu0939f 1zv"_s, true, { false, TaxIDVerdict::Line::valid, u"Valid · Maharashtra"_s } },
+        { u"27-AAPFU-0939F-1ZV"_s, true, { false, TaxIDVerdict::Line::valid, u"Valid · Maharashtra"_s } },
+        { territory, true, { false, TaxIDVerdict::Line::valid, u"Valid · Other Territory"_s } },
+        { valid + u"1"_s, true, { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::length) } },
+        { u"27AAPFU0939F1ZX"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::checksum) } },
+        { u"99AAPFU0939F1ZV"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::stateCode) } },
+        { u"27ÅAPFU0939F1ZV"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::format) } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(taxIDVerdict(c.text, c.india), c.verdict) << qPrintable(c.text);
+    EXPECT_EQ(GSTIN::problemText(GSTIN::Problem::length), u"A GSTIN has 15 characters."_s);
+}
+
+TEST(TaxIDField, ShowsTheVerdictAsTheUserTypesAndKeepsWhatWasTyped)
+{
+    TestWindow window;
+    auto* field = window.add(new TaxIDField(true, u"GSTIN"_s));
+    window.open();
+    QSignalSpy edits(field, &TaxIDField::textEdited);
+    field->field()->lineEdit()->setFocus();
+    QTest::keyClicks(field->field()->lineEdit(), u"27aapfu0939f1z"_s);
+    EXPECT_FALSE(field->statusLabel()->isVisible());
+    QTest::keyClicks(field->field()->lineEdit(), u"v"_s);
+    EXPECT_TRUE(field->statusLabel()->isVisible());
+    EXPECT_EQ(field->statusLabel()->text(), u"Valid · Maharashtra"_s);
+    EXPECT_EQ(edits.last().first().toString(), u"27aapfu0939f1zv"_s);
+    QTest::keyClicks(field->field()->lineEdit(), u"9"_s);
+    EXPECT_EQ(field->statusLabel()->text(), u"A GSTIN has 15 characters."_s);
+    EXPECT_TRUE(field->field()->isInvalid());
+    // A value from elsewhere is checked as well; outside India nothing is said.
+    field->setText(u"27AAPFU0939F1ZX"_s);
+    EXPECT_EQ(field->statusLabel()->text(), u"The last character doesn’t match. Check for a typo."_s);
+    field->setIndia(false);
+    EXPECT_FALSE(field->statusLabel()->isVisible());
+    EXPECT_FALSE(field->field()->isInvalid());
+    EXPECT_EQ(field->text(), u"27AAPFU0939F1ZX"_s);
+}
+
+TEST(SearchField, ClearButtonShowsWhileThereIsTextAndEmptiesIt)
+{
+    TestWindow window;
+    auto* search = window.add(new SearchField(u"Search expenses"_s));
+    window.open();
+    QSignalSpy edits(search, &SearchField::textEdited);
+    EXPECT_FALSE(search->clearButton()->isVisible());
+    EXPECT_EQ(search->lineEdit()->placeholderText(), u"Search expenses"_s);
+    search->lineEdit()->setFocus();
+    QTest::keyClicks(search->lineEdit(), u"  "_s);
+    EXPECT_TRUE(search->clearButton()->isVisible());
+    EXPECT_EQ(edits.last().first().toString(), u"  "_s);
+    EXPECT_EQ(search->clearButton()->accessibleName(), u"Clear search"_s);
+    search->clearButton()->click();
+    EXPECT_EQ(search->text(), u""_s);
+    EXPECT_EQ(edits.last().first().toString(), u""_s);
+    EXPECT_FALSE(search->clearButton()->isVisible());
+    // The caller resets or sets its search.
+    search->setText(u"tea"_s);
+    EXPECT_TRUE(search->clearButton()->isVisible());
+    search->setText(QString());
+    EXPECT_FALSE(search->clearButton()->isVisible());
+}

@@ -1,0 +1,244 @@
+#include "RootView/PageHeader.h"
+#include "Theme/Card.h"
+#include "Theme/CategoryMark.h"
+#include "Theme/EmptyState.h"
+#include "Theme/Kicker.h"
+#include "Theme/Leader.h"
+#include "Theme/LinkButton.h"
+#include "Theme/PlainText.h"
+#include "Theme/Row.h"
+#include "Theme/SlipShape.h"
+#include "Theme/StatusChip.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/ToastView.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+#include "Vorra/WidgetTesting.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using Theme::Appearance;
+
+namespace {
+
+QList<QPointF> points(const QPainterPath& path)
+{
+    QList<QPointF> all;
+    for (int i = 0; i < path.elementCount(); ++i)
+        all.append(path.elementAt(i));
+    return all;
+}
+
+} // namespace
+
+TEST(SlipShape, TornEdgeHasAtLeastTwoEvenTeeth)
+{
+    const QList<QPointF> wide = points(SlipShape { 5, true }.path(QRectF(0, 0, 100, 40)));
+    // Top edge, right edge down to the first notch, then tip and notch per tooth, right to left.
+    ASSERT_EQ(wide.size(), 3 + 2 * 10 + 1);
+    EXPECT_EQ(wide[2], QPointF(100, 35));
+    EXPECT_EQ(wide[3], QPointF(95, 40));
+    EXPECT_EQ(wide[4], QPointF(90, 35));
+    EXPECT_EQ(wide[21], QPointF(5, 40));
+    EXPECT_EQ(wide[22], QPointF(0, 35));
+
+    const struct {
+        qreal width;
+        int teeth;
+    } cases[] = { { 35, 3 }, { 25, 2 }, { 12, 2 } };
+    for (const auto& c : cases) {
+        const QList<QPointF> p = points(SlipShape { 5, true }.path(QRectF(0, 0, c.width, 30)));
+        EXPECT_EQ(p.size(), 3 + 2 * c.teeth + 1) << c.width;
+        EXPECT_NEAR(p[3].x(), c.width - c.width / c.teeth / 2, 1e-9) << c.width;
+    }
+    // No width: two teeth of no width, every point of the bottom edge on the one vertical line.
+    for (const QPointF& p : points(SlipShape { 5, true }.path(QRectF(0, 0, 0, 30))))
+        EXPECT_EQ(p.x(), 0);
+    // Straight: a plain rectangle.
+    EXPECT_EQ(points(SlipShape { 5, false }.path(QRectF(0, 0, 50, 20))),
+        QList<QPointF>({ { 0, 0 }, { 50, 0 }, { 50, 20 }, { 0, 20 }, { 0, 0 } }));
+}
+
+TEST(Card, FillsWithThePanelOfItsAppearance)
+{
+    for (Appearance a : { Appearance::light, Appearance::dark }) {
+        for (bool sunk : { false, true }) {
+            TestWindow window(a);
+            auto* card = window.add(new Card(12, sunk));
+            card->contentLayout()->addWidget(new ThemedLabel(u"x"_s, Theme::Typo::body(), Theme::ink));
+            window.open();
+            const QColor fill = Theme::color(sunk ? Theme::panelSunk : Theme::panel, a);
+            EXPECT_COLOR(pixelAt(card, QPoint(card->width() / 2, card->height() - 20)), fill);
+            EXPECT_COLOR(pixelAt(card, QPoint(card->width() / 2, 0)), over(Theme::color(Theme::rule, a), fill));
+        }
+    }
+}
+
+TEST(StatusChip, TitleAndColoursOfEachFamily)
+{
+    const struct {
+        DocStatus status;
+        QString title;
+        Theme::ColorName ink;
+        Theme::ColorName tint;
+    } cases[] = {
+        { DocStatus::paid, u"Paid"_s, Theme::tin, Theme::tinTint },
+        { DocStatus::overdue, u"Overdue"_s, Theme::brick, Theme::brickTint },
+        { DocStatus::converted, u"Invoiced"_s, Theme::tin, Theme::tinTint },
+        { DocStatus::applied, u"Issued"_s, Theme::tin, Theme::tinTint },
+        { DocStatus::partial, u"Part-paid"_s, Theme::coin, Theme::coinTint },
+        { DocStatus::draft, u"Draft"_s, Theme::ink2, Theme::wash },
+        { DocStatus::expired, u"Expired"_s, Theme::ink3, Theme::wash },
+    };
+    for (Appearance a : { Appearance::light, Appearance::dark }) {
+        TestWindow window(a);
+        QList<StatusChip*> chips;
+        for (const auto& c : cases)
+            chips.append(window.add(new StatusChip(c.status)));
+        window.open();
+        for (qsizetype i = 0; i < chips.size(); ++i) {
+            const auto& c = cases[i];
+            StatusChip* chip = chips[i];
+            EXPECT_EQ(chip->height(), 18);
+            EXPECT_EQ(chip->width(), QFontMetrics(StatusChip::font()).horizontalAdvance(c.title) + 14);
+            EXPECT_EQ(chip->accessibleName(), u"Status "_s + c.title);
+            EXPECT_EQ(StatusChip::colorsOf(c.status).ink, c.ink);
+            // Inside the capsule, left of the text: the tint over the paper.
+            EXPECT_COLOR(pixelAt(chip, QPoint(5, 9)), over(Theme::color(c.tint, a), Theme::color(Theme::paper, a)));
+        }
+    }
+    EXPECT_GT(StatusChip::sizeFor(DocStatus::partial).width(), StatusChip::sizeFor(DocStatus::paid).width());
+}
+
+TEST(CategoryMark, DiscOfTheCategoryColourWithItsSymbol)
+{
+    TestWindow window;
+    auto* known = window.add(new CategoryMark(u"fork.knife"_s, u"#A64B3C "_s, 26));
+    auto* unknown = window.add(new CategoryMark(u"no.such.symbol"_s, u"not a colour"_s, 20));
+    window.open();
+    EXPECT_EQ(known->size(), QSize(26, 26));
+    EXPECT_EQ(known->color(), QColor(0xA6, 0x4B, 0x3C));
+    EXPECT_EQ(unknown->color(), QColor(0x7D, 0x74, 0x66));
+    const QColor paper = Theme::color(Theme::paper, Appearance::light);
+    auto disc = [&](QColor c) {
+        c.setAlphaF(0.16f);
+        return over(c, paper);
+    };
+    EXPECT_COLOR(pixelAt(known, QPoint(3, 13)), disc(known->color()));
+    // The symbol is drawn in the full colour somewhere in the middle; an unknown one leaves the disc.
+    bool symbolShown = false;
+    for (int x = 8; x < 18 && !symbolShown; ++x)
+        for (int y = 8; y < 18 && !symbolShown; ++y)
+            symbolShown = sameColor(pixelAt(known, QPoint(x, y)), known->color(), 8);
+    EXPECT_TRUE(symbolShown);
+    EXPECT_COLOR(pixelAt(unknown, QPoint(10, 10)), disc(unknown->color()));
+}
+
+TEST(VorraButton, LookOfEachKindAtRestPressedAndDisabled)
+{
+    const struct {
+        VorraButton::Kind kind;
+        int height;
+        std::optional<Theme::ColorName> fill;
+        Theme::ColorName pressed;
+    } cases[] = {
+        { VorraButton::Kind::primary, 30, Theme::tinBody, Theme::tinDeep },
+        { VorraButton::Kind::secondary, 27, Theme::panel, Theme::wash },
+        { VorraButton::Kind::quiet, 27, std::nullopt, Theme::wash },
+        { VorraButton::Kind::danger, 27, Theme::panel, Theme::wash },
+    };
+    for (Appearance a : { Appearance::light, Appearance::dark }) {
+        const QColor paper = Theme::color(Theme::paper, a);
+        for (const auto& c : cases) {
+            TestWindow window(a);
+            auto* button = window.add(new VorraButton(c.kind, u"Save"_s));
+            window.open();
+            EXPECT_EQ(button->height(), c.height);
+            // A point of the fill clear of the border and the label.
+            const QPoint inside(5, button->height() / 2);
+            EXPECT_COLOR(pixelAt(button, inside), c.fill ? over(Theme::color(*c.fill, a), paper) : paper);
+            button->setDown(true);
+            EXPECT_COLOR(pixelAt(button, inside), over(Theme::color(c.pressed, a), paper));
+            button->setDown(false);
+            button->setEnabled(false);
+            QColor faded = c.fill ? Theme::color(*c.fill, a) : QColor(Qt::transparent);
+            faded.setAlphaF(faded.alphaF() * 0.45f);
+            EXPECT_COLOR(pixelAt(button, inside), over(faded, paper));
+        }
+    }
+}
+
+TEST(VorraButton, ALongTitleIsCutShortOnOneLine)
+{
+    TestWindow window;
+    auto* button = window.add(new VorraButton(VorraButton::Kind::secondary, u"A title far too long to fit"_s));
+    button->setFixedWidth(60);
+    window.open();
+    EXPECT_EQ(button->height(), 27);
+    EXPECT_FALSE(button->autoDefault());
+    // Data with "&" shows it as typed.
+    EXPECT_EQ(withoutMnemonics(escapeMnemonic(u"Software & subscriptions"_s)), u"Software & subscriptions"_s);
+}
+
+TEST(EmptyState, ButtonOnlyWithBothTitleAndAction)
+{
+    int pressed = 0;
+    EmptyState both(u"scroll"_s, u"No expenses"_s, u"Drop receipts."_s, u"New Expense"_s, [&] { ++pressed; });
+    ASSERT_NE(both.button(), nullptr);
+    both.button()->click();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(EmptyState(u"scroll"_s, u"t"_s, u"m"_s, u"Go"_s, nullptr).button(), nullptr);
+    EXPECT_EQ(EmptyState(u"scroll"_s, u"t"_s, u"m"_s, std::nullopt, [] {}).button(), nullptr);
+}
+
+TEST(Labels, KickerRowLeaderAndPlainText)
+{
+    TestWindow window;
+    auto* kicker = window.add(new Kicker(u"June 2025"_s, Theme::ink3));
+    auto* content = new ThemedLabel(u"<b>x</b>"_s, Theme::Typo::body(), Theme::ink);
+    auto* row = window.add(new Row(u"Vendor"_s, 110, content));
+    auto* leader = window.add(new Leader);
+    window.open();
+    EXPECT_EQ(kicker->text(), u"June 2025"_s);
+    EXPECT_EQ(leader->height(), 10);
+    EXPECT_EQ(row->label()->geometry().right() + 1, 110);
+    EXPECT_EQ(content->mapTo(row, QPoint(0, 0)).x(), 120);
+    EXPECT_EQ(content->textFormat(), Qt::PlainText);
+    // The dots sit 7 below the leader's top.
+    bool dotted = false;
+    for (int x = 0; x < 12 && !dotted; ++x)
+        dotted = !sameColor(pixelAt(leader, QPoint(x, 7)), Theme::color(Theme::paper, Appearance::light));
+    EXPECT_TRUE(dotted);
+}
+
+TEST(PageHeader, SubtitleOnlyWhenItHasText)
+{
+    PageHeader bare(u"Reports"_s, QString(), nullptr);
+    EXPECT_EQ(bare.subtitleLabel(), nullptr);
+    PageHeader spaces(u"Reports"_s, u" "_s, nullptr);
+    ASSERT_NE(spaces.subtitleLabel(), nullptr);
+    EXPECT_EQ(bare.layout()->contentsMargins(), QMargins(24, 30, 24, 14));
+}
+
+TEST(ToastView, DrawsTheMessageAndReportsItsAction)
+{
+    TestWindow window(Appearance::dark);
+    auto* toast = window.add(new ToastView);
+    toast->setMessage(u"Deleted <b>Blue & Co</b>"_s, u"trash"_s, u"Undo"_s);
+    window.open();
+    EXPECT_EQ(toast->text(), u"Deleted <b>Blue & Co</b>"_s);
+    EXPECT_TRUE(toast->actionButton()->isVisible());
+    EXPECT_EQ(withoutMnemonics(toast->actionButton()->text()), u"Undo"_s);
+    QSignalSpy pressed(toast, &ToastView::actionPressed);
+    toast->actionButton()->click();
+    EXPECT_EQ(pressed.count(), 1);
+    const QRect capsule = toast->capsuleRect();
+    EXPECT_COLOR(pixelAt(toast, QPoint(capsule.center().x(), capsule.top() + 3)),
+        Theme::color(Theme::tinDeep, Appearance::dark));
+
+    toast->setMessage(Toast::Message { QUuid::createUuid(), u"Saved"_s, u"tablecells"_s, std::nullopt });
+    EXPECT_FALSE(toast->actionButton()->isVisible());
+    EXPECT_EQ(toast->symbol(), u"tablecells"_s);
+}
