@@ -1,12 +1,98 @@
 #include "Quorix.h"
 
+#include "Updater/Updater.h"
+#include "Views/UpdateSettingsView.h"
+#include "Views/UpdateView.h"
+#include "WindowHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPalette>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace Quorix {
-QString bundleName()
+
+namespace {
+
+struct Kit {
+    bool started = false;
+    std::optional<QList<QColor>> brand;
+    Updater* updater = nullptr;
+};
+
+Kit& kit()
 {
-    return QStringLiteral(CFBundleName);
+    static Kit state;
+    return state;
 }
-QString bundleVersion()
+
+} // namespace
+
+QList<QColor> keptBrand(const QList<QColor>& given, const QList<QColor>& current)
 {
-    return QStringLiteral(CFBundleShortVersionString);
+    if (given.size() >= 2)
+        return given;
+    if (given.size() == 1)
+        return { given.first(), given.first() };
+    return current;
 }
+
+QList<QColor> brand()
+{
+    if (kit().brand)
+        return *kit().brand;
+    const QColor accent = QGuiApplication::palette().color(QPalette::Highlight);
+    return { accent, accent };
+}
+
+void start(const QList<QColor>& colours)
+{
+    if (kit().started)
+        return;
+    kit().started = true;
+    kit().brand = keptBrand(colours, brand());
+    updater()->start();
+}
+
+Updater* updater()
+{
+    if (!kit().updater) {
+        auto* made = new Updater(BundleInfo::main(), {}, QCoreApplication::instance());
+        made->showWindow = [made] { showUpdateWindow(made); };
+        kit().updater = made;
+    }
+    return kit().updater;
+}
+
+QString appName()
+{
+    return updater()->appName();
+}
+
+void checkForUpdates()
+{
+    QTimer::singleShot(0, updater(), [] { updater()->check(true); });
+}
+
+void showUpdateWindow(Updater* shown)
+{
+    WindowHost::show(u"update"_s, u"Software Update"_s, QSize(420, 0), [shown] { return new UpdateView(shown); });
+}
+
+QAction* makeCheckForUpdatesAction(QObject* parent)
+{
+    auto* action = new QAction(u"Check for Updates…"_s, parent);
+    action->setObjectName(u"checkForUpdatesAction"_s);
+    action->setMenuRole(QAction::NoRole);
+    QObject::connect(action, &QAction::triggered, action, [] { checkForUpdates(); });
+    return action;
+}
+
+QWidget* makeUpdateSettingsView(QWidget* parent)
+{
+    return new UpdateSettingsView(updater(), parent);
+}
+
 } // namespace Quorix

@@ -1,9 +1,45 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QString>
 
-// The application kit's build-time configuration.
+class QAction;
+class QObject;
+class QWidget;
+class Updater;
+
+// The application kit's front door. The application calls `start` once when launching has finished,
+// puts `makeCheckForUpdatesAction` in its Help menu and `makeUpdateSettingsView` in its settings
+// window; the kit owns the process's one self-updater from then on.
 namespace Quorix {
-QString bundleName();
-QString bundleVersion();
+
+// Once per run: keeps the brand colours (one colour counts twice; none keeps the default) and starts
+// the updater's automatic checks. Later calls do nothing.
+void start(const QList<QColor>& brand);
+
+// Starts a user-initiated update check and returns at once; the update window shows its course.
+void checkForUpdates();
+
+// The process's one updater, made on first use from the running application's bundle.
+Updater* updater();
+
+// The application's name as the update texts show it ("App" when the bundle has none).
+QString appName();
+
+// The brand colours kept by `start`; two copies of the palette's accent colour before it.
+QList<QColor> brand();
+
+// The "Check for Updates…" command (no shortcut, always enabled), owned by `parent`.
+QAction* makeCheckForUpdatesAction(QObject* parent);
+
+// The Updates section of the settings window, for the application's last settings tab.
+QWidget* makeUpdateSettingsView(QWidget* parent = nullptr);
+
+// Shows the update window of `updater` ("Software Update", 420 wide), or brings it to the front.
+void showUpdateWindow(Updater* updater);
+
+// The brand rule on its own: what `start` keeps of `given`, with `current` the colours kept so far.
+QList<QColor> keptBrand(const QList<QColor>& given, const QList<QColor>& current);
+
 } // namespace Quorix

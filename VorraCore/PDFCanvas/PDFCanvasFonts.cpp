@@ -6,8 +6,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 // Every face the documents and generated pictures ask for by PostScript name, and the free face that
-// draws it. The families come with the project's font packages (URW base 35 and Noto), so a document
-// looks the same on every machine; nothing is left to the machine's own font choice.
+// draws it. The families come with the project's font packages (URW base 35, DejaVu and Noto), so a
+// document looks the same on every machine; nothing is left to the machine's own font choice. The
+// monospaced faces of generated till receipts are DejaVu Sans Mono, the design they descend from,
+// whose figures and letters text recognition tells apart (Nimbus Mono's thin "Z" reads as "2").
 namespace {
 
 struct Face {
@@ -27,8 +29,8 @@ constexpr Face kFaces[] = {
     { u"Charter-Bold", u"C059", kBold },
     { u"Helvetica", u"Nimbus Sans", kRegular },
     { u"Helvetica-Bold", u"Nimbus Sans", kBold },
-    { u"Menlo-Regular", u"Nimbus Mono PS", kRegular },
-    { u"Menlo-Bold", u"Nimbus Mono PS", kBold },
+    { u"Menlo-Regular", u"DejaVu Sans Mono", kRegular },
+    { u"Menlo-Bold", u"DejaVu Sans Mono", kBold },
 };
 
 // The interface font, and the face for a name without one of its own.

@@ -48,7 +48,10 @@ tesseract::TessBaseAPI& engine()
         throw RecognitionError(u"Text recognition couldn’t start: its English model is missing."_s);
     // The engine's progress notes would otherwise go to the terminal.
     api->SetVariable("debug_file", "/dev/null");
-    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // One block of lines, as a receipt is printed. Left to find columns itself, the engine takes the
+    // right-aligned amounts of a till receipt for a column of their own and loses the figures before
+    // the decimal point ("180.00" read as ".00"); read as one block, each label keeps its amount.
+    api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     instance = std::move(api);
     return *instance;
 }

@@ -192,8 +192,8 @@ TEST(PDFCanvas, FontsResolveToTheirInstalledFaces)
         { u"AvenirNext-DemiBold"_s, "URW Gothic", 600 },
         { u"Charter-Bold"_s, "C059", 700 },
         { u"Helvetica"_s, "Nimbus Sans", 400 },
-        { u"Menlo-Regular"_s, "Nimbus Mono PS", 400 },
-        { u"Menlo-Bold"_s, "Nimbus Mono PS", 700 },
+        { u"Menlo-Regular"_s, "DejaVu Sans Mono", 400 },
+        { u"Menlo-Bold"_s, "DejaVu Sans Mono", 700 },
         { u"NoSuchFont-Black"_s, "Nimbus Sans", 400 },
     };
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());

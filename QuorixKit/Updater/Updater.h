@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Quorix/BundleInfo.h"
+#include "UpdateFeed.h"
+#include "UpdateLogic.h"
+#include "UpdaterPhase.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+class QTimer;
+
+// The application's self-update: checks the update feed 8 s after `start()` and every six hours,
+// downloads a newer version, verifies its signature, stages it, and installs it when the application
+// quits. Everything it does is told through `phase`. Lives on the main thread.
+class Updater : public QObject {
+    Q_OBJECT
+
+public:
+    using Phase = UpdaterPhase;
+
+    static constexpr int firstCheckDelayMs = 8'000;
+    static constexpr int checkIntervalMs = 21'600'000; // six hours
+    static constexpr int feedTimeoutMs = 20'000;
+    static constexpr qint64 largestDownload = qint64(1) << 30;
+
+    // Reads the user defaults from `settings` (the application's own when none is given). Starts
+    // nothing and touches no network.
+    explicit Updater(BundleInfo bundle, std::unique_ptr<QSettings> settings = {}, QObject* parent = nullptr);
+    ~Updater() override;
+
+    // Replaceable by tests.
+    std::function<void()> showWindow; // opens the update window, or brings it to the front
+    std::function<void()> requestQuit; // asks the application to quit
+    std::function<bool(const QString& path)> isWritable; // whether the user can write to a path
+    // Starts the install script; false when it could not.
+    std::function<bool(
+        qint64 pid, const QString& staged, const QString& destination, bool relaunch, const QString& program)>
+        launchInstaller;
+    QString cachesFolder; // where the staging root lies
+    UpdateLogic::SystemVersion systemVersion;
+    qint64 processID = 0;
+
+    // Arms the automatic checks and the install when the application quits; nothing without a feed.
+    void start();
+    // Checks the feed; `done` runs when the check has ended, with any download it started.
+    void check(bool userInitiated, std::function<void()> done = {});
+    // Downloads, verifies and stages the feed's archive; `done` runs when it has ended.
+    void download(const UpdateFeed& feed, std::function<void()> done = {});
+    // Whether the installed application folder can be replaced where it lies.
+    bool canInstallInPlace() const;
+    // Starts the install script when an update is ready; run when the application quits.
+    void installOnQuit();
+    // Marks that the application starts again after the install, and asks it to quit.
+    void installAndRelaunch();
+
+    const Phase& phase() const { return m_phase; }
+    bool automaticallyDownloads() const { return m_automaticallyDownloads; }
+    // Stores the value under "QuorixAutoUpdate", also when it is unchanged.
+    void setAutomaticallyDownloads(bool on);
+    std::optional<QDateTime> lastChecked() const { return m_lastChecked; }
+    const std::optional<QUrl>& feedURL() const { return m_feedURL; }
+    const std::optional<QString>& publicKey() const { return m_publicKey; }
+    const QString& currentVersion() const { return m_currentVersion; }
+    const QString& appName() const { return m_appName; }
+    const BundleInfo& bundle() const { return m_bundle; }
+    const std::optional<QString>& stagedApp() const { return m_stagedApp; }
+    bool relaunchAfterInstall() const { return m_relaunchAfterInstall; }
+
+signals:
+    void phaseChanged();
+    void automaticallyDownloadsChanged();
+    void lastCheckedChanged();
+
+private:
+    void setPhase(Phase phase);
+    void show();
+    void feedArrived(const QByteArray& body, bool ok, bool userInitiated, const std::function<void()>& done);
+    bool shouldAnnounce(const UpdateFeed& feed);
+    void fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
+        std::function<void(const QByteArray&)> delivered, std::function<void(const QString&)> failed);
+    void staged(const UpdateFeed& feed, const QString& staged, const std::function<void()>& done);
+    QNetworkAccessManager* network();
+
+    BundleInfo m_bundle;
+    std::unique_ptr<QSettings> m_settings;
+    Phase m_phase;
+    bool m_automaticallyDownloads = true;
+    std::optional<QDateTime> m_lastChecked;
+    std::optional<QUrl> m_feedURL;
+    std::optional<QString> m_publicKey;
+    QString m_currentVersion;
+    QString m_appName;
+    std::optional<QString> m_stagedApp;
+    QString m_stagedProgram;
+    bool m_relaunchAfterInstall = false;
+    QTimer* m_firstCheck = nullptr;
+    QTimer* m_timer = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
+};

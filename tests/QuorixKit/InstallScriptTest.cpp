@@ -1,0 +1,110 @@
+#include "Updater/InstallScript.h"
+#include "support/UpdateFixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The script on real folders: an installed application 1.0 and a staged 2.0 in a version folder.
+class InstallScriptTest : public testing::Test {
+protected:
+    QTemporaryDir m_temporary;
+    // A path with spaces, quotes and shell syntax, which must reach the script as it stands.
+    QString m_place = m_temporary.filePath(u"My \"Apps\" $(touch pwned) `x`"_s);
+    QString m_installed = m_place + u"/Vorra"_s;
+    QString m_versionFolder = m_temporary.filePath(u"caches/QuorixUpdate/2.0"_s);
+    QString m_staged = m_versionFolder + u"/Vorra"_s;
+    QString m_marker = m_temporary.filePath(u"launched"_s);
+
+    void SetUp() override
+    {
+        UpdateFixtures::writeApplication(m_installed, u"1.0"_s);
+        UpdateFixtures::writeApplication(m_staged, u"2.0"_s);
+    }
+
+    // Runs the script to its end, as the application would start it, for a process that has ended.
+    void runScript(bool relaunch, qint64 pid = 0, const QString& staged = QString())
+    {
+        const QString script = InstallScript::writeTemporary();
+        ASSERT_FALSE(script.isEmpty());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VORRA_TEST_MARKER"_s, m_marker);
+        process.setProcessEnvironment(environment);
+        process.start(u"/bin/sh"_s,
+            InstallScript::arguments(script, pid > 0 ? pid : deadProcess(), staged.isEmpty() ? m_staged : staged,
+                m_installed, relaunch, u"Vorra"_s));
+        ASSERT_TRUE(QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10'000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(script)) << "the script removes itself";
+    }
+
+    static qint64 deadProcess()
+    {
+        QProcess process;
+        process.start(u"/bin/true"_s);
+        process.waitForFinished();
+        return process.processId() > 0 ? process.processId() : 999'999;
+    }
+
+    QByteArray installedVersion() const { return UpdateFixtures::readAll(m_installed + u"/resources/version.txt"_s); }
+    QStringList besideInstalled() const
+    {
+        return QDir(m_place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+} // namespace
+
+TEST_F(InstallScriptTest, SwapsTheFolderWithoutRelaunching)
+{
+    runScript(false);
+    EXPECT_EQ(installedVersion(), "2.0");
+    EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s });
+    EXPECT_FALSE(QFileInfo::exists(m_versionFolder));
+    EXPECT_TRUE(QFileInfo(m_installed + u"/Vorra"_s).isExecutable());
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(m_marker));
+    EXPECT_FALSE(QFileInfo::exists(m_temporary.filePath(u"pwned"_s)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u"pwned"_s)));
+}
+
+TEST_F(InstallScriptTest, RelaunchesTheNewProgram)
+{
+    QDir().mkpath(m_installed + u".quorix-old/leftover"_s);
+    runScript(true);
+    EXPECT_EQ(installedVersion(), "2.0");
+    EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s }) << "a leftover of an earlier run is removed";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, 5000));
+}
+
+TEST_F(InstallScriptTest, AFailedCopyLeavesTheOldApplicationWhole)
+{
+    runScript(true, 0, m_versionFolder + u"/Missing"_s);
+    EXPECT_EQ(installedVersion(), "1.0");
+    EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s });
+    EXPECT_FALSE(QFileInfo::exists(m_versionFolder)) << "the staged files go all the same";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, 5000)) << "the old one starts again";
+}
+
+TEST_F(InstallScriptTest, WaitsForTheApplicationToEnd)
+{
+    QProcess application;
+    application.start(u"/bin/sleep"_s, { u"0.6"_s });
+    ASSERT_TRUE(application.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    runScript(false, application.processId());
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_EQ(application.state(), QProcess::NotRunning);
+    EXPECT_EQ(installedVersion(), "2.0");
+}

@@ -1,0 +1,148 @@
+#include "support/UpdaterHarness.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = Updater::Phase::Kind;
+
+namespace {
+
+class UpdateDownload : public UpdaterHarness {
+protected:
+    QString stagingRoot() const { return m_temporary.filePath(u"caches/app.vorra.Test/QuorixUpdate"_s); }
+    bool stagedAnything() const
+    {
+        return !QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    }
+    QString failure(const Updater& updater) const
+    {
+        return updater.phase().kind == Kind::failed ? updater.phase().message : u"(not failed)"_s;
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateDownload, FetchesVerifiesAndStagesWithProgress)
+{
+    // An archive of exactly a million bytes: its data file is stored as it is, sized to fill it.
+    QList<UpdateFixtures::ZipEntry> entries = UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.1"_s);
+    entries.append(
+        UpdateFixtures::ZipEntry { "Vorra/resources/data.bin", {}, UpdateFixtures::ZipEntry::Kind::file, 0644, true });
+    const qsizetype overhead = UpdateFixtures::makeZip(entries).size();
+    entries.last().data = QByteArray(1'000'000 - overhead, 'v');
+    const QByteArray archive = UpdateFixtures::makeZip(entries);
+    ASSERT_EQ(archive.size(), 1'000'000);
+    const UpdateFeed feed
+        = UpdateFixtures::feedFor(u"1.1"_s, m_server.url(u"/update.zip"_s).toString(), archive, m_keys);
+    m_server.setRoute(u"/update.zip"_s, { 200, archive, true, -1, 100'000, 0 });
+    const auto updater = makeUpdater();
+    download(*updater, feed);
+
+    ASSERT_EQ(updater->phase(), Updater::Phase::ready(feed)) << failure(*updater).toStdString();
+    EXPECT_EQ(m_progress, (QList<double> { 0, 0.262145, 0.52429, 0.786435, 1.0 }));
+    ASSERT_TRUE(updater->stagedApp());
+    EXPECT_EQ(*updater->stagedApp(), QDir(stagingRoot()).filePath(u"1.1/Vorra"_s));
+    EXPECT_EQ(UpdateFixtures::readAll(*updater->stagedApp() + u"/resources/data.bin"_s), entries.last().data);
+    EXPECT_EQ(m_windowsShown, 1) << "a newly staged version is announced";
+}
+
+TEST_F(UpdateDownload, OffersWhatItCannotDownload)
+{
+    const UpdateFeed feed = serveUpdate(u"1.1"_s);
+    UpdateFeed noDownload = feed;
+    noDownload.download.reset();
+    UpdateFeed badURL = feed;
+    badURL.download->url = u"http://exa mple/update.zip"_s;
+    BundleInfo noKey = bundle();
+    noKey.publicKey.reset();
+
+    const auto updater = makeUpdater();
+    for (const UpdateFeed& offered : { noDownload, badURL }) {
+        download(*updater, offered);
+        EXPECT_EQ(updater->phase(), Updater::Phase::available(offered));
+    }
+    const auto keyless = makeUpdater(noKey);
+    download(*keyless, feed);
+    EXPECT_EQ(keyless->phase(), Updater::Phase::available(feed));
+    EXPECT_EQ(m_server.count(u"/update.zip"_s), 0);
+    EXPECT_EQ(m_windowsShown, 0);
+}
+
+TEST_F(UpdateDownload, RefusesAnnouncedLengthsBeyondReasonBeforeFetching)
+{
+    UpdateFeed feed = serveUpdate(u"1.1"_s);
+    const auto updater = makeUpdater();
+    for (qint64 length : { qint64(1) << 40, qint64(-1), (qint64(1) << 30) + 1 }) {
+        feed.download->length = length;
+        download(*updater, feed);
+        EXPECT_EQ(failure(*updater), u"The download was larger than expected."_s) << length;
+    }
+    EXPECT_EQ(m_server.count(u"/update.zip"_s), 0);
+}
+
+TEST_F(UpdateDownload, RefusesWrongAnswersAndSizes)
+{
+    const UpdateFeed feed = serveUpdate(u"1.1"_s);
+    const QByteArray archive = m_archive;
+    const qint64 length = feed.download->length;
+    struct Case {
+        const char* what;
+        LoopbackServer::Route route;
+        QString message;
+    };
+    const QString incomplete = u"The download was incomplete."_s;
+    const Case cases[] = {
+        { "not found", { 404, "missing" }, u"The update file couldn’t be downloaded."_s },
+        { "partial content", { 206, archive }, u"The update file couldn’t be downloaded."_s },
+        { "one byte short", { 200, archive.chopped(1) }, incomplete },
+        { "1024 bytes over", { 200, archive + QByteArray(1024, 'x') }, incomplete },
+        { "1025 bytes over", { 200, archive + QByteArray(1025, 'x') }, u"The download was larger than expected."_s },
+        { "far over, no length given", { 200, archive + QByteArray(200'000, 'x'), false },
+            u"The download was larger than expected."_s },
+        { "connection lost", { 200, archive, true, -1, 64, 0, length / 2 }, u"The update couldn’t be downloaded. "_s },
+    };
+    const auto updater = makeUpdater();
+    for (const Case& test : cases) {
+        m_server.setRoute(u"/update.zip"_s, test.route);
+        download(*updater, feed);
+        EXPECT_TRUE(failure(*updater).startsWith(test.message)) << test.what << ": " << failure(*updater).toStdString();
+        EXPECT_FALSE(stagedAnything()) << test.what;
+        EXPECT_FALSE(updater->stagedApp()) << test.what;
+    }
+}
+
+TEST_F(UpdateDownload, ARedirectIsFollowed)
+{
+    const UpdateFeed feed = serveUpdate(u"1.1"_s);
+    UpdateFeed moved = feed;
+    moved.download->url = m_server.url(u"/moved.zip"_s).toString();
+    m_server.setRoute(u"/moved.zip"_s, { 302, {}, true, -1, 0, 0, -1, m_server.url(u"/update.zip"_s).toEncoded() });
+    const auto updater = makeUpdater();
+    download(*updater, moved);
+    EXPECT_EQ(updater->phase(), Updater::Phase::ready(moved)) << failure(*updater).toStdString();
+}
+
+TEST_F(UpdateDownload, AnArchiveSignedWithAnotherKeyIsNeverWritten)
+{
+    UpdateFeed feed = serveUpdate(u"1.1"_s);
+    feed.download->edSignature = UpdateFixtures::makeKeyPair().sign(m_archive);
+    const auto updater = makeUpdater();
+    download(*updater, feed);
+    EXPECT_EQ(failure(*updater), u"The update’s signature didn’t match, so it wasn’t installed."_s);
+    EXPECT_FALSE(QFileInfo::exists(stagingRoot()));
+}
+
+TEST_F(UpdateDownload, AStagedArchiveOfAnotherApplicationIsRemoved)
+{
+    const QByteArray archive
+        = UpdateFixtures::makeZip(UpdateFixtures::applicationEntries(u"Other"_s, u"1.1"_s, u"app.other"_s));
+    m_server.setRoute(u"/update.zip"_s, { 200, archive });
+    const UpdateFeed feed
+        = UpdateFixtures::feedFor(u"1.1"_s, m_server.url(u"/update.zip"_s).toString(), archive, m_keys);
+    const auto updater = makeUpdater();
+    download(*updater, feed);
+    EXPECT_EQ(failure(*updater), u"The downloaded update didn’t match this app."_s);
+    EXPECT_FALSE(stagedAnything());
+    EXPECT_FALSE(updater->stagedApp());
+}
