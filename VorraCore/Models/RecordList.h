@@ -7,12 +7,14 @@
 #include <compare>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 // A list of records that is cheap to copy and cheap to change one record of. It behaves like a
 // QList (the same operations, implicit sharing, value semantics), but keeps its records in shared
 // blocks of up to 256: a copy shares every block, and changing a record copies only the block that
 // holds it. The books hold tens of thousands of expenses, documents and bank lines, and every edit
-// changes one record of a copy of the whole library.
+// changes one record of a copy of the whole library. A list filtered from another (the expenses of
+// a period) shares the other's whole blocks too; its first block may then hold fewer records.
 template <typename T>
 class RecordList {
     static constexpr qsizetype kBlock = 256;
@@ -117,14 +119,16 @@ public:
     const T& at(qsizetype i) const
     {
         Q_ASSERT(i >= 0 && i < m_size);
-        return m_blocks.at(i / kBlock).at(i % kBlock);
+        const auto [block, place] = placeOf(i);
+        return m_blocks.at(block).at(place);
     }
     const T& operator[](qsizetype i) const { return at(i); }
     // Copies the one block that holds the record when it is shared.
     T& operator[](qsizetype i)
     {
         Q_ASSERT(i >= 0 && i < m_size);
-        return m_blocks[i / kBlock][i % kBlock];
+        const auto [block, place] = placeOf(i);
+        return m_blocks[block][place];
     }
     T value(qsizetype i) const { return i >= 0 && i < m_size ? at(i) : T(); }
 
@@ -156,7 +160,7 @@ public:
     template <typename... Arguments>
     T& emplaceBack(Arguments&&... arguments)
     {
-        if (m_size % kBlock == 0) {
+        if ((m_size + m_skew) % kBlock == 0) {
             m_blocks.emplaceBack();
             m_blocks.last().reserve(kBlock);
         }
@@ -254,8 +258,9 @@ public:
     {
         m_blocks.clear();
         m_size = 0;
+        m_skew = 0;
     }
-    void reserve(qsizetype count) { m_blocks.reserve((count + kBlock - 1) / kBlock); }
+    void reserve(qsizetype count) { m_blocks.reserve((count + m_skew + kBlock - 1) / kBlock); }
     void squeeze() { }
     void resize(qsizetype count)
     {
@@ -266,26 +271,45 @@ public:
     }
 
     // The records for which the predicate holds, in order. A block whose records all pass is shared
-    // with this list instead of copied, when every block before it in the result is whole.
+    // with this list instead of copied, when the blocks before it in the result are whole; the
+    // first records that pass start the result's first block so that whole blocks after them can be
+    // shared. A period of the books, whose records mostly lie together, so costs a few copies.
     template <typename Predicate>
     RecordList filtered(Predicate predicate) const
     {
         RecordList result;
-        for (const Block& block : m_blocks) {
+        for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+            const Block& block = m_blocks.at(b);
             qsizetype passing = 0;
             while (passing < block.size() && predicate(block.at(passing)))
                 ++passing;
-            if (passing == block.size() && result.m_size % kBlock == 0) {
+            const bool aligned = (result.m_size + result.m_skew) % kBlock == 0;
+            const bool whole = block.size() == kBlock || b == m_blocks.size() - 1 || result.isEmpty();
+            if (passing == block.size() && aligned && whole) {
+                if (result.isEmpty())
+                    result.m_skew = kBlock - block.size();
                 result.m_blocks.append(block);
                 result.m_size += block.size();
                 continue;
             }
-            for (qsizetype i = 0; i < passing; ++i)
-                result.append(block.at(i));
-            for (qsizetype i = passing + 1; i < block.size(); ++i) {
-                if (predicate(block.at(i)))
-                    result.append(block.at(i));
+            const auto passes = [&](qsizetype i) { return i < passing || (i > passing && predicate(block.at(i))); };
+            if (!result.isEmpty()) {
+                for (qsizetype i = 0; i < block.size(); ++i) {
+                    if (passes(i))
+                        result.append(block.at(i));
+                }
+                continue;
             }
+            Block first;
+            for (qsizetype i = 0; i < block.size(); ++i) {
+                if (passes(i))
+                    first.append(block.at(i));
+            }
+            if (first.isEmpty())
+                continue;
+            result.m_skew = kBlock - first.size();
+            result.m_size = first.size();
+            result.m_blocks.append(std::move(first));
         }
         return result;
     }
@@ -312,7 +336,7 @@ public:
     // Whether both share all their records, as a copy does until either changes.
     bool isSharedWith(const RecordList& other) const
     {
-        if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size())
+        if (m_size != other.m_size || m_skew != other.m_skew || m_blocks.size() != other.m_blocks.size())
             return false;
         for (qsizetype i = 0; i < m_blocks.size(); ++i) {
             if (m_blocks.at(i).constData() != other.m_blocks.at(i).constData())
@@ -325,6 +349,8 @@ public:
     {
         if (a.m_size != b.m_size)
             return false;
+        if (a.m_skew != b.m_skew)
+            return std::equal(a.begin(), a.end(), b.begin());
         for (qsizetype i = 0; i < a.m_blocks.size(); ++i) {
             if (a.m_blocks.at(i) != b.m_blocks.at(i))
                 return false;
@@ -339,16 +365,33 @@ public:
 private:
     void truncate(qsizetype count)
     {
-        const qsizetype blocks = (count + kBlock - 1) / kBlock;
+        if (count == 0) {
+            clear();
+            return;
+        }
+        const qsizetype end = count + m_skew;
+        const qsizetype blocks = (end + kBlock - 1) / kBlock;
         if (m_blocks.size() > blocks)
             m_blocks.resize(blocks);
-        if (count % kBlock != 0 && m_blocks.last().size() > count % kBlock)
-            m_blocks.last().resize(count % kBlock);
+        const qsizetype lastSize = end - (blocks - 1) * kBlock - (blocks == 1 ? m_skew : 0);
+        if (m_blocks.last().size() > lastSize)
+            m_blocks.last().resize(lastSize);
         m_size = count;
     }
 
-    QList<Block> m_blocks; // every block full but the last
+    // The block and the place in it of record i.
+    std::pair<qsizetype, qsizetype> placeOf(qsizetype i) const
+    {
+        const qsizetype slot = i + m_skew;
+        const qsizetype block = slot / kBlock;
+        return { block, slot % kBlock - (block == 0 ? m_skew : 0) };
+    }
+
+    QList<Block> m_blocks; // every block full but the first and the last
     qsizetype m_size = 0;
+    // The places the first block lacks: it holds kBlock - m_skew records, or fewer when it is also
+    // the last. 0 but in a filtered list; an empty list has none.
+    qsizetype m_skew = 0;
 };
 
 template <typename T>
