@@ -1,5 +1,6 @@
 // The expenses screen inside the main window's content over the sample books, in the light and the
-// dark appearance, saved as PNG files for looking at it: ExpensesGallery <folder>. Each appearance
+// dark appearance, saved as PNG files for looking at it: ExpensesGallery <folder> [<books>]. With a
+// second folder, the sample books are also left there, to run the program on them. Each appearance
 // shows the screen with nothing open, a regular expense with its receipt, a mileage trip, a
 // foreign-currency expense without a rate, and the list searched to nothing.
 #include "AppModel.h"
@@ -45,6 +46,12 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
 
     QTemporaryDir temp;
+    if (argc > 2) {
+        const QString books = QString::fromLocal8Bit(argv[2]);
+        Library sample = Fixtures::demoLibrary(Day::today());
+        AppModel::attachSampleReceipts(sample, LibraryStore(books));
+        LibraryStore(books).save(sample);
+    }
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
         const QString name = appearance == Theme::Appearance::light ? u"light"_s : u"dark"_s;
         const QString folder = temp.filePath(name);

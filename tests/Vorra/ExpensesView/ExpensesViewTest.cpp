@@ -1,9 +1,11 @@
 #include "ExpensesTestSupport.h"
 
+#include "ExpensesView/NewExpenseButton.h"
 #include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
 
 #include <QLabel>
+#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,4 +69,23 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     EXPECT_EQ(m_view->editor(), nullptr);
     EXPECT_NE(m_view->emptyState(), nullptr);
     EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
+}
+
+// The plus makes an expense; its menu a mileage trip; both open in the editor.
+TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
+{
+    open();
+    list().newButton()->click();
+    settle();
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    ASSERT_NE(m_view->editor(), nullptr);
+    EXPECT_EQ(m_view->editor()->id(), m_model->lib().expenses.first().id);
+
+    for (QAction* item : list().newButton()->menu()->actions()) {
+        if (item->text() == u"New Mileage Trip"_s)
+            item->trigger();
+    }
+    settle();
+    ASSERT_EQ(m_model->lib().expenses.size(), 2);
+    EXPECT_EQ(m_model->lib().expense(m_view->editor()->id())->kind, ExpenseKind::mileage);
 }

@@ -10,6 +10,7 @@
 
 #include <QMimeData>
 #include <QScrollArea>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 
@@ -136,4 +137,20 @@ TEST_F(ReceiptsTest, PicturesAreMadeSmall)
     ASSERT_TRUE(picture.has_value());
     EXPECT_LE(qint64(picture->width()) * picture->height(), 520 * 560);
     EXPECT_FALSE(ThumbnailLoader::make(tempPath(u"missing.pdf"_s)).has_value());
+
+    // However many tiles ask at once, four pictures are made at a time.
+    QList<QFuture<std::optional<QImage>>> pictures;
+    for (int i = 0; i < 12; ++i)
+        pictures.append(ThumbnailLoader::load(big));
+    int most = 0;
+    const auto allDone = [&pictures] {
+        return std::all_of(pictures.begin(), pictures.end(), [](const auto& f) { return f.isFinished(); });
+    };
+    while (!allDone()) {
+        most = std::max(most, ThumbnailLoader::running());
+        QThread::msleep(1);
+    }
+    EXPECT_LE(most, ThumbnailLoader::kAtOnce);
+    EXPECT_GT(most, 0);
+    EXPECT_TRUE(pictures.last().result().has_value());
 }
