@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -241,6 +240,27 @@ void writeHugePNG(const QString& path, quint32 side)
     writeChunk(file, "IEND", {});
 }
 
+// A line of /proc/self/status in megabytes ("VmRSS:", "VmHWM:").
+double memoryMB(const char* field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the peak of the process's memory again from what it holds now.
+void resetPeakMemory()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 void writeLongPDF(const QString& path, int pages)
 {
     QPdfWriter writer(path);
@@ -256,7 +276,7 @@ void writeLongPDF(const QString& path, int pages)
 
 // One expense with a 30,000 × 30,000 pixel PNG and a 500-page PDF: from opening its editor until
 // both tiles are done. Counters: the longest stall of the main thread meanwhile, and the process's
-// peak memory.
+// memory before (the large library is loaded) and at its peak while the pictures were made.
 static void hugeReceipts(benchmark::State& state)
 {
     setup();
@@ -273,6 +293,8 @@ static void hugeReceipts(benchmark::State& state)
     model().setSelectedExpense(std::nullopt);
     ScreenWindow screen;
     qint64 longestStall = 0;
+    const double before = memoryMB("VmRSS:");
+    resetPeakMemory();
     for (auto _ : state) {
         model().setSelectedExpense(expense.id);
         screen.view->deferredRefresh()->flush();
@@ -294,10 +316,9 @@ static void hugeReceipts(benchmark::State& state)
         screen.view->deferredRefresh()->flush();
         state.ResumeTiming();
     }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["longestStallMs"] = double(longestStall);
-    state.counters["peakMemoryMB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["memoryBeforeMB"] = before;
+    state.counters["peakMemoryMB"] = memoryMB("VmHWM:");
     model().deleteExpense(expense.id);
 }
 BENCHMARK(hugeReceipts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
