@@ -147,8 +147,18 @@ void ReceiptThumb::paintEvent(QPaintEvent*)
     const QSize face = faceSize(m_image.size());
     const QRectF rect(0.5, 0.5, face.width() - 1, face.height() - 1);
     const QPainterPath outline = SlipShape { 4, true }.path(rect);
-    Shapes::softShadow(p, outline, QPointF(0, 2), 4, QColor(0, 0, 0, 20));
-    p.fillPath(outline, Qt::white); // white in the dark look too: it is paper
+    // The paper and its shadow, drawn once per size.
+    const qreal ratio = devicePixelRatioF();
+    if (m_paper.isNull() || m_paper.deviceIndependentSize().toSize() != size() || m_paper.devicePixelRatio() != ratio) {
+        m_paper = QPixmap(size() * ratio);
+        m_paper.setDevicePixelRatio(ratio);
+        m_paper.fill(Qt::transparent);
+        QPainter paper(&m_paper);
+        paper.setRenderHint(QPainter::Antialiasing);
+        Shapes::softShadow(paper, outline, QPointF(0, 2), 4, QColor(0, 0, 0, 20));
+        paper.fillPath(outline, Qt::white); // white in the dark look too: it is paper
+    }
+    p.drawPixmap(0, 0, m_paper);
     p.save();
     p.setClipPath(outline);
     if (!m_image.isNull()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,6 +59,7 @@ private:
     AppModel& m_model;
     QString m_path;
     QImage m_image;
+    QPixmap m_paper; // the slip and its shadow at the tile's size
     QWidget* m_bar;
     QToolButton* m_open;
     QToolButton* m_reveal;
