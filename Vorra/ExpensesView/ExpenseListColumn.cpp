@@ -93,7 +93,6 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     column->addLayout(header);
     column->addWidget(m_view, 1);
     column->addWidget(m_nothing, 1);
-    refresh();
 }
 
 void ExpenseListColumn::refresh()
