@@ -13,9 +13,9 @@ class ThemedLabel;
 
 // The left column of the expenses screen: the title and the new-expense button, the search field,
 // the four filters, and the shown expenses in month groups (or a line saying there are none). It
-// keeps no copy of the books: refresh(), which its screen runs first, takes the model's list, search text, filter and
-// selection as they are now. Row clicks and the arrow keys select through the model; Delete deletes the selected
-// expense.
+// keeps no copy of the books: refresh(), which its screen runs first, takes the model's list,
+// search text, filter and selection as they are now. Row clicks and the arrow keys select through
+// the model; Delete deletes the selected expense.
 class ExpenseListColumn : public QWidget {
     Q_OBJECT
 public:
