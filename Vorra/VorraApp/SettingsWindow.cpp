@@ -22,7 +22,10 @@ SettingsWindow::SettingsWindow(QWidget* updates)
     note->setWordWrap(true);
     column->addWidget(note);
     if (updates) {
-        column->addSpacing(12);
+        // The kit's section brings the margins of a page of its own: here it lines up with the title.
+        if (QLayout* inner = updates->layout())
+            inner->setContentsMargins(0, 0, 0, 0);
+        column->addSpacing(16);
         column->addWidget(updates);
     }
     column->addStretch();

@@ -1,5 +1,5 @@
-// From process start to the first painted main window, on the large library, offscreen: each
-// iteration starts FirstPaintProbe (the program itself) and waits for its "painted".
+// From process start to the first painted main window, on the large library and on empty books,
+// offscreen: each run starts FirstPaintProbe (the program itself) and waits for its "painted".
 #include "Fixtures/LargeLibrary.h"
 #include "LibraryStore/LibraryStore.h"
 
@@ -15,12 +15,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 struct Setup {
     QTemporaryDir temp;
-    QString folder;
+    QString large;
+    QString empty;
 
     Setup()
     {
-        folder = temp.filePath(u"Library"_s);
-        LibraryStore(folder).save(makeLargeLibrary());
+        large = temp.filePath(u"Large"_s);
+        LibraryStore(large).save(makeLargeLibrary());
+        empty = temp.filePath(u"Empty"_s);
+        LibraryStore(empty).save(Library());
     }
 };
 
@@ -36,14 +39,16 @@ QString probe()
 }
 } // namespace
 
+// Arg 0: the large library; 1: an empty one (what the program itself costs).
 static void processStartToFirstPaint(benchmark::State& state)
 {
     const Setup& ready = setup();
+    const QString folder = state.range(0) == 0 ? ready.large : ready.empty;
     for (auto _ : state) {
         QTemporaryDir config;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        environment.insert(u"VORRA_LIBRARY_DIR"_s, ready.folder);
+        environment.insert(u"VORRA_LIBRARY_DIR"_s, folder);
         environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -63,7 +68,14 @@ static void processStartToFirstPaint(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(processStartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(processStartToFirstPaint)
+    ->ArgName("emptyBooks")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,16 @@
 // The main window's content over the sample books, drawn in the light and the dark appearance and
 // saved as PNG files, for looking at the shell: ShellGallery <folder>. Each appearance is drawn at
-// rest, with the sample banner, a save error and a toast, and under the drop veil.
+// rest, with the sample banner, a save error and a toast, and under the drop veil; then the settings
+// window with the kit's Updates section.
+#include "AppDelegate.h"
 #include "AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/Rail.h"
 #include "RootView/RootView.h"
+#include "SettingsWindow.h"
 #include "Theme/Appearance.h"
+
+#include "Quorix/Quorix.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +72,15 @@ int main(int argc, char** argv)
         save(root, QDir(out).filePath(u"shell-drop-"_s + name + u".png"_s));
         model.setDropTargeted(false);
         model.setIsSample(false);
+    }
+
+    Quorix::start(AppDelegate::brand());
+    SettingsWindow* settings = SettingsWindow::showShared([] { return Quorix::makeUpdateSettingsView(); });
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        Theme::forceAppearance(settings, appearance);
+        save(*settings,
+            QDir(out).filePath(
+                appearance == Theme::Appearance::light ? u"settings-light.png"_s : u"settings-dark.png"_s));
     }
     return 0;
 }
