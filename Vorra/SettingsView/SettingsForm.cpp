@@ -222,5 +222,5 @@ void SettingsPage::addSection(FormSection* section)
 
 QSize SettingsPage::sizeHint() const
 {
-    return { QScrollArea::sizeHint().width(), m_height };
+    return { width, m_height };
 }

@@ -92,6 +92,9 @@ class SettingsPage : public QScrollArea {
 public:
     SettingsPage(int height, QWidget* parent = nullptr);
 
+    // Every page is as wide as the settings window, also when drawn on its own.
+    static constexpr int width = 600;
+
     void addSection(FormSection* section);
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsForm.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +26,7 @@ public:
 
     explicit SettingsWindow(AppModel& model, const MakeUpdates& updates = kitUpdates, QWidget* parent = nullptr);
 
-    static constexpr int fixedWidth = 600;
+    static constexpr int fixedWidth = SettingsPage::width;
 
     int count() const;
     int currentIndex() const;
