@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+#include <initializer_list>
+
+// A plain widget holding widgets side by side (centred on each other) or one under another
+// (leading-aligned), `spacing` apart, with a stretch after the last one unless told otherwise.
+QWidget* sideBySide(int spacing, std::initializer_list<QWidget*> items, bool stretch = true);
+QWidget* oneUnderAnother(int spacing, std::initializer_list<QWidget*> items);
