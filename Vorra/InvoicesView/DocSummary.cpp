@@ -1,6 +1,7 @@
 #include "DocSummary.h"
 
 #include "DocTexts.h"
+#include "FlowRow.h"
 #include "PaymentsPanel.h"
 #include "Surfaces.h"
 
@@ -164,12 +165,11 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
 
     column->addWidget(new Hairline(Qt::Horizontal));
 
-    auto* factsRow = new QHBoxLayout;
-    factsRow->setSpacing(24);
+    auto* factsRow = new QWidget;
+    auto* flow = new FlowRow(24, 10, factsRow);
     for (const auto& [label, value] : facts(library, document))
-        factsRow->addWidget(fact(label, value), 0, Qt::AlignVCenter);
-    factsRow->addStretch(1);
-    column->addLayout(factsRow);
+        flow->addWidget(fact(label, value));
+    column->addWidget(factsRow);
     return card;
 }
 

@@ -109,7 +109,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
     m_reference->setMaximumWidth(300);
     connect(m_reference, &KField::textEdited, this,
         [this](const QString& text) { m_draft.change([&text](Document& d) { d.reference = text; }); });
-    rows->addWidget(new Row(u"Reference"_s, kLabelWidth, m_reference));
+    rows->addWidget(new Row(u"Reference"_s, kLabelWidth, upToItsWidth(m_reference)));
 
     if (kind == DocKind::creditNote) {
         m_against = new ThemedLabel(QString(), Theme::font(12, QFont::Normal, Theme::Design::mono), Theme::ink);
@@ -120,7 +120,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         m_reason->setMaximumWidth(360);
         connect(m_reason, &KField::textEdited, this,
             [this](const QString& text) { m_draft.change([&text](Document& d) { d.reason = text; }); });
-        rows->addWidget(new Row(u"Reason"_s, kLabelWidth, m_reason));
+        rows->addWidget(new Row(u"Reason"_s, kLabelWidth, upToItsWidth(m_reason)));
     }
 }
 

@@ -26,3 +26,15 @@ QWidget* oneUnderAnother(int spacing, std::initializer_list<QWidget*> items)
         column->addWidget(item, 0, Qt::AlignLeft);
     return box;
 }
+
+QWidget* upToItsWidth(QWidget* item)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    item->setSizePolicy(QSizePolicy::Expanding, item->sizePolicy().verticalPolicy());
+    row->addWidget(item, 1);
+    row->addStretch(0);
+    return box;
+}

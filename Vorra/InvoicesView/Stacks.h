@@ -8,3 +8,5 @@
 // (leading-aligned), `spacing` apart, with a stretch after the last one unless told otherwise.
 QWidget* sideBySide(int spacing, std::initializer_list<QWidget*> items, bool stretch = true);
 QWidget* oneUnderAnother(int spacing, std::initializer_list<QWidget*> items);
+// A widget that takes the width it is offered up to its own maximum width, at the leading edge.
+QWidget* upToItsWidth(QWidget* item);
