@@ -4,6 +4,7 @@
 #include "DocTexts.h"
 
 #include "Books/DocMath.h"
+#include "Money/MoneyMath.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,10 +14,68 @@ DocListModel::DocListModel(AppModel& model, QObject* parent)
 {
 }
 
+namespace {
+
+// Whether two versions of a record are both drafts listed in the same place and way: the same
+// kind, issue day, number, client and reference (a draft's status is always "draft").
+bool listedAlike(const Document& a, const Document& b)
+{
+    return a.id == b.id && a.state == DocState::draft && b.state == DocState::draft && a.kind == b.kind
+        && a.issueDate == b.issueDate && a.number == b.number && a.clientID == b.clientID && a.billTo == b.billTo
+        && a.reference == b.reference;
+}
+
+} // namespace
+
+void DocListModel::remember(const Library& library)
+{
+    m_kind = m_model.docKind();
+    m_filter = m_model.docFilter();
+    m_search = m_model.docSearch();
+    m_seen = library.documents;
+    m_seenClients = library.clients;
+    m_seenHome = library.business.homeCurrency;
+}
+
+bool DocListModel::refreshInPlace(const Library& library, const Day& today)
+{
+    if (!m_fresh || today != m_today || m_kind != m_model.docKind() || m_filter != m_model.docFilter()
+        || m_search != m_model.docSearch() || m_seenHome != library.business.homeCurrency
+        || m_seenClients.constData() != library.clients.constData() || m_seenClients.size() != library.clients.size()
+        || m_seen.size() != library.documents.size())
+        return false;
+    QList<qsizetype> changed;
+    for (qsizetype i : unsharedRecords(m_seen, library.documents)) {
+        const Document& before = m_seen.at(i);
+        const Document& now = library.documents.at(i);
+        if (before == now)
+            continue;
+        if (!listedAlike(before, now))
+            return false;
+        changed.append(i);
+    }
+    m_totals.sync(library.documents);
+    for (qsizetype i : std::as_const(changed)) {
+        const Document& now = library.documents.at(i);
+        const int row = rowOf(now.id);
+        if (row < 0)
+            continue;
+        m_documents[row] = now;
+        m_rows.remove(row);
+        emit dataChanged(index(row), index(row));
+    }
+    m_seen = library.documents;
+    m_revision = m_model.revision();
+    return true;
+}
+
 void DocListModel::refresh()
 {
-    const QList<Document> next = m_model.docs();
+    const Library& library = m_model.lib();
     const Day today = Day::today();
+    if (refreshInPlace(library, today))
+        return;
+    const QList<Document> next = m_model.docs();
     const bool sameBooks = m_fresh && m_revision == m_model.revision() && m_today == today;
 
     const qsizetype before = m_documents.size();
@@ -32,6 +91,8 @@ void DocListModel::refresh()
     m_revision = m_model.revision();
     m_today = today;
     m_fresh = true;
+    remember(library);
+    m_totals.sync(library.documents);
     if (head == before && head == after && sameBooks)
         return; // the same documents, unchanged
 
@@ -85,7 +146,7 @@ const DocListModel::Row& DocListModel::row(int index) const
     row.party = DocTexts::party(m_model.lib(), document).value_or(u"No client"_s);
     row.number = document.displayNumber();
     row.day = DocTexts::shortDay(document.issueDate);
-    row.total = DocTexts::money(DocMath::total(document), document.currency);
+    row.total = DocTexts::money(m_totals.total(document), document.currency);
     row.status = statuses().status(document, m_today);
     return *m_rows.insert(index, row);
 }
@@ -110,7 +171,9 @@ qint64 DocListModel::owed() const
     for (const Document& document : m_documents) {
         if (document.kind != DocKind::invoice || document.state != DocState::issued)
             continue; // only issued invoices have a balance
-        const qint64 balance = statuses().balance(document);
+        // The balance as the books work it out, from the kept total.
+        const qint64 balance = MoneyMath::saturate(static_cast<__int128>(m_totals.total(document))
+            - statuses().credits(document.id) - statuses().paid(document));
         if (balance != 0)
             sum += toHome(library, balance, document.currency, document.rateMicros);
     }

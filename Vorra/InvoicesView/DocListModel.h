@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Books/DocumentStatus.h"
+#include "TotalCache.h"
+
+#include "AppModel/Screen.h"
 #include "Models/Document.h"
 
 #include <QAbstractListModel>
@@ -52,12 +55,24 @@ public:
 
 private:
     const StatusIndex& statuses() const;
+    // Takes a change of the books that touched only drafts, and nothing that decides where or
+    // whether they are listed, without working the list out again; false when it cannot.
+    bool refreshInPlace(const Library& library, const Day& today);
+    void remember(const Library& library);
 
     AppModel& m_model;
     QList<Document> m_documents;
     quint64 m_revision = 0;
     Day m_today;
     bool m_fresh = false; // m_revision and m_today describe the rows held
+    // What the list was last worked out from.
+    DocKind m_kind = DocKind::invoice;
+    DocFilter m_filter = DocFilter::all;
+    QString m_search;
+    RecordList<Document> m_seen;
+    QList<Client> m_seenClients;
+    QString m_seenHome;
+    mutable TotalCache m_totals;
     mutable QHash<int, Row> m_rows;
     mutable std::optional<StatusIndex> m_statuses;
     mutable std::optional<qint64> m_owed;

@@ -127,18 +127,24 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
 void HeaderCard::refresh(const Document& draft)
 {
     const Library& library = m_draft.model().lib();
-    const QList<Client> clients = offeredClients(library, draft.clientID);
-    QList<QPair<QUuid, QString>> offered;
-    offered.reserve(clients.size());
-    for (const Client& client : clients)
-        offered.append({ client.id, client.name });
-    if (offered != m_offered || m_client->count() == 0) {
-        const QSignalBlocker quiet(m_client);
-        m_client->clear();
-        m_client->addTagged(u"Choose a client"_s, QString());
-        for (const auto& [id, name] : std::as_const(offered))
-            m_client->addTagged(name, id.toString(QUuid::WithoutBraces));
-        m_offered = offered;
+    const bool sameClients = m_client->count() > 0 && m_clientsSeen.constData() == library.clients.constData()
+        && m_clientsSeen.size() == library.clients.size() && m_ownSeen == draft.clientID;
+    if (!sameClients) {
+        m_clientsSeen = library.clients;
+        m_ownSeen = draft.clientID;
+        const QList<Client> clients = offeredClients(library, draft.clientID);
+        QList<QPair<QUuid, QString>> offered;
+        offered.reserve(clients.size());
+        for (const Client& client : clients)
+            offered.append({ client.id, client.name });
+        if (offered != m_offered || m_client->count() == 0) {
+            const QSignalBlocker quiet(m_client);
+            m_client->clear();
+            m_client->addTagged(u"Choose a client"_s, QString());
+            for (const auto& [id, name] : std::as_const(offered))
+                m_client->addTagged(name, id.toString(QUuid::WithoutBraces));
+            m_offered = offered;
+        }
     }
     {
         const QSignalBlocker quiet(m_client);

@@ -42,6 +42,9 @@ private:
     DraftHandle m_draft;
     PopUpPicker* m_client;
     QList<QPair<QUuid, QString>> m_offered;
+    // The clients the offer was last made from, and the draft's own.
+    QList<Client> m_clientsSeen;
+    std::optional<QUuid> m_ownSeen;
     LinkButton* m_newClient;
     DayPicker* m_issue;
     DayPicker* m_due = nullptr;

@@ -145,6 +145,17 @@ void LinesEditor::refresh(const Document& draft)
     m_totals->refresh(draft, totals, taxed, state && state->utgst, business.taxName);
 }
 
+const QList<Expense>& LinesEditor::unbilled(const Library& library, const std::optional<QUuid>& client)
+{
+    if (!m_unbilledKnown || client != m_unbilledClient || !m_expensesSeen.isSharedWith(library.expenses)) {
+        m_unbilled = client ? unbilledExpenses(library, client) : QList<Expense>();
+        m_unbilledClient = client;
+        m_expensesSeen = library.expenses;
+        m_unbilledKnown = true;
+    }
+    return m_unbilled;
+}
+
 void LinesEditor::rebuildRows(const Document& draft, bool india)
 {
     for (QWidget* widget : std::as_const(m_rows)) {

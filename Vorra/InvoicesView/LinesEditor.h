@@ -39,6 +39,9 @@ public:
 
 private:
     void rebuildRows(const Document& draft, bool india);
+    // The client's billable expenses not billed yet, worked out again only when the expenses or
+    // the client changed.
+    const QList<Expense>& unbilled(const Library& library, const std::optional<QUuid>& client);
     void rebuildCatalogue(const Library& library, const QString& currency);
 
     DraftHandle m_draft;
@@ -52,4 +55,8 @@ private:
     bool m_rowsIndia = false;
     QList<QPair<QUuid, QString>> m_catalogueShown;
     TotalsColumn* m_totals;
+    RecordList<Expense> m_expensesSeen;
+    std::optional<QUuid> m_unbilledClient;
+    QList<Expense> m_unbilled;
+    bool m_unbilledKnown = false;
 };

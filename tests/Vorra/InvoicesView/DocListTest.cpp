@@ -217,3 +217,51 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
     QTest::keyClick(rows, Qt::Key_Up);
     EXPECT_EQ(model().selectedDoc(), shown.at(1).id);
 }
+
+// The rows follow the books: an edit of a draft's lines redraws its row in place, an edit that
+// moves or hides a row reorders the list, and a payment on an issued invoice changes what is owed.
+TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
+{
+    const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
+    InvoicesView& screen = openScreen();
+    DocListModel& rows = *screen.list()->listModel();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto totalOf
+        = [&](const QUuid& id) { return rows.data(rows.index(rows.rowOf(id)), DocListModel::TotalRole).toString(); };
+    ASSERT_EQ(rows.rowOf(document.id), 0);
+    EXPECT_EQ(totalOf(document.id), u"₹100.00"_s);
+
+    Document edited = *model().lib().document(document.id);
+    edited.lines.first().priceMinor = 250'00;
+    model().update(edited);
+    settle();
+    EXPECT_EQ(totalOf(document.id), u"₹250.00"_s);
+    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹10,000.00"_s);
+
+    // Matching the search no more hides it; its client's new name shows.
+    model().setDocSearch(u"nandi"_s);
+    settle();
+    ASSERT_EQ(rows.rowCount(), 1);
+    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    settle();
+    EXPECT_EQ(rows.data(rows.index(0), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
+    edited = *model().lib().document(document.id);
+    edited.clientID = client(2).id;
+    model().update(edited);
+    settle();
+    EXPECT_EQ(rows.rowCount(), 0);
+    model().setDocSearch(QString());
+    settle();
+    ASSERT_EQ(rows.rowCount(), 2);
+
+    model().changeLib([&](Library& library) {
+        recordPayment(library, Payment(Day(2025, 6, 5), 4'000'00, 0, PaymentMethod::upi), issued.id);
+    });
+    settle();
+    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹6,000.00"_s);
+    model().deleteDraft(document.id);
+    settle();
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.rowOf(issued.id), 0);
+}
