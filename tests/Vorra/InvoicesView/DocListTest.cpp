@@ -265,3 +265,26 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.rowOf(issued.id), 0);
 }
+
+// The selected row's fill and coin outline, and the brick bar of an overdue invoice, in both looks.
+TEST_F(InvoicesTest, RowsDrawSelectionAndOverdueMarks)
+{
+    const Document overdue = issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 4, 2));
+    const Document sent = issuedInvoice(1, { line(u"Brand"_s, 20'000'00) }, Day(2025, 6, 10), 30);
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        model().setSelectedDoc(sent.id);
+        InvoicesView& screen = openScreen(appearance);
+        DocListView* rows = screen.list()->view();
+        DocListModel& list = *screen.list()->listModel();
+        const QRect selected = rows->visualRect(list.index(list.rowOf(sent.id)));
+        const QRect late = rows->visualRect(list.index(list.rowOf(overdue.id)));
+        QWidget* viewport = rows->viewport();
+        const auto color = [&](Theme::ColorName name) { return Theme::color(name, appearance); };
+        // The outline runs along the top edge of the selected row, inset 12 from the list's side.
+        EXPECT_COLOR(pixelAt(viewport, QPoint(selected.center().x(), selected.top())), color(Theme::coin));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(selected.center().x(), selected.top() + 5)), color(Theme::panel));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(late.left() + 13, late.center().y())), color(Theme::brick));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(late.left() + 30, late.top() + 3)), color(Theme::paper));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(2, selected.center().y())), color(Theme::paper));
+    }
+}
