@@ -6,6 +6,7 @@
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
+#include "Theme/PlainText.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -148,7 +149,7 @@ void DocHeader::rebuildMenu(const DocActions::Menu& menu)
     m_menu->clear();
     const auto addGroup = [this](const QList<DocActions::MenuItem>& items) {
         for (const DocActions::MenuItem& item : items) {
-            QAction* action = m_menu->addAction(item.title);
+            QAction* action = m_menu->addAction(escapeMnemonic(item.title));
             action->setProperty("destructive", item.destructive);
             const Command command = item.command;
             connect(action, &QAction::triggered, this, [this, command] { perform(command); });

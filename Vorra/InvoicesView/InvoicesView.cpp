@@ -51,12 +51,24 @@ InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
 
 void InvoicesView::requestRefresh()
 {
-    m_refresh.start();
+    // A hidden screen catches up when it is shown again.
+    if (isVisible())
+        m_refresh.start();
+    else
+        m_stale = true;
+}
+
+void InvoicesView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        refresh();
 }
 
 void InvoicesView::refresh()
 {
     m_refresh.stop();
+    m_stale = false;
     m_list->refresh();
 
     const std::optional<QUuid> selected = m_model.selectedDoc();

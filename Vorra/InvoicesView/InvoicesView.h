@@ -29,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void requestRefresh();
@@ -42,4 +43,5 @@ private:
     EmptyState* m_empty = nullptr;
     QString m_emptyKey;
     QTimer m_refresh;
+    bool m_stale = false;
 };
