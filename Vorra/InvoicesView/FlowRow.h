@@ -2,8 +2,9 @@
 
 #include <QLayout>
 
-// Items side by side, `spacing` apart and centred on each line, that go on to a new line (`lineSpacing`
-// below) when the next one does not fit: the summary's facts in a narrow column.
+// Items side by side at their natural widths, `spacing` apart and centred on each line, that go on
+// to a new line (`lineSpacing` below) when the next one does not fit: the summary's facts in a
+// narrow column, a line row's tax controls under its amounts.
 class FlowRow : public QLayout {
     Q_OBJECT
 public:

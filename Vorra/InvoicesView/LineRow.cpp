@@ -1,7 +1,7 @@
 #include "LineRow.h"
 
 #include "DocTexts.h"
-#include "PairLayout.h"
+#include "FlowRow.h"
 #include "Stacks.h"
 #include "SymbolButton.h"
 #include "ThemedLineEdit.h"
@@ -106,8 +106,11 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     auto* amounts = sideBySide(8, { m_quantity, m_unit, times, m_price }, false);
     QWidget* taxes
         = m_hsn ? sideBySide(8, { m_hsn, m_rate, m_discount }, false) : sideBySide(8, { m_rate, m_discount }, false);
+    // On one line when both fit side by side, else the tax controls under the amounts.
     auto* controls = new QWidget;
-    m_controls = new PairLayout(amounts, taxes, 8, 6, controls);
+    m_controls = new FlowRow(8, 6, controls);
+    m_controls->addWidget(amounts);
+    m_controls->addWidget(taxes);
 
     m_rebilled = sideBySide(4,
         { new SymbolView(u"arrow.uturn.forward"_s, Icons::sizeFor(11.5), Theme::ink3),

@@ -8,7 +8,7 @@
 #include <functional>
 
 class MoneyField;
-class PairLayout;
+class FlowRow;
 class QLabel;
 class QToolButton;
 class QuantityField;
@@ -46,7 +46,7 @@ public:
     ThemedLabel* amountLabel() const { return m_amount; }
     SymbolButton* removeButton() const { return m_remove; }
     QWidget* rebilledMark() const { return m_rebilled; }
-    PairLayout* controls() const { return m_controls; }
+    FlowRow* controls() const { return m_controls; }
 
 private:
     Edit m_edit;
@@ -61,7 +61,7 @@ private:
     RateMenu* m_rate;
     QToolButton* m_discount;
     QWidget* m_rebilled;
-    PairLayout* m_controls;
+    FlowRow* m_controls;
 };
 
 // The HSN/SAC box: monospaced, 70 wide inside its margins, outlined in amber while empty.

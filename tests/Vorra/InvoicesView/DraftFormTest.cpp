@@ -9,6 +9,7 @@
 #include "Fields/StatePicker.h"
 #include "InvoicesView/CurrencyCard.h"
 #include "InvoicesView/DocEditor.h"
+#include "InvoicesView/FlowRow.h"
 #include "InvoicesView/HeaderCard.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
@@ -288,6 +289,18 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     const Line stored = model().lib().document(document.id)->lines.first();
     EXPECT_EQ(stored.name, u"Design and build"_s);
     EXPECT_EQ(stored.unit, u"nosx"_s);
+
+    // The tax controls go under the amounts when the row is too narrow for both on one line.
+    const auto oneLine = [&] {
+        settle();
+        FlowRow* controls = pane()->editor()->lines()->rows().first()->controls();
+        return controls->itemAt(0)->geometry().top() == controls->itemAt(1)->geometry().top();
+    };
+    EXPECT_FALSE(oneLine()); // an editor column of about 420 pixels
+    model().setShowPreview(false);
+    EXPECT_TRUE(oneLine());
+    model().setShowPreview(true);
+    EXPECT_FALSE(oneLine());
 
     // Outside India: no HSN/SAC box and a bare rate; with no tax charged, no rate at all.
     model().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
