@@ -1,5 +1,6 @@
 #include "CurrencyCard.h"
 
+#include "FlowRow.h"
 #include "Stacks.h"
 
 #include "AppModel/AppModel.h"
@@ -42,7 +43,12 @@ CurrencyCard::CurrencyCard(const DraftHandle& draft, QWidget* parent)
     m_rate->setFixedWidth(90);
     connect(m_rate, &RateField::valueEdited, this,
         [this](qint64 micros) { m_draft.change([micros](Document& d) { d.rateMicros = micros; }); });
-    rows->addWidget(new Row(u"Currency"_s, 110, sideBySide(10, { m_currency, m_per, m_rate, m_home })));
+    // The rate goes under the currency when the card is too narrow for both on one line.
+    auto* line = new QWidget;
+    auto* flow = new FlowRow(10, 6, line);
+    flow->addWidget(m_currency);
+    flow->addWidget(sideBySide(10, { m_per, m_rate, m_home }, false));
+    rows->addWidget(new Row(u"Currency"_s, 110, line));
     m_hint->setWordWrap(true);
     rows->addWidget(m_hint);
 }

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -62,6 +64,19 @@ int main(int argc, char** argv)
     auto scheduler = std::make_shared<ManualScheduler>();
     AppModel model(temp.filePath(u"Library"_s), scheduler);
     model.setLib(Fixtures::demoLibrary(Day::today()));
+    // A draft in dollars with a discount and a round-off, for the totals' rarer rows.
+    for (const Client& client : model.lib().clients) {
+        if (client.currency == u"USD"_s) {
+            Document draft = model.newDocument(DocKind::invoice, client.id);
+            draft = *model.lib().document(draft.id);
+            Line design(u"Landing page design"_s, 1500, 120'00, 0);
+            design.discountBP = 1000;
+            design.detail = u"Two rounds of changes"_s;
+            draft.lines = { design, Line(u"Hosting set-up"_s, 1000, 45'60, 0) };
+            model.update(draft);
+            break;
+        }
+    }
     const Library& library = model.lib();
 
     const struct {
@@ -84,6 +99,12 @@ int main(int argc, char** argv)
             { 1124, 820 } },
         { "estimate", [](const Document& d, DocStatus) { return d.kind == DocKind::estimate; }, { 1124, 820 } },
         { "credit", [](const Document& d, DocStatus) { return d.kind == DocKind::creditNote; }, { 1124, 820 } },
+        { "dollars", [](const Document& d, DocStatus) { return d.state == DocState::draft && d.currency == u"USD"_s; },
+            { 1320 - 196, 820 } },
+        { "dollars-totals",
+            [](const Document& d, DocStatus) { return d.state == DocState::draft && d.currency == u"USD"_s; },
+            { 1320 - 196, 820 } },
+        { "nothing", [](const Document&, DocStatus) { return true; }, { 1124, 820 } },
         { "draft-narrow",
             [](const Document& d, DocStatus) { return d.kind == DocKind::invoice && d.state == DocState::draft; },
             { 824, 720 } },
@@ -97,7 +118,8 @@ int main(int argc, char** argv)
         for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
             model.setDocKind(document->kind);
             model.setDocFilter(DocFilter::all);
-            model.setSelectedDoc(document->id);
+            model.setSelectedDoc(
+                QString::fromLatin1(scene.name) == u"nothing"_s ? std::nullopt : std::optional<QUuid>(document->id));
             Window window;
             Theme::forceAppearance(&window, appearance);
             auto* layout = new QVBoxLayout(&window);
@@ -114,6 +136,10 @@ int main(int argc, char** argv)
                 clock.start();
                 while (preview->pages().isEmpty() && clock.elapsed() < 5000)
                     settle(20);
+            }
+            if (QByteArray(scene.name).endsWith("-totals") && screen->detail()) {
+                QScrollBar* bar = screen->detail()->editorColumn()->verticalScrollBar();
+                bar->setValue(bar->maximum());
             }
             settle();
             const QString name = folder + u'/' + QString::fromLatin1(scene.name)
