@@ -51,31 +51,22 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     , m_discount(new QToolButton)
 {
     setObjectName(u"lineRow"_s);
-    m_name->setObjectName(u"lineName"_s);
-    m_name->setAccessibleName(u"Item or service"_s);
-    connect(m_name, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_edit([&text](Line& line) { line.name = text; }); });
+    bindText(m_name, u"lineName"_s, u"Item or service"_s, &Line::name);
     m_amount->setObjectName(u"lineAmount"_s);
     m_remove->setObjectName(u"removeLine"_s);
     m_remove->setToolTip(u"Remove line"_s);
     m_remove->setAccessibleName(u"Remove line"_s);
     connect(m_remove, &QToolButton::clicked, this, [remove] { remove(); });
 
-    m_detail->setObjectName(u"lineDetail"_s);
-    m_detail->setAccessibleName(u"Description"_s);
-    connect(m_detail, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_edit([&text](Line& line) { line.detail = text; }); });
+    bindText(m_detail, u"lineDetail"_s, u"Description"_s, &Line::detail);
 
     m_quantity->setObjectName(u"lineQuantity"_s);
     m_quantity->setAccessibleName(u"Quantity"_s);
     m_quantity->setFixedWidth(64);
     connect(m_quantity, &QuantityField::valueEdited, this,
         [this](qint64 milli) { m_edit([milli](Line& line) { line.qtyMilli = milli; }); });
-    m_unit->setObjectName(u"lineUnit"_s);
-    m_unit->setAccessibleName(u"Unit"_s);
+    bindText(m_unit, u"lineUnit"_s, u"Unit"_s, &Line::unit);
     m_unit->setFixedWidth(36);
-    connect(m_unit, &QLineEdit::textEdited, this,
-        [this](const QString& text) { m_edit([&text](Line& line) { line.unit = text; }); });
     auto* times = new ThemedLabel(u"×"_s, Theme::Typo::body(), Theme::ink3);
     m_price->setObjectName(u"linePrice"_s);
     m_price->setAccessibleName(u"Price"_s);
@@ -90,18 +81,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     }
     m_rate->setObjectName(u"lineRate"_s);
     connect(m_rate, &RateMenu::rateChosen, this, [this](qint64 bp) { m_edit([bp](Line& line) { line.taxBP = bp; }); });
-    m_discount->setObjectName(u"lineDiscount"_s);
-    m_discount->setFont(Theme::Typo::small());
-    m_discount->setAutoRaise(true);
-    m_discount->setPopupMode(QToolButton::InstantPopup);
-    m_discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* discounts = new QMenu(m_discount);
-    for (qint64 step : discountSteps()) {
-        const QString text = step == 0 ? u"No discount"_s : MoneyFormat::rate(step) + u" off"_s;
-        connect(discounts->addAction(text), &QAction::triggered, this,
-            [this, step] { m_edit([step](Line& line) { line.discountBP = step; }); });
-    }
-    m_discount->setMenu(discounts);
+    buildDiscountMenu();
 
     auto* amounts = sideBySide(8, { m_quantity, m_unit, times, m_price }, false);
     QWidget* taxes
@@ -132,6 +112,30 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     column->addWidget(m_detail);
     column->addWidget(controls);
     column->addWidget(m_rebilled);
+}
+
+void LineRow::bindText(QLineEdit* box, const QString& name, const QString& accessible, QString Line::*field)
+{
+    box->setObjectName(name);
+    box->setAccessibleName(accessible);
+    connect(box, &QLineEdit::textEdited, this,
+        [this, field](const QString& text) { m_edit([&](Line& line) { line.*field = text; }); });
+}
+
+void LineRow::buildDiscountMenu()
+{
+    m_discount->setObjectName(u"lineDiscount"_s);
+    m_discount->setFont(Theme::Typo::small());
+    m_discount->setAutoRaise(true);
+    m_discount->setPopupMode(QToolButton::InstantPopup);
+    m_discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* discounts = new QMenu(m_discount);
+    for (qint64 step : discountSteps()) {
+        const QString text = step == 0 ? u"No discount"_s : MoneyFormat::rate(step) + u" off"_s;
+        connect(discounts->addAction(text), &QAction::triggered, this,
+            [this, step] { m_edit([step](Line& line) { line.discountBP = step; }); });
+    }
+    m_discount->setMenu(discounts);
 }
 
 void LineRow::refresh(const Line& line, const QString& currency, bool taxes, const LineTotals& totals)

@@ -10,6 +10,7 @@
 class MoneyField;
 class FlowRow;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class QuantityField;
 class RateMenu;
@@ -49,6 +50,10 @@ public:
     FlowRow* controls() const { return m_controls; }
 
 private:
+    // Writes the box's text into a text field of the line as it is typed.
+    void bindText(QLineEdit* box, const QString& name, const QString& accessible, QString Line::*field);
+    void buildDiscountMenu();
+
     Edit m_edit;
     ThemedLineEdit* m_name;
     ThemedLabel* m_amount;

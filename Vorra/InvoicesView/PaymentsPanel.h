@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppModel;
+class QVBoxLayout;
 
 // How an issued invoice stands: its balance, the payments received (each with a button that takes
 // it out again, without asking) and the issued credit notes against it (each opens that note).
@@ -21,4 +22,12 @@ public:
     static void removePayment(AppModel& model, const QUuid& paymentID, const QUuid& invoiceID);
     // Shows the credit note in the invoices screen.
     static void openCreditNote(AppModel& model, const QUuid& creditNoteID);
+
+private:
+    void addPayment(const Payment& payment);
+    void addCreditNote(const Document& note);
+
+    AppModel& m_model;
+    Document m_invoice;
+    QVBoxLayout* m_column;
 };
