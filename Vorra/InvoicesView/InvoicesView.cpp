@@ -5,6 +5,7 @@
 #include "Surfaces.h"
 
 #include "AppModel/AppModel.h"
+#include "RootView/DeferredRefresh.h"
 #include "Theme/EmptyState.h"
 
 #include <QHBoxLayout>
@@ -37,38 +38,24 @@ InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
     m_row->addWidget(m_list);
     m_row->addWidget(new Hairline(Qt::Vertical));
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(0);
-    connect(&m_refresh, &QTimer::timeout, this, &InvoicesView::refresh);
-    connect(&model, &AppModel::libChanged, this, &InvoicesView::requestRefresh);
-    connect(&model, &AppModel::docKindChanged, this, &InvoicesView::requestRefresh);
-    connect(&model, &AppModel::docFilterChanged, this, &InvoicesView::requestRefresh);
-    connect(&model, &AppModel::docSearchChanged, this, &InvoicesView::requestRefresh);
-    connect(&model, &AppModel::selectedDocChanged, this, &InvoicesView::requestRefresh);
-    connect(&model, &AppModel::showPreviewChanged, this, &InvoicesView::requestRefresh);
-    refresh();
-}
-
-void InvoicesView::requestRefresh()
-{
-    // A hidden screen catches up when it is shown again.
-    if (isVisible())
-        m_refresh.start();
-    else
-        m_stale = true;
-}
-
-void InvoicesView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        refresh();
+    m_refresh = new DeferredRefresh(this, [this] { rebuild(); });
+    m_refresh->watch(&model, &AppModel::libChanged);
+    m_refresh->watch(&model, &AppModel::docKindChanged);
+    m_refresh->watch(&model, &AppModel::docFilterChanged);
+    m_refresh->watch(&model, &AppModel::docSearchChanged);
+    m_refresh->watch(&model, &AppModel::selectedDocChanged);
+    m_refresh->watch(&model, &AppModel::showPreviewChanged);
+    rebuild();
 }
 
 void InvoicesView::refresh()
 {
-    m_refresh.stop();
-    m_stale = false;
+    m_refresh->request();
+    m_refresh->flush();
+}
+
+void InvoicesView::rebuild()
+{
     m_list->refresh();
 
     const std::optional<QUuid> selected = m_model.selectedDoc();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 class AppModel;
+class DeferredRefresh;
 class DocDetail;
 class DocList;
 class EmptyState;
@@ -29,10 +29,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void requestRefresh();
+    void rebuild();
     void showRight(QWidget* widget);
 
     AppModel& m_model;
@@ -42,6 +41,5 @@ private:
     QString m_detailKey;
     EmptyState* m_empty = nullptr;
     QString m_emptyKey;
-    QTimer m_refresh;
-    bool m_stale = false;
+    DeferredRefresh* m_refresh;
 };
