@@ -4,6 +4,7 @@
 #include "Fields/SegmentPicker.h"
 #include "InvoicesView/DocListModel.h"
 #include "InvoicesView/DocListView.h"
+#include "RootView/ScreenStack.h"
 #include "Theme/EmptyState.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -287,4 +288,39 @@ TEST_F(InvoicesTest, RowsDrawSelectionAndOverdueMarks)
         EXPECT_COLOR(pixelAt(viewport, QPoint(late.left() + 30, late.top() + 3)), color(Theme::paper));
         EXPECT_COLOR(pixelAt(viewport, QPoint(2, selected.center().y())), color(Theme::paper));
     }
+}
+
+// In the window the screen stack makes the invoices screen; while another screen shows it does no
+// work, and it catches up with what changed when it is shown again.
+TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
+{
+    const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
+    model().setSelectedDoc(std::nullopt);
+    model().setScreen(Screen::invoices);
+    TestWindow window;
+    auto* stack = window.add(new ScreenStack(model()));
+    window.resize(1124, 820);
+    window.open();
+    auto* screen = qobject_cast<InvoicesView*>(stack->current());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->list()->listModel()->rowCount(), 2);
+
+    model().setScreen(Screen::clients);
+    QApplication::processEvents();
+    ASSERT_FALSE(screen->isVisible());
+    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    model().setSelectedDoc(issued.id);
+    QApplication::processEvents();
+    DocListModel& rows = *screen->list()->listModel();
+    EXPECT_EQ(rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods"_s);
+    EXPECT_EQ(screen->detail(), nullptr);
+
+    model().setScreen(Screen::invoices);
+    QApplication::processEvents();
+    EXPECT_EQ(stack->current(), screen);
+    EXPECT_EQ(
+        rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
+    ASSERT_NE(screen->detail(), nullptr);
+    EXPECT_EQ(screen->detail()->id(), issued.id);
 }
