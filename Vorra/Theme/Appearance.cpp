@@ -1,5 +1,6 @@
 #include "Appearance.h"
 
+#include "ControlStyle.h"
 #include "Typo.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QStyleFactory>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -149,7 +149,7 @@ void setUpApplication()
 {
     // Read the platform's palette before the style and our palette replace it.
     DesktopAppearance& desktop = DesktopAppearance::shared();
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new ControlStyle);
     QApplication::setFont(Typo::body());
     desktop.apply(desktop.current());
 }
