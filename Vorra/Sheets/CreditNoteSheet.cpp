@@ -22,7 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int kWidth = 480;
 constexpr int kLabelWidth = 70;
-constexpr int kAmountWidth = 160;
 } // namespace
 
 CreditNoteSheet::CreditNoteSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
@@ -50,9 +49,7 @@ void CreditNoteSheet::build()
     column->addWidget(m_amountChoice);
     column->addWidget(m_everyLineChoice);
 
-    m_amountField = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
-    m_amountField->setObjectName(u"amount"_s);
-    m_amountField->setFixedWidth(kAmountWidth);
+    m_amountField = SheetParts::amountField(u"amount"_s);
     connect(m_amountField, &MoneyField::valueEdited, this, [this](qint64 value) {
         m_amount = value;
         showInputs();

@@ -1,7 +1,6 @@
 #include "OnboardingAnswers.h"
 
-#include "SheetParts.h"
-
+#include "Support/TextTrim.h"
 #include "Tax/GSTIN.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,12 +13,12 @@ const QStringList& OnboardingAnswers::taxNames()
 
 bool OnboardingAnswers::canStart() const
 {
-    return !SheetParts::trimmedSpaces(name).isEmpty();
+    return !trimmedHorizontally(name).isEmpty();
 }
 
 void OnboardingAnswers::applyTo(Business& business) const
 {
-    business.name = SheetParts::trimmedSpaces(name);
+    business.name = trimmedHorizontally(name).toString();
     if (india) {
         business.regime = registered ? TaxRegime::gstIndia : TaxRegime::none;
         business.taxID = GSTIN::clean(gstin);

@@ -27,7 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int kWidth = 480;
 constexpr int kLabelWidth = 90;
-constexpr int kAmountWidth = 160;
 constexpr int kMethodWidth = 180;
 } // namespace
 
@@ -46,9 +45,7 @@ void PaymentSheet::buildRows()
 {
     QVBoxLayout* rows = SheetParts::column(10);
 
-    m_amountField = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
-    m_amountField->setObjectName(u"received"_s);
-    m_amountField->setFixedWidth(kAmountWidth);
+    m_amountField = SheetParts::amountField(u"received"_s);
     connect(m_amountField, &MoneyField::valueEdited, this, [this](qint64 value) {
         m_amount = value;
         inputsChanged();
@@ -59,9 +56,7 @@ void PaymentSheet::buildRows()
         [this] { setAmount(MoneyMath::saturatingSub(m_balance, m_tds)); });
     rows->addWidget(new Row(u"Received"_s, kLabelWidth, SheetParts::inlineRow({ m_amountField, fullBalance })));
 
-    m_tdsField = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
-    m_tdsField->setObjectName(u"tds"_s);
-    m_tdsField->setFixedWidth(kAmountWidth);
+    m_tdsField = SheetParts::amountField(u"tds"_s);
     connect(m_tdsField, &MoneyField::valueEdited, this, [this](qint64 value) {
         m_tds = value;
         inputsChanged();

@@ -1,5 +1,6 @@
 #include "SheetParts.h"
 
+#include "Fields/MoneyField.h"
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/ThemedLabel.h"
@@ -51,6 +52,14 @@ ThemedLabel* smallText(const QString& text, Theme::ColorName color)
     return label;
 }
 
+MoneyField* amountField(const QString& name)
+{
+    auto* field = new MoneyField(QStringLiteral("INR"), QStringLiteral("0.00"), false, false);
+    field->setObjectName(name);
+    field->setFixedWidth(160);
+    return field;
+}
+
 QWidget* rule()
 {
     return new Rule;
@@ -59,18 +68,6 @@ QWidget* rule()
 QString money(qint64 amount, const QString& currencyCode)
 {
     return MoneyFormat::string(amount, Currency::of(currencyCode), true, true);
-}
-
-QString trimmedSpaces(const QString& text)
-{
-    const auto isSpace = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isSpace(text[first]))
-        ++first;
-    while (last > first && isSpace(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace SheetParts

@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
+class MoneyField;
 class QVBoxLayout;
 class QWidget;
 class ThemedLabel;
@@ -18,12 +19,12 @@ QWidget* inlineRow(std::initializer_list<QWidget*> widgets, int spacing = 8);
 QVBoxLayout* column(int spacing);
 // A line of text in the small type that wraps within the sheet (notes, refusals, help).
 ThemedLabel* smallText(const QString& text, Theme::ColorName color);
+// An amount typed on a sheet: 160 pixels wide, the prompt "0.00", no negative amounts; in rupees
+// until the sheet gives it its record's currency.
+MoneyField* amountField(const QString& name);
 // A full-width hairline, 1 pixel high, in the rule colour.
 QWidget* rule();
 // An amount with its currency's symbol and decimals, in that currency (never converted).
 QString money(qint64 amount, const QString& currencyCode);
-// Text without the white space at either end that a name may not start or end with: the Unicode
-// space separators and the tab. Line breaks stay.
-QString trimmedSpaces(const QString& text);
 
 } // namespace SheetParts

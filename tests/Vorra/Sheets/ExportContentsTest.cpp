@@ -1,3 +1,5 @@
+#include "SheetBooks.h"
+
 #include "Sheets/ExportContents.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +15,6 @@ Document document(DocKind kind, DocState state, const Day& issued)
     return d;
 }
 
-Expense expense(const Day& day, int files)
-{
-    Expense e(day);
-    for (int i = 0; i < files; ++i)
-        e.attachments.append(Attachment(u"Receipts/2024-05/r.pdf"_s, u"r.pdf"_s));
-    return e;
-}
-
 } // namespace
 
 TEST(ExportContents, CountsWhatTheBundleOfTheYearHolds)
@@ -34,7 +28,8 @@ TEST(ExportContents, CountsWhatTheBundleOfTheYearHolds)
         document(DocKind::estimate, DocState::accepted, Day(2024, 9, 9)), // nor estimates
         document(DocKind::invoice, DocState::issued, Day(2025, 4, 1)), // the next year
     };
-    lib.expenses = { expense(Day(2024, 5, 1), 0), expense(Day(2024, 6, 1), 3), expense(Day(2025, 4, 1), 1) };
+    lib.expenses = { SheetBooks::expenseWithFiles(Day(2024, 5, 1), 0), SheetBooks::expenseWithFiles(Day(2024, 6, 1), 3),
+        SheetBooks::expenseWithFiles(Day(2025, 4, 1), 1) };
     EXPECT_EQ(ExportContents::count(lib, FinancialYear { 2024, 4 }), (ExportContents::Counts { 3, 2, 3 }));
     EXPECT_EQ(ExportContents::count(lib, FinancialYear { 2025, 4 }), (ExportContents::Counts { 1, 1, 1 }));
     EXPECT_EQ(ExportContents::count(Library(), FinancialYear { 2025, 4 }), (ExportContents::Counts {}));
@@ -44,7 +39,8 @@ TEST(ExportContents, OffersTheYearsOfEveryDocumentExpenseAndTodayNewestFirst)
 {
     Library lib;
     lib.documents = { document(DocKind::estimate, DocState::draft, Day(2021, 2, 1)) };
-    lib.expenses = { expense(Day(2023, 4, 1), 0), expense(Day(2023, 5, 1), 0) };
+    lib.expenses
+        = { SheetBooks::expenseWithFiles(Day(2023, 4, 1), 0), SheetBooks::expenseWithFiles(Day(2023, 5, 1), 0) };
     const QList<FinancialYear> years = ExportContents::years(lib, Day(2025, 6, 15));
     QStringList labels;
     for (const FinancialYear& year : years)

@@ -12,18 +12,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-Expense expense(const Day& day, int files)
-{
-    Expense e(day);
-    for (int i = 0; i < files; ++i)
-        e.attachments.append(Attachment(u"Receipts/2023-07/r.pdf"_s, u"r.pdf"_s));
-    return e;
-}
-
-} // namespace
-
 class ExportSheetTest : public SheetTest {
 protected:
     void SetUp() override
@@ -31,7 +19,8 @@ protected:
         SheetTest::SetUp();
         Library lib = SheetBooks::indian();
         SheetBooks::addInvoice(lib, 1'000'00, u"INV-23-24/001"_s, Day(2023, 6, 1));
-        lib.expenses = { expense(Day(2023, 7, 1), 2), expense(Day(2024, 7, 1), 1) };
+        lib.expenses
+            = { SheetBooks::expenseWithFiles(Day(2023, 7, 1), 2), SheetBooks::expenseWithFiles(Day(2024, 7, 1), 1) };
         model().setLib(lib);
         model().setReportFY(FinancialYear { 2023, 4 });
         model().pickFolder = [this](const QString& prompt) -> std::optional<QString> {

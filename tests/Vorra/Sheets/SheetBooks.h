@@ -44,4 +44,13 @@ inline Document& addInvoice(Library& lib, qint64 price, const QString& number, c
     return lib.documents.last();
 }
 
+// An expense on a day with a number of receipt files.
+inline Expense expenseWithFiles(const Day& day, int files)
+{
+    Expense e(day);
+    for (int i = 0; i < files; ++i)
+        e.attachments.append(Attachment(QStringLiteral("Receipts/r.pdf"), QStringLiteral("r.pdf")));
+    return e;
+}
+
 } // namespace SheetBooks
