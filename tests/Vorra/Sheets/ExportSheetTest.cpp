@@ -122,3 +122,13 @@ TEST_F(ExportSheetTest, EscapeWhileWritingLeavesTheBundleToTheModel)
     settle();
     EXPECT_EQ(m_revealed.size(), 1) << "the bundle is still written and shown";
 }
+
+TEST_F(ExportSheetTest, AReportsYearNotListedIsStillTheOneCountedAndExported)
+{
+    model().setReportFY(FinancialYear { 2023, 1 }); // the start month changed since
+    auto* sheet = open<ExportSheet>(Sheet::exportYear());
+    EXPECT_EQ(child<PopUpPicker>(u"year"_s)->currentIndex(), -1);
+    EXPECT_EQ(value(u"expenses"_s), u"1 rows"_s); // the calendar year 2023
+    press(sheet, Qt::Key_Return);
+    EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2023 bundle"_s }));
+}
