@@ -101,3 +101,23 @@ TEST_F(OnboardingSheetTest, EscapeClosesWithoutApplyingAnything)
     EXPECT_EQ(model().lib(), before);
     EXPECT_FALSE(model().lib().onboarded);
 }
+
+TEST_F(OnboardingSheetTest, ExploreSampleBooksOpensTheSampleBooksInPlaceOfTheSheet)
+{
+    const QByteArray saved = qgetenv("VORRA_LIBRARY_DIR");
+    qputenv("VORRA_LIBRARY_DIR", m_temp.filePath(u"Library"_s).toUtf8());
+    open<OnboardingSheet>(Sheet::onboarding());
+    type(u"businessName"_s, u"Lotus Studio"_s);
+    child<VorraButton>(u"exploreSample"_s)->click();
+    settle();
+    if (saved.isNull())
+        qunsetenv("VORRA_LIBRARY_DIR");
+    else
+        qputenv("VORRA_LIBRARY_DIR", saved);
+
+    EXPECT_TRUE(model().isSample());
+    EXPECT_FALSE(model().sheet()) << "the sheet host closes the sheet when the model's sheet goes";
+    EXPECT_EQ(model().store().folder(), m_temp.filePath(u"Sample books"_s));
+    EXPECT_FALSE(model().lib().clients.isEmpty());
+    EXPECT_NE(model().lib().business.name, u"Lotus Studio"_s) << "the typed answers stay out of the sample books";
+}
