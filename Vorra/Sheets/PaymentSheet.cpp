@@ -10,6 +10,7 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/PullDown.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Theme/LinkButton.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,12 +61,9 @@ void PaymentSheet::buildRows()
         m_tds = value;
         inputsChanged();
     });
-    auto* deducted = new QToolButton;
+    auto* deducted = new PullDown(Theme::Typo::small());
     deducted->setObjectName(u"deductedAt"_s);
     deducted->setText(u"Deducted at"_s);
-    deducted->setFont(Theme::Typo::small());
-    deducted->setAutoRaise(true);
-    deducted->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(deducted);
     for (qint64 rate : kTDSRates)
         menu->addAction(MoneyFormat::rate(rate) + u" of taxable value"_s, this, [this, rate] { deductAt(rate); });
