@@ -5,8 +5,8 @@
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "Fixtures/SampleBooks.h"
+#include "RootView/SheetHost.h"
 #include "Sheets/SheetDialog.h"
-#include "Sheets/SheetRegistry.h"
 #include "Theme/Appearance.h"
 #include "Theme/VorraButton.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     lib.rates = { FXRate(u"USD"_s, 83'250'000, Day::today().addingDays(-3)),
         FXRate(u"EUR"_s, 90'100'000, Day::today().addingDays(-40)) };
     model.setLib(lib);
-    registerSheets();
+    registerStandardSheets();
     QTemporaryDir bundles;
     model.pickFolder = [&bundles](const QString&) { return std::optional<QString>(bundles.path()); };
     model.reveal = [](const QString&) {};
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
         for (const auto& [name, sheet] : sheets(model.lib())) {
             model.setSheet(sheet);
-            QPointer<QDialog> dialog = SheetRegistry::make(model, sheet, &window);
+            QPointer<QDialog> dialog = SheetHost::factory(sheet.kind)(model, sheet, &window);
             dialog->open();
             (void)QTest::qWaitForWindowExposed(dialog);
             QApplication::processEvents();
