@@ -1,10 +1,11 @@
-// Every sheet over the sample books, in the light and the dark appearance, saved as PNG files for
-// looking at the look: SheetGallery <folder>.
+// Every sheet over the sample books, opened by the main window's sheet host over the window, in the
+// light and the dark appearance, saved as PNG files for looking at the look: SheetGallery <folder>.
 
 #include "AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "Fixtures/SampleBooks.h"
+#include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/Appearance.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,16 @@ QList<std::pair<QString, Sheet>> sheets(const Library& lib)
     return list;
 }
 
+// The window with its open sheet drawn over it where the sheet stands, as the screen shows them.
+QImage windowWithSheet(QWidget& window, QDialog& sheet)
+{
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    const QPoint at = sheet.mapToGlobal(QPoint()) - window.mapToGlobal(QPoint());
+    painter.drawPixmap(at, sheet.grab());
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,24 +84,23 @@ int main(int argc, char** argv)
     lib.rates = { FXRate(u"USD"_s, 83'250'000, Day::today().addingDays(-3)),
         FXRate(u"EUR"_s, 90'100'000, Day::today().addingDays(-40)) };
     model.setLib(lib);
-    registerStandardSheets();
     QTemporaryDir bundles;
     model.pickFolder = [&bundles](const QString&) { return std::optional<QString>(bundles.path()); };
     model.reveal = [](const QString&) {};
 
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
-        QWidget window;
+        RootView window(model);
         Theme::forceAppearance(&window, appearance);
         window.resize(1320, 820);
         window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
         const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
         for (const auto& [name, sheet] : sheets(model.lib())) {
-            model.setSheet(sheet);
-            QPointer<QDialog> dialog = SheetHost::factory(sheet.kind)(model, sheet, &window);
-            dialog->open();
+            model.setSheet(sheet); // the window's sheet host opens the sheet's dialog
+            QPointer<QDialog> dialog = window.sheetHost()->dialog();
             (void)QTest::qWaitForWindowExposed(dialog);
-            QApplication::processEvents();
-            dialog->grab().save(QDir(folder).filePath(name + suffix));
+            QTest::qWait(100);
+            windowWithSheet(window, *dialog).save(QDir(folder).filePath(name + suffix));
             if (sheet.kind == Sheet::Kind::exportYear) {
                 // The bundle being written, caught before the event loop hears that it is done.
                 static_cast<SheetDialog*>(dialog.data())->primaryButton()->click();
@@ -97,8 +108,8 @@ int main(int argc, char** argv)
                 while (dialog)
                     QApplication::processEvents(QEventLoop::AllEvents, 50);
             }
-            delete dialog.data(); // a sheet that closed itself is gone already
             model.setSheet(std::nullopt);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
     return 0;
