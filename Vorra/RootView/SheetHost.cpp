@@ -91,6 +91,12 @@ QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
     return dialog;
 }
 
+QDialog* SheetHost::make(AppModel& model, const Sheet& sheet, QWidget* parent)
+{
+    const Factory made = factory(sheet.kind);
+    return made ? made(model, sheet, parent) : placeholder(sheet, parent);
+}
+
 QDialog* SheetHost::placeholder(const Sheet& sheet, QWidget* parent)
 {
     auto* dialog = new QDialog(parent);
@@ -122,8 +128,7 @@ void SheetHost::sheetChanged()
     if (!sheet)
         return;
 
-    const Factory make = factory(sheet->kind);
-    QDialog* dialog = make ? make(m_model, *sheet, m_window) : placeholder(*sheet, m_window);
+    QDialog* dialog = make(m_model, *sheet, m_window);
     if (!dialog)
         return;
     if (dialog->parentWidget() != m_window)

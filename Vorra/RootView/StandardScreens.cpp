@@ -1,9 +1,14 @@
 #include "ScreenStack.h"
 
+#include "ExpensesView/ExpensesView.h"
+
 // Every screen of the window, by its case: a screen joins with one line here. A case with no line
 // shows a placeholder.
 void registerStandardScreens()
 {
-    static const bool registered = [] { return true; }();
+    static const bool registered = [] {
+        ScreenStack::registerFactory(Screen::expenses, [](AppModel& m) { return new ExpensesView(m); });
+        return true;
+    }();
     (void)registered;
 }

@@ -80,7 +80,7 @@ void openSheet(benchmark::State& state, const Sheet& sheet)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QDialog* dialog = SheetHost::factory(sheet.kind)(*s.model, sheet, s.window);
+        QDialog* dialog = SheetHost::make(*s.model, sheet, s.window);
         dialog->open();
         QApplication::processEvents(); // shown, exposed and painted
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -175,7 +175,7 @@ static void exportBundleResponsiveness(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir into;
         s.model->pickFolder = [&into](const QString&) { return std::optional<QString>(into.path()); };
-        QPointer<QDialog> sheet = SheetHost::factory(Sheet::Kind::exportYear)(*s.model, Sheet::exportYear(), s.window);
+        QPointer<QDialog> sheet = SheetHost::make(*s.model, Sheet::exportYear(), s.window);
         sheet->open();
         QApplication::processEvents();
 
@@ -222,3 +222,5 @@ static void idleEventLoop(benchmark::State& state)
     state.counters["longestStallMs"] = double(longest);
 }
 BENCHMARK(idleEventLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+BENCHMARK_MAIN();
