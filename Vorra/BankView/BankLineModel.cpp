@@ -16,11 +16,14 @@ void BankLineModel::refresh(const Library& library, int tab)
 {
     QList<Row> next;
     next.reserve(library.transactions.size());
-    for (const BankTransaction& line : library.transactions) {
-        if (shows(tab, line))
-            next.append({ line });
+    const RecordList<BankTransaction>& lines = library.transactions;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const BankTransaction& t = lines.at(i);
+        if (shows(tab, t))
+            next.append({ t.id, i, t.date, t.amount, t.text, t.expenseID, t.invoiceID, t.paymentID, t.ignored });
     }
-    replaceRows(m_rows, next, [](const Row& row) { return row.line.id; });
+    m_books = library;
+    replaceRows(m_rows, next, [](const Row& row) { return row.id; });
 }
 
 int BankLineModel::rowCount(const QModelIndex& parent) const
@@ -32,13 +35,13 @@ QVariant BankLineModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const BankTransaction& t = m_rows.at(index.row()).line;
+    const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return t.text;
+        return row.text;
     case Qt::UserRole:
-        return t.id;
+        return row.id;
     default:
         return {};
     }

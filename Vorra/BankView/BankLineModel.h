@@ -17,25 +17,29 @@ public:
     static bool shows(int tab, const BankTransaction& line);
 
     void refresh(const Library& library, int tab);
-    const BankTransaction& line(int row) const { return m_rows.at(row).line; }
+    // The line of a row, as the books held it at the last refresh.
+    const BankTransaction& line(int row) const { return m_books.transactions.at(m_rows.at(row).position); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // What a card shows of its line, and where the line stands in the books; narrations compare
+    // as stored.
     struct Row {
-        BankTransaction line;
+        QUuid id;
+        qsizetype position = 0;
+        Day date;
+        qint64 amount = 0;
+        QString text;
+        std::optional<QUuid> expenseID;
+        std::optional<QUuid> invoiceID;
+        std::optional<QUuid> paymentID;
+        bool ignored = false;
 
-        // What the card shows of its line; narrations compare as stored.
-        bool operator==(const Row& other) const
-        {
-            const BankTransaction& a = line;
-            const BankTransaction& b = other.line;
-            return a.id == b.id && a.date == b.date && a.amount == b.amount && a.text == b.text
-                && a.expenseID == b.expenseID && a.invoiceID == b.invoiceID && a.paymentID == b.paymentID
-                && a.ignored == b.ignored;
-        }
+        bool operator==(const Row&) const = default;
     };
 
+    Library m_books; // a shared copy: the lines the rows stand for
     QList<Row> m_rows;
 };

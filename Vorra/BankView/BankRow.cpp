@@ -70,13 +70,13 @@ int suggestionHeight()
 Content content(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
 {
     Content c;
-    if (const std::optional<Expense> expense = library.expense(line.expenseID)) {
+    if (const Expense* expense = suggestions.expense(library, line.expenseID)) {
         c.block = Content::Block::expenseLink;
         c.linkTitle = u"Expense: "_s + expense->vendor;
         c.linkTarget = expense->id;
         return c;
     }
-    if (const std::optional<Document> document = library.document(line.invoiceID)) {
+    if (const Document* document = suggestions.document(library, line.invoiceID)) {
         c.block = Content::Block::paymentLink;
         c.linkTitle = u"Payment on "_s + document->displayNumber() + u" \u00B7 "_s
             + (document->billTo ? document->billTo->name : QString());
@@ -92,11 +92,11 @@ Content content(const Library& library, const BankTransaction& line, BankSuggest
     for (const MatchSuggestion& s : suggestions.forLine(library, line)) {
         QString title;
         if (s.target.kind == MatchSuggestion::Kind::invoice) {
-            const std::optional<Document> document = library.document(s.target.id);
+            const Document* document = suggestions.document(library, s.target.id);
             title = u"Invoice "_s + (document ? document->displayNumber() : QString()) + u" \u00B7 "_s
                 + (document && document->billTo ? document->billTo->name : QString());
         } else {
-            const std::optional<Expense> expense = library.expense(s.target.id);
+            const Expense* expense = suggestions.expense(library, s.target.id);
             title = u"Expense: "_s + (expense ? expense->vendor : QString());
         }
         c.suggestions.append({ s, title });
@@ -151,7 +151,7 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
     case Content::Block::expenseLink:
     case Content::Block::paymentLink: {
         const int width
-            = std::min(middleWidth, 16 + QFontMetrics(Theme::Typo::small()).horizontalAdvance(content.linkTitle));
+            = std::min(middleWidth, 16 + QFontMetrics(Theme::Typo::small()).horizontalAdvance(content.linkTitle) + 2);
         g.link = QRect(middleLeft, y, width, smallHeight());
         y += smallHeight();
         break;

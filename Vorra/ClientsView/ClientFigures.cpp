@@ -3,6 +3,7 @@
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
+#include "Money/MoneyMath.h"
 
 QHash<QUuid, ClientFigures> clientFigures(const Library& library)
 {

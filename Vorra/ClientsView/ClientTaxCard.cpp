@@ -46,6 +46,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
 
     m_taxID = new TaxIDField(true, QString());
     m_taxID->setMaximumWidth(280);
+    m_taxID->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(m_taxID, &TaxIDField::textEdited, this,
         [this](const QString& text) { m_write([&](Client& c) { c.taxID = text; }); });
     m_taxRow = new Row(u"GSTIN"_s, kLabelWidth, m_taxID);

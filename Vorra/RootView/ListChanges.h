@@ -123,9 +123,13 @@ protected:
                 endRemoveRows();
             } else {
                 beginInsertRows({}, step.first, step.last);
-                rows.insert(step.first, count, Row());
-                for (int k = 0; k < count; ++k)
-                    rows[step.first + k] = next.at(step.from + k);
+                // Copied in one go: a default row may be costly to make (a fresh identifier).
+                QList<Row> merged;
+                merged.reserve(rows.size() + count);
+                merged.append(rows.cbegin(), rows.cbegin() + step.first);
+                merged.append(next.cbegin() + step.from, next.cbegin() + step.from + count);
+                merged.append(rows.cbegin() + step.first, rows.cend());
+                rows = std::move(merged);
                 endInsertRows();
             }
         }
