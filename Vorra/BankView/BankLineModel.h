@@ -18,28 +18,20 @@ public:
 
     void refresh(const Library& library, int tab);
     // The line of a row, as the books held it at the last refresh.
-    const BankTransaction& line(int row) const { return m_books.transactions.at(m_rows.at(row).position); }
+    const BankTransaction& line(int row) const { return *m_rows.at(row).line; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    // What a card shows of its line, and where the line stands in the books; narrations compare
-    // as stored.
+    // A line of the held books; two rows are alike when their cards would show the same.
     struct Row {
         QUuid id;
-        qsizetype position = 0;
-        Day date;
-        qint64 amount = 0;
-        QString text;
-        std::optional<QUuid> expenseID;
-        std::optional<QUuid> invoiceID;
-        std::optional<QUuid> paymentID;
-        bool ignored = false;
+        const BankTransaction* line = nullptr;
 
-        bool operator==(const Row&) const = default;
+        bool operator==(const Row& other) const;
     };
 
-    Library m_books; // a shared copy: the lines the rows stand for
+    Library m_books; // a shared copy, never changed: the lines the rows point at
     QList<Row> m_rows;
 };
