@@ -25,7 +25,10 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        return { m_view->viewport()->width(), m_view->rowGeometry(index.row()).height };
+        const int row = index.row();
+        return { m_view->viewport()->width(),
+            BankRow::height(
+                m_view->line(row), m_view->content(row), m_view->amount(row), m_view->viewport()->width()) };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -65,7 +65,33 @@ int suggestionHeight()
     return height;
 }
 
+// The width left to the narration and the suggestions in a card of a row's width.
+int middleWidthOf(int rowWidth, const QString& amount)
+{
+    const int innerWidth = std::max(0, rowWidth - 2 * kSideMargin) - 2 * kPad;
+    const int rightWidth = std::max(QFontMetrics(amountFont()).horizontalAdvance(amount), kMenuSide);
+    return std::max(40, innerWidth - kDateWidth - kColumnGap - rightWidth - kColumnGap);
+}
+
+// One line when the narration fits, else two (the most a card shows).
+int narrationLines(const BankTransaction& line, int width)
+{
+    static const QFontMetrics metrics(narrationFont());
+    return metrics.horizontalAdvance(narration(line)) <= width ? 1 : kNarrationLines;
+}
+
 } // namespace
+
+int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth)
+{
+    static const int narrationLine = QFontMetrics(narrationFont()).lineSpacing();
+    static const int dateHeight = QFontMetrics(dayFont()).height() + 1 + smallHeight();
+    static const int rightHeight = QFontMetrics(amountFont()).height() + kGap + kMenuSide;
+    int middle = narrationLines(line, middleWidthOf(rowWidth, amount)) * narrationLine + kGap;
+    const qsizetype shown = content.block == Content::Block::suggestions ? content.suggestions.size() : 0;
+    middle += shown == 0 ? smallHeight() : int(shown) * suggestionHeight() + int(shown - 1) * kGap;
+    return kPad + std::max({ dateHeight, middle, rightHeight }) + kPad + kGap;
+}
 
 Content content(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
 {
@@ -138,12 +164,7 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
     const int middleLeft = innerLeft + kDateWidth + kColumnGap;
     const int middleWidth = std::max(40, innerRight - rightWidth - kColumnGap - middleLeft);
     const QFontMetrics narrationMetrics(narrationFont());
-    const int lines = std::clamp(narrationMetrics
-                                     .boundingRect(QRect(0, 0, middleWidth, 10'000),
-                                         Qt::TextWordWrap | Qt::TextWrapAnywhere, narration(line))
-                                     .height()
-            / std::max(1, narrationMetrics.lineSpacing()),
-        1, kNarrationLines);
+    const int lines = narrationLines(line, middleWidth);
     g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationMetrics.lineSpacing());
     int y = g.narration.bottom() + 1 + kGap;
 

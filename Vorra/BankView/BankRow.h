@@ -54,6 +54,8 @@ struct Geometry {
 inline constexpr int kSideMargin = 24;
 inline constexpr int kGap = 6;
 
+// The height of a row with its gap, as layout() gives it, without placing the parts.
+int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth);
 Geometry layout(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth, int top);
 void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
     const Geometry& geometry, const QWidget* widget);

@@ -8,6 +8,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
+#include "RootView/DeferredRefresh.h"
 #include "RootView/PageHeader.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
@@ -40,11 +41,9 @@ BankView::BankView(AppModel& model, QWidget* parent)
     , m_suggestions(std::make_unique<BankSuggestions>())
     , m_lines(std::make_unique<BankLineModel>())
 {
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(0);
-    connect(&m_refresh, &QTimer::timeout, this, &BankView::refresh);
-    connect(&m_model, &AppModel::libChanged, this, &BankView::requestRefresh);
-    connect(&m_model, &AppModel::bankFilterChanged, this, &BankView::requestRefresh);
+    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
+    m_refresh->watch(&m_model, &AppModel::libChanged);
+    m_refresh->watch(&m_model, &AppModel::bankFilterChanged);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -109,21 +108,13 @@ QString BankView::summary(const Library& library, int tab)
         + MoneyFormat::string(out, home, true, true);
 }
 
-void BankView::requestRefresh()
-{
-    if (!m_refresh.isActive())
-        m_refresh.start();
-}
-
 void BankView::refreshNow()
 {
-    if (m_refresh.isActive())
-        refresh();
+    m_refresh->flush();
 }
 
 void BankView::refresh()
 {
-    m_refresh.stop();
     const Library& library = m_model.lib();
     const int tab = m_model.bankFilter();
     const qint64 open = openLines(library);

@@ -3,12 +3,12 @@
 #include "Models/Library.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 class AppModel;
+class DeferredRefresh;
 class BankLineModel;
 class BankListView;
 class BankSuggestions;
@@ -47,14 +47,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void requestRefresh();
     void refresh();
     void showPlaceholder(const QString& symbol, const QString& title, const QString& message, bool import);
 
     AppModel& m_model;
     std::unique_ptr<BankSuggestions> m_suggestions;
     std::unique_ptr<BankLineModel> m_lines;
-    QTimer m_refresh;
+    DeferredRefresh* m_refresh;
     VorraButton* m_match;
     VorraButton* m_import;
     SegmentPicker* m_tabs;

@@ -10,6 +10,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
+#include "RootView/DeferredRefresh.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
@@ -44,11 +45,9 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_figures(std::make_unique<ClientFiguresCache>())
 {
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(0);
-    connect(&m_refresh, &QTimer::timeout, this, &ClientsView::refresh);
-    connect(&m_model, &AppModel::libChanged, this, &ClientsView::requestRefresh);
-    connect(&m_model, &AppModel::selectedClientChanged, this, &ClientsView::requestRefresh);
+    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
+    m_refresh->watch(&m_model, &AppModel::libChanged);
+    m_refresh->watch(&m_model, &AppModel::selectedClientChanged);
 
     auto* across = new QHBoxLayout(this);
     across->setContentsMargins(0, 0, 0, 0);
@@ -141,18 +140,9 @@ void ClientsView::setSelectedItem(const std::optional<QUuid>& id)
     refresh();
 }
 
-void ClientsView::requestRefresh()
-{
-    if (!m_refresh.isActive())
-        m_refresh.start();
-}
-
 void ClientsView::refreshNow()
 {
-    if (m_refresh.isActive()) {
-        m_refresh.stop();
-        refresh();
-    }
+    m_refresh->flush();
 }
 
 void ClientsView::showEvent(QShowEvent* event)
@@ -170,7 +160,6 @@ void ClientsView::showEvent(QShowEvent* event)
 
 void ClientsView::refresh()
 {
-    m_refresh.stop();
     const bool clients = m_tab == 0;
     m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
     m_add->setAccessibleName(clients ? u"New client"_s : u"New item"_s);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
@@ -8,6 +7,7 @@
 #include <optional>
 
 class AppModel;
+class DeferredRefresh;
 class ClientEditor;
 class ClientFiguresCache;
 class ClientListModel;
@@ -61,7 +61,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void requestRefresh();
     void refresh();
     void refreshPane();
     void clearPane();
@@ -73,7 +72,7 @@ private:
     QString m_search;
     std::optional<QUuid> m_selectedItem;
 
-    QTimer m_refresh;
+    DeferredRefresh* m_refresh;
     ThemedLabel* m_title;
     VorraButton* m_add;
     SegmentPicker* m_tabs;
