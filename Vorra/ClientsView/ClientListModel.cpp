@@ -36,17 +36,6 @@ void ClientListModel::refresh(const QString& search)
     replaceRows(m_rows, next, [](const Row& row) { return row.id; });
 }
 
-int ClientListModel::rowOf(const std::optional<QUuid>& id) const
-{
-    if (!id)
-        return -1;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (m_rows.at(i).id == *id)
-            return i;
-    }
-    return -1;
-}
-
 int ClientListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -112,17 +101,6 @@ void ItemListModel::refresh(const QString& search)
             MoneyFormat::string(item.priceMinor, home, true, true) });
     }
     replaceRows(m_rows, next, [](const Row& row) { return row.id; });
-}
-
-int ItemListModel::rowOf(const std::optional<QUuid>& id) const
-{
-    if (!id)
-        return -1;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (m_rows.at(i).id == *id)
-            return i;
-    }
-    return -1;
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const

@@ -34,8 +34,6 @@ public:
     void refresh(const QString& search);
 
     const Row& row(int index) const { return m_rows.at(index); }
-    // The row of the client, or -1 when it is not listed.
-    int rowOf(const std::optional<QUuid>& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -67,7 +65,6 @@ public:
     void refresh(const QString& search);
 
     const Row& row(int index) const { return m_rows.at(index); }
-    int rowOf(const std::optional<QUuid>& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

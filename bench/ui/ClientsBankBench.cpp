@@ -111,6 +111,25 @@ void BM_SuggestionsOfOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_SuggestionsOfOneLine)->Unit(benchmark::kMillisecond);
 
+// The same while the books stay as they are: the index is kept and only the line is scored.
+void BM_SuggestionsOfOneLineIndexKept(benchmark::State& state)
+{
+    const Library& library = model().lib();
+    std::vector<BankTransaction> open;
+    for (const BankTransaction& line : library.transactions) {
+        if (line.isOpen())
+            open.push_back(line);
+    }
+    const Matcher::Index index(library);
+    index.suggestions(open.front(), BankSuggestions::kDayWindow);
+    size_t next = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.suggestions(open.at(next++ % open.size()), BankSuggestions::kDayWindow));
+    }
+    state.counters["open"] = double(open.size());
+}
+BENCHMARK(BM_SuggestionsOfOneLineIndexKept)->Unit(benchmark::kMicrosecond);
+
 // 10,000 open lines matched in one click, the screen shown on To match redrawn after it.
 void BM_MatchTheObviousOnes(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "BankView/BankListView.h"
 #include "BankView/BankSuggestions.h"
 
+#include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
 
 #include "AppModel/AppModel.h"
@@ -41,22 +42,16 @@ QAction* actionNamed(const QMenu* menu, const QString& title)
 } // namespace
 
 // Loaded books of a Karnataka business with one client, and the bank screen on them.
-class BankScreenTest : public ::testing::Test {
+class BankScreenTest : public LoadedBooksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_temp.isValid());
-        m_scheduler = std::make_shared<ManualScheduler>();
-        m_model = std::make_unique<AppModel>(m_temp.filePath(u"Library"_s), m_scheduler);
-        Library library;
-        library.business.name = u"Kaveri Studio"_s;
-        library.business.stateCode = u"29"_s;
+        LoadedBooksTest::SetUp();
+        Library library = karnatakaBooks();
         Client nandi(u"Nandi Foods"_s);
         nandi.stateCode = u"29"_s;
         library.clients = { nandi };
-        LibraryStore(m_temp.filePath(u"Library"_s)).save(library);
-        m_model->load();
-        ASSERT_TRUE(m_model->loaded());
+        load(library);
     }
 
     QUuid client() const { return m_model->lib().clients.at(0).id; }
@@ -110,9 +105,6 @@ protected:
         return view;
     }
 
-    QTemporaryDir m_temp;
-    std::shared_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<AppModel> m_model;
     std::unique_ptr<TestWindow> m_window;
 };
 

@@ -7,6 +7,7 @@
 #include "ClientsView/ClientTaxCard.h"
 #include "ClientsView/ItemEditor.h"
 
+#include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
 
 #include "AppModel/AppModel.h"
@@ -110,19 +111,12 @@ TEST(ClientListsTest, SecondLinesAndMonograms)
 }
 
 // Loaded books of a Karnataka business, a model driven by hand, and the Clients screen on them.
-class ClientsScreenTest : public ::testing::Test {
+class ClientsScreenTest : public LoadedBooksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_temp.isValid());
-        m_scheduler = std::make_shared<ManualScheduler>();
-        m_model = std::make_unique<AppModel>(m_temp.filePath(u"Library"_s), m_scheduler);
-        Library library;
-        library.business.name = u"Kaveri Studio"_s;
-        library.business.stateCode = u"29"_s;
-        LibraryStore(m_temp.filePath(u"Library"_s)).save(library);
-        m_model->load();
-        ASSERT_TRUE(m_model->loaded());
+        LoadedBooksTest::SetUp();
+        load(karnatakaBooks());
     }
 
     ClientsView* openScreen()
@@ -148,9 +142,6 @@ protected:
         return draft.id;
     }
 
-    QTemporaryDir m_temp;
-    std::shared_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<AppModel> m_model;
     std::unique_ptr<TestWindow> m_window;
 };
 
