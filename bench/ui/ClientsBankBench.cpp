@@ -9,6 +9,7 @@
 #include "BankView/BankView.h"
 #include "ClientsView/ClientsView.h"
 #include "Fixtures/LargeLibrary.h"
+#include "LargeBooks.h"
 #include "Theme/Appearance.h"
 
 #include <QApplication>
@@ -20,32 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int argc = 1;
-char name[] = "ClientsBankBench";
-char* argv[] = { name, nullptr };
-
-struct Setup {
-    QApplication* app;
-    QTemporaryDir temp;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    std::unique_ptr<AppModel> model;
-    Library large;
-
-    Setup()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        Theme::setUpApplication();
-        model = std::make_unique<AppModel>(temp.filePath(u"Library"_s), scheduler);
-        large = makeLargeLibrary();
-        model->setLib(large);
-    }
-};
-
-Setup& setup()
+LargeBooks& setup()
 {
-    static Setup instance;
-    return instance;
+    return LargeBooks::get();
 }
 
 AppModel& model()
@@ -53,30 +31,12 @@ AppModel& model()
     return *setup().model;
 }
 
-// A screen in a window of the main window's size less the rail, shown and painted once.
-template <typename View>
-struct ScreenWindow {
-    QWidget window;
-    View* view;
-
-    ScreenWindow()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new View(model());
-        layout->addWidget(view);
-        window.resize(1124, 820);
-        window.show();
-        QApplication::processEvents();
-        window.grab();
-    }
-};
-
 void BM_ClientsScreenOpens(benchmark::State& state)
 {
     model().setSelectedClient(model().lib().clients.at(0).id);
     for (auto _ : state) {
         ScreenWindow<ClientsView> screen;
+        screen.window.grab(); // the first picture
         benchmark::DoNotOptimize(screen.view);
     }
 }
@@ -87,6 +47,7 @@ void BM_BankScreenOpensOnAllLines(benchmark::State& state)
     model().setBankFilter(2);
     for (auto _ : state) {
         ScreenWindow<BankView> screen;
+        screen.window.grab(); // the first picture
         benchmark::DoNotOptimize(screen.view);
     }
     state.counters["lines"] = double(model().lib().transactions.size());
@@ -148,6 +109,7 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         state.PauseTiming();
         model().setLib(books);
         ScreenWindow<BankView> screen;
+        screen.window.grab(); // the first picture
         state.ResumeTiming();
         BankActions::matchObvious(model());
         screen.view->refreshNow();

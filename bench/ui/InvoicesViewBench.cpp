@@ -14,6 +14,7 @@
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
 #include "InvoicesView/TotalsColumn.h"
+#include "LargeBooks.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
 
@@ -30,30 +31,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int argc = 1;
-char name[] = "InvoicesViewBench";
-char* argv[] = { name, nullptr };
-
-struct Setup {
-    QApplication* app;
-    QTemporaryDir temp;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    std::unique_ptr<AppModel> model;
-
-    Setup()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        Theme::setUpApplication();
-        model = std::make_unique<AppModel>(temp.filePath(u"Library"_s), scheduler);
-        model->setLib(makeLargeLibrary());
-    }
-};
-
-Setup& setup()
+LargeBooks& setup()
 {
-    static Setup instance;
-    return instance;
+    return LargeBooks::get();
 }
 
 AppModel& model()
@@ -61,23 +41,7 @@ AppModel& model()
     return *setup().model;
 }
 
-// The screen in a window of the main window's size less the rail.
-struct ScreenWindow {
-    QWidget window;
-    InvoicesView* view;
-
-    ScreenWindow()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new InvoicesView(model());
-        layout->addWidget(view);
-        window.resize(1124, 820);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-    }
-};
+using InvoicesViewWindow = ScreenWindow<InvoicesView>;
 
 // A draft invoice of the first client with twenty priced lines, selected.
 QUuid twentyLineDraft()
@@ -117,7 +81,7 @@ static void openScreen(benchmark::State& state)
         state.PauseTiming();
         model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
         state.ResumeTiming();
-        auto* screen = new ScreenWindow;
+        auto* screen = new InvoicesViewWindow;
         benchmark::DoNotOptimize(screen->window.grab());
         state.PauseTiming();
         delete screen;
@@ -141,7 +105,7 @@ static void filterList(benchmark::State& state)
     setup();
     model().setDocKind(DocKind::invoice);
     model().setSelectedDoc(std::nullopt);
-    ScreenWindow screen;
+    InvoicesViewWindow screen;
     const bool search = state.range(0) == 1;
     int turn = 0;
     for (auto _ : state) {
@@ -169,7 +133,7 @@ static void scrollList(benchmark::State& state)
     setup();
     model().setDocKind(DocKind::invoice);
     model().setSelectedDoc(std::nullopt);
-    ScreenWindow screen;
+    InvoicesViewWindow screen;
     DocListView* rows = screen.view->list()->view();
     QScrollBar* bar = rows->verticalScrollBar();
     int value = 0;
@@ -187,7 +151,7 @@ static void keystrokeTotals(benchmark::State& state)
     setup();
     const QUuid id = twentyLineDraft();
     model().setShowPreview(false);
-    ScreenWindow screen;
+    InvoicesViewWindow screen;
     screen.view->refresh();
     LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
     QLineEdit* price = row->priceField()->lineEdit();
@@ -220,7 +184,7 @@ static void previewAfterDebounce(benchmark::State& state)
     setup();
     const QUuid id = twentyLineDraft();
     model().setShowPreview(true);
-    ScreenWindow screen;
+    InvoicesViewWindow screen;
     screen.view->refresh();
     DocPreview* preview = screen.view->detail()->preview();
     setup().scheduler->advance(0);
