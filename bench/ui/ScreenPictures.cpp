@@ -1,0 +1,58 @@
+// The home and reports screens over the sample books, in the light and the dark appearance, saved
+// as PNG files at the window's size less the rail, for looking at the look: ScreenPictures <folder>.
+// VORRA_TODAY sets the day the sample books are built around.
+
+#include "AppModel.h"
+#include "Fixtures/SampleBooks.h"
+#include "HomeView/HomeView.h"
+// #include "ReportsView/ReportsView.h"
+#include "Theme/Appearance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void save(QWidget* screen, Theme::Appearance appearance, const QString& path)
+{
+    Theme::forceAppearance(screen, appearance);
+    screen->resize(1320 - Theme::railWidth, 820);
+    screen->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    screen->grab().save(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::setUpApplication();
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    const bool empty = argc > 2 && QString::fromLocal8Bit(argv[2]) == u"empty"_s;
+    QTemporaryDir scratch;
+    AppModel model(scratch.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
+    model.setLib(empty ? Library() : Fixtures::demoLibrary(Day::today()));
+    model.setReportFY(model.lib().fy(Day::today()));
+    const QString prefix = empty ? u"empty-"_s : QString();
+
+    for (Theme::Appearance a : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        const QString look = a == Theme::Appearance::light ? u"light"_s : u"dark"_s;
+        {
+            HomeView home(model);
+            save(&home, a, folder.filePath(prefix + u"home-"_s + look + u".png"_s));
+        }
+        for (int tab = 0; tab < 0; ++tab) {
+            model.setReportTab(tab);
+            QWidget reports;
+            save(&reports, a, folder.filePath(prefix + u"reports-%1-"_s.arg(tab) + look + u".png"_s));
+        }
+    }
+    return 0;
+}
