@@ -218,9 +218,17 @@ public:
     void rebill(const QList<QUuid>& expenses, const QUuid& client);
 
     // --- Statements and exports ------------------------------------------------------------
+    // Asks for statement files and imports each in turn.
     void importStatement();
+    // Imports the files in the order given (a drop on the window, files opened with the program).
     void importStatements(const QStringList& files);
-    void exportYear(const FinancialYear& year, IncomeBasis basis);
+    // Imports one statement file; the summary shown, or the reason it could not be read.
+    QString importStatement(const QString& file);
+    // Asks for a folder, then writes the year-end bundle there on a worker from a copy of the
+    // books, telling its progress through exportProgress. The future finishes once the outcome is
+    // shown; while one bundle is being written, a second call returns its future and asks nothing.
+    QFuture<void> exportYear(const FinancialYear& year, IncomeBasis basis);
+    bool exportRunning() const;
     void exportCSV(const CSV& table, const QString& name);
 
 signals:
@@ -248,6 +256,9 @@ signals:
     void lastBundleChanged();
     // A write of the books finished (successfully or not).
     void saveFinished();
+    // The year-end bundle has done `done` of `total` steps; told on the main thread.
+    void exportProgress(qint64 done, qint64 total);
+    void exportRunningChanged();
 
 private:
     struct SaveOutcome {

@@ -2,22 +2,38 @@
 #include "Books/BooksError.h"
 #include "Matcher.h"
 
+#include <optional>
+
 namespace {
 
 constexpr qint64 kDayWindow = 7;
 constexpr qint64 kLeastScore = 80;
 constexpr qint64 kLeastLead = 15;
 
-// The first position of each id in a list: where a link by id lands.
+// The first position of each id in a list: where a link by id lands. Gathered at the first link,
+// since most runs link few lines or none.
 template <typename List>
-QHash<QUuid, qsizetype> firstPositions(const List& records)
-{
-    QHash<QUuid, qsizetype> positions;
-    positions.reserve(records.size());
-    for (qsizetype i = records.size() - 1; i >= 0; --i)
-        positions.insert(records.at(i).id, i);
-    return positions;
-}
+class FirstPositions {
+public:
+    explicit FirstPositions(const List& records)
+        : m_records(records)
+    {
+    }
+    qsizetype value(const QUuid& id)
+    {
+        if (!m_positions) {
+            m_positions.emplace();
+            m_positions->reserve(m_records.size());
+            for (qsizetype i = m_records.size() - 1; i >= 0; --i)
+                m_positions->insert(m_records.at(i).id, i);
+        }
+        return m_positions->value(id);
+    }
+
+private:
+    const List& m_records;
+    std::optional<QHash<QUuid, qsizetype>> m_positions;
+};
 
 // The suggestion to link, when the best is strong and clearly ahead of the next.
 const Matcher::Index::Ranked* obvious(const QList<Matcher::Index::Ranked>& ranked)
@@ -35,9 +51,9 @@ qint64 autoMatch(Library& library)
 {
     // Lines, expenses and documents are found by id as the single operations find them, through
     // positions taken once: lines are never added or removed here, nor expenses or documents.
-    const QHash<QUuid, qsizetype> lines = firstPositions(library.transactions);
-    const QHash<QUuid, qsizetype> expenses = firstPositions(library.expenses);
-    const QHash<QUuid, qsizetype> documents = firstPositions(library.documents);
+    FirstPositions lines(library.transactions);
+    FirstPositions expenses(library.expenses);
+    FirstPositions documents(library.documents);
 
     std::vector<qsizetype> open;
     for (qsizetype i = 0; i < library.transactions.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "Money/MoneyMath.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,14 +46,26 @@ qint64 inDocumentCurrency(const Library& library, const Document& document, qint
     return MoneyMath::roundedQuotient(numerator, denominator);
 }
 
+// What a line's fingerprint starts with: its day and amount. Lines that differ in these never share
+// a fingerprint.
+std::pair<qint64, qint64> dayAndAmount(const BankTransaction& line)
+{
+    return { (line.date.y * 100 + line.date.m) * 100 + line.date.d, line.amount };
+}
+
 } // namespace
 
 AddedLines addTransactions(Library& library, const QList<BankTransaction>& lines, const std::optional<QUuid>& account)
 {
+    // Only the stored lines of a day and amount that the import holds can be its duplicates.
+    QSet<std::pair<qint64, qint64>> incomingKeys;
+    for (const BankTransaction& line : lines)
+        incomingKeys.insert(dayAndAmount(line));
     QHash<QString, qint64> stored;
-    stored.reserve(library.transactions.size());
-    for (const BankTransaction& line : std::as_const(library.transactions))
-        ++stored[line.fingerprint()];
+    for (const BankTransaction& line : std::as_const(library.transactions)) {
+        if (incomingKeys.contains(dayAndAmount(line)))
+            ++stored[line.fingerprint()];
+    }
 
     AddedLines result;
     QHash<QString, qint64> incoming;
@@ -70,9 +83,23 @@ AddedLines addTransactions(Library& library, const QList<BankTransaction>& lines
         ++result.added;
     }
 
+    // The lines held were in order already (as they mostly are): the new ones are sorted among
+    // themselves and merged in from where the first of them goes, which orders lines of one day as
+    // a stable sort of the whole list would, and leaves the lines before that place untouched.
     const auto newerFirst = [](const BankTransaction& a, const BankTransaction& b) { return a.date > b.date; };
-    if (!std::is_sorted(library.transactions.cbegin(), library.transactions.cend(), newerFirst))
+    const RecordList<BankTransaction>& all = library.transactions;
+    const qsizetype held = all.size() - result.added;
+    if (!std::is_sorted(all.begin(), all.begin() + held, newerFirst)) {
         std::stable_sort(library.transactions.begin(), library.transactions.end(), newerFirst);
+    } else if (result.added > 0) {
+        std::stable_sort(library.transactions.begin() + held, library.transactions.end(), newerFirst);
+        const qsizetype from
+            = std::upper_bound(all.begin(), all.begin() + held, all.at(held), newerFirst) - all.begin();
+        if (from < held) {
+            std::inplace_merge(library.transactions.begin() + from, library.transactions.begin() + held,
+                library.transactions.end(), newerFirst);
+        }
+    }
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include "Books/DocMath.h"
 #include "Money/MoneyMath.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -114,12 +116,25 @@ struct Index::InvoiceSide {
     struct Numbers {
         QHash<size_t, std::vector<size_t>> byHash;
         std::vector<qsizetype> lengths;
+        // The first two characters of every number, so that a narration is looked up only where
+        // a number could start; with a number shorter than two characters, everywhere.
+        QSet<quint32> starts;
+        bool shortNumber = false;
 
+        static quint32 start(QStringView text) { return quint32(text[0].unicode()) << 16 | text[1].unicode(); }
         void add(const QString& number, size_t slot)
         {
             byHash[qHash(QStringView(number))].push_back(slot);
             if (std::find(lengths.begin(), lengths.end(), number.size()) == lengths.end())
                 lengths.push_back(number.size());
+            if (number.size() < 2)
+                shortNumber = true;
+            else
+                starts.insert(start(number));
+        }
+        bool mayStartAt(QStringView text, qsizetype at) const
+        {
+            return shortNumber || (at + 1 < text.size() && starts.contains(start(text.sliced(at, 2))));
         }
     };
     Numbers numbers;
@@ -319,8 +334,12 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line, bool
     const Narration narration(line);
     const auto written = [&side](const InvoiceSide::Numbers& numbers, const QString& text, bool compact) {
         std::vector<size_t> matches;
-        for (const qsizetype length : numbers.lengths) {
-            for (qsizetype start = 0; start + length <= text.size(); ++start) {
+        for (qsizetype start = 0; start <= text.size(); ++start) { // an empty number is held at the end too
+            if (!numbers.mayStartAt(text, start))
+                continue;
+            for (const qsizetype length : numbers.lengths) {
+                if (start + length > text.size())
+                    continue;
                 const QStringView piece = QStringView(text).sliced(start, length);
                 const auto found = numbers.byHash.constFind(qHash(piece));
                 if (found == numbers.byHash.constEnd())

@@ -2,6 +2,7 @@
 
 #include "Money/Currency.h"
 #include "Money/MoneyMath.h"
+#include "Support/CodePointOrder.h"
 
 #include <QHash>
 #include <QHashFunctions>
@@ -15,24 +16,6 @@ namespace {
 size_t hashTax(const TaxSplit& tax, size_t seed)
 {
     return qHashMulti(seed, tax.cgst, tax.sgst, tax.igst, tax.other);
-}
-
-// Code-point order of two UTF-16 texts: surrogates (characters beyond U+FFFF) sort after U+E000–U+FFFF.
-bool codePointLess(const QString& a, const QString& b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x == y)
-            continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
-            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
-        }
-        return x < y;
-    }
-    return a.size() < b.size();
 }
 
 qint64 unrounded(qint64 taxable, const TaxSplit& tax)

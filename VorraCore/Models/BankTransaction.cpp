@@ -20,6 +20,19 @@ char32_t firstCodePoint(QStringView character)
 // its first code point.
 QString lettersAndNumbers(const QString& text, qsizetype limit)
 {
+    // Text in ASCII, as most statements are, is one character per grapheme (CR LF, the one pair,
+    // is neither a letter nor a number): no boundary search needed.
+    if (QtPrivate::isAscii(text)) {
+        QString kept;
+        for (qsizetype i = 0; i < text.size() && kept.size() < limit; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c >= u'A' && c <= u'Z')
+                kept += QChar(c - u'A' + u'a');
+            else if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+                kept += QChar(c);
+        }
+        return kept;
+    }
     const QString lower = text.toLower();
     QString kept;
     qsizetype count = 0;

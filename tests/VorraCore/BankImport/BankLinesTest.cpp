@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace BankTest;
 
@@ -67,6 +70,48 @@ TEST(BankLines, KeepsLinesNewestFirstAndStoredLinesFirstWithinADay)
     EXPECT_EQ(texts(library),
         (QStringList { u"2024-03-10 new march 10"_s, u"2024-03-09 old march 9"_s, u"2024-03-01 old march 1"_s,
             u"2024-03-01 new march 1 a"_s, u"2024-03-01 new march 1 b"_s }));
+}
+
+TEST(BankLines, OrdersLikeAStableSortOfAllLinesAndFindsEveryDuplicate)
+{
+    // Lines spread over a few days, many sharing a day and amount, imported in rounds that mix new
+    // lines, lines held already and lines repeated within the round.
+    std::mt19937 random(11);
+    Library library = books();
+    QList<BankTransaction> everything;
+    qsizetype duplicates = 0;
+    for (int round = 0; round < 6; ++round) {
+        QList<BankTransaction> import;
+        QSet<qsizetype> picked; // each held line once a round: a second copy would be a new line
+        for (int i = 0; i < 40; ++i) {
+            const qsizetype pick = everything.isEmpty() ? -1 : qsizetype(random() % everything.size());
+            if (pick >= 0 && random() % 4 == 0 && !picked.contains(pick)) {
+                picked.insert(pick);
+                import.append(everything.at(pick));
+                ++duplicates;
+                continue;
+            }
+            import.append(line(Day(2024, 3, 1 + qint64(random() % 6)), -qint64(random() % 3),
+                u"Line "_s + QString::number(round) + u'-' + QString::number(i)));
+        }
+        const qsizetype added = addTransactions(library, import, std::nullopt).added;
+        QList<BankTransaction> expected = everything;
+        for (const BankTransaction& candidate : import) {
+            const bool held = std::any_of(expected.cbegin(), expected.cend(),
+                [&](const BankTransaction& other) { return other.fingerprint() == candidate.fingerprint(); });
+            if (!held)
+                expected.append(candidate);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const BankTransaction& a, const BankTransaction& b) { return a.date > b.date; });
+        EXPECT_EQ(added, expected.size() - everything.size()) << round;
+        QStringList want;
+        for (const BankTransaction& transaction : expected)
+            want.append(transaction.date.iso() + u' ' + transaction.text);
+        EXPECT_EQ(texts(library), want) << round;
+        everything = expected;
+    }
+    EXPECT_GT(duplicates, 20);
 }
 
 TEST(BankLines, MatchesAndUnmatchesAnExpense)

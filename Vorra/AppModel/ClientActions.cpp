@@ -1,0 +1,94 @@
+#include "DocumentState.h"
+
+#include "Books/Lifecycle.h"
+#include "Tax/PlaceOfSupply.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Making, editing, and archiving or deleting clients.
+
+namespace {
+
+// What decides where a client's supplies are taxed; anything else (a phone number, a note) leaves
+// the drafts as the user set them.
+bool sameTaxIdentity(const Client& a, const Client& b)
+{
+    return a.taxID == b.taxID && a.stateCode == b.stateCode && a.country == b.country && a.sez == b.sez;
+}
+
+} // namespace
+
+Client AppModel::newClient()
+{
+    const Business& business = m_lib.business;
+    Client client(u"New client"_s);
+    client.currency = business.homeCurrency;
+    client.country = business.country;
+    client.stateCode = business.isIndia() ? business.supplierState() : std::nullopt;
+    changeLib([&client](Library& library) { library.clients.append(client); });
+    setSelectedClient(client.id);
+    setScreen(Screen::clients);
+    return client;
+}
+
+void AppModel::update(const Client& client)
+{
+    const std::optional<Client> stored = m_lib.client(client.id);
+    // The drafts follow only a change of the tax identity; a client not in the books has none
+    // stored, so drafts that still name it are worked out again.
+    const bool rederive = !stored || !sameTaxIdentity(*stored, client);
+    changeLib([&](Library& library) {
+        for (Client& entry : library.clients) {
+            if (entry.id == client.id) {
+                entry = client;
+                break;
+            }
+        }
+        if (!rederive)
+            return;
+        const std::optional<QString> supplierState = library.business.supplierState();
+        for (qsizetype i = 0; i < library.documents.size(); ++i) {
+            const Document& document = library.documents.at(i);
+            if (document.clientID != client.id || document.state != DocState::draft)
+                continue;
+            Document draft = document;
+            draft.placeOfSupply = client.isForeign()
+                ? std::nullopt
+                : PlaceOfSupply::defaultPOS(client.taxID, client.stateCode, supplierState);
+            refreshSupply(library, draft);
+            library.documents[i] = std::move(draft);
+        }
+    });
+}
+
+void AppModel::deleteClient(const QUuid& id)
+{
+    const std::optional<Client> client = m_lib.client(id);
+    if (!client)
+        return;
+    const bool named = std::any_of(m_lib.documents.begin(), m_lib.documents.end(),
+        [&id](const Document& document) { return document.clientID == id; });
+    if (named) {
+        changeLib([&id](Library& library) {
+            for (Client& entry : library.clients) {
+                if (entry.id == id) {
+                    entry.archived = true;
+                    break;
+                }
+            }
+        });
+        m_toast->show(
+            client->name + u" has invoices, so it’s archived instead"_s, u"archivebox"_s, std::nullopt, nullptr);
+        return;
+    }
+    changeLib([&id](Library& library) {
+        library.clients.removeIf([&id](const Client& entry) { return entry.id == id; });
+        for (qsizetype i = 0; i < library.expenses.size(); ++i) {
+            if (library.expenses.at(i).clientID == id)
+                library.expenses[i].clientID.reset();
+        }
+    });
+    if (m_selectedClient == id)
+        setSelectedClient(std::nullopt);
+    m_toast->show(u"Deleted "_s + client->name, u"trash"_s, std::nullopt, nullptr);
+}

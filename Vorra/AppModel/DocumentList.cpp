@@ -1,0 +1,198 @@
+#include "DocumentState.h"
+
+#include "Books/DocumentStatus.h"
+#include "Books/Lifecycle.h"
+#include "Support/CodePointOrder.h"
+#include "Tax/TaxRegime.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The document list of the invoices screen and the actions that make and edit drafts.
+
+namespace {
+
+bool passes(DocFilter filter, DocStatus status)
+{
+    switch (filter) {
+    case DocFilter::all:
+        return true;
+    case DocFilter::unpaid:
+        return status == DocStatus::sent || status == DocStatus::partial || status == DocStatus::overdue;
+    case DocFilter::overdue:
+        return status == DocStatus::overdue;
+    case DocFilter::paid:
+        return status == DocStatus::paid;
+    case DocFilter::drafts:
+        return status == DocStatus::draft;
+    }
+    return false;
+}
+
+// The search text with spaces and tabs (not line breaks) trimmed from both ends, lower-cased.
+QString query(const QString& search)
+{
+    qsizetype start = 0;
+    qsizetype end = search.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(search.at(start)))
+        ++start;
+    while (end > start && blank(search.at(end - 1)))
+        --end;
+    return search.mid(start, end - start).toLower();
+}
+
+// A number as it is compared: canonically composed, so that two spellings of one text are equal.
+QString numberKey(const std::optional<QString>& number)
+{
+    if (!number)
+        return {};
+    const bool ascii = std::all_of(number->cbegin(), number->cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? *number : number->normalized(QString::NormalizationForm_C);
+}
+
+// Whether the lower-cased text holds the query (lower-cased already). Texts in ASCII, the most
+// of them, are searched in place, without making a lower-cased copy.
+bool holds(QStringView text, const QString& query, bool queryIsAscii)
+{
+    if (QtPrivate::isAscii(text))
+        return queryIsAscii && text.contains(query, Qt::CaseInsensitive);
+    return text.toString().toLower().contains(query);
+}
+
+struct Kept {
+    qsizetype index; // in the library's list
+    bool draft;
+    Day issueDate;
+    QString number;
+};
+
+// Drafts first, then the latest issue date, then on one day the greater number text; ties keep
+// the library's order (the sort is stable).
+bool listedBefore(const Kept& a, const Kept& b)
+{
+    if (a.draft != b.draft)
+        return a.draft;
+    if (a.issueDate != b.issueDate)
+        return b.issueDate < a.issueDate;
+    return codePointLess(b.number, a.number);
+}
+
+QList<Document> documentList(const Library& library, DocKind kind, DocFilter filter, const QString& search, Day today)
+{
+    const QString text = query(search);
+    std::optional<StatusIndex> statuses;
+    if (filter != DocFilter::all)
+        statuses.emplace(library);
+    const bool asciiQuery = QtPrivate::isAscii(text);
+    QHash<QUuid, QString> clientNames;
+    if (!text.isEmpty()) {
+        // Backwards, so that the first client with an id is the one kept, as the lookups do.
+        for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
+            clientNames.insert(library.clients.at(i).id, library.clients.at(i).name);
+    }
+
+    std::vector<Kept> kept;
+    const RecordList<Document>& documents = library.documents;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document& document = documents.at(i);
+        if (document.kind != kind)
+            continue;
+        if (statuses && !passes(filter, statuses->status(document, today)))
+            continue;
+        if (!text.isEmpty()) {
+            const QString party = document.billTo
+                ? document.billTo->name
+                : (document.clientID ? clientNames.value(*document.clientID) : QString());
+            if (!holds(party, text, asciiQuery) && !holds(document.number.value_or(u"draft"_s), text, asciiQuery)
+                && !holds(document.reference, text, asciiQuery))
+                continue;
+        }
+        kept.push_back({ i, document.state == DocState::draft, document.issueDate, numberKey(document.number) });
+    }
+    std::stable_sort(kept.begin(), kept.end(), listedBefore);
+
+    QList<Document> list;
+    list.reserve(qsizetype(kept.size()));
+    for (const Kept& entry : kept)
+        list.append(documents.at(entry.index));
+    return list;
+}
+
+} // namespace
+
+QList<Document> AppModel::docs() const
+{
+    DocumentState& state = *m_documents;
+    const DocumentState::DocsKey key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    if (state.docsKey != key) {
+        state.docs = documentList(m_lib, key.kind, key.filter, key.search, key.today);
+        state.docsKey = key;
+    }
+    return state.docs;
+}
+
+Document AppModel::newDocument(DocKind kind, const std::optional<QUuid>& clientID)
+{
+    std::optional<Client> client = m_lib.client(clientID);
+    if (!client) {
+        // Without a client named, the only client still in use, when there is exactly one.
+        qsizetype active = 0;
+        for (const Client& candidate : m_lib.clients) {
+            if (!candidate.archived && ++active == 1)
+                client = candidate;
+        }
+        if (active != 1)
+            client.reset();
+    }
+
+    Document draft = ::newDocument(m_lib, kind, client, Day::today());
+    if (draft.lines.isEmpty()) {
+        const Business& business = m_lib.business;
+        draft.lines.append(Line(QString(), 1000, 0, chargesTax(business.regime) ? business.defaultTaxBP : 0));
+    }
+    changeLib([&draft](Library& library) { upsert(library, draft); });
+    setDocKind(kind);
+    setDocFilter(DocFilter::all);
+    setSelectedDoc(draft.id);
+    setScreen(Screen::invoices);
+    return draft;
+}
+
+void AppModel::update(const Document& document)
+{
+    Document edited = document;
+    if (edited.state == DocState::draft) {
+        if (edited.currency == m_lib.business.homeCurrency)
+            edited.rateMicros = 1'000'000;
+        // A credit note is taxed as its invoice was.
+        const std::optional<Document> invoice
+            = edited.kind == DocKind::creditNote ? m_lib.document(edited.linkedID) : std::nullopt;
+        if (invoice)
+            edited.supply = invoice->supply;
+        else
+            refreshSupply(m_lib, edited);
+    }
+    changeLib([&edited](Library& library) { upsert(library, edited); });
+}
+
+void AppModel::setClient(const std::optional<QUuid>& clientID, const QUuid& documentID)
+{
+    std::optional<Document> document = m_lib.document(documentID);
+    if (!document || document->state != DocState::draft)
+        return;
+    if (const std::optional<Client> client = m_lib.client(clientID))
+        applyClient(m_lib, *client, *document);
+    else
+        document->clientID.reset();
+    if (document->kind == DocKind::invoice) {
+        const std::optional<Client> client = m_lib.client(document->clientID);
+        if (client && client->dueDays)
+            document->dueDate = document->issueDate.addingDays(*client->dueDays);
+    }
+    changeLib([&document](Library& library) { upsert(library, *document); });
+}

@@ -1,0 +1,99 @@
+#include "DocumentState.h"
+
+#include "Export/YearEndBundle.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The year-end bundle and single CSV tables, written where the user chose.
+
+namespace {
+
+struct BundleOutcome {
+    std::optional<Exporter::BundleResult> result;
+    QString error;
+};
+
+QString bundleSummary(const Exporter::BundleResult& result)
+{
+    QString text = u"Saved "_s + QString::number(result.invoicePDFs) + u" PDFs, "_s + QString::number(result.receipts)
+        + u" receipts and "_s + QString::number(result.files.size()) + u" files"_s;
+    if (!result.missingReceipts.isEmpty())
+        text += u" · "_s + QString::number(result.missingReceipts.size()) + u" receipt files missing"_s;
+    return text;
+}
+
+} // namespace
+
+bool AppModel::exportRunning() const
+{
+    return m_documents->exporting;
+}
+
+QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
+{
+    DocumentState& state = *m_documents;
+    if (state.exporting)
+        return state.exportRun;
+    if (!pickFolder)
+        return QtFuture::makeReadyFuture();
+    const std::optional<QString> folder = pickFolder(u"Choose where to save the "_s + year.label() + u" bundle"_s);
+    if (!folder || folder->isEmpty())
+        return QtFuture::makeReadyFuture();
+
+    // The worker writes from its own copy of the books, taken now; edits made meanwhile are not in
+    // the bundle. Progress is told on the main thread, a step in a thousand at a time.
+    const std::optional<QImage> logo = ModelActions::businessLogo(state, m_store, m_lib.business);
+    auto outcome = std::make_shared<BundleOutcome>();
+    Exporter::BundleProgress progress = [this, told = qint64(-1)](qint64 done, qint64 total) mutable {
+        const qint64 step = total > 0 ? done * 1000 / total : 1000;
+        if (step == told)
+            return;
+        told = step;
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { emit exportProgress(done, total); }, Qt::QueuedConnection);
+    };
+    state.exportWork = QtConcurrent::run(
+        [library = m_lib, store = m_store, year, basis, into = *folder, logo, progress = std::move(progress), outcome] {
+            try {
+                outcome->result = Exporter::yearEndBundle(library, store, year, basis, into, true, logo, progress);
+            } catch (const std::exception& error) {
+                outcome->error = ModelActions::userText(error);
+            }
+        });
+    state.exporting = true;
+    emit exportRunningChanged();
+    state.exportRun = state.exportWork.then(this, [this, outcome] {
+        m_documents->exporting = false;
+        emit exportRunningChanged();
+        if (!outcome->result) {
+            ModelActions::showError(*this, u"Export failed: "_s + outcome->error);
+            return;
+        }
+        const Exporter::BundleResult& result = *outcome->result;
+        const QString location = result.zip.value_or(result.folder);
+        setLastBundle(location);
+        if (reveal)
+            reveal(location);
+        m_toast->show(bundleSummary(result), u"shippingbox"_s, std::nullopt, nullptr);
+    });
+    return state.exportRun;
+}
+
+void AppModel::exportCSV(const CSV& table, const QString& name)
+{
+    if (!pickSaveURL)
+        return;
+    const std::optional<QString> path = pickSaveURL(name, { FileType::commaSeparatedText() });
+    if (!path || path->isEmpty())
+        return;
+    try {
+        table.write(*path);
+    } catch (const std::exception& error) {
+        ModelActions::showError(*this, ModelActions::userText(error));
+        return;
+    }
+    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s, std::nullopt, nullptr);
+}

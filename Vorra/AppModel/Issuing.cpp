@@ -1,0 +1,167 @@
+#include "DocumentState.h"
+
+#include "Books/Lifecycle.h"
+#include "InvoicePDF/InvoicePDF.h"
+#include "LibraryStore/FolderOps.h"
+#include "PDFCanvas/ImageFile.h"
+#include "Support/AtomicFile.h"
+#include "Support/FileError.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+
+using namespace Qt::Literals::StringLiterals;
+namespace fs = std::filesystem;
+
+// Issuing drafts and the documents' PDFs: rendered, archived in the library, saved elsewhere.
+
+namespace {
+
+QString withSlashesAsDashes(QString number)
+{
+    number.replace(u'/', u'-');
+    return number;
+}
+
+// The name the document's PDF is archived under. Two documents whose file names come out the same
+// (INV/1 and INV-1 of one client, say) would overwrite each other's archive: the later of them in
+// the books gets " 2" before ".pdf", the next " 3", and so on, the same name on every archive.
+QString archiveName(const Library& library, const Document& document)
+{
+    const QString name = InvoicePDF::fileName(document, ModelActions::partyName(library, document));
+    const QString number = withSlashesAsDashes(document.displayNumber());
+    const QString label = library.fy(document.issueDate).label();
+    qint64 earlier = 0;
+    for (const Document& other : library.documents) {
+        if (other.id == document.id)
+            break;
+        // The cheap tests first: most documents differ in kind or in the length of their number.
+        if (other.state == DocState::draft || other.kind != document.kind
+            || other.number.has_value() != document.number.has_value())
+            continue;
+        if (other.number
+            && (other.number->size() != document.number->size() || withSlashesAsDashes(*other.number) != number))
+            continue;
+        if (library.fy(other.issueDate).label() != label
+            || InvoicePDF::fileName(other, ModelActions::partyName(library, other)) != name)
+            continue;
+        ++earlier;
+    }
+    if (earlier == 0)
+        return name;
+    return name.chopped(4) + u' ' + QString::number(earlier + 1) + u".pdf"_s;
+}
+
+QString resolved(const QString& path)
+{
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(FolderOps::fsPath(path), error);
+    return error ? QString() : FolderOps::qtPath(real);
+}
+
+// Whether writing the file goes where its name says: the year's folder is the library's own
+// "Invoices/<year>" with no link on the way out of the library folder, and the name is free or a
+// plain file (never a link, which the write would follow).
+bool staysInLibrary(const LibraryStore& store, const QString& label, const QString& path)
+{
+    const QString library = resolved(store.folder());
+    if (library.isEmpty() || resolved(QFileInfo(path).path()) != library + u"/Invoices/"_s + label)
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(FolderOps::fsPath(path), error);
+    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
+} // namespace
+
+namespace ModelActions {
+
+std::optional<QImage> businessLogo(DocumentState& state, const LibraryStore& store, const Business& business)
+{
+    const std::optional<QString> path = store.logoURL(business);
+    if (!path)
+        return std::nullopt;
+    const QFileInfo file(*path);
+    DocumentState::Logo& logo = state.logo;
+    if (logo.path != *path || logo.size != file.size() || logo.modified != file.lastModified()) {
+        logo = { *path, file.size(), file.lastModified(), file.isFile() ? ImageFile::load(*path) : std::nullopt };
+    }
+    return logo.image;
+}
+
+} // namespace ModelActions
+
+QString AppModel::pdfName(const Document& document) const
+{
+    return InvoicePDF::fileName(document, ModelActions::partyName(m_lib, document));
+}
+
+std::optional<QByteArray> AppModel::pdfData(const QUuid& id) const
+{
+    const std::optional<Document> document = m_lib.document(id);
+    if (!document)
+        return std::nullopt;
+    const std::optional<QImage> logo = ModelActions::businessLogo(*m_documents, m_store, m_lib.business);
+    return InvoicePDF::render(*document, m_lib, logo, Day::today());
+}
+
+std::optional<QString> AppModel::archivePDF(const QUuid& id)
+{
+    const std::optional<Document> document = m_lib.document(id);
+    if (!document || document->state == DocState::draft)
+        return std::nullopt;
+    const std::optional<QByteArray> data = pdfData(id);
+    if (!data)
+        return std::nullopt;
+    const QString label = m_lib.fy(document->issueDate).label();
+    const QString folder = m_store.invoicesFolder() + u'/' + label;
+    FolderOps::makeFolder(folder); // a failure shows in the write
+    const QString path = folder + u'/' + archiveName(m_lib, *document);
+    if (!staysInLibrary(m_store, label, path))
+        return std::nullopt;
+    try {
+        writeFileAtomically(path, *data);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void AppModel::issue(const QUuid& id)
+{
+    std::optional<Day> date;
+    if (const std::optional<Document> document = m_lib.document(id))
+        date = document->issueDate;
+    QString number;
+    if (const auto refusal
+        = ModelActions::apply(*this, [&](Library& library) { number = ::issue(library, id, date); })) {
+        ModelActions::showError(*this, *refusal);
+        return;
+    }
+    archivePDF(id);
+    m_toast->show(u"Issued "_s + number, u"checkmark.seal"_s, std::nullopt, nullptr);
+}
+
+void AppModel::savePDF(const QUuid& id)
+{
+    const std::optional<Document> document = m_lib.document(id);
+    if (!document)
+        return;
+    if (!pickSaveURL)
+        return;
+    const std::optional<QString> path = pickSaveURL(pdfName(*document), { FileType::pdf() });
+    if (!path || path->isEmpty())
+        return;
+    // Rendered after the panel closes, from the books as they are then.
+    const std::optional<QByteArray> data = pdfData(id);
+    if (!data)
+        return;
+    try {
+        writeFileAtomically(*path, *data);
+    } catch (const FileError& error) {
+        ModelActions::showError(*this, u"Couldn’t save: "_s + error.description());
+        return;
+    }
+    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s, std::nullopt, nullptr);
+}

@@ -1,0 +1,39 @@
+#include "DocumentState.h"
+
+namespace ModelActions {
+
+QString userText(const std::exception& error)
+{
+    // Every error type of the core keeps its user text, in UTF-8, as what() says.
+    return QString::fromUtf8(error.what());
+}
+
+std::optional<QString> apply(AppModel& model, const std::function<void(Library&)>& change)
+{
+    Library copy = model.lib();
+    try {
+        change(copy);
+    } catch (const std::exception& error) {
+        // The books as they were, whatever the change got to before it stopped.
+        model.setLib(model.lib());
+        return userText(error);
+    }
+    model.setLib(std::move(copy));
+    return std::nullopt;
+}
+
+void showError(AppModel& model, const QString& text)
+{
+    model.toast().show(text, QString::fromUtf16(kWarningSymbol), std::nullopt, nullptr);
+}
+
+QString partyName(const Library& library, const Document& document)
+{
+    if (document.billTo)
+        return document.billTo->name;
+    if (const std::optional<Client> client = library.client(document.clientID))
+        return client->name;
+    return {};
+}
+
+} // namespace ModelActions

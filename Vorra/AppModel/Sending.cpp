@@ -1,0 +1,61 @@
+#include "DocumentState.h"
+
+#include "Books/DocumentIndex.h"
+#include "Books/Lifecycle.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Sending a document to its client: issued first when it is a draft, composed from the reminder
+// texts, handed to the mail program with its PDF, and recorded once the mail program has it.
+
+void AppModel::email(const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
+    const std::optional<QString>& subject)
+{
+    std::optional<Document> document = m_lib.document(id);
+    if (!document)
+        return;
+    if (document->state == DocState::draft) {
+        if (document->kind == DocKind::estimate) {
+            // An estimate is numbered quietly: no "Issued" message and no archive here.
+            const auto refusal
+                = ModelActions::apply(*this, [&id](Library& library) { ::issue(library, id, std::nullopt); });
+            if (refusal) {
+                ModelActions::showError(*this, *refusal);
+                return;
+            }
+        } else {
+            issue(id);
+        }
+        document = m_lib.document(id);
+        if (!document || document->state == DocState::draft)
+            return; // issuing said why
+    }
+
+    const Day today = Day::today();
+    const Reminder::Tone chosen = tone.value_or(
+        Reminder::suggestedTone(std::max<qint64>(0, document->dueDate.daysUntil(today)), document->remindersSent));
+    Reminder::Draft mail = Reminder::draft(*document, m_lib, chosen, today);
+    if (subject)
+        mail.subject = *subject;
+    if (body)
+        mail.body = *body;
+    const std::optional<QString> attachment = archivePDF(id);
+
+    if (!mailer || !mailer(mail, attachment)) {
+        ModelActions::showError(*this, u"Couldn’t open your mail app."_s);
+        return;
+    }
+
+    // Recorded once the mail program has the message, whether or not the user then sends it.
+    if (documentIndex(m_lib, id) < 0)
+        return;
+    changeLib([&id, &today](Library& library) {
+        Document& sent = library.documents[documentIndex(library, id)];
+        if (!sent.sentOn) {
+            sent.sentOn = today;
+        } else {
+            ++sent.remindersSent;
+            sent.lastReminder = today;
+        }
+    });
+}

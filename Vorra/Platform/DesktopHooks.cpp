@@ -1,0 +1,119 @@
+#include "DesktopHooks.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+void installDesktopHooks(AppModel& model)
+{
+    model.mailer = DesktopHooks::compose;
+    model.reveal = DesktopHooks::reveal;
+    model.pickSaveURL = DesktopHooks::savePanel;
+    model.pickFolder = DesktopHooks::folderPanel;
+    model.pickFiles = DesktopHooks::openPanel;
+    model.confirm = DesktopHooks::alert;
+}
+
+namespace DesktopHooks {
+
+namespace {
+
+// The extension a save dialog adds to a name typed without one: the first type's first pattern's.
+QString defaultSuffix(const FileTypes& types)
+{
+    if (types.isEmpty() || types.first().patterns.isEmpty())
+        return {};
+    const QString& pattern = types.first().patterns.first();
+    return pattern.startsWith(u"*."_s) ? pattern.mid(2) : QString();
+}
+
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+void reveal(const QString& path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+            u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+        call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
+        if (bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+std::optional<QString> savePanel(const QString& proposedName, const FileTypes& types)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(types));
+    dialog.setDefaultSuffix(defaultSuffix(types));
+    dialog.setDirectory(documentsFolder());
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> folderPanel(const QString& prompt)
+{
+    QFileDialog dialog(QApplication::activeWindow(), prompt);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, u"Choose"_s);
+    dialog.setDirectory(documentsFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+QStringList openPanel(const FileTypes& types)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(nameFilters(types));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+bool isDestructive(const QString& buttonTitle)
+{
+    const QString lowered = buttonTitle.toLower();
+    return lowered.contains(u"void"_s) || lowered.contains(u"delete"_s);
+}
+
+bool alert(const QString& title, const QString& message, const QString& button)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText); // the title can hold a document number the user typed
+    box.setText(title);
+    box.setInformativeText(message);
+    QPushButton* confirm = box.addButton(QString(button).replace(u"&"_s, u"&&"_s),
+        isDestructive(button) ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(confirm);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == confirm;
+}
+
+} // namespace DesktopHooks

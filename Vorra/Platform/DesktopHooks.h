@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppModel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The desktop's own ways of doing what the model's platform hooks ask: the mail program, the file
+// manager, file and folder dialogs and a confirmation alert. The application installs them at
+// start-up; tests, the self-test and the screenshot mode put their own hooks in place instead.
+void installDesktopHooks(AppModel& model);
+
+namespace DesktopHooks {
+
+// Hands the mail to the mail program: xdg-email with the PDF attached, else a mailto link (without
+// the attachment). True when either took the message.
+bool compose(const Reminder::Draft& draft, const std::optional<QString>& attachment);
+// Shows the file or folder selected in the file manager, else opens the folder that holds it.
+void reveal(const QString& path);
+// The place to save a file, asked with the name proposed; none when cancelled.
+std::optional<QString> savePanel(const QString& proposedName, const FileTypes& types);
+// A folder, asked with the prompt; none when cancelled.
+std::optional<QString> folderPanel(const QString& prompt);
+// Existing files of the types, several at once; empty when cancelled.
+QStringList openPanel(const FileTypes& types);
+// Asks the question with the button and "Cancel"; true only for the button.
+bool alert(const QString& title, const QString& message, const QString& button);
+
+// The parts that decide what the desktop is given, apart from any window or process.
+
+// The recipient as it may be given to xdg-email: one plain address (no leading "-", no white space,
+// none of ? & , ; < > ' " #, which the tool or the mail program could read as an option or as
+// more fields); none otherwise, and the user fills it in.
+std::optional<QString> plainRecipient(const QString& to);
+// xdg-email's arguments for the mail, one argument per value, for running without a shell. Empty
+// texts are left out (the tool refuses them); line breaks in the subject become blanks.
+QStringList xdgEmailArguments(const Reminder::Draft& draft, const std::optional<QString>& attachment);
+// Whether a confirmation's button names a destructive act: its title contains "void" or "delete"
+// in any letter case.
+bool isDestructive(const QString& buttonTitle);
+
+} // namespace DesktopHooks

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ModelTestSupport.h"
+
+#include "Books/Lifecycle.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Loaded books of a Karnataka business with two clients (one in Karnataka, one in Maharashtra),
+// and platform hooks that record what they were asked and answer as the test says.
+class DocumentModelTest : public ModelTest {
+protected:
+    struct Mail {
+        Reminder::Draft draft;
+        std::optional<QString> attachment;
+    };
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        Library library;
+        library.business.name = u"Kaveri Studio"_s;
+        library.business.stateCode = u"29"_s;
+        library.business.email = u"hello@kaveri.example"_s;
+        Client nandi(u"Nandi Foods"_s);
+        nandi.stateCode = u"29"_s;
+        nandi.email = u"accounts@nandi.example"_s;
+        Client acme(u"Acme Traders"_s);
+        acme.stateCode = u"27"_s;
+        library.clients = { nandi, acme };
+        LibraryStore(libraryPath()).save(library);
+        m_model->load();
+        ASSERT_TRUE(m_model->loaded());
+
+        m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>& attachment) {
+            m_mails.append({ draft, attachment });
+            return m_mailerHandsOver;
+        };
+        m_model->reveal = [this](const QString& path) { m_revealed.append(path); };
+        m_model->pickSaveURL = [this](const QString& name, const FileTypes& types) {
+            m_proposedNames.append(name);
+            m_offeredTypes = types;
+            return m_saveAnswer;
+        };
+        m_model->pickFolder = [this](const QString& prompt) {
+            m_prompts.append(prompt);
+            return m_folderAnswer;
+        };
+        m_model->pickFiles = [this](const FileTypes& types) {
+            m_offeredTypes = types;
+            return m_filesAnswer;
+        };
+        m_model->confirm = [this](const QString& title, const QString& message, const QString& button) {
+            m_questions.append({ title, message, button });
+            return m_confirmAnswer;
+        };
+    }
+
+    const Client& nandi() const { return m_model->lib().clients.at(0); }
+    const Client& acme() const { return m_model->lib().clients.at(1); }
+
+    Document document(const QUuid& id) const { return m_model->lib().document(id).value(); }
+
+    // A draft of the kind for the client, with one line of one unit at the price (18 % GST).
+    QUuid draft(DocKind kind, const std::optional<QUuid>& client, qint64 priceMinor, Day issued = { 2025, 6, 1 })
+    {
+        Document made = m_model->newDocument(kind, client);
+        made.lines = { Line(u"Design work"_s, 1000, priceMinor, 1800) };
+        made.issueDate = issued;
+        made.dueDate = issued.addingDays(15);
+        made.roundOff = false;
+        m_model->update(made);
+        return made.id;
+    }
+
+    // An issued invoice to Nandi Foods for the price plus 18 % GST.
+    QUuid issuedInvoice(qint64 priceMinor, Day issued = { 2025, 6, 1 })
+    {
+        const QUuid id = draft(DocKind::invoice, nandi().id, priceMinor, issued);
+        m_model->issue(id);
+        EXPECT_EQ(document(id).state, DocState::issued);
+        return id;
+    }
+
+    QString toastText() const { return m_model->toast().current() ? m_model->toast().current()->text : QString(); }
+    QString toastSymbol() const { return m_model->toast().current() ? m_model->toast().current()->symbol : QString(); }
+
+    // The PDFs archived under the library's Invoices folder, as paths below it.
+    QStringList archived() const
+    {
+        QStringList files;
+        const QString root = libraryPath() + u"/Invoices"_s;
+        for (const QFileInfo& year : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            for (const QString& name : QDir(year.filePath()).entryList(QDir::Files, QDir::Name))
+                files << year.fileName() + u'/' + name;
+        }
+        return files;
+    }
+
+    // Waits on the event loop until the future has finished.
+    template <typename T>
+    static void await(const QFuture<T>& future)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 20000));
+    }
+
+    struct Question {
+        QString title;
+        QString message;
+        QString button;
+    };
+
+    QList<Mail> m_mails;
+    bool m_mailerHandsOver = true;
+    QStringList m_revealed;
+    QStringList m_proposedNames;
+    FileTypes m_offeredTypes;
+    std::optional<QString> m_saveAnswer;
+    QStringList m_prompts;
+    std::optional<QString> m_folderAnswer;
+    QStringList m_filesAnswer;
+    QList<Question> m_questions;
+    bool m_confirmAnswer = true;
+};

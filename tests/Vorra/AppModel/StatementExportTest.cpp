@@ -1,0 +1,182 @@
+#include "DocumentModelTest.h"
+
+#include "Books/Expenses.h"
+
+#include <QSignalSpy>
+#include <sys/stat.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+const QByteArray kOneLineQIF = "!Type:Bank\nD06/10/2025\nT-1,250.00\nPCity Taxi\n^\n";
+
+// Five lines of a CSV statement, the third one without a date.
+const QByteArray kCSV = "Date,Narration,Amount\n"
+                        "2025-06-01,UPI/BRIGHT PAPER CO/ok,-450.00\n"
+                        "2025-06-02,NEFT ACME TRADERS,11800.00\n"
+                        ",NO DATE,-10.00\n"
+                        "2025-06-04,ATM CASH,-2000.00\n"
+                        "2025-06-05,CARD FUEL STATION,-1500.00\n";
+
+} // namespace
+
+TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
+{
+    const QString qif = tempPath(u"taxi.qif"_s);
+    write(qif, kOneLineQIF);
+    m_model->changeLib([](Library& library) { library.business.receiptDateOrder = DateOrder::mdy; });
+    EXPECT_EQ(m_model->importStatement(qif), u"1 transaction added from QIF"_s);
+    EXPECT_EQ(toastText(), u"1 transaction added from QIF"_s);
+    EXPECT_EQ(toastSymbol(), u"tray.and.arrow.down"_s);
+    EXPECT_EQ(m_model->screen(), Screen::bank);
+    ASSERT_EQ(m_model->lib().transactions.size(), 1);
+    EXPECT_EQ(m_model->lib().transactions[0].accountID, m_model->lib().accounts.first().id);
+    EXPECT_EQ(m_model->lib().transactions[0].date, Day(2025, 6, 10));
+    EXPECT_TRUE(m_model->lib().transactions[0].isOpen());
+
+    // Again, with an expense the matcher can link this time.
+    Expense taxi(Day(2025, 6, 10));
+    taxi.vendor = u"City Taxi"_s;
+    taxi.amount = 125000;
+    m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
+    EXPECT_EQ(m_model->importStatement(qif), u"0 transactions added from QIF, 1 already here, 1 matched"_s);
+    EXPECT_EQ(m_model->lib().transactions[0].expenseID, taxi.id);
+
+    // A row that cannot be read is counted; "rows" stays plural.
+    const QString csv = tempPath(u"june.csv"_s);
+    write(csv, kCSV);
+    m_model->changeLib([](Library& library) { library.accounts.clear(); });
+    EXPECT_EQ(m_model->importStatement(csv), u"4 transactions added from CSV (1 rows skipped)"_s);
+    for (const BankTransaction& line : m_model->lib().transactions)
+        EXPECT_EQ(line.accountID.has_value(), line.source == u"taxi.qif"_s);
+}
+
+TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
+{
+    const QString empty = tempPath(u"empty.qif"_s);
+    write(empty, "!Type:Bank\n");
+    const QString folder = tempPath(u"folder.csv"_s);
+    QDir().mkpath(folder);
+    const QString fifo = tempPath(u"pipe.csv"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString unknown = tempPath(u"notes.dat"_s);
+    write(unknown, "just some words");
+
+    const struct {
+        QString file;
+        QString text; // the start of what is shown
+    } cases[] = {
+        { empty, u"No transactions were found in that file."_s },
+        { unknown, u"Vorra doesn’t recognise that file. Export a CSV, OFX or QIF statement from your bank."_s },
+        { folder, folder + u": "_s },
+        { fifo, fifo + u": Not a regular file"_s },
+        { tempPath(u"missing.csv"_s), tempPath(u"missing.csv"_s) + u": "_s },
+    };
+    m_model->setScreen(Screen::expenses);
+    const Library before = m_model->lib();
+    for (const auto& c : cases) {
+        const QString shown = m_model->importStatement(c.file);
+        EXPECT_TRUE(shown.startsWith(c.text)) << shown.toStdString();
+        EXPECT_EQ(toastText(), shown);
+        EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
+    }
+    EXPECT_EQ(m_model->screen(), Screen::expenses);
+    EXPECT_TRUE(m_model->lib() == before);
+}
+
+TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
+{
+    m_model->importStatement(); // nothing chosen
+    EXPECT_FALSE(m_model->toast().current());
+    EXPECT_EQ(m_offeredTypes.size(), 6);
+    EXPECT_EQ(m_offeredTypes.first(), FileType::commaSeparatedText());
+    EXPECT_EQ(m_offeredTypes.last().patterns, QStringList({ u"*.qif"_s }));
+
+    m_filesAnswer = { tempPath(u"a.qif"_s), tempPath(u"b.csv"_s) };
+    write(m_filesAnswer[0], kOneLineQIF);
+    write(m_filesAnswer[1], kCSV);
+    m_model->importStatement();
+    EXPECT_EQ(m_model->lib().transactions.size(), 5);
+    EXPECT_EQ(toastText(), u"4 transactions added from CSV (1 rows skipped)"_s); // the last file's
+}
+
+TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
+{
+    const QUuid invoice = issuedInvoice(100000);
+    Expense lost(Day(2025, 6, 3));
+    lost.vendor = u"Print Hub"_s;
+    Attachment missing;
+    missing.path = u"Receipts/2025-06/gone.pdf"_s;
+    missing.originalName = u"gone.pdf"_s;
+    lost.attachments = { missing, missing };
+    m_model->changeLib([&lost](Library& library) { upsert(library, lost); });
+
+    // Cancelled: nothing.
+    const FinancialYear year { 2025, 4 };
+    EXPECT_TRUE(m_model->exportYear(year, IncomeBasis::accrual).isFinished());
+    EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2025-26 bundle"_s }));
+    EXPECT_FALSE(m_model->exportRunning());
+
+    m_folderAnswer = tempPath(u"Exports"_s);
+    QSignalSpy progress(m_model.get(), &AppModel::exportProgress);
+    const QFuture<void> run = m_model->exportYear(year, IncomeBasis::cash);
+    EXPECT_TRUE(m_model->exportRunning());
+    // Asked again while it runs: the same run, no second question.
+    m_model->exportYear(year, IncomeBasis::cash);
+    EXPECT_EQ(m_prompts.size(), 2);
+    await(run);
+
+    EXPECT_FALSE(m_model->exportRunning());
+    ASSERT_TRUE(m_model->lastBundle());
+    EXPECT_EQ(*m_model->lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
+    EXPECT_TRUE(QFileInfo(*m_model->lastBundle()).isFile());
+    EXPECT_EQ(m_revealed, QStringList({ *m_model->lastBundle() }));
+    EXPECT_EQ(toastText(), u"Saved 1 PDFs, 0 receipts and 8 files · 2 receipt files missing"_s);
+    EXPECT_EQ(toastSymbol(), u"shippingbox"_s);
+    ASSERT_GE(progress.count(), 2);
+    EXPECT_EQ(progress.last().at(0), progress.last().at(1)); // ends at the whole
+    EXPECT_TRUE(QFileInfo::exists(tempPath(u"Exports/Vorra 2025-26 kaveri-studio/Invoices"_s)));
+    (void)invoice;
+}
+
+TEST_F(DocumentModelTest, FailedBundleKeepsTheLastOne)
+{
+    m_model->setLastBundle(u"/earlier.zip"_s);
+    // A folder below a plain file can never be made.
+    write(tempPath(u"blocker"_s), "x");
+    m_folderAnswer = tempPath(u"blocker/Exports"_s);
+    await(m_model->exportYear({ 2025, 4 }, IncomeBasis::accrual));
+    EXPECT_TRUE(toastText().startsWith(u"Export failed: "_s)) << toastText().toStdString();
+    EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
+    EXPECT_EQ(m_model->lastBundle(), u"/earlier.zip"_s);
+    EXPECT_TRUE(m_revealed.isEmpty());
+}
+
+TEST_F(DocumentModelTest, CSVIsWrittenWhereTheUserChoseOrTheReasonShown)
+{
+    CSV table({ u"Name"_s, u"Amount"_s });
+    table.add({ u"Rent"_s, u"100"_s });
+    m_model->exportCSV(table, u"Spending.csv"_s);
+    EXPECT_EQ(m_proposedNames, QStringList({ u"Spending.csv"_s }));
+    EXPECT_EQ(m_offeredTypes, FileTypes({ FileType::commaSeparatedText() }));
+    EXPECT_FALSE(m_model->toast().current());
+
+    m_saveAnswer = tempPath(u"spend.csv"_s);
+    m_model->exportCSV(table, u"Spending.csv"_s);
+    EXPECT_EQ(toastText(), u"Saved spend.csv"_s);
+    EXPECT_EQ(toastSymbol(), u"tablecells"_s);
+    QFile written(*m_saveAnswer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBFName,Amount\r\nRent,100\r\n"));
+
+    m_saveAnswer = tempPath(u"no such folder/spend.csv"_s);
+    m_model->exportCSV(table, u"Spending.csv"_s);
+    EXPECT_EQ(toastText(), u"No such file or directory"_s); // the system's reason
+    EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
+}

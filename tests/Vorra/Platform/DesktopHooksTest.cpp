@@ -1,0 +1,129 @@
+#include "Platform/DesktopHooks.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(DesktopHooks, OnlyAPlainAddressIsGivenToTheMailTool)
+{
+    const struct {
+        QString to;
+        std::optional<QString> passed;
+    } cases[] = {
+        { u"a@b.com"_s, u"a@b.com"_s },
+        { u"  accounts@nandi.example "_s, u"accounts@nandi.example"_s },
+        { u"a@b.com?attach=secret.txt"_s, std::nullopt },
+        { u"-a@b.com"_s, std::nullopt },
+        { u"--attach=/etc/passwd@x"_s, std::nullopt },
+        { u"a@b.com&cc=c@d.com"_s, std::nullopt },
+        { u"a@b.com,c@d.com"_s, std::nullopt },
+        { u"a@b.com;c@d.com"_s, std::nullopt },
+        { u"Name <a@b.com>"_s, std::nullopt },
+        { u"o'brien@b.com"_s, std::nullopt },
+        { u"a\"@b.com"_s, std::nullopt },
+        { u"a@b.com#x"_s, std::nullopt },
+        { u"a @b.com"_s, std::nullopt },
+        { u"mailto:a@b.com"_s, std::nullopt },
+        { u""_s, std::nullopt },
+        { u"not an address"_s, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopHooks::plainRecipient(c.to), c.passed) << c.to.toStdString();
+}
+
+TEST(DesktopHooks, MailToolArgumentsAreOneValueEach)
+{
+    const Reminder::Draft draft { u"a@b.com"_s, u"Invoice INV/25-26/001\r\nBcc: x@y.com"_s,
+        u"Hello,\n\n-n Thanks\n"_s };
+    EXPECT_EQ(DesktopHooks::xdgEmailArguments(draft, u"/books/Invoices/2025-26/Invoice INV-1 nandi.pdf"_s),
+        QStringList({ u"--utf8"_s, u"--subject"_s, u"Invoice INV/25-26/001  Bcc: x@y.com"_s, u"--body"_s,
+            u"Hello,\n\n-n Thanks\n"_s, u"--attach"_s, u"/books/Invoices/2025-26/Invoice INV-1 nandi.pdf"_s,
+            u"a@b.com"_s }));
+
+    // No recipient, no attachment, empty texts: only what the tool accepts.
+    const Reminder::Draft bare { u"a@b.com?attach=secret.txt"_s, QString(), QString() };
+    EXPECT_EQ(DesktopHooks::xdgEmailArguments(bare, std::nullopt), QStringList({ u"--utf8"_s }));
+}
+
+TEST(DesktopHooks, VoidAndDeleteButtonsAreDestructive)
+{
+    const struct {
+        QString title;
+        bool destructive;
+    } cases[] = {
+        { u"Void"_s, true },
+        { u"DELETE DRAFT"_s, true },
+        { u"Avoid"_s, true }, // a plain substring test
+        { u"Save"_s, false },
+        { u"Quit Anyway"_s, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopHooks::isDestructive(c.title), c.destructive) << c.title.toStdString();
+}
+
+TEST(DesktopHooks, InstallingPutsEveryHookInPlace)
+{
+    AppModel model(QStringLiteral("/nonexistent/Library"), std::make_shared<ManualScheduler>());
+    installDesktopHooks(model);
+    using Compose = bool (*)(const Reminder::Draft&, const std::optional<QString>&);
+    ASSERT_NE(model.mailer.target<Compose>(), nullptr);
+    EXPECT_EQ(*model.mailer.target<Compose>(), &DesktopHooks::compose);
+    EXPECT_TRUE(model.reveal && model.pickSaveURL && model.pickFolder && model.pickFiles && model.confirm);
+}
+
+// A stand-in for xdg-email that writes each argument it gets on a line of its own and ends with
+// the status it is told.
+class FakeMailTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile tool(m_folder.filePath(u"xdg-email"_s));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                   "exit \"$(cat \"$(dirname \"$0\")/status\")\"\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_folder.path()) + ":" + m_path);
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+
+    void exitWith(int status)
+    {
+        QFile file(m_folder.filePath(u"status"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(status));
+    }
+
+    QStringList arguments() const
+    {
+        QFile file(m_folder.filePath(u"args"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList list = QString::fromUtf8(file.readAll()).split(u"\n--\n"_s);
+        list.removeLast();
+        return list;
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_path;
+};
+
+TEST_F(FakeMailTool, ComposeRunsTheToolWithoutAShell)
+{
+    exitWith(0);
+    const Reminder::Draft draft { u"a@b.com"_s, u"Invoice $(touch pwned) `id`"_s, u"Line one\nLine 'two'\n"_s };
+    EXPECT_TRUE(DesktopHooks::compose(draft, u"/tmp/a file.pdf"_s));
+    EXPECT_EQ(arguments(), DesktopHooks::xdgEmailArguments(draft, u"/tmp/a file.pdf"_s));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(u"pwned"_s)));
+}
+
+TEST_F(FakeMailTool, ComposeReportsFailureWhenTheToolFailsAndNoLinkOpens)
+{
+    exitWith(3); // no mail program, and the offscreen platform opens no mailto link
+    EXPECT_FALSE(DesktopHooks::compose({ u"a@b.com"_s, u"Subject"_s, u"Body"_s }, std::nullopt));
+    EXPECT_FALSE(arguments().isEmpty());
+}
