@@ -167,10 +167,10 @@ void FirstSteps::perform(int step)
         // PENDING m_model.chooseReceipts(std::nullopt);
         return;
     case 2:
-        // PENDING m_model.newClient();
+        m_model.newClient();
         return;
     case 3:
-        // PENDING m_model.newDocument(DocKind::invoice, std::nullopt);
+        m_model.newDocument(DocKind::invoice, std::nullopt);
         return;
     }
 }

@@ -176,7 +176,7 @@ QWidget* HomeView::headerControls()
     auto* invoice = new VorraButton(VorraButton::Kind::primary, u"Invoice"_s);
     invoice->setObjectName(u"newInvoice"_s);
     invoice->setSymbol(u"plus"_s);
-    connect(invoice, &QAbstractButton::clicked, this, [] { /* PENDING m_model.newDocument(DocKind::invoice); */ });
+    connect(invoice, &QAbstractButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice); });
 
     for (QWidget* w :
         { static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_thisMonth), static_cast<QWidget*>(m_next),

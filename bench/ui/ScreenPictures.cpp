@@ -5,7 +5,7 @@
 #include "AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
-// #include "ReportsView/ReportsView.h"
+#include "ReportsView/ReportsView.h"
 #include "Theme/Appearance.h"
 
 #include <QApplication>
@@ -19,7 +19,9 @@ namespace {
 void save(QWidget* screen, Theme::Appearance appearance, const QString& path)
 {
     Theme::forceAppearance(screen, appearance);
-    screen->resize(1320 - Theme::railWidth, 820);
+    // VORRA_PICTURES_HEIGHT shows more of a long screen than the window would.
+    const int height = qEnvironmentVariableIntValue("VORRA_PICTURES_HEIGHT");
+    screen->resize(1320 - Theme::railWidth, height > 0 ? height : 820);
     screen->show();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -48,9 +50,9 @@ int main(int argc, char** argv)
             HomeView home(model);
             save(&home, a, folder.filePath(prefix + u"home-"_s + look + u".png"_s));
         }
-        for (int tab = 0; tab < 0; ++tab) {
+        for (int tab = 0; tab < 5; ++tab) {
             model.setReportTab(tab);
-            QWidget reports;
+            ReportsView reports(model);
             save(&reports, a, folder.filePath(prefix + u"reports-%1-"_s.arg(tab) + look + u".png"_s));
         }
     }
