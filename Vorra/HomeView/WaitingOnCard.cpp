@@ -40,32 +40,45 @@ WaitingOnCard::WaitingOnCard(AppModel& model, QWidget* parent)
 QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Day& today)
 {
     const StatusIndex index(library);
+    // An invoice with money due is late exactly when its due date has passed. Late ones first, then
+    // by due date, then in the books' order: the first few of that order, without sorting the rest.
     struct Owed {
         const Document* document;
+        qint64 balance;
         bool late;
+        qsizetype position;
     };
-    QList<Owed> owed;
-    for (const Document& document : library.documents) {
-        if (document.kind == DocKind::invoice && document.state == DocState::issued && index.balance(document) > 0)
-            owed.append({ &document, index.status(document, today) == DocStatus::overdue });
-    }
-    std::stable_sort(owed.begin(), owed.end(), [](const Owed& a, const Owed& b) {
+    auto before = [](const Owed& a, const Owed& b) {
         if (a.late != b.late)
             return a.late;
-        return a.document->dueDate < b.document->dueDate;
-    });
+        if (a.document->dueDate != b.document->dueDate)
+            return a.document->dueDate < b.document->dueDate;
+        return a.position < b.position;
+    };
+    QList<Owed> owed;
+    qsizetype position = 0;
+    for (const Document& document : library.documents) {
+        ++position;
+        if (document.kind != DocKind::invoice || document.state != DocState::issued)
+            continue;
+        const qint64 balance = index.balance(document);
+        if (balance > 0)
+            owed.append({ &document, balance, document.dueDate < today, position });
+    }
+    const auto shown = owed.begin() + std::min(maxRows, owed.size());
+    std::partial_sort(owed.begin(), shown, owed.end(), before);
 
     QList<Row> rows;
-    for (qsizetype i = 0; i < std::min(maxRows, owed.size()); ++i) {
-        const Document& d = *owed.at(i).document;
+    for (auto it = owed.begin(); it != shown; ++it) {
+        const Document& d = *it->document;
         Row row;
         row.id = d.id;
         row.client = HomeRows::clientName(library, d);
-        row.late = owed.at(i).late;
+        row.late = it->late;
         row.detail = row.late
             ? d.displayNumber() + u" \u00B7 "_s + QString::number(index.daysOverdue(d, today)) + u" days late"_s
             : d.displayNumber() + u" \u00B7 due "_s + d.dueDate.formatted(u"d MMM");
-        row.balance = MoneyFormat::string(index.balance(d), Currency::of(d.currency), true, true);
+        row.balance = MoneyFormat::string(it->balance, Currency::of(d.currency), true, true);
         rows.append(row);
     }
     return rows;
