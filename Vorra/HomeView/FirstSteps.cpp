@@ -1,6 +1,6 @@
 #include "FirstSteps.h"
 
-#include "HomeRows.h"
+#include "RootView/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Tax/GSTIN.h"
@@ -148,7 +148,7 @@ void FirstSteps::setSteps(const QList<Step>& steps)
 
 void FirstSteps::rebuild()
 {
-    HomeRows::clear(m_list);
+    ScreenPieces::clear(m_list);
     for (int i = 0; i < m_steps.size(); ++i) {
         auto* row = new StepRow(i + 1, m_steps.at(i));
         row->setObjectName(u"step%1"_s.arg(i + 1));

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -24,11 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
-};
 
 class VerticalRule : public QWidget {
 public:
@@ -82,7 +76,7 @@ struct HomeView::Caches {
 };
 
 HomeView::HomeView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_month(Day::today().firstOfMonth())
     , m_caches(std::make_unique<Caches>())
@@ -92,7 +86,7 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new Page;
+    auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -134,6 +128,7 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     column->addLayout(stack);
 
     scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -187,28 +182,7 @@ QWidget* HomeView::headerControls()
 
 void HomeView::bind()
 {
-    connect(&m_model, &AppModel::libChanged, this, &HomeView::scheduleRefresh);
-}
-
-void HomeView::scheduleRefresh()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        if (isVisible())
-            refresh();
-        else
-            m_stale = true;
-    });
-}
-
-void HomeView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        refresh();
+    connect(&m_model, &AppModel::libChanged, this, &HomeView::requestRefresh);
 }
 
 void HomeView::setMonth(const Day& month)
@@ -238,7 +212,6 @@ void HomeView::showThisMonth()
 
 void HomeView::refresh()
 {
-    m_stale = false;
     const Library& lib = m_model.lib();
     const quint64 revision = m_model.revision();
     const Day today = Day::today();

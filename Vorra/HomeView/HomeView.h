@@ -5,7 +5,7 @@
 
 #include "Reports/MonthRow.h"
 
-#include <QWidget>
+#include "RootView/ScreenView.h"
 
 class AppModel;
 class FirstSteps;
@@ -20,7 +20,7 @@ class YearStrip;
 // the latest slips, the financial year month by month, loose ends and, for empty books, the first
 // steps. The month shown is the screen's own; everything else comes from the model's books and is
 // worked out again only when the books, the month or the day change.
-class HomeView : public QWidget {
+class HomeView : public ScreenView {
     Q_OBJECT
 public:
     HomeView(AppModel& model, QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ public:
 
     // Works out what changed and shows it now (it otherwise happens once per turn of the event
     // loop after the model changes, and only while the screen is visible).
-    void refresh();
+    void refresh() override;
 
     PageHeader* header() const { return m_header; }
     VorraButton* previousButton() const { return m_previous; }
@@ -52,21 +52,15 @@ signals:
     // The first steps' business details row asks for the settings window.
     void settingsRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Caches;
 
     QWidget* headerControls();
     void bind();
-    void scheduleRefresh();
 
     AppModel& m_model;
     Day m_month;
     std::unique_ptr<Caches> m_caches;
-    bool m_refreshQueued = false;
-    bool m_stale = false;
 
     PageHeader* m_header = nullptr;
     VorraButton* m_previous = nullptr;

@@ -1,6 +1,6 @@
 #include "LatestSlips.h"
 
-#include "HomeRows.h"
+#include "RootView/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"
@@ -120,7 +120,7 @@ void LatestSlips::setEntries(const QList<Entry>& entries)
 
 void LatestSlips::rebuild()
 {
-    HomeRows::clear(m_list);
+    ScreenPieces::clear(m_list);
     if (m_entries.isEmpty()) {
         auto* slip = new Slip(false, true);
         auto* text = new ThemedLabel(

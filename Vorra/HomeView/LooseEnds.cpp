@@ -1,6 +1,6 @@
 #include "LooseEnds.h"
 
-#include "HomeRows.h"
+#include "RootView/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"
@@ -147,12 +147,12 @@ void LooseEnds::addRow(const QString& objectName, const QString& symbol, const Q
 
 void LooseEnds::rebuild(const QString& homeCurrency)
 {
-    HomeRows::clear(m_list);
+    ScreenPieces::clear(m_list);
     const Counts& c = m_counts;
     AppModel& m = m_model;
     if (c.unbilled > 0) {
         addRow(u"unbilled"_s, u"arrow.uturn.forward"_s,
-            HomeRows::counted(c.unbilled, u"billable expense"_s) + u" to re-bill"_s,
+            ScreenPieces::counted(c.unbilled, u"billable expense"_s) + u" to re-bill"_s,
             MoneyFormat::string(c.unbilledTotal, Currency::of(homeCurrency), true, true), [&m] {
                 m.setReportTab(4);
                 m.setScreen(Screen::reports);
@@ -160,27 +160,27 @@ void LooseEnds::rebuild(const QString& homeCurrency)
     }
     if (c.openBankLines > 0) {
         addRow(u"openBankLines"_s, u"building.columns"_s,
-            HomeRows::counted(c.openBankLines, u"bank line"_s) + u" to match"_s, {}, [&m] {
+            ScreenPieces::counted(c.openBankLines, u"bank line"_s) + u" to match"_s, {}, [&m] {
                 m.setBankFilter(0);
                 m.setScreen(Screen::bank);
             });
     }
     if (c.withoutAmount > 0) {
         addRow(u"withoutAmount"_s, u"questionmark.square.dashed"_s,
-            HomeRows::counted(c.withoutAmount, u"slip"_s) + u" without an amount"_s, {}, [&m] {
+            ScreenPieces::counted(c.withoutAmount, u"slip"_s) + u" without an amount"_s, {}, [&m] {
                 m.setExpenseFilter(ExpenseFilter::all);
                 m.setScreen(Screen::expenses);
             });
     }
     if (c.withoutReceipt > 0) {
         addRow(u"withoutReceipt"_s, u"doc.badge.plus"_s,
-            HomeRows::counted(c.withoutReceipt, u"expense"_s) + u" without a receipt"_s, {}, [&m] {
+            ScreenPieces::counted(c.withoutReceipt, u"expense"_s) + u" without a receipt"_s, {}, [&m] {
                 m.setExpenseFilter(ExpenseFilter::noReceipt);
                 m.setScreen(Screen::expenses);
             });
     }
     if (c.draftInvoices > 0) {
-        addRow(u"draftInvoices"_s, u"doc.text"_s, HomeRows::counted(c.draftInvoices, u"draft invoice"_s), {}, [&m] {
+        addRow(u"draftInvoices"_s, u"doc.text"_s, ScreenPieces::counted(c.draftInvoices, u"draft invoice"_s), {}, [&m] {
             m.setDocKind(DocKind::invoice);
             m.setDocFilter(DocFilter::drafts);
             m.setScreen(Screen::invoices);

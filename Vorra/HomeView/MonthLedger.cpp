@@ -1,6 +1,6 @@
 #include "MonthLedger.h"
 
-#include "HomeRows.h"
+#include "RootView/ScreenPieces.h"
 #include "TinGauge.h"
 
 #include "Models/Business.h"
@@ -114,7 +114,7 @@ void MonthLedger::setFigures(const MonthFigures& f, const Business& business)
     m_cameIn->set(u"Came in"_s, money(f.cameIn),
         f.billed == f.cameIn ? u"Payments received"_s : u"Received \u00B7 "_s + money(f.billed) + u" billed"_s,
         Theme::tin);
-    m_wentOut->set(u"Went out"_s, money(f.wentOut), HomeRows::counted(f.expenseCount, u"expense"_s), Theme::ink);
+    m_wentOut->set(u"Went out"_s, money(f.wentOut), ScreenPieces::counted(f.expenseCount, u"expense"_s), Theme::ink);
 
     const bool taxed = chargesTax(business.regime);
     m_taxDivider->setVisible(taxed);

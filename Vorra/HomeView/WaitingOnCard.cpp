@@ -1,6 +1,6 @@
 #include "WaitingOnCard.h"
 
-#include "HomeRows.h"
+#include "RootView/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Books/DocumentStatus.h"
@@ -17,6 +17,20 @@
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The buyer frozen into the invoice when it was issued, else its client's name, else "—".
+QString clientName(const Library& library, const Document& document)
+{
+    if (document.billTo)
+        return document.billTo->name;
+    if (const std::optional<Client> client = library.client(document.clientID))
+        return client->name;
+    return u"\u2014"_s;
+}
+
+} // namespace
 
 WaitingOnCard::WaitingOnCard(AppModel& model, QWidget* parent)
     : Card(Theme::Space::l, false, parent)
@@ -73,7 +87,7 @@ QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Da
         const Document& d = *it->document;
         Row row;
         row.id = d.id;
-        row.client = HomeRows::clientName(library, d);
+        row.client = clientName(library, d);
         row.late = it->late;
         row.detail = row.late
             ? d.displayNumber() + u" \u00B7 "_s + QString::number(index.daysOverdue(d, today)) + u" days late"_s
@@ -101,7 +115,7 @@ void WaitingOnCard::setContent(const QList<Row>& rows, const QString& total)
 
 void WaitingOnCard::rebuild()
 {
-    HomeRows::clear(m_list);
+    ScreenPieces::clear(m_list);
     if (m_rows.isEmpty()) {
         auto* none = new ThemedLabel(u"Nobody owes you anything right now."_s, Theme::Typo::body(), Theme::ink3);
         none->setAlignment(Qt::AlignCenter);
@@ -111,7 +125,7 @@ void WaitingOnCard::rebuild()
     }
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (i > 0)
-            m_list->addWidget(HomeRows::hairline());
+            m_list->addWidget(ScreenPieces::hairline());
         m_list->addWidget(rowWidget(m_rows.at(i)));
     }
 }

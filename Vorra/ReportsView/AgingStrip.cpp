@@ -2,8 +2,8 @@
 
 #include "ReportPaint.h"
 
-#include "HomeView/HomeRows.h"
 #include "Money/MoneyFormat.h"
+#include "RootView/ScreenPieces.h"
 #include "Theme/Kicker.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -86,7 +86,7 @@ void AgingStrip::setRows(const QList<AgingRow>& rows, const QString& currency)
     QStringList spoken;
     for (const AgingRow& row : rows) {
         spoken.append(row.label + u" "_s + MoneyFormat::string(row.amount, Currency::of(currency), true, true) + u", "_s
-            + HomeRows::counted(row.count, u"invoice"_s));
+            + ScreenPieces::counted(row.count, u"invoice"_s));
     }
     setAccessibleName(spoken.join(u"; "_s));
     update();
@@ -133,6 +133,6 @@ void AgingStrip::paintEvent(QPaintEvent*)
         ReportPaint::capsule(p, barRect(i), Theme::color(tone, a));
         y += kBar + kSpacing;
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), ReportPaint::lineHeight(Theme::Typo::small())),
-            HomeRows::counted(row.count, u"invoice"_s), Theme::Typo::small(), Theme::color(Theme::ink3, a));
+            ScreenPieces::counted(row.count, u"invoice"_s), Theme::Typo::small(), Theme::color(Theme::ink3, a));
     }
 }

@@ -13,9 +13,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
-#include <QAbstractItemView>
 #include <QHash>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <numeric>
@@ -191,7 +189,7 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const qreal right = item.right() + 1 - kPad;
     if (header) {
         const QRectF button = buttonRect(option.rect);
-        VorraButton::paint(p, button, VorraButton::Kind::primary, addText(), m_pressed == index, widget);
+        VorraButton::paint(p, button, VorraButton::Kind::primary, addText(), m_press.isDown(index), widget);
         const QRectF line(left, item.top() + kPad, 0, headerLine());
         const QString total = index.data(BillableModel::AmountRole).toString();
         const qreal totalWidth = QFontMetricsF(Theme::Typo::amountStrong()).horizontalAdvance(total) + 1;
@@ -228,27 +226,12 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 bool BillableDelegate::editorEvent(
     QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return false;
     if (BillableModel::Kind(index.data(BillableModel::KindRole).toInt()) != BillableModel::Kind::header)
         return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool onButton = mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position());
-    auto repaint = [&] {
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-            view->viewport()->update(option.rect);
-    };
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_pressed = onButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
-        repaint();
-        return onButton;
-    }
-    const bool clicked = onButton && m_pressed == index;
-    m_pressed = QPersistentModelIndex();
-    repaint();
-    if (clicked) {
+    const RowButtonPress::Outcome outcome = m_press.handle(event, option, index, buttonRect(option.rect));
+    if (outcome == RowButtonPress::Outcome::clicked) {
         emit addToInvoice(index.data(BillableModel::ExpensesRole).value<QList<QUuid>>(),
             index.data(BillableModel::ClientRole).toUuid());
     }
-    return clicked;
+    return outcome != RowButtonPress::Outcome::ignored;
 }

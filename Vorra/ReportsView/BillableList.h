@@ -3,6 +3,8 @@
 #include "Models/Expense.h"
 #include "Money/Day.h"
 
+#include "RowButtonPress.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -68,5 +70,5 @@ signals:
     void addToInvoice(const QList<QUuid>& expenses, const QUuid& client);
 
 private:
-    QPersistentModelIndex m_pressed;
+    RowButtonPress m_press;
 };

@@ -11,8 +11,6 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -126,7 +124,7 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     Shapes::fillRounded(p, row, 10, Theme::color(Theme::panel, a));
 
     const QRectF button = buttonRect(option.rect);
-    VorraButton::paint(p, button, VorraButton::Kind::secondary, remindText(), m_pressed == index, widget);
+    VorraButton::paint(p, button, VorraButton::Kind::secondary, remindText(), m_press.isDown(index), widget);
 
     qreal right = button.left() - kSpacing;
     const QRectF balance(right - kBalance, row.top(), kBalance, row.height());
@@ -154,24 +152,8 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 bool OpenInvoiceDelegate::editorEvent(
     QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool onButton = mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position());
-    // The pressed look shows while the button is held.
-    auto repaint = [&] {
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-            view->viewport()->update(option.rect);
-    };
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_pressed = onButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
-        repaint();
-        return onButton;
-    }
-    const bool clicked = onButton && m_pressed == index;
-    m_pressed = QPersistentModelIndex();
-    repaint();
-    if (clicked)
+    const RowButtonPress::Outcome outcome = m_press.handle(event, option, index, buttonRect(option.rect));
+    if (outcome == RowButtonPress::Outcome::clicked)
         emit remindClicked(index.data(OpenInvoiceModel::IdRole).toUuid());
-    return clicked;
+    return outcome != RowButtonPress::Outcome::ignored;
 }

@@ -3,6 +3,8 @@
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
 
+#include "RowButtonPress.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -62,5 +64,5 @@ signals:
     void remindClicked(const QUuid& invoice);
 
 private:
-    QPersistentModelIndex m_pressed;
+    RowButtonPress m_press;
 };

@@ -20,17 +20,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
-};
 
 QString subtitleOf(const FinancialYear& year, const QString& currency)
 {
@@ -40,7 +34,7 @@ QString subtitleOf(const FinancialYear& year, const QString& currency)
 } // namespace
 
 ReportsView::ReportsView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_tax { TaxPeriod::quarter, Day::today() }
 {
@@ -66,7 +60,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new Page;
+    auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 0, 24, 30);
     stack->setSpacing(0);
@@ -82,6 +76,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     }
     stack->addStretch(1);
     scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     connect(m_taxTab, &TaxTab::scopeChosen, this, &ReportsView::setTaxScope);
@@ -124,28 +119,7 @@ void ReportsView::bind()
 {
     for (auto signal : { &AppModel::libChanged, &AppModel::reportTabChanged, &AppModel::reportFYChanged,
              &AppModel::reportBasisChanged })
-        connect(&m_model, signal, this, &ReportsView::scheduleRefresh);
-}
-
-void ReportsView::scheduleRefresh()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        if (isVisible())
-            refresh();
-        else
-            m_stale = true;
-    });
-}
-
-void ReportsView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        refresh();
+        connect(&m_model, signal, this, &ReportsView::requestRefresh);
 }
 
 QList<FinancialYear> ReportsView::yearsOf(const Library& library, const Day& today)
@@ -211,7 +185,6 @@ void ReportsView::showYears(const QList<FinancialYear>& years)
 
 void ReportsView::refresh()
 {
-    m_stale = false;
     const Library& lib = m_model.lib();
     const Day today = Day::today();
     const YearsKey yearsKey { m_model.revision(), today };

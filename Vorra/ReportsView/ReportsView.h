@@ -3,7 +3,7 @@
 #include "ReportExport.h"
 #include "TaxPeriod.h"
 
-#include <QWidget>
+#include "RootView/ScreenView.h"
 
 #include <optional>
 
@@ -23,7 +23,7 @@ class VorraButton;
 // year-end bundle, the five report tabs, and the chosen tab's report. The tab, the year and the
 // income basis are the model's; the tax tab's period is the screen's own and starts on the quarter
 // around today. Each tab keeps what it worked out until the books or its choices change.
-class ReportsView : public QWidget {
+class ReportsView : public ScreenView {
     Q_OBJECT
 public:
     ReportsView(AppModel& model, QWidget* parent = nullptr);
@@ -44,7 +44,7 @@ public:
 
     // Works out what changed and shows it now (otherwise once per turn of the event loop after a
     // change, and only while the screen is visible).
-    void refresh();
+    void refresh() override;
 
     PageHeader* header() const { return m_header; }
     PopUpPicker* yearPicker() const { return m_years; }
@@ -57,19 +57,13 @@ public:
     // The tab view shown now.
     ReportTabView* shownTab() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* headerControls();
     void bind();
-    void scheduleRefresh();
     void showYears(const QList<FinancialYear>& years);
 
     AppModel& m_model;
     TaxPeriod m_tax;
-    bool m_refreshQueued = false;
-    bool m_stale = false;
 
     struct YearsKey {
         quint64 revision;

@@ -3,10 +3,10 @@
 #include "ReportPaint.h"
 
 #include "AppModel.h"
-#include "HomeView/HomeRows.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
+#include "RootView/ScreenPieces.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Shapes.h"
@@ -42,7 +42,7 @@ public:
         , m_fraction(std::clamp(double(row.amount) / double(total), 0.0, 1.0))
         , m_amount(MoneyFormat::string(row.amount, Currency::of(currency), true, true))
         , m_share(QString::number(SpendingTab::percentOf(row.amount, total)) + u'%')
-        , m_slips(HomeRows::counted(row.count, u"slip"_s))
+        , m_slips(ScreenPieces::counted(row.count, u"slip"_s))
         , m_color(Theme::fromHex(row.colorHex))
     {
         setText(row.name);
@@ -147,7 +147,7 @@ void SpendingTab::refresh(const ReportContext& context)
 
 void SpendingTab::rebuild(const QString& currency)
 {
-    HomeRows::clear(m_list);
+    ScreenPieces::clear(m_list);
     if (m_rows.isEmpty()) {
         m_list->addWidget(new EmptyState(u"chart.bar"_s, u"No expenses this year"_s, {}, std::nullopt, {}));
         return;

@@ -4,10 +4,10 @@
 
 #include "AppModel.h"
 #include "Fields/SegmentPicker.h"
-#include "HomeView/HomeRows.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
+#include "RootView/ScreenPieces.h"
 #include "Theme/Card.h"
 #include "Theme/Leader.h"
 #include "Theme/ThemedLabel.h"
@@ -73,7 +73,7 @@ QWidget* TaxTab::vatCardWidget()
     for (int i = 0; i < 4; ++i) {
         const bool total = i == 3;
         if (total)
-            card->contentLayout()->addWidget(HomeRows::hairline());
+            card->contentLayout()->addWidget(ScreenPieces::hairline());
         auto* row = new QHBoxLayout;
         auto* label = new ThemedLabel({}, total ? Theme::Typo::heading() : Theme::Typo::body(), Theme::ink);
         auto* amount = new ThemedLabel(

@@ -1,6 +1,5 @@
-#include "HomeRows.h"
+#include "ScreenPieces.h"
 
-#include "Models/Library.h"
 #include "Theme/Theme.h"
 
 #include <QLayout>
@@ -25,16 +24,7 @@ protected:
 
 } // namespace
 
-namespace HomeRows {
-
-QString clientName(const Library& library, const Document& document)
-{
-    if (document.billTo)
-        return document.billTo->name;
-    if (const std::optional<Client> client = library.client(document.clientID))
-        return client->name;
-    return u"\u2014"_s;
-}
+namespace ScreenPieces {
 
 QWidget* hairline()
 {
@@ -57,4 +47,4 @@ QString counted(qint64 count, const QString& noun)
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
 }
 
-} // namespace HomeRows
+} // namespace ScreenPieces
