@@ -10,6 +10,8 @@
 #include "Theme/VorraButton.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -138,6 +140,17 @@ QList<FirstSteps::Step> FirstSteps::stepsOf(const Library& library)
     };
 }
 
+bool FirstSteps::openSettings()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* action = window->findChild<QAction*>(u"settingsAction"_s)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 void FirstSteps::setSteps(const QList<Step>& steps)
 {
     if (steps == m_steps && !m_steps.isEmpty())
@@ -161,7 +174,7 @@ void FirstSteps::perform(int step)
 {
     switch (step) {
     case 0:
-        emit settingsRequested();
+        openSettings();
         return;
     case 1:
         // PENDING m_model.chooseReceipts(std::nullopt);

@@ -27,12 +27,11 @@ public:
     // Whether the home screen shows the card: no expense and no document yet.
     static bool wanted(const Library& library);
     static QList<Step> stepsOf(const Library& library);
+    // Opens the settings window as its menu command does: the "Settings…" action (object name
+    // "settingsAction") of whichever window of the application carries it. False when none does.
+    static bool openSettings();
     void setSteps(const QList<Step>& steps);
     const QList<Step>& steps() const { return m_steps; }
-
-signals:
-    // The business details step asks for the settings window.
-    void settingsRequested();
 
 private:
     void rebuild();

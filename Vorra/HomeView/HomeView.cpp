@@ -112,7 +112,6 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
 
     m_firstSteps = new FirstSteps(m_model);
     m_firstSteps->hide();
-    connect(m_firstSteps, &FirstSteps::settingsRequested, this, &HomeView::settingsRequested);
     stack->addWidget(m_firstSteps);
 
     auto* year = new QHBoxLayout;
@@ -183,6 +182,18 @@ QWidget* HomeView::headerControls()
 void HomeView::bind()
 {
     connect(&m_model, &AppModel::libChanged, this, &HomeView::requestRefresh);
+    connect(&m_model, &AppModel::screenChanged, this, &HomeView::screenChanged);
+    m_entered = m_model.screen() == Screen::vorra;
+}
+
+void HomeView::screenChanged()
+{
+    const bool entered = m_model.screen() == Screen::vorra;
+    if (entered && !m_entered && m_month != Day::today().firstOfMonth()) {
+        m_month = Day::today().firstOfMonth();
+        requestRefresh();
+    }
+    m_entered = entered;
 }
 
 void HomeView::setMonth(const Day& month)

@@ -48,18 +48,17 @@ public:
     YearStrip* yearStrip() const { return m_yearStrip; }
     LooseEnds* looseEnds() const { return m_looseEnds; }
 
-signals:
-    // The first steps' business details row asks for the settings window.
-    void settingsRequested();
-
 private:
     struct Caches;
 
     QWidget* headerControls();
     void bind();
+    // Entering the screen starts again on this month.
+    void screenChanged();
 
     AppModel& m_model;
     Day m_month;
+    bool m_entered = false; // the model's screen is this one
     std::unique_ptr<Caches> m_caches;
 
     PageHeader* m_header = nullptr;

@@ -120,6 +120,18 @@ void ReportsView::bind()
     for (auto signal : { &AppModel::libChanged, &AppModel::reportTabChanged, &AppModel::reportFYChanged,
              &AppModel::reportBasisChanged })
         connect(&m_model, signal, this, &ReportsView::requestRefresh);
+    connect(&m_model, &AppModel::screenChanged, this, &ReportsView::screenChanged);
+    m_entered = m_model.screen() == Screen::reports;
+}
+
+void ReportsView::screenChanged()
+{
+    const bool entered = m_model.screen() == Screen::reports;
+    if (entered && !m_entered) {
+        m_tax = { TaxPeriod::quarter, Day::today() };
+        requestRefresh();
+    }
+    m_entered = entered;
 }
 
 QList<FinancialYear> ReportsView::yearsOf(const Library& library, const Day& today)

@@ -60,10 +60,13 @@ public:
 private:
     QWidget* headerControls();
     void bind();
+    // Entering the screen starts the tax tab again on the quarter around today.
+    void screenChanged();
     void showYears(const QList<FinancialYear>& years);
 
     AppModel& m_model;
     TaxPeriod m_tax;
+    bool m_entered = false; // the model's screen is this one
 
     struct YearsKey {
         quint64 revision;

@@ -10,6 +10,9 @@
 #include "Theme/VorraButton.h"
 #include "Vorra/ScreenTesting.h"
 
+#include <QAction>
+#include <QSignalSpy>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace ReportsTest;
 
@@ -131,6 +134,21 @@ TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)
     EXPECT_EQ(view->yearStrip()->title(), u"Year 2025-26"_s);
 }
 
+TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
+{
+    HomeView* view = open(new HomeView(model()));
+    view->setMonth({ 2025, 3, 1 });
+    model().setSheet(Sheet::recurring()); // a sheet over the screen is not leaving it
+    model().setScreen(Screen::vorra);
+    QApplication::processEvents();
+    EXPECT_EQ(view->month(), Day(2025, 3, 1));
+    model().setScreen(Screen::invoices);
+    model().setScreen(Screen::vorra);
+    QApplication::processEvents();
+    EXPECT_EQ(view->month(), Day(2025, 6, 1));
+    EXPECT_EQ(view->header()->titleLabel()->text(), u"June 2025"_s);
+}
+
 TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
 {
     HomeView* view = open(new HomeView(model()));
@@ -181,6 +199,12 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     // A client marks step 3 while the card shows; a draft invoice removes the card.
     model().setLib(lib);
     HomeView* view = open(new HomeView(model()));
+    // The business details open the settings window through its menu command.
+    auto* settings = new QAction(m_window.get());
+    settings->setObjectName(u"settingsAction"_s);
+    QSignalSpy opened(settings, &QAction::triggered);
+    view->firstSteps()->findChild<QAbstractButton*>(u"step1"_s)->click();
+    EXPECT_EQ(opened.count(), 1);
     view->firstSteps()->findChild<QAbstractButton*>(u"step3"_s)->click();
     EXPECT_EQ(model().lib().clients.size(), 1);
     EXPECT_EQ(model().screen(), Screen::clients);

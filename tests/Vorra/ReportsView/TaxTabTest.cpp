@@ -141,6 +141,14 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     EXPECT_EQ(view->taxPeriod(), Period::fy(model().reportFY()));
     tab->scopePicker()->segment(0)->click();
     EXPECT_EQ(tab->periodLabel(), u"March 2025"_s);
+    // Leaving the screen and coming back: the quarter around today, the tab kept.
+    model().setScreen(Screen::reports);
+    model().setScreen(Screen::bank);
+    model().setScreen(Screen::reports);
+    QApplication::processEvents();
+    EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
+    EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
+    EXPECT_EQ(model().reportTab(), 2);
 
     Library vat = books();
     vat.business.regime = TaxRegime::simple;
@@ -152,7 +160,7 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
 
     Library none = books();
     none.business.regime = TaxRegime::none;
-    addDoc(none, { .issued = { 2025, 3, 10 }, .lines = { line(250000, 0) } });
+    addDoc(none, { .issued = { 2025, 5, 10 }, .lines = { line(250000, 0) } });
     model().setLib(none);
     QApplication::processEvents();
     EXPECT_TRUE(tab->vatCard()->isHidden());
