@@ -169,12 +169,12 @@ protected:
             shrinkingText(p, QRectF(left, y, std::max(0.0, cellX(0) - 6 - left), line), row.label,
                 row.strong ? Theme::Typo::bodyStrong() : Theme::Typo::body(), ink);
             if (row.taxable) {
-                ReportPaint::text(p, QRectF(cellX(0), y, k3BCell, line), money(*row.taxable), Theme::Typo::amount(),
+                ReportPaint::amount(p, QRectF(cellX(0), y, k3BCell, line), money(*row.taxable), Theme::Typo::amount(),
                     ink, Qt::AlignRight | Qt::AlignVCenter);
             }
             const qint64 cells[] = { row.tax.igst, row.tax.cgst, row.tax.sgst };
             for (int i = 0; i < 3; ++i) {
-                ReportPaint::text(p, QRectF(cellX(i + 1), y, k3BCell, line), money(cells[i]),
+                ReportPaint::amount(p, QRectF(cellX(i + 1), y, k3BCell, line), money(cells[i]),
                     row.strong ? Theme::Typo::amountStrong() : Theme::Typo::amount(),
                     Theme::color(cells[i] < 0 ? Theme::tin : Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -241,9 +241,9 @@ protected:
                 ReportPaint::textOnBaseline(p, countX, taxableX - countX,
                     ReportPaint::baselineIn(y, row, Theme::Typo::body()), QString::number(section.count), countFont(),
                     ink3);
-            ReportPaint::text(p, QRectF(taxableX, y, kTaxable, row), money(section.taxable), Theme::Typo::amount(), ink,
-                Qt::AlignRight | Qt::AlignVCenter);
-            ReportPaint::text(p, QRectF(taxX, y, kTax, row), money(section.tax), Theme::Typo::amount(), ink2,
+            ReportPaint::amount(p, QRectF(taxableX, y, kTaxable, row), money(section.taxable), Theme::Typo::amount(),
+                ink, Qt::AlignRight | Qt::AlignVCenter);
+            ReportPaint::amount(p, QRectF(taxX, y, kTax, row), money(section.tax), Theme::Typo::amount(), ink2,
                 Qt::AlignRight | Qt::AlignVCenter);
             p.restore();
             y += row + kSpacing;
@@ -278,10 +278,10 @@ protected:
                 const QString quantity = MoneyFormat::quantity(group.qtyMilli) + u' ' + group.unit;
                 ReportPaint::text(
                     p, QRectF(x, y, std::max(0.0, taxableX - kGap - x), row), quantity, Theme::Typo::small(), ink3);
-                ReportPaint::text(p, QRectF(taxableX, y, kTaxable, row), money(group.taxable), Theme::Typo::amount(),
+                ReportPaint::amount(p, QRectF(taxableX, y, kTaxable, row), money(group.taxable), Theme::Typo::amount(),
                     ink, Qt::AlignRight | Qt::AlignVCenter);
-                ReportPaint::text(p, QRectF(taxX, y, kTax, row), money(group.tax.total()), Theme::Typo::amount(), ink2,
-                    Qt::AlignRight | Qt::AlignVCenter);
+                ReportPaint::amount(p, QRectF(taxX, y, kTax, row), money(group.tax.total()), Theme::Typo::amount(),
+                    ink2, Qt::AlignRight | Qt::AlignVCenter);
             }
             y += row + kSpacing;
         }

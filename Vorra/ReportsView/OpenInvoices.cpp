@@ -128,7 +128,7 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     qreal right = button.left() - kSpacing;
     const QRectF balance(right - kBalance, row.top(), kBalance, row.height());
-    ReportPaint::text(p, balance, index.data(OpenInvoiceModel::BalanceRole).toString(), Theme::Typo::amountStrong(),
+    ReportPaint::amount(p, balance, index.data(OpenInvoiceModel::BalanceRole).toString(), Theme::Typo::amountStrong(),
         Theme::color(Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
     right = balance.left() - kSpacing;
     const auto status = DocStatus(index.data(OpenInvoiceModel::StatusRole).toInt());

@@ -184,11 +184,11 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
         for (int c = 1; c <= 2; ++c) {
             const QRectF bar = barRect(i, c);
             ReportPaint::capsule(p, bar, ReportPaint::faded(Theme::color(bars[c - 1].color, a), 0.85));
-            ReportPaint::text(p,
+            ReportPaint::amount(p,
                 QRectF(m_columns.x[c] + m_columns.width[c] - kAmount, line.top(), kAmount, line.height()),
                 money(bars[c - 1].value), Theme::Typo::amount(), ink, Qt::AlignRight | Qt::AlignVCenter);
         }
-        ReportPaint::text(p, QRectF(m_columns.x[3], line.top(), m_columns.width[3], line.height()),
+        ReportPaint::amount(p, QRectF(m_columns.x[3], line.top(), m_columns.width[3], line.height()),
             money(month.profit()), Theme::Typo::amountStrong(),
             Theme::color(month.profit() < 0 ? Theme::brick : Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
         p.restore();
@@ -202,10 +202,10 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
     const QRectF line(0, year.top + 16, 0, year.height - 32);
     auto cell = [&](int c) { return QRectF(m_columns.x[c], line.top(), m_columns.width[c], line.height()); };
     ReportPaint::text(p, cell(0), u"Year"_s, Theme::Typo::bodyStrong(), ink);
-    ReportPaint::text(p, cell(1), money(MoneyMath::saturate(income)), Theme::Typo::amountStrong(), ink,
+    ReportPaint::amount(p, cell(1), money(MoneyMath::saturate(income)), Theme::Typo::amountStrong(), ink,
         Qt::AlignRight | Qt::AlignVCenter);
-    ReportPaint::text(p, cell(2), money(MoneyMath::saturate(spent)), Theme::Typo::amountStrong(), ink,
+    ReportPaint::amount(p, cell(2), money(MoneyMath::saturate(spent)), Theme::Typo::amountStrong(), ink,
         Qt::AlignRight | Qt::AlignVCenter);
-    ReportPaint::text(p, cell(3), money(MoneyMath::saturate(income - spent)), yearProfitFont(), ink,
+    ReportPaint::amount(p, cell(3), money(MoneyMath::saturate(income - spent)), yearProfitFont(), ink,
         Qt::AlignRight | Qt::AlignVCenter);
 }

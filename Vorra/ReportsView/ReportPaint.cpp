@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace ReportPaint {
 
 void text(QPainter& painter, const QRectF& cell, const QString& text, const QFont& font, const QColor& color,
@@ -12,6 +14,20 @@ void text(QPainter& painter, const QRectF& cell, const QString& text, const QFon
     painter.setPen(color);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width());
     painter.drawText(cell, int(alignment) | Qt::TextSingleLine, shown);
+}
+
+void amount(QPainter& painter, const QRectF& cell, const QString& text, const QFont& font, const QColor& color,
+    Qt::Alignment alignment)
+{
+    QFont fitted = font;
+    const int full = font.pixelSize();
+    const int smallest = int(std::ceil(full * 0.6));
+    for (int size = full; size >= smallest; --size) {
+        fitted.setPixelSize(size);
+        if (QFontMetricsF(fitted).horizontalAdvance(text) <= cell.width())
+            break;
+    }
+    ReportPaint::text(painter, cell, text, fitted, color, alignment);
 }
 
 void textOnBaseline(QPainter& painter, qreal x, qreal width, qreal baseline, const QString& text, const QFont& font,

@@ -13,6 +13,10 @@ namespace ReportPaint {
 // One line of text in a cell, cut short with an ellipsis when it does not fit.
 void text(QPainter& painter, const QRectF& cell, const QString& text, const QFont& font, const QColor& color,
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// An amount in a cell of fixed width: shrunk to as little as 60 % of its font's size to fit, and
+// cut short only below that, so a large figure stays readable.
+void amount(QPainter& painter, const QRectF& cell, const QString& text, const QFont& font, const QColor& color,
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
 // One line of text standing on a baseline, left or right in the span from x over width.
 void textOnBaseline(QPainter& painter, qreal x, qreal width, qreal baseline, const QString& text, const QFont& font,
     const QColor& color, Qt::Alignment alignment = Qt::AlignLeft);

@@ -1,8 +1,11 @@
 // The home and reports screens over the sample books, in the light and the dark appearance, saved
-// as PNG files at the window's size less the rail, for looking at the look: ScreenPictures <folder>.
-// VORRA_TODAY sets the day the sample books are built around.
+// as PNG files at the window's size less the rail, for looking at the look:
+//     ScreenPictures <folder> [empty | vat | none | large]
+// with empty books, the sample books kept under a VAT or under no tax registration, or the large
+// fixture library. VORRA_TODAY sets the day the sample books are built around.
 
 #include "AppModel.h"
+#include "Fixtures/LargeLibrary.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
 #include "ReportsView/ReportsView.h"
@@ -37,12 +40,24 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Theme::setUpApplication();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    const bool empty = argc > 2 && QString::fromLocal8Bit(argv[2]) == u"empty"_s;
+    const QString books = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    Library library;
+    if (books == u"large"_s) {
+        library = makeLargeLibrary();
+    } else if (books != u"empty"_s) {
+        library = Fixtures::demoLibrary(Day::today());
+        if (books == u"vat"_s) {
+            library.business.regime = TaxRegime::simple;
+            library.business.taxName = u"VAT"_s;
+        } else if (books == u"none"_s) {
+            library.business.regime = TaxRegime::none;
+        }
+    }
     QTemporaryDir scratch;
     AppModel model(scratch.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
-    model.setLib(empty ? Library() : Fixtures::demoLibrary(Day::today()));
+    model.setLib(library);
     model.setReportFY(model.lib().fy(Day::today()));
-    const QString prefix = empty ? u"empty-"_s : QString();
+    const QString prefix = books.isEmpty() ? QString() : books + u"-"_s;
 
     for (Theme::Appearance a : { Theme::Appearance::light, Theme::Appearance::dark }) {
         const QString look = a == Theme::Appearance::light ? u"light"_s : u"dark"_s;
