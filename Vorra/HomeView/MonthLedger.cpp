@@ -14,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,16 +52,54 @@ LedgerFigure::LedgerFigure(const QString& label, bool big, QWidget* parent)
     m_note->setFixedHeight(2 * m_note->fontMetrics().lineSpacing());
     column->addWidget(m_note);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_count = new QVariantAnimation(this);
+    m_count->setDuration(countMs);
+    m_count->setEasingCurve(QEasingCurve::OutCubic);
+    m_count->setStartValue(0.0);
+    m_count->setEndValue(1.0);
+    connect(m_count, &QVariantAnimation::valueChanged, this, [this](const QVariant& progress) {
+        const __int128 from = m_from;
+        const __int128 to = *m_value;
+        m_shown = qint64(from + __int128(std::llround(double(to - from) * progress.toDouble())));
+        m_amount->setText(MoneyFormat::string(m_shown, m_currency, true, true));
+    });
+    connect(m_count, &QVariantAnimation::finished, this, [this] {
+        m_shown = *m_value;
+        m_amount->setText(amount());
+    });
 }
 
-void LedgerFigure::set(const QString& label, const QString& amount, const QString& note, Theme::ColorName color)
+void LedgerFigure::set(
+    const QString& label, qint64 amount, const Currency& currency, const QString& note, Theme::ColorName color)
 {
     if (m_label->text() != label)
         m_label->setText(label);
-    m_amount->setText(amount);
+    m_currency = currency;
+    countTo(amount);
     m_amount->setColorName(color);
     m_note->setTextIfChanged(note);
-    setAccessibleName(label + u", "_s + amount + u", "_s + note);
+    setAccessibleName(label + u", "_s + this->amount() + u", "_s + note);
+}
+
+// A shown figure counts to a new amount of the same currency; otherwise it reads it at once.
+void LedgerFigure::countTo(qint64 amount)
+{
+    const bool counts = m_value && *m_value != amount && isVisible();
+    m_count->stop();
+    m_from = m_shown;
+    m_value = amount;
+    if (counts) {
+        m_count->start();
+    } else {
+        m_shown = amount;
+        m_amount->setText(this->amount());
+    }
+}
+
+QString LedgerFigure::shownAmount() const
+{
+    return m_amount->text();
 }
 
 QString LedgerFigure::label() const
@@ -68,7 +109,7 @@ QString LedgerFigure::label() const
 
 QString LedgerFigure::amount() const
 {
-    return m_amount->text();
+    return m_value ? MoneyFormat::string(*m_value, m_currency, true, true) : QString();
 }
 
 QString LedgerFigure::note() const
@@ -111,21 +152,21 @@ void MonthLedger::setFigures(const MonthFigures& f, const Business& business)
     const Currency home = Currency::of(business.homeCurrency);
     auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
 
-    m_cameIn->set(u"Came in"_s, money(f.cameIn),
+    m_cameIn->set(u"Came in"_s, f.cameIn, home,
         f.billed == f.cameIn ? u"Payments received"_s : u"Received \u00B7 "_s + money(f.billed) + u" billed"_s,
         Theme::tin);
-    m_wentOut->set(u"Went out"_s, money(f.wentOut), ScreenPieces::counted(f.expenseCount, u"expense"_s), Theme::ink);
+    m_wentOut->set(u"Went out"_s, f.wentOut, home, ScreenPieces::counted(f.expenseCount, u"expense"_s), Theme::ink);
 
     const bool taxed = chargesTax(business.regime);
     m_taxDivider->setVisible(taxed);
     m_setAside->setVisible(taxed);
     if (taxed) {
-        m_setAside->set(u"Set aside for "_s + business.displayTaxName(), money(f.tax),
+        m_setAside->set(u"Set aside for "_s + business.displayTaxName(), f.tax, home,
             u"Tax collected less tax claimable"_s, Theme::coin);
     }
 
     const qint64 kept = f.kept();
-    m_kept->set(u"Kept"_s, money(kept), kept >= 0 ? u"Yours to keep"_s : u"Spent more than came in"_s,
+    m_kept->set(u"Kept"_s, kept, home, kept >= 0 ? u"Yours to keep"_s : u"Spent more than came in"_s,
         kept >= 0 ? Theme::ink : Theme::brick);
 
     m_gauge->setFigures(f.cameIn, f.wentOut, f.tax, business.homeCurrency);

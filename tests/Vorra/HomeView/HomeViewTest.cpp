@@ -216,3 +216,16 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     view->refresh();
     EXPECT_TRUE(view->firstSteps()->isHidden());
 }
+
+TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
+{
+    model().setLib(juneBooks(TaxRegime::gstIndia));
+    HomeView* view = open(new HomeView(model()));
+    LedgerFigure* cameIn = view->ledger()->cameIn();
+    EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // the first figures read at once
+    view->showPreviousMonth();
+    EXPECT_EQ(cameIn->amount(), u"₹0.00"_s);
+    EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // counting down from June's
+    QTest::qWait(LedgerFigure::countMs + 150);
+    EXPECT_EQ(cameIn->shownAmount(), u"₹0.00"_s);
+}
