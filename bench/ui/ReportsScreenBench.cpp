@@ -34,10 +34,28 @@ void changedBooks(benchmark::State& state)
         view.refresh();
         ScreenBench::paint(view);
     }
-    const char* names[] = { "profit and loss", "spending", "tax (quarter, GST)", "owed to you", "billable" };
+    const char* names[] = { "profit and loss", "spending", "tax (quarter, GST)", "owed to you (13,072 open)",
+        "billable (4,428 in 300 cards)" };
     state.SetLabel(names[state.range(0)]);
 }
 BENCHMARK(changedBooks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The tax tab for the whole year chosen in the header, after a change of the books.
+void taxYear(benchmark::State& state)
+{
+    ReportsView& view = reports();
+    showTab(2);
+    view.setTaxScope(TaxPeriod::year);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScreenBench::touchBooks();
+        state.ResumeTiming();
+        view.refresh();
+        ScreenBench::paint(view);
+    }
+    view.setTaxScope(TaxPeriod::quarter);
+}
+BENCHMARK(taxYear)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The year picker moved between two years, the tab worked out for each and drawn.
 void switchYear(benchmark::State& state)
