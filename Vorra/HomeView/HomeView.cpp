@@ -191,7 +191,7 @@ void HomeView::screenChanged()
     const bool entered = m_model.screen() == Screen::vorra;
     if (entered && !m_entered && m_month != Day::today().firstOfMonth()) {
         m_month = Day::today().firstOfMonth();
-        requestRefresh();
+        refresh(); // before the screen is first drawn again
     }
     m_entered = entered;
 }

@@ -129,7 +129,7 @@ void ReportsView::screenChanged()
     const bool entered = m_model.screen() == Screen::reports;
     if (entered && !m_entered) {
         m_tax = { TaxPeriod::quarter, Day::today() };
-        requestRefresh();
+        refresh(); // before the screen is first drawn again
     }
     m_entered = entered;
 }
