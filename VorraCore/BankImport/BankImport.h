@@ -29,29 +29,31 @@ struct Parsed {
 };
 
 // A statement date: a year-first date («2024-03-05», also «2024-03-05 10:15»), else the first date
-// the receipt date reader finds with the given order for numeric dates. Never fails.
-std::optional<Day> parseDate(QStringView text, DateOrder order);
+// the receipt date reader finds with the given order for numeric dates and `today` for two-digit
+// years (in 2026, «01/01/95» is in 1995 and «01/01/45» in 2045). Never fails.
+std::optional<Day> parseDate(QStringView text, DateOrder order, const Day& today);
 
 // The readers. Each throws only the errors named; a bad entry is skipped and counted, and the
-// lines' `source` is left empty for `read` to fill.
+// lines' `source` is left empty for `read` to fill. `today` settles two-digit years (parseDate).
 // Comma-, semicolon- or tab-separated text with a header row somewhere. Throws ImportError::columns.
-Parsed csv(QStringView text, DateOrder order, const Currency& currency);
+Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
 // OFX or QFX, SGML (unclosed tags) or XML.
 Parsed ofx(QStringView text, const Currency& currency);
 // Quicken interchange format.
-Parsed qif(QStringView text, DateOrder order, const Currency& currency);
+Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
 // The statement converter's JSON export. Throws JSONError for text that is not JSON and
 // ImportError::unknownFormat for JSON of another shape.
-Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency);
+Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
-// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else ISO Latin-1.
+// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1 with
+// the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
 QString statementText(const QByteArray& bytes);
 
 // The one entry point: reads the file at the path (a regular file, links followed), picks the
 // reader by extension and content and names every line's source after the file. Throws FileError
 // when the file cannot be read, the reader's errors, and ImportError::noRows for a file without a
 // readable entry.
-Parsed read(const QString& path, DateOrder order, const Currency& currency);
+Parsed read(const QString& path, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
 // A vendor name made from a narration such as "UPI/BRIGHT PAPER CO/ok" ("Bright Paper Co").
 QString cleanVendor(QStringView narration);

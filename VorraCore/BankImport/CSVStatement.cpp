@@ -224,10 +224,11 @@ bool isGridformHeader(const QStringList& titles)
 // repeats the same few dates on many rows.
 class RowReader {
 public:
-    RowReader(const Columns& columns, DateOrder order, const Currency& currency)
+    RowReader(const Columns& columns, DateOrder order, const Currency& currency, const Day& today)
         : m_columns(columns)
         , m_order(order)
         , m_currency(currency)
+        , m_today(today)
     {
     }
 
@@ -269,7 +270,7 @@ private:
         const auto known = m_dates.constFind(key);
         if (known != m_dates.constEnd())
             return *known;
-        const std::optional<Day> day = parseDate(text, m_order);
+        const std::optional<Day> day = parseDate(text, m_order, m_today);
         if (m_dates.size() < kDateMemory)
             m_dates.insert(key, day);
         return day;
@@ -314,12 +315,13 @@ private:
     const Columns& m_columns;
     DateOrder m_order;
     const Currency& m_currency;
+    Day m_today;
     QHash<QString, std::optional<Day>> m_dates;
 };
 
 } // namespace
 
-Parsed csv(QStringView text, DateOrder order, const Currency& currency)
+Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today)
 {
     const QList<QStringList> rows = CSV::parse(text);
     const auto header = std::find_if(rows.begin(), rows.end(), isHeaderRow);
@@ -334,7 +336,7 @@ Parsed csv(QStringView text, DateOrder order, const Currency& currency)
 
     Parsed parsed;
     parsed.format = isGridformHeader(titles) ? u"Gridform CSV"_s : u"CSV"_s;
-    RowReader reader(columns, order, currency);
+    RowReader reader(columns, order, currency, today);
     for (auto row = header + 1; row != rows.end(); ++row) {
         if (std::optional<BankTransaction> line = reader.read(*row))
             parsed.transactions.append(std::move(*line));

@@ -140,11 +140,11 @@ private:
     QList<std::pair<QString, element>> m_fields;
 };
 
-std::optional<BankTransaction> readRow(const element& row, DateOrder order, const Currency& currency)
+std::optional<BankTransaction> readRow(const element& row, DateOrder order, const Currency& currency, const Day& today)
 {
     using StatementText::magnitude;
     const RowFields fields(row);
-    const std::optional<Day> date = parseDate(fields.text({ u"date", u"transaction date", u"txn date" }), order);
+    const std::optional<Day> date = parseDate(fields.text({ u"date", u"transaction date", u"txn date" }), order, today);
     if (!date)
         return std::nullopt;
 
@@ -175,7 +175,7 @@ std::optional<BankTransaction> readRow(const element& row, DateOrder order, cons
 
 } // namespace
 
-Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency)
+Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today)
 {
     QByteArrayView bytes(data);
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -195,7 +195,7 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
     Parsed parsed;
     parsed.format = u"Gridform JSON"_s;
     for (const element& row : *rows) {
-        if (std::optional<BankTransaction> line = readRow(row, order, currency))
+        if (std::optional<BankTransaction> line = readRow(row, order, currency, today))
             parsed.transactions.append(std::move(*line));
         else
             ++parsed.skipped;

@@ -25,7 +25,7 @@ struct Record {
 
 } // namespace
 
-Parsed qif(QStringView text, DateOrder order, const Currency& currency)
+Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Day& today)
 {
     Parsed parsed;
     parsed.format = u"QIF"_s;
@@ -45,7 +45,7 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency)
         if (code == u"D") {
             QString date = value.toString();
             date.replace(u'\'', u'/'); // «1/05'24» is 1/05/24
-            record.date = parseDate(date, order);
+            record.date = parseDate(date, order, today);
         } else if (code == u"T" || code == u"U") {
             record.amount = MoneyFormat::parse(value, currency);
         } else if (code == u"P") {

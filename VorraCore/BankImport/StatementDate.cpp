@@ -4,7 +4,7 @@
 
 namespace BankImport {
 
-std::optional<Day> parseDate(QStringView text, DateOrder order)
+std::optional<Day> parseDate(QStringView text, DateOrder order, const Day& today)
 {
     const QStringView trimmed = StatementText::trimSpacesAndTabs(text);
     if (trimmed.isEmpty())
@@ -19,7 +19,7 @@ std::optional<Day> parseDate(QStringView text, DateOrder order)
             return day;
     }
 
-    const QList<Day> found = ReceiptParser::dates(trimmed, order);
+    const QList<Day> found = ReceiptParser::dates(trimmed, order, today);
     if (found.isEmpty())
         return std::nullopt;
     return found.first();

@@ -1,5 +1,6 @@
 #include "BankImport.h"
 #include "Support/FileError.h"
+#include "Support/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,10 +74,10 @@ QString statementText(const QByteArray& bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(bytes);
+    return fromWindows1252(bytes);
 }
 
-Parsed read(const QString& path, DateOrder order, const Currency& currency)
+Parsed read(const QString& path, DateOrder order, const Currency& currency, const Day& today)
 {
     const QByteArray bytes = readRegularFile(path);
     const QString text = statementText(bytes);
@@ -86,11 +87,11 @@ Parsed read(const QString& path, DateOrder order, const Currency& currency)
     if (extension == u"ofx"_s || extension == u"qfx"_s || text.contains(u"<OFX>"_s) || text.contains(u"<STMTTRN>"_s))
         parsed = ofx(text, currency);
     else if (extension == u"qif"_s || text.startsWith(u"!Type"_s))
-        parsed = qif(text, order, currency);
+        parsed = qif(text, order, currency, today);
     else if (extension == u"json"_s)
-        parsed = gridformJSON(bytes, order, currency);
+        parsed = gridformJSON(bytes, order, currency, today);
     else if (extension == u"csv"_s || extension == u"txt"_s || extension == u"tsv"_s || text.contains(u','))
-        parsed = csv(text, order, currency);
+        parsed = csv(text, order, currency, today);
     else
         throw ImportError(ImportError::Kind::unknownFormat);
 

@@ -66,8 +66,9 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
             money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
     csv.add(titleRow(u"GSTR-1 Credit notes (unregistered)"_s));
+    // The kind of sale credited: B2CL, EXPWP or EXPWOP.
     for (const GSTR1::Note& row : r1.cdnur) {
-        csv.add({ row.number + u" against "_s + row.against, money(row.taxable), money(row.tax.igst),
+        csv.add({ row.number + u" against "_s + row.against + kJoin + row.type, money(row.taxable), money(row.tax.igst),
             money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
     csv.add(titleRow(u"HSN summary (HSN \u00B7 rate \u00B7 qty)"_s));

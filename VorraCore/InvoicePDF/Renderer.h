@@ -61,6 +61,9 @@ public:
     QList<Col> columns() const;
     bool showDiscount() const;
     bool showTaxColumn() const;
+    // "UTGST" when the place of supply is a union territory that charges it in place of SGST,
+    // else "SGST": the name of the state half of an intra-state tax wherever the document shows it.
+    QString stateTaxName() const;
 
     // Whether the run draws the HSN/SAC summary.
     bool wantsHSNSummary() const;

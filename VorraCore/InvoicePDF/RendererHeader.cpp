@@ -180,7 +180,11 @@ void Renderer::parties()
     if (b.regime == TaxRegime::gstIndia) {
         label(u"Tax"_s, x, r, w);
         r += 12;
-        r += c.text(::title(d.supply) + dotSeparator + u"Reverse charge: No"_s, sBody, x, r, w) + 2;
+        // Within a union territory that charges UTGST the title names it, as the tax lines do.
+        const QString supply = d.supply == SupplyType::intraState && stateTaxName() == u"UTGST"_s
+            ? u"Within the state (CGST + UTGST)"_s
+            : ::title(d.supply);
+        r += c.text(supply + dotSeparator + u"Reverse charge: No"_s, sBody, x, r, w) + 2;
     }
     if (cur.code != b.homeCurrency && d.rateMicros > 0 && d.kind != DocKind::estimate) {
         r += 6;

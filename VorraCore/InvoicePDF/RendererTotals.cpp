@@ -20,20 +20,13 @@ struct Row {
     QString value;
 };
 
-// Whether the place of supply is a union territory that charges UTGST in place of SGST.
-bool utgstPlace(const std::optional<QString>& placeOfSupply)
-{
-    if (!placeOfSupply)
-        return false;
-    const QString code = placeOfSupply->size() == 1 ? u'0' + *placeOfSupply : *placeOfSupply;
-    for (const IndianState& state : IndianState::all()) {
-        if (state.code == code)
-            return state.utgst;
-    }
-    return false;
-}
-
 } // namespace
+
+QString Renderer::stateTaxName() const
+{
+    const std::optional<IndianState> state = IndianState::of(d.placeOfSupply);
+    return state && state->utgst ? u"UTGST"_s : u"SGST"_s;
+}
 
 void Renderer::totals()
 {
@@ -45,7 +38,7 @@ void Renderer::totals()
     }
     rows.append({ taxColumn ? u"Taxable value"_s : u"Subtotal"_s, amount(t.taxable) });
     if (taxColumn) {
-        const QString sgstName = utgstPlace(d.placeOfSupply) ? u"UTGST"_s : u"SGST"_s;
+        const QString sgstName = stateTaxName();
         for (const RateGroup& group : t.byRate) {
             if (group.tax.total() <= 0)
                 continue;
@@ -129,7 +122,7 @@ void Renderer::hsnSummary()
     const bool igst = usesIGST(d.supply);
     const QList<QString> titles = igst
         ? QList<QString> { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s, u"IGST"_s, u"Total tax"_s }
-        : QList<QString> { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s, u"CGST"_s, u"SGST"_s, u"Total tax"_s };
+        : QList<QString> { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s, u"CGST"_s, stateTaxName(), u"Total tax"_s };
     const double colW = (pageWidth - 2 * margin) / titles.size();
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const PDFCanvas::Style style = sLabel.aligned(i == 0 ? PDFCanvas::Align::left : PDFCanvas::Align::right);

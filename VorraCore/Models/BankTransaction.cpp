@@ -2,6 +2,7 @@
 
 #include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
+#include "Support/ComposedText.h"
 
 #include <QTextBoundaryFinder>
 
@@ -54,8 +55,11 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
 
 } // namespace
 
+// Composed, so that canonically equivalent narrations and references give one fingerprint: a line
+// written «Café» with a precomposed é is the line a later statement writes with e and a combining
+// accent.
 QString BankTransaction::fingerprint() const
 {
-    return date.iso() + u'|' + QString::number(amount) + u'|' + lettersAndNumbers(text, kFingerprintCharacters) + u'|'
-        + reference;
+    return ComposedText::of(date.iso() + u'|' + QString::number(amount) + u'|'
+        + lettersAndNumbers(text, kFingerprintCharacters) + u'|' + reference);
 }

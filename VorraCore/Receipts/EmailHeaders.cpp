@@ -9,6 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Continued parameters number their segments; more than three digits is no real header.
+constexpr qsizetype kLongestSegmentNumber = 3;
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -87,6 +90,103 @@ std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStri
     return std::nullopt;
 }
 
+std::optional<QString> EmailReceipt::continuedParameter(const QString& headerValue, QStringView name)
+{
+    struct Segment {
+        bool encoded = false; // percent-encoded, the first one led by charset'language'
+        QStringView value;
+    };
+    QHash<int, Segment> segments;
+    const QStringView text(headerValue);
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        // The name starts a parameter: it stands first or after a semicolon and blanks.
+        qsizetype before = at;
+        while (before > 0 && isBlank(text[before - 1]))
+            --before;
+        if (before > 0 && text[before - 1] != u';')
+            continue;
+        qsizetype i = at + name.size();
+        if (i >= text.size() || text[i] != u'*')
+            continue;
+        const qsizetype digits = ++i;
+        while (i < text.size() && i - digits < kLongestSegmentNumber && isDigit(text[i]))
+            ++i;
+        if (i == digits || (i < text.size() && isDigit(text[i])))
+            continue;
+        const int index = text.sliced(digits, i - digits).toInt();
+        const bool encoded = i < text.size() && text[i] == u'*';
+        if (encoded)
+            ++i;
+        if (i >= text.size() || text[i] != u'=')
+            continue;
+        ++i;
+        QStringView value;
+        if (i < text.size() && text[i] == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            value = text.sliced(i + 1, (close < 0 ? text.size() : close) - i - 1);
+        } else {
+            qsizetype end = i;
+            while (end < text.size() && text[end] != u';' && !isBlank(text[end]))
+                ++end;
+            value = text.sliced(i, end - i);
+        }
+        if (!segments.contains(index))
+            segments.insert(index, { encoded, value });
+    }
+
+    QByteArray bytes;
+    QStringView charset;
+    for (int index = 0; segments.contains(index); ++index) {
+        const Segment& segment = segments[index];
+        QStringView value = segment.value;
+        if (!segment.encoded) {
+            bytes += value.toUtf8();
+            continue;
+        }
+        if (index == 0) {
+            const qsizetype first = value.indexOf(u'\'');
+            const qsizetype second = first < 0 ? -1 : value.indexOf(u'\'', first + 1);
+            if (second >= 0) {
+                charset = value.first(first);
+                value = value.sliced(second + 1);
+            }
+        }
+        bytes += QByteArray::fromPercentEncoding(value.toUtf8());
+    }
+    const QString decoded = textInCharset(bytes, charset).trimmed();
+    if (decoded.isEmpty())
+        return std::nullopt;
+    return decoded;
+}
+
+bool EmailReceipt::beginsWithHeaders(QByteArrayView data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    const auto lineAt = [&data](qsizetype start) {
+        const qsizetype end = data.indexOf('\n', start);
+        return data.sliced(start, (end < 0 ? data.size() : end) - start);
+    };
+    QByteArrayView line = lineAt(0);
+    // An emlx file begins with its byte count, a copy taken from a mailbox file with a "From " line.
+    const QByteArrayView count = line.endsWith('\r') ? line.chopped(1) : line;
+    const bool byteCount
+        = !count.isEmpty() && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((byteCount || line.startsWith("From ")) && line.size() < data.size())
+        line = lineAt(line.size() + 1);
+    // A header field: a name of visible ASCII characters other than the colon, then the colon.
+    qsizetype i = 0;
+    while (i < line.size() && line[i] > ' ' && line[i] < '\x7F' && line[i] != ':')
+        ++i;
+    if (i == 0)
+        return false;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    return i < line.size() && line[i] == ':';
+}
+
 QString EmailReceipt::decodeHeader(const QString& text)
 {
     if (!text.contains(u"=?"_s))
@@ -99,14 +199,16 @@ QString EmailReceipt::decodeHeader(const QString& text)
         const QRegularExpressionMatch match = it.next();
         result += QStringView(text).sliced(copied, match.capturedStart() - copied);
         const QString encoded = match.captured(3);
+        QByteArray bytes;
         if (match.capturedView(2).compare(u"B", Qt::CaseInsensitive) == 0) {
-            const auto bytes
+            const auto decoded
                 = QByteArray::fromBase64Encoding(encoded.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
-            if (bytes)
-                result += QString::fromUtf8(*bytes);
+            if (decoded)
+                bytes = *decoded;
         } else {
-            result += quotedPrintable(QString(encoded).replace(u'_', u' '));
+            bytes = quotedPrintableBytes(QString(encoded).replace(u'_', u' ').toUtf8());
         }
+        result += textInCharset(bytes, match.capturedView(1));
         copied = match.capturedEnd();
     }
     result += QStringView(text).sliced(copied);

@@ -1,12 +1,14 @@
 #include "EmailReceipt.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
 // The message is split as bytes, not as decoded text: an attachment sent as 8bit, binary or
-// quoted-printable keeps every byte, while headers and text parts are decoded to text (UTF-8,
-// CR LF read as LF). Every level walks views of the one buffer; nothing is copied per level.
+// quoted-printable keeps every byte, while headers and text parts are decoded to text (text parts
+// in their declared charset, headers as UTF-8 apart from their encoded words; CR LF read as LF).
+// Every level walks views of the one buffer; nothing is copied per level.
 
 namespace {
 
@@ -73,17 +75,56 @@ TransferEncoding transferEncoding(const Headers& headers)
     return TransferEncoding::none;
 }
 
-QString textContent(QByteArrayView body, TransferEncoding encoding)
+// A text part's text, read in the charset its type declares (UTF-8 when it declares none).
+QString textContent(QByteArrayView body, TransferEncoding encoding, const QString& type)
 {
+    const QString charset = EmailReceipt::parameter(type, u"charset").value_or(QString());
     switch (encoding) {
     case TransferEncoding::base64:
-        return QString::fromUtf8(base64Content(body));
+        return EmailReceipt::textInCharset(base64Content(body), charset);
     case TransferEncoding::quotedPrintable:
-        return QString::fromUtf8(EmailReceipt::quotedPrintableBytes(withLineFeeds(body)));
+        return EmailReceipt::textInCharset(EmailReceipt::quotedPrintableBytes(withLineFeeds(body)), charset);
     case TransferEncoding::none:
-        return textOf(body);
+        return EmailReceipt::textInCharset(withLineFeeds(body), charset);
     }
     return {};
+}
+
+// The name of an attachment that gives none, with the extension of its kind, so that it is read
+// and filed as what it is: "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
+QString unnamedFileName(const QString& lowerType)
+{
+    const QString media = lowerType.section(u';', 0, 0).trimmed();
+    if (!media.startsWith(u"image/"_s))
+        return u"receipt.pdf"_s;
+    QString kind = media.sliced(6);
+    if (kind.startsWith(u"x-"_s))
+        kind = kind.sliced(2);
+    if (kind == u"jpeg"_s || kind == u"pjpeg"_s)
+        kind = u"jpg"_s;
+    else if (kind == u"tif"_s)
+        kind = u"tiff"_s;
+    else if (kind == u"ms-bmp"_s)
+        kind = u"bmp"_s;
+    const bool simple = !kind.isEmpty() && kind.size() <= 8 && std::all_of(kind.cbegin(), kind.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
+    // A picture of a kind without a plain name is still read as a picture: no extension says PDF.
+    return simple ? u"receipt."_s + kind : u"receipt"_s;
+}
+
+// The file name a part gives: the disposition's file name, else the type's name, each written
+// whole or continued over numbered pieces.
+std::optional<QString> partName(const Headers& headers, const QString& type)
+{
+    const QString disposition = headers.value(u"content-disposition"_s);
+    if (std::optional<QString> name = EmailReceipt::parameter(disposition, u"filename"))
+        return name;
+    if (std::optional<QString> name = EmailReceipt::continuedParameter(disposition, u"filename"))
+        return name;
+    if (std::optional<QString> name = EmailReceipt::parameter(type, u"name"))
+        return name;
+    return EmailReceipt::continuedParameter(type, u"name");
 }
 
 // An attachment's bytes. The line break before a delimiter belongs to the delimiter, not to the
@@ -124,21 +165,23 @@ public:
         }
 
         const TransferEncoding encoding = transferEncoding(headers);
-        std::optional<QString> name = EmailReceipt::parameter(headers.value(u"content-disposition"_s), u"filename");
-        if (!name)
-            name = EmailReceipt::parameter(type, u"name");
+        const std::optional<QString> name = partName(headers, type);
 
         if (lowerType.startsWith(u"application/pdf"_s) || lowerType.startsWith(u"image/"_s)
             || (name && name->toLower().endsWith(u".pdf"_s))) {
             if (m_message.attachments.size() < EmailReceipt::kMostAttachments) {
-                m_message.attachments.append({ name && !name->isEmpty() ? *name : u"receipt.pdf"_s,
+                m_message.attachments.append({ name && !name->isEmpty() ? *name : unnamedFileName(lowerType),
                     attachmentContent(body, encoding, delimited), lowerType });
             }
         } else if (lowerType.startsWith(u"text/plain"_s)) {
-            appendBodyText(textContent(body, encoding));
+            // A plain part of nothing but white space is as good as none: it must not keep out the
+            // HTML alternative that holds the message.
+            const QString text = textContent(body, encoding, type);
+            if (!text.trimmed().isEmpty())
+                appendBodyText(text);
         } else if (lowerType.startsWith(u"text/html"_s)) {
             if (m_message.bodyText.isEmpty())
-                appendBodyText(EmailReceipt::stripHTML(textContent(body, encoding)));
+                appendBodyText(EmailReceipt::stripHTML(textContent(body, encoding, type)));
         }
     }
 

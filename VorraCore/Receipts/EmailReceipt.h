@@ -11,14 +11,18 @@
 
 // Reads a saved e-mail message (an "eml" file, or an "emlx" file with its byte-count line first)
 // into its subject, sender, date, plain body text and the PDF and image attachments that the
-// receipt scanner reads as receipts. A practical subset of the message and MIME formats: charsets
-// are not honoured (all text is read as UTF-8) and encoded attachment names are kept as written.
-// Nothing here fails: any bytes give a message, possibly an empty one. Pure functions, no state.
+// receipt scanner reads as receipts. A practical subset of the message and MIME formats: encoded
+// words and text parts are read in their declared charsets (UTF-8 when a charset is missing or
+// unknown), file names continued over numbered pieces are joined and decoded, and a file name
+// written whole in the extended form is kept as written. Nothing here fails: any bytes give a
+// message, possibly an empty one. Pure functions, no state.
 namespace EmailReceipt {
 
 // One PDF or image part of a message.
 struct Part {
-    QString name; // as the message gives it (it may hold anything); "receipt.pdf" when it gives none
+    // As the message gives it (it may hold anything). When it gives none, "receipt" with the
+    // extension of its type: "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
+    QString name;
     QByteArray data; // the content with its transfer encoding undone
     QString mime; // the whole Content-Type value, lower-cased, parameters included
 
@@ -30,7 +34,7 @@ struct Message {
     QString from;
     std::optional<Day> date;
     // The text of the plain-text parts, each followed by a line feed; or the text of the first HTML
-    // part when no plain text came before it.
+    // part when no plain text came before it. A plain part of nothing but white space counts as none.
     QString bodyText;
     QList<Part> attachments; // in the order they stand in the message
 
@@ -43,6 +47,9 @@ inline constexpr qsizetype kMostAttachments = 100; // later attachments are igno
 inline constexpr qsizetype kLongestBodyText = 1'000'000; // characters; the rest is cut off
 
 Message parse(const QByteArray& data);
+// Whether the bytes begin as a saved message does, with a header line (after the byte count of an
+// emlx file or the "From " line of a mailbox copy). A file that does not is no e-mail.
+bool beginsWithHeaders(QByteArrayView data);
 
 // A vendor name from a From text: the display name, else the capitalised first label of the
 // address's domain, else the text itself.
@@ -60,8 +67,16 @@ std::optional<QString> parameter(const QString& headerValue, QStringView name);
 QString quotedPrintable(const QString& text);
 // The same on bytes, giving bytes.
 QByteArray quotedPrintableBytes(QByteArrayView encoded);
-// A header value with its encoded words (Base64 "B" and quoted-printable "Q") decoded as UTF-8.
+// A parameter continued over numbered pieces («filename*0*=utf-8''a%20; filename*1=b.pdf»), joined
+// from piece 0 up to the first missing one, percent-encoded pieces decoded in the charset the first
+// names; absent when there is no piece 0 or the value is empty.
+std::optional<QString> continuedParameter(const QString& headerValue, QStringView name);
+// A header value with its encoded words (Base64 "B" and quoted-printable "Q") decoded, each in its
+// declared charset.
 QString decodeHeader(const QString& text);
+// Bytes in a declared charset as text: UTF-8 for an absent, unknown or ASCII charset, Windows-1252
+// for Latin-1, and any other charset Qt knows through ICU.
+QString textInCharset(QByteArrayView bytes, QStringView charset);
 // The day, in the local time zone, of a Date header's moment; absent when it cannot be read.
 std::optional<Day> parseRFCDate(const QString& text);
 // HTML to plain text: script and style elements dropped, line-breaking tags to line feeds, other

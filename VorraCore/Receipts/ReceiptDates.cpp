@@ -26,11 +26,23 @@ std::optional<qint64> monthNumber(QStringView name)
     return std::nullopt;
 }
 
-// A real Gregorian day, two-digit years taken as 20xx.
-void appendIfValid(QList<Day>& days, qint64 year, qint64 month, qint64 day)
+// The years a two-digit year can stand for end twenty years after today's.
+constexpr qint64 kYearsAheadOfToday = 20;
+
+// A year below 100 stands for the year ending in those digits within the hundred years that end
+// twenty years after today's: in 2026, 95 is 1995, 24 is 2024, 46 is 2046 and 47 is 1947.
+qint64 fullYear(qint64 year, const Day& today)
 {
-    if (year < 100)
-        year += 2000;
+    if (year < 0 || year >= 100)
+        return year;
+    const qint64 last = today.y + kYearsAheadOfToday;
+    return last - ((last - year) % 100 + 100) % 100;
+}
+
+// A real Gregorian day; a two-digit year is read as fullYear says.
+void appendIfValid(QList<Day>& days, qint64 year, qint64 month, qint64 day, const Day& today)
+{
+    year = fullYear(year, today);
     if (month < 1 || month > 12 || day < 1)
         return;
     if (day > Day::daysIn(year, month))
@@ -39,7 +51,7 @@ void appendIfValid(QList<Day>& days, qint64 year, qint64 month, qint64 day)
 }
 
 // Day, month name, year: «15th March 2024», «15-mar-24», «5 Mar 24».
-void appendDayMonthYear(QList<Day>& days, const QString& text)
+void appendDayMonthYear(QList<Day>& days, const QString& text, const Day& today)
 {
     static const QRegularExpression pattern = ReceiptPatterns::compile(
         uR"((?<!\d)(\d{1,2})(?:st|nd|rd|th)?[\s\-/.,]*(jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*[\s\-/.,']*(\d{4}|\d{2})(?!\d))");
@@ -50,7 +62,7 @@ void appendDayMonthYear(QList<Day>& days, const QString& text)
         const std::optional<qint64> year = decimalInteger(match.capturedView(3));
         const std::optional<qint64> month = monthNumber(match.capturedView(2));
         if (day && year && month)
-            appendIfValid(days, *year, *month, *day);
+            appendIfValid(days, *year, *month, *day, today);
     }
 }
 
@@ -61,7 +73,7 @@ void appendDayMonthYear(QList<Day>& days, const QString& text)
 // run of letters a-z, and the letters run on to the end of that run, so every start in one run
 // leads to the same remainder. Testing the remainder once per run, at the first month name in it,
 // keeps a long run of letters from being rescanned from each of its positions.
-void appendMonthDayYear(QList<Day>& days, const QString& text)
+void appendMonthDayYear(QList<Day>& days, const QString& text, const Day& today)
 {
     static const QRegularExpression remainder
         = ReceiptPatterns::compile(uR"(\s+(\d{1,2})(?:st|nd|rd|th)?,?\s+(\d{4}))");
@@ -87,7 +99,7 @@ void appendMonthDayYear(QList<Day>& days, const QString& text)
         const std::optional<qint64> day = decimalInteger(match.capturedView(1));
         const std::optional<qint64> year = decimalInteger(match.capturedView(2));
         if (day && year)
-            appendIfValid(days, *year, *month, *day);
+            appendIfValid(days, *year, *month, *day, today);
         i = match.capturedEnd(0);
     }
 }
@@ -115,7 +127,7 @@ QList<QList<qint64>> matches(const QRegularExpression& pattern, QStringView text
     return result;
 }
 
-QList<Day> dates(QStringView text, DateOrder order)
+QList<Day> dates(QStringView text, DateOrder order, const Day& today)
 {
     // A zero read in place of the letter o: «0ct», «N0V».
     QString prepared = text.toString().toLower();
@@ -127,7 +139,7 @@ QList<Day> dates(QStringView text, DateOrder order)
     static const QRegularExpression yearFirst
         = ReceiptPatterns::compile(uR"((?<!\d)(\d{4})[/\-.](\d{1,2})[/\-.](\d{1,2})(?!\d))");
     for (const QList<qint64>& numbers : matches(yearFirst, prepared))
-        appendIfValid(days, numbers[0], numbers[1], numbers[2]);
+        appendIfValid(days, numbers[0], numbers[1], numbers[2], today);
 
     static const QRegularExpression yearLast
         = ReceiptPatterns::compile(uR"((?<!\d)(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{2}|\d{4})(?!\d))");
@@ -137,21 +149,21 @@ QList<Day> dates(QStringView text, DateOrder order)
         const qint64 year = numbers[2];
         switch (order) {
         case DateOrder::mdy:
-            appendIfValid(days, year, a, b);
+            appendIfValid(days, year, a, b, today);
             break;
         case DateOrder::dmy:
         case DateOrder::ymd:
             // A second number that cannot be a month makes the first one the month.
             if (b > 12 && a <= 12)
-                appendIfValid(days, year, a, b);
+                appendIfValid(days, year, a, b, today);
             else
-                appendIfValid(days, year, b, a);
+                appendIfValid(days, year, b, a, today);
             break;
         }
     }
 
-    appendDayMonthYear(days, prepared);
-    appendMonthDayYear(days, prepared);
+    appendDayMonthYear(days, prepared, today);
+    appendMonthDayYear(days, prepared, today);
     return days;
 }
 
@@ -163,7 +175,7 @@ std::optional<Day> date(const QStringList& lines, DateOrder order, const Day& to
         const QString lower = line.toLower();
         // A substring test: «Bill Dt» counts, and so does «Bandwidth».
         const bool dateLine = lower.contains(u"date"_s) || lower.contains(u"dt"_s);
-        for (const Day& day : dates(line, order)) {
+        for (const Day& day : dates(line, order, today)) {
             if (day.y < 2000 || day > latest)
                 continue;
             if (dateLine)

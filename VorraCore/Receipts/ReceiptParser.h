@@ -31,9 +31,10 @@ QString gstin(const QStringList& lines);
 std::optional<QString> currency(QStringView text);
 
 // Every valid date written in the text: year-first dates in text order, then numeric dates with the
-// year last, then day-month-name dates, then month-name-day dates. Two-digit years are 20xx. Also
-// used to read bank statement dates.
-QList<Day> dates(QStringView text, DateOrder order);
+// year last, then day-month-name dates, then month-name-day dates. A two-digit year is the year
+// ending in those digits within the hundred years that end twenty years after `today`'s (with today
+// in 2026, 95 is 1995 and 45 is 2045). Also used to read bank statement dates.
+QList<Day> dates(QStringView text, DateOrder order, const Day& today);
 // The receipt's date: the first date from a line that mentions a date, else the first date at all;
 // dates before 2000 or more than two days after today are not considered.
 std::optional<Day> date(const QStringList& lines, DateOrder order, const Day& today);

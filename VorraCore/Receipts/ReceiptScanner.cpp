@@ -96,8 +96,14 @@ Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, Date
 Result scan(const QString& path, DateOrder order, const Day& today)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == u"eml"_s || extension == u"emlx"_s)
-        return scanMail(EmailReceipt::parse(readMail(path)), path, order, today);
+    if (extension == u"eml"_s || extension == u"emlx"_s) {
+        const QByteArray mail = readMail(path);
+        // A file named like an e-mail that is none (another mail program's own format, say) would
+        // only give made-up figures read from its bytes.
+        if (!EmailReceipt::beginsWithHeaders(mail))
+            throw ReceiptReader::ReadError(ReceiptReader::ReadError::Kind::unreadable);
+        return scanMail(EmailReceipt::parse(mail), path, order, today);
+    }
 
     Result result;
     result.guess = ReceiptParser::parse(ReceiptReader::lines(path), order, today);

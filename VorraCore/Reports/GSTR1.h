@@ -11,8 +11,8 @@
 // The outward supplies of a period laid out in the tables of the GST return of sales. Amounts are
 // minor units of the home currency; quantities are thousandths as on the lines.
 struct GSTR1 {
-    // One invoice at one rate, to a registered buyer (B2B) or a large inter-state sale to an
-    // unregistered one (B2CL).
+    // One invoice at one rate, to a registered buyer (one whose tax ID is a valid GSTIN: B2B) or a
+    // large inter-state sale to an unregistered one (B2CL).
     struct B2B {
         QUuid id; // the invoice's, shared by its rows
         QString gstin; // as recorded, empty for B2CL
@@ -55,7 +55,9 @@ struct GSTR1 {
         bool operator==(const Export&) const = default;
     };
 
-    // One issued credit note, whole, with positive amounts.
+    // One issued credit note, whole, with positive amounts: to a registered buyer (CDNR), or to an
+    // unregistered one against a large inter-state sale or an export (CDNUR). Credit notes against
+    // other sales to unregistered buyers are netted into B2CS instead.
     struct Note {
         QUuid id;
         QString number;
@@ -65,6 +67,9 @@ struct GSTR1 {
         QString against; // the credited invoice's number, empty when it is not in the books
         qint64 taxable = 0;
         TaxSplit tax;
+        // In CDNUR, the kind of sale credited: "B2CL", "EXPWP" (export with IGST paid) or "EXPWOP"
+        // (export under bond or LUT); empty in CDNR.
+        QString type;
 
         bool operator==(const Note&) const = default;
     };
@@ -81,12 +86,12 @@ struct GSTR1 {
 
     QList<B2B> b2b;
     QList<B2B> b2cl;
-    QList<B2CS> b2cs; // by place of supply, then rate
+    QList<B2CS> b2cs; // by place of supply, then rate; net of the credit notes against them
     QList<Export> exports;
     QList<Note> cdnr;
     QList<Note> cdnur;
-    QList<HSNGroup> hsn; // by code, then rate
-    qint64 nilTaxable = 0;
+    QList<HSNGroup> hsn; // by code, then rate; net of credit notes
+    qint64 nilTaxable = 0; // net of the credit notes netted into B2CS
     Documents documents;
 
     bool operator==(const GSTR1&) const = default;

@@ -2,6 +2,7 @@
 #include "Reports.h"
 
 #include "HomeMoney.h"
+#include "Tax/GSTIN.h"
 
 #include <QHash>
 #include <algorithm>
@@ -24,6 +25,33 @@ Buyer buyerOf(const Document& document, const Client* client)
     if (client)
         return { client->taxID, client->name };
     return {};
+}
+
+// Registered for the return means a valid GSTIN: a foreign VAT number or a mistyped GSTIN in the
+// B2B or CDNR tables would have the whole return refused. Each tax ID is checked once, as a client's
+// ID repeats on all its documents.
+class Registrations {
+public:
+    bool isRegistered(const QString& taxID)
+    {
+        if (taxID.isEmpty())
+            return false;
+        const auto known = m_known.constFind(taxID);
+        if (known != m_known.cend())
+            return *known;
+        const bool valid = GSTIN::isValid(taxID);
+        m_known.insert(taxID, valid);
+        return valid;
+    }
+
+private:
+    QHash<QString, bool> m_known;
+};
+
+// A zero-rated sale to a foreign client is an export, whoever the buyer is.
+bool isExport(const Document& document, const Client* client)
+{
+    return isZeroRated(document.supply) && client && client->isForeign();
 }
 
 GSTR1::Documents documentsLine(const QList<const Document*>& invoices)
@@ -90,6 +118,88 @@ struct Summed {
     }
 };
 
+// The summary rows every invoice adds to and every credit note takes from, in the order first met.
+class HSNSummary {
+public:
+    explicit HSNSummary(const HomeMoney& home)
+        : m_home(home)
+    {
+    }
+
+    enum class Change { add, subtract };
+
+    // An invoice's groups are added, a credit note's subtracted.
+    void change(const Document& document, const QList<HSNGroup>& groups, Change change)
+    {
+        for (const HSNGroup& group : groups) {
+            const GroupKey key { group.hsn, group.rateBP };
+            HSNGroup* row = m_rows.find(key);
+            if (!row)
+                row = &m_rows.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
+            // Quantities add up whatever their unit; the row keeps the unit it was made with.
+            const qint64 taxable = m_home.of(document, group.taxable);
+            const TaxSplit tax = m_home.of(document, group.tax);
+            if (change == Change::add) {
+                row->qtyMilli = MoneyMath::saturatingAdd(row->qtyMilli, group.qtyMilli);
+                row->taxable = MoneyMath::saturatingAdd(row->taxable, taxable);
+                row->tax += tax;
+            } else {
+                row->qtyMilli = MoneyMath::saturatingSub(row->qtyMilli, group.qtyMilli);
+                row->taxable = MoneyMath::saturatingSub(row->taxable, taxable);
+                row->tax = row->tax - tax;
+            }
+        }
+    }
+
+    QList<HSNGroup> rows() &&
+    {
+        std::stable_sort(m_rows.rows.begin(), m_rows.rows.end(),
+            [](const HSNGroup& a, const HSNGroup& b) { return a.hsn != b.hsn ? a.hsn < b.hsn : a.rateBP < b.rateBP; });
+        return std::move(m_rows.rows);
+    }
+
+private:
+    const HomeMoney& m_home;
+    Summed<HSNGroup> m_rows;
+};
+
+// The rows of other sales to unregistered buyers, by place of supply and rate, with the credit
+// notes against such sales netted in.
+class B2CSSummary {
+public:
+    void add(const QString& pos, qint64 rateBP, qint64 taxable, const TaxSplit& tax)
+    {
+        GSTR1::B2CS& row = rowOf(pos, rateBP);
+        row.taxable = MoneyMath::saturatingAdd(row.taxable, taxable);
+        row.tax += tax;
+    }
+    void subtract(const QString& pos, qint64 rateBP, qint64 taxable, const TaxSplit& tax)
+    {
+        GSTR1::B2CS& row = rowOf(pos, rateBP);
+        row.taxable = MoneyMath::saturatingSub(row.taxable, taxable);
+        row.tax = row.tax - tax;
+    }
+
+    QList<GSTR1::B2CS> rows() &&
+    {
+        std::stable_sort(m_rows.rows.begin(), m_rows.rows.end(), [](const GSTR1::B2CS& a, const GSTR1::B2CS& b) {
+            return a.pos != b.pos ? a.pos < b.pos : a.rateBP < b.rateBP;
+        });
+        return std::move(m_rows.rows);
+    }
+
+private:
+    GSTR1::B2CS& rowOf(const QString& pos, qint64 rateBP)
+    {
+        const GroupKey key { pos, rateBP };
+        if (GSTR1::B2CS* row = m_rows.find(key))
+            return *row;
+        return m_rows.add(key, GSTR1::B2CS { pos, rateBP, 0, {} });
+    }
+
+    Summed<GSTR1::B2CS> m_rows;
+};
+
 } // namespace
 
 GSTR1 Reports::gstr1(const Period& period) const
@@ -97,8 +207,9 @@ GSTR1 Reports::gstr1(const Period& period) const
     const HomeMoney home(lib);
     GSTR1 result;
     WideSum nilTaxable;
-    Summed<GSTR1::B2CS> b2cs;
-    Summed<HSNGroup> hsn;
+    B2CSSummary b2cs;
+    HSNSummary hsn(home);
+    Registrations registrations;
 
     const QHash<QUuid, const Client*> clients = firstByID(lib.clients);
     auto clientOf = [&](const Document& document) -> const Client* {
@@ -125,18 +236,9 @@ GSTR1 Reports::gstr1(const Period& period) const
         const QString pos = invoice->placeOfSupply.value_or(u"96"_s);
         const qint64 value = home.of(*invoice, totals.total);
 
-        for (const HSNGroup& group : totals.byHSN) {
-            const GroupKey key { group.hsn, group.rateBP };
-            HSNGroup* row = hsn.find(key);
-            if (!row)
-                row = &hsn.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
-            // Quantities add up whatever their unit; the row keeps the unit it was made with.
-            row->qtyMilli = MoneyMath::saturatingAdd(row->qtyMilli, group.qtyMilli);
-            row->taxable = MoneyMath::saturatingAdd(row->taxable, home.of(*invoice, group.taxable));
-            row->tax += home.of(*invoice, group.tax);
-        }
+        hsn.change(*invoice, totals.byHSN, HSNSummary::Change::add);
 
-        if (isZeroRated(invoice->supply) && client && client->isForeign()) {
+        if (isExport(*invoice, client)) {
             for (const RateGroup& group : totals.byRate) {
                 result.exports.append(GSTR1::Export { invoice->id, invoice->displayNumber(), invoice->issueDate, value,
                     invoice->supply == SupplyType::exportWithIGST, group.rateBP, home.of(*invoice, group.taxable),
@@ -145,6 +247,7 @@ GSTR1 Reports::gstr1(const Period& period) const
             continue;
         }
 
+        const bool registered = registrations.isRegistered(buyer.gstin);
         for (const RateGroup& group : totals.byRate) {
             const qint64 taxable = home.of(*invoice, group.taxable);
             if (group.rateBP == 0) {
@@ -154,22 +257,18 @@ GSTR1 Reports::gstr1(const Period& period) const
             const TaxSplit tax = home.of(*invoice, group.tax);
             GSTR1::B2B row { invoice->id, buyer.gstin, buyer.name, invoice->displayNumber(), invoice->issueDate, value,
                 pos, group.rateBP, taxable, tax };
-            if (!buyer.gstin.isEmpty()) {
+            if (registered)
                 result.b2b.append(std::move(row));
-            } else if (invoice->supply == SupplyType::interState && value > b2clThreshold) {
+            else if (invoice->supply == SupplyType::interState && value > b2clThreshold)
                 result.b2cl.append(std::move(row));
-            } else {
-                const GroupKey key { pos, group.rateBP };
-                GSTR1::B2CS* summed = b2cs.find(key);
-                if (!summed)
-                    summed = &b2cs.add(key, GSTR1::B2CS { pos, group.rateBP, 0, {} });
-                summed->taxable = MoneyMath::saturatingAdd(summed->taxable, taxable);
-                summed->tax += tax;
-            }
+            else
+                b2cs.add(pos, group.rateBP, taxable, tax);
         }
     }
 
-    // Credit notes stand only in their own tables and reduce no other figure.
+    // Credit notes: every one reduces the HSN summary. To a registered buyer it is listed in CDNR;
+    // to an unregistered one, in CDNUR when it credits a large inter-state sale or an export, and
+    // otherwise netted into B2CS (and the nil-rated total) as the sale it credits was summed there.
     QHash<QUuid, const Document*> documents;
     for (const Document& note : lib.documents) {
         if (!isIssuedOf(note, DocKind::creditNote) || !period.contains(note.issueDate))
@@ -177,26 +276,45 @@ GSTR1 Reports::gstr1(const Period& period) const
         const DocTotals totals = DocMath::totals(note);
         const Client* client = clientOf(note);
         const QString gstin = note.billTo ? note.billTo->taxID : client ? client->taxID : QString();
-        QString against;
+        const Document* invoice = nullptr;
         if (note.linkedID) {
             if (documents.isEmpty())
                 documents = firstByID(lib.documents);
-            if (const Document* invoice = documents.value(*note.linkedID))
-                against = invoice->displayNumber();
+            invoice = documents.value(*note.linkedID);
         }
+        hsn.change(note, totals.byHSN, HSNSummary::Change::subtract);
+
         GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, gstin,
-            note.billTo ? note.billTo->name : QString(), against, home.of(note, totals.taxable),
-            home.of(note, totals.tax) };
-        (gstin.isEmpty() ? result.cdnur : result.cdnr).append(row);
+            note.billTo ? note.billTo->name : QString(), invoice ? invoice->displayNumber() : QString(),
+            home.of(note, totals.taxable), home.of(note, totals.tax), QString() };
+        if (registrations.isRegistered(gstin)) {
+            result.cdnr.append(std::move(row));
+            continue;
+        }
+
+        // The sale credited decides: the invoice when it is in the books, else the note itself.
+        const Document& sale = invoice && invoice->kind == DocKind::invoice ? *invoice : note;
+        if (isExport(sale, clientOf(sale))) {
+            row.type = sale.supply == SupplyType::exportWithIGST ? u"EXPWP"_s : u"EXPWOP"_s;
+            result.cdnur.append(std::move(row));
+        } else if (sale.supply == SupplyType::interState
+            && home.of(sale, (&sale == &note ? totals : DocMath::totals(sale)).total) > b2clThreshold) {
+            row.type = u"B2CL"_s;
+            result.cdnur.append(std::move(row));
+        } else {
+            const QString pos = note.placeOfSupply.value_or(u"96"_s);
+            for (const RateGroup& group : totals.byRate) {
+                const qint64 taxable = home.of(note, group.taxable);
+                if (group.rateBP == 0)
+                    nilTaxable.subtract(taxable);
+                else
+                    b2cs.subtract(pos, group.rateBP, taxable, home.of(note, group.tax));
+            }
+        }
     }
 
     result.nilTaxable = nilTaxable.result();
-    result.b2cs = std::move(b2cs.rows);
-    std::stable_sort(result.b2cs.begin(), result.b2cs.end(), [](const GSTR1::B2CS& a, const GSTR1::B2CS& b) {
-        return a.pos != b.pos ? a.pos < b.pos : a.rateBP < b.rateBP;
-    });
-    result.hsn = std::move(hsn.rows);
-    std::stable_sort(result.hsn.begin(), result.hsn.end(),
-        [](const HSNGroup& a, const HSNGroup& b) { return a.hsn != b.hsn ? a.hsn < b.hsn : a.rateBP < b.rateBP; });
+    result.b2cs = std::move(b2cs).rows();
+    result.hsn = std::move(hsn).rows();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "RecordCodec.h"
 
+#include "Support/ComposedText.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -126,28 +128,18 @@ void readInteger(const Element& value, qint64& out, const Path& at)
     }
 }
 
-namespace {
-
-// Text of Latin-1 letters only is always in its composed form.
-bool isLatin1(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
-} // namespace
-
 bool sameText(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
-    if (isLatin1(a) && isLatin1(b))
+    if (ComposedText::isLatin1(a) && ComposedText::isLatin1(b))
         return false;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+    return ComposedText::of(a) == ComposedText::of(b);
 }
 
 size_t textHash(const QString& text, size_t seed)
 {
-    return isLatin1(text) ? qHash(text, seed) : qHash(text.normalized(QString::NormalizationForm_C), seed);
+    return qHash(ComposedText::of(text), seed);
 }
 
 void readBoolean(const Element& value, bool& out, const Path& at)

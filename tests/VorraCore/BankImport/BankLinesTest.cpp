@@ -54,6 +54,20 @@ TEST(BankLines, AddsEachLineOnceAsOftenAsTheStatementHasIt)
             u"2024-03-05 UPI/Cafe"_s, u"2024-03-05 UPI / CAFE"_s }));
 }
 
+TEST(BankLines, KnowsALineAgainWhenTheNextStatementSpellsItsAccentsApart)
+{
+    // One statement writes é precomposed, the next as e and a combining acute accent.
+    Library library = books();
+    const QUuid account = library.accounts.first().id;
+    EXPECT_EQ(addTransactions(
+                  library, { line({ 2024, 3, 5 }, -45000, u"UPI/Caf\u00e9 Cr\u00e8me"_s, u"R\u00e9f"_s) }, account),
+        (AddedLines { 1, 0 }));
+    EXPECT_EQ(addTransactions(
+                  library, { line({ 2024, 3, 5 }, -45000, u"UPI/Cafe\u0301 Cre\u0300me"_s, u"Re\u0301f"_s) }, account),
+        (AddedLines { 0, 1 }));
+    EXPECT_EQ(library.transactions.size(), 1);
+}
+
 TEST(BankLines, KeepsLinesNewestFirstAndStoredLinesFirstWithinADay)
 {
     Library library = books();

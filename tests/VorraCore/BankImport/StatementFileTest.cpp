@@ -87,7 +87,7 @@ TEST_F(StatementFile, ChoosesTheReaderByExtensionThenContent)
     }
 }
 
-TEST_F(StatementFile, ReadsLatin1WhenTheBytesAreNotUTF8)
+TEST_F(StatementFile, ReadsWindows1252WhenTheBytesAreNotUTF8)
 {
     const BankImport::Parsed parsed = read(statementPath("latin1-narration.csv"));
     ASSERT_EQ(parsed.transactions.size(), 1);
@@ -97,6 +97,18 @@ TEST_F(StatementFile, ReadsLatin1WhenTheBytesAreNotUTF8)
     const BankImport::Parsed utf8 = read(
         write(u"utf8.csv"_s, QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray(kCSV).replace("Cafe", "Caf\xC3\xA9")));
     EXPECT_EQ(utf8.transactions.at(0).text, u"Caf\u00E9"_s);
+}
+
+TEST_F(StatementFile, ReadsWindows1252PunctuationAsWritten)
+{
+    // A Windows export: curly quotes, an em dash, the euro sign and an ellipsis, which Latin-1 would
+    // turn into invisible control characters. The five bytes Windows-1252 leaves unassigned stay
+    // as Latin-1 reads them.
+    const BankImport::Parsed parsed = read(statementPath("windows1252-narration.csv"));
+    ASSERT_EQ(parsed.transactions.size(), 2);
+    EXPECT_EQ(parsed.transactions[0].text, u"\u201CCaf\u00E9\u201D \u2014 \u20AC 12 \u2026 Mocha"_s);
+    EXPECT_EQ(parsed.transactions[1].text, u"Odd \u0081\u008D byte"_s);
+    EXPECT_EQ(BankImport::statementText(QByteArrayLiteral("\x80\x9F\xFF")), u"\u20AC\u0178\u00FF"_s);
 }
 
 TEST_F(StatementFile, FixturesReadThroughTheEntryPoint)

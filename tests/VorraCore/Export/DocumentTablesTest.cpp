@@ -28,13 +28,13 @@ TEST(ExportDocumentTables, InvoicesListIssuedAndVoidDocumentsByDateThenNumberTex
         "Total (INR)"_s,
         u"Invoice,INV/10,Part-paid,2025-04-10,2025-07-10,\"Acme, Inc.\",,96 · Outside India,Export under LUT (no IGST),"
         "USD,83.25,87.50,0.00,0.00,0.00,0.00,0.00,87.50,50.00,0.00,0.00,37.50,7284.38,7284.38"_s,
-        u"Invoice,INV/2,Overdue,2025-04-10,2025-04-25,Nandi Foods,29ABCDE1234F1Z5,29 · Karnataka,"
+        u"Invoice,INV/2,Overdue,2025-04-10,2025-04-25,Nandi Foods,29ABCDE1234F1ZW,29 · Karnataka,"
         "Within the state (CGST + SGST),INR,1,1000.50,90.05,90.05,0.00,0.00,0.40,1181.00,520.00,20.00,118.00,543.00,"
         "1000.50,1181.00"_s,
-        u"Invoice,INV/3,Void,2025-05-02,2025-05-17,Nandi Foods,29ABCDE1234F1Z5,09 · Uttar Pradesh,"
+        u"Invoice,INV/3,Void,2025-05-02,2025-05-17,Nandi Foods,29ABCDE1234F1ZW,09 · Uttar Pradesh,"
         "Within the state (CGST + SGST),INR,1,200.00,18.00,18.00,0.00,0.00,0.00,236.00,10.00,0.00,0.00,0.00,200.00,"
         "236.00"_s,
-        u"Credit note,CN/1,Issued,2025-05-05,2025-05-05,Nandi Foods,29ABCDE1234F1Z5,29 · Karnataka,"
+        u"Credit note,CN/1,Issued,2025-05-05,2025-05-05,Nandi Foods,29ABCDE1234F1ZW,29 · Karnataka,"
         "Within the state (CGST + SGST),INR,1,100.00,9.00,9.00,0.00,0.00,0.00,118.00,0.00,0.00,0.00,0.00,100.00,"
         "118.00"_s,
     };

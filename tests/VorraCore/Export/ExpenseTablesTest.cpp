@@ -58,7 +58,7 @@ TEST(ExportExpenseTables, ClientsByNameIgnoringCaseWithStateCells)
     const QString expected = u"Name,Contact,Email,Phone,Address,State,Country,Tax ID,SEZ,Currency\r\n"
                              "\"Acme, Inc.\",,,,,,US,EIN 12-3456789,No,USD\r\n"
                              "Nandi Foods,,accounts@nandi.example,,\"4 Lake View\nMysuru\",29 · Karnataka,IN,"
-                             "29ABCDE1234F1Z5,No,INR\r\n"_s;
+                             "29ABCDE1234F1ZW,No,INR\r\n"_s;
     EXPECT_EQ(Exporter::clientsCSV(books()).text(), expected);
 
     Library library;

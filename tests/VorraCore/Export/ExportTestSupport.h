@@ -57,7 +57,7 @@ inline Library books()
     Client nandi(u"Nandi Foods"_s);
     nandi.id = id(1);
     nandi.stateCode = u"29"_s;
-    nandi.taxID = u"29ABCDE1234F1Z5"_s;
+    nandi.taxID = u"29ABCDE1234F1ZW"_s;
     nandi.email = u"accounts@nandi.example"_s;
     nandi.address = u"4 Lake View\nMysuru"_s;
     Client acme(u"Acme, Inc."_s);

@@ -101,16 +101,18 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
     };
     const QStringList gstr1 = {
         u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
-        u"INV/2 · 29ABCDE1234F1Z5 · 18%,1000.50,0.00,90.05,90.05,29"_s,
+        u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29"_s,
         u"GSTR-1 B2CL,,,,,"_s,
         u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
         u"GSTR-1 Exports,,,,,"_s,
         u"INV/10 · WOPAY,7284.38,0.00,,,96"_s,
         u"GSTR-1 Credit notes (registered),,,,,"_s,
-        u"CN/1 against INV/2 · 29ABCDE1234F1Z5,100.00,0.00,9.00,9.00,"_s,
+        u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,"_s,
         u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+        // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own.
         u"HSN summary (HSN · rate · qty),,,,,"_s,
         u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
+        u" · 18% · -1 nos,-100.00,0.00,-9.00,-9.00,"_s,
         u"998391 · 18% · 1 job,1000.50,0.00,90.05,90.05,"_s,
     };
     EXPECT_EQ(rows, gstr3b + gstr1);
@@ -118,6 +120,19 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
     Library withExport = books();
     withExport.documents[1].supply = SupplyType::exportWithIGST;
     EXPECT_TRUE(lines(Exporter::taxCSV(withExport, kYear)).contains(u"INV/10 · WPAY,7284.38,0.00,,,96"_s));
+
+    // A credit note on the export is an unregistered one, named by the kind of sale it credits.
+    Document note = withExport.documents[3];
+    note.id = QUuid::createUuid();
+    note.number = u"CN/2"_s;
+    note.clientID = withExport.documents[1].clientID;
+    note.billTo = PartySnapshot(withExport.clients[1]);
+    note.linkedID = withExport.documents[1].id;
+    withExport.documents.append(note);
+    const QStringList exportRows = lines(Exporter::taxCSV(withExport, kYear));
+    const qsizetype unregistered = exportRows.indexOf(u"GSTR-1 Credit notes (unregistered),,,,,"_s);
+    ASSERT_GE(unregistered, 0);
+    EXPECT_EQ(exportRows.value(unregistered + 1), u"CN/2 against INV/10 · EXPWP,100.00,0.00,9.00,9.00,"_s);
 }
 
 TEST(ExportSummaryTables, SimpleLayoutOutsideIndia)

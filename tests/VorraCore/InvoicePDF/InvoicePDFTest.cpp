@@ -162,13 +162,16 @@ TEST(InvoicePDF, PrintsWhatEachKindOfDocumentCarries)
             },
             { u"Your business"_s, u"No client chosen"_s, u"DRAFT"_s, u"Draft"_s, u"Scan to pay"_s },
             { u"Unregistered"_s, u"Balance due"_s, u"Paid 9 Jun"_s } },
+        // UTGST in the tax title, the tax lines and the HSN summary's heading alike.
         { "unregistered domestic client in a union territory", u"intra-state"_s,
             [](Library&, Document& d) {
                 d.billTo->taxID.clear();
                 d.billTo->stateCode = u"4"_s;
                 d.placeOfSupply = u"4"_s;
             },
-            { u"Unregistered"_s, u"Chandigarh (04)"_s, u"UTGST @ 9%"_s, u"SGST"_s }, {} },
+            { u"Unregistered"_s, u"Chandigarh (04)"_s, u"Within the state (CGST + UTGST)"_s, u"UTGST @ 9%"_s,
+                u"HSN / SAC SUMMARY"_s, u"RATE CGST UTGST TOTAL TAX"_s },
+            { u"SGST"_s } },
         { "composition scheme", u"intra-state"_s,
             [](Library& library, Document& d) {
                 library.business.regime = TaxRegime::gstComposition;

@@ -20,6 +20,49 @@ TEST(EmailHeaders, FoldedLinesJoinAndTheLastOfAHeaderWins)
     EXPECT_EQ(map, expected);
 }
 
+TEST(EmailHeaders, ContinuedParametersAreJoinedAndDecoded)
+{
+    const struct {
+        QString value;
+        QString name;
+        std::optional<QString> expected;
+    } cases[] = {
+        { u"attachment; filename*0*=UTF-8''Rechnung%20M%C3%A4rz%20; filename*1*=2024.pdf"_s, u"filename"_s,
+            u"Rechnung M\u00E4rz 2024.pdf"_s },
+        // Plain pieces, quoted or not, in any order; numbering stops at the first gap.
+        { u"image/png; name*1=\"-photo.png\"; name*0=\"till\"; name*3=lost"_s, u"name"_s, u"till-photo.png"_s },
+        { u"attachment; FILENAME*0*=iso-8859-1'de'Caf%E9; filename*1=.pdf"_s, u"filename"_s, u"Caf\u00E9.pdf"_s },
+        // No piece 0, a name inside another name, an empty value: none.
+        { u"attachment; filename*1=b.pdf"_s, u"filename"_s, std::nullopt },
+        { u"attachment; filename*0=a.pdf"_s, u"name"_s, std::nullopt },
+        { u"attachment; filename*0=\"\""_s, u"filename"_s, std::nullopt },
+        { u"attachment; filename*=UTF-8''a.pdf"_s, u"filename"_s, std::nullopt },
+        { u"attachment; filename*0001=a.pdf"_s, u"filename"_s, std::nullopt },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(EmailReceipt::continuedParameter(test.value, test.name), test.expected) << test.value.toStdString();
+}
+
+TEST(EmailHeaders, AMessageBeginsWithHeaderLines)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        { "From: a@b.example\n\nbody", true },
+        { "\xEF\xBB\xBFSubject : x\r\n", true },
+        { "842\nReturn-Path: <a@b.example>\n", true }, // an emlx byte count first
+        { "842\r\nX-Mailer:x", true },
+        { "From a@b.example Tue Mar  5 10:00:00 2024\nFrom: a@b.example\n", true }, // a mailbox copy
+        { "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00:", false }, // an office program's own format
+        { "%PDF-1.4\n", false },
+        { "\nSubject: x\n", false },
+        { " Subject: x\n", false },
+        { "Just some text\n", false },
+        { "842\n\nSubject: x", false },
+        { "", false },
+    };
+    for (const auto& [data, expected] : cases)
+        EXPECT_EQ(EmailReceipt::beginsWithHeaders(data), expected) << data.toStdString();
+}
+
 TEST(EmailHeaders, ParametersAreFoundInAnyCaseAndKeptUndecoded)
 {
     const struct {
@@ -38,21 +81,33 @@ TEST(EmailHeaders, ParametersAreFoundInAnyCaseAndKeptUndecoded)
         EXPECT_EQ(EmailReceipt::parameter(test.value, test.name), test.expected) << test.value.toStdString();
 }
 
-TEST(EmailHeaders, EncodedWordsAndQuotedPrintableDecodeAsUTF8)
+TEST(EmailHeaders, EncodedWordsDecodeInTheirCharsets)
 {
     const std::pair<QString, QString> words[] = {
         { u"plain text"_s, u"plain text"_s },
         { u"=?UTF-8?B?4oK5IDEwMA==?="_s, u"\u20B9 100"_s },
         { u"=?utf-8?q?Bill_of_=E2=82=B9_540?="_s, u"Bill of \u20B9 540"_s },
-        // The charset is not honoured: a single-byte one shows U+FFFD for bytes above 127.
-        { u"=?iso-8859-1?Q?Caf=E9?="_s, u"Caf\uFFFD"_s },
+        // Each word in its own charset; Latin-1 labels are read as Windows-1252, a language after
+        // the charset is dropped, and an unknown or ASCII charset is read as UTF-8.
+        { u"=?iso-8859-1?Q?Caf=E9?="_s, u"Caf\u00E9"_s },
+        { u"=?ISO-8859-1?Q?Jos=E9?= =?windows-1252?Q?=93M=FCller=94_=80?="_s,
+            u"Jos\u00E9 \u201CM\u00FCller\u201D \u20AC"_s },
+        { u"=?koi8-r?B?8NLJ18XU?="_s, u"\u041F\u0440\u0438\u0432\u0435\u0442"_s },
+        { u"=?iso-8859-2?Q?=B3=F3d=BC?="_s, u"\u0142\u00F3d\u017A"_s },
+        { u"=?utf-8*en?Q?=E2=82=B9_5?="_s, u"\u20B9 5"_s },
+        { u"=?x-unknown?Q?=E2=82=B9?= =?us-ascii?Q?=E2=82=B9?="_s, u"\u20B9 \u20B9"_s },
+        { u"=?x-unknown?Q?Caf=E9?="_s, u"Caf\uFFFD"_s },
+        { u"=?bad name?Q?Caf=E9?="_s, u"Caf\uFFFD"_s },
         { u"=?UTF-8?B?!!!!?= left"_s, u" left"_s },
         { u"a =?UTF-8?Q?x?= =?UTF-8?Q?y?= b"_s, u"a x y b"_s },
         { u"=?UTF-8?X?abc?= =?UTF-8?Q?=ZZ?="_s, u"=?UTF-8?X?abc?= =ZZ"_s },
     };
     for (const auto& [encoded, decoded] : words)
         EXPECT_EQ(EmailReceipt::decodeHeader(encoded), decoded) << encoded.toStdString();
+}
 
+TEST(EmailHeaders, QuotedPrintableDecodesAsUTF8)
+{
     const std::pair<QString, QString> quoted[] = {
         { u"a=3Db"_s, u"a=b"_s },
         { u"soft=\nbreak"_s, u"softbreak"_s },

@@ -38,9 +38,9 @@ TEST(EmailReceipt, SavedMessagesGiveTheirHeadersBodyTextAndAttachments)
         { "pdf-attachment.eml", u"Your bill"_s, u"Hotel Example <stay@hotel.example>"_s, "2024-03-06",
             u"Please find your bill attached.\n\n"_s,
             { { u"Hotel Bill.pdf"_s, kFixturePDF, u"application/pdf; name=\"bill-march.pdf\""_s } } },
-        // An image without a name is called "receipt.pdf".
+        // An image without a name is named by its type.
         { "image-attachment.eml", u"Receipt photo"_s, u"<cafe@brewhouse.example>"_s, "none", QString(),
-            { { u"receipt.pdf"_s, kFixturePNG, u"image/png"_s } } },
+            { { u"receipt.png"_s, kFixturePNG, u"image/png"_s } } },
         // Plain text before its HTML alternative keeps the HTML out; a generic type named ".PDF"
         // is an attachment, the same type named ".png" is not. 23:10 UTC is the next day here.
         { "nested-multipart.eml", u"Trip receipt"_s, u"\"Metro Cabs\" <rides@metrocabs.example>"_s, "2024-03-08",
@@ -66,6 +66,42 @@ TEST(EmailReceipt, SavedMessagesGiveTheirHeadersBodyTextAndAttachments)
             EXPECT_EQ(message.attachments[i].mime, expected.attachments[i].mime);
         }
     }
+}
+
+TEST(EmailReceipt, DeclaredCharsetsAreHonoured)
+{
+    // A Windows sender: its name, subject and text parts come out as written, not as U+FFFD.
+    const EmailReceipt::Message message = EmailReceipt::parse(mailFixture(u"windows1252-sender.eml"_s));
+    EXPECT_EQ(message.from, u"Caf\u00E9 M\u00FCller <bills@cafe-muller.example>"_s);
+    EXPECT_EQ(EmailReceipt::senderName(message.from), u"Caf\u00E9 M\u00FCller"_s);
+    EXPECT_EQ(message.subject, u"\u201CLa Cr\u00E8me\u201D receipt"_s);
+    EXPECT_EQ(
+        message.bodyText, u"Caf\u00E9 M\u00FCller \u2013 Total \u20AC 12.50\n\nCr\u00E8me br\u00FBl\u00E9e\n\n"_s);
+
+    // A text part in Base64 and in a multi-byte charset; an unknown charset is read as UTF-8.
+    EXPECT_EQ(EmailReceipt::parse("Content-Type: text/plain; charset=shift_jis\nContent-Transfer-Encoding: base64\n\n"
+                                  "l8yO+w==")
+                  .bodyText,
+        u"\u9818\u53CE\n"_s);
+    EXPECT_EQ(
+        EmailReceipt::parse("Content-Type: text/plain; charset=x-unknown\n\n\xE2\x82\xB9 5").bodyText, u"\u20B9 5\n"_s);
+}
+
+TEST(EmailReceipt, ABlankPlainPartLeavesTheBodyToTheHTML)
+{
+    const EmailReceipt::Message message = EmailReceipt::parse(mailFixture(u"blank-plain-alternative.eml"_s));
+    EXPECT_EQ(message.bodyText, u"Lotus Stores\nTotal \u20B9 450.00\n"_s);
+}
+
+TEST(EmailReceipt, UnnamedPartsAreNamedByTheirTypeAndContinuedNamesAreRead)
+{
+    const EmailReceipt::Message message = EmailReceipt::parse(mailFixture(u"unnamed-and-continued-names.eml"_s));
+    QStringList names;
+    for (const EmailReceipt::Part& part : message.attachments)
+        names.append(part.name);
+    EXPECT_EQ(names,
+        (QStringList { u"receipt.jpg"_s, u"receipt.gif"_s, u"receipt.png"_s, u"receipt.pdf"_s, u"receipt.webp"_s,
+            u"Rechnung M\u00E4rz 2024.pdf"_s, u"till-photo.png"_s }));
 }
 
 TEST(EmailReceipt, LineEndsAndTheEmlxWrappingChangeNothing)
@@ -94,10 +130,8 @@ TEST(EmailReceipt, HeadersAndBoundariesAreReadAsWritten)
     EXPECT_EQ(EmailReceipt::parse("Content-Type: multipart/mixed\n\n--x\n\nbody\n"), EmailReceipt::Message());
     EXPECT_EQ(EmailReceipt::parse("Content-Type: text/calendar\n\nBEGIN:VCALENDAR\n"), EmailReceipt::Message());
     EXPECT_EQ(EmailReceipt::parse("Subject: only headers").subject, u"only headers"_s);
-    // An empty message is an empty plain-text part: its text is one line feed.
-    EmailReceipt::Message empty;
-    empty.bodyText = u"\n"_s;
-    EXPECT_EQ(EmailReceipt::parse(QByteArray()), empty);
+    // An empty message is an empty plain-text part, which counts as no text.
+    EXPECT_EQ(EmailReceipt::parse(QByteArray()), EmailReceipt::Message());
     EXPECT_EQ(EmailReceipt::parse("\xff\xfe\n\nbody").bodyText, u"body\n"_s);
 }
 
@@ -171,7 +205,7 @@ TEST(EmailReceipt, HostileMessagesAreBounded)
     EXPECT_EQ(EmailReceipt::parse(folded).subject.size(), 1 + 2 * 350'000);
     const QByteArray emptyParts
         = "Content-Type: multipart/mixed; boundary=b\n\n" + QByteArray("--b\n").repeated(250'000);
-    EXPECT_EQ(EmailReceipt::parse(emptyParts).bodyText, u"\n"_s.repeated(250'000));
+    EXPECT_EQ(EmailReceipt::parse(emptyParts), EmailReceipt::Message());
     const QByteArray nearMisses
         = "Content-Type: multipart/mixed; boundary=" + QByteArray(1'000, 'a') + "b\n\n--" + QByteArray(1'000'000, 'a');
     EXPECT_EQ(EmailReceipt::parse(nearMisses), EmailReceipt::Message());
@@ -184,7 +218,8 @@ TEST(EmailReceipt, HostileMessagesAreBounded)
 TEST(EmailReceipt, DamagedMessagesNeverFail)
 {
     const QStringList files = { u"plain-text-crlf.eml"_s, u"html-only.eml"_s, u"pdf-attachment.eml"_s,
-        u"image-attachment.eml"_s, u"nested-multipart.emlx"_s, u"encoded-subject.eml"_s, u"hostile-names.eml"_s };
+        u"image-attachment.eml"_s, u"nested-multipart.emlx"_s, u"encoded-subject.eml"_s, u"hostile-names.eml"_s,
+        u"windows1252-sender.eml"_s, u"unnamed-and-continued-names.eml"_s };
     const QByteArray syntax[] = { "--", "--outer", "--inner--", "\r\n\r\n", "\n\n", "=?UTF-8?B?", "?=", "=", "=\n",
         "<script", "<br", "</p>", "\"", ";", "boundary=", "Content-Type: multipart/mixed; boundary=z\n", "\xff\xc3" };
     std::mt19937 random(5032024);

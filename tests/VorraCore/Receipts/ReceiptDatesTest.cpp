@@ -8,6 +8,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const Day kToday(2025, 6, 15);
+
 struct DatesRow {
     QString text;
     std::vector<std::string> dmy;
@@ -29,14 +31,39 @@ TEST(ReceiptDates, ReadsEveryFormInEachOrder)
         { u"2024.03.15"_s, V { "2024-03-15" }, V { "2024-03-15" }, V { "2024-03-15" } },
         { u"2024-3-5"_s, V { "2024-03-05" }, V { "2024-03-05" }, V { "2024-03-05" } },
         { u"1.2.24"_s, V { "2024-02-01" }, V { "2024-01-02" }, V { "2024-02-01" } },
-        // Two-digit years are 20xx, however far ahead.
-        { u"15/03/99"_s, V { "2099-03-15" }, V {}, V { "2099-03-15" } },
+        // A two-digit year within the hundred years that end twenty years after today's.
+        { u"15/03/99"_s, V { "1999-03-15" }, V {}, V { "1999-03-15" } },
         { u"1999-03-15"_s, V { "1999-03-15" }, V { "1999-03-15" }, V { "1999-03-15" } },
     };
     for (const DatesRow& row : rows) {
-        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::dmy)), row.dmy) << row.text.toStdString();
-        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::mdy)), row.mdy) << row.text.toStdString();
-        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::ymd)), row.ymd) << row.text.toStdString();
+        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::dmy, kToday)), row.dmy) << row.text.toStdString();
+        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::mdy, kToday)), row.mdy) << row.text.toStdString();
+        EXPECT_EQ(isoDays(ReceiptParser::dates(row.text, DateOrder::ymd, kToday)), row.ymd) << row.text.toStdString();
+    }
+}
+
+TEST(ReceiptDates, ReadsTwoDigitYearsWithinTheHundredYearsEndingTwentyYearsAhead)
+{
+    const QList<std::tuple<Day, QString, std::vector<std::string>>> rows = {
+        { Day(2026, 1, 10), u"01/01/95"_s, { "1995-01-01" } },
+        { Day(2026, 1, 10), u"01/01/24"_s, { "2024-01-01" } },
+        { Day(2026, 1, 10), u"01/01/45"_s, { "2045-01-01" } },
+        { Day(2026, 1, 10), u"01/01/46"_s, { "2046-01-01" } },
+        { Day(2026, 1, 10), u"01/01/47"_s, { "1947-01-01" } },
+        { Day(2026, 1, 10), u"01/01/00"_s, { "2000-01-01" } },
+        { Day(2025, 6, 15), u"01/01/46"_s, { "1946-01-01" } },
+        { Day(2085, 6, 15), u"01/01/05"_s, { "2105-01-01" } },
+        { Day(2085, 6, 15), u"01/01/06"_s, { "2006-01-01" } },
+        // Every form that takes a two-digit year.
+        { Day(2026, 1, 10), u"15-mar-95"_s, { "1995-03-15" } },
+        { Day(2026, 1, 10), u"5 Mar '60"_s, { "1960-03-05" } },
+        // 29 February is judged on the year the digits stand for: 2000 is a leap year, 2100 is not.
+        { Day(2026, 1, 10), u"29/02/00"_s, { "2000-02-29" } },
+        { Day(2085, 6, 15), u"29/02/00"_s, {} },
+    };
+    for (const auto& [today, text, expected] : rows) {
+        EXPECT_EQ(isoDays(ReceiptParser::dates(text, DateOrder::dmy, today)), expected)
+            << text.toStdString() << " on " << today.iso().toStdString();
     }
 }
 
@@ -68,7 +95,7 @@ TEST(ReceiptDates, ReadsNamedMonthsAndTheirMisreadings)
         { u"Mayday 5, 2024"_s, { "2024-05-05" } },
     };
     for (const auto& [text, expected] : rows)
-        EXPECT_EQ(isoDays(ReceiptParser::dates(text, DateOrder::dmy)), expected) << text.toStdString();
+        EXPECT_EQ(isoDays(ReceiptParser::dates(text, DateOrder::dmy, kToday)), expected) << text.toStdString();
 }
 
 TEST(ReceiptDates, ChecksTheCalendar)
@@ -88,24 +115,25 @@ TEST(ReceiptDates, ChecksTheCalendar)
         { u"30 Sep 2024"_s, { "2024-09-30" } },
     };
     for (const auto& [text, expected] : rows)
-        EXPECT_EQ(isoDays(ReceiptParser::dates(text, DateOrder::dmy)), expected) << text.toStdString();
+        EXPECT_EQ(isoDays(ReceiptParser::dates(text, DateOrder::dmy, kToday)), expected) << text.toStdString();
 }
 
 TEST(ReceiptDates, ListsFormsInTurnNotInTextOrder)
 {
     // Year-first dates come first although written later; nothing is sorted or removed.
-    EXPECT_EQ(isoDays(ReceiptParser::dates(u"Date: 15/03/2024 Due 2024-04-14"_s, DateOrder::dmy)),
+    EXPECT_EQ(isoDays(ReceiptParser::dates(u"Date: 15/03/2024 Due 2024-04-14"_s, DateOrder::dmy, kToday)),
         (std::vector<std::string> { "2024-04-14", "2024-03-15" }));
-    EXPECT_EQ(isoDays(ReceiptParser::dates(u"Mar 2, 2024 · 1 Feb 2024 · 03/01/2024 · 2024-04-01"_s, DateOrder::dmy)),
+    EXPECT_EQ(
+        isoDays(ReceiptParser::dates(u"Mar 2, 2024 · 1 Feb 2024 · 03/01/2024 · 2024-04-01"_s, DateOrder::dmy, kToday)),
         (std::vector<std::string> { "2024-04-01", "2024-01-03", "2024-02-01", "2024-03-02" }));
-    EXPECT_EQ(isoDays(ReceiptParser::dates(u"15/03/2024 and again 15/03/2024"_s, DateOrder::dmy)),
+    EXPECT_EQ(isoDays(ReceiptParser::dates(u"15/03/2024 and again 15/03/2024"_s, DateOrder::dmy, kToday)),
         (std::vector<std::string> { "2024-03-15", "2024-03-15" }));
     // A time is not a date; digits of other scripts are not read.
-    EXPECT_EQ(isoDays(ReceiptParser::dates(u"15/03/2024 10:30"_s, DateOrder::dmy)),
+    EXPECT_EQ(isoDays(ReceiptParser::dates(u"15/03/2024 10:30"_s, DateOrder::dmy, kToday)),
         (std::vector<std::string> { "2024-03-15" }));
-    EXPECT_TRUE(ReceiptParser::dates(u"१५/०३/२०२४"_s, DateOrder::dmy).isEmpty());
-    EXPECT_TRUE(ReceiptParser::dates(u"Thank you, visit again"_s, DateOrder::dmy).isEmpty());
-    EXPECT_TRUE(ReceiptParser::dates(QString(), DateOrder::dmy).isEmpty());
+    EXPECT_TRUE(ReceiptParser::dates(u"१५/०३/२०२४"_s, DateOrder::dmy, kToday).isEmpty());
+    EXPECT_TRUE(ReceiptParser::dates(u"Thank you, visit again"_s, DateOrder::dmy, kToday).isEmpty());
+    EXPECT_TRUE(ReceiptParser::dates(QString(), DateOrder::dmy, kToday).isEmpty());
 }
 
 TEST(ReceiptDates, ChoosesTheReceiptDate)
@@ -115,7 +143,8 @@ TEST(ReceiptDates, ChoosesTheReceiptDate)
         // Up to two days ahead of today.
         { { u"Date: 22/03/2024"_s }, "2024-03-22" },
         { { u"Date: 23/03/2024"_s }, "none" },
-        { { u"Date: 15/03/99"_s }, "none" },
+        { { u"Date: 15/03/99"_s }, "none" }, // 1999: before 2000
+        { { u"Date: 15/03/24"_s }, "2024-03-15" },
         { { u"Date: 1999-03-15"_s }, "none" },
         { { u"Date: 2000-01-01"_s }, "2000-01-01" },
         // A date line wins over an earlier line; without one, the first date.

@@ -50,5 +50,5 @@ TEST(ReceiptHostileText, OneMegabyteOfHostileTextIsReadInLinearTime)
     EXPECT_EQ(guess.text.size(), size + lines.size() - 1);
     const ReceiptGuess oneLine = ReceiptParser::parse({ lines.join(u' ') }, DateOrder::mdy, today);
     EXPECT_EQ(oneLine.text.size(), size + lines.size() - 1);
-    ReceiptParser::dates(lines.join(u'\n'), DateOrder::dmy);
+    ReceiptParser::dates(lines.join(u'\n'), DateOrder::dmy, Day(2025, 6, 15));
 }

@@ -27,10 +27,13 @@ QString randomText(std::mt19937& random, const QStringList& pieces)
     return text;
 }
 
+// Two-digit years as read on kToday (2025-06-15): 1946 to 2045.
+const Day kToday(2025, 6, 15);
+
 void appendIfValid(std::vector<std::string>& days, qint64 year, qint64 month, qint64 day)
 {
     if (year < 100)
-        year += 2000;
+        year += year <= 45 ? 2000 : 1900;
     if (QDate(int(year), int(month), int(day)).isValid())
         days.push_back(QString::asprintf("%lld-%02lld-%02lld", year, month, day).toStdString());
 }
@@ -112,12 +115,12 @@ TEST(ReceiptPatternEquivalence, DatesMatchThePlainExpressions)
 {
     const QStringList pieces = { u"1"_s, u"2"_s, u"0"_s, u"3"_s, u"15"_s, u"2024"_s, u"/"_s, u"-"_s, u"."_s, u" "_s,
         u","_s, u"'"_s, u"\u00A0"_s, u"jan"_s, u"Sept"_s, u"mar"_s, u"ch"_s, u"st"_s, u"th"_s, u"x"_s, u"N0V"_s,
-        u"0ct"_s, u"may"_s, u"day"_s };
+        u"0ct"_s, u"may"_s, u"day"_s, u"95"_s, u"46"_s };
     std::mt19937 random(20240315);
     for (int i = 0; i < 20'000; ++i) {
         const QString text = randomText(random, pieces);
         for (const DateOrder order : { DateOrder::dmy, DateOrder::mdy }) {
-            ASSERT_EQ(isoDays(ReceiptParser::dates(text, order)), plainDates(text, order))
+            ASSERT_EQ(isoDays(ReceiptParser::dates(text, order, kToday)), plainDates(text, order))
                 << "«" << text.toStdString() << "»";
         }
     }

@@ -200,6 +200,36 @@ TEST(ReceiptScanner, ReadsASavedEmailFile)
     EXPECT_THROW(ReceiptScanner::scan(folder.path(u"missing.emlx"_s), DateOrder::dmy, kToday), FileError);
 }
 
+TEST(ReceiptScanner, AWindowsSendersNameNamesTheVendor)
+{
+    QFile source(QStringLiteral(VORRA_TEST_DATA) + u"/mail/windows1252-sender.eml"_s);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ReceiptFolder folder;
+    const ReceiptScanner::Result result
+        = ReceiptScanner::scan(folder.write(u"cafe.eml"_s, source.readAll()), DateOrder::dmy, kToday);
+    EXPECT_EQ(result.guess.vendor, u"Caf\u00E9 M\u00FCller"_s);
+}
+
+TEST(ReceiptScanner, AFileNamedLikeAnEmailThatIsNoneIsRefused)
+{
+    // Read as a message it would give a made-up total of 737,272.00.
+    QFile source(QStringLiteral(VORRA_TEST_DATA) + u"/mail/office-mail-format.eml"_s);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    EXPECT_EQ(ReceiptScanner::scanMail(EmailReceipt::parse(bytes), u"/m.eml"_s, DateOrder::dmy, kToday).guess.total,
+        73727200);
+    ReceiptFolder folder;
+    for (const QString& name : { u"mail.eml"_s, u"mail.EMLX"_s, u"empty.eml"_s }) {
+        const QString path = folder.write(name, name == u"empty.eml"_s ? QByteArray() : bytes);
+        try {
+            ReceiptScanner::scan(path, DateOrder::dmy, kToday);
+            ADD_FAILURE() << name.toStdString() << " was read";
+        } catch (const ReceiptReader::ReadError& error) {
+            EXPECT_EQ(error.kind(), ReceiptReader::ReadError::Kind::unreadable);
+        }
+    }
+}
+
 TEST(ReceiptScanner, AnAttachmentThatCannotBeWrittenEndsTheScan)
 {
     TemporaryFolder temporary;

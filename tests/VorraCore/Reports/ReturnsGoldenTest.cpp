@@ -43,7 +43,7 @@ QString text(const GSTR1& r)
             out.append(
                 u"%1 %2 %3 [%4] %5 [%6] %7 "_s.arg(title, row.number, row.date.iso(), row.gstin, row.name, row.against)
                     .arg(row.taxable)
-                + tax(row.tax));
+                + tax(row.tax) + (row.type.isEmpty() ? QString() : u' ' + row.type));
         }
     }
     for (const HSNGroup& row : r.hsn)
@@ -64,7 +64,7 @@ Books month()
 {
     Books b { books(), {} };
     Library& library = b.library;
-    const QUuid acme = addClient(library, u"Acme Pvt"_s, u"29AAACA1111A1Z1"_s).id;
+    const QUuid acme = addClient(library, u"Acme Pvt"_s, u"29AAACA1111A1ZO"_s).id;
     const QUuid walkIn = addClient(library, u"Walk-in"_s).id;
     const QUuid delhi = addClient(library, u"Delhi Retail"_s).id;
     const QUuid globex = addClient(library, u"Globex Inc"_s, u"US-991"_s, u"US"_s).id;
@@ -157,23 +157,25 @@ Books month()
 
 } // namespace
 
+// The credit note to the walk-in buyer credits a sale summed in B2CS (its invoice is not in the
+// books, so its own supply decides): it is netted into that row, not listed in CDNUR. The HSN rows
+// are net of both credit notes.
 TEST(ReturnsGolden, SalesTables)
 {
-    const QString expected = uR"(b2b 29AAACA1111A1Z1 Acme Pvt INV/24-25/009 2024-04-05 34100 29 500 10000 250/250/0/0
-b2b 29AAACA1111A1Z1 Acme Pvt INV/24-25/009 2024-04-05 34100 29 1800 20000 1800/1800/0/0
-b2b 29AAACA1111A1Z1 Acme Pvt INV/24-25/018 2024-04-30 4720 29 1800 4000 0/0/720/0
+    const QString expected = uR"(b2b 29AAACA1111A1ZO Acme Pvt INV/24-25/009 2024-04-05 34100 29 500 10000 250/250/0/0
+b2b 29AAACA1111A1ZO Acme Pvt INV/24-25/009 2024-04-05 34100 29 1800 20000 1800/1800/0/0
+b2b 29AAACA1111A1ZO Acme Pvt INV/24-25/018 2024-04-30 4720 29 1800 4000 0/0/720/0
 b2cl  Delhi Retail INV/24-25/011 2024-04-07 11800000 07 1800 10000000 0/0/1800000/0
 b2cs 07|1800 1000000 0/0/180000/0
 b2cs 29|500 2000 50/50/0/0
-b2cs 29|1800 8000 720/720/0/0
+b2cs 29|1800 7000 630/630/0/0
 export INV/24-25/016 2024-04-12 979400 igst 1800 830000 149400
 export INV/24-25/017 2024-04-13 1500 lut 0 500 0
 export INV/24-25/017 2024-04-13 1500 lut 1800 1000 0
-cdnr CN/24-25/001 2024-04-20 [29AAACA1111A1Z1] Acme Pvt [INV/24-25/009] 3000 205/205/0/0
-cdnur CN/24-25/002 2024-04-21 [] Walk-in [] 1000 90/90/0/0
+cdnr CN/24-25/001 2024-04-20 [29AAACA1111A1ZO] Acme Pvt [INV/24-25/009] 3000 205/205/0/0
 hsn 998314|0 1000 nos 500 0/0/0/0
-hsn 998314|500 2000 nos 12000 300/300/0/0
-hsn 998314|1800 9500 hrs 11863000 2520/2520/2130120/0
+hsn 998314|500 1000 nos 11000 275/275/0/0
+hsn 998314|1800 7500 hrs 11860000 2250/2250/2130120/0
 hsn 998315|0 2000 nos 8820700 0/0/0/0
 nil 8820700
 documents INV/24-25/009 INV/24-25/018 10 1)"_s;
@@ -236,4 +238,69 @@ TEST(ReturnsGolden, BuyersDocumentsLineAndEmptyPeriod)
     EXPECT_EQ(r.documents, (GSTR1::Documents { u"INV-10"_s, u"INV-9"_s, 4, 0 }));
 
     EXPECT_EQ(reports(library).gstr1(Period::month({ 2024, 7, 1 })), GSTR1 {});
+}
+
+// Registered means a valid GSTIN, and a credit note to an unregistered buyer goes where the sale it
+// credits went: into B2CS when that sale was summed there, to CDNUR when it was a large
+// inter-state sale or an export. The HSN summary is net of every credit note.
+TEST(ReturnsGolden, CreditNotesFollowTheSaleTheyCredit)
+{
+    Library library = books();
+    const QUuid berlin = addClient(library, u"Berlin GmbH"_s, u"DE123456789"_s, u"DE"_s).id;
+    const QUuid typo = addClient(library, u"Typo Traders"_s, u"29AAACA1111A1Z1"_s).id; // a wrong check character
+    const QUuid globex = addClient(library, u"Globex Inc"_s, {}, u"US"_s).id;
+    const QUuid delhi = addClient(library, u"Delhi Retail"_s).id;
+    const QUuid acme = addClient(library, u"Acme Pvt"_s, u"29AAACA1111A1ZO"_s).id;
+    const auto invoice
+        = [&](const QString& number, QUuid client, SupplyType supply, const QString& pos, const QList<Line>& lines) {
+              return addDoc(library,
+                  { .lines = lines, .supply = supply, .clientID = client, .number = number, .placeOfSupply = pos })
+                  .id;
+          };
+    const auto credit = [&](const QString& number, QUuid client, SupplyType supply, const QString& pos,
+                            const QList<Line>& lines, std::optional<QUuid> against) {
+        addDoc(library,
+            { .kind = DocKind::creditNote,
+                .issued = { 2024, 6, 20 },
+                .lines = lines,
+                .supply = supply,
+                .clientID = client,
+                .number = number,
+                .placeOfSupply = pos,
+                .linkedID = against });
+    };
+    const QUuid inv1 = invoice(u"INV-1"_s, berlin, SupplyType::interState, u"96"_s, { line(10000, 1800) });
+    invoice(u"INV-2"_s, typo, SupplyType::intraState, u"29"_s, { line(5000, 1800) });
+    const QUuid inv3 = invoice(u"INV-3"_s, globex, SupplyType::exportWithIGST, u"96"_s, { line(20000, 1800) });
+    const QUuid inv4 = invoice(u"INV-4"_s, globex, SupplyType::exportLUT, u"96"_s, { line(30000, 0) });
+    const QUuid inv5 = invoice(u"INV-5"_s, delhi, SupplyType::interState, u"07"_s, { line(10'000'000, 1800) });
+    const QUuid inv6 = invoice(u"INV-6"_s, acme, SupplyType::intraState, u"29"_s, { line(4000, 1800) });
+    const QUuid inv7 = invoice(u"INV-7"_s, delhi, SupplyType::interState, u"07"_s, { line(2000, 1800), line(700, 0) });
+    credit(u"CN-1"_s, berlin, SupplyType::interState, u"96"_s, { line(1000, 1800) }, inv1);
+    credit(u"CN-2"_s, globex, SupplyType::exportWithIGST, u"96"_s, { line(2000, 1800) }, inv3);
+    credit(u"CN-3"_s, globex, SupplyType::exportLUT, u"96"_s, { line(3000, 0) }, inv4);
+    // Small itself, but against a large inter-state sale.
+    credit(u"CN-4"_s, delhi, SupplyType::interState, u"07"_s, { line(100000, 1800) }, inv5);
+    credit(u"CN-5"_s, delhi, SupplyType::interState, u"07"_s, { line(500, 1800), line(200, 0) }, inv7);
+    credit(u"CN-6"_s, acme, SupplyType::intraState, u"29"_s, { line(1000, 1800) }, inv6);
+    // Its invoice is not in the books: the note's own supply and value decide.
+    credit(u"CN-7"_s, delhi, SupplyType::interState, u"07"_s, { line(10'000'000, 1800) }, QUuid::createUuid());
+
+    const QString expected = uR"(b2b 29AAACA1111A1ZO Acme Pvt INV-6 2024-06-10 4720 29 1800 4000 360/360/0/0
+b2cl  Delhi Retail INV-5 2024-06-10 11800000 07 1800 10000000 0/0/1800000/0
+b2cs 07|1800 1500 0/0/270/0
+b2cs 29|1800 5000 450/450/0/0
+b2cs 96|1800 9000 0/0/1620/0
+export INV-3 2024-06-10 23600 igst 1800 20000 3600
+export INV-4 2024-06-10 30000 lut 0 30000 0
+cdnr CN-6 2024-06-20 [29AAACA1111A1ZO] Acme Pvt [INV-6] 1000 90/90/0/0
+cdnur CN-2 2024-06-20 [] Globex Inc [INV-3] 2000 0/0/360/0 EXPWP
+cdnur CN-3 2024-06-20 [] Globex Inc [INV-4] 3000 0/0/0/0 EXPWOP
+cdnur CN-4 2024-06-20 [] Delhi Retail [INV-5] 100000 0/0/18000/0 B2CL
+cdnur CN-7 2024-06-20 [] Delhi Retail [] 10000000 0/0/1800000/0 B2CL
+hsn 998314|0 0 nos 27500 0/0/0/0
+hsn 998314|1800 0 nos -63500 720/720/-12870/0
+nil 500
+documents INV-1 INV-7 7 0)"_s;
+    EXPECT_EQ(text(reports(library).gstr1(Period::month({ 2024, 6, 1 }))).toStdString(), expected.toStdString());
 }
