@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpenseRows.h"
 #include "FileType.h"
 #include "Scheduler.h"
 #include "Screen.h"
@@ -174,8 +175,9 @@ public:
 
     // --- Expenses --------------------------------------------------------------------------
     // The expenses passing the filter and the search, newest first; cached per revision, filter
-    // and search text.
-    QList<Expense> sortedExpenses() const;
+    // and search text. The rows read the books they were listed from, so holding or copying them
+    // costs nothing whatever the number of expenses.
+    ExpenseRows sortedExpenses() const;
     Expense newExpense(bool mileage = false);
     void update(const Expense& expense);
     void deleteExpense(const QUuid& id);

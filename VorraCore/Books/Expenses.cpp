@@ -92,9 +92,11 @@ void rebill(Library& library, const QList<QUuid>& expenseIDs, const QUuid& invoi
 
 void upsert(Library& library, const Expense& expense)
 {
-    for (Expense& stored : library.expenses) {
-        if (stored.id == expense.id) {
-            stored = expense;
+    // Found through the constant list, so that only the block holding the expense is copied.
+    const RecordList<Expense>& expenses = library.expenses;
+    for (qsizetype i = 0; i < expenses.size(); ++i) {
+        if (expenses.at(i).id == expense.id) {
+            library.expenses[i] = expense;
             return;
         }
     }

@@ -10,9 +10,12 @@
 
 // A list of records that is cheap to copy and cheap to change one record of. It behaves like a
 // QList (the same operations, implicit sharing, value semantics), but keeps its records in shared
-// blocks of up to 256: a copy shares every block, and changing a record copies only the block that
-// holds it. The books hold tens of thousands of expenses, documents and bank lines, and every edit
-// changes one record of a copy of the whole library.
+// blocks: a copy shares every block, and changing a record copies only the block that holds it.
+// Appending fills blocks of 256; inserting or removing away from the end changes only the blocks
+// that hold those records, which may then hold fewer or more (up to 512), so that taking a record
+// out of the middle of a copy does not copy every later block. The books hold tens of thousands of
+// expenses, documents and bank lines, and every edit changes one record of a copy of the whole
+// library.
 template <typename T>
 class RecordList {
     static constexpr qsizetype kBlock = 256;
@@ -27,6 +30,15 @@ public:
     using pointer = T*;
     using const_pointer = const T*;
 
+private:
+    // The records of one block: its place in the list and the indices it holds.
+    struct Span {
+        qsizetype block = 0;
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+
+public:
     template <typename List, typename Value>
     class Iterator {
     public:
@@ -45,8 +57,9 @@ public:
         // A mutable iterator is also a constant one.
         operator Iterator<const RecordList, const T>() const { return { m_list, m_index }; }
 
-        reference operator*() const { return (*m_list)[m_index]; }
-        pointer operator->() const { return &(*m_list)[m_index]; }
+        // Remembers the block it last read, so that walking the list finds each record at once.
+        reference operator*() const { return m_list->element(m_index, m_span); }
+        pointer operator->() const { return &**this; }
         reference operator[](qsizetype offset) const { return (*m_list)[m_index + offset]; }
         Iterator& operator++()
         {
@@ -82,6 +95,7 @@ public:
     private:
         List* m_list = nullptr;
         qsizetype m_index = 0;
+        mutable Span m_span;
     };
     using iterator = Iterator<RecordList, T>;
     using const_iterator = Iterator<const RecordList, const T>;
@@ -117,14 +131,16 @@ public:
     const T& at(qsizetype i) const
     {
         Q_ASSERT(i >= 0 && i < m_size);
-        return m_blocks.at(i / kBlock).at(i % kBlock);
+        const Place place = locate(i);
+        return m_blocks.at(place.block).at(place.offset);
     }
     const T& operator[](qsizetype i) const { return at(i); }
     // Copies the one block that holds the record when it is shared.
     T& operator[](qsizetype i)
     {
         Q_ASSERT(i >= 0 && i < m_size);
-        return m_blocks[i / kBlock][i % kBlock];
+        const Place place = locate(i);
+        return m_blocks[place.block][place.offset];
     }
     T value(qsizetype i) const { return i >= 0 && i < m_size ? at(i) : T(); }
 
@@ -156,11 +172,15 @@ public:
     template <typename... Arguments>
     T& emplaceBack(Arguments&&... arguments)
     {
-        if (m_size % kBlock == 0) {
+        if (m_blocks.isEmpty() || m_blocks.last().size() >= kBlock) {
             m_blocks.emplaceBack();
             m_blocks.last().reserve(kBlock);
+            if (!m_ends.isEmpty())
+                m_ends.append(m_size);
         }
         ++m_size;
+        if (!m_ends.isEmpty())
+            m_ends.last() = m_size;
         return m_blocks.last().emplaceBack(std::forward<Arguments>(arguments)...);
     }
     template <typename... Arguments>
@@ -179,13 +199,24 @@ public:
         return *this;
     }
 
-    // Inserting or removing away from the end moves every later record, as in a plain list.
+    // Inserting or removing away from the end changes the blocks that hold those records only.
     void insert(qsizetype i, const T& record)
     {
         Q_ASSERT(i >= 0 && i <= m_size);
-        append(record);
-        for (qsizetype at = m_size - 1; at > i; --at)
-            std::swap((*this)[at], (*this)[at - 1]);
+        if (i == m_size) {
+            append(record);
+            return;
+        }
+        const Place place = locate(i);
+        Block& block = m_blocks[place.block];
+        block.insert(place.offset, record);
+        ++m_size;
+        if (block.size() > 2 * kBlock) {
+            Block second = block.sliced(kBlock);
+            block.resize(kBlock);
+            m_blocks.insert(place.block + 1, std::move(second));
+        }
+        relayout();
     }
     iterator insert(const_iterator before, const T& record)
     {
@@ -199,9 +230,22 @@ public:
         Q_ASSERT(i >= 0 && n >= 0 && i + n <= m_size);
         if (n == 0)
             return;
-        for (qsizetype at = i; at + n < m_size; ++at)
-            (*this)[at] = std::move((*this)[at + n]);
-        truncate(m_size - n);
+        Place place = locate(i);
+        qsizetype left = n;
+        while (left > 0) {
+            Block& block = m_blocks[place.block];
+            const qsizetype taken = std::min(left, block.size() - place.offset);
+            if (taken == block.size()) {
+                m_blocks.removeAt(place.block);
+            } else {
+                block.remove(place.offset, taken);
+                ++place.block;
+            }
+            place.offset = 0;
+            left -= taken;
+        }
+        m_size -= n;
+        relayout();
     }
     void removeFirst() { removeAt(0); }
     void removeLast() { removeAt(m_size - 1); }
@@ -222,20 +266,32 @@ public:
     template <typename Predicate>
     qsizetype removeIf(Predicate predicate)
     {
-        // Blocks before the first record to remove stay shared.
-        qsizetype read = 0;
-        while (read < m_size && !predicate(at(read)))
-            ++read;
-        qsizetype write = read;
-        for (; read < m_size; ++read) {
-            if (predicate(at(read)))
+        // Blocks without a record to remove stay shared.
+        qsizetype removed = 0;
+        for (qsizetype b = 0; b < m_blocks.size();) {
+            const Block& block = std::as_const(m_blocks).at(b);
+            if (std::none_of(block.cbegin(), block.cend(), [&](const T& record) { return predicate(record); })) {
+                ++b;
                 continue;
-            if (write != read)
-                (*this)[write] = std::move((*this)[read]);
-            ++write;
+            }
+            Block kept;
+            kept.reserve(block.size());
+            for (const T& record : block) {
+                if (!predicate(record))
+                    kept.append(record);
+            }
+            removed += block.size() - kept.size();
+            if (kept.isEmpty()) {
+                m_blocks.removeAt(b);
+            } else {
+                m_blocks[b] = std::move(kept);
+                ++b;
+            }
         }
-        const qsizetype removed = m_size - write;
-        truncate(write);
+        if (removed > 0) {
+            m_size -= removed;
+            relayout();
+        }
         return removed;
     }
     qsizetype removeAll(const T& record)
@@ -253,6 +309,7 @@ public:
     void clear()
     {
         m_blocks.clear();
+        m_ends.clear();
         m_size = 0;
     }
     void reserve(qsizetype count) { m_blocks.reserve((count + kBlock - 1) / kBlock); }
@@ -267,9 +324,14 @@ public:
 
     qsizetype indexOf(const T& record, qsizetype from = 0) const
     {
-        for (qsizetype i = std::max<qsizetype>(from, 0); i < m_size; ++i) {
-            if (at(i) == record)
-                return i;
+        qsizetype start = 0;
+        for (const Block& block : m_blocks) {
+            const qsizetype end = start + block.size();
+            for (qsizetype i = std::max(from, start); i < end; ++i) {
+                if (block.at(i - start) == record)
+                    return i;
+            }
+            start = end;
         }
         return -1;
     }
@@ -290,7 +352,9 @@ public:
         if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size())
             return false;
         for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-            if (m_blocks.at(i).constData() != other.m_blocks.at(i).constData())
+            const Block& mine = m_blocks.at(i);
+            const Block& theirs = other.m_blocks.at(i);
+            if (mine.constData() != theirs.constData() || mine.size() != theirs.size())
                 return false;
         }
         return true;
@@ -300,11 +364,18 @@ public:
     {
         if (a.m_size != b.m_size)
             return false;
-        for (qsizetype i = 0; i < a.m_blocks.size(); ++i) {
-            if (a.m_blocks.at(i) != b.m_blocks.at(i))
-                return false;
+        // Element by element: QList's own == hands memcmp a null pointer for an empty list.
+        const bool sameLayout = a.m_blocks.size() == b.m_blocks.size()
+            && std::equal(a.m_ends.cbegin(), a.m_ends.cend(), b.m_ends.cbegin(), b.m_ends.cend());
+        if (sameLayout) {
+            // The same layout: block by block, shared blocks at once.
+            for (qsizetype i = 0; i < a.m_blocks.size(); ++i) {
+                if (a.m_blocks.at(i) != b.m_blocks.at(i))
+                    return false;
+            }
+            return true;
         }
-        return true;
+        return std::equal(a.begin(), a.end(), b.begin());
     }
     friend bool operator==(const RecordList& a, const QList<T>& b)
     {
@@ -312,17 +383,75 @@ public:
     }
 
 private:
-    void truncate(qsizetype count)
+    struct Place {
+        qsizetype block;
+        qsizetype offset;
+    };
+
+    // The block and the offset in it of a record: by division while every block but the last is
+    // full, else by the ends of the blocks.
+    Place locate(qsizetype i) const
     {
-        const qsizetype blocks = (count + kBlock - 1) / kBlock;
-        if (m_blocks.size() > blocks)
-            m_blocks.resize(blocks);
-        if (count % kBlock != 0 && m_blocks.last().size() > count % kBlock)
-            m_blocks.last().resize(count % kBlock);
-        m_size = count;
+        if (m_ends.isEmpty())
+            return { i / kBlock, i % kBlock };
+        const qsizetype block = std::upper_bound(m_ends.cbegin(), m_ends.cend(), i) - m_ends.cbegin();
+        return { block, i - (block == 0 ? 0 : m_ends.at(block - 1)) };
     }
 
-    QList<Block> m_blocks; // every block full but the last
+    void find(qsizetype i, Span& span) const
+    {
+        const Place place = locate(i);
+        span = { place.block, i - place.offset, i - place.offset + m_blocks.at(place.block).size() };
+    }
+    const T& element(qsizetype i, Span& span) const
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        if (i < span.start || i >= span.end)
+            find(i, span);
+        return m_blocks.at(span.block).at(i - span.start);
+    }
+    // Copies the one block that holds the record when it is shared.
+    T& element(qsizetype i, Span& span)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        if (i < span.start || i >= span.end)
+            find(i, span);
+        return m_blocks[span.block][i - span.start];
+    }
+
+    // Notes where each block ends, unless every block but the last is full.
+    void relayout()
+    {
+        bool full = true;
+        for (qsizetype b = 0; full && b + 1 < m_blocks.size(); ++b)
+            full = m_blocks.at(b).size() == kBlock;
+        m_ends.clear();
+        if (full)
+            return;
+        m_ends.reserve(m_blocks.size());
+        qsizetype end = 0;
+        for (const Block& block : std::as_const(m_blocks)) {
+            end += block.size();
+            m_ends.append(end);
+        }
+    }
+
+    void truncate(qsizetype count)
+    {
+        if (count == 0) {
+            clear();
+            return;
+        }
+        const Place place = locate(count - 1);
+        m_blocks.resize(place.block + 1);
+        if (m_blocks.last().size() > place.offset + 1)
+            m_blocks.last().resize(place.offset + 1);
+        m_size = count;
+        relayout();
+    }
+
+    QList<Block> m_blocks; // never an empty one
+    QList<qsizetype> m_ends; // where each block ends; empty while every block but the last is full
     qsizetype m_size = 0;
 };
 

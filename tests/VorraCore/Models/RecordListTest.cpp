@@ -7,11 +7,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// A thousand expenses, one a day from 1 April 2024: four blocks.
+RecordList<Expense> thousandExpenses()
+{
+    RecordList<Expense> list;
+    for (int day = 0; day < 1000; ++day)
+        list.append(Expense(Day(2024, 4, 1).addingDays(day)));
+    return list;
+}
+} // namespace
+
 TEST(RecordList, ChangingOneRecordOfACopyCopiesOnlyItsBlock)
 {
-    RecordList<Expense> original;
-    for (int day = 0; day < 1000; ++day)
-        original.append(Expense(Day(2024, 4, 1).addingDays(day)));
+    const RecordList<Expense> original = thousandExpenses();
     const RecordList<Expense> before = original;
 
     RecordList<Expense> copy = original;
@@ -26,6 +35,27 @@ TEST(RecordList, ChangingOneRecordOfACopyCopiesOnlyItsBlock)
     EXPECT_EQ(&std::as_const(copy).at(0), &std::as_const(original).at(0));
     EXPECT_EQ(&std::as_const(copy).at(999), &std::as_const(original).at(999));
     EXPECT_NE(&std::as_const(copy).at(301), &std::as_const(original).at(301));
+}
+
+TEST(RecordList, TakingARecordOutOfACopyCopiesOnlyItsBlock)
+{
+    const RecordList<Expense> original = thousandExpenses();
+    const RecordList<Expense> before = original;
+
+    RecordList<Expense> copy = original;
+    const Expense taken = copy.takeAt(300);
+    EXPECT_EQ(taken.date, Day(2024, 4, 1).addingDays(300));
+    EXPECT_EQ(original, before);
+    ASSERT_EQ(copy.size(), 999);
+    EXPECT_EQ(&std::as_const(copy).at(0), &std::as_const(original).at(0));
+    EXPECT_EQ(&std::as_const(copy).at(998), &std::as_const(original).at(999));
+    EXPECT_EQ(copy.at(300).date, Day(2024, 4, 1).addingDays(301));
+
+    // Put back at its place: again only that block is copied, and the lists are equal.
+    copy.insert(300, taken);
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(&std::as_const(copy).at(999), &std::as_const(original).at(999));
+    EXPECT_EQ(&std::as_const(copy).at(255), &std::as_const(original).at(255));
 }
 
 // Every editing operation gives the same list as a plain list given the same operations.
@@ -43,6 +73,14 @@ TEST(RecordList, BehavesAsAPlainList)
         { "insert across a block end", [](auto& l, auto& p) { l.insert(256, -2), p.insert(256, -2); } },
         { "remove at a block end", [](auto& l, auto& p) { l.removeAt(255), p.removeAt(255); } },
         { "remove a run", [](auto& l, auto& p) { l.remove(10, 300), p.remove(10, 300); } },
+        { "append after removing", [](auto& l, auto& p) { l.append(-3), p.append(-3); } },
+        { "insert many at one place",
+            [](auto& l, auto& p) {
+                for (int i = 0; i < 700; ++i)
+                    l.insert(100, i), p.insert(100, i);
+            } },
+        { "remove more than a block", [](auto& l, auto& p) { l.remove(50, 600), p.remove(50, 600); } },
+        { "remove to the end", [](auto& l, auto& p) { l.remove(l.size() - 40, 40), p.remove(p.size() - 40, 40); } },
         { "remove the even ones",
             [](auto& l, auto& p) {
                 EXPECT_EQ(l.removeIf([](int v) { return v % 2 == 0; }), p.removeIf([](int v) { return v % 2 == 0; }));

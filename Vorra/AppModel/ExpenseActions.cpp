@@ -1,0 +1,115 @@
+#include "AppModel.h"
+#include "ExpenseState.h"
+#include "RemovedExpense.h"
+
+#include "Books/Expenses.h"
+
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The expense list and the actions on one expense: new, update, delete with its Undo, and the
+// receipt files of a deleted expense moved into "Removed" once the Undo is no longer offered.
+
+ExpenseRows AppModel::sortedExpenses() const
+{
+    return m_expenses->list.sorted(m_lib, m_revision, m_expenseFilter, m_expenseSearch);
+}
+
+qint64 AppModel::openBankCount() const
+{
+    ExpenseState& state = *m_expenses;
+    if (state.openBankRevision != m_revision) {
+        state.openBankCount = std::count_if(m_lib.transactions.begin(), m_lib.transactions.end(),
+            [](const BankTransaction& line) { return line.isOpen(); });
+        state.openBankRevision = m_revision;
+    }
+    return state.openBankCount;
+}
+
+Expense AppModel::newExpense(bool mileage)
+{
+    const Business& business = m_lib.business;
+    Expense expense(Day::today());
+    expense.currency = business.homeCurrency;
+    expense.rateMicros = 1'000'000;
+    if (mileage) {
+        expense.kind = ExpenseKind::mileage;
+        expense.method = PaymentMethod::cash;
+        expense.vendor = u"Trip"_s;
+        expense.mileageRateMinor = business.mileageRateMinor;
+        expense.claimTax = false;
+        const auto found = std::find_if(m_lib.categories.cbegin(), m_lib.categories.cend(),
+            [](const Category& category) { return category.name == u"Mileage"_s; });
+        if (found != m_lib.categories.cend())
+            expense.categoryID = found->id;
+    } else {
+        expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
+    }
+    changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
+    setSelectedExpense(expense.id);
+    setScreen(Screen::expenses);
+    return expense;
+}
+
+void AppModel::update(const Expense& expense)
+{
+    Expense stored = expense;
+    if (stored.kind == ExpenseKind::mileage)
+        stored.amount = mileageAmount(stored.distanceMilli, stored.mileageRateMinor);
+    if (stored.currency == m_lib.business.homeCurrency)
+        stored.rateMicros = 1'000'000;
+    if (m_lib.business.isIndia()) {
+        if (stored.taxSplit.total() != stored.tax)
+            splitTax(m_lib, stored);
+    } else {
+        stored.taxSplit = TaxSplit { 0, 0, 0, stored.tax };
+    }
+    changeLib([&stored](Library& lib) { upsert(lib, stored); });
+}
+
+void AppModel::deleteExpense(const QUuid& id)
+{
+    Library books = m_lib;
+    std::optional<RemovedExpense> removed = RemovedExpense::take(books, id);
+    if (!removed)
+        return;
+    setLib(std::move(books));
+
+    if (m_selectedExpense == id)
+        setSelectedExpense(m_expenses->list.first(m_lib, m_revision, m_expenseFilter, m_expenseSearch));
+
+    // Undo and the later move of the receipt files both belong to the folder the delete was made in.
+    const QString folder = m_store.folder();
+    auto undone = std::make_shared<bool>(false);
+    const QString vendor = removed->expense.vendor;
+    const QList<Attachment> attachments = removed->expense.attachments;
+    QPointer<AppModel> model(this);
+    m_toast->show(u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, u"Undo"_s,
+        [model, removed = std::move(*removed), folder, undone] {
+            if (!model || model->m_store.folder() != folder)
+                return;
+            Library restored = model->m_lib;
+            if (!removed.restore(restored))
+                return;
+            *undone = true;
+            model->setLib(std::move(restored));
+            model->setSelectedExpense(removed.expense.id);
+        });
+
+    m_scheduler->after(kRemoveReceiptsAfterMs, [model, id, attachments, folder, undone] {
+        if (!model || attachments.isEmpty())
+            return;
+        if (model->m_store.folder() == folder) {
+            if (model->m_lib.expense(id))
+                return;
+            for (const Attachment& attachment : attachments)
+                model->m_store.removeAttachment(attachment);
+        } else if (!*undone) {
+            // Other books are open now: the files are moved within the folder they belong to.
+            const LibraryStore store(folder);
+            for (const Attachment& attachment : attachments)
+                store.removeAttachment(attachment);
+        }
+    });
+}

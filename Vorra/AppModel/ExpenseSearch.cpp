@@ -1,0 +1,171 @@
+#include "ExpenseSearch.h"
+
+#include "RecordAlignment.h"
+
+#include "Money/MoneyFormat.h"
+#include "Support/ParallelTasks.h"
+#include "Support/TextTrim.h"
+
+#include <QStringMatcher>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QChar kEnd(0);
+
+// The first category of each id, as Library::category finds it.
+QHash<QUuid, QString> categoryNames(const Library& library)
+{
+    QHash<QUuid, QString> names;
+    for (const Category& category : library.categories) {
+        if (!names.contains(category.id))
+            names.insert(category.id, category.name);
+    }
+    return names;
+}
+
+QString categoryName(const Expense& expense, const QHash<QUuid, QString>& names)
+{
+    return expense.categoryID ? names.value(*expense.categoryID) : QString();
+}
+
+// Appends the text as the list compares it: plain ASCII letter by letter, anything else through
+// the full lower-case mapping and composition.
+void appendComparable(QString& text, QStringView part)
+{
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        text += ExpenseSearch::comparable(part.toString());
+        return;
+    }
+    for (const QChar c : part)
+        text += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
+void appendTexts(QString& text, const Expense& expense, const QString& category)
+{
+    appendComparable(text, expense.vendor);
+    text += kEnd;
+    appendComparable(text, expense.notes);
+    text += kEnd;
+    appendComparable(text, category);
+    text += kEnd;
+    text += MoneyFormat::plain(expense.amount, Currency::of(expense.currency));
+    text += kEnd;
+}
+} // namespace
+
+QString ExpenseSearch::key(const QString& text)
+{
+    return comparable(trimmedHorizontally(text).toString());
+}
+
+QString ExpenseSearch::comparable(QString text)
+{
+    // Lower-casing a text of its own works in place, and composing returns early for text that is
+    // already composed.
+    return std::move(text).toLower().normalized(QString::NormalizationForm_C);
+}
+
+QStringView ExpenseSearch::textOf(qsizetype index) const
+{
+    const Chunk& chunk = m_chunks[size_t(index / kChunk)];
+    const size_t at = size_t(index % kChunk);
+    return QStringView(chunk.text).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
+}
+
+bool ExpenseSearch::unchanged(const Expense& now, const Expense& before, const QHash<QUuid, QString>& names) const
+{
+    return now.amount == before.amount && now.categoryID == before.categoryID && now.vendor == before.vendor
+        && now.notes == before.notes && now.currency == before.currency
+        && categoryName(now, names) == categoryName(before, m_categoryNames);
+}
+
+void ExpenseSearch::update(const Library& library)
+{
+    const RecordList<Expense>& expenses = library.expenses;
+    const QHash<QUuid, QString> names = categoryNames(library);
+    const bool sameNames = names == m_categoryNames;
+    std::vector<EarlierPlace> earlier;
+    earlierPlaces(expenses, m_expenses, earlier);
+
+    const size_t count = size_t((expenses.size() + kChunk - 1) / kChunk);
+    std::vector<Chunk> chunks(count);
+    std::vector<qsizetype> toMake;
+    for (size_t c = 0; c < count; ++c) {
+        const qsizetype first = qsizetype(c) * kChunk;
+        const qsizetype end = std::min(first + kChunk, expenses.size());
+        // A run of the very same records in the same place keeps its texts whole.
+        bool same = sameNames && c < m_chunks.size() && end - first == qsizetype(m_chunks[c].starts.size()) - 1;
+        for (qsizetype i = first; same && i < end; ++i)
+            same = earlier[size_t(i)].index == i && earlier[size_t(i)].same;
+        if (same)
+            chunks[c] = m_chunks[c];
+        else
+            toMake.push_back(qsizetype(c));
+    }
+
+    const auto make = [&](qsizetype task) {
+        const size_t c = size_t(toMake[size_t(task)]);
+        const qsizetype first = qsizetype(c) * kChunk;
+        const qsizetype end = std::min(first + kChunk, expenses.size());
+        Chunk& chunk = chunks[c];
+        chunk.text.reserve(c < m_chunks.size() ? m_chunks[c].text.size() + 256 : kChunk * 64);
+        chunk.starts.reserve(size_t(end - first) + 1);
+        auto expense = expenses.begin() + first;
+        for (qsizetype i = first; i < end; ++i, ++expense) {
+            chunk.starts.push_back(chunk.text.size());
+            const qsizetype j = earlier[size_t(i)].index;
+            if (j >= 0 && ((sameNames && earlier[size_t(i)].same) || unchanged(*expense, m_expenses.at(j), names)))
+                chunk.text += textOf(j);
+            else
+                appendTexts(chunk.text, *expense, categoryName(*expense, names));
+        }
+        chunk.starts.push_back(chunk.text.size());
+    };
+    // Many texts to make (the first search of books just opened) are made on a few threads; each
+    // chunk is its own, and the books and the earlier texts are only read.
+    if (toMake.size() >= 16) {
+        runInParallel(qsizetype(toMake.size()), make, [](qsizetype) {});
+    } else {
+        for (qsizetype task = 0; task < qsizetype(toMake.size()); ++task)
+            make(task);
+    }
+    m_chunks = std::move(chunks);
+    m_expenses = expenses;
+    m_categoryNames = names;
+}
+
+std::vector<bool> ExpenseSearch::matching(const QString& key) const
+{
+    std::vector<bool> found(size_t(m_expenses.size()));
+    const bool holdsEnd = key.contains(kEnd);
+    const QStringMatcher matcher(key);
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        const Chunk& chunk = m_chunks[c];
+        const size_t first = c * size_t(kChunk);
+        if (holdsEnd) {
+            // It could only match across two parts: each part is tried alone.
+            for (size_t at = 0; at + 1 < chunk.starts.size(); ++at) {
+                const QStringView text
+                    = QStringView(chunk.text).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
+                for (const QStringView part : text.split(kEnd))
+                    found[first + at] = found[first + at] || part.contains(key);
+            }
+            continue;
+        }
+        // One pass over the chunk; a hit never spans two parts, as the key holds no NUL.
+        size_t at = 0;
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype hit = matcher.indexIn(chunk.text, from);
+            if (hit < 0)
+                break;
+            while (chunk.starts[at + 1] <= hit)
+                ++at;
+            found[first + at] = true;
+            from = chunk.starts[at + 1]; // one hit is enough for an expense
+        }
+    }
+    return found;
+}

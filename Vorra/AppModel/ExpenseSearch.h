@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Models/Library.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// The texts the expense list searches, lower-cased and composed once per expense and kept one after
+// the other in a few long texts, so that a new search text is one pass over them. Brought up to date
+// with the books before each use; only the expenses whose searched fields changed are made again.
+class ExpenseSearch {
+public:
+    // The search text as the list compares it: blanks trimmed from both ends (line breaks kept),
+    // lower-cased and composed. Empty finds everything.
+    static QString key(const QString& text);
+    // A searched text as the list compares it.
+    static QString comparable(QString text);
+
+    // Makes the texts those of the library's expenses, in library order.
+    void update(const Library& library);
+    // Marks, in library order, the expenses in whose vendor, notes, category name or plain amount
+    // the (non-empty) key occurs.
+    std::vector<bool> matching(const QString& key) const;
+
+private:
+    // The texts of up to kChunk expenses in a row: for each its vendor, notes, category name and
+    // plain amount, each followed by a NUL.
+    struct Chunk {
+        QString text;
+        std::vector<qsizetype> starts; // where each expense's text starts, and the end
+    };
+    static constexpr qsizetype kChunk = 256;
+
+    QStringView textOf(qsizetype index) const;
+    bool unchanged(const Expense& now, const Expense& before, const QHash<QUuid, QString>& names) const;
+
+    // The expenses and category names the texts were made from (shared with the books of then).
+    RecordList<Expense> m_expenses;
+    QHash<QUuid, QString> m_categoryNames;
+    std::vector<Chunk> m_chunks;
+};

@@ -1,0 +1,36 @@
+#include "AppModel.h"
+#include "LeavingBooks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+void AppModel::leaveSample()
+{
+    setIsSample(false);
+    load(libraryFolder());
+    if (!m_lib.onboarded)
+        setSheet(Sheet::onboarding());
+}
+
+void AppModel::moveLibrary()
+{
+    const std::optional<QString> chosen = pickFolder(u"Choose where Vorra keeps your books"_s);
+    if (!chosen)
+        return;
+    if (!saveBeforeLeaving(*this))
+        return;
+    const QString parent = QDir::cleanPath(*chosen);
+    std::optional<LibraryStore> moved;
+    try {
+        moved = m_store.copy(QDir(parent).filePath(u"Vorra Library"_s));
+    } catch (const std::exception& error) {
+        m_toast->show(QString::fromUtf8(error.what()), u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        return;
+    }
+    QSettings().setValue(u"libraryPath"_s, moved->folder());
+    load(moved->folder());
+    m_toast->show(u"Books moved to "_s + QFileInfo(parent).fileName(), u"folder"_s, std::nullopt, nullptr);
+}

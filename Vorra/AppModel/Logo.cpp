@@ -1,0 +1,63 @@
+#include "AppModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <filesystem>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies the file next to the target under a passing name, then puts the copy in the target's place
+// in one step, so the target is either the old file or the whole new one.
+bool replaceWithCopy(const QString& source, const QString& target)
+{
+    // Only a plain file: a pipe or a device would hold the copy up for good.
+    if (!QFileInfo(source).isFile())
+        return false;
+    const QString passing = QFileInfo(target).dir().filePath(
+        u".logo-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s);
+    if (!QFile::copy(source, passing)) {
+        QFile::remove(passing);
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(passing).toStdString(), QFile::encodeName(target).toStdString(), failed);
+    if (failed) {
+        QFile::remove(passing);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void AppModel::setLogo(const std::optional<QString>& file)
+{
+    if (!file) {
+        changeLib([](Library& lib) { lib.business.logoFile.reset(); });
+        return;
+    }
+    try {
+        m_store.prepare();
+    } catch (const std::exception&) {
+        // The copy below reports a folder that could not be made.
+    }
+    const QString extension = QFileInfo(*file).suffix().toLower();
+    const QString target
+        = QDir(m_store.assetsFolder()).filePath(u"logo."_s + (extension.isEmpty() ? u"png"_s : extension));
+    // Choosing the stored logo again only records it.
+    if (!sameFile(*file, target) && !replaceWithCopy(*file, target)) {
+        m_toast->show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        return;
+    }
+    const QString stored = m_store.relative(target);
+    changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
+}

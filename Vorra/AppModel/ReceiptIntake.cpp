@@ -1,0 +1,212 @@
+#include "AppModel.h"
+#include "ExpenseState.h"
+#include "ReceiptFill.h"
+
+#include "Books/Expenses.h"
+#include "Money/MoneyFormat.h"
+#include "Receipts/ReceiptScanner.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Receipt files become expenses one at a time: each is read on a worker, and what was read is
+// filed and stored back on the main thread, where the next read starts.
+
+namespace {
+const QString kWarning = u"exclamationmark.triangle"_s;
+const QString kReceipt = u"doc.text.viewfinder"_s;
+
+using Read = std::optional<ReceiptScanner::Result>;
+
+// Runs on a worker and touches nothing but the file.
+Read readReceipt(const QString& path, DateOrder order, const Day& today)
+{
+    try {
+        return ReceiptScanner::scan(path, order, today);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
+// folder, a pipe or a device that would stall the read (a missing file is read as unreadable).
+bool isReceipt(const QString& path)
+{
+    const QFileInfo info(path);
+    return ReceiptFill::hasReceiptExtension(path) && (info.isFile() || !info.exists());
+}
+
+QString plural(qsizetype count, const QString& noun)
+{
+    return QString::number(count) + u' ' + noun + (count == 1 ? u""_s : u"s"_s);
+}
+
+// Continues with the read's value on the context's thread, always from its event loop, also when
+// the read has already finished; nothing runs once the context is gone.
+template <typename Continue>
+void whenRead(QObject* context, const QFuture<Read>& read, Continue next)
+{
+    auto* watcher = new QFutureWatcher<Read>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() mutable {
+        watcher->deleteLater();
+        next(watcher->result());
+    });
+    watcher->setFuture(read);
+}
+
+// One run of the intake over the files it accepted.
+struct IntakeRun {
+    QStringList files;
+    std::optional<QUuid> into;
+    Day today;
+    DateOrder order = DateOrder::dmy;
+    QString folder; // the library folder the run files into
+    qsizetype next = 0;
+    std::optional<QUuid> lastStored;
+    QString lastMessage;
+    QPromise<void> done;
+};
+
+void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run);
+
+// Files what the read gave to the expense; a file that cannot be filed is reported and left out.
+void fileInto(AppModel& model, Expense& expense, const QString& path, const Read& read)
+{
+    const QList<ReceiptScanner::File> files
+        = read ? read->files : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
+    for (const ReceiptScanner::File& file : files) {
+        try {
+            expense.attachments.append(file.data
+                    ? model.store().writeAttachment(*file.data, file.name, expense.date)
+                    : model.store().importReceipt(file.url.value_or(path), expense.date, expense.vendor));
+        } catch (const std::exception& error) {
+            model.toast().show(
+                u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + QString::fromUtf8(error.what()), kWarning,
+                std::nullopt, nullptr);
+        }
+    }
+}
+
+void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
+{
+    ExpenseState::addScanning(model, -1);
+    if (model.store().folder() != run->folder) {
+        // These receipts belong to the books the run started in; none goes into the ones open now.
+        ExpenseState::addScanning(model, -int(run->files.size() - run->next - 1));
+        model.toast().show(u"Stopped: another library was opened while reading."_s, kWarning, std::nullopt, nullptr);
+        run->done.finish();
+        return;
+    }
+
+    const QString path = run->files.at(run->next);
+    const ReceiptGuess guess = read ? read->guess : ReceiptGuess();
+    const std::optional<Expense> target = run->into ? model.lib().expense(*run->into) : std::nullopt;
+    Expense expense
+        = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run->today);
+    fileInto(model, expense, path, read);
+    model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
+    run->lastStored = expense.id;
+    run->lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
+            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
+            + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
+                                             : u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s;
+
+    if (++run->next < run->files.size()) {
+        readNext(model, run);
+        return;
+    }
+    if (run->lastStored)
+        model.setSelectedExpense(run->lastStored);
+    model.toast().show(
+        run->files.size() == 1 ? run->lastMessage : u"Filed "_s + plural(run->files.size(), u"receipt"_s), kReceipt,
+        std::nullopt, nullptr);
+    run->done.finish();
+}
+
+void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
+{
+    // Should the model go, the continuation is dropped with the run, which ends its future.
+    whenRead(&model, QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today),
+        [model = &model, run](const Read& read) { handleRead(*model, run, read); });
+}
+} // namespace
+
+QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optional<QUuid>& into)
+{
+    QStringList accepted;
+    std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
+    const qsizetype skipped = files.size() - accepted.size();
+    if (skipped > 0)
+        m_toast->show(
+            u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning, std::nullopt, nullptr);
+    if (accepted.isEmpty())
+        return QtFuture::makeReadyFuture();
+
+    auto run = std::make_shared<IntakeRun>();
+    run->files = accepted;
+    run->into = into;
+    run->today = Day::today();
+    run->order = m_lib.business.receiptDateOrder;
+    run->folder = m_store.folder();
+    run->done.start();
+    QFuture<void> done = run->done.future();
+
+    ExpenseState::addScanning(*this, int(accepted.size()));
+    setScreen(Screen::expenses);
+    readNext(*this, run);
+    return done;
+}
+
+void AppModel::chooseReceipts(const std::optional<QUuid>& into)
+{
+    const QStringList files = pickFiles({ FileType::pdf(), FileType::image(), FileType::email() });
+    if (files.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, files, into] { addReceipts(files, into); }, Qt::QueuedConnection);
+}
+
+QFuture<void> AppModel::rescan(const QUuid& id)
+{
+    const std::optional<Expense> expense = m_lib.expense(id);
+    if (!expense || expense->attachments.isEmpty())
+        return QtFuture::makeReadyFuture();
+    const std::optional<QString> path = m_store.url(expense->attachments.first());
+    ExpenseState::addScanning(*this, 1);
+    // A stored path that could lead outside the library folder is read as a missing file.
+    const QFuture<Read> read = path
+        ? QtConcurrent::run(readReceipt, *path, m_lib.business.receiptDateOrder, Day::today())
+        : QtFuture::makeReadyFuture(Read());
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenRead(this, read, [this, id, done](const Read& result) {
+        ExpenseState::addScanning(*this, -1);
+        const std::optional<Expense> current = m_lib.expense(id);
+        if (!result || !result->guess.foundAnything() || !current) {
+            m_toast->show(
+                u"No text Vorra could use on that receipt"_s, u"text.magnifyingglass"_s, std::nullopt, nullptr);
+        } else {
+            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result->guess);
+            update(refilled);
+            m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
+                    + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency), true, true),
+                kReceipt, std::nullopt, nullptr);
+        }
+        done->finish();
+    });
+    return done->future();
+}
+
+void AppModel::removeAttachment(const Attachment& attachment, const QUuid& expenseID)
+{
+    std::optional<Expense> expense = m_lib.expense(expenseID);
+    if (!expense)
+        return;
+    expense->attachments.removeIf([&attachment](const Attachment& held) { return held.id == attachment.id; });
+    changeLib([&expense](Library& lib) { upsert(lib, *expense); });
+    m_store.removeAttachment(attachment);
+}

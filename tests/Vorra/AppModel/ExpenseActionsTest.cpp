@@ -1,0 +1,388 @@
+#include "ExpenseTestSupport.h"
+
+#include "Books/Expenses.h"
+#include "Books/Recurring.h"
+#include "RemovedExpense.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A receipt file filed into the model's library folder for the expense.
+Attachment fileReceipt(AppModel& model, const QString& scratch, const Expense& expense)
+{
+    const QString source = writeFile(scratch + u"/"_s + expense.vendor + u".pdf"_s, "%PDF-1.4 receipt");
+    return model.store().importReceipt(source, expense.date, expense.vendor);
+}
+} // namespace
+
+TEST_F(ModelTest, NewExpenseTakesTheDefaultsOfItsKindAndTheRegime)
+{
+    const struct {
+        TaxRegime regime;
+        bool mileage;
+        QString mileageCategory;
+        PaymentMethod method;
+        bool claimTax;
+        QString vendor;
+        bool categorised;
+    } cases[] = {
+        { TaxRegime::gstIndia, false, u"Mileage"_s, PaymentMethod::upi, true, {}, false },
+        { TaxRegime::gstComposition, false, u"Mileage"_s, PaymentMethod::upi, true, {}, false },
+        { TaxRegime::simple, false, u"Mileage"_s, PaymentMethod::card, true, {}, false },
+        { TaxRegime::simple, true, u"Mileage"_s, PaymentMethod::cash, false, u"Trip"_s, true },
+        { TaxRegime::gstIndia, true, u"mileage"_s, PaymentMethod::cash, false, u"Trip"_s, false },
+    };
+    for (const auto& row : cases) {
+        Library lib;
+        lib.business.regime = row.regime;
+        lib.business.homeCurrency = u"GBP"_s;
+        lib.business.mileageRateMinor = 45;
+        for (Category& category : lib.categories) {
+            if (category.name == u"Mileage"_s)
+                category.name = row.mileageCategory;
+        }
+        m_model->setLib(lib);
+        m_model->setScreen(Screen::bank);
+        const Expense made = m_model->newExpense(row.mileage);
+        SCOPED_TRACE(rawValue(row.regime).toStdString() + (row.mileage ? " trip" : ""));
+        ASSERT_EQ(m_model->lib().expenses.size(), 1);
+        EXPECT_EQ(m_model->lib().expenses.first(), made);
+        EXPECT_EQ(made.date, Day(2025, 6, 15));
+        EXPECT_EQ(made.currency, u"GBP"_s);
+        EXPECT_EQ(made.rateMicros, 1'000'000);
+        EXPECT_EQ(made.method, row.method);
+        EXPECT_EQ(made.claimTax, row.claimTax);
+        EXPECT_EQ(made.vendor, row.vendor);
+        EXPECT_EQ(made.kind, row.mileage ? ExpenseKind::mileage : ExpenseKind::regular);
+        EXPECT_EQ(made.mileageRateMinor, row.mileage ? 45 : 0);
+        EXPECT_EQ(made.categoryID.has_value(), row.categorised);
+        EXPECT_EQ(m_model->selectedExpense(), made.id);
+        EXPECT_EQ(m_model->screen(), Screen::expenses);
+    }
+}
+
+TEST_F(ModelTest, UpdateDerivesTripAmountHomeRateAndTaxSplit)
+{
+    const struct {
+        const char* name;
+        TaxRegime regime;
+        std::function<void(Expense&)> edit;
+        std::function<void(const Expense&)> check;
+    } cases[] = {
+        { "trip at its own rate", TaxRegime::gstIndia,
+            [](Expense& e) {
+                e.kind = ExpenseKind::mileage;
+                e.distanceMilli = 12500;
+                e.mileageRateMinor = 1000;
+                e.amount = 7;
+            },
+            [](const Expense& e) { EXPECT_EQ(e.amount, 12500); } },
+        { "home currency", TaxRegime::gstIndia, [](Expense& e) { e.rateMicros = 83'000'000; },
+            [](const Expense& e) { EXPECT_EQ(e.rateMicros, 1'000'000); } },
+        { "foreign currency", TaxRegime::gstIndia,
+            [](Expense& e) {
+                e.currency = u"USD"_s;
+                e.rateMicros = 83'000'000;
+            },
+            [](const Expense& e) { EXPECT_EQ(e.rateMicros, 83'000'000); } },
+        { "split adds up", TaxRegime::gstIndia,
+            [](Expense& e) {
+                e.tax = 1800;
+                e.taxSplit = { 900, 900, 0, 0 };
+            },
+            [](const Expense& e) {
+                EXPECT_EQ(e.taxSplit, (TaxSplit { 900, 900, 0, 0 }));
+            } },
+        { "split no longer adds up", TaxRegime::gstIndia,
+            [](Expense& e) {
+                e.tax = 2000;
+                e.taxSplit = { 900, 900, 0, 0 };
+            },
+            [](const Expense& e) {
+                EXPECT_EQ(e.taxSplit, (TaxSplit { 1000, 1000, 0, 0 }));
+            } },
+        { "simple regime", TaxRegime::simple,
+            [](Expense& e) {
+                e.tax = 2000;
+                e.taxSplit = { 900, 900, 0, 0 };
+            },
+            [](const Expense& e) {
+                EXPECT_EQ(e.taxSplit, (TaxSplit { 0, 0, 0, 2000 }));
+            } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Library lib;
+        lib.business.regime = row.regime;
+        lib.business.stateCode = u"27"_s;
+        lib.expenses.append(expenseOf(u"First"_s, Day(2025, 6, 1), 1000));
+        lib.expenses.append(expenseOf(u"Second"_s, Day(2025, 6, 2), 1000));
+        m_model->setLib(lib);
+        Expense edited = m_model->lib().expenses.at(1);
+        row.edit(edited);
+        m_model->update(edited);
+        ASSERT_EQ(m_model->lib().expenses.size(), 2);
+        EXPECT_EQ(m_model->lib().expenses.at(0).vendor, u"First"_s);
+        row.check(m_model->lib().expenses.at(1));
+    }
+    // An id the books do not hold is added at the end.
+    m_model->update(expenseOf(u"New"_s, Day(2025, 6, 3), 5));
+    EXPECT_EQ(m_model->lib().expenses.last().vendor, u"New"_s);
+}
+
+TEST_F(ModelTest, DeletingTheSelectedExpenseSelectsTheFirstOfTheFilteredList)
+{
+    Library lib;
+    Expense a = expenseOf(u"A"_s, Day(2025, 6, 1), 1);
+    a.billable = true;
+    Expense b = expenseOf(u"B"_s, Day(2025, 6, 5), 1);
+    b.billable = true;
+    Expense c = expenseOf(u"C"_s, Day(2025, 6, 9), 1);
+    for (const Expense& expense : { a, b, c })
+        lib.expenses.append(expense);
+    m_model->setLib(lib);
+    m_model->setExpenseFilter(ExpenseFilter::billable);
+    ToastLog toasts(m_model->toast());
+
+    m_model->setSelectedExpense(b.id);
+    m_model->deleteExpense(b.id);
+    EXPECT_EQ(m_model->selectedExpense(), a.id); // C is newer but not billable
+    EXPECT_EQ(toasts.last(), u"Deleted B"_s);
+    EXPECT_EQ(m_model->toast().current()->action, u"Undo"_s);
+    EXPECT_EQ(m_model->toast().current()->symbol, u"trash"_s);
+
+    m_model->deleteExpense(a.id);
+    EXPECT_FALSE(m_model->selectedExpense());
+
+    // Another selection stays; an unknown id changes nothing.
+    m_model->setSelectedExpense(c.id);
+    m_model->changeLib([](Library& books) { books.expenses.append(expenseOf({}, Day(2025, 1, 1), 1)); });
+    const QUuid unnamed = m_model->lib().expenses.last().id;
+    m_model->deleteExpense(unnamed);
+    EXPECT_EQ(m_model->selectedExpense(), c.id);
+    EXPECT_EQ(toasts.last(), u"Deleted expense"_s);
+    const quint64 revision = m_model->revision();
+    m_model->deleteExpense(QUuid::createUuid());
+    EXPECT_EQ(m_model->revision(), revision);
+    EXPECT_EQ(toasts.texts().size(), 3);
+}
+
+TEST_F(ModelTest, UndoPutsBackOnlyWhatTheDeleteTookAndKeepsLaterChanges)
+{
+    Library lib;
+    lib.business.stateCode = u"27"_s;
+    Expense first = expenseOf(u"First"_s, Day(2025, 6, 1), 100);
+    Expense cab = expenseOf(u"City Cabs"_s, Day(2025, 6, 2), 118000);
+    Expense last = expenseOf(u"Last"_s, Day(2025, 6, 3), 100);
+    BankTransaction line(Day(2025, 6, 2), u"UPI CITY CABS"_s, -118000);
+    line.expenseID = cab.id;
+    cab.bankTxnID = line.id;
+    Document draft(DocKind::invoice, Day(2025, 6, 10), Day(2025, 6, 25));
+    draft.lines = { Line(u"Design"_s, 1000, 5000, 1800), Line(u"Cab"_s, 1000, 1180, 1800), Line(u"Print"_s, 1, 1, 0) };
+    draft.lines[1].expenseID = cab.id;
+    cab.rebilledInvoiceID = draft.id;
+    for (const Expense& expense : { first, cab, last })
+        lib.expenses.append(expense);
+    lib.transactions.append(line);
+    lib.documents.append(draft);
+    m_model->setLib(lib);
+
+    m_model->deleteExpense(cab.id);
+    EXPECT_FALSE(m_model->lib().expense(cab.id));
+    EXPECT_FALSE(m_model->lib().transactions.first().expenseID);
+    EXPECT_EQ(m_model->lib().documents.first().lines.size(), 2);
+
+    // Changes made after the delete survive the Undo.
+    Expense edited = m_model->lib().expenses.first();
+    edited.vendor = u"First, edited"_s;
+    m_model->update(edited);
+    m_model->changeLib([](Library& books) { books.documents[0].lines.append(Line(u"Late line"_s, 1000, 1, 0)); });
+    m_model->toast().pressAction();
+
+    const Library& after = m_model->lib();
+    ASSERT_EQ(after.expenses.size(), 3);
+    EXPECT_EQ(after.expenses.at(0).vendor, u"First, edited"_s);
+    EXPECT_EQ(after.expenses.at(1), cab);
+    EXPECT_EQ(after.transactions.first().expenseID, cab.id);
+    const QList<Line>& lines = after.documents.first().lines;
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(1).expenseID, cab.id);
+    EXPECT_EQ(lines.at(3).name, u"Late line"_s);
+    EXPECT_EQ(m_model->selectedExpense(), cab.id);
+}
+
+TEST(RemovedExpense, LinksWhoseOtherSideIsGoneOrTakenStayOff)
+{
+    Library lib;
+    Expense cab = expenseOf(u"City Cabs"_s, Day(2025, 6, 2), 118000);
+    BankTransaction line(Day(2025, 6, 2), u"UPI CITY CABS"_s, -118000);
+    line.expenseID = cab.id;
+    cab.bankTxnID = line.id;
+    Document draft(DocKind::invoice, Day(2025, 6, 10), Day(2025, 6, 25));
+    draft.lines = { Line(u"Cab"_s, 1000, 1180, 1800) };
+    draft.lines[0].expenseID = cab.id;
+    cab.rebilledInvoiceID = draft.id;
+    lib.expenses.append(cab);
+    lib.transactions.append(line);
+    lib.documents.append(draft);
+
+    const struct {
+        const char* name;
+        std::function<void(Library&)> meanwhile;
+        bool paired;
+        bool billed;
+    } cases[] = {
+        { "nothing changed", [](Library&) {}, true, true },
+        { "line matched to another expense",
+            [](Library& books) { books.transactions[0].expenseID = QUuid::createUuid(); }, false, true },
+        { "line removed", [](Library& books) { books.transactions.clear(); }, false, true },
+        { "draft issued", [](Library& books) { books.documents[0].state = DocState::issued; }, true, false },
+        { "draft deleted", [](Library& books) { books.documents.clear(); }, true, false },
+    };
+    // Taking the expense out does what deleting it does.
+    Library deleted = lib;
+    deleteExpense(deleted, cab.id);
+    Library taken = lib;
+    ASSERT_TRUE(RemovedExpense::take(taken, cab.id));
+    EXPECT_EQ(taken, deleted);
+    EXPECT_FALSE(RemovedExpense::take(taken, cab.id));
+
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Library books = lib;
+        const std::optional<RemovedExpense> removed = RemovedExpense::take(books, cab.id);
+        ASSERT_TRUE(removed);
+        row.meanwhile(books);
+        ASSERT_TRUE(removed->restore(books));
+        const Expense back = *books.expense(cab.id);
+        EXPECT_EQ(back.bankTxnID.has_value(), row.paired);
+        EXPECT_EQ(back.rebilledInvoiceID.has_value(), row.billed);
+        if (!books.documents.isEmpty()) {
+            EXPECT_EQ(books.documents.first().lines.size(), row.billed ? 1 : 0);
+        }
+        EXPECT_FALSE(removed->restore(books)); // never twice
+    }
+}
+
+TEST_F(ModelTest, DeletedReceiptsMoveToRemovedAfterSixSecondsUnlessUndone)
+{
+    m_model->load();
+    Expense kept = expenseOf(u"Kept"_s, Day(2025, 6, 1), 100);
+    Expense gone = expenseOf(u"Gone"_s, Day(2025, 6, 2), 100);
+    Expense alsoGone = expenseOf(u"Also gone"_s, Day(2025, 6, 3), 100);
+    for (Expense* expense : { &kept, &gone, &alsoGone })
+        expense->attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), *expense));
+    m_model->changeLib([&](Library& lib) {
+        for (const Expense& expense : { kept, gone, alsoGone })
+            lib.expenses.append(expense);
+    });
+    const auto inPlace
+        = [this](const Expense& expense) { return QFile::exists(*m_model->store().url(expense.attachments.first())); };
+    const auto removed = [this](const Expense& expense) {
+        return QFile::exists(
+            m_model->store().removedFolder() + u"/"_s + QFileInfo(expense.attachments.first().path).fileName());
+    };
+
+    m_model->deleteExpense(kept.id);
+    advance(1000);
+    m_model->toast().pressAction();
+    m_model->deleteExpense(gone.id);
+    advance(1000);
+    m_model->deleteExpense(alsoGone.id); // replaces the toast: only this one can be undone now
+    EXPECT_TRUE(inPlace(gone));
+    advance(4999);
+    EXPECT_TRUE(inPlace(kept));
+    EXPECT_TRUE(inPlace(gone));
+    advance(1);
+    EXPECT_TRUE(inPlace(kept));
+    EXPECT_FALSE(inPlace(gone));
+    EXPECT_TRUE(removed(gone));
+    advance(1000);
+    EXPECT_TRUE(removed(alsoGone));
+}
+
+TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
+{
+    m_model->load();
+    Expense gone = expenseOf(u"Gone"_s, Day(2025, 6, 2), 100);
+    gone.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), gone));
+    m_model->changeLib([&](Library& lib) { lib.expenses.append(gone); });
+    const QString ownFolder = m_model->store().folder();
+
+    m_model->deleteExpense(gone.id);
+    // Other books with a file at the same place open within the six seconds.
+    const QString other = tempPath(u"Other"_s);
+    m_model->load(other);
+    const QString otherFile = writeFile(other + u"/"_s + gone.attachments.first().path, "other books' receipt");
+    m_model->toast().pressAction(); // Undo does nothing in other books
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    advance(6000);
+    EXPECT_TRUE(QFile::exists(otherFile));
+    EXPECT_FALSE(QDir(LibraryStore(other).removedFolder()).exists());
+    EXPECT_TRUE(QFile::exists(
+        LibraryStore(ownFolder).removedFolder() + u"/"_s + QFileInfo(gone.attachments.first().path).fileName()));
+}
+
+TEST_F(ModelTest, MakeRecurringStartsOneRepeatAfterTheExpense)
+{
+    const struct {
+        Day day;
+        Frequency frequency;
+        Day next;
+        qint64 anchor;
+        QString toast;
+    } cases[] = {
+        { Day(2024, 1, 31), Frequency::monthly, Day(2024, 2, 29), 29, u"Repeats monthly · next on 29 Feb"_s },
+        { Day(2024, 2, 29), Frequency::yearly, Day(2025, 2, 28), 28, u"Repeats yearly · next on 28 Feb"_s },
+        { Day(2024, 12, 28), Frequency::weekly, Day(2025, 1, 4), 4, u"Repeats weekly · next on 4 Jan"_s },
+        { Day(2024, 11, 30), Frequency::quarterly, Day(2025, 2, 28), 28, u"Repeats quarterly · next on 28 Feb"_s },
+        { Day(2024, 3, 5), Frequency::monthly, Day(2024, 4, 5), 5, u"Repeats monthly · next on 5 Apr"_s },
+    };
+    for (const auto& row : cases) {
+        Expense expense = expenseOf(u"Rent"_s, row.day, 100);
+        expense.attachments.append(Attachment(u"Receipts/x.pdf"_s, u"x.pdf"_s));
+        Library lib;
+        lib.expenses.append(expense);
+        m_model->setLib(lib);
+        m_model->makeRecurring(expense.id, row.frequency);
+        ASSERT_EQ(m_model->lib().recurring.size(), 1);
+        const RecurringExpense& schedule = m_model->lib().recurring.first();
+        EXPECT_EQ(schedule.nextDate, row.next);
+        EXPECT_EQ(schedule.anchorDay, row.anchor);
+        EXPECT_EQ(schedule.frequency, row.frequency);
+        EXPECT_FALSE(schedule.paused || schedule.endDate);
+        EXPECT_TRUE(schedule.template_.attachments.isEmpty());
+        EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+        EXPECT_EQ(m_model->lib().expenses.first().recurringID, schedule.id);
+        EXPECT_EQ(m_model->toast().current()->text, row.toast);
+        EXPECT_EQ(m_model->toast().current()->symbol, u"repeat"_s);
+    }
+
+    // Twice: two schedules, the expense names the second. An unknown id: nothing.
+    const QUuid id = m_model->lib().expenses.first().id;
+    m_model->makeRecurring(id, Frequency::weekly);
+    ASSERT_EQ(m_model->lib().recurring.size(), 2);
+    EXPECT_EQ(m_model->lib().expenses.first().recurringID, m_model->lib().recurring.last().id);
+    const quint64 revision = m_model->revision();
+    m_model->makeRecurring(QUuid::createUuid(), Frequency::weekly);
+    EXPECT_EQ(m_model->revision(), revision);
+}
+
+TEST_F(ModelTest, RepeatsOfAMatchedRebilledExpenseCarryNeitherLink)
+{
+    Expense expense = expenseOf(u"Rent"_s, Day(2025, 3, 15), 100);
+    expense.bankTxnID = QUuid::createUuid();
+    expense.rebilledInvoiceID = QUuid::createUuid();
+    Library lib;
+    lib.expenses.append(expense);
+    m_model->setLib(lib);
+    m_model->makeRecurring(expense.id, Frequency::monthly);
+    const RecurringExpense& schedule = m_model->lib().recurring.first();
+    EXPECT_FALSE(schedule.template_.bankTxnID || schedule.template_.rebilledInvoiceID);
+    EXPECT_EQ(m_model->lib().expenses.first().bankTxnID, expense.bankTxnID); // the expense keeps its own
+
+    Library later = m_model->lib();
+    EXPECT_EQ(runRecurring(later, Day(2025, 6, 15)), 3);
+    for (qsizetype i = 1; i < later.expenses.size(); ++i)
+        EXPECT_FALSE(later.expenses.at(i).bankTxnID || later.expenses.at(i).rebilledInvoiceID);
+}

@@ -1,0 +1,157 @@
+#include "ExpenseTestSupport.h"
+
+#include "ExpenseList.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QStringList vendors(const ExpenseRows& expenses)
+{
+    QStringList names;
+    for (const Expense& expense : expenses)
+        names.append(expense.vendor);
+    return names;
+}
+
+// Books of a few expenses that the search and filter cases below tell apart.
+Library searchBooks()
+{
+    Library lib;
+    Category hotels(u"Hotels"_s, u"bed.double"_s, u"336699"_s, true);
+    lib.categories.append(hotels);
+    Category gone(u"Gone category"_s, u"trash"_s, u"000000"_s, true);
+
+    Expense taxi = expenseOf(u"CITY TAXI CO"_s, Day(2025, 6, 3), 123450);
+    Expense yen = expenseOf(u"Sakura"_s, Day(2025, 5, 20), 1234);
+    yen.currency = u"JPY"_s;
+    Expense rupees = expenseOf(u"Rupee shop"_s, Day(2025, 5, 19), 123400);
+    Expense refund = expenseOf(u"Refund"_s, Day(2025, 5, 18), -1200);
+    Expense stay = expenseOf(u"Taj"_s, Day(2025, 4, 2), 500000);
+    stay.categoryID = hotels.id;
+    stay.billable = true;
+    Expense hotelNote = expenseOf(u"Airline"_s, Day(2025, 4, 1), 700000);
+    hotelNote.notes = u"Booked the Hotel too"_s;
+    Expense orphan = expenseOf(u"Orphan"_s, Day(2025, 3, 1), 100);
+    orphan.categoryID = gone.id;
+    Expense cafe = expenseOf(u"Caf\u00E9 Noir"_s, Day(2025, 2, 1), 100); // composed é
+    for (const Expense& expense : { taxi, yen, rupees, refund, stay, hotelNote, orphan, cafe })
+        lib.expenses.append(expense);
+    return lib;
+}
+} // namespace
+
+TEST_F(ModelTest, ExpenseSearchFindsVendorNotesCategoryAndPlainAmount)
+{
+    m_model->setLib(searchBooks());
+    const struct {
+        QString search;
+        QStringList found;
+    } cases[] = {
+        { u" \t "_s,
+            { u"CITY TAXI CO"_s, u"Sakura"_s, u"Rupee shop"_s, u"Refund"_s, u"Taj"_s, u"Airline"_s, u"Orphan"_s,
+                u"Caf\u00E9 Noir"_s } },
+        { u"Taxi"_s, { u"CITY TAXI CO"_s } },
+        { u"  taxi\t"_s, { u"CITY TAXI CO"_s } },
+        { u"1234.5"_s, { u"CITY TAXI CO"_s } },
+        { u"1,234"_s, {} },
+        { u"1234"_s, { u"CITY TAXI CO"_s, u"Sakura"_s, u"Rupee shop"_s } },
+        { u"-12"_s, { u"Refund"_s } },
+        { u"hotel"_s, { u"Taj"_s, u"Airline"_s } },
+        { u"gone category"_s, {} },
+        { u"cafe\u0301"_s, { u"Caf\u00E9 Noir"_s } }, // decomposed é finds the composed one
+        { u"cafe"_s, {} },
+        { u"\u00C9 N"_s, { u"Caf\u00E9 Noir"_s } },
+    };
+    for (const auto& row : cases) {
+        m_model->setExpenseSearch(row.search);
+        EXPECT_EQ(vendors(m_model->sortedExpenses()), row.found) << row.search.toStdString();
+    }
+}
+
+TEST_F(ModelTest, ExpenseFiltersApplyWithTheSearch)
+{
+    Library lib;
+    Expense billable = expenseOf(u"Hotel Billable"_s, Day(2025, 6, 1), 100);
+    billable.billable = true;
+    billable.rebilledInvoiceID = QUuid::createUuid();
+    Expense plainHotel = expenseOf(u"Hotel Plain"_s, Day(2025, 6, 2), 100);
+    Expense trip = expenseOf(u"Trip"_s, Day(2025, 6, 3), 100);
+    trip.kind = ExpenseKind::mileage;
+    Expense filed = expenseOf(u"Filed"_s, Day(2024, 6, 15), 100);
+    filed.attachments.append(Attachment(u"Receipts/2024-06/x.pdf"_s, u"x.pdf"_s));
+    Expense lastYear = expenseOf(u"Last year"_s, Day(2024, 6, 15), 100);
+    Expense firstOfMonth = expenseOf(u"First"_s, Day(2025, 6, 1), 100);
+    for (const Expense& expense : { billable, plainHotel, trip, filed, lastYear, firstOfMonth })
+        lib.expenses.append(expense);
+    m_model->setLib(lib);
+
+    const struct {
+        ExpenseFilter filter;
+        QString search;
+        QStringList found;
+    } cases[] = {
+        { ExpenseFilter::billable, {}, { u"Hotel Billable"_s } },
+        { ExpenseFilter::noReceipt, {}, { u"Hotel Plain"_s, u"Hotel Billable"_s, u"First"_s, u"Last year"_s } },
+        { ExpenseFilter::thisMonth, {}, { u"Trip"_s, u"Hotel Plain"_s, u"Hotel Billable"_s, u"First"_s } },
+        { ExpenseFilter::billable, u"hotel"_s, { u"Hotel Billable"_s } },
+        { ExpenseFilter::all, u"hotel"_s, { u"Hotel Plain"_s, u"Hotel Billable"_s } },
+    };
+    for (const auto& row : cases) {
+        m_model->setExpenseFilter(row.filter);
+        m_model->setExpenseSearch(row.search);
+        EXPECT_EQ(vendors(m_model->sortedExpenses()), row.found) << ExpenseFilters::rawValue(row.filter).toStdString();
+    }
+
+    m_model->setLib(Library());
+    for (const ExpenseFilter filter : ExpenseFilters::all()) {
+        m_model->setExpenseFilter(filter);
+        EXPECT_TRUE(m_model->sortedExpenses().isEmpty());
+    }
+}
+
+TEST_F(ModelTest, ExpensesAreNewestFirstThenLatestMadeThenInLibraryOrder)
+{
+    Library lib;
+    lib.expenses.append(expenseOf(u"A same moment"_s, Day(2025, 6, 1), 1, 10));
+    lib.expenses.append(expenseOf(u"Older day"_s, Day(2025, 5, 31), 1, 99));
+    lib.expenses.append(expenseOf(u"Made later"_s, Day(2025, 6, 1), 1, 20));
+    lib.expenses.append(expenseOf(u"B same moment"_s, Day(2025, 6, 1), 1, 10));
+    lib.expenses.append(expenseOf(u"Newer day"_s, Day(2025, 6, 2), 1, 0));
+    m_model->setLib(lib);
+    EXPECT_EQ(vendors(m_model->sortedExpenses()),
+        (QStringList { u"Newer day"_s, u"Made later"_s, u"A same moment"_s, u"B same moment"_s, u"Older day"_s }));
+}
+
+TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
+{
+    // The order and the searched texts are kept between states of the books; each kind of change
+    // must reach them.
+    m_model->setLib(searchBooks());
+    m_model->setExpenseSearch(u"hotel"_s);
+    ASSERT_EQ(m_model->sortedExpenses().size(), 2);
+
+    const QList<std::function<void(Library&)>> changes = {
+        [](Library& lib) { lib.expenses[0].vendor = u"Hotel Taxi"_s; }, // an edit
+        [](Library& lib) { lib.expenses.removeAt(1); }, // a delete
+        [](Library& lib) { lib.expenses.insert(1, expenseOf(u"Inserted hotel"_s, Day(2025, 1, 1), 5)); },
+        [](Library& lib) { lib.expenses.append(expenseOf(u"Appended hotel"_s, Day(2025, 1, 2), 5)); },
+        [](Library& lib) { lib.categories.last().name = u"Lodging"_s; }, // a renamed category
+        [](Library& lib) { lib.expenses[2].amount = 999; },
+        [](Library& lib) { lib.expenses[3].date = Day(2026, 1, 1); }, // moves to the top
+        [](Library& lib) { lib.expenses[4].createdAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); },
+        [](Library& lib) { lib.expenses.removeAt(lib.expenses.size() - 1); },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        m_model->changeLib(changes[i]);
+        // Worked out afresh, the list must be the same.
+        for (const QString& search : { u"hotel"_s, QString() }) {
+            m_model->setExpenseSearch(search);
+            ExpenseList fresh;
+            EXPECT_EQ(vendors(m_model->sortedExpenses()),
+                vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, search)))
+                << "change " << i;
+        }
+    }
+    m_model->setExpenseSearch(u"hotel"_s);
+    EXPECT_EQ(vendors(m_model->sortedExpenses()), (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Inserted hotel"_s }));
+}

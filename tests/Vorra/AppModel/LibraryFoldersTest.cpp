@@ -1,0 +1,218 @@
+#include "ExpenseTestSupport.h"
+
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kLibraryPathKey = u"libraryPath"_s;
+
+} // namespace
+
+class LibraryFoldersTest : public ModelTest {
+protected:
+    void TearDown() override { QSettings().remove(kLibraryPathKey); }
+
+    // Books with one expense and its receipt file, loaded and on disk.
+    void loadBooksWithAReceipt()
+    {
+        m_model->load();
+        Expense expense = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
+        expense.attachments.append(m_model->store().importReceipt(
+            writeFile(tempPath(u"cab.pdf"_s), "%PDF-1.4 cab"), expense.date, expense.vendor));
+        m_model->changeLib([&](Library& lib) { lib.expenses.append(expense); });
+        m_model->saveNow();
+    }
+};
+
+TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
+{
+    loadBooksWithAReceipt();
+    QString prompt;
+    std::optional<QString> answer;
+    m_model->pickFolder = [&](const QString& asked) {
+        prompt = asked;
+        return answer;
+    };
+    ToastLog toasts(m_model->toast());
+
+    m_model->moveLibrary(); // cancelled
+    EXPECT_EQ(prompt, u"Choose where Vorra keeps your books"_s);
+    EXPECT_TRUE(toasts.texts().isEmpty());
+    EXPECT_EQ(m_model->store().folder(), libraryPath());
+
+    QDir().mkpath(tempPath(u"Accounts"_s));
+    answer = tempPath(u"Accounts/"_s);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Just typed"_s; });
+    m_model->moveLibrary();
+    const QString moved = tempPath(u"Accounts/Vorra Library"_s);
+    EXPECT_EQ(toasts.last(), u"Books moved to Accounts"_s);
+    EXPECT_EQ(m_model->toast().current()->symbol, u"folder"_s);
+    EXPECT_EQ(QSettings().value(kLibraryPathKey).toString(), moved);
+    EXPECT_EQ(m_model->store().folder(), moved);
+    EXPECT_EQ(m_model->lib().business.name, u"Just typed"_s);
+    EXPECT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_TRUE(QFile::exists(*m_model->store().url(m_model->lib().expenses.first().attachments.first())));
+    // The old folder keeps its books and files.
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Just typed"_s);
+    EXPECT_TRUE(QFile::exists(*LibraryStore(libraryPath()).url(m_model->lib().expenses.first().attachments.first())));
+
+    // Into the same folder again: that is the library folder itself now.
+    m_model->moveLibrary();
+    EXPECT_EQ(toasts.last(), u"Vorra couldn’t save: that folder is inside the library folder."_s);
+    EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
+    EXPECT_EQ(m_model->store().folder(), moved);
+}
+
+TEST_F(LibraryFoldersTest, AMoveThatCannotCopyOrSaveChangesNothing)
+{
+    loadBooksWithAReceipt();
+    QDir().mkpath(tempPath(u"Busy/Vorra Library/Receipts"_s));
+    m_model->pickFolder = [this](const QString&) { return std::optional(tempPath(u"Busy"_s)); };
+    m_model->moveLibrary();
+    const QString text = m_model->toast().current()->text;
+    EXPECT_TRUE(text.startsWith(u"Vorra couldn’t save: “"_s) && text.endsWith(u"” already exists in that folder."_s))
+        << text.toStdString();
+    EXPECT_EQ(m_model->store().folder(), libraryPath());
+    EXPECT_FALSE(QSettings().contains(kLibraryPathKey));
+
+    // Books that cannot be saved are not left behind: nothing is copied.
+    writeFile(tempPath(u"blocker"_s), "a file");
+    m_model->load(tempPath(u"blocker/Library"_s));
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
+    m_model->pickFolder = [this](const QString&) { return std::optional(tempPath(u"Elsewhere"_s)); };
+    m_model->moveLibrary();
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_EQ(m_model->toast().current()->text, *m_model->saveError());
+    EXPECT_FALSE(QDir(tempPath(u"Elsewhere"_s)).exists());
+    EXPECT_EQ(m_model->store().folder(), tempPath(u"blocker/Library"_s));
+    EXPECT_FALSE(QSettings().contains(kLibraryPathKey));
+}
+
+TEST_F(LibraryFoldersTest, TheLogoIsCopiedIntoAssets)
+{
+    m_model->load();
+    const struct {
+        QString chosen;
+        QString stored;
+    } cases[] = {
+        { u"Brand.PNG"_s, u"Assets/logo.png"_s },
+        { u"photo.heic"_s, u"Assets/logo.heic"_s },
+        { u"logo"_s, u"Assets/logo.png"_s },
+    };
+    for (const auto& row : cases) {
+        const QByteArray bytes = row.chosen.toUtf8() + " bytes";
+        m_model->setLogo(writeFile(tempPath(u"picked/"_s + row.chosen), bytes));
+        EXPECT_EQ(m_model->lib().business.logoFile, row.stored);
+        QFile logo(m_model->store().folder() + u"/"_s + row.stored);
+        ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(logo.readAll(), bytes);
+    }
+    EXPECT_FALSE(m_model->toast().current());
+    // Nothing but the logos is left in Assets.
+    EXPECT_EQ(QDir(m_model->store().assetsFolder()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { u"logo.heic"_s, u"logo.png"_s }));
+
+    // The stored logo chosen again stays; a file that cannot be copied leaves the logo as it was.
+    const QString stored = m_model->store().assetsFolder() + u"/logo.png"_s;
+    m_model->setLogo(stored);
+    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_TRUE(QFileInfo(stored).size() > 0);
+    m_model->setLogo(tempPath(u"picked/missing.png"_s));
+    EXPECT_EQ(m_model->toast().current()->text, u"That image couldn’t be copied."_s);
+    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_TRUE(QFileInfo(stored).size() > 0);
+
+    m_model->setLogo(std::nullopt);
+    EXPECT_FALSE(m_model->lib().business.logoFile);
+    EXPECT_TRUE(QFile::exists(stored));
+}
+
+TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    for (const bool onboarded : { false, true }) {
+        Library own;
+        own.onboarded = onboarded;
+        own.business.name = u"Own"_s;
+        LibraryStore(libraryPath()).save(own);
+        m_model->load(tempPath(u"Sample books"_s));
+        m_model->setIsSample(true);
+        m_model->setSheet(std::nullopt);
+        m_model->leaveSample();
+        EXPECT_FALSE(m_model->isSample());
+        EXPECT_EQ(m_model->store().folder(), libraryPath());
+        EXPECT_EQ(m_model->lib().business.name, u"Own"_s);
+        EXPECT_EQ(m_model->sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
+    }
+}
+
+TEST_F(LibraryFoldersTest, OpeningTheSampleBooksBuildsThemAfreshBesideTheOwnBooks)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    loadBooksWithAReceipt();
+    const QString sample = tempPath(u"Sample books"_s);
+    ASSERT_EQ(AppModel::sampleFolder(), sample);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Own, just typed"_s; });
+    m_model->setSelectedExpense(m_model->lib().expenses.first().id);
+    m_model->setScreen(Screen::bank);
+    m_model->setSheet(Sheet::rates());
+
+    m_model->openSample();
+    EXPECT_TRUE(m_model->isSample());
+    EXPECT_EQ(m_model->store().folder(), sample);
+    EXPECT_EQ(m_model->screen(), Screen::vorra);
+    EXPECT_FALSE(m_model->sheet());
+    EXPECT_FALSE(m_model->selectedExpense());
+    EXPECT_FALSE(m_model->lib().business.name.isEmpty());
+    EXPECT_NE(m_model->lib().business.name, u"Own, just typed"_s);
+    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_TRUE(QFile::exists(sample + u"/Assets/logo.png"_s));
+    EXPECT_TRUE(QFile::exists(sample + u"/.vorra-sample"_s));
+    qsizetype receipts = 0;
+    for (const Expense& expense : m_model->lib().expenses) {
+        for (const Attachment& attachment : expense.attachments) {
+            EXPECT_TRUE(QFile::exists(*m_model->store().url(attachment)));
+            ++receipts;
+        }
+    }
+    EXPECT_EQ(receipts, 2);
+    // The own books were saved first, edit and all.
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Own, just typed"_s);
+
+    // Again: built from scratch, so what was added the first time is gone.
+    writeFile(sample + u"/Receipts/added.pdf"_s, "added");
+    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->openSample();
+    EXPECT_FALSE(QFile::exists(sample + u"/Receipts/added.pdf"_s));
+    EXPECT_FALSE(m_model->lib().expenses.isEmpty());
+
+    m_model->leaveSample();
+    EXPECT_EQ(m_model->lib().business.name, u"Own, just typed"_s);
+    EXPECT_TRUE(QDir(sample).exists());
+}
+
+TEST_F(LibraryFoldersTest, TheSampleBooksNeverReplaceAFolderOfTheUsers)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    m_model->load();
+    const QString mine = writeFile(tempPath(u"Sample books/my notes.txt"_s), "mine");
+    m_model->openSample();
+    EXPECT_EQ(m_model->toast().current()->text, u"A folder named “Sample books” is in the way."_s);
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_FALSE(m_model->isSample());
+    EXPECT_EQ(m_model->store().folder(), libraryPath());
+}
+
+TEST_F(LibraryFoldersTest, OwnBooksThatCannotBeSavedAreNotLeftForTheSampleBooks)
+{
+    writeFile(tempPath(u"blocker"_s), "a file");
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", tempPath(u"blocker/Library"_s));
+    m_model->load(tempPath(u"blocker/Library"_s));
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
+    m_model->openSample();
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_EQ(m_model->toast().current()->text, *m_model->saveError());
+    EXPECT_FALSE(m_model->isSample());
+    EXPECT_EQ(m_model->lib().business.name, u"Unsaved"_s);
+}

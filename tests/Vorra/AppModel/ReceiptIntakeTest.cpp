@@ -1,0 +1,445 @@
+#include "ExpenseTestSupport.h"
+
+#include "VorraCore/Receipts/ReceiptPictures.h"
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using ReceiptPictures::Row;
+
+namespace {
+const QString kLotusFiled = u"Receipts/2025-03/2025-03-12-lotus-paper-mart.pdf"_s;
+
+QList<Row> cityCabs()
+{
+    return { { u"CITY CABS"_s, {}, true }, { u"Total"_s, u"Rs. 1,180.00"_s, true } };
+}
+
+QList<Row> sakura()
+{
+    return { { u"SAKURA STATIONERY"_s, {}, true }, { u"Date: 12/03/2025"_s, {} }, { u"Notebook"_s, u"1,134.00"_s },
+        { u"Tax"_s, u"100.00"_s }, { u"Total"_s, u"1,234.00"_s, true } };
+}
+
+QString mail(const char* name)
+{
+    return QStringLiteral(VORRA_TEST_DATA) + u"/mail/"_s + QString::fromLatin1(name);
+}
+
+std::optional<QString> categoryName(const Library& lib, const Expense& expense)
+{
+    const std::optional<Category> category = lib.category(expense.categoryID);
+    return category ? std::optional(category->name) : std::nullopt;
+}
+} // namespace
+
+// Receipt files dropped on a model whose books are loaded; the receipts are drawn as PDFs with a
+// text layer, so that they read quickly.
+class IntakeTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        m_model->load();
+        m_model->changeLib([](Library& lib) { lib.business.stateCode = u"27"_s; });
+    }
+
+    QString drop(const QString& name, const QList<Row>& rows) const
+    {
+        return writeFile(tempPath(u"drops/"_s + name), ReceiptPictures::pdfWithText(rows, 300, 500));
+    }
+    QString dropBytes(const QString& name, const QByteArray& bytes) const
+    {
+        return writeFile(tempPath(u"drops/"_s + name), bytes);
+    }
+    QString filed(const Attachment& attachment) const { return *m_model->store().url(attachment); }
+};
+
+TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
+{
+    ToastLog toasts(m_model->toast());
+    const QFuture<void> done = m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) });
+    EXPECT_EQ(m_model->scanning(), 1);
+    EXPECT_EQ(m_model->screen(), Screen::expenses);
+    EXPECT_FALSE(m_model->selectedExpense());
+    ASSERT_TRUE(finishes(done));
+    EXPECT_EQ(m_model->scanning(), 0);
+
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    const Expense expense = m_model->lib().expenses.first();
+    EXPECT_EQ(expense.vendor, u"Lotus Paper Mart"_s);
+    EXPECT_EQ(expense.date, Day(2025, 3, 12));
+    EXPECT_EQ(expense.amount, 118000);
+    EXPECT_EQ(expense.tax, 18000);
+    EXPECT_EQ(expense.taxSplit, (TaxSplit { 9000, 9000, 0, 0 }));
+    EXPECT_EQ(expense.vendorTaxID, ReceiptPictures::shopGSTIN());
+    EXPECT_EQ(expense.method, PaymentMethod::upi);
+    EXPECT_EQ(categoryName(m_model->lib(), expense), u"Other"_s);
+    EXPECT_TRUE(expense.ocrText && expense.ocrText->contains(u"LOTUS PAPER MART"_s));
+    ASSERT_EQ(expense.attachments.size(), 1);
+    EXPECT_EQ(expense.attachments.first().path, kLotusFiled);
+    EXPECT_EQ(expense.attachments.first().originalName, u"Lotus.pdf"_s);
+    EXPECT_TRUE(QFile::exists(filed(expense.attachments.first())));
+    EXPECT_EQ(m_model->selectedExpense(), expense.id);
+    EXPECT_EQ(toasts.texts(), QStringList { u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s });
+    EXPECT_EQ(m_model->toast().current()->symbol, u"doc.text.viewfinder"_s);
+
+    advance(AppModel::kSaveDelayMs);
+    EXPECT_EQ(libraryOnDisk()->expenses.size(), 1);
+}
+
+TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
+{
+    const QString fifo = tempPath(u"drops/pipe.pdf"_s);
+    QDir().mkpath(tempPath(u"drops/folder.pdf"_s));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString scan = drop(u"Scan.PDF"_s, ReceiptPictures::shortReceipt());
+    const QString photo = dropBytes(u"photo.HEIC"_s, "not a picture");
+    const QString notes = dropBytes(u"notes.txt"_s, "LOTUS PAPER MART\nTotal 5.00\n");
+    const QString statement = dropBytes(u"statement.csv"_s, "Date,Amount\n");
+
+    const struct {
+        const char* name;
+        QStringList files;
+        QStringList toasts;
+        qsizetype expenses;
+    } cases[] = {
+        { "receipts and a text file", { scan, photo, notes },
+            { u"Skipped 1 file that aren’t receipts"_s, u"Filed 2 receipts"_s }, 2 },
+        { "a pipe and a folder named like receipts", { fifo, tempPath(u"drops/folder.pdf"_s), photo },
+            { u"Skipped 2 files that aren’t receipts"_s, u"Filed photo.HEIC — fill in the details"_s }, 1 },
+        { "a statement only", { statement }, { u"Skipped 1 file that aren’t receipts"_s }, 0 },
+        { "nothing", {}, {}, 0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->setScreen(Screen::bank);
+        m_model->setSelectedExpense(std::nullopt);
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(m_model->addReceipts(row.files)));
+        EXPECT_EQ(toasts.texts(), row.toasts);
+        EXPECT_EQ(m_model->lib().expenses.size(), row.expenses);
+        EXPECT_EQ(m_model->screen(), row.expenses > 0 ? Screen::expenses : Screen::bank);
+        EXPECT_EQ(m_model->selectedExpense().has_value(), row.expenses > 0);
+        if (row.expenses > 0) {
+            EXPECT_EQ(m_model->selectedExpense(), m_model->lib().expenses.last().id);
+        }
+        EXPECT_EQ(m_model->scanning(), 0);
+    }
+
+    // The unreadable photo: today, no vendor, nothing read, and the file filed for the user to complete.
+    const Expense unread = m_model->lib().expenses.size() ? m_model->lib().expenses.first() : Expense();
+    EXPECT_TRUE(unread.vendor.isEmpty() && unread.amount == 0 && unread.tax == 0);
+}
+
+TEST_F(IntakeTest, AnUnreadableFileIsStillFiled)
+{
+    ASSERT_TRUE(finishes(m_model->addReceipts({ dropBytes(u"Bad.pdf"_s, "%PDF-1.4 broken") })));
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    const Expense expense = m_model->lib().expenses.first();
+    EXPECT_EQ(expense.date, Day(2025, 6, 15));
+    EXPECT_TRUE(expense.vendor.isEmpty());
+    EXPECT_EQ(expense.amount, 0);
+    EXPECT_EQ(expense.currency, u"INR"_s);
+    EXPECT_EQ(categoryName(m_model->lib(), expense), u"Other"_s);
+    ASSERT_EQ(expense.attachments.size(), 1);
+    EXPECT_EQ(expense.attachments.first().path, u"Receipts/2025-06/2025-06-15-bad.pdf"_s);
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed Bad.pdf — fill in the details"_s);
+}
+
+TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
+{
+    Expense open(Day(2025, 5, 1));
+    open.amount = 50000;
+    open.method = PaymentMethod::card;
+    open.attachments.append(Attachment(u"Receipts/2025-05/earlier.pdf"_s, u"earlier.pdf"_s));
+    Expense trip = Expense(Day(2025, 5, 2));
+    trip.kind = ExpenseKind::mileage;
+    trip.vendor = u"Trip"_s;
+    m_model->changeLib([&](Library& lib) {
+        lib.expenses.append(open);
+        lib.expenses.append(trip);
+    });
+
+    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) }, open.id)));
+    const Expense filled = *m_model->lib().expense(open.id);
+    EXPECT_EQ(filled.vendor, u"Lotus Paper Mart"_s);
+    EXPECT_EQ(filled.amount, 50000);
+    EXPECT_EQ(filled.tax, 18000);
+    EXPECT_EQ(filled.date, Day(2025, 5, 1));
+    EXPECT_EQ(filled.method, PaymentMethod::card);
+    ASSERT_EQ(filled.attachments.size(), 2);
+    EXPECT_EQ(filled.attachments.at(0).originalName, u"earlier.pdf"_s);
+    EXPECT_EQ(filled.attachments.at(1).path, u"Receipts/2025-05/2025-05-01-lotus-paper-mart.pdf"_s);
+    EXPECT_EQ(m_model->selectedExpense(), open.id);
+    EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹500.00 · 1 May"_s);
+
+    ASSERT_TRUE(finishes(m_model->addReceipts({ dropBytes(u"blank.png"_s, "no picture") }, trip.id)));
+    EXPECT_TRUE(m_model->lib().expense(trip.id)->vendor.isEmpty());
+    EXPECT_EQ(m_model->lib().expenses.size(), 2);
+
+    // A target deleted meanwhile: the file makes a new expense.
+    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Cab.pdf"_s, cityCabs()) }, QUuid::createUuid())));
+    EXPECT_EQ(m_model->lib().expenses.size(), 3);
+    EXPECT_EQ(m_model->lib().expenses.last().vendor, u"City Cabs"_s);
+}
+
+TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
+{
+    const struct {
+        const char* file;
+        QStringList filed;
+    } cases[] = {
+        { "pdf-attachment.eml", { u"Receipts/2024-03/2024-03-06-hotel-bill.pdf"_s } },
+        { "plain-text-crlf.eml", { u"Receipts/2024-03/2024-03-05-fresh-mart.eml"_s } },
+    };
+    for (const auto& row : cases) {
+        m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+        ASSERT_TRUE(finishes(m_model->addReceipts({ mail(row.file) })));
+        QStringList paths;
+        for (const Attachment& attachment : m_model->lib().expenses.first().attachments)
+            paths.append(attachment.path);
+        EXPECT_EQ(paths, row.filed) << row.file;
+    }
+
+    // Attachment names that try to leave the folder are filed inside it, under their own month.
+    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    const QStringList before = QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_TRUE(finishes(m_model->addReceipts({ mail("hostile-names.eml") })));
+    const Expense hostile = m_model->lib().expenses.first();
+    ASSERT_EQ(hostile.attachments.size(), 8);
+    EXPECT_EQ(hostile.attachments.first().originalName, u"../../x.pdf"_s);
+    const QString receipts = QDir(m_model->store().receiptsFolder()).canonicalPath() + u"/2025-06/"_s;
+    for (const Attachment& attachment : hostile.attachments) {
+        const QString file = QFileInfo(filed(attachment)).canonicalFilePath();
+        EXPECT_TRUE(file.startsWith(receipts)) << attachment.path.toStdString();
+    }
+    EXPECT_EQ(QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
+{
+    // A plain file where the month's folder should be.
+    writeFile(m_model->store().receiptsFolder() + u"/2025-03"_s, "in the way");
+    ToastLog toasts(m_model->toast());
+    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
+    ASSERT_EQ(toasts.texts().size(), 2);
+    EXPECT_TRUE(toasts.texts().first().startsWith(u"Couldn’t copy Lotus.pdf: "_s))
+        << toasts.texts().first().toStdString();
+    EXPECT_GT(toasts.texts().first().size(), 30);
+    EXPECT_EQ(toasts.last(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_TRUE(m_model->lib().expenses.first().attachments.isEmpty());
+}
+
+TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
+{
+    const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
+    const QStringList files = { drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()),
+        drop(u"three.pdf"_s, sakura()) };
+    qsizetype sampleExpenses = 0;
+    QMetaObject::Connection switching;
+    switching = QObject::connect(m_model.get(), &AppModel::libChanged, m_model.get(), [&] {
+        if (m_model->lib().expenses.size() == 1) {
+            QObject::disconnect(switching);
+            m_model->openSample();
+            sampleExpenses = m_model->lib().expenses.size();
+        }
+    });
+    ToastLog toasts(m_model->toast());
+    const QFuture<void> done = m_model->addReceipts(files);
+    EXPECT_EQ(m_model->scanning(), 3);
+    ASSERT_TRUE(finishes(done));
+    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(toasts.last(), u"Stopped: another library was opened while reading."_s);
+    ASSERT_TRUE(m_model->isSample());
+    EXPECT_GT(sampleExpenses, 1);
+    EXPECT_EQ(m_model->lib().expenses.size(), sampleExpenses);
+    EXPECT_EQ(libraryOnDisk()->expenses.size(), 1); // the first receipt stays in the books it was filed in
+}
+
+TEST_F(IntakeTest, OverlappingRunsCountEveryFileBeingRead)
+{
+    ToastLog toasts(m_model->toast());
+    const QFuture<void> first
+        = m_model->addReceipts({ drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()) });
+    const QFuture<void> second = m_model->addReceipts({ drop(u"three.pdf"_s, sakura()) });
+    EXPECT_EQ(m_model->scanning(), 3);
+    ASSERT_TRUE(finishes(first));
+    ASSERT_TRUE(finishes(second));
+    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(m_model->lib().expenses.size(), 3);
+    EXPECT_TRUE(toasts.texts().contains(u"Filed 2 receipts"_s));
+    EXPECT_TRUE(toasts.texts().contains(u"Read Sakura Stationery · ₹1,234.00 · 12 Mar"_s));
+}
+
+TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
+{
+    FileTypes offered;
+    QStringList answer;
+    m_model->pickFiles = [&](const FileTypes& types) {
+        offered = types;
+        return answer;
+    };
+    m_model->chooseReceipts();
+    EXPECT_EQ(offered, (FileTypes { FileType::pdf(), FileType::image(), FileType::email() }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_model->screen(), Screen::vorra);
+    EXPECT_FALSE(m_model->toast().current());
+
+    answer = { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) };
+    QSignalSpy scanning(m_model.get(), &AppModel::scanningChanged);
+    m_model->chooseReceipts();
+    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    while (m_model->lib().expenses.isEmpty())
+        ASSERT_TRUE(scanning.wait(20000));
+    EXPECT_EQ(m_model->lib().expenses.first().vendor, u"Lotus Paper Mart"_s);
+}
+
+TEST_F(IntakeTest, ReadingAgainReplacesWhatTheReceiptGives)
+{
+    m_model->changeLib([](Library& lib) {
+        lib.rates.append(FXRate(u"USD"_s, 83'000'000, Day(2025, 6, 1)));
+        lib.business.homeCurrency = u"INR"_s;
+    });
+    const auto travel = [this] {
+        for (const Category& category : m_model->lib().categories) {
+            if (category.name == u"Travel"_s)
+                return category.id;
+        }
+        return QUuid();
+    }();
+
+    const struct {
+        const char* name;
+        QList<ReceiptPictures::Row> receipt;
+        QString currency;
+        std::function<void(const Expense&)> check;
+        QString toast;
+    } cases[] = {
+        { "everything read", ReceiptPictures::shortReceipt(), u"INR"_s,
+            [](const Expense& e) {
+                EXPECT_EQ(e.vendor, u"Lotus Paper Mart"_s);
+                EXPECT_EQ(e.date, Day(2025, 3, 12));
+                EXPECT_EQ(e.amount, 118000);
+                EXPECT_EQ(e.tax, 18000);
+                EXPECT_EQ(e.taxSplit, (TaxSplit { 9000, 9000, 0, 0 }));
+                EXPECT_TRUE(e.claimTax); // Travel claims its tax
+                EXPECT_EQ(e.vendorTaxID, ReceiptPictures::shopGSTIN());
+                EXPECT_EQ(e.notes, u"kept"_s);
+                EXPECT_EQ(e.method, PaymentMethod::card);
+            },
+            u"Read Lotus Paper Mart · ₹1,180.00"_s },
+        { "no date read", cityCabs(), u"INR"_s,
+            [](const Expense& e) {
+                EXPECT_EQ(e.date, Day(2024, 1, 1));
+                EXPECT_EQ(e.tax, 7);
+            },
+            u"Read City Cabs · ₹1,180.00"_s },
+        { "a yen expense", sakura(), u"JPY"_s,
+            [](const Expense& e) {
+                EXPECT_EQ(e.amount, 1234);
+                EXPECT_EQ(e.tax, 100);
+            },
+            u"Read Sakura Stationery · ¥1,234"_s },
+        { "dollars read on a rupee expense",
+            { { u"CLOUD HOSTING INC"_s, {}, true }, { u"Date: 05/06/2025"_s, {} }, { u"Total"_s, u"$12.00"_s, true } },
+            u"INR"_s,
+            [](const Expense& e) {
+                EXPECT_EQ(e.currency, u"USD"_s);
+                EXPECT_EQ(e.rateMicros, 83'000'000);
+                EXPECT_EQ(e.amount, 1200);
+            },
+            u"Read Cloud Hosting Inc · $12.00"_s },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString source = drop(u"again.pdf"_s, row.receipt);
+        Expense expense(Day(2024, 1, 1));
+        expense.vendor = u"Typed"_s;
+        expense.amount = 1;
+        expense.tax = 7;
+        expense.currency = row.currency;
+        expense.categoryID = travel;
+        expense.claimTax = false;
+        expense.method = PaymentMethod::card;
+        expense.notes = u"kept"_s;
+        expense.attachments.append(m_model->store().importReceipt(source, expense.date, u"again"_s));
+        expense.attachments.append(Attachment(u"Receipts/never-read.pdf"_s, u"never-read.pdf"_s));
+        m_model->update(expense);
+
+        const QFuture<void> done = m_model->rescan(expense.id);
+        EXPECT_EQ(m_model->scanning(), 1);
+        ASSERT_TRUE(finishes(done));
+        EXPECT_EQ(m_model->scanning(), 0);
+        row.check(*m_model->lib().expense(expense.id));
+        EXPECT_EQ(m_model->toast().current()->text, row.toast);
+    }
+}
+
+TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
+{
+    Expense bare(Day(2025, 6, 1));
+    Expense missing(Day(2025, 6, 1));
+    missing.attachments.append(Attachment(u"Receipts/2025-06/gone.pdf"_s, u"gone.pdf"_s));
+    Expense outside(Day(2025, 6, 1));
+    writeFile(tempPath(u"outside.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500));
+    outside.attachments.append(Attachment(u"../outside.pdf"_s, u"outside.pdf"_s));
+    Expense deleted(Day(2025, 6, 1));
+    deleted.attachments.append(m_model->store().importReceipt(
+        drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()), deleted.date, u"lotus"_s));
+    m_model->changeLib([&](Library& lib) {
+        for (const Expense& expense : { bare, missing, outside, deleted })
+            lib.expenses.append(expense);
+    });
+
+    ToastLog toasts(m_model->toast());
+    ASSERT_TRUE(finishes(m_model->rescan(bare.id)));
+    ASSERT_TRUE(finishes(m_model->rescan(QUuid::createUuid())));
+    EXPECT_TRUE(toasts.texts().isEmpty());
+
+    for (const Expense& expense : { missing, outside }) {
+        ASSERT_TRUE(finishes(m_model->rescan(expense.id)));
+        EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
+        EXPECT_EQ(*m_model->lib().expense(expense.id), expense);
+    }
+
+    const QFuture<void> done = m_model->rescan(deleted.id);
+    m_model->deleteExpense(deleted.id);
+    ASSERT_TRUE(finishes(done));
+    EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
+    EXPECT_FALSE(m_model->lib().expense(deleted.id));
+    EXPECT_EQ(m_model->scanning(), 0);
+}
+
+TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
+{
+    const QString source = dropBytes(u"Bill.pdf"_s, "%PDF-1.4 bill");
+    Expense expense(Day(2025, 6, 1));
+    const Attachment first = m_model->store().importReceipt(source, expense.date, u"bill"_s);
+    const Attachment second = m_model->store().importReceipt(source, expense.date, u"bill"_s);
+    expense.attachments = { first, second };
+    m_model->update(expense);
+    const QString removed = m_model->store().removedFolder();
+
+    m_model->removeAttachment(first, QUuid::createUuid());
+    EXPECT_TRUE(QFile::exists(filed(first)));
+
+    // A file named like one already in "Removed" goes in under a prefix.
+    writeFile(removed + u"/"_s + QFileInfo(first.path).fileName(), "earlier");
+    m_model->removeAttachment(first, expense.id);
+    EXPECT_EQ(m_model->lib().expense(expense.id)->attachments, QList<Attachment> { second });
+    EXPECT_FALSE(QFile::exists(filed(first)));
+    const QString name = QFileInfo(first.path).fileName();
+    QStringList inRemoved = QDir(removed).entryList(QDir::Files);
+    ASSERT_EQ(inRemoved.size(), 2);
+    inRemoved.removeOne(name);
+    EXPECT_EQ(inRemoved.first().size(), 7 + name.size());
+    EXPECT_TRUE(inRemoved.first().endsWith(u"-"_s + name));
+
+    m_model->removeAttachment(second, expense.id);
+    EXPECT_TRUE(m_model->lib().expense(expense.id)->attachments.isEmpty());
+    EXPECT_TRUE(QFile::exists(removed + u"/"_s + QFileInfo(second.path).fileName()));
+}
