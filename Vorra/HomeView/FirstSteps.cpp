@@ -106,7 +106,7 @@ FirstSteps::FirstSteps(AppModel& model, QWidget* parent)
     header->addStretch(1);
     auto* sample = new VorraButton(VorraButton::Kind::quiet, u"Explore sample books"_s);
     sample->setObjectName(u"exploreSample"_s);
-    connect(sample, &QAbstractButton::clicked, this, [] { /* PENDING openSample */ });
+    connect(sample, &QAbstractButton::clicked, this, [this] { m_model.openSample(); });
     header->addWidget(sample);
     contentLayout()->addLayout(header);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +177,7 @@ void FirstSteps::perform(int step)
         openSettings();
         return;
     case 1:
-        // PENDING m_model.chooseReceipts(std::nullopt);
+        m_model.chooseReceipts(std::nullopt);
         return;
     case 2:
         m_model.newClient();

@@ -166,7 +166,7 @@ QWidget* HomeView::headerControls()
     auto* expense = new VorraButton(VorraButton::Kind::secondary, u"Expense"_s);
     expense->setObjectName(u"newExpense"_s);
     expense->setSymbol(u"plus"_s);
-    connect(expense, &QAbstractButton::clicked, this, [] { /* PENDING m_model.newExpense(false); */ });
+    connect(expense, &QAbstractButton::clicked, this, [this] { m_model.newExpense(false); });
     auto* invoice = new VorraButton(VorraButton::Kind::primary, u"Invoice"_s);
     invoice->setObjectName(u"newInvoice"_s);
     invoice->setSymbol(u"plus"_s);
@@ -239,7 +239,7 @@ void HomeView::refresh()
         b.waiting = WaitingOnCard::rowsOf(lib, today);
         b.outstanding = calculator().outstanding();
         b.slips = LatestSlips::entriesOf(lib);
-        b.ends = LooseEnds::countsOf(calculator());
+        b.ends = LooseEnds::countsOf(calculator(), m_model.openBankCount());
         b.firstStepsWanted = FirstSteps::wanted(lib);
         b.steps = b.firstStepsWanted ? FirstSteps::stepsOf(lib) : QList<FirstSteps::Step>();
         m_caches->books.key = booksKey;

@@ -96,10 +96,11 @@ LooseEnds::LooseEnds(AppModel& model, QWidget* parent)
     contentLayout()->addLayout(m_list);
 }
 
-LooseEnds::Counts LooseEnds::countsOf(const Reports& reports)
+LooseEnds::Counts LooseEnds::countsOf(const Reports& reports, qint64 openBankLines)
 {
     const Library& lib = reports.lib;
     Counts c;
+    c.openBankLines = openBankLines;
     for (const Expense& e : lib.expenses) {
         if (e.billable && !e.rebilledInvoiceID)
             ++c.unbilled;
@@ -110,10 +111,6 @@ LooseEnds::Counts LooseEnds::countsOf(const Reports& reports)
     }
     if (c.unbilled > 0)
         c.unbilledTotal = reports.unbilledTotal();
-    for (const BankTransaction& line : lib.transactions) {
-        if (line.isOpen())
-            ++c.openBankLines;
-    }
     for (const Document& d : lib.documents) {
         if (d.kind == DocKind::invoice && d.state == DocState::draft)
             ++c.draftInvoices;

@@ -31,7 +31,8 @@ public:
 
     LooseEnds(AppModel& model, QWidget* parent = nullptr);
 
-    static Counts countsOf(const Reports& reports);
+    // The counts of the books the calculator holds; the open bank lines are the model's count.
+    static Counts countsOf(const Reports& reports, qint64 openBankLines);
     void setCounts(const Counts& counts, const QString& homeCurrency);
     const Counts& counts() const { return m_counts; }
 

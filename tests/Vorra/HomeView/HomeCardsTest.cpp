@@ -200,7 +200,10 @@ TEST_F(HomeCards, YearStripBarsAndClicks)
 TEST_F(HomeCards, LooseEndsCounts)
 {
     Library lib = books();
-    auto counts = [&] { return LooseEnds::countsOf(Reports(lib, { 2025, 6, 15 })); };
+    auto counts = [&] {
+        model().setLib(lib);
+        return LooseEnds::countsOf(Reports(lib, { 2025, 6, 15 }), model().openBankCount());
+    };
     EXPECT_TRUE(counts().tidy());
 
     Expense& zero = addExpense(lib, { 2025, 6, 1 }, 0); // a slip without an amount, no receipt: only that

@@ -161,9 +161,15 @@ TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
     EXPECT_EQ(view->ledger()->wentOut()->note(), u"2 expenses"_s);
 }
 
-TEST_F(HomeScreen, HeaderInvoiceOpensANewDraft)
+TEST_F(HomeScreen, HeaderButtonsOpenANewExpenseOrDraft)
 {
     HomeView* view = open(new HomeView(model()));
+    view->findChild<VorraButton*>(u"newExpense"_s)->click();
+    ASSERT_EQ(model().lib().expenses.size(), 1);
+    EXPECT_EQ(model().lib().expenses.first().kind, ExpenseKind::regular);
+    EXPECT_EQ(model().selectedExpense(), model().lib().expenses.first().id);
+    EXPECT_EQ(model().screen(), Screen::expenses);
+
     view->findChild<VorraButton*>(u"newInvoice"_s)->click();
     ASSERT_EQ(model().lib().documents.size(), 1);
     const Document& draft = model().lib().documents.first();
