@@ -37,6 +37,25 @@ std::optional<Screen> fromRawValue(QStringView raw)
     }
     return std::nullopt;
 }
+
+QString title(Screen screen)
+{
+    switch (screen) {
+    case Screen::vorra:
+        return u"The Vorra"_s;
+    case Screen::expenses:
+        return u"Expenses"_s;
+    case Screen::invoices:
+        return u"Invoices"_s;
+    case Screen::clients:
+        return u"Clients"_s;
+    case Screen::bank:
+        return u"Bank"_s;
+    case Screen::reports:
+        return u"Reports"_s;
+    }
+    return {};
+}
 } // namespace Screens
 
 namespace ExpenseFilters {

@@ -18,6 +18,8 @@ namespace Screens {
 const QList<Screen>& all();
 QString rawValue(Screen screen);
 std::optional<Screen> fromRawValue(QStringView raw);
+// The screen's name in the rail and the Go menu: "The Vorra", "Expenses", …
+QString title(Screen screen);
 } // namespace Screens
 
 namespace ExpenseFilters {

@@ -1,35 +1,16 @@
 #include "Appearance.h"
 
+#include "PortalSetting.h"
 #include "Typo.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QStyleFactory>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kPortalService = u"org.freedesktop.portal.Desktop"_s;
-const QString kPortalPath = u"/org/freedesktop/portal/desktop"_s;
-const QString kPortalInterface = u"org.freedesktop.portal.Settings"_s;
-const QString kGroup = u"org.freedesktop.appearance"_s;
-const QString kKey = u"color-scheme"_s;
 constexpr const char* kForcedProperty = "vorraForcedAppearance";
-
-// The portal wraps the value in one or two variants depending on its version.
-uint unwrap(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value.toUInt();
-}
-
 } // namespace
 
 DesktopAppearance& DesktopAppearance::shared()
@@ -44,7 +25,9 @@ DesktopAppearance::DesktopAppearance()
         ? Theme::Appearance::dark
         : Theme::Appearance::light;
     m_current = m_paletteAppearance;
-    askPortal();
+    auto* scheme = new PortalSetting(u"org.freedesktop.appearance"_s, u"color-scheme"_s, this);
+    connect(scheme, &PortalSetting::valueChanged, this,
+        [this](const QVariant& value) { apply(fromColorScheme(value.toUInt()).value_or(m_paletteAppearance)); });
 }
 
 std::optional<Theme::Appearance> DesktopAppearance::fromColorScheme(uint value)
@@ -57,35 +40,6 @@ std::optional<Theme::Appearance> DesktopAppearance::fromColorScheme(uint value)
     default:
         return std::nullopt;
     }
-}
-
-void DesktopAppearance::askPortal()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this,
-        SLOT(settingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, u"Read"_s);
-    read << kGroup << kKey;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopAppearance::portalAnswered);
-}
-
-void DesktopAppearance::portalAnswered(QDBusPendingCallWatcher* call)
-{
-    call->deleteLater();
-    QDBusPendingReply<QVariant> reply = *call;
-    if (reply.isError())
-        return;
-    apply(fromColorScheme(unwrap(reply.value())).value_or(m_paletteAppearance));
-}
-
-void DesktopAppearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
-{
-    if (group != kGroup || key != kKey)
-        return;
-    apply(fromColorScheme(unwrap(value.variant())).value_or(m_paletteAppearance));
 }
 
 void DesktopAppearance::apply(Theme::Appearance appearance)

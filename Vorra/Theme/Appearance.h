@@ -4,9 +4,6 @@
 
 #include <QObject>
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
-
 // The desktop's light or dark preference: the XDG settings portal's "color-scheme" of
 // "org.freedesktop.appearance" when a session bus offers it (followed live), else the lightness of
 // the window colour of the palette the platform gave the application at start.
@@ -25,13 +22,8 @@ public:
 signals:
     void changed(Theme::Appearance appearance);
 
-private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     DesktopAppearance();
-    void askPortal();
-    void portalAnswered(QDBusPendingCallWatcher* call);
 
     Theme::Appearance m_paletteAppearance = Theme::Appearance::light;
     Theme::Appearance m_current = Theme::Appearance::light;

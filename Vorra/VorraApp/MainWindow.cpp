@@ -1,10 +1,54 @@
 #include "MainWindow.h"
 
+#include "RootView/RootView.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+
 using namespace Qt::Literals::StringLiterals;
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppModel& model, MenuCommands::Application application, QWidget* parent)
     : QMainWindow(parent)
+    , m_root(new RootView(model))
 {
+    setObjectName(u"mainWindow"_s);
     setWindowTitle(u"Vorra"_s);
-    resize(1100, 720);
+    setCentralWidget(m_root);
+    m_commands = new MenuCommands(model, std::move(application), menuBar());
+    resize(defaultSize);
+}
+
+QString MainWindow::frameKey()
+{
+    return u"VorraMain"_s;
+}
+
+void MainWindow::restoreFrame()
+{
+    const QByteArray stored = QSettings().value(frameKey()).toByteArray();
+    if (!stored.isEmpty() && restoreGeometry(stored))
+        return;
+    QScreen* screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), defaultSize);
+    const QSize size = defaultSize.boundedTo(available.size()).expandedTo(minimumSizeHint());
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void MainWindow::saveFrame() const
+{
+    QSettings().setValue(frameKey(), saveGeometry());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeAllowed) {
+        event->accept();
+        return;
+    }
+    // The application decides: it saves, asks when that fails, and ends the program.
+    event->ignore();
+    emit closeRequested();
 }

@@ -1,0 +1,162 @@
+#include "Rail.h"
+
+#include "Coin.h"
+#include "CoinSlot.h"
+#include "DeferredRefresh.h"
+#include "RailItem.h"
+#include "Spinner.h"
+
+#include "AppModel/AppModel.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kPadX = 18;
+constexpr int kEdge = 3; // the dark rule along the rail's right edge
+// Below the window's own title bar the brand needs less room above it than under a hidden one.
+constexpr int kBrandTop = 20;
+
+QWidget* padded(QWidget* content, int left, int top, int right, int bottom)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    return box;
+}
+} // namespace
+
+Rail::Rail(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_business(new ThemedLabel({}, Theme::Typo::small(), Theme::onTin2))
+    , m_scanning(new QWidget)
+    , m_scanningText(new ThemedLabel({}, Theme::Typo::small(), Theme::onTin))
+    , m_slot(new CoinSlot)
+{
+    setObjectName(u"rail"_s);
+    setFixedWidth(Theme::railWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, kEdge, 0);
+    column->setSpacing(0);
+
+    auto* brand = new QWidget;
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(kPadX, kBrandTop, kPadX, 0);
+    brandRow->setSpacing(8);
+    brandRow->addWidget(new Coin(16), 0, Qt::AlignVCenter);
+    auto* name = new ThemedLabel(u"Vorra"_s, Theme::font(21, QFont::DemiBold, Theme::Design::serif), Theme::onTin);
+    brandRow->addWidget(name, 0, Qt::AlignVCenter);
+    brandRow->addStretch();
+    column->addWidget(brand);
+
+    m_business->setObjectName(u"rail.business"_s);
+    m_business->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(padded(m_business, kPadX, 3, kPadX, 0));
+    column->addSpacing(14);
+    column->addWidget(new RimLine);
+    column->addSpacing(14);
+
+    auto* entries = new QVBoxLayout;
+    entries->setContentsMargins(10, 0, 10, 0);
+    entries->setSpacing(2);
+    for (Screen screen : Screens::all()) {
+        auto* item = new RailItem(screen);
+        connect(item, &RailItem::clicked, this, [this, item, screen] {
+            item->setSelected(true); // a click never unchecks the selected entry
+            m_model.setScreen(screen);
+        });
+        m_items.append(item);
+        entries->addWidget(item);
+    }
+    column->addLayout(entries);
+    column->addStretch(1);
+    column->addSpacing(12);
+
+    m_scanning->setObjectName(u"rail.scanning"_s);
+    auto* scanningRow = new QHBoxLayout(m_scanning);
+    scanningRow->setContentsMargins(kPadX, 0, kPadX, 10);
+    scanningRow->setSpacing(8);
+    scanningRow->addWidget(new Spinner(14, Theme::coin), 0, Qt::AlignVCenter);
+    scanningRow->addWidget(m_scanningText, 1, Qt::AlignVCenter);
+    m_scanning->hide();
+    column->addWidget(m_scanning);
+
+    m_slot->setObjectName(u"rail.slot"_s);
+    m_slot->setToolTip(u"Drop receipts here, or click to choose files (Ctrl+I)"_s);
+    m_slot->setAccessibleName(u"Add receipts"_s);
+    connect(m_slot, &CoinSlot::clicked, this, [this] { m_model.chooseReceipts(std::nullopt); });
+    column->addWidget(padded(m_slot, 14, 0, 14, 14));
+
+    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
+    m_refresh->watch(&model, &AppModel::libChanged);
+    m_refresh->watch(&model, &AppModel::screenChanged);
+    m_refresh->watch(&model, &AppModel::scanningChanged);
+    m_refresh->watch(&model, &AppModel::dropTargetedChanged);
+    m_refresh->request();
+}
+
+std::optional<RailBadge> Rail::badge(Screen screen)
+{
+    return m_badges.badge(m_model, screen);
+}
+
+RailItem* Rail::item(Screen screen) const
+{
+    const auto index = Screens::all().indexOf(screen);
+    return index < 0 ? nullptr : m_items.value(index);
+}
+
+QString Rail::scanningText(int count)
+{
+    return u"Reading "_s + QString::number(count) + u" receipt"_s + (count == 1 ? u""_s : u"s"_s) + u"…"_s;
+}
+
+QString Rail::scanningText() const
+{
+    return m_model.scanning() > 0 ? scanningText(m_model.scanning()) : QString();
+}
+
+void Rail::refresh()
+{
+    for (RailItem* item : std::as_const(m_items)) {
+        item->setSelected(item->screen() == m_model.screen());
+        item->setBadge(badge(item->screen()));
+    }
+    const QString name = m_model.lib().business.name;
+    m_businessName = name.isEmpty() ? u"Your books"_s : name;
+    showBusinessName();
+    m_scanning->setVisible(m_model.scanning() > 0);
+    m_scanningText->setTextIfChanged(scanningText());
+    m_slot->setActive(m_model.dropTargeted());
+}
+
+void Rail::showBusinessName()
+{
+    // One line; a longer name is cut short with an ellipsis.
+    const int width = Theme::railWidth - kEdge - 2 * kPadX;
+    m_business->setTextIfChanged(QFontMetrics(m_business->font()).elidedText(m_businessName, Qt::ElideRight, width));
+    m_business->setToolTip(m_business->text() == m_businessName ? QString() : m_businessName);
+}
+
+void Rail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showBusinessName();
+}
+
+void Rail::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Theme::color(Theme::tinBody, this));
+    p.fillRect(QRect(width() - kEdge, 0, kEdge, height()), Theme::color(Theme::tinDeep, this));
+}

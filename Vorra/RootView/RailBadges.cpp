@@ -1,0 +1,110 @@
+#include "RailBadges.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocMath.h"
+#include "Books/DocumentStatus.h"
+#include "Reports/Reports.h"
+
+#include <algorithm>
+
+namespace RailBadges {
+
+qint64 expensesWithoutAmount(const RecordList<Expense>& expenses)
+{
+    return std::count_if(expenses.begin(), expenses.end(), [](const Expense& expense) { return expense.amount == 0; });
+}
+
+qint64 openBankLines(const RecordList<BankTransaction>& lines)
+{
+    return std::count_if(lines.begin(), lines.end(), [](const BankTransaction& line) { return line.isOpen(); });
+}
+
+Counts count(const Library& library, const Day& today)
+{
+    return { expensesWithoutAmount(library.expenses), Reports(library, today).overdue().size(),
+        openBankLines(library.transactions) };
+}
+
+std::optional<RailBadge> badge(const Counts& counts, Screen screen)
+{
+    const auto made = [](qint64 count, bool urgent) -> std::optional<RailBadge> {
+        if (count == 0)
+            return std::nullopt;
+        return RailBadge { QString::number(count), urgent };
+    };
+    switch (screen) {
+    case Screen::expenses:
+        return made(counts.expensesWithoutAmount, false);
+    case Screen::invoices:
+        return made(counts.overdueInvoices, true);
+    case Screen::bank:
+        return made(counts.openBankLines, false);
+    case Screen::vorra:
+    case Screen::clients:
+    case Screen::reports:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace RailBadges
+
+const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
+{
+    const Day today = Day::today();
+    if (m_valid && m_model == &model && m_revision == model.revision() && m_day == today)
+        return m_counts;
+    const Library& lib = model.lib();
+    const bool sameModel = m_valid && m_model == &model;
+    if (!sameModel || !lib.expenses.isSharedWith(m_expenses)) {
+        m_counts.expensesWithoutAmount = RailBadges::expensesWithoutAmount(lib.expenses);
+        m_expenses = lib.expenses;
+    }
+    if (!sameModel || !lib.transactions.isSharedWith(m_transactions)) {
+        m_counts.openBankLines = RailBadges::openBankLines(lib.transactions);
+        m_transactions = lib.transactions;
+    }
+    // Credits and payments live on the documents, so any change of a document counts them again.
+    if (!sameModel || m_day != today || !lib.documents.isSharedWith(m_documents)) {
+        m_counts.overdueInvoices = overdueInvoices(lib, today);
+        m_documents = lib.documents;
+    }
+    m_valid = true;
+    m_model = &model;
+    m_revision = model.revision();
+    m_day = today;
+    ++m_computations;
+    return m_counts;
+}
+
+qint64 RailBadgeCache::totalOf(const Document& invoice)
+{
+    auto found = m_totals.find(invoice.id);
+    if (found != m_totals.end() && found->lines.constData() == invoice.lines.constData()
+        && found->lines.size() == invoice.lines.size() && found->supply == invoice.supply
+        && found->roundOff == invoice.roundOff && found->currency == invoice.currency)
+        return found->total;
+    const qint64 total = DocMath::total(invoice);
+    m_totals.insert(invoice.id, Total { invoice.lines, invoice.supply, invoice.roundOff, invoice.currency, total });
+    return total;
+}
+
+qint64 RailBadgeCache::overdueInvoices(const Library& library, const Day& today)
+{
+    // Totals of invoices that are gone are dropped now and then.
+    if (m_totals.size() > 2 * library.documents.size() + 64)
+        m_totals.clear();
+    const StatusIndex index(library);
+    qint64 count = 0;
+    for (const Document& document : library.documents) {
+        if (document.kind != DocKind::invoice || document.state != DocState::issued || !(document.dueDate < today))
+            continue;
+        // An issued invoice past its due date is overdue while money is owed on it (total less
+        // credits less payments): the status rule, with the total kept from the last count.
+        const __int128 owed
+            = static_cast<__int128>(totalOf(document)) - index.credits(document.id) - index.paid(document);
+        if (owed > 0)
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AppModel/Screen.h"
+
+#include "Models/Library.h"
+#include "Money/Day.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The small counts beside three rail entries: expenses still without an amount, overdue invoices
+// (urgent) and bank lines not dealt with yet.
+struct RailBadge {
+    QString text;
+    bool urgent = false;
+
+    bool operator==(const RailBadge&) const = default;
+};
+
+namespace RailBadges {
+
+struct Counts {
+    qint64 expensesWithoutAmount = 0;
+    qint64 overdueInvoices = 0;
+    qint64 openBankLines = 0;
+
+    bool operator==(const Counts&) const = default;
+};
+
+qint64 expensesWithoutAmount(const RecordList<Expense>& expenses);
+qint64 openBankLines(const RecordList<BankTransaction>& lines);
+// One pass over the books on a day. The overdue invoices are those of the reports' overdue list.
+Counts count(const Library& library, const Day& today);
+// The badge of a screen for these counts: none for a count of 0 and for the screens that count nothing.
+std::optional<RailBadge> badge(const Counts& counts, Screen screen);
+
+} // namespace RailBadges
+
+// The counts of the model's books, kept until the books or the day change: redrawing the rail costs
+// nothing when the books did not change. After a change only the lists that changed are counted
+// again (an edited expense leaves the documents alone), and each invoice's total is worked out
+// again only when the invoice changed.
+class RailBadgeCache {
+public:
+    const RailBadges::Counts& counts(const AppModel& model);
+    std::optional<RailBadge> badge(const AppModel& model, Screen screen)
+    {
+        return RailBadges::badge(counts(model), screen);
+    }
+    // How many times the counts were brought up to date (for tests and benchmarks).
+    int computations() const { return m_computations; }
+
+private:
+    // An invoice's total as last worked out, with what it was worked out from; holding the lines
+    // keeps their storage alive, so the same storage means the same lines.
+    struct Total {
+        QList<Line> lines;
+        SupplyType supply = SupplyType::intraState;
+        bool roundOff = true;
+        QString currency;
+        qint64 total = 0;
+    };
+
+    qint64 overdueInvoices(const Library& library, const Day& today);
+    qint64 totalOf(const Document& invoice);
+
+    RailBadges::Counts m_counts;
+    bool m_valid = false;
+    const void* m_model = nullptr;
+    quint64 m_revision = 0;
+    Day m_day;
+    RecordList<Expense> m_expenses;
+    RecordList<Document> m_documents;
+    RecordList<BankTransaction> m_transactions;
+    QHash<QUuid, Total> m_totals;
+    int m_computations = 0;
+};

@@ -1,0 +1,93 @@
+#include "RootView.h"
+
+#include "Banner.h"
+#include "DropVeil.h"
+#include "FileDrop.h"
+#include "Rail.h"
+#include "ScreenStack.h"
+#include "SheetHost.h"
+#include "ToastOverlay.h"
+
+#include "AppModel/AppModel.h"
+#include "Theme/Theme.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+RootView::RootView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_rail(new Rail(model))
+    , m_banners(new BannerArea(model))
+    , m_screens(new ScreenStack(model))
+{
+    setObjectName(u"rootView"_s);
+    setMinimumSize(Theme::minWindow);
+    setAcceptDrops(true);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_rail);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_banners);
+    column->addWidget(m_screens, 1);
+    row->addLayout(column, 1);
+
+    m_toast = new ToastOverlay(model.toast(), this);
+    m_veil = new DropVeil(this);
+    m_sheets = new SheetHost(model, this);
+    new TextFieldDropGuard(this);
+
+    connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });
+}
+
+void RootView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_veil->setGeometry(rect());
+}
+
+void RootView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!FileDrop::hasFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_model.setDropTargeted(true);
+}
+
+void RootView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (FileDrop::hasFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RootView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_model.setDropTargeted(false);
+}
+
+void RootView::dropEvent(QDropEvent* event)
+{
+    m_model.setDropTargeted(false);
+    const QStringList files = FileDrop::files(event->mimeData());
+    event->acceptProposedAction();
+    // Handled once the drop has returned, so the program the files came from is not kept waiting.
+    QTimer::singleShot(0, this, [this, files] { FileDrop::drop(m_model, files); });
+}

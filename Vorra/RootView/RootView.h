@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+class BannerArea;
+class DropVeil;
+class Rail;
+class ScreenStack;
+class SheetHost;
+class ToastOverlay;
+
+// The whole content of the main window: the rail on the left, and beside it the banners over the
+// current screen; over everything the toast and, while files are dragged over the window, the
+// drop veil. It is the window's drop target (statements to the bank import, other files to the
+// receipt intake) and hosts the model's sheet. It is never smaller than 1020 × 660.
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    explicit RootView(AppModel& model, QWidget* parent = nullptr);
+
+    AppModel& model() const { return m_model; }
+    Rail* rail() const { return m_rail; }
+    BannerArea* banners() const { return m_banners; }
+    ScreenStack* screens() const { return m_screens; }
+    ToastOverlay* toast() const { return m_toast; }
+    DropVeil* veil() const { return m_veil; }
+    SheetHost* sheetHost() const { return m_sheets; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    AppModel& m_model;
+    Rail* m_rail;
+    BannerArea* m_banners;
+    ScreenStack* m_screens;
+    ToastOverlay* m_toast;
+    DropVeil* m_veil;
+    SheetHost* m_sheets;
+};

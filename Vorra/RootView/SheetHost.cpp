@@ -1,0 +1,154 @@
+#include "SheetHost.h"
+
+#include "AppModel/AppModel.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QHash<int, SheetHost::Factory>& factories()
+{
+    static QHash<int, SheetHost::Factory> table;
+    return table;
+}
+} // namespace
+
+void SheetHost::registerFactory(Sheet::Kind kind, Factory factory)
+{
+    if (factory)
+        factories().insert(int(kind), std::move(factory));
+    else
+        factories().remove(int(kind));
+}
+
+bool SheetHost::hasFactory(Sheet::Kind kind)
+{
+    return factories().contains(int(kind));
+}
+
+SheetHost::SheetHost(AppModel& model, QWidget* window)
+    : QObject(window)
+    , m_model(model)
+    , m_window(window)
+{
+    registerStandardSheets();
+    connect(&model, &AppModel::sheetChanged, this, &SheetHost::sheetChanged);
+    // A sheet set before the window was made (onboarding on a first run) opens once it shows.
+    QMetaObject::invokeMethod(this, &SheetHost::sheetChanged, Qt::QueuedConnection);
+}
+
+SheetHost::~SheetHost()
+{
+    if (m_dialog)
+        m_dialog->disconnect(this);
+}
+
+QString SheetHost::kindName(Sheet::Kind kind)
+{
+    switch (kind) {
+    case Sheet::Kind::payment:
+        return u"Record Payment"_s;
+    case Sheet::Kind::creditNote:
+        return u"Credit Note"_s;
+    case Sheet::Kind::reminder:
+        return u"Send Reminder"_s;
+    case Sheet::Kind::rebill:
+        return u"Re-bill Expenses"_s;
+    case Sheet::Kind::bankResult:
+        return u"Bank Import"_s;
+    case Sheet::Kind::recurring:
+        return u"Recurring Expenses"_s;
+    case Sheet::Kind::exportYear:
+        return u"Year-End Bundle"_s;
+    case Sheet::Kind::onboarding:
+        return u"Welcome"_s;
+    case Sheet::Kind::rates:
+        return u"Exchange Rates"_s;
+    }
+    return {};
+}
+
+QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
+{
+    auto* dialog = new QDialog(parent);
+    auto* label = new ThemedLabel(text, Theme::Typo::body(), Theme::ink);
+    label->setWordWrap(true);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(label);
+    return dialog;
+}
+
+QDialog* SheetHost::placeholder(const Sheet& sheet, QWidget* parent)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(u"sheet.placeholder"_s);
+    dialog->setMinimumWidth(380);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 22, 24, 20);
+    column->setSpacing(10);
+    column->addWidget(new ThemedLabel(kindName(sheet.kind), Theme::Typo::heading(), Theme::ink));
+    column->addWidget(
+        new ThemedLabel(u"This sheet is not part of this build yet."_s, Theme::Typo::body(), Theme::ink2));
+    auto* close = new VorraButton(VorraButton::Kind::primary, u"Close"_s);
+    close->setDefault(true);
+    QObject::connect(close, &VorraButton::clicked, dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    column->addSpacing(6);
+    column->addLayout(buttons);
+    return dialog;
+}
+
+void SheetHost::sheetChanged()
+{
+    const std::optional<Sheet>& sheet = m_model.sheet();
+    if (sheet && m_dialog && sheet->id() == m_shownID)
+        return;
+    closeDialog();
+    if (!sheet)
+        return;
+
+    const Factory factory = factories().value(int(sheet->kind));
+    QDialog* dialog = factory ? factory(m_model, *sheet, m_window) : placeholder(*sheet, m_window);
+    if (!dialog)
+        return;
+    if (dialog->parentWidget() != m_window)
+        dialog->setParent(m_window, dialog->windowFlags() | Qt::Dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_WindowPropagation);
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(u"sheet"_s);
+    if (dialog->windowTitle().isEmpty())
+        dialog->setWindowTitle(kindName(sheet->kind));
+    m_dialog = dialog;
+    m_shownID = sheet->id();
+    connect(dialog, &QDialog::finished, this, [this, dialog, id = m_shownID] {
+        if (dialog != m_dialog)
+            return;
+        m_dialog = nullptr;
+        m_shownID.clear();
+        if (m_model.sheet() && m_model.sheet()->id() == id)
+            m_model.setSheet(std::nullopt);
+    });
+    dialog->open();
+}
+
+void SheetHost::closeDialog()
+{
+    if (!m_dialog)
+        return;
+    QDialog* dialog = m_dialog;
+    m_dialog = nullptr;
+    m_shownID.clear();
+    dialog->disconnect(this);
+    dialog->close();
+}

@@ -1,0 +1,13 @@
+#include "Snapshotter.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+// Not built yet: says so and ends the program with a failure.
+void Snapshotter::run(const QString&)
+{
+    std::fputs("The screenshot mode is not available in this build.\n", stderr);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+}

@@ -1,0 +1,51 @@
+#include "PortalSetting.h"
+
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kPortalService = u"org.freedesktop.portal.Desktop"_s;
+const QString kPortalPath = u"/org/freedesktop/portal/desktop"_s;
+const QString kPortalInterface = u"org.freedesktop.portal.Settings"_s;
+} // namespace
+
+PortalSetting::PortalSetting(const QString& group, const QString& key, QObject* parent)
+    : QObject(parent)
+    , m_group(group)
+    , m_key(key)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this,
+        SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, u"Read"_s);
+    read << group << key;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalSetting::answered);
+}
+
+QVariant PortalSetting::unwrap(QVariant value)
+{
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+void PortalSetting::answered(QDBusPendingCallWatcher* call)
+{
+    call->deleteLater();
+    QDBusPendingReply<QVariant> reply = *call;
+    if (!reply.isError())
+        emit valueChanged(unwrap(reply.value()));
+}
+
+void PortalSetting::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+{
+    if (group == m_group && key == m_key)
+        emit valueChanged(unwrap(value.variant()));
+}

@@ -1,0 +1,167 @@
+#include "AppDelegate.h"
+
+#include "MainWindow.h"
+#include "SettingsWindow.h"
+
+#include "AppModel/AppModel.h"
+#include "Platform/DesktopHooks.h"
+#include "RootView/FileDrop.h"
+#include "SelfTest/SelfTest.h"
+#include "Snapshot/Snapshotter.h"
+
+#include "Quorix/Quorix.h"
+#include "Updater/Updater.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+AppDelegate::AppDelegate(AppModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    startKit = [this](const QList<QColor>& colours) {
+        Quorix::start(colours);
+        // "Restart Now" quits the way the user's quit does, so the books are saved first.
+        Quorix::updater()->requestQuit = [this] { requestQuit(); };
+    };
+    installHooks = installDesktopHooks;
+    runSnapshot = Snapshotter::run;
+    runSelfTest = SelfTest::run;
+    quitApplication = [] { QCoreApplication::quit(); };
+    makeCheckForUpdatesAction = Quorix::makeCheckForUpdatesAction;
+    makeUpdateSettingsView = [] { return Quorix::makeUpdateSettingsView(); };
+}
+
+AppDelegate::~AppDelegate() = default;
+
+QString AppDelegate::saveFailedTitle()
+{
+    return u"Vorra couldn’t save your books"_s;
+}
+
+QString AppDelegate::quitAnywayButton()
+{
+    return u"Quit Anyway"_s;
+}
+
+QList<QColor> AppDelegate::brand()
+{
+    return { QColor(0x1E, 0x4A, 0x66), QColor(0xE0, 0xA5, 0x26) };
+}
+
+LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
+{
+    startKit(brand());
+    installHooks(m_model);
+    const LaunchMode mode = launchMode(environment);
+    switch (mode) {
+    case LaunchMode::snapshot:
+        runSnapshot(environment.value(u"VORRA_SNAPSHOT_DIR"_s));
+        return mode;
+    case LaunchMode::selfTest:
+        // Once the event loop runs, as the self-test expects.
+        QMetaObject::invokeMethod(
+            this, [this] { runSelfTest(); }, Qt::QueuedConnection);
+        return mode;
+    case LaunchMode::normal:
+        break;
+    }
+
+    m_model.load();
+    m_window = std::make_unique<MainWindow>(m_model, menuApplication());
+    connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
+    m_window->restoreFrame();
+    m_window->show();
+    m_launched = true;
+    const QStringList waiting = std::exchange(m_waitingFiles, {});
+    if (!waiting.isEmpty())
+        FileDrop::open(m_model, waiting);
+    return mode;
+}
+
+MenuCommands::Application AppDelegate::menuApplication()
+{
+    MenuCommands::Application application;
+    application.quit = [this] { requestQuit(); };
+    application.showSettings = [this] { SettingsWindow::showShared(makeUpdateSettingsView, m_window.get()); };
+    application.showAbout = [this] { showAbout(); };
+    application.openHelp = [] {
+        const QUrl address(MenuCommands::helpAddress(), QUrl::StrictMode);
+        if (address.isValid())
+            QDesktopServices::openUrl(address);
+    };
+    application.makeCheckForUpdatesAction = makeCheckForUpdatesAction;
+    return application;
+}
+
+void AppDelegate::showAbout()
+{
+    QMessageBox about(m_window.get());
+    about.setWindowTitle(u"About Vorra"_s);
+    about.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    about.setTextFormat(Qt::PlainText);
+    about.setText(u"Vorra "_s + QCoreApplication::applicationVersion());
+    about.setInformativeText(u"Books for a small business, kept on this computer."_s);
+    about.exec();
+}
+
+void AppDelegate::openFiles(const QStringList& files)
+{
+    if (!m_launched) {
+        // The books the files belong in are not open yet; they wait for the load.
+        m_waitingFiles += files;
+        return;
+    }
+    if (m_window) {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    if (!files.isEmpty())
+        FileDrop::open(m_model, files);
+}
+
+bool AppDelegate::requestQuit()
+{
+    if (m_quitting)
+        return true;
+    m_model.saveNow();
+    if (m_model.loaded() && m_model.saveError()) {
+        if (!m_model.confirm(saveFailedTitle(), *m_model.saveError(), quitAnywayButton()))
+            return false;
+    }
+    m_quitting = true;
+    if (m_window) {
+        m_window->saveFrame();
+        m_window->allowClose();
+    }
+    quitApplication();
+    return true;
+}
+
+void AppDelegate::quitWithoutAsking()
+{
+    if (!m_quitting) {
+        m_quitting = true;
+        m_model.saveNow();
+        if (m_window)
+            m_window->saveFrame();
+    }
+    if (m_window)
+        m_window->allowClose();
+    quitApplication();
+}
+
+void AppDelegate::aboutToQuit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    m_model.saveNow();
+    if (m_window)
+        m_window->saveFrame();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LaunchMode.h"
+#include "MenuCommands.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AppModel;
+class MainWindow;
+
+// The application's course: the launch (the kit first, then the screenshot mode, the self-test or
+// the books in the main window), files opened with the program, and quitting, which saves and asks
+// before losing edits to a failed save. It owns the main window.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(AppModel& model, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // What the launch calls on the world outside; tests put their own in place.
+    std::function<void(const QList<QColor>& brand)> startKit;
+    std::function<void(AppModel& model)> installHooks;
+    std::function<void(const QString& folder)> runSnapshot;
+    std::function<void()> runSelfTest;
+    // Ends the event loop (the application quits from there, after closing its windows).
+    std::function<void()> quitApplication;
+    // Makes the menus' check-for-updates command.
+    std::function<QAction*(QObject* parent)> makeCheckForUpdatesAction;
+    std::function<QWidget*()> makeUpdateSettingsView;
+
+    // The brand colours handed to the kit: tin, then coin.
+    static QList<QColor> brand();
+
+    // Starts the kit, then runs the mode the environment asks for. In the normal mode it loads the
+    // library, gives the window its stored frame, shows it, and opens the files that came first.
+    LaunchMode launch(const QProcessEnvironment& environment);
+    bool isLaunched() const { return m_launched; }
+
+    // Statements are imported and the other files go to the receipt intake; files that come before
+    // the library is loaded wait for it. The window comes to the front.
+    void openFiles(const QStringList& files);
+
+    // The user's quit (the menu, closing the window, the updater's restart): saves at once and
+    // ends the program; when that save fails, asks first, and a No keeps the program running.
+    // True when the program is ending.
+    bool requestQuit();
+    // A quit from a signal: saves and ends without asking.
+    void quitWithoutAsking();
+    // The last save before the event loop ends, for a quit that did not come through here.
+    void aboutToQuit();
+
+    MainWindow* window() const { return m_window.get(); }
+
+    // The question asked when the save made at quit fails.
+    static QString saveFailedTitle();
+    static QString quitAnywayButton();
+
+private:
+    MenuCommands::Application menuApplication();
+    void showAbout();
+
+    AppModel& m_model;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_waitingFiles;
+    bool m_launched = false;
+    bool m_quitting = false;
+};

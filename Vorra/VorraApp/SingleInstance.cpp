@@ -1,0 +1,122 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr qint64 kLargestMessage = 4 << 20;
+constexpr char kTaken = 'k';
+} // namespace
+
+SingleInstance::SingleInstance(const QString& socketPath, QObject* parent)
+    : QObject(parent)
+    , m_path(socketPath)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString SingleInstance::socketPath(const QString& libraryFolder)
+{
+    // Qt makes sure this folder belongs to the user and is closed to everyone else.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return {};
+    const QByteArray digest
+        = QCryptographicHash::hash(QDir::cleanPath(libraryFolder).toUtf8(), QCryptographicHash::Sha256)
+              .toHex()
+              .left(16);
+    return QDir(runtime).filePath(u"vorra-"_s + QString::fromLatin1(digest) + u".socket"_s);
+}
+
+bool SingleInstance::handOver(const QStringList& files, int timeoutMs)
+{
+    if (m_path.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray message;
+    QDataStream pack(&message, QIODevice::WriteOnly);
+    pack << files;
+    QDataStream out(&socket);
+    out << message;
+    socket.waitForBytesWritten(timeoutMs);
+    // The running program answers once it has the files; a program that is there but does not
+    // answer still holds the books, so this launch ends all the same.
+    socket.waitForReadyRead(timeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    if (m_path.isEmpty())
+        return false;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_path)) {
+        // A socket left by a program that ended without closing it: nobody answers on it.
+        QLocalSocket probe;
+        probe.connectToServer(m_path);
+        if (probe.waitForConnected(500))
+            return false;
+        QLocalServer::removeServer(m_path);
+        if (!m_server->listen(m_path))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::connection);
+    return true;
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void SingleInstance::connection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        read(socket);
+    }
+}
+
+void SingleInstance::read(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > kLargestMessage) {
+        socket->abort();
+        return;
+    }
+    QDataStream in(socket);
+    in.startTransaction();
+    QByteArray message;
+    in >> message;
+    if (!in.commitTransaction())
+        return; // the rest is still on its way
+    QStringList files;
+    QDataStream unpack(message);
+    unpack >> files;
+    QStringList absolute;
+    for (const QString& file : std::as_const(files)) {
+        if (QFileInfo(file).isAbsolute())
+            absolute.append(file);
+    }
+    socket->write(&kTaken, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit filesReceived(absolute);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running program per user and library folder: the first launch listens on a local socket in
+// the user's runtime folder (which only that user can enter), and a later launch hands its files
+// to it and ends. The socket's name carries a digest of the library folder, so books opened from
+// another folder run apart.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& socketPath, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // "<runtime folder>/vorra-<digest>.socket"; empty when the user has no private runtime folder.
+    static QString socketPath(const QString& libraryFolder);
+
+    // Hands the files to a running program; true when one took them (this launch should end).
+    bool handOver(const QStringList& files, int timeoutMs = 3000);
+    // Listens for later launches; false when the socket could not be made (the program runs alone).
+    bool listen();
+    bool isListening() const;
+
+signals:
+    // A later launch's files (possibly none: it asks only to be shown).
+    void filesReceived(const QStringList& files);
+
+private:
+    void connection();
+    void read(QLocalSocket* socket);
+
+    QString m_path;
+    QLocalServer* m_server = nullptr;
+};

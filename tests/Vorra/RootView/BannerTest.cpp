@@ -1,0 +1,125 @@
+#include "ShellTestSupport.h"
+
+#include "RootView/Banner.h"
+#include "RootView/ClampedText.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+#include "Vorra/WidgetTesting.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class BannerTest : public ShellTest {
+protected:
+    // The next save fails: the library file's place is taken by a folder.
+    void breakSaving()
+    {
+        QFile::remove(libraryFile());
+        ASSERT_TRUE(QDir().mkpath(libraryFile()));
+    }
+    void mendSaving() { ASSERT_TRUE(QDir(libraryFile()).removeRecursively()); }
+
+    void failSave()
+    {
+        m_model->saveNow(); // a library file to break
+        breakSaving();
+        m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+        m_model->saveNow();
+        ASSERT_TRUE(m_model->saveError());
+    }
+
+    QStringList shown()
+    {
+        settle();
+        QStringList texts;
+        for (Banner* banner : root().banners()->shown())
+            texts.append(banner->button()->text());
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
+{
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_TRUE(root().banners()->isHidden());
+
+    m_model->setIsSample(true);
+    EXPECT_EQ(shown(), QStringList { u"Start my own books"_s });
+    Banner* sample = root().banners()->sampleBanner();
+    EXPECT_EQ(sample->symbol(), u"sparkles"_s);
+    EXPECT_EQ(sample->tint(), Theme::coin);
+    EXPECT_EQ(sample->text(), u"You’re looking at sample books for a made-up studio. Nothing here is real."_s);
+
+    // The sample banner first, the save error under it.
+    failSave();
+    EXPECT_EQ(shown(), (QStringList { u"Start my own books"_s, u"Try Again"_s }));
+    Banner* error = root().banners()->errorBanner();
+    EXPECT_EQ(error->text(), *m_model->saveError());
+    EXPECT_EQ(error->tint(), Theme::brick);
+    EXPECT_EQ(error->symbol(), u"exclamationmark.triangle"_s);
+
+    // "Try Again" writes at once; a good save takes the banner away.
+    mendSaving();
+    error->button()->click();
+    EXPECT_FALSE(m_model->saveError());
+    m_model->setIsSample(false);
+    EXPECT_EQ(shown(), QStringList());
+}
+
+TEST_F(BannerTest, TheLoadErrorWinsOverTheSaveErrorAndShowsTheLibrary)
+{
+    failSave();
+    mendSaving();
+    QFile damaged(libraryFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ not json");
+    damaged.close();
+    m_model->load();
+    ASSERT_TRUE(m_model->loadError());
+    ASSERT_TRUE(m_model->saveError()); // still set: nothing was saved since
+
+    EXPECT_EQ(shown(), QStringList { u"Show Library"_s });
+    Banner* error = root().banners()->errorBanner();
+    EXPECT_EQ(error->text(), *m_model->loadError());
+    QString revealed;
+    m_model->reveal = [&](const QString& path) { revealed = path; };
+    error->button()->click();
+    EXPECT_EQ(revealed, m_model->store().folder());
+}
+
+TEST(ClampedText, WrapsALongMessageToTwoLinesAtMost)
+{
+    TestWindow window;
+    auto* text = window.add(new ClampedText(Theme::Typo::small(), Theme::ink, 2));
+    window.open();
+    text->resize(300, 100);
+    text->setText(u"Short."_s);
+    EXPECT_EQ(text->shownLines(), QStringList { u"Short."_s });
+    QString longer;
+    for (int i = 0; i < 40; ++i)
+        longer += u"The library file could not be written "_s;
+    text->setText(longer);
+    const QStringList lines = text->shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(u"…"_s));
+    EXPECT_EQ(text->heightForWidth(300), 2 * QFontMetrics(Theme::Typo::small()).lineSpacing());
+}
+
+TEST_F(BannerTest, DrawnOnItsTintInBothAppearances)
+{
+    m_model->setIsSample(true);
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        m_root.reset();
+        Banner* sample = root(appearance).banners()->sampleBanner();
+        settle();
+        QColor tint = Theme::color(Theme::coin, appearance);
+        tint.setAlphaF(0.1f);
+        EXPECT_COLOR(pixelAt(sample, QPoint(4, 4)), over(tint, Theme::color(Theme::paper, appearance)));
+    }
+}

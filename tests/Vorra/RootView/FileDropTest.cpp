@@ -1,0 +1,182 @@
+#include "ShellTestSupport.h"
+
+#include "RootView/CoinSlot.h"
+#include "RootView/DropVeil.h"
+#include "RootView/FileDrop.h"
+#include "RootView/Rail.h"
+#include "RootView/ScreenStack.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::unique_ptr<QMimeData> filesMime(const QStringList& paths)
+{
+    auto mime = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(path.contains(u"://"_s) ? QUrl(path) : QUrl::fromLocalFile(path));
+    mime->setUrls(urls);
+    return mime;
+}
+
+} // namespace
+
+TEST(FileDrop, StatementsAreKnownByTheirExtensionInAnyCase)
+{
+    const struct {
+        const char* path;
+        bool statement;
+    } cases[] = {
+        { "/a/march.csv", true },
+        { "/a/MARCH.CSV", true },
+        { "/a/b.ofx", true },
+        { "/a/b.QFX", true },
+        { "/a/b.Qif", true },
+        { "/a/b.tsv", false },
+        { "/a/b.json", false },
+        { "/a/receipt.pdf", false },
+        { "/a/csv", false },
+        { "/a.csv/receipt", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDrop::isStatement(QString::fromUtf8(c.path)), c.statement) << c.path;
+}
+
+TEST(FileDrop, DroppedFilesAreSortedByNameCapitalsFirst)
+{
+    const auto mime
+        = filesMime({ u"/x/b.jpg"_s, u"/y/B.jpg"_s, u"/z/a.png"_s, u"https://example.com/c.pdf"_s, u"/w/A.pdf"_s });
+    EXPECT_TRUE(FileDrop::hasFiles(mime.get()));
+    EXPECT_EQ(
+        FileDrop::files(mime.get()), (QStringList { u"/w/A.pdf"_s, u"/y/B.jpg"_s, u"/z/a.png"_s, u"/x/b.jpg"_s }));
+    EXPECT_FALSE(FileDrop::hasFiles(filesMime({ u"https://example.com/c.pdf"_s }).get()));
+    QMimeData text;
+    text.setText(u"/x/b.jpg"_s);
+    EXPECT_FALSE(FileDrop::hasFiles(&text));
+}
+
+TEST(FileDrop, ADropWithStatementsImportsOnlyThem)
+{
+    using R = FileDrop::Routing;
+    EXPECT_EQ(FileDrop::forDrop({ u"/a/March.csv"_s, u"/a/april.QIF"_s, u"/a/receipt.pdf"_s }),
+        (R { { u"/a/March.csv"_s, u"/a/april.QIF"_s }, std::nullopt }));
+    EXPECT_EQ(
+        FileDrop::forDrop({ u"/a/A.jpg"_s, u"/a/b.pdf"_s }), (R { {}, QStringList { u"/a/A.jpg"_s, u"/a/b.pdf"_s } }));
+    // Nothing loaded still goes to the receipt intake, which does nothing with it.
+    EXPECT_EQ(FileDrop::forDrop({}), (R { {}, QStringList() }));
+}
+
+TEST(FileDrop, OpenedFilesImportTheStatementsAndFileTheRest)
+{
+    using R = FileDrop::Routing;
+    EXPECT_EQ(FileDrop::forOpen({ u"/a/one.csv"_s, u"/a/photo.jpg"_s, u"/a/two.qif"_s }),
+        (R { { u"/a/one.csv"_s, u"/a/two.qif"_s }, QStringList { u"/a/photo.jpg"_s } }));
+    EXPECT_EQ(FileDrop::forOpen({ u"/a/one.csv"_s }), (R { { u"/a/one.csv"_s }, std::nullopt }));
+    EXPECT_EQ(FileDrop::forOpen({ u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s }),
+        (R { {}, QStringList { u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s } }));
+}
+
+class FileDropTest : public ShellTest {
+protected:
+    void drag(QWidget* target, QEvent::Type type, const QMimeData* mime)
+    {
+        const QPoint at = target->rect().center();
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+            m_accepted = event.isAccepted();
+        } else if (type == QEvent::DragMove) {
+            QDragMoveEvent event(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+            m_accepted = event.isAccepted();
+        } else if (type == QEvent::Drop) {
+            QDropEvent event(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+            m_accepted = event.isAccepted();
+        } else {
+            QDragLeaveEvent event;
+            QApplication::sendEvent(target, &event);
+        }
+    }
+
+    bool m_accepted = false;
+};
+
+TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
+{
+    RootView& view = root();
+    const auto mime = filesMime({ tempPath(u"r.pdf"_s) });
+    drag(&view, QEvent::DragEnter, mime.get());
+    EXPECT_TRUE(m_accepted);
+    EXPECT_TRUE(m_model->dropTargeted());
+    EXPECT_TRUE(view.veil()->isShown());
+    settle();
+    EXPECT_TRUE(view.rail()->slot()->isActive());
+    EXPECT_EQ(view.rail()->slot()->headline(), u"Let go to file it"_s);
+    EXPECT_EQ(view.rail()->slot()->slipLift(), 2);
+
+    drag(&view, QEvent::DragLeave, nullptr);
+    EXPECT_FALSE(m_model->dropTargeted());
+    EXPECT_FALSE(view.veil()->isShown());
+    settle();
+    EXPECT_EQ(view.rail()->slot()->headline(), u"Drop receipts here"_s);
+
+    // Text and web addresses are not files: the window does not take them.
+    QMimeData text;
+    text.setText(u"hello"_s);
+    drag(&view, QEvent::DragEnter, &text);
+    EXPECT_FALSE(m_accepted);
+    EXPECT_FALSE(m_model->dropTargeted());
+}
+
+TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
+{
+    RootView& view = root();
+    auto* field = new QLineEdit(view.screens());
+    field->setGeometry(10, 10, 200, 24);
+    field->show();
+    const auto mime = filesMime({ tempPath(u"receipt.pdf"_s) });
+    drag(field, QEvent::DragEnter, mime.get());
+    EXPECT_TRUE(m_accepted);
+    EXPECT_TRUE(m_model->dropTargeted());
+    drag(field, QEvent::DragMove, mime.get());
+    drag(field, QEvent::Drop, mime.get());
+    EXPECT_FALSE(m_model->dropTargeted());
+    settle();
+    EXPECT_EQ(field->text(), QString());
+
+    // Plain text still drops into the field as usual.
+    QMimeData text;
+    text.setText(u"hello"_s);
+    drag(field, QEvent::DragEnter, &text);
+    EXPECT_TRUE(m_accepted);
+    EXPECT_FALSE(m_model->dropTargeted());
+}
+
+TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
+{
+    RootView& view = root();
+    const QString data = QStringLiteral(VORRA_TEST_DATA "/statements/");
+    const auto mime
+        = filesMime({ tempPath(u"receipt.pdf"_s), data + u"quicken.qif"_s, data + u"icici-withdrawal-deposit.csv"_s });
+    drag(&view, QEvent::DragEnter, mime.get());
+    drag(&view, QEvent::Drop, mime.get());
+    EXPECT_TRUE(m_accepted);
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty()); // handled once the drop has returned
+    QTRY_COMPARE(m_model->screen(), Screen::bank);
+    QStringList sources;
+    for (const BankTransaction& line : m_model->lib().transactions) {
+        if (!sources.contains(line.source))
+            sources.append(line.source);
+    }
+    // Both statements were imported (in file-name order, as the routing says); the receipt was not read.
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s }));
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_EQ(m_model->scanning(), 0);
+}

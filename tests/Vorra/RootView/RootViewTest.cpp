@@ -1,0 +1,200 @@
+#include "ShellTestSupport.h"
+
+#include "RootView/CoinSlot.h"
+#include "RootView/Motion.h"
+#include "RootView/Rail.h"
+#include "RootView/RailItem.h"
+#include "RootView/ScreenStack.h"
+#include "RootView/ToastOverlay.h"
+#include "Theme/LinkButton.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/ToastView.h"
+#include "Vorra/WidgetTesting.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+class RootViewTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        Motion::shared().setReduced(false);
+        ShellTest::TearDown();
+    }
+
+    // Runs the toast's movement to its end.
+    void finishMotion(ToastOverlay* overlay) { QTRY_VERIFY_WITH_TIMEOUT(!overlay->isAnimating(), 2000); }
+};
+
+Expense zeroExpense()
+{
+    Expense expense(*Day::fromIso(u"2025-06-01"));
+    expense.vendor = u"Café"_s;
+    return expense;
+}
+} // namespace
+
+TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
+{
+    RootView& view = root();
+    Rail* rail = view.rail();
+    settle();
+    EXPECT_EQ(rail->width(), Theme::railWidth);
+    EXPECT_EQ(rail->businessLabel()->text(), u"Your books"_s);
+    for (Screen screen : Screens::all()) {
+        RailItem* item = rail->item(screen);
+        EXPECT_EQ(item->text(), Screens::title(screen));
+        EXPECT_EQ(item->isSelected(), screen == Screen::vorra);
+        EXPECT_EQ(item->badge(), std::nullopt);
+    }
+    EXPECT_EQ(rail->item(Screen::vorra)->symbol(), u"archivebox.fill"_s);
+    EXPECT_EQ(rail->item(Screen::bank)->symbol(), u"building.columns"_s);
+
+    // A name of spaces is a name; a long one stays on one line.
+    m_model->changeLib([](Library& lib) { lib.business.name = u"   "_s; });
+    settle();
+    EXPECT_EQ(rail->businessLabel()->text(), u"   "_s);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Pixel & Paper Design Studio of Greater Bengaluru"_s; });
+    settle();
+    EXPECT_TRUE(rail->businessLabel()->text().endsWith(u"…"_s));
+    EXPECT_LE(rail->businessLabel()->sizeHint().height(), QFontMetrics(rail->businessLabel()->font()).height() + 2);
+
+    // A click selects the screen; the window shows it.
+    QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
+    EXPECT_EQ(m_model->screen(), Screen::clients);
+    settle();
+    EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
+    EXPECT_EQ(rail->item(Screen::clients)->symbol(), u"person.2.fill"_s);
+    EXPECT_FALSE(rail->item(Screen::vorra)->isSelected());
+    EXPECT_EQ(view.screens()->current(), view.screens()->screenWidget(Screen::clients));
+    QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
+    EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
+}
+
+TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
+{
+    RootView& view = root();
+    Rail* rail = view.rail();
+    settle();
+    const int before = rail->badgeCache().computations();
+    // Three writes in one turn: the rail counts once.
+    for (int i = 0; i < 3; ++i)
+        m_model->changeLib([](Library& lib) { lib.expenses.append(zeroExpense()); });
+    settle();
+    EXPECT_EQ(rail->badgeCache().computations(), before + 1);
+    RailItem* expenses = rail->item(Screen::expenses);
+    EXPECT_EQ(expenses->badge(), (RailBadge { u"3"_s, false }));
+    EXPECT_EQ(expenses->accessibleName(), u"Expenses, 3"_s);
+
+    // A change of screen redraws the rail without counting again.
+    m_model->setScreen(Screen::bank);
+    settle();
+    EXPECT_EQ(rail->badgeCache().computations(), before + 1);
+
+    // The urgent badge is white on brick.
+    m_model->changeLib([](Library& lib) {
+        for (int i = 0; i < 2; ++i) {
+            Document overdue(DocKind::invoice, *Day::fromIso(u"2025-04-01"), *Day::fromIso(u"2025-05-01"));
+            overdue.state = DocState::issued;
+            overdue.lines.append(Line(u"Design"_s, 1000, 500000, 1800));
+            lib.documents.append(overdue);
+        }
+    });
+    settle();
+    RailItem* invoices = rail->item(Screen::invoices);
+    ASSERT_EQ(invoices->badge(), (RailBadge { u"2"_s, true }));
+    EXPECT_EQ(invoices->accessibleName(), u"Invoices, 2"_s);
+    // Sampled at the capsule's left end, clear of the digit.
+    const QPoint capsule(invoices->width() - 10 - 2, invoices->height() / 2);
+    EXPECT_COLOR(pixelAt(invoices, capsule), Theme::color(Theme::brick, Theme::Appearance::light));
+}
+
+TEST_F(RootViewTest, ScanningLineCountsTheReceiptsBeingRead)
+{
+    EXPECT_EQ(Rail::scanningText(1), u"Reading 1 receipt…"_s);
+    EXPECT_EQ(Rail::scanningText(2), u"Reading 2 receipts…"_s);
+    EXPECT_EQ(Rail::scanningText(12), u"Reading 12 receipts…"_s);
+    settle();
+    EXPECT_EQ(root().rail()->scanningText(), QString());
+    EXPECT_EQ(root().rail()->findChild<QWidget*>(u"rail.scanning"_s)->isVisible(), false);
+}
+
+TEST_F(RootViewTest, SlotBobsUnlessMotionIsReduced)
+{
+    CoinSlot* slot = root().rail()->slot();
+    settle();
+    EXPECT_TRUE(slot->isBobbing());
+    EXPECT_EQ(slot->toolTip(), u"Drop receipts here, or click to choose files (Ctrl+I)"_s);
+    EXPECT_EQ(slot->accessibleName(), u"Add receipts"_s);
+    Motion::shared().setReduced(true);
+    EXPECT_FALSE(slot->isBobbing());
+    EXPECT_EQ(slot->slipLift(), 11);
+}
+
+TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
+{
+    RootView& view = root();
+    ToastOverlay* overlay = view.toast();
+    Motion::shared().setReduced(true);
+    int undone = 0;
+    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, u"Undo"_s, [&] { ++undone; });
+    ToastView* toast = overlay->view();
+    EXPECT_TRUE(toast->isVisible());
+    finishMotion(overlay);
+    const QRect capsule = toast->capsuleRect().translated(toast->pos());
+    EXPECT_EQ(capsule.bottom() + 1, view.height() - ToastOverlay::bottomInset);
+    EXPECT_LE(std::abs(capsule.center().x() - view.width() / 2), 1);
+    EXPECT_EQ(toast->text(), u"Deleted Café"_s);
+    EXPECT_COLOR(pixelAt(toast, capsule.center() - toast->pos() + QPoint(0, capsule.height() / 2 - 3)),
+        Theme::color(Theme::tinDeep, Theme::Appearance::light));
+
+    // A newer message replaces the text in place.
+    m_model->toast().show(u"Issued INV-7"_s, u"checkmark"_s, std::nullopt, nullptr);
+    EXPECT_EQ(toast->text(), u"Issued INV-7"_s);
+    EXPECT_FALSE(toast->actionButton()->isVisible());
+    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, u"Undo"_s, [&] { ++undone; });
+    toast->actionButton()->click();
+    EXPECT_EQ(undone, 1);
+    EXPECT_FALSE(m_model->toast().current());
+    finishMotion(overlay);
+    EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
+{
+    ToastOverlay* overlay = root().toast();
+    m_model->toast().show(u"Saved"_s, u"checkmark"_s, std::nullopt, nullptr);
+    ASSERT_TRUE(overlay->isAnimating());
+    // Part way, the toast is still below its resting place and partly transparent.
+    QTest::qWait(60);
+    EXPECT_GT(overlay->view()->y(), overlay->restingGeometry().y());
+    finishMotion(overlay);
+    EXPECT_EQ(overlay->view()->geometry(), overlay->restingGeometry());
+
+    // It hides after 2.6 s of the model's time.
+    Motion::shared().setReduced(true);
+    QElapsedTimer clock;
+    clock.start();
+    m_scheduler->advance(Toast::kHideAfterMs);
+    EXPECT_FALSE(m_model->toast().current());
+    finishMotion(overlay);
+    EXPECT_LT(clock.elapsed(), Motion::springDurationMs);
+    EXPECT_FALSE(overlay->view()->isVisible());
+}
+
+TEST_F(RootViewTest, WindowIsNeverSmallerThanItsMinimum)
+{
+    EXPECT_EQ(root().minimumSize(), Theme::minWindow);
+    EXPECT_EQ(root().minimumSizeHint().expandedTo(root().minimumSize()), Theme::minWindow);
+}
+
+TEST_F(RootViewTest, DarkRailIsTinOnTheDarkPaper)
+{
+    RootView& view = root(Theme::Appearance::dark);
+    settle();
+    EXPECT_COLOR(pixelAt(view.rail(), QPoint(100, 300)), Theme::color(Theme::tinBody, Theme::Appearance::dark));
+    EXPECT_COLOR(
+        pixelAt(view.rail(), QPoint(Theme::railWidth - 1, 300)), Theme::color(Theme::tinDeep, Theme::Appearance::dark));
+    RailItem* home = view.rail()->item(Screen::vorra);
+    EXPECT_COLOR(pixelAt(home, QPoint(home->width() - 6, 4)), Theme::color(Theme::onTin, Theme::Appearance::dark));
+}

@@ -1,0 +1,101 @@
+#include "ShellTestSupport.h"
+
+#include "RootView/SheetHost.h"
+#include "Theme/ThemedLabel.h"
+
+#include <QDialog>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+class SheetHostTest : public ShellTest {
+protected:
+    QDialog* open(const Sheet& sheet)
+    {
+        m_model->setSheet(sheet);
+        settle();
+        return root().sheetHost()->dialog();
+    }
+};
+
+// A sheet of the tests' own, telling which record it was made for.
+class RecordSheet : public QDialog {
+public:
+    RecordSheet(const QUuid& id, QWidget* parent)
+        : QDialog(parent)
+        , record(id)
+    {
+    }
+    QUuid record;
+};
+} // namespace
+
+TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
+{
+    root();
+    settle();
+    const QUuid id = QUuid::createUuid();
+    for (const Sheet& sheet :
+        { Sheet::payment(id), Sheet::creditNote(id), Sheet::reminder(id), Sheet::rebill(id), Sheet::recurring(),
+            Sheet::exportYear(), Sheet::onboarding(), Sheet::rates(), Sheet::bankResult(u"12 transactions added"_s) }) {
+        QDialog* dialog = open(sheet);
+        ASSERT_NE(dialog, nullptr) << qPrintable(sheet.id());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(dialog->parentWidget()->window(), root().window());
+        // Escape closes without acting, and the model's sheet goes with it.
+        QPointer<QDialog> closing = dialog;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(m_model->sheet(), std::nullopt) << qPrintable(sheet.id());
+        EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
+        QTRY_VERIFY(closing.isNull()); // deleted on close
+    }
+}
+
+TEST_F(SheetHostTest, BankResultShowsItsTextAlone)
+{
+    root();
+    settle();
+    QDialog* dialog = open(Sheet::bankResult(u"<b>3</b> lines matched"_s));
+    const auto labels = dialog->findChildren<ThemedLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), u"<b>3</b> lines matched"_s);
+    EXPECT_EQ(labels.first()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(SheetHostTest, RegisteredFactoriesMakeTheSheetsAndANewSheetReplacesTheOld)
+{
+    SheetHost::registerFactory(Sheet::Kind::payment,
+        [](AppModel&, const Sheet& sheet, QWidget* parent) { return new RecordSheet(sheet.record, parent); });
+    root();
+    settle();
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    auto* dialog = dynamic_cast<RecordSheet*>(open(Sheet::payment(first)));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->record, first);
+
+    // The same sheet again keeps the dialog; another one replaces it with a fresh one.
+    EXPECT_EQ(open(Sheet::payment(first)), dialog);
+    QPointer<QDialog> old = dialog;
+    auto* replaced = dynamic_cast<RecordSheet*>(open(Sheet::payment(second)));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->record, second);
+    EXPECT_EQ(m_model->sheet(), Sheet::payment(second));
+    QTRY_VERIFY(old.isNull());
+
+    // Setting no sheet closes it.
+    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
+    EXPECT_FALSE(replaced->isVisible());
+    SheetHost::registerFactory(Sheet::Kind::payment, nullptr);
+}
+
+TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)
+{
+    m_model->setSheet(Sheet::onboarding());
+    root();
+    settle();
+    ASSERT_NE(root().sheetHost()->dialog(), nullptr);
+    EXPECT_TRUE(root().sheetHost()->dialog()->isVisible());
+}

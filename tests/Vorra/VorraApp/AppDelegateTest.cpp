@@ -1,0 +1,153 @@
+#include "ShellAppTestSupport.h"
+
+#include "RootView/RootView.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+TEST_F(DelegateTest, TheKitStartsFirstInEveryMode)
+{
+    const struct {
+        QProcessEnvironment environment;
+        QStringList calls;
+        LaunchMode mode;
+    } cases[] = {
+        { environment({ { u"VORRA_SNAPSHOT_DIR"_s, u""_s } }), { u"kit"_s, u"hooks"_s, u"snapshot:"_s },
+            LaunchMode::snapshot },
+        { environment({ { u"VORRA_SNAPSHOT_DIR"_s, u"/tmp/shots"_s }, { u"VORRA_SELFTEST_DIR"_s, u"/tmp/run"_s } }),
+            { u"kit"_s, u"hooks"_s, u"snapshot:/tmp/shots"_s }, LaunchMode::snapshot },
+        { environment({ { u"VORRA_SELFTEST_DIR"_s, u"/tmp/run"_s } }), { u"kit"_s, u"hooks"_s, u"selftest"_s },
+            LaunchMode::selfTest },
+    };
+    for (const auto& c : cases) {
+        makeDelegate();
+        m_calls.clear();
+        EXPECT_EQ(m_delegate->launch(c.environment), c.mode);
+        QApplication::processEvents(); // the self-test starts once the event loop runs
+        EXPECT_EQ(m_calls, c.calls);
+        // Neither mode opens the user's books or a window with a stored frame.
+        EXPECT_FALSE(m_model->loaded());
+        EXPECT_EQ(m_delegate->window(), nullptr);
+        EXPECT_FALSE(QSettings().contains(MainWindow::frameKey()));
+    }
+    EXPECT_EQ(m_brand, (QList<QColor> { QColor(u"#1E4A66"_s), QColor(u"#E0A526"_s) }));
+}
+
+TEST_F(DelegateTest, NormalLaunchLoadsTheBooksAndShowsTheWindow)
+{
+    MainWindow& window = launchNormally();
+    EXPECT_EQ(m_calls, (QStringList { u"kit"_s, u"hooks"_s }));
+    EXPECT_TRUE(m_model->loaded());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), u"Vorra"_s);
+    EXPECT_EQ(window.root()->minimumSize(), QSize(1020, 660));
+    EXPECT_GE(window.minimumSizeHint().width(), 1020);
+}
+
+TEST_F(DelegateTest, TheWindowFrameIsKeptUnderVorraMain)
+{
+    MainWindow& window = launchNormally();
+    window.resize(1100, 700);
+    ASSERT_TRUE(m_delegate->requestQuit());
+    EXPECT_TRUE(QSettings().contains(u"VorraMain"_s));
+
+    makeDelegate();
+    MainWindow& again = launchNormally();
+    EXPECT_EQ(again.size(), QSize(1100, 700));
+}
+
+TEST_F(DelegateTest, QuittingSavesAndEndsTheLoop)
+{
+    launchNormally();
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    int asked = 0;
+    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
+TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
+{
+    MainWindow& window = launchNormally();
+    // The library file's place is taken by a folder: the save fails.
+    QFile::remove(libraryFile());
+    ASSERT_TRUE(QDir().mkpath(libraryFile()));
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+
+    QStringList question;
+    bool answer = false;
+    m_model->confirm = [&](const QString& title, const QString& message, const QString& button) {
+        question = { title, message, button };
+        return answer;
+    };
+    // Closing the window is a quit; Cancel keeps the program and its window.
+    QCloseEvent close;
+    QApplication::sendEvent(&window, &close);
+    ASSERT_EQ(question.size(), 3);
+    EXPECT_EQ(question[0], u"Vorra couldn’t save your books"_s);
+    EXPECT_EQ(question[1], *m_model->saveError());
+    EXPECT_EQ(question[2], u"Quit Anyway"_s);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_TRUE(window.isVisible());
+
+    answer = true;
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_EQ(m_quits, 1);
+}
+
+TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
+{
+    launchNormally();
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    int asked = 0;
+    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    m_delegate->quitWithoutAsking();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
+TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
+{
+    QFile damaged(libraryFile());
+    ASSERT_TRUE(QDir().mkpath(libraryPath()));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ broken");
+    damaged.close();
+    m_delegate->launch(environment());
+    ASSERT_TRUE(m_model->loadError());
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_EQ(m_quits, 1);
+    QFile again(libraryFile());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("{ broken"));
+}
+
+TEST_F(DelegateTest, TheRealQuitEndsTheEventLoopWithTheWindowOpen)
+{
+    MainWindow& window = launchNormally();
+    m_delegate->quitApplication = [] { QCoreApplication::quit(); };
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    // The quit closes every window first: the main window must let it.
+    QTimer::singleShot(0, m_delegate.get(), &AppDelegate::quitWithoutAsking);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
+TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
+{
+    m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+    launchNormally();
+    EXPECT_FALSE(m_model->lib().transactions.isEmpty());
+    EXPECT_EQ(m_model->screen(), Screen::bank);
+    // And they were saved with the books, not into the placeholder before the load.
+    m_delegate->requestQuit();
+    EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->lib().transactions.size());
+}

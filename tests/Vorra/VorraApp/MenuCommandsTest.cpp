@@ -1,0 +1,139 @@
+#include "ShellAppTestSupport.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+class MenuCommandsTest : public DelegateTest {
+protected:
+    MenuCommands& commands() { return *launchNormally().commands(); }
+
+    // The items of a menu by object name, separators as "-".
+    QStringList items(const QString& menu)
+    {
+        QStringList names;
+        for (QAction* action : commands().menu(menu)->actions())
+            names.append(action->isSeparator() ? u"-"_s : action->objectName());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(MenuCommandsTest, EveryCommandHasItsTextAndShortcut)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+    } table[] = {
+        { "newExpenseAction", "New Expense", "Ctrl+N" },
+        { "newInvoiceAction", "New Invoice", "Ctrl+Shift+N" },
+        { "newEstimateAction", "New Estimate", "Ctrl+Shift+E" },
+        { "newMileageTripAction", "New Mileage Trip", "" },
+        { "newClientAction", "New Client", "" },
+        { "addReceiptsAction", "Add Receipts…", "Ctrl+I" },
+        { "importStatementAction", "Import Bank Statement…", "Ctrl+Shift+I" },
+        { "exportYearAction", "Export Year-End Bundle…", "Ctrl+Alt+E" },
+        { "quitAction", "Quit", "Ctrl+Q" },
+        { "settingsAction", "Settings…", "Ctrl+," },
+        { "togglePreviewAction", "Hide Invoice Preview", "Ctrl+Alt+P" },
+        { "goVorraAction", "The Vorra", "Ctrl+1" },
+        { "goExpensesAction", "Expenses", "Ctrl+2" },
+        { "goInvoicesAction", "Invoices", "Ctrl+3" },
+        { "goClientsAction", "Clients", "Ctrl+4" },
+        { "goBankAction", "Bank", "Ctrl+5" },
+        { "goReportsAction", "Reports", "Ctrl+6" },
+        { "recurringAction", "Recurring Expenses…", "" },
+        { "ratesAction", "Exchange Rates…", "" },
+        { "helpAction", "Vorra Help", "" },
+        { "aboutAction", "About Vorra", "" },
+        { "checkForUpdatesAction", "Check for Updates…", "" },
+    };
+    MenuCommands& menus = commands();
+    for (const auto& row : table) {
+        QAction* action = menus.action(QString::fromUtf8(row.name));
+        ASSERT_NE(action, nullptr) << row.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.text)) << row.name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(row.shortcut))) << row.name;
+        EXPECT_TRUE(action->isEnabled()) << row.name;
+    }
+    // Every action has a name of its own.
+    QStringList names;
+    for (QAction* action : menus.actions())
+        names.append(action->objectName());
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    EXPECT_FALSE(names.contains(QString()));
+}
+
+TEST_F(MenuCommandsTest, MenusAreOrderedAsOnTheDesktop)
+{
+    QStringList menus;
+    for (QAction* action : launchNormally().menuBar()->actions())
+        menus.append(action->menu()->objectName());
+    EXPECT_EQ(menus, (QStringList { u"fileMenu"_s, u"editMenu"_s, u"viewMenu"_s, u"goMenu"_s, u"helpMenu"_s }));
+    EXPECT_EQ(items(u"fileMenu"_s),
+        (QStringList { u"newExpenseAction"_s, u"newInvoiceAction"_s, u"newEstimateAction"_s, u"newMileageTripAction"_s,
+            u"newClientAction"_s, u"-"_s, u"addReceiptsAction"_s, u"importStatementAction"_s, u"-"_s,
+            u"exportYearAction"_s, u"-"_s, u"quitAction"_s }));
+    EXPECT_EQ(items(u"editMenu"_s).last(), u"settingsAction"_s);
+    EXPECT_EQ(
+        items(u"helpMenu"_s), (QStringList { u"helpAction"_s, u"-"_s, u"aboutAction"_s, u"checkForUpdatesAction"_s }));
+}
+
+TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
+{
+    MainWindow& window = launchNormally();
+    MenuCommands& menus = *window.commands();
+    QApplication::setActiveWindow(&window);
+    (void)QTest::qWaitForWindowActive(&window);
+
+    // Ctrl+1 to Ctrl+6 reach the screens in their order; the shown one is checked.
+    for (int n = 1; n <= 6; ++n) {
+        QTest::keyClick(&window, Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
+        const Screen screen = Screens::all()[n - 1];
+        EXPECT_EQ(m_model->screen(), screen) << n;
+        EXPECT_TRUE(menus.action(MenuCommands::goActionName(screen))->isChecked());
+    }
+
+    menus.action(u"exportYearAction"_s)->trigger();
+    EXPECT_EQ(m_model->sheet(), Sheet::exportYear());
+    m_model->setSheet(std::nullopt);
+    menus.action(u"recurringAction"_s)->trigger();
+    EXPECT_EQ(m_model->sheet(), Sheet::recurring());
+    m_model->setSheet(std::nullopt);
+    menus.action(u"ratesAction"_s)->trigger();
+    EXPECT_EQ(m_model->sheet(), Sheet::rates());
+    m_model->setSheet(std::nullopt);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&window); // back from the sheets
+
+    QAction* preview = menus.action(u"togglePreviewAction"_s);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(m_model->showPreview());
+    EXPECT_EQ(preview->text(), u"Show Invoice Preview"_s);
+    m_model->setShowPreview(true); // from anywhere
+    EXPECT_EQ(preview->text(), u"Hide Invoice Preview"_s);
+
+    // The New commands make drafts with no client given.
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(m_model->lib().documents.size(), 2);
+    EXPECT_EQ(m_model->lib().documents[0].kind, DocKind::invoice);
+    EXPECT_EQ(m_model->lib().documents[1].kind, DocKind::estimate);
+    EXPECT_EQ(m_model->screen(), Screen::invoices);
+    menus.action(u"newClientAction"_s)->trigger();
+    EXPECT_EQ(m_model->lib().clients.size(), 1);
+
+    menus.action(u"quitAction"_s)->trigger();
+    EXPECT_EQ(m_quits, 1);
+}
+
+TEST(MenuCommands, HelpAddressIsASecureWebPage)
+{
+    const QUrl address(MenuCommands::helpAddress(), QUrl::StrictMode);
+    EXPECT_TRUE(address.isValid());
+    EXPECT_EQ(address.scheme(), u"https"_s);
+}
