@@ -81,7 +81,6 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     , m_month(Day::today().firstOfMonth())
     , m_caches(std::make_unique<Caches>())
 {
-    setObjectName(u"homeView"_s);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

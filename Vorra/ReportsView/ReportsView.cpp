@@ -38,7 +38,6 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_tax { TaxPeriod::quarter, Day::today() }
 {
-    setObjectName(u"reportsView"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class DeferredRefresh;
+
 // A main screen on the paper colour. It works out what it shows again once per turn of the event
 // loop after anything it observes asked for it (an action writes the model several times), and only
 // while it is visible: a screen hidden meanwhile catches up when it is shown again.
@@ -16,10 +18,8 @@ public:
 protected:
     // Asks for a refresh on the next turn of the event loop.
     void requestRefresh();
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_queued = false;
-    bool m_stale = false;
+    DeferredRefresh* m_refresh;
 };

@@ -1,9 +1,16 @@
 #include "ScreenStack.h"
 
+#include "HomeView/HomeView.h"
+#include "ReportsView/ReportsView.h"
+
 // Every screen of the window, by its case: a screen joins with one line here. A case with no line
 // shows a placeholder.
 void registerStandardScreens()
 {
-    static const bool registered = [] { return true; }();
+    static const bool registered = [] {
+        ScreenStack::registerFactory(Screen::vorra, [](AppModel& m) { return new HomeView(m); });
+        ScreenStack::registerFactory(Screen::reports, [](AppModel& m) { return new ReportsView(m); });
+        return true;
+    }();
     (void)registered;
 }
