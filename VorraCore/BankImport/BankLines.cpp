@@ -213,7 +213,7 @@ bool payInvoice(Library& library, qsizetype lineAt, qsizetype documentAt, Remain
         payment.tds = due - payment.amount;
 
     const QUuid documentID = document.id;
-    recordPayment(library, payment, documentID);
+    recordPayment(library, payment, documentAt, due);
     BankTransaction& paid = library.transactions[lineAt];
     paid.invoiceID = documentID;
     paid.paymentID = payment.id;

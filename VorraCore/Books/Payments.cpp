@@ -58,7 +58,11 @@ Line adjustmentLine(const Document& invoice, qint64 amount, const QString& reaso
 void recordPayment(Library& library, const Payment& payment, const QUuid& documentID)
 {
     const qsizetype at = issuedInvoice(library, documentID);
-    const qint64 due = balance(library, library.documents.at(at));
+    recordPayment(library, payment, at, balance(library, library.documents.at(at)));
+}
+
+void recordPayment(Library& library, const Payment& payment, qsizetype at, qint64 due)
+{
     const std::optional<qint64> settles = MoneyMath::checkedAdd(payment.amount, payment.tds);
     if (!settles || *settles > due)
         throw BooksError::overpaid(due);

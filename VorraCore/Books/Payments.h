@@ -12,6 +12,9 @@
 // Adds the payment, as given, to the issued invoice. Refuses a payment whose amount + TDS is more
 // than the balance due (or does not fit in an amount at all).
 void recordPayment(Library& library, const Payment& payment, const QUuid& documentID);
+// The same for the issued invoice at a position in the documents whose balance due the caller has
+// just taken: no second search of the documents and their credit notes.
+void recordPayment(Library& library, const Payment& payment, qsizetype at, qint64 due);
 // Takes the payment off the document and unlinks the bank line that produced it. An unknown
 // document changes nothing.
 void removePayment(Library& library, const QUuid& paymentID, const QUuid& documentID);

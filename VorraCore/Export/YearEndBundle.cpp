@@ -93,30 +93,13 @@ QString extensionOf(const QString& path)
     return dot <= 0 || dot == name.size() - 1 ? u"dat"_s : name.mid(dot + 1);
 }
 
-bool isInside(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
-}
-
-QString resolved(const QString& path)
-{
-    std::error_code error;
-    const fs::path real = fs::weakly_canonical(fsPath(path), error);
-    return error ? QString() : qtPath(real);
-}
-
-// The file an attachment names, when it is a regular file that lies inside the library folder
-// once links are followed; the stored path comes from the library file and is not trusted.
-std::optional<QString> receiptSource(const LibraryStore& store, const QString& libraryFolder, const Attachment& file)
+// The file an attachment names, when it is a regular file in the library's receipts folder once
+// links are followed; the stored path comes from the library file and is not trusted.
+std::optional<QString> receiptSource(const LibraryStore& store, const Attachment& file)
 {
     const std::optional<QString> source = store.url(file);
-    if (!source)
-        return std::nullopt;
     std::error_code error;
-    if (!fs::is_regular_file(fs::status(fsPath(*source), error)))
-        return std::nullopt;
-    const QString real = resolved(*source);
-    if (real.isEmpty() || libraryFolder.isEmpty() || !isInside(real, libraryFolder))
+    if (!source || !fs::is_regular_file(fs::status(fsPath(*source), error)))
         return std::nullopt;
     return source;
 }
@@ -237,7 +220,6 @@ BundleResult yearEndBundle(const Library& library, const LibraryStore& store, co
     // Receipt copies, named by date, vendor and amount.
     const QString receiptsFolder = result.folder + u"/Receipts"_s;
     makeFolderOrThrow(receiptsFolder);
-    const QString libraryFolder = resolved(store.folder());
     NameBook receiptNames(receiptsFolder);
     ReceiptNames copied;
     for (const Expense& expense : library.expenses) {
@@ -245,7 +227,7 @@ BundleResult yearEndBundle(const Library& library, const LibraryStore& store, co
             continue;
         for (qsizetype i = 0; i < expense.attachments.size(); ++i, steps.advance()) {
             const Attachment& attachment = expense.attachments[i];
-            const std::optional<QString> source = receiptSource(store, libraryFolder, attachment);
+            const std::optional<QString> source = receiptSource(store, attachment);
             if (!source) {
                 result.missingReceipts.append(attachment.originalName);
                 continue;

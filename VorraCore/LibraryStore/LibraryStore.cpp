@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ QString LibraryStore::removedFolder() const
 
 void LibraryStore::prepare() const
 {
+    // A folder that is a link to a drive not mounted would otherwise fail as "File exists".
+    if (const std::optional<QString> missing = missingLinkTarget(m_folder))
+        throw StoreError::notFound(*missing);
     for (const QString& path : { m_folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
         if (const QString failure = makeFolder(path); !failure.isEmpty())
             throw StoreError::unwritable(failure);
@@ -115,6 +119,11 @@ void LibraryStore::prepare() const
 std::optional<Library> LibraryStore::load() const
 {
     const QString path = fileURL();
+    // A library behind a link that leads nowhere is out of reach, not absent: loading it as a
+    // first run would start new books over it.
+    if (const std::optional<QString> missing = missingLinkTarget(path))
+        throw StoreError::notFound(*missing);
+    removeStaleTemporaryFiles();
     if (!QFileInfo::exists(path))
         return std::nullopt;
     QFile file(path);
@@ -133,6 +142,8 @@ std::optional<Library> LibraryStore::load() const
 
 void LibraryStore::save(const Library& library) const
 {
+    if (const std::optional<QString> missing = missingLinkTarget(fileURL()))
+        throw StoreError::notFound(*missing);
     prepare();
     // The standard writer takes the text part by part as it is made, so the disk is busy with the
     // first parts while the later ones are still being written, and the parts are never joined
@@ -157,9 +168,16 @@ void LibraryStore::save(const Library& library) const
         return;
     // The library file was just written as a new file and put in place by a rename, and every later
     // save does the same, so its contents never change: the backup can be a second name of it
-    // rather than a second copy of a few hundred megabytes. Where the disk has no links, a copy.
-    std::error_code linkError;
-    if (!m_standardWriter || (fs::create_hard_link(fsPath(fileURL()), fsPath(backup), linkError), linkError)) {
+    // rather than a second copy of a few hundred megabytes. The name is given to the file itself,
+    // never to a link that leads to it (a library file kept in a synced folder). Where the disk
+    // has no such links, or the file lies on another disk, a copy.
+    std::error_code linkError(ENOTSUP, std::generic_category());
+    if (m_standardWriter) {
+        const fs::path saved = fs::canonical(fsPath(fileURL()), linkError);
+        if (!linkError)
+            fs::create_hard_link(saved, fsPath(backup), linkError);
+    }
+    if (linkError) {
         try {
             if (m_standardWriter)
                 writeFileAtomically(backup, parts);
@@ -170,6 +188,18 @@ void LibraryStore::save(const Library& library) const
         }
     }
     pruneBackups(kBackupsKept);
+}
+
+void LibraryStore::removeStaleTemporaryFiles() const
+{
+    // A save killed between writing and renaming leaves its whole new file beside the library
+    // file, which lies in another folder when "vorra.json" is a link; a backup copy leaves one in
+    // "Backups".
+    const QString libraryFileFolder = QFileInfo(realPath(fileURL())).absolutePath();
+    ::removeStaleTemporaryFiles(libraryFileFolder);
+    if (libraryFileFolder != m_folder)
+        ::removeStaleTemporaryFiles(m_folder);
+    ::removeStaleTemporaryFiles(backupsFolder());
 }
 
 void LibraryStore::pruneBackups(int keep) const

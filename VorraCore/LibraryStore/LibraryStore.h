@@ -22,11 +22,15 @@ public:
             unreadable, // payload: what went wrong reading or decoding the library file
             unwritable, // payload: what went wrong writing
             notAFile,
+            // payload: where the library should be. The library file or folder, or a folder on the
+            // way to it, is a link to something missing, such as a drive that is not mounted.
+            notFound,
         };
 
         static StoreError unreadable(QString detail);
         static StoreError unwritable(QString detail);
         static StoreError notAFile();
+        static StoreError notFound(QString location);
 
         Kind kind() const { return m_kind; }
         const QString& detail() const { return m_detail; }
@@ -63,13 +67,18 @@ public:
     QString backupsFolder() const;
     QString removedFolder() const;
 
-    // Creates the folder and its four standard sub-folders; throws StoreError::unwritable.
+    // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
+    // StoreError::notFound when the folder is behind a link that leads nowhere.
     void prepare() const;
     // The library in the folder; absent when the folder holds no library file. A file that cannot
-    // be read or is not a whole library throws StoreError::unreadable and is left as it was.
+    // be read or is not a whole library throws StoreError::unreadable and is left as it was; a
+    // library file or folder behind a link that leads nowhere throws StoreError::notFound. Removes
+    // the temporary files of saves that were stopped part-way.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
-    // whole), then makes the day's backup if it is missing and keeps the newest fourteen.
+    // whole), then makes the day's backup if it is missing and keeps the newest fourteen. A library
+    // file that is a link is written through it, and its backup is made of the file it leads to;
+    // one behind a link that leads nowhere throws StoreError::notFound and nothing is written.
     void save(const Library& library) const;
 
     // Files a copy of a receipt file under the expense's month with a readable name. Throws
@@ -79,13 +88,16 @@ public:
     Attachment writeAttachment(const QByteArray& data, const QString& name, const Day& date) const;
     // Moves the attachment's file into "Removed"; reports nothing.
     void removeAttachment(const Attachment& attachment) const;
-    // Where an attachment's file lies; absent when its stored path could point outside the folder.
+    // Where an attachment's file lies; absent when its stored path leads anywhere but into
+    // "Receipts" (see resolve).
     std::optional<QString> url(const Attachment& attachment) const;
     // A path stored in the library (components joined by "/") as a location in the folder; absent
-    // unless it is relative, has no ".." component and no NUL, and names something below the folder.
-    std::optional<QString> resolve(const QString& storedPath) const;
-    // Where the business logo lies; absent when there is none or its stored path could point
-    // outside the folder.
+    // unless it is relative, has no ".." component and no NUL, and what it names lies inside the
+    // folder's `area` ("Receipts", "Assets") once every link on the way is followed. The file need
+    // not exist.
+    std::optional<QString> resolve(const QString& storedPath, const QString& area) const;
+    // Where the business logo lies; absent when there is none or its stored path leads anywhere
+    // but into "Assets".
     std::optional<QString> logoURL(const Business& business) const;
     // A location inside the folder as the path to store; any other location as its full path.
     QString relative(const QString& location) const;
@@ -99,6 +111,9 @@ public:
 
 private:
     void pruneBackups(int keep) const;
+    // Removes what saves stopped part-way left behind: their temporary files, never one of a save
+    // still running.
+    void removeStaleTemporaryFiles() const;
 
     QString m_folder;
     AtomicWriter m_writer;

@@ -30,19 +30,6 @@ QString withoutExtension(const QString& fileName)
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-bool isInside(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
-}
-
-// A path with its links resolved as far as it exists, and the rest cleaned.
-QString resolvedPath(const QString& path)
-{
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(fsPath(path), error);
-    return error ? QDir::cleanPath(path) : QDir::cleanPath(qtPath(resolved));
-}
-
 } // namespace
 
 Attachment LibraryStore::importReceipt(const QString& source, const Day& date, const QString& vendor) const
@@ -110,15 +97,15 @@ void LibraryStore::removeAttachment(const Attachment& attachment) const
 
 std::optional<QString> LibraryStore::url(const Attachment& attachment) const
 {
-    return resolve(attachment.path);
+    return resolve(attachment.path, u"Receipts"_s);
 }
 
 std::optional<QString> LibraryStore::logoURL(const Business& business) const
 {
-    return business.logoFile ? resolve(*business.logoFile) : std::nullopt;
+    return business.logoFile ? resolve(*business.logoFile, u"Assets"_s) : std::nullopt;
 }
 
-std::optional<QString> LibraryStore::resolve(const QString& storedPath) const
+std::optional<QString> LibraryStore::resolve(const QString& storedPath, const QString& area) const
 {
     if (storedPath.startsWith(u'/') || storedPath.contains(QChar(u'\0')))
         return std::nullopt;
@@ -131,7 +118,15 @@ std::optional<QString> LibraryStore::resolve(const QString& storedPath) const
     }
     if (!namesSomething)
         return std::nullopt;
-    return m_folder + u'/' + storedPath;
+    // The text alone cannot tell where the path leads: a link inside the folder can take it
+    // anywhere, and a path naming the library file or a backup would let a receipt action move or
+    // copy the books themselves. What it names must lie inside its area once links are followed.
+    const QString location = QDir::cleanPath(m_folder + u'/' + storedPath);
+    const QString areaFolder = realPath(m_folder) + u'/' + area;
+    const QString real = realPath(location);
+    if (real == areaFolder || !isInside(real, areaFolder))
+        return std::nullopt;
+    return location;
 }
 
 QString LibraryStore::relative(const QString& location) const
@@ -144,7 +139,7 @@ QString LibraryStore::relative(const QString& location) const
 LibraryStore LibraryStore::copy(const QString& destination) const
 {
     const QString target = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    if (isInside(resolvedPath(target), resolvedPath(m_folder)))
+    if (isInside(realPath(target), realPath(m_folder)))
         throw StoreError::unwritable(u"that folder is inside the library folder"_s);
     if (const QString failure = makeFolder(target); !failure.isEmpty())
         throw FileError(failure);

@@ -24,6 +24,11 @@ LibraryStore::StoreError LibraryStore::StoreError::notAFile()
     return StoreError(Kind::notAFile, QString());
 }
 
+LibraryStore::StoreError LibraryStore::StoreError::notFound(QString location)
+{
+    return StoreError(Kind::notFound, std::move(location));
+}
+
 QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
@@ -33,6 +38,8 @@ QString LibraryStore::StoreError::errorDescription() const
         return u"Vorra couldn’t save: "_s + m_detail + u"."_s;
     case Kind::notAFile:
         return u"That file couldn’t be added."_s;
+    case Kind::notFound:
+        return u"Vorra couldn’t find its library at "_s + m_detail + u"."_s;
     }
     return {};
 }

@@ -15,7 +15,8 @@
 // that hold those records, which may then hold fewer or more (up to 512), so that taking a record
 // out of the middle of a copy does not copy every later block. The books hold tens of thousands of
 // expenses, documents and bank lines, and every edit changes one record of a copy of the whole
-// library.
+// library. A list filtered from another (the expenses of a period) shares the other's blocks whose
+// records all pass.
 template <typename T>
 class RecordList {
     static constexpr qsizetype kBlock = 256;
@@ -320,6 +321,45 @@ public:
             truncate(count);
         while (m_size < count)
             emplaceBack();
+    }
+
+    // The records for which the predicate holds, in order. A block whose records all pass is shared
+    // with this list instead of copied; the passing records of the other blocks are gathered into
+    // blocks of their own. A period of the books, whose records mostly lie together, so costs a few
+    // copies.
+    template <typename Predicate>
+    RecordList filtered(Predicate predicate) const
+    {
+        RecordList result;
+        Block gathered;
+        const auto flush = [&] {
+            if (gathered.isEmpty())
+                return;
+            result.m_size += gathered.size();
+            result.m_blocks.append(std::move(gathered));
+            gathered = Block();
+        };
+        for (const Block& block : m_blocks) {
+            qsizetype passing = 0;
+            while (passing < block.size() && predicate(block.at(passing)))
+                ++passing;
+            if (passing == block.size()) {
+                flush();
+                result.m_size += block.size();
+                result.m_blocks.append(block);
+                continue;
+            }
+            for (qsizetype i = 0; i < block.size(); ++i) {
+                if (i < passing || (i > passing && predicate(block.at(i)))) {
+                    gathered.append(block.at(i));
+                    if (gathered.size() == kBlock)
+                        flush();
+                }
+            }
+        }
+        flush();
+        result.relayout();
+        return result;
     }
 
     qsizetype indexOf(const T& record, qsizetype from = 0) const

@@ -80,6 +80,62 @@ std::optional<quint64> scaled(const Decimal& number, qint64 places, quint64 limi
     return static_cast<quint64>(value);
 }
 
+bool isASCIIDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A number in E notation, as spreadsheets export large or small amounts («1.5E+03», «2.5e3»):
+// ASCII digits with at most one point, "E" or "e", an optional sign and digits, and nothing else.
+// Absent for any other text.
+std::optional<Decimal> readENotation(QStringView text)
+{
+    // A point moved this far past the digits leaves a value that overflows, or rounds to 0, in
+    // every scale; farther moves change nothing, so they go no farther.
+    constexpr qint64 kFarthestShift = 40;
+    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+    if (e <= 0)
+        return std::nullopt;
+    QList<int> digits;
+    qsizetype point = -1;
+    for (const QChar c : text.first(e)) {
+        if (c == u'.' && point < 0)
+            point = digits.size();
+        else if (isASCIIDigit(c))
+            digits.append(c.unicode() - u'0');
+        else
+            return std::nullopt;
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    if (point < 0)
+        point = digits.size();
+
+    QStringView exponentText = text.mid(e + 1);
+    const bool negativeExponent = exponentText.startsWith(u'-');
+    if (negativeExponent || exponentText.startsWith(u'+'))
+        exponentText = exponentText.mid(1);
+    if (exponentText.isEmpty())
+        return std::nullopt;
+    qint64 exponent = 0;
+    for (const QChar c : exponentText) {
+        if (!isASCIIDigit(c))
+            return std::nullopt;
+        exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), kFarthestShift + digits.size());
+    }
+
+    const qint64 shifted = std::clamp<qint64>(
+        point + (negativeExponent ? -exponent : exponent), -kFarthestShift, digits.size() + kFarthestShift);
+    Decimal number;
+    for (qint64 i = 0; i < std::max<qint64>(shifted, 0); ++i)
+        number.whole.append(i < digits.size() ? digits[i] : 0);
+    for (qint64 i = shifted; i < 0; ++i)
+        number.fraction.append(0);
+    for (qint64 i = std::max<qint64>(shifted, 0); i < digits.size(); ++i)
+        number.fraction.append(digits[i]);
+    return number;
+}
+
 // The number at the start of a quantity or rate text, with its sign; commas are grouping.
 std::optional<Decimal> readLooseNumber(QStringView text)
 {
@@ -94,9 +150,14 @@ std::optional<Decimal> readLooseNumber(QStringView text)
     return readDecimal(kept, true);
 }
 
-qint64 signedAmount(quint64 size, bool negative)
+// The number in minor units of the currency, with the sign; absent when it does not fit.
+std::optional<qint64> amountOf(const Decimal& number, const Currency& currency, bool negative)
 {
-    return static_cast<qint64>(negative ? 0 - size : size);
+    const std::optional<quint64> size
+        = scaled(number, std::clamp<qint64>(currency.exponent, 0, 18), negative ? kLargestNegative : kLargestPositive);
+    if (!size)
+        return std::nullopt;
+    return static_cast<qint64>(negative ? 0 - *size : *size);
 }
 
 } // namespace
@@ -133,6 +194,10 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
         text.chop(1);
         negative = !negative;
     }
+
+    // Digits in E notation are read by their value: their letter and sign are not to be dropped.
+    if (const std::optional<Decimal> number = readENotation(text.trimmed()))
+        return amountOf(*number, currency, negative);
 
     const CodePoints characters = codePoints(text);
     // A minus left between a symbol or code and the digits («₹-500», «INR -1,234.00») is a sign too.
@@ -180,11 +245,7 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
     const std::optional<Decimal> number = readDecimal(kept, false);
     if (!number)
         return std::nullopt;
-    const std::optional<quint64> size
-        = scaled(*number, std::clamp<qint64>(currency.exponent, 0, 18), negative ? kLargestNegative : kLargestPositive);
-    if (!size)
-        return std::nullopt;
-    return signedAmount(*size, negative);
+    return amountOf(*number, currency, negative);
 }
 
 std::optional<qint64> parseQuantity(QStringView text)
@@ -203,8 +264,9 @@ std::optional<qint64> parseFXRate(QStringView text)
     const std::optional<Decimal> number = readLooseNumber(text);
     if (!number || number->negative || number->isZero())
         return std::nullopt;
+    // A rate that rounds to no millionths at all is no rate.
     const std::optional<quint64> size = scaled(*number, 6, kLargestPositive);
-    if (!size)
+    if (!size || *size == 0)
         return std::nullopt;
     return static_cast<qint64>(*size);
 }

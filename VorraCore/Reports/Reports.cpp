@@ -89,20 +89,9 @@ QList<Document> Reports::issuedCredits() const
     return issuedOf(lib, DocKind::creditNote);
 }
 
-QList<Expense> Reports::expenses(const Period& period) const
+RecordList<Expense> Reports::expenses(const Period& period) const
 {
-    // Counted first so the list is made once: growing it copies every expense again.
-    const qsizetype count = std::count_if(lib.expenses.cbegin(), lib.expenses.cend(),
-        [&](const Expense& expense) { return period.contains(expense.date); });
-    if (count == lib.expenses.size())
-        return lib.expenses.toList();
-    QList<Expense> result;
-    result.reserve(count);
-    for (const Expense& expense : lib.expenses) {
-        if (period.contains(expense.date))
-            result.append(expense);
-    }
-    return result;
+    return lib.expenses.filtered([&period](const Expense& expense) { return period.contains(expense.date); });
 }
 
 qint64 Reports::income(const Period& period, IncomeBasis basis) const

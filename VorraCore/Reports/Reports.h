@@ -33,7 +33,9 @@ struct Reports {
     // Income, spending and the months of a year.
     QList<Document> issuedInvoices() const;
     QList<Document> issuedCredits() const;
-    QList<Expense> expenses(const Period& period) const;
+    // The period's expenses, sharing the books' own records where it can: a period that holds
+    // every expense costs no copy.
+    RecordList<Expense> expenses(const Period& period) const;
     // Accrual: taxable value of the period's invoices less that of its credit notes. Cash: the
     // taxable part of each payment (TDS included) received in the period.
     qint64 income(const Period& period, IncomeBasis basis) const;

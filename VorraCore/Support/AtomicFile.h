@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
 
 // Writes bytes to a file atomically: the target is either the complete new file or what was
@@ -11,15 +10,35 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes);
 // The same for a file made of parts, written one after another.
 void writeFileAtomically(const QString& path, const QList<QByteArray>& parts);
 
-// A file written atomically piece by piece: the bytes go to a new file beside the target, which
-// commit() puts in its place. Destroyed before commit, it leaves the target as it was. Throws
-// FileError with the platform's description on failure.
+// A file written atomically piece by piece: the bytes go to a new hidden file beside the target
+// (".<name>.saving-" and six letters or digits), which commit() makes durable and then puts in the
+// target's place. A target that is a link is followed: the file it leads to is replaced and the link
+// stays; a link that leads nowhere is refused. Destroyed before commit, the writer removes its file
+// and leaves the target as it was. Throws FileError with the platform's description on failure.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const QString& path);
+    // Makes the written bytes durable before the rename; returns 0 or -1 with errno set, as
+    // fdatasync does (the default). Tests put a failing one in place.
+    using Sync = int (*)(int descriptor);
+
+    explicit AtomicFileWriter(const QString& path, Sync sync = nullptr);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
     void write(const QByteArray& bytes);
     void commit();
 
 private:
-    QSaveFile m_file;
+    [[noreturn]] void fail(int error);
+
+    QByteArray m_target; // the file replaced, links followed
+    QByteArray m_temporary;
+    int m_descriptor = -1;
+    Sync m_sync;
 };
+
+// Removes from a folder the temporary files of writes that never finished (a process killed
+// between writing and renaming): only names an AtomicFileWriter gives, and never one that a write
+// still running holds. Failures are ignored.
+void removeStaleTemporaryFiles(const QString& folder);

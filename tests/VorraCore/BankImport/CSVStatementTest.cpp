@@ -146,6 +146,19 @@ TEST(CSVStatement, TypeColumnGivesTheSign)
     EXPECT_EQ(amounts(parsed), (std::vector<qint64> { 10000, -10000, -10000, -10000, 10000, -10000, 10000, -10000 }));
 }
 
+// A statement saved from a spreadsheet that wrote its amounts in scientific notation.
+TEST(CSVStatement, AmountsInENotationAreReadByTheirValue)
+{
+    const BankImport::Parsed parsed = readCSV(u"Date,Description,Amount,Balance\n"
+                                              "2024-03-01,Client payment,1.5E+03,1.5E+03\n"
+                                              "2024-03-02,Rent,-1.5E+04,-1.35E+04\n"
+                                              "2024-03-03,Refund,2.5e3,-1.1e4\n"
+                                              "2024-03-04,Coffee,-250,-11250\n"_s);
+    EXPECT_EQ(amounts(parsed), (std::vector<qint64> { 150'000, -1'500'000, 250'000, -25'000 }));
+    EXPECT_EQ(parsed.transactions[1].balance, -1'350'000);
+    EXPECT_EQ(parsed.transactions[2].balance, -1'100'000);
+}
+
 TEST(CSVStatement, DebitAndCreditColumnsDecideTheDirection)
 {
     const BankImport::Parsed parsed
@@ -223,7 +236,8 @@ TEST(CSVStatement, MissingHeaderOrColumnsAreErrors)
         { u"Date,Debit/Credit,Narration\n2024-03-05,D,Cafe\n"_s, u"amount"_s },
     };
     for (const auto& [text, name] : cases) {
-        EXPECT_EQ(failureOf([&] { readCSV(text); }),
+        const QString& input = text;
+        EXPECT_EQ(failureOf([&] { readCSV(input); }),
             u"Vorra couldn\u2019t find the "_s + name + u" column. Check the file has a header row."_s)
             << text.toStdString();
     }

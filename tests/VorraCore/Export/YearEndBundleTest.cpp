@@ -169,23 +169,30 @@ TEST_F(YearEndBundle, ReceiptCopiesAreNamedByDateVendorAndAmountWithoutClashes)
     writeBytes(path(u"secret.pdf"_s), "outside");
     ASSERT_TRUE(QFile::link(path(u"secret.pdf"_s), receipts + u"link.pdf"_s));
     QDir().mkpath(receipts + u"folder.pdf"_s);
+    writeBytes(store().fileURL(), "{}");
+    writeBytes(store().backupsFolder() + u"/vorra-2025-01-01.json"_s, "{}");
+    ASSERT_TRUE(QFile::link(u"../vorra.json"_s, receipts + u"books.pdf"_s));
 
     addExpense(1, { Attachment(u"Receipts/a.pdf"_s, u"a.pdf"_s), Attachment(u"Receipts/b.jpeg"_s, u"b.jpeg"_s) });
     addExpense(2, { Attachment(u"Receipts/c.pdf"_s, u"c.pdf"_s) });
     addExpense(3, { Attachment(u"Receipts/noext"_s, u"noext"_s) });
     addExpense(4, { Attachment(u"Receipts/d.PDF"_s, u"d.PDF"_s) });
-    // Paths that lead out of the library folder, or to no file, are reported and never copied.
+    // Paths that lead out of the receipts folder, or to no file, are reported and never copied:
+    // neither the library file nor a backup is ever a receipt.
     addExpense(5,
         { Attachment(u"../secret.pdf"_s, u"up.pdf"_s), Attachment(u"/etc/hostname"_s, u"abs.pdf"_s),
             Attachment(u"Receipts/link.pdf"_s, u"link.pdf"_s), Attachment(u"Receipts/gone.pdf"_s, u"gone.pdf"_s),
-            Attachment(u"Receipts/folder.pdf"_s, u"folder.pdf"_s) });
+            Attachment(u"Receipts/folder.pdf"_s, u"folder.pdf"_s), Attachment(u"vorra.json"_s, u"books.json"_s),
+            Attachment(u"Backups/vorra-2025-01-01.json"_s, u"backup.json"_s),
+            Attachment(u"Receipts/books.pdf"_s, u"books.pdf"_s) });
 
     const Exporter::BundleResult result
         = Exporter::yearEndBundle(library, store(), { 2024, 4 }, IncomeBasis::cash, into(), false, std::nullopt);
     const QString copies = result.folder + u"/Receipts/"_s;
     EXPECT_EQ(result.receipts, 5);
     EXPECT_EQ(result.missingReceipts,
-        QStringList({ u"up.pdf"_s, u"abs.pdf"_s, u"link.pdf"_s, u"gone.pdf"_s, u"folder.pdf"_s }));
+        QStringList({ u"up.pdf"_s, u"abs.pdf"_s, u"link.pdf"_s, u"gone.pdf"_s, u"folder.pdf"_s, u"books.json"_s,
+            u"backup.json"_s, u"books.pdf"_s }));
     EXPECT_EQ(readBytes(copies + u"2024-05-03 paper-co 1234.50.pdf"_s), QByteArray("a.pdf"));
     EXPECT_EQ(readBytes(copies + u"2024-05-03 paper-co 1234.50 (2).jpeg"_s), QByteArray("b.jpeg"));
     EXPECT_EQ(readBytes(copies + u"2024-05-03 paper-co 1234.50 2.pdf"_s), QByteArray("c.pdf"));
@@ -197,7 +204,7 @@ TEST_F(YearEndBundle, ReceiptCopiesAreNamedByDateVendorAndAmountWithoutClashes)
     // The last expense had nothing copied: no entry, so it lists its attachments' original names.
     const QList<QStringList> rows = CSV::parse(QString::fromUtf8(readBytes(result.folder + u"/Expenses.csv"_s)));
     ASSERT_EQ(rows.size(), 6);
-    EXPECT_EQ(rows[5].last(), u"up.pdf; abs.pdf; link.pdf; gone.pdf; folder.pdf"_s);
+    EXPECT_EQ(rows[5].last(), u"up.pdf; abs.pdf; link.pdf; gone.pdf; folder.pdf; books.json; backup.json; books.pdf"_s);
     EXPECT_EQ(rows[1].last(), u"2024-05-03 paper-co 1234.50.pdf; 2024-05-03 paper-co 1234.50 (2).jpeg"_s);
 }
 

@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "support/PinnedEnvironment.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -225,30 +227,80 @@ TEST_F(ReceiptFiling, RemovingMovesNothingItShouldNot)
     EXPECT_TRUE(QFileInfo::exists(store().url(filed).value()));
 }
 
-TEST_F(ReceiptFiling, StoredPathsResolveOnlyInsideTheFolder)
+TEST_F(ReceiptFiling, StoredPathsResolveOnlyInsideTheirArea)
 {
     const LibraryStore library = store();
-    const std::pair<QString, std::optional<QString>> rows[] = {
-        { u"Receipts/2024-05/a.pdf"_s, libraryFolder() + u"/Receipts/2024-05/a.pdf"_s },
-        { u"Assets/logo.png"_s, libraryFolder() + u"/Assets/logo.png"_s },
-        { u"../outside.pdf"_s, std::nullopt },
-        { u"Receipts/../../outside.pdf"_s, std::nullopt },
-        { u"../../.ssh/id_rsa"_s, std::nullopt },
-        { u"/etc/passwd"_s, std::nullopt },
-        { u"Receipts/a\u0000.pdf"_s, std::nullopt },
-        { QString(), std::nullopt },
-        { u"./"_s, std::nullopt },
+    store().save(Library());
+    const QString receipt = libraryFolder() + u"/Receipts/2024-05/a.pdf"_s;
+    const QString logo = libraryFolder() + u"/Assets/logo.png"_s;
+    struct Row {
+        QString path;
+        std::optional<QString> url; // as an attachment's path
+        std::optional<QString> logoURL; // as the logo's path
     };
-    for (const auto& [path, expected] : rows) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(library.resolve(path), expected);
-        Attachment attachment(path, u"x.pdf"_s);
-        EXPECT_EQ(library.url(attachment), expected);
+    const Row rows[] = {
+        { u"Receipts/2024-05/a.pdf"_s, receipt, std::nullopt },
+        { u"./Receipts//2024-05/./a.pdf"_s, receipt, std::nullopt },
+        { u"Assets/logo.png"_s, std::nullopt, logo },
+        // The books themselves are never a receipt or a logo.
+        { u"vorra.json"_s, std::nullopt, std::nullopt },
+        { u"Backups/vorra-"_s + QString::fromLatin1(kPinnedToday) + u".json"_s, std::nullopt, std::nullopt },
+        { u"Receipts"_s, std::nullopt, std::nullopt },
+        { u"Invoices/x.pdf"_s, std::nullopt, std::nullopt },
+        { u"../outside.pdf"_s, std::nullopt, std::nullopt },
+        { u"Receipts/../../outside.pdf"_s, std::nullopt, std::nullopt },
+        { u"../../.ssh/id_rsa"_s, std::nullopt, std::nullopt },
+        { u"/etc/passwd"_s, std::nullopt, std::nullopt },
+        { u"Receipts/a\u0000.pdf"_s, std::nullopt, std::nullopt },
+        { QString(), std::nullopt, std::nullopt },
+        { u"./"_s, std::nullopt, std::nullopt },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        EXPECT_EQ(library.url(Attachment(row.path, u"x.pdf"_s)), row.url);
         Business business;
-        business.logoFile = path;
-        EXPECT_EQ(library.logoURL(business), expected);
+        business.logoFile = row.path;
+        EXPECT_EQ(library.logoURL(business), row.logoURL);
     }
     EXPECT_EQ(library.logoURL(Business()), std::nullopt);
+}
+
+TEST_F(ReceiptFiling, LinksInsideTheFolderLeadNowhereElse)
+{
+    store().save(Library());
+    const Attachment filed = store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s);
+    writeBytes(scratch(u"elsewhere/x.pdf"_s), "outside");
+    writeBytes(scratch(u"elsewhere/logo.png"_s), "outside");
+    const QString backup = u"vorra-"_s + QString::fromLatin1(kPinnedToday) + u".json"_s;
+    const QString receipts = store().receiptsFolder();
+    // A folder link to elsewhere, file links to the books and a backup, and one link that stays inside.
+    ASSERT_TRUE(QFile::link(scratch(u"elsewhere"_s), receipts + u"/away"_s));
+    ASSERT_TRUE(QFile::link(u"../vorra.json"_s, receipts + u"/books.pdf"_s));
+    ASSERT_TRUE(QFile::link(u"../../Backups/"_s + backup, receipts + u"/2024-05/backup.pdf"_s));
+    ASSERT_TRUE(QFile::link(scratch(u"elsewhere/logo.png"_s), store().assetsFolder() + u"/logo.png"_s));
+    ASSERT_TRUE(QFile::link(u"2024-05/"_s + QFileInfo(filed.path).fileName(), receipts + u"/same.pdf"_s));
+    const QByteArray books = readBytes(store().fileURL());
+
+    for (const QString& path : { u"Receipts/away/x.pdf"_s, u"Receipts/books.pdf"_s, u"Receipts/2024-05/backup.pdf"_s,
+             u"vorra.json"_s, u"Backups/"_s + backup }) {
+        SCOPED_TRACE(path.toStdString());
+        const Attachment crafted(path, u"x.pdf"_s);
+        EXPECT_EQ(store().url(crafted), std::nullopt);
+        store().removeAttachment(crafted);
+        EXPECT_TRUE(entries(store().removedFolder()).isEmpty());
+    }
+    Business business;
+    business.logoFile = u"Assets/logo.png"_s;
+    EXPECT_EQ(store().logoURL(business), std::nullopt);
+    EXPECT_EQ(readBytes(scratch(u"elsewhere/x.pdf"_s)), "outside");
+    EXPECT_EQ(readBytes(store().fileURL()), books);
+    EXPECT_EQ(readBytes(store().backupsFolder() + u'/' + backup), books);
+
+    // A link that stays in the receipts folder is a receipt like any other.
+    const Attachment same(u"Receipts/same.pdf"_s, u"same.pdf"_s);
+    EXPECT_EQ(readBytes(store().url(same).value()), "receipt");
+    store().removeAttachment(same);
+    EXPECT_EQ(entries(store().removedFolder()), QStringList { u"same.pdf"_s });
 }
 
 TEST_F(ReceiptFiling, RelativePathsOfLocations)

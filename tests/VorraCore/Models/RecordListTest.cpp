@@ -58,16 +58,21 @@ TEST(RecordList, TakingARecordOutOfACopyCopiesOnlyItsBlock)
     EXPECT_EQ(&std::as_const(copy).at(255), &std::as_const(original).at(255));
 }
 
-// Every editing operation gives the same list as a plain list given the same operations.
-TEST(RecordList, BehavesAsAPlainList)
+namespace {
+
+RecordList<int> numbers(int count)
 {
     RecordList<int> list;
-    QList<int> plain;
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < count; ++i)
         list.append(i);
-        plain.append(i);
-    }
-    const RecordList<int> untouched = list;
+    return list;
+}
+
+// Runs every editing operation on the list and on a plain list holding the same numbers, and
+// expects the same results after each.
+void expectSameEditsAsAPlainList(RecordList<int> list)
+{
+    QList<int> plain(std::as_const(list).begin(), std::as_const(list).end());
     const std::pair<const char*, std::function<void(RecordList<int>&, QList<int>&)>> steps[] = {
         { "insert at the front", [](auto& l, auto& p) { l.insert(0, -1), p.insert(0, -1); } },
         { "insert across a block end", [](auto& l, auto& p) { l.insert(256, -2), p.insert(256, -2); } },
@@ -109,7 +114,9 @@ TEST(RecordList, BehavesAsAPlainList)
                     l.append(i), p.append(i);
             } },
         { "shrink into the first block", [](auto& l, auto& p) { l.resize(100), p.resize(100); } },
+        { "grow again", [](auto& l, auto& p) { l.resize(600), p.resize(600); } },
         { "clear", [](auto& l, auto& p) { l.clear(), p.clear(); } },
+        { "append after clearing", [](auto& l, auto& p) { l.append(7), p.append(7); } },
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
@@ -119,13 +126,72 @@ TEST(RecordList, BehavesAsAPlainList)
         const QList<int> copied = list.toList();
         EXPECT_TRUE(std::equal(copied.cbegin(), copied.cend(), plain.cbegin(), plain.cend()));
         EXPECT_TRUE(list == plain);
+        EXPECT_TRUE(list == RecordList<int>(plain));
         if (!plain.isEmpty()) {
             EXPECT_EQ(list.constFirst(), plain.constFirst());
             EXPECT_EQ(list.constLast(), plain.constLast());
             EXPECT_EQ(list.indexOf(plain.at(plain.size() / 2)), plain.indexOf(plain.at(plain.size() / 2)));
         }
     }
+}
+
+} // namespace
+
+// Every editing operation gives the same list as a plain list given the same operations, also on a
+// filtered list whose first block is short, and the list it was filtered from stays as it was.
+TEST(RecordList, BehavesAsAPlainList)
+{
+    const RecordList<int> untouched = numbers(700);
+    expectSameEditsAsAPlainList(untouched);
     EXPECT_EQ(untouched.size(), 700);
     EXPECT_EQ(untouched.toList(), QList<int>(untouched.begin(), untouched.end()));
     EXPECT_EQ(untouched.at(699), 699);
+
+    const RecordList<int> source = numbers(1000);
+    for (const int from : { 1, 100, 255 }) {
+        SCOPED_TRACE(from);
+        expectSameEditsAsAPlainList(source.filtered([from](int v) { return v >= from; }));
+        EXPECT_TRUE(source == numbers(1000));
+    }
+}
+
+TEST(RecordList, FilteredKeepsOrderAndSharesWholeBlocksThatPass)
+{
+    const RecordList<int> list = numbers(1000);
+    struct Row {
+        const char* name;
+        std::function<bool(int)> keep;
+        QList<int> shared; // records that are the list's own
+        QList<int> copied; // records that are copies
+    };
+    const Row rows[] = {
+        { "all", [](int) { return true; }, { 0, 999 }, {} },
+        { "from the third block on", [](int v) { return v >= 512; }, { 512, 999 }, {} },
+        { "up to the middle of the third block", [](int v) { return v < 600; }, { 0, 511 }, { 512, 599 } },
+        // The first records start a short first block; the whole blocks after them are shared.
+        { "from the middle of the first block", [](int v) { return v >= 100; }, { 256, 767, 768, 999 }, { 100, 255 } },
+        { "a period in the middle", [](int v) { return v >= 300 && v < 900; }, { 512, 767 }, { 300, 511, 768, 899 } },
+        { "the odd ones", [](int v) { return v % 2 == 1; }, {}, { 1, 999 } },
+        { "none", [](int) { return false; }, {}, {} },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RecordList<int> filtered = list.filtered(row.keep);
+        QList<int> expected;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(expected), row.keep);
+        EXPECT_TRUE(filtered == expected);
+        EXPECT_TRUE(filtered == RecordList<int>(expected));
+        for (const int value : row.shared)
+            EXPECT_EQ(&filtered.at(expected.indexOf(value)), &list.at(value)) << value;
+        for (const int value : row.copied)
+            EXPECT_NE(&filtered.at(expected.indexOf(value)), &list.at(value)) << value;
+    }
+    EXPECT_TRUE(list.filtered([](int) { return true; }).isSharedWith(list));
+
+    // A result that shares the list's last, partial block grows without changing the list.
+    RecordList<int> grown = list.filtered([](int v) { return v >= 768; });
+    grown.append(-1);
+    EXPECT_EQ(grown.size(), 233);
+    EXPECT_EQ(grown.constLast(), -1);
+    EXPECT_TRUE(list == numbers(1000));
 }

@@ -73,6 +73,37 @@ TEST(MoneyParse, AMinusBetweenSymbolAndDigitsIsASign)
     });
 }
 
+TEST(MoneyParse, NumbersInENotationAreReadByTheirValue)
+{
+    expectParses({
+        { u"1.5E+03"_s, 150'000 },
+        { u"-1.5E+04"_s, -1'500'000 },
+        { u"2.5e3"_s, 250'000 },
+        { u"1E5"_s, 10'000'000 },
+        { u"1.234E2"_s, 12'340 },
+        { u".5E1"_s, 500 },
+        { u"5.E1"_s, 5'000 },
+        { u"1.5E-02"_s, 2 },
+        { u"1.5E-03"_s, 0 },
+        { u"1E-999999999999999999999"_s, 0 },
+        { u"0E+999999999999"_s, 0 },
+        { u"(1.5E+03)"_s, -150'000 },
+        { u"1.5E+03 DR"_s, -150'000 },
+        { u" 1.5E+03-"_s, -150'000 },
+        { u"1.25E1"_s, 13, "JPY" },
+        { u"9.2233720368547758E16"_s, 9'223'372'036'854'775'800 },
+        { u"1E17"_s, std::nullopt },
+        { u"1E99999999999999999999"_s, std::nullopt },
+        // Anything else reads as before.
+        { u"₹1.5E+03"_s, 150 },
+        { u"1,500E3"_s, 1'500'300 },
+        { u"1.5E"_s, 150 },
+        { u"E5"_s, 500 },
+        { u"1.5E+0x3"_s, 150 },
+        { u"1.2.3E4"_s, 123'400 },
+    });
+}
+
 TEST(MoneyParse, UnreadableTextIsAbsent)
 {
     expectParses({
@@ -172,7 +203,7 @@ TEST(MoneyParse, ExchangeRatesInMillionths)
         { u"83.25"_s, 83'250'000 },
         { u"1"_s, 1'000'000 },
         { u"1,234.5"_s, 1'234'500'000 },
-        { u"0.0000004"_s, 0 },
+        { u"0.0000004"_s, std::nullopt }, // rounds to no millionths: no rate
         { u"0.0000005"_s, 1 },
         { u"0"_s, std::nullopt },
         { u"0.000"_s, std::nullopt },
