@@ -86,6 +86,12 @@ QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
     return dialog;
 }
 
+QDialog* SheetHost::make(AppModel& model, const Sheet& sheet, QWidget* parent)
+{
+    const Factory factory = factories().value(int(sheet.kind));
+    return factory ? factory(model, sheet, parent) : placeholder(sheet, parent);
+}
+
 QDialog* SheetHost::placeholder(const Sheet& sheet, QWidget* parent)
 {
     auto* dialog = new QDialog(parent);
@@ -117,8 +123,7 @@ void SheetHost::sheetChanged()
     if (!sheet)
         return;
 
-    const Factory factory = factories().value(int(sheet->kind));
-    QDialog* dialog = factory ? factory(m_model, *sheet, m_window) : placeholder(*sheet, m_window);
+    QDialog* dialog = make(m_model, *sheet, m_window);
     if (!dialog)
         return;
     if (dialog->parentWidget() != m_window)

@@ -33,6 +33,10 @@ public:
     SheetHost(AppModel& model, QWidget* window);
     ~SheetHost() override;
 
+    // A new dialog for the sheet: the one its kind's factory makes, else the placeholder. The
+    // screenshot mode draws sheets on their own through it.
+    static QDialog* make(AppModel& model, const Sheet& sheet, QWidget* parent);
+
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
     // The placeholder of a kind without its dialog, and the plain view of a bank result.

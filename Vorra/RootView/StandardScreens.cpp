@@ -1,5 +1,6 @@
 #include "ScreenStack.h"
 
+#include "ExpensesView/ExpensesView.h"
 #include "HomeView/HomeView.h"
 #include "ReportsView/ReportsView.h"
 
@@ -9,6 +10,7 @@ void registerStandardScreens()
 {
     static const bool registered = [] {
         ScreenStack::registerFactory(Screen::vorra, [](AppModel& m) { return new HomeView(m); });
+        ScreenStack::registerFactory(Screen::expenses, [](AppModel& m) { return new ExpensesView(m); });
         ScreenStack::registerFactory(Screen::reports, [](AppModel& m) { return new ReportsView(m); });
         return true;
     }();

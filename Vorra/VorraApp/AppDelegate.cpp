@@ -60,6 +60,11 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
     const LaunchMode mode = launchMode(environment);
     switch (mode) {
     case LaunchMode::snapshot:
+        // The mode photographs the main window over throw-away books of its own.
+        m_saveOnQuit = false;
+        m_window = std::make_unique<MainWindow>(m_model, menuApplication());
+        m_window->resize(MainWindow::defaultSize);
+        m_window->show();
         runSnapshot(environment.value(u"VORRA_SNAPSHOT_DIR"_s));
         return mode;
     case LaunchMode::selfTest:
@@ -158,7 +163,7 @@ void AppDelegate::quitWithoutAsking()
 
 void AppDelegate::aboutToQuit()
 {
-    if (m_quitting)
+    if (m_quitting || !m_saveOnQuit)
         return;
     m_quitting = true;
     m_model.saveNow();

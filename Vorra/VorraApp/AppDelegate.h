@@ -72,4 +72,6 @@ private:
     QStringList m_waitingFiles;
     bool m_launched = false;
     bool m_quitting = false;
+    // The screenshot mode's books are thrown away: nothing is saved when it quits.
+    bool m_saveOnQuit = true;
 };

@@ -1,5 +1,6 @@
 #include "SampleBooks.h"
 #include "SampleBuilder.h"
+#include "SampleReceipts.h"
 
 #include "Books/Expenses.h"
 #include "Tax/GSTIN.h"
@@ -67,7 +68,7 @@ QList<ExpenseArgs> oneOffExpenses(const Library& library, const Day& today)
             .category = u"Meals"_s,
             .gstin = vendorGSTIN() },
         { .daysAgo = 9,
-            .vendor = u"Aeronila"_s,
+            .vendor = airlineVendor.toString(),
             .amount = 718'200,
             .tax = 34'200,
             .category = u"Travel"_s,

@@ -10,6 +10,8 @@ namespace Fixtures {
 // The vendors of the two sample expenses that carry receipt files, as the sample books spell them.
 inline constexpr QStringView cafeVendor = u"Kettlewick Lower Parel";
 inline constexpr QStringView hardwareVendor = u"Voltmart";
+// The airline of the sample books' flight billable to a client.
+inline constexpr QStringView airlineVendor = u"Aeronila";
 
 // Gives the first expense of the café vendor the café receipt's picture and the first of the
 // electronics-shop vendor the shop's, each drawn as PNG, filed into the store's receipts folder as a

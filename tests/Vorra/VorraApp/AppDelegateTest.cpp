@@ -27,9 +27,10 @@ TEST_F(DelegateTest, TheKitStartsFirstInEveryMode)
         EXPECT_EQ(m_delegate->launch(c.environment), c.mode);
         QApplication::processEvents(); // the self-test starts once the event loop runs
         EXPECT_EQ(m_calls, c.calls);
-        // Neither mode opens the user's books or a window with a stored frame.
+        // Neither mode opens the user's books or a window with a stored frame; the screenshot
+        // mode photographs a main window of the default size.
         EXPECT_FALSE(m_model->loaded());
-        EXPECT_EQ(m_delegate->window(), nullptr);
+        EXPECT_EQ(m_delegate->window() != nullptr, c.mode == LaunchMode::snapshot);
         EXPECT_FALSE(QSettings().contains(MainWindow::frameKey()));
     }
     EXPECT_EQ(m_brand, (QList<QColor> { QColor(u"#1E4A66"_s), QColor(u"#E0A526"_s) }));

@@ -1,0 +1,97 @@
+#include "CategoryMenu.h"
+
+#include "ExpenseBinding.h"
+
+#include "Models/Library.h"
+#include "Theme/CategoryMark.h"
+#include "Theme/Icons.h"
+#include "Theme/PlainText.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QMenu>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kMark = 20;
+constexpr int kSpacing = 6;
+} // namespace
+
+CategoryMenu::CategoryMenu(const ExpenseBinding& binding, QWidget* parent)
+    : QToolButton(parent)
+    , m_binding(binding)
+{
+    setObjectName(u"categoryMenu"_s);
+    setAutoRaise(true);
+    setPopupMode(QToolButton::InstantPopup);
+    setFont(Theme::Typo::body());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setMenu(new QMenu(this));
+}
+
+void CategoryMenu::display(const Expense& expense, const Library& library)
+{
+    const std::optional<Category> category = library.category(expense.categoryID);
+    m_symbol = category ? category->symbol : u"tray"_s;
+    m_color = Theme::fromHex(category ? category->colorHex : u"7D7466"_s);
+    const QString title = category ? category->name : u"Category"_s;
+    if (title != m_title) {
+        m_title = title;
+        updateGeometry();
+    }
+    setAccessibleName(u"Category "_s + (category ? category->name : u"none"_s));
+    rebuildMenu(library);
+    update();
+}
+
+void CategoryMenu::rebuildMenu(const Library& library)
+{
+    QList<QPair<QUuid, QString>> listed;
+    listed.reserve(library.categories.size());
+    for (const Category& category : library.categories)
+        listed.append({ category.id, category.name + u'\n' + category.symbol + u'\n' + category.colorHex });
+    if (listed == m_listed)
+        return;
+    m_listed = listed;
+    QMenu* items = menu();
+    items->clear();
+    for (const Category& category : library.categories) {
+        const QUuid id = category.id;
+        const bool claims = category.claimsTax;
+        QAction* action = items->addAction(
+            Icons::icon(category.symbol, Theme::fromHex(category.colorHex)), escapeMnemonic(category.name));
+        connect(action, &QAction::triggered, this, [this, id, claims] {
+            m_binding.write([id, claims](Expense& e) {
+                e.categoryID = id;
+                if (e.tax > 0)
+                    e.claimTax = claims;
+            });
+        });
+    }
+}
+
+QSize CategoryMenu::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return { 4 + kMark + kSpacing + metrics.horizontalAdvance(m_title) + 6, std::max(kMark, metrics.height()) + 6 };
+}
+
+void CategoryMenu::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::color(Theme::wash, this));
+        p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
+    }
+    const QRectF square(4, (height() - kMark) / 2.0, kMark, kMark);
+    CategoryMark::paint(p, square, m_symbol, m_color);
+    p.setFont(font());
+    p.setPen(Theme::color(Theme::ink, this));
+    p.drawText(QRect(4 + kMark + kSpacing, 0, width() - (4 + kMark + kSpacing), height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+}

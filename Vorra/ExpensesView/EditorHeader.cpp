@@ -1,0 +1,94 @@
+#include "EditorHeader.h"
+
+#include "CategoryMenu.h"
+#include "ExpenseBinding.h"
+
+#include "Fields/DayPicker.h"
+#include "Fields/FieldFrame.h"
+#include "Fields/MoneyField.h"
+#include "Models/Library.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/Kicker.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
+    : QWidget(parent)
+    , m_kicker(new Kicker(QString(), Theme::ink3))
+    , m_vendor(plainLineEdit(Theme::Typo::display()))
+    , m_amount(new MoneyField(u"INR"_s, u"0.00"_s, true, false))
+    , m_tripAmount(new ThemedLabel(QString(), Theme::font(24, QFont::DemiBold, Theme::Design::serif), Theme::ink))
+    , m_day(new DayPicker)
+    , m_category(new CategoryMenu(binding))
+{
+    m_vendor->setObjectName(u"vendorField"_s);
+    m_vendor->setAccessibleName(u"Vendor"_s);
+    connect(m_vendor, &QLineEdit::textEdited, this,
+        [&binding](const QString& text) { binding.write([&text](Expense& e) { e.vendor = text; }); });
+    m_amount->setObjectName(u"amountField"_s);
+    m_amount->setFixedWidth(220);
+    connect(m_amount, &MoneyField::valueEdited, this,
+        [&binding](qint64 value) { binding.write([value](Expense& e) { e.amount = value; }); });
+    m_tripAmount->setObjectName(u"tripAmount"_s);
+    m_day->setObjectName(u"dayPicker"_s);
+    connect(m_day, &DayPicker::dayChosen, this,
+        [&binding](const Day& day) { binding.write([day](Expense& e) { e.date = day; }); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(m_kicker);
+    column->addWidget(m_vendor);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(m_amount, 0, Qt::AlignVCenter);
+    row->addWidget(m_tripAmount, 0, Qt::AlignVCenter);
+    row->addWidget(m_day, 0, Qt::AlignVCenter);
+    row->addWidget(m_category, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addLayout(row);
+    tint();
+}
+
+void EditorHeader::display(const Expense& expense, const Library& library)
+{
+    const bool trip = expense.kind == ExpenseKind::mileage;
+    m_kicker->setText(trip ? u"Mileage trip"_s : u"Expense"_s);
+    m_vendor->setPlaceholderText(trip ? u"Where to?"_s : u"Vendor"_s);
+    if (m_vendor->text() != expense.vendor)
+        m_vendor->setText(expense.vendor);
+    m_amount->setVisible(!trip);
+    m_tripAmount->setVisible(trip);
+    if (trip) {
+        m_tripAmount->setTextIfChanged(MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true));
+    } else {
+        m_amount->setCurrency(expense.currency);
+        m_amount->setValue(expense.amount);
+    }
+    m_day->setDay(expense.date);
+    m_category->display(expense, library);
+}
+
+void EditorHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tint();
+}
+
+void EditorHeader::tint()
+{
+    QPalette palette = m_vendor->palette();
+    palette.setColor(QPalette::Text, Theme::color(Theme::ink, this));
+    QColor placeholder = Theme::color(Theme::ink3, this);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    m_vendor->setPalette(palette);
+}

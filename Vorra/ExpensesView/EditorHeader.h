@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class CategoryMenu;
+class DayPicker;
+class ExpenseBinding;
+class Kicker;
+class MoneyField;
+class QLineEdit;
+class ThemedLabel;
+struct Expense;
+struct Library;
+
+// The top of the expense editor: what it is ("Expense" or "Mileage trip"), the vendor in large
+// type, and a row of the amount (a field for an expense, the worked-out figure for a trip), the
+// day and the category.
+class EditorHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorHeader(const ExpenseBinding& binding, QWidget* parent = nullptr);
+
+    void display(const Expense& expense, const Library& library);
+
+    Kicker* kicker() const { return m_kicker; }
+    QLineEdit* vendor() const { return m_vendor; }
+    MoneyField* amount() const { return m_amount; }
+    ThemedLabel* tripAmount() const { return m_tripAmount; }
+    DayPicker* day() const { return m_day; }
+    CategoryMenu* category() const { return m_category; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void tint();
+
+    Kicker* m_kicker;
+    QLineEdit* m_vendor;
+    MoneyField* m_amount;
+    ThemedLabel* m_tripAmount;
+    DayPicker* m_day;
+    CategoryMenu* m_category;
+};

@@ -1,0 +1,25 @@
+#include "ExpenseBinding.h"
+
+#include "AppModel/AppModel.h"
+
+bool ExpenseBinding::exists() const
+{
+    return m_model.lib().expense(m_id).has_value();
+}
+
+Expense ExpenseBinding::read() const
+{
+    if (std::optional<Expense> stored = m_model.lib().expense(m_id))
+        return *stored;
+    return Expense(Day::today());
+}
+
+bool ExpenseBinding::write(const std::function<void(Expense&)>& change) const
+{
+    std::optional<Expense> stored = m_model.lib().expense(m_id);
+    if (!stored)
+        return false;
+    change(*stored);
+    m_model.update(*stored);
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "ExpenseEditor.h"
+
+#include "BottomRow.h"
+#include "EditorHeader.h"
+#include "ExpenseTaxCard.h"
+#include "MoneyCard.h"
+#include "PurposeCard.h"
+#include "ReceiptsSection.h"
+
+#include "AppModel/AppModel.h"
+#include "Theme/Theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The editor's column on the paper colour.
+class EditorColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
+};
+
+} // namespace
+
+ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
+    : QScrollArea(parent)
+    , m_binding(model, id)
+    , m_header(new EditorHeader(m_binding))
+    , m_receipts(new ReceiptsSection(m_binding))
+    , m_money(new MoneyCard(m_binding))
+    , m_tax(new ExpenseTaxCard(m_binding))
+    , m_purpose(new PurposeCard(m_binding))
+    , m_bottom(new BottomRow(m_binding))
+{
+    setObjectName(u"expenseEditor"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* page = new EditorColumn;
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(28, 30, 28, 30);
+    outer->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(m_header);
+    column->addWidget(m_receipts);
+    column->addWidget(m_money);
+    column->addWidget(m_tax);
+    column->addWidget(m_purpose);
+    column->addWidget(m_bottom);
+    column->addStretch(1);
+    auto* holder = new QWidget;
+    holder->setLayout(column);
+    holder->setMaximumWidth(kMaxColumn - 2 * 28);
+    outer->addWidget(holder, 1);
+    outer->addStretch(0);
+    setWidget(page);
+    refresh();
+}
+
+void ExpenseEditor::refresh()
+{
+    // One read of the stored expense draws every section.
+    const Expense expense = m_binding.read();
+    const Library& library = m_binding.model().lib();
+    m_header->display(expense, library);
+    m_receipts->display(expense);
+    m_money->display(expense, library);
+    m_tax->setVisible(expense.kind == ExpenseKind::regular);
+    if (expense.kind == ExpenseKind::regular)
+        m_tax->display(expense, library);
+    m_purpose->display(expense, library);
+    m_bottom->display(expense, library);
+}

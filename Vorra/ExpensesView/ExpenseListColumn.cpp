@@ -1,0 +1,125 @@
+#include "ExpenseListColumn.h"
+
+#include "ExpenseListModel.h"
+#include "ExpenseListView.h"
+#include "ExpenseRowDelegate.h"
+#include "NewExpenseButton.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/SearchField.h"
+#include "Fields/SegmentPicker.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ExpenseListColumn::filterTitle(int index)
+{
+    switch (ExpenseFilters::all().value(index, ExpenseFilter::all)) {
+    case ExpenseFilter::all:
+        return u"All"_s;
+    case ExpenseFilter::billable:
+        return u"Billable"_s;
+    case ExpenseFilter::noReceipt:
+        return u"No receipt"_s;
+    case ExpenseFilter::thisMonth:
+        return u"This month"_s;
+    }
+    return {};
+}
+
+ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_new(new NewExpenseButton(model))
+    , m_search(new SearchField(u"Vendor, category, amount"_s))
+    , m_filters(new SegmentPicker)
+    , m_rows(new ExpenseListModel(model, this))
+    , m_delegate(new ExpenseRowDelegate(model, this))
+    , m_view(new ExpenseListView)
+    , m_nothing(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink3))
+{
+    setFixedWidth(kWidth);
+    setObjectName(u"expenseList"_s);
+
+    m_search->setObjectName(u"expenseSearch"_s);
+    connect(m_search, &SearchField::textEdited, this, [this](const QString& text) { m_model.setExpenseSearch(text); });
+
+    QStringList titles;
+    for (int i = 0; i < ExpenseFilters::all().size(); ++i)
+        titles.append(filterTitle(i));
+    m_filters->setItems(titles);
+    m_filters->setObjectName(u"expenseFilters"_s);
+    connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
+        if (index >= 0 && index < ExpenseFilters::all().size())
+            m_model.setExpenseFilter(ExpenseFilters::all().at(index));
+    });
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(16, 30, 16, 10);
+    header->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(new ThemedLabel(u"Expenses"_s, Theme::Typo::title(), Theme::ink));
+    titleRow->addStretch(1);
+    titleRow->addWidget(m_new, 0, Qt::AlignVCenter);
+    header->addLayout(titleRow);
+    header->addWidget(m_search);
+    header->addWidget(m_filters, 0, Qt::AlignLeft);
+
+    m_view->setListModel(m_rows, m_delegate);
+    m_view->setObjectName(u"expenseRows"_s);
+    connect(m_view, &ExpenseListView::rowPressed, this, [this](int row) {
+        if (row >= 0 && row < m_rows->rows().size())
+            m_model.setSelectedExpense(m_rows->rows().at(row).id);
+    });
+    connect(m_view, &ExpenseListView::stepped, this, &ExpenseListColumn::move);
+    connect(m_view, &ExpenseListView::deletePressed, this, [this] {
+        if (const std::optional<QUuid> selected = m_model.selectedExpense())
+            m_model.deleteExpense(*selected);
+    });
+
+    m_nothing->setObjectName(u"expenseListEmpty"_s);
+    m_nothing->setAlignment(Qt::AlignCenter);
+    m_nothing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(header);
+    column->addWidget(m_view, 1);
+    column->addWidget(m_nothing, 1);
+}
+
+void ExpenseListColumn::refresh()
+{
+    m_search->setText(m_model.expenseSearch());
+    m_filters->setSelection(int(ExpenseFilters::all().indexOf(m_model.expenseFilter())));
+    m_rows->refresh();
+    m_delegate->setSelectedID(m_model.selectedExpense());
+    const bool empty = m_rows->rows().isEmpty();
+    m_view->setVisible(!empty);
+    m_nothing->setVisible(empty);
+    m_nothing->setTextIfChanged(m_model.lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);
+    m_view->viewport()->update();
+}
+
+void ExpenseListColumn::move(int step)
+{
+    const ExpenseRows& shown = m_rows->rows();
+    if (shown.isEmpty())
+        return;
+    const int current = m_rows->rowOf(m_model.selectedExpense());
+    const int next = std::clamp(current + step, 0, int(shown.size()) - 1);
+    m_model.setSelectedExpense(shown.at(next).id);
+    m_view->ensureRowVisible(next);
+}
+
+void ExpenseListColumn::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}

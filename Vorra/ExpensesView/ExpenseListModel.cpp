@@ -1,0 +1,136 @@
+#include "ExpenseListModel.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocumentStatus.h"
+#include "Money/MoneyFormat.h"
+#include "Money/MoneyMath.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+ExpenseListModel::ExpenseListModel(AppModel& model, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+{
+}
+
+void ExpenseListModel::refresh()
+{
+    beginResetModel();
+    m_rows = m_model.sortedExpenses();
+    m_groups.clear();
+    // The rows come newest first, so each month's expenses stand together and the months come
+    // newest first too.
+    const int count = int(m_rows.size());
+    for (int row = 0; row < count; ++row) {
+        const Day& day = m_rows.at(row).date;
+        if (m_groups.empty() || m_groups.back().year != day.y || m_groups.back().month != day.m)
+            m_groups.push_back({ day.y, day.m, row, 0, row + int(m_groups.size()) });
+        ++m_groups.back().count;
+    }
+    m_totals.assign(m_groups.size(), std::nullopt);
+    m_lookedUp.reset();
+    m_lookedUpRow = -1;
+    endResetModel();
+}
+
+int ExpenseListModel::groupOfItem(int item) const
+{
+    const auto after = std::upper_bound(
+        m_groups.begin(), m_groups.end(), item, [](int at, const Group& group) { return at < group.headerItem; });
+    return int(after - m_groups.begin()) - 1;
+}
+
+int ExpenseListModel::groupOfRow(int row) const
+{
+    const auto after = std::upper_bound(
+        m_groups.begin(), m_groups.end(), row, [](int at, const Group& group) { return at < group.firstRow; });
+    return int(after - m_groups.begin()) - 1;
+}
+
+bool ExpenseListModel::isHeader(int item) const
+{
+    const int group = groupOfItem(item);
+    return group >= 0 && m_groups[group].headerItem == item;
+}
+
+int ExpenseListModel::rowOfItem(int item) const
+{
+    const int group = groupOfItem(item);
+    if (group < 0 || m_groups[group].headerItem == item)
+        return -1;
+    return item - group - 1;
+}
+
+int ExpenseListModel::rowOf(const std::optional<QUuid>& id) const
+{
+    if (!id)
+        return -1;
+    if (m_lookedUp == id)
+        return m_lookedUpRow;
+    int found = -1;
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        if (m_rows.at(row).id == *id) {
+            found = row;
+            break;
+        }
+    }
+    m_lookedUp = id;
+    m_lookedUpRow = found;
+    return found;
+}
+
+QString ExpenseListModel::monthTitle(int group) const
+{
+    const Group& g = m_groups.at(group);
+    const std::optional<Day> first = Day::fromIso(Day(g.year, g.month, 1).monthKey() + u"-01"_s);
+    return first.value_or(Day::today()).formatted(u"MMMM yyyy");
+}
+
+qint64 ExpenseListModel::total(int group) const
+{
+    std::optional<qint64>& kept = m_totals.at(group);
+    if (!kept) {
+        const Group& g = m_groups.at(group);
+        const Library& library = m_model.lib();
+        qint64 sum = 0;
+        for (int row = g.firstRow; row < g.firstRow + g.count; ++row)
+            sum = MoneyMath::saturatingAdd(sum, homeAmount(library, m_rows.at(row)));
+        kept = sum;
+    }
+    return *kept;
+}
+
+QString ExpenseListModel::totalText(int group) const
+{
+    return MoneyFormat::string(total(group), m_model.lib().home(), true, true);
+}
+
+int ExpenseListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size() + qsizetype(m_groups.size()));
+}
+
+QVariant ExpenseListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int item = index.row();
+    const int row = rowOfItem(item);
+    switch (role) {
+    case HeaderRole:
+        return row < 0;
+    case IdRole:
+        return row < 0 ? QVariant() : QVariant::fromValue(m_rows.at(row).id);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        if (row < 0) {
+            const int group = groupOfItem(item);
+            return monthTitle(group) + u", "_s + totalText(group);
+        }
+        return m_rows.at(row).vendor.isEmpty() ? u"Untitled slip"_s : m_rows.at(row).vendor;
+    default:
+        return {};
+    }
+}

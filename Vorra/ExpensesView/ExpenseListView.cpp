@@ -1,0 +1,254 @@
+#include "ExpenseListView.h"
+
+#include "ExpenseListModel.h"
+#include "ExpenseRowDelegate.h"
+
+#include "Theme/Theme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+ExpenseListView::ExpenseListView(QWidget* parent)
+    : QAbstractItemView(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAutoScroll(false);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+    setAccessibleName(u"Expenses"_s);
+}
+
+void ExpenseListView::setListModel(ExpenseListModel* model, ExpenseRowDelegate* delegate)
+{
+    m_list = model;
+    m_delegate = delegate;
+    setModel(model);
+    setItemDelegate(delegate);
+}
+
+int ExpenseListView::headerStride() const
+{
+    return ExpenseRowDelegate::headerHeight() + ExpenseRowDelegate::kGap;
+}
+
+int ExpenseListView::rowStride() const
+{
+    return ExpenseRowDelegate::rowHeight() + ExpenseRowDelegate::kGap;
+}
+
+int ExpenseListView::groupTop(int group) const
+{
+    return group * headerStride() + m_list->groups().at(group).firstRow * rowStride();
+}
+
+int ExpenseListView::contentHeight() const
+{
+    if (!m_list || m_list->groups().empty())
+        return 0;
+    return int(m_list->groups().size()) * headerStride() + int(m_list->rows().size()) * rowStride();
+}
+
+QRect ExpenseListView::itemRect(int item) const
+{
+    if (!m_list || item < 0 || item >= m_list->rowCount())
+        return {};
+    const int width = viewport()->width();
+    const int group = m_list->groupOfItem(item);
+    const int top = groupTop(group);
+    const int row = m_list->rowOfItem(item);
+    if (row < 0)
+        return { 0, top, width, ExpenseRowDelegate::headerHeight() };
+    const int inGroup = row - m_list->groups().at(group).firstRow;
+    return { 0, top + headerStride() + inGroup * rowStride(), width, ExpenseRowDelegate::rowHeight() };
+}
+
+int ExpenseListView::itemAtY(int y) const
+{
+    if (!m_list || m_list->groups().empty() || y < 0)
+        return -1;
+    const auto& groups = m_list->groups();
+    int low = 0;
+    int high = int(groups.size()) - 1;
+    while (low < high) { // the last group whose top is at or above y
+        const int middle = (low + high + 1) / 2;
+        if (groupTop(middle) <= y)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const int offset = y - groupTop(low);
+    if (offset < headerStride())
+        return groups[low].headerItem;
+    const int inGroup = (offset - headerStride()) / rowStride();
+    if (inGroup >= groups[low].count)
+        return -1;
+    return groups[low].headerItem + 1 + inGroup;
+}
+
+QRect ExpenseListView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    return itemRect(index.row()).translated(0, -verticalOffset());
+}
+
+void ExpenseListView::ensureRowVisible(int row)
+{
+    if (!m_list || row < 0 || row >= int(m_list->rows().size()))
+        return;
+    const QRect rect = itemRect(m_list->itemOfRow(row));
+    const int top = verticalOffset();
+    const int pinned = headerStride(); // the pinned header covers the top of the view
+    int value = top;
+    if (rect.top() - pinned < top)
+        value = rect.top() - pinned;
+    else if (rect.bottom() + ExpenseRowDelegate::kGap > top + viewport()->height())
+        value = rect.bottom() + ExpenseRowDelegate::kGap - viewport()->height() + 1;
+    verticalScrollBar()->setValue(value);
+}
+
+void ExpenseListView::scrollTo(const QModelIndex& index, ScrollHint)
+{
+    if (index.isValid() && m_list)
+        ensureRowVisible(m_list->rowOfItem(index.row()));
+}
+
+QModelIndex ExpenseListView::indexAt(const QPoint& point) const
+{
+    const int item = itemAtY(point.y() + verticalOffset());
+    return item < 0 ? QModelIndex() : model()->index(item, 0);
+}
+
+QModelIndex ExpenseListView::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    return currentIndex();
+}
+
+int ExpenseListView::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ExpenseListView::updateGeometries()
+{
+    QAbstractItemView::updateGeometries();
+    const int content = contentHeight();
+    const int total = content == 0 ? 0 : content - ExpenseRowDelegate::kGap + kBottomInset;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(rowStride() / 3);
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+}
+
+void ExpenseListView::scrollContentsBy(int, int)
+{
+    viewport()->update(); // the pinned header moves with every step
+}
+
+void ExpenseListView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Theme::color(Theme::paper, this));
+    if (!m_list || !m_delegate || m_list->groups().empty())
+        return;
+    const int top = verticalOffset();
+    const int bottom = top + viewport()->height();
+    int item = itemAtY(top);
+    if (item < 0)
+        return;
+    const int count = m_list->rowCount();
+    for (; item < count; ++item) {
+        const QRect rect = itemRect(item);
+        if (rect.top() >= bottom)
+            break;
+        const QRect shown = rect.translated(0, -top);
+        if (m_list->isHeader(item)) {
+            const int group = m_list->groupOfItem(item);
+            m_delegate->paintHeader(painter, shown, m_list->monthTitle(group), m_list->totalText(group), this);
+        } else {
+            painter.save();
+            m_delegate->paintRow(painter, shown, m_list->expenseAt(item), this);
+            painter.restore();
+        }
+    }
+    // The header of the month at the top, pinned; the next month's header pushes it up.
+    const int group = m_list->groupOfItem(itemAtY(top));
+    if (group < 0 || groupTop(group) == top)
+        return;
+    int y = 0;
+    if (group + 1 < int(m_list->groups().size()))
+        y = std::min(0, groupTop(group + 1) - top - headerStride());
+    const QRect pinned(0, y, viewport()->width(), headerStride());
+    painter.fillRect(pinned, Theme::color(Theme::paper, this));
+    m_delegate->paintHeader(painter, pinned.adjusted(0, 0, 0, -ExpenseRowDelegate::kGap), m_list->monthTitle(group),
+        m_list->totalText(group), this);
+}
+
+void ExpenseListView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+            emit stepped(1);
+            event->accept();
+            return;
+        case Qt::Key_Up:
+            emit stepped(-1);
+            event->accept();
+            return;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            emit deletePressed();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void ExpenseListView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_list) {
+        const int item = itemAtY(event->position().toPoint().y() + verticalOffset());
+        const int row = item < 0 ? -1 : m_list->rowOfItem(item);
+        if (row >= 0) {
+            const QRect rect = itemRect(item).translated(0, -verticalOffset());
+            // A press on the pinned header is not a press on the row beneath it.
+            const int pinnedGroup = m_list->groupOfItem(itemAtY(verticalOffset()));
+            const bool underPinned = event->position().y() < headerStride() && groupTop(pinnedGroup) != verticalOffset()
+                && rect.top() < headerStride();
+            if (!underPinned) {
+                emit rowPressed(row);
+                setFocus(Qt::MouseFocusReason);
+            }
+        }
+    }
+    event->accept();
+}
+
+void ExpenseListView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ExpenseListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ExpenseListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,292 @@
+#include "ExpenseRowDelegate.h"
+
+#include "ExpenseListModel.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocumentStatus.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/CategoryMark.h"
+#include "Theme/Icons.h"
+#include "Theme/Kicker.h"
+#include "Theme/SlipShape.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kPadX = 12;
+constexpr int kPadTop = 9;
+constexpr int kPadBottom = 13; // the torn edge
+constexpr int kMark = 26;
+constexpr int kTagHeight = 15;
+const QString kNoCategoryColor = u"7D7466"_s;
+
+const QFont& amountFont()
+{
+    static const QFont font = Theme::font(12.5, QFont::DemiBold, Theme::Design::mono);
+    return font;
+}
+const QFont& smallMonoFont()
+{
+    static const QFont font = Theme::font(10, QFont::Normal, Theme::Design::mono);
+    return font;
+}
+const QFont& tagFont()
+{
+    static const QFont font = Theme::font(10, QFont::Medium);
+    return font;
+}
+const QFont& needsFont()
+{
+    static const QFont font = Theme::font(10, QFont::DemiBold);
+    return font;
+}
+const QFont& totalFont()
+{
+    static const QFont font = Theme::font(11, QFont::Medium, Theme::Design::mono);
+    return font;
+}
+const QFont& kickerFont()
+{
+    static const QFont font = Kicker::font();
+    return font;
+}
+
+int lineHeight(const QFont& font)
+{
+    return QFontMetrics(font).height();
+}
+
+} // namespace
+
+ExpenseRowDelegate::ExpenseRowDelegate(AppModel& model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+int ExpenseRowDelegate::rowHeight()
+{
+    static const int height = kPadTop + lineHeight(Theme::Typo::bodyStrong()) + 3 + lineHeight(Theme::Typo::small()) + 3
+        + kTagHeight + kPadBottom;
+    return height;
+}
+
+int ExpenseRowDelegate::headerHeight()
+{
+    static const int height = 6 + std::max(lineHeight(kickerFont()), lineHeight(totalFont())) + 6;
+    return height;
+}
+
+QList<ExpenseRowDelegate::Tag> ExpenseRowDelegate::tags(const Expense& expense)
+{
+    QList<Tag> shown;
+    if (!expense.attachments.isEmpty())
+        shown.append({ u"paperclip"_s, u"Receipt"_s });
+    if (expense.billable) {
+        if (expense.rebilledInvoiceID)
+            shown.append({ u"checkmark"_s, u"Re-billed"_s });
+        else
+            shown.append({ u"arrow.uturn.forward"_s, u"Billable"_s });
+    }
+    if (expense.bankTxnID)
+        shown.append({ u"building.columns"_s, u"Matched"_s });
+    if (expense.recurringID)
+        shown.append({ u"repeat"_s, QString() });
+    if (expense.amount == 0)
+        shown.append({ QString(), u"Needs an amount"_s });
+    return shown;
+}
+
+std::pair<QString, QString> ExpenseRowDelegate::mark(const AppModel& model, const Expense& expense)
+{
+    const std::optional<Category> category = model.lib().category(expense.categoryID);
+    const QString color = category ? category->colorHex : kNoCategoryColor;
+    if (expense.kind == ExpenseKind::mileage)
+        return { u"road.lanes"_s, color };
+    return { category ? category->symbol : u"tray"_s, color };
+}
+
+void ExpenseRowDelegate::paintHeader(
+    QPainter& painter, const QRect& rect, const QString& title, const QString& total, const QWidget* widget) const
+{
+    painter.fillRect(rect, Theme::color(Theme::paper, widget));
+    const QRect inner = rect.adjusted(kInset + 4, 6, -(kInset + 4), -6);
+    painter.setFont(totalFont());
+    painter.setPen(Theme::color(Theme::ink2, widget));
+    const int totalWidth = QFontMetrics(totalFont()).horizontalAdvance(total);
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, total);
+    painter.setFont(kickerFont());
+    painter.setPen(Theme::color(Theme::ink3, widget));
+    const QRect titleRect = inner.adjusted(0, 0, -(totalWidth + 8), 0);
+    const QString shown = QFontMetrics(kickerFont()).elidedText(title.toUpper(), Qt::ElideRight, titleRect.width());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+QPixmap ExpenseRowDelegate::slipPicture(const QSize& size, bool selected, const QWidget* widget) const
+{
+    const Theme::Appearance look = Theme::appearance(widget);
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'/'
+        + QString::number(int(selected)) + u'/' + QString::number(int(look)) + u'/' + QString::number(ratio);
+    if (const auto kept = m_slips.constFind(key); kept != m_slips.constEnd())
+        return *kept;
+    const int margin = SlipPainter::shadowMargin;
+    QPixmap picture((size + QSize(2 * margin, 2 * margin)) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    SlipPainter::paint(p, QRectF(QPointF(margin, margin), QSizeF(size)), selected, true, widget);
+    p.end();
+    if (m_slips.size() > 16)
+        m_slips.clear();
+    m_slips.insert(key, picture);
+    return picture;
+}
+
+void ExpenseRowDelegate::paintRow(
+    QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const
+{
+    const bool selected = m_selected == expense.id;
+    const QRectF slip(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rowHeight());
+    // The slip with its shadow is the same for every row of a width: drawn once, then copied.
+    const int margin = SlipPainter::shadowMargin;
+    painter.drawPixmap(
+        QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slip.size().toSize(), selected, widget));
+
+    const Library& library = m_model.lib();
+    const QRect content = slip.toRect().adjusted(kPadX, kPadTop, -kPadX, -kPadBottom);
+    const auto [symbol, hex] = mark(m_model, expense);
+    CategoryMark::paint(painter, QRectF(content.left(), content.top(), kMark, kMark), symbol, Theme::fromHex(hex));
+
+    // The money column, from the right.
+    const Currency currency = Currency::of(expense.currency);
+    const QString amount = MoneyFormat::string(expense.amount, currency, true, true);
+    QString home;
+    if (expense.currency != library.business.homeCurrency)
+        home = u"≈ "_s + MoneyFormat::string(homeAmount(library, expense), library.home(), true, true);
+    QString tax;
+    if (expense.tax > 0 && expense.claimTax)
+        tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, false, true);
+    const QFontMetrics amountMetrics(amountFont());
+    const QFontMetrics smallMetrics(smallMonoFont());
+    int moneyWidth = amountMetrics.horizontalAdvance(amount);
+    if (!home.isEmpty())
+        moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(home));
+    if (!tax.isEmpty())
+        moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(tax));
+    moneyWidth = std::min(moneyWidth + 2, content.width() / 2); // the advances are rounded down
+    int y = content.top();
+    const int right = content.right() + 1;
+    painter.setFont(amountFont());
+    painter.setPen(Theme::color(Theme::ink, widget));
+    painter.drawText(QRect(right - moneyWidth, y, moneyWidth, amountMetrics.height()),
+        Qt::AlignRight | Qt::AlignVCenter, amountMetrics.elidedText(amount, Qt::ElideLeft, moneyWidth));
+    y += amountMetrics.height() + 3;
+    painter.setFont(smallMonoFont());
+    if (!home.isEmpty()) {
+        painter.setPen(Theme::color(Theme::ink3, widget));
+        painter.drawText(QRect(right - moneyWidth, y, moneyWidth, smallMetrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, smallMetrics.elidedText(home, Qt::ElideLeft, moneyWidth));
+        y += smallMetrics.height() + 3;
+    }
+    if (!tax.isEmpty()) {
+        painter.setPen(Theme::color(Theme::tin, widget));
+        painter.drawText(QRect(right - moneyWidth, y, moneyWidth, smallMetrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, smallMetrics.elidedText(tax, Qt::ElideLeft, moneyWidth));
+    }
+
+    // The text column.
+    const int left = content.left() + kMark + 10;
+    const int textWidth = std::max(0, right - moneyWidth - 4 - left);
+    y = content.top();
+    const QFontMetrics vendorMetrics(Theme::Typo::bodyStrong());
+    painter.setFont(Theme::Typo::bodyStrong());
+    painter.setPen(Theme::color(Theme::ink, widget));
+    const QString vendor = expense.vendor.isEmpty() ? u"Untitled slip"_s : expense.vendor;
+    painter.drawText(QRect(left, y, textWidth, vendorMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        vendorMetrics.elidedText(vendor.simplified(), Qt::ElideRight, textWidth));
+    y += vendorMetrics.height() + 3;
+
+    const QFontMetrics smallTextMetrics(Theme::Typo::small());
+    painter.setFont(Theme::Typo::small());
+    const QString day = expense.date.formatted(u"d MMM");
+    const int dayWidth = smallTextMetrics.horizontalAdvance(day);
+    painter.setPen(Theme::color(Theme::ink3, widget));
+    painter.drawText(QRect(left, y, textWidth, smallTextMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        smallTextMetrics.elidedText(day, Qt::ElideRight, textWidth));
+    const std::optional<Category> category = library.category(expense.categoryID);
+    const QString categoryName = category ? category->name : u"Uncategorised"_s;
+    const int categoryLeft = left + dayWidth + 5;
+    const int categoryWidth = left + textWidth - categoryLeft;
+    if (categoryWidth > 0) {
+        painter.setPen(Theme::color(Theme::ink2, widget));
+        painter.drawText(QRect(categoryLeft, y, categoryWidth, smallTextMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, smallTextMetrics.elidedText(categoryName, Qt::ElideRight, categoryWidth));
+    }
+    y += smallTextMetrics.height() + 3;
+
+    // The tags: chips on the wash, then "Needs an amount" as plain text.
+    int x = left;
+    const int limit = left + textWidth;
+    const QFontMetrics tagMetrics(tagFont());
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Tag& tag : tags(expense)) {
+        if (tag.symbol.isEmpty()) {
+            const QFontMetrics needsMetrics(needsFont());
+            painter.setFont(needsFont());
+            painter.setPen(Theme::color(Theme::brick, widget));
+            const int width = std::min(needsMetrics.horizontalAdvance(tag.text), std::max(0, limit - x));
+            painter.drawText(QRect(x, y, width, kTagHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                needsMetrics.elidedText(tag.text, Qt::ElideRight, width));
+            x += width + 5;
+            continue;
+        }
+        const qreal glyph = Icons::sizeFor(8.5);
+        int width = 5 + int(std::ceil(glyph)) + 5;
+        if (!tag.text.isEmpty())
+            width += 2 + tagMetrics.horizontalAdvance(tag.text);
+        if (x + width > limit)
+            break;
+        const QRectF chip(x, y, width, kTagHeight);
+        QPainterPath capsule;
+        capsule.addRoundedRect(chip, kTagHeight / 2.0, kTagHeight / 2.0);
+        painter.fillPath(capsule, Theme::color(Theme::wash, widget));
+        const QColor ink = Theme::color(Theme::ink2, widget);
+        Icons::paint(painter, tag.symbol, QRectF(x + 5, y + (kTagHeight - glyph) / 2, glyph, glyph), ink);
+        if (!tag.text.isEmpty()) {
+            painter.setFont(tagFont());
+            painter.setPen(ink);
+            painter.drawText(QRectF(x + 5 + glyph + 2, y, tagMetrics.horizontalAdvance(tag.text) + 1, kTagHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, tag.text);
+        }
+        x += width + 5;
+    }
+}
+
+void ExpenseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* list = qobject_cast<const ExpenseListModel*>(index.model());
+    if (!list)
+        return;
+    painter->save();
+    const int item = index.row();
+    if (list->isHeader(item)) {
+        const int group = list->groupOfItem(item);
+        paintHeader(*painter, option.rect, list->monthTitle(group), list->totalText(group), option.widget);
+    } else {
+        paintRow(*painter, option.rect, list->expenseAt(item), option.widget);
+    }
+    painter->restore();
+}
+
+QSize ExpenseRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool header = index.data(ExpenseListModel::HeaderRole).toBool();
+    return { option.rect.width(), (header ? headerHeight() : rowHeight()) + kGap };
+}

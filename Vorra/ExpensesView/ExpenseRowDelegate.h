@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QUuid>
+
+#include <optional>
+
+class AppModel;
+struct Expense;
+
+// Draws the items of the expense list. A row is the expense as a torn receipt slip: its category
+// mark; the vendor, the day and category, and a line of tags; and at the right its amount, the
+// amount in the home currency when it is in another, and the tax it claims. A month's header is
+// its name in capitals and the month's total, on the paper colour so that, pinned at the top, it
+// covers the rows passing under it. The selection is the application model's: the view keeps none.
+class ExpenseRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kInset = 14; // from the list's sides
+    static constexpr int kGap = 8; // below every item
+
+    ExpenseRowDelegate(AppModel& model, QObject* parent = nullptr);
+
+    void setSelectedID(const std::optional<QUuid>& id) { m_selected = id; }
+    const std::optional<QUuid>& selectedID() const { return m_selected; }
+
+    // The heights of a row and of a header, without the gap below.
+    static int rowHeight();
+    static int headerHeight();
+
+    // The tags a row shows, in order: each a symbol and a text (either may be empty).
+    struct Tag {
+        QString symbol;
+        QString text;
+    };
+    static QList<Tag> tags(const Expense& expense);
+    // The symbol and colour of the row's mark.
+    static std::pair<QString, QString> mark(const AppModel& model, const Expense& expense);
+
+    // Draws a month's header in the rectangle (its full height, without gap).
+    void paintHeader(
+        QPainter& painter, const QRect& rect, const QString& title, const QString& total, const QWidget* widget) const;
+    void paintRow(QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The slip of a row, shadow included, kept per size, selection and look.
+    QPixmap slipPicture(const QSize& size, bool selected, const QWidget* widget) const;
+
+    AppModel& m_model;
+    mutable QHash<QString, QPixmap> m_slips;
+    std::optional<QUuid> m_selected;
+};

@@ -1,0 +1,108 @@
+#include "ExpensesView.h"
+
+#include "ExpenseEditor.h"
+#include "ExpenseListColumn.h"
+
+#include "AppModel/AppModel.h"
+#include "RootView/DeferredRefresh.h"
+#include "Theme/EmptyState.h"
+#include "Theme/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The hairline between the list and the pane.
+class Rule : public QWidget {
+public:
+    Rule()
+    {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
+};
+
+} // namespace
+
+ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_list(new ExpenseListColumn(model))
+    , m_pane(new QWidget)
+    , m_paneLayout(new QVBoxLayout(m_pane))
+    , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
+{
+    setObjectName(u"expensesView"_s);
+    m_paneLayout->setContentsMargins(0, 0, 0, 0);
+    m_paneLayout->setSpacing(0);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_list);
+    row->addWidget(new Rule);
+    row->addWidget(m_pane, 1);
+
+    m_refresh->watch(&model, &AppModel::libChanged);
+    m_refresh->watch(&model, &AppModel::selectedExpenseChanged);
+    m_refresh->watch(&model, &AppModel::expenseSearchChanged);
+    m_refresh->watch(&model, &AppModel::expenseFilterChanged);
+    refresh();
+}
+
+void ExpensesView::refresh()
+{
+    m_list->refresh();
+
+    const std::optional<QUuid> selected = m_model.selectedExpense();
+    const bool open = selected && m_model.lib().expense(selected).has_value();
+    if (open) {
+        if (m_empty) {
+            delete m_empty;
+            m_empty = nullptr;
+        }
+        if (m_editor && m_editor->id() == *selected) {
+            m_editor->refresh();
+            return;
+        }
+        // Another expense: a fresh editor, nothing of the last one carried over.
+        delete m_editor;
+        m_editor = new ExpenseEditor(m_model, *selected);
+        m_paneLayout->addWidget(m_editor);
+        return;
+    }
+
+    if (m_editor) {
+        delete m_editor;
+        m_editor = nullptr;
+    }
+    const bool noBooks = m_model.lib().expenses.isEmpty();
+    if (m_empty && m_emptyForNoBooks == noBooks)
+        return;
+    delete m_empty;
+    AppModel& model = m_model;
+    if (noBooks) {
+        m_empty = new EmptyState(u"scroll"_s, u"No slips in the vorra yet"_s,
+            u"Drop a receipt photo, PDF or saved email anywhere in this window. Vorra reads the vendor, date, total "
+            u"and tax on this computer."_s,
+            u"Choose Receipts…"_s, [&model] { model.chooseReceipts(std::nullopt); });
+    } else {
+        m_empty = new EmptyState(u"scroll"_s, u"Pick a slip"_s,
+            u"Choose an expense on the left to see its receipt and details."_s, std::nullopt,
+            [&model] { model.chooseReceipts(std::nullopt); });
+    }
+    m_empty->setObjectName(u"expensesEmpty"_s);
+    m_emptyForNoBooks = noBooks;
+    m_paneLayout->addWidget(m_empty);
+}
+
+void ExpensesView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}

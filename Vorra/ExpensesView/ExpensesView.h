@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+class AppModel;
+class DeferredRefresh;
+class EmptyState;
+class ExpenseEditor;
+class ExpenseListColumn;
+class QVBoxLayout;
+
+// The expenses screen: the expense list beside the editor of the selected expense, or an empty
+// state that invites the first receipts or asks for a pick. It keeps nothing of its own: what it
+// shows follows the model's selection and books, looked up in the whole library (an expense the
+// list's filter hides stays open). Another selection builds a fresh editor. It refreshes once per
+// turn of the event loop after the model changes, and not while hidden.
+class ExpensesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExpensesView(AppModel& model, QWidget* parent = nullptr);
+
+    void refresh();
+
+    ExpenseListColumn* list() const { return m_list; }
+    // The editor shown, or null.
+    ExpenseEditor* editor() const { return m_editor; }
+    // The empty state shown, or null.
+    EmptyState* emptyState() const { return m_empty; }
+    DeferredRefresh* deferredRefresh() const { return m_refresh; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AppModel& m_model;
+    ExpenseListColumn* m_list;
+    QWidget* m_pane;
+    QVBoxLayout* m_paneLayout;
+    ExpenseEditor* m_editor = nullptr;
+    EmptyState* m_empty = nullptr;
+    bool m_emptyForNoBooks = false; // which empty state is shown
+    DeferredRefresh* m_refresh;
+};

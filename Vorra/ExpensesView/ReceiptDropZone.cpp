@@ -1,0 +1,77 @@
+#include "ReceiptDropZone.h"
+
+#include "RootView/FileDrop.h"
+#include "Theme/Icons.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kPad = 14;
+constexpr int kSymbol = 18;
+const QString kText = u"Drop or attach the receipt so it’s here at year end."_s;
+} // namespace
+
+ReceiptDropZone::ReceiptDropZone(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setFont(Theme::Typo::body());
+    setAccessibleName(kText);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ReceiptDropZone::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return { kPad + kSymbol + 10 + metrics.horizontalAdvance(kText) + kPad,
+        kPad + std::max(kSymbol, metrics.height()) + kPad };
+}
+
+void ReceiptDropZone::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen dash(Theme::color(Theme::ruleStrong, this), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dash.setDashPattern({ 4.0, 3.0 });
+    p.setPen(dash);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const int middle = height() / 2;
+    Icons::paint(
+        p, u"doc.badge.plus", QRectF(kPad, middle - kSymbol / 2.0, kSymbol, kSymbol), Theme::color(Theme::coin, this));
+    p.setFont(font());
+    p.setPen(Theme::color(Theme::ink2, this));
+    const QRect textRect(kPad + kSymbol + 10, 0, width() - (kPad + kSymbol + 10) - kPad, height());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetrics(font()).elidedText(kText, Qt::ElideRight, textRect.width()));
+}
+
+void ReceiptDropZone::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ReceiptDropZone::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ReceiptDropZone::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    emit filesDropped(FileDrop::files(event->mimeData()));
+}

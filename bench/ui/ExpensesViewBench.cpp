@@ -1,0 +1,326 @@
+// The expenses screen on the large library (100,000 expenses): opening it, a keystroke in the
+// search until the list shows the result, a screenful of rows scrolled and drawn, and a click on
+// an expense until its editor is filled. Time moves on the model's scheduler only when a benchmark
+// says so, so no save is ever written.
+#include "AppModel/AppModel.h"
+#include "ExpensesView/EditorHeader.h"
+#include "ExpensesView/ExpenseEditor.h"
+#include "ExpensesView/ExpenseListColumn.h"
+#include "ExpensesView/ExpenseListView.h"
+#include "ExpensesView/ExpensesView.h"
+#include "ExpensesView/ReceiptThumb.h"
+#include "ExpensesView/ReceiptsSection.h"
+#include "ExpensesView/ThumbnailLoader.h"
+#include "Fields/SearchField.h"
+#include "Fixtures/LargeLibrary.h"
+#include "RootView/DeferredRefresh.h"
+#include "Theme/Appearance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int argc = 1;
+char name[] = "ExpensesViewBench";
+char* argv[] = { name, nullptr };
+
+struct Setup {
+    QApplication* app;
+    QTemporaryDir temp;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::unique_ptr<AppModel> model;
+
+    Setup()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        Theme::setUpApplication();
+        model = std::make_unique<AppModel>(temp.filePath(u"Library"_s), scheduler);
+        model->setLib(makeLargeLibrary());
+        model->setScreen(Screen::expenses);
+    }
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+AppModel& model()
+{
+    return *setup().model;
+}
+
+// The screen in a window of the main window's size less the rail.
+struct ScreenWindow {
+    QWidget window;
+    ExpensesView* view;
+
+    ScreenWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new ExpensesView(model());
+        layout->addWidget(view);
+        window.resize(1124, 820);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// From making the screen to its first picture, with nothing selected (as after loading), and with
+// an expense open.
+static void openScreen(benchmark::State& state)
+{
+    setup();
+    model().setExpenseSearch(QString());
+    model().setExpenseFilter(ExpenseFilter::all);
+    model().setSelectedExpense(
+        state.range(0) == 1 ? std::optional<QUuid>(model().lib().expenses.at(500).id) : std::nullopt);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
+        state.ResumeTiming();
+        auto* screen = new ScreenWindow;
+        benchmark::DoNotOptimize(screen->window.grab());
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    model().setSelectedExpense(std::nullopt);
+}
+BENCHMARK(openScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A character typed into (or taken off) the search field, until the list has drawn the result.
+static void searchKeystroke(benchmark::State& state)
+{
+    setup();
+    model().setSelectedExpense(std::nullopt);
+    ScreenWindow screen;
+    QLineEdit* search = screen.view->list()->search()->lineEdit();
+    search->setFocus();
+    QTest::keyClicks(search, u"tra"_s);
+    screen.view->deferredRefresh()->flush();
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn++ % 2 == 0)
+            QTest::keyClick(search, Qt::Key_V);
+        else
+            QTest::keyClick(search, Qt::Key_Backspace);
+        screen.view->deferredRefresh()->flush(); // the refresh the keystroke asked for
+        screen.view->list()->view()->viewport()->repaint();
+    }
+    model().setExpenseSearch(QString());
+}
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A screenful of rows scrolled to and drawn.
+static void paintScreenful(benchmark::State& state)
+{
+    setup();
+    model().setSelectedExpense(std::nullopt);
+    ScreenWindow screen;
+    ExpenseListView* rows = screen.view->list()->view();
+    QScrollBar* bar = rows->verticalScrollBar();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + rows->viewport()->height()) % std::max(1, bar->maximum());
+        bar->setValue(value);
+        if (state.range(0) == 0) {
+            rows->viewport()->repaint();
+        } else {
+            QImage picture(rows->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            rows->viewport()->render(&picture);
+            benchmark::DoNotOptimize(picture);
+        }
+    }
+}
+BENCHMARK(paintScreenful)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A click on a row until the editor of that expense is built and filled.
+static void selectFillsEditor(benchmark::State& state)
+{
+    setup();
+    model().setSelectedExpense(std::nullopt);
+    ScreenWindow screen;
+    ExpenseListView* rows = screen.view->list()->view();
+    const QPoint second = rows->visualRect(rows->model()->index(2, 0)).center();
+    const QPoint third = rows->visualRect(rows->model()->index(3, 0)).center();
+    int turn = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, turn++ % 2 == 0 ? second : third);
+        screen.view->deferredRefresh()->flush();
+        if (!screen.view->editor() || screen.view->editor()->header()->vendor()->text().isEmpty())
+            state.SkipWithError("no editor");
+    }
+    model().setSelectedExpense(std::nullopt);
+}
+BENCHMARK(selectFillsEditor)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+namespace {
+
+void writeChunk(QFile& file, const char* type, const QByteArray& data)
+{
+    const quint32 length = quint32(data.size());
+    const char size[4] = { char(length >> 24), char(length >> 16), char(length >> 8), char(length) };
+    file.write(size, 4);
+    QByteArray body(type, 4);
+    body.append(data);
+    file.write(body);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    const char sum[4] = { char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc) };
+    file.write(sum, 4);
+}
+
+// A grey PNG of side × side pixels, deflated row by row so it is never held whole.
+void writeHugePNG(const QString& path, quint32 side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header.append(char(side >> shift));
+    header.append(header);
+    header.append(char(8)); // bits
+    header.append(char(0)); // grey
+    header.append(3, char(0));
+    writeChunk(file, "IHDR", header);
+    z_stream stream {};
+    deflateInit(&stream, 1);
+    QByteArray row(int(side) + 1, char(0x80));
+    row[0] = 0;
+    QByteArray out(1 << 20, Qt::Uninitialized);
+    for (quint32 y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            const int made = out.size() - int(stream.avail_out);
+            if (made > 0)
+                writeChunk(file, "IDAT", out.left(made));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    writeChunk(file, "IEND", {});
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS:", "VmHWM:").
+double memoryMB(const char* field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the peak of the process's memory again from what it holds now.
+void resetPeakMemory()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void writeLongPDF(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(200, 400), u"Receipt page "_s + QString::number(page + 1));
+    }
+}
+
+} // namespace
+
+// One expense with a 30,000 × 30,000 pixel PNG and a 500-page PDF: from opening its editor until
+// both tiles are done. Counters: the longest stall of the main thread meanwhile, and the process's
+// memory before (the large library is loaded) and at its peak while the pictures were made.
+static void hugeReceipts(benchmark::State& state)
+{
+    setup();
+    const QString folder = model().store().folder() + u"/Receipts"_s;
+    QDir().mkpath(folder);
+    writeHugePNG(folder + u"/huge.png"_s, 30000);
+    writeLongPDF(folder + u"/long.pdf"_s, 500);
+    Expense expense(Day(2025, 6, 1));
+    expense.vendor = u"Huge receipts"_s;
+    expense.amount = 100;
+    expense.attachments
+        = { Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/long.pdf"_s, u"long.pdf"_s) };
+    model().update(expense);
+    model().setSelectedExpense(std::nullopt);
+    ScreenWindow screen;
+    qint64 longestStall = 0;
+    const double before = memoryMB("VmRSS:");
+    resetPeakMemory();
+    for (auto _ : state) {
+        model().setSelectedExpense(expense.id);
+        screen.view->deferredRefresh()->flush();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(5);
+        const QList<ReceiptThumb*> tiles = screen.view->editor()->receipts()->thumbs();
+        while (!(tiles.size() == 2 && tiles[1]->hasPicture() && ThumbnailLoader::running() == 0)
+            && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.PauseTiming();
+        model().setSelectedExpense(std::nullopt);
+        screen.view->deferredRefresh()->flush();
+        state.ResumeTiming();
+    }
+    state.counters["longestStallMs"] = double(longestStall);
+    state.counters["memoryBeforeMB"] = before;
+    state.counters["peakMemoryMB"] = memoryMB("VmHWM:");
+    model().deleteExpense(expense.id);
+}
+BENCHMARK(hugeReceipts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
+
+BENCHMARK_MAIN();

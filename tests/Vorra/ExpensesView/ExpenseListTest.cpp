@@ -1,0 +1,161 @@
+#include "ExpensesTestSupport.h"
+
+#include "ExpensesView/ExpenseListView.h"
+#include "ExpensesView/ExpenseRowDelegate.h"
+#include "Fields/SearchField.h"
+#include "Fields/SegmentPicker.h"
+#include "Theme/ThemedLabel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Expense dollars(const QString& vendor, const Day& day, qint64 amount, qint64 rateMicros, qint64 created)
+{
+    Expense expense = expenseOf(vendor, day, amount, created);
+    expense.currency = u"USD"_s;
+    expense.rateMicros = rateMicros;
+    return expense;
+}
+
+} // namespace
+
+class ExpenseListTest : public ExpensesScreenTest { };
+
+// Months newest first, each with its rows newest first; the total is every shown expense in the
+// home currency, tax included, a foreign one without a rate adding nothing; it follows the filter.
+TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
+{
+    Expense taxed = expenseOf(u"Stationers"_s, Day(2025, 3, 20), 11800, 1);
+    taxed.tax = 1800;
+    taxed.billable = true;
+    setExpenses({ expenseOf(u"December"_s, Day(2024, 12, 5), 500, 2), taxed,
+        dollars(u"No rate"_s, Day(2025, 3, 2), 10000, 0, 3), dollars(u"Rated"_s, Day(2025, 3, 1), 1000, 83'000000, 4),
+        expenseOf(u"January"_s, Day(2025, 1, 9), 700, 5) });
+    open();
+    const ExpenseListModel& rows = *list().listModel();
+    ASSERT_EQ(rows.groups().size(), 3u);
+    EXPECT_EQ(rows.monthTitle(0), u"March 2025"_s);
+    EXPECT_EQ(rows.monthTitle(1), u"January 2025"_s);
+    EXPECT_EQ(rows.monthTitle(2), u"December 2024"_s);
+    EXPECT_EQ(rows.rowCount(), 5 + 3);
+    EXPECT_TRUE(rows.isHeader(0));
+    EXPECT_EQ(rows.expenseAt(1).vendor, u"Stationers"_s);
+    EXPECT_EQ(rows.expenseAt(3).vendor, u"Rated"_s);
+    EXPECT_TRUE(rows.isHeader(4));
+    EXPECT_EQ(rows.expenseAt(7).vendor, u"December"_s);
+    EXPECT_EQ(rows.total(0), 11800 + 0 + 83000); // 10.00 dollars at 83 rupees
+    EXPECT_EQ(rows.totalText(1), u"₹7.00"_s);
+
+    list().filters()->segment(1)->click(); // Billable
+    settle();
+    EXPECT_EQ(m_model->expenseFilter(), ExpenseFilter::billable);
+    ASSERT_EQ(rows.groups().size(), 1u);
+    EXPECT_EQ(rows.total(0), 11800);
+}
+
+TEST_F(ExpenseListTest, SaysWhyNothingShows)
+{
+    open();
+    EXPECT_TRUE(list().view()->isHidden());
+    EXPECT_EQ(list().nothing()->text(), u"Nothing yet."_s);
+
+    setExpenses({ expenseOf(u"Chai point"_s, Day(2025, 6, 1), 4000) });
+    settle();
+    EXPECT_FALSE(list().view()->isHidden());
+
+    QTest::keyClicks(list().search()->lineEdit(), u"zzz"_s);
+    EXPECT_EQ(m_model->expenseSearch(), u"zzz"_s);
+    settle();
+    EXPECT_TRUE(list().view()->isHidden());
+    EXPECT_EQ(list().nothing()->text(), u"No expenses match."_s);
+
+    list().search()->clearButton()->click();
+    settle();
+    EXPECT_EQ(m_model->expenseSearch(), QString());
+    EXPECT_FALSE(list().view()->isHidden());
+}
+
+// The arrows move through all months together and stop at either end; Delete deletes the
+// selected expense; each of them is taken even when nothing changes.
+TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
+{
+    setExpenses({ expenseOf(u"A"_s, Day(2025, 6, 3), 100, 1), expenseOf(u"B"_s, Day(2025, 5, 30), 100, 2),
+        expenseOf(u"C"_s, Day(2025, 4, 1), 100, 3) });
+    open();
+    ExpenseListView* view = list().view();
+    const auto vendorSelected = [this] { return m_model->lib().expense(m_model->selectedExpense())->vendor; };
+
+    QTest::keyClick(view, Qt::Key_Delete); // nothing selected: nothing happens
+    EXPECT_EQ(m_model->lib().expenses.size(), 3);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(vendorSelected(), u"A"_s);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(vendorSelected(), u"A"_s);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(vendorSelected(), u"C"_s);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(vendorSelected(), u"C"_s);
+
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(m_model->lib().expenses.size(), 2);
+    EXPECT_EQ(vendorSelected(), u"A"_s); // the model picks the first remaining one
+}
+
+// A click on a row selects it and gives the list the keyboard; the row stays selected, and
+// drawn so, through edits of the expense.
+TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
+{
+    setExpenses({ expenseOf(u"A"_s, Day(2025, 6, 3), 100, 1), expenseOf(u"B"_s, Day(2025, 6, 2), 100, 2) });
+    open();
+    ExpenseListView* view = list().view();
+    const QRect second = view->visualRect(list().listModel()->index(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    settle();
+    const QUuid b = m_model->lib().expenses.at(1).id;
+    EXPECT_EQ(m_model->selectedExpense(), b);
+    EXPECT_TRUE(view->hasFocus());
+
+    Expense edited = *m_model->lib().expense(b);
+    edited.vendor = u"B, renamed"_s;
+    edited.date = Day(2025, 6, 9); // now the newest
+    m_model->update(edited);
+    settle();
+    EXPECT_EQ(m_model->selectedExpense(), b);
+    EXPECT_EQ(list().listModel()->rowOf(b), 0);
+    // The selected slip is outlined in the coin colour.
+    const QRect first = view->visualRect(list().listModel()->index(1));
+    const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
+    bool outlined = false;
+    for (int x = ExpenseRowDelegate::kInset - 2; x < ExpenseRowDelegate::kInset + 3 && !outlined; ++x)
+        outlined = sameColor(pixelAt(view->viewport(), QPoint(x, first.center().y())), coin, 40);
+    EXPECT_TRUE(outlined);
+}
+
+// The month's header stays at the top while its rows pass under it, on the paper colour, in both
+// looks.
+TEST_F(ExpenseListTest, PinsTheMonthHeader)
+{
+    QList<Expense> many;
+    for (int i = 0; i < 30; ++i)
+        many.append(expenseOf(u"Row "_s + QString::number(i), Day(2025, 5, 28 - i % 28), 100, i));
+    setExpenses(many);
+    for (Theme::Appearance look : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        open(look);
+        ExpenseListView* view = list().view();
+        view->verticalScrollBar()->setValue(ExpenseRowDelegate::rowHeight() * 5);
+        QApplication::processEvents();
+        EXPECT_COLOR(pixelAt(view->viewport(), QPoint(4, 3)), Theme::color(Theme::paper, look));
+        // The header's text stands over the rows: something other than paper in its middle.
+        bool text = false;
+        const int middle = ExpenseRowDelegate::headerHeight() / 2;
+        for (int x = 18; x < 120 && !text; ++x)
+            text = !sameColor(pixelAt(view->viewport(), QPoint(x, middle)), Theme::color(Theme::paper, look), 30);
+        EXPECT_TRUE(text);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Vorra/AppModel/ExpenseTestSupport.h"
+#include "Vorra/WidgetTesting.h"
+
+#include "ExpensesView/ExpenseEditor.h"
+#include "ExpensesView/ExpenseListColumn.h"
+#include "ExpensesView/ExpenseListModel.h"
+#include "ExpensesView/ExpensesView.h"
+#include "RootView/DeferredRefresh.h"
+
+#include <QApplication>
+
+// The expenses screen over a model of its own, in a window of the main window's size less the rail.
+class ExpensesScreenTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        m_model->setScreen(Screen::expenses);
+    }
+
+    // Books of an Indian business in rupees with the given expenses (in that order).
+    void setExpenses(const QList<Expense>& expenses)
+    {
+        m_model->changeLib([&expenses](Library& library) {
+            library.expenses = RecordList<Expense>();
+            for (const Expense& expense : expenses)
+                library.expenses.append(expense);
+        });
+    }
+
+    ExpensesView& open(Theme::Appearance appearance = Theme::Appearance::light)
+    {
+        m_window = std::make_unique<TestWindow>(appearance);
+        m_window->layout()->setContentsMargins(0, 0, 0, 0);
+        m_view = m_window->add(new ExpensesView(*m_model));
+        m_window->resize(1124, 820);
+        m_window->open();
+        settle();
+        return *m_view;
+    }
+
+    // Lets the screen catch up with the model, as the next turn of the event loop would.
+    void settle()
+    {
+        QApplication::processEvents();
+        if (m_view)
+            m_view->deferredRefresh()->flush();
+    }
+
+    ExpenseListColumn& list() { return *m_view->list(); }
+    ExpenseEditor& editor()
+    {
+        EXPECT_NE(m_view->editor(), nullptr);
+        return *m_view->editor();
+    }
+    const Category& category(const QString& name) const
+    {
+        for (const Category& category : m_model->lib().categories) {
+            if (category.name == name)
+                return category;
+        }
+        static const Category none;
+        ADD_FAILURE() << "no category " << qPrintable(name);
+        return none;
+    }
+
+    std::unique_ptr<TestWindow> m_window;
+    ExpensesView* m_view = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "ExpensesTestSupport.h"
+
+#include "ExpensesView/NewExpenseButton.h"
+#include "Theme/EmptyState.h"
+#include "Theme/VorraButton.h"
+
+#include <QLabel>
+#include <QMenu>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList texts(QWidget* widget)
+{
+    QStringList shown;
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        shown.append(label->text());
+    return shown;
+}
+
+} // namespace
+
+class ExpensesViewTest : public ExpensesScreenTest { };
+
+TEST_F(ExpensesViewTest, EmptyBooksInviteTheFirstReceipts)
+{
+    int asked = 0;
+    m_model->pickFiles = [&asked](const FileTypes&) {
+        ++asked;
+        return QStringList();
+    };
+    open();
+    ASSERT_NE(m_view->emptyState(), nullptr);
+    EXPECT_TRUE(texts(m_view->emptyState()).contains(u"No slips in the vorra yet"_s));
+    ASSERT_NE(m_view->emptyState()->button(), nullptr);
+    m_view->emptyState()->button()->click();
+    EXPECT_EQ(asked, 1);
+}
+
+// The pane looks the selection up in the whole library: a pick hidden by the list's filter stays
+// open, an unknown one shows the empty state, another builds a fresh editor.
+TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
+{
+    Expense a = expenseOf(u"A"_s, Day(2025, 6, 3), 100, 1);
+    Expense b = expenseOf(u"B"_s, Day(2025, 6, 2), 100, 2);
+    setExpenses({ a, b });
+    open();
+    ASSERT_NE(m_view->emptyState(), nullptr);
+    EXPECT_TRUE(texts(m_view->emptyState()).contains(u"Pick a slip"_s));
+    EXPECT_EQ(m_view->emptyState()->button(), nullptr);
+
+    m_model->setSelectedExpense(a.id);
+    settle();
+    ASSERT_NE(m_view->editor(), nullptr);
+    QPointer<ExpenseEditor> first = m_view->editor();
+    m_model->setExpenseFilter(ExpenseFilter::billable);
+    settle();
+    EXPECT_EQ(m_view->editor(), first.data());
+    EXPECT_EQ(list().listModel()->rowOf(a.id), -1);
+
+    m_model->setSelectedExpense(b.id);
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(m_view->editor()->id(), b.id);
+
+    m_model->setSelectedExpense(QUuid::createUuid());
+    settle();
+    EXPECT_EQ(m_view->editor(), nullptr);
+    EXPECT_NE(m_view->emptyState(), nullptr);
+    EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
+}
+
+// The plus makes an expense; its menu a mileage trip; both open in the editor.
+TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
+{
+    open();
+    list().newButton()->click();
+    settle();
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    ASSERT_NE(m_view->editor(), nullptr);
+    EXPECT_EQ(m_view->editor()->id(), m_model->lib().expenses.first().id);
+
+    for (QAction* item : list().newButton()->menu()->actions()) {
+        if (item->text() == u"New Mileage Trip"_s)
+            item->trigger();
+    }
+    settle();
+    ASSERT_EQ(m_model->lib().expenses.size(), 2);
+    EXPECT_EQ(m_model->lib().expense(m_view->editor()->id())->kind, ExpenseKind::mileage);
+}

@@ -1,0 +1,156 @@
+#include "ExpensesTestSupport.h"
+
+#include "ExpensesView/ReceiptDropZone.h"
+#include "ExpensesView/ReceiptThumb.h"
+#include "ExpensesView/ReceiptsSection.h"
+#include "ExpensesView/ThumbnailLoader.h"
+#include "PDFCanvas/ImageFile.h"
+#include "Theme/Kicker.h"
+#include "Theme/VorraButton.h"
+
+#include <QMimeData>
+#include <QScrollArea>
+#include <QThread>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString writePicture(const QString& path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 40));
+    QDir().mkpath(QFileInfo(path).path());
+    ImageFile::writePNG(image, path);
+    return path;
+}
+
+// Waits on the event loop until the condition holds; false after five seconds.
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+} // namespace
+
+class ReceiptsTest : public ExpensesScreenTest {
+protected:
+    void openOne(const QList<Attachment>& attachments = {}, ExpenseKind kind = ExpenseKind::regular)
+    {
+        m_expense = expenseOf(u"Stationers"_s, Day(2025, 6, 3), 11800);
+        m_expense.attachments = attachments;
+        m_expense.kind = kind;
+        setExpenses({ m_expense });
+        m_model->setSelectedExpense(m_expense.id);
+        open();
+    }
+    ReceiptsSection& receipts() { return *editor().receipts(); }
+    Expense stored() const { return *m_model->lib().expense(m_expense.id); }
+
+    Expense m_expense;
+};
+
+// Two files dropped on the zone go, in file-name order, onto this expense; no new expense is made.
+TEST_F(ReceiptsTest, DropAttachesToThisExpense)
+{
+    openOne();
+    EXPECT_EQ(receipts().title()->text(), u"No receipt yet"_s);
+    EXPECT_TRUE(receipts().readAgain()->isHidden());
+    EXPECT_FALSE(receipts().dropZone()->isHidden());
+
+    const QString b = writePicture(tempPath(u"b-receipt.png"_s), QSize(40, 60));
+    const QString a = writePicture(tempPath(u"a-receipt.png"_s), QSize(40, 60));
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(b), QUrl(u"https://example.com/x.png"_s), QUrl::fromLocalFile(a) });
+    QWidget* zone = receipts().dropZone();
+    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(eventually([this] { return m_model->scanning() == 0 && stored().attachments.size() == 2; }));
+    EXPECT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_EQ(stored().attachments.at(0).originalName, u"a-receipt.png"_s);
+    settle();
+    EXPECT_EQ(receipts().title()->text(), u"Receipts"_s);
+    EXPECT_TRUE(receipts().dropZone()->isHidden());
+    EXPECT_FALSE(receipts().readAgain()->isHidden());
+    ASSERT_EQ(receipts().thumbs().size(), 2);
+    ReceiptThumb* first = receipts().thumbs().first();
+    EXPECT_TRUE(eventually([first] { return first->hasPicture(); }));
+
+    // Removing one keeps the other tile, picture and all.
+    ReceiptThumb* second = receipts().thumbs().at(1);
+    first->removeButton()->click();
+    settle();
+    EXPECT_EQ(stored().attachments.size(), 1);
+    ASSERT_EQ(receipts().thumbs().size(), 1);
+    EXPECT_EQ(receipts().thumbs().first(), second);
+    EXPECT_EQ(receipts().title()->text(), u"Receipt"_s);
+}
+
+TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
+{
+    writePicture(QDir(libraryPath()).filePath(u"Receipts/tall.png"_s), QSize(100, 1000));
+    writeFile(QDir(libraryPath()).filePath(u"Receipts/mail.EML"_s), "From: a@b.c\r\n\r\nHello");
+    writeFile(QDir(libraryPath()).filePath(u"Receipts/notes.txt"_s), "not a picture");
+    openOne(
+        { Attachment(u"Receipts/tall.png"_s, u"tall.png"_s), Attachment(u"Receipts/gone.pdf"_s, u"gone.pdf"_s),
+            Attachment(u"Receipts/mail.EML"_s, u"mail.EML"_s), Attachment(u"Receipts/notes.txt"_s, u"notes.txt"_s) },
+        ExpenseKind::mileage);
+    EXPECT_TRUE(receipts().readAgain()->isHidden()); // a trip is not read again
+    const QList<ReceiptThumb*> tiles = receipts().thumbs();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_TRUE(eventually([&tiles] { return tiles[0]->hasPicture(); }));
+    EXPECT_EQ(ReceiptThumb::faceSize(QSize(100, 1000)), QSize(28, 280));
+    EXPECT_EQ(tiles[0]->sizeHint().height(), 280 + 6);
+    EXPECT_TRUE(tiles[1]->showsMissing());
+    EXPECT_TRUE(tiles[2]->hasPicture()); // the e-mail's icon, at once
+    QTest::qWait(50);
+    EXPECT_FALSE(tiles[3]->hasPicture()); // no picture: the spinner stays
+    EXPECT_FALSE(tiles[3]->showsMissing());
+    EXPECT_EQ(tiles[0]->accessibleName(), u"Receipt tall.png"_s);
+
+    QStringList opened;
+    ReceiptThumb::opener() = [&opened](const QString& path) { opened.append(path); };
+    QStringList revealed;
+    m_model->reveal = [&revealed](const QString& path) { revealed.append(path); };
+    QTest::mouseClick(tiles[0], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseDClick(tiles[0], Qt::LeftButton, {}, QPoint(10, 10));
+    tiles[0]->openButton()->click();
+    tiles[0]->revealButton()->click();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(revealed, QStringList { tiles[0]->path() });
+    ReceiptThumb::opener() = nullptr;
+}
+
+// A PDF gives its first page 520 pixels wide; an image is decoded down to at most twice a tile.
+TEST_F(ReceiptsTest, PicturesAreMadeSmall)
+{
+    const QString big = writePicture(tempPath(u"big.png"_s), QSize(3000, 2000));
+    const std::optional<QImage> picture = ThumbnailLoader::make(big);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_LE(qint64(picture->width()) * picture->height(), 520 * 560);
+    EXPECT_FALSE(ThumbnailLoader::make(tempPath(u"missing.pdf"_s)).has_value());
+
+    // However many tiles ask at once, four pictures are made at a time.
+    QList<QFuture<std::optional<QImage>>> pictures;
+    for (int i = 0; i < 12; ++i)
+        pictures.append(ThumbnailLoader::load(big));
+    int most = 0;
+    const auto allDone = [&pictures] {
+        return std::all_of(pictures.begin(), pictures.end(), [](const auto& f) { return f.isFinished(); });
+    };
+    while (!allDone()) {
+        most = std::max(most, ThumbnailLoader::running());
+        QThread::msleep(1);
+    }
+    EXPECT_LE(most, ThumbnailLoader::kAtOnce);
+    EXPECT_GT(most, 0);
+    EXPECT_TRUE(pictures.last().result().has_value());
+}
