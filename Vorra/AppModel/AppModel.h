@@ -202,6 +202,9 @@ public:
         const std::optional<QString>& body = std::nullopt, const std::optional<QString>& subject = std::nullopt);
     void savePDF(const QUuid& document);
     std::optional<QByteArray> pdfData(const QUuid& document) const;
+    // The PDF of a document as given (the live preview's draft), drawn with the books as they are
+    // now, the business logo and today's day.
+    QByteArray pdfData(const Document& document) const;
     std::optional<QString> archivePDF(const QUuid& document);
     QString pdfName(const Document& document) const;
     void duplicate(const QUuid& document);

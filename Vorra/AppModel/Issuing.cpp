@@ -102,8 +102,13 @@ std::optional<QByteArray> AppModel::pdfData(const QUuid& id) const
     const std::optional<Document> document = m_lib.document(id);
     if (!document)
         return std::nullopt;
+    return pdfData(*document);
+}
+
+QByteArray AppModel::pdfData(const Document& document) const
+{
     const std::optional<QImage> logo = ModelActions::businessLogo(*m_documents, m_store, m_lib.business);
-    return InvoicePDF::render(*document, m_lib, logo, Day::today());
+    return InvoicePDF::render(document, m_lib, logo, Day::today());
 }
 
 std::optional<QString> AppModel::archivePDF(const QUuid& id)

@@ -2,25 +2,14 @@
 
 #include "Money/MoneyFormat.h"
 #include "Tax/TaxRates.h"
-#include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
 #include <QMenu>
-#include <QPainter>
-
-namespace {
-constexpr int kCaret = 10; // room for the small caret after the text
-}
 
 RateMenu::RateMenu(bool india, const QString& label, QWidget* parent)
-    : QToolButton(parent)
+    : PullDown(Theme::Typo::amount(), parent)
     , m_label(label)
 {
-    setFont(Theme::Typo::amount());
-    setAutoRaise(true);
-    setPopupMode(QToolButton::InstantPopup);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buildMenu(india);
     setRate(0);
 }
@@ -54,30 +43,4 @@ QString RateMenu::face() const
 {
     const QString rate = MoneyFormat::rate(m_rate);
     return m_label.isEmpty() ? rate : m_label + QLatin1Char(' ') + rate;
-}
-
-QSize RateMenu::sizeHint() const
-{
-    return { fontMetrics().horizontalAdvance(face()) + kCaret + 4, 22 };
-}
-
-void RateMenu::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Theme::Appearance a = Theme::appearance(this);
-    if (isDown() || underMouse()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::color(Theme::wash, a));
-        p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
-    }
-    p.setPen(Theme::color(Theme::ink, a));
-    const QRectF text = QRectF(rect()).adjusted(2, 0, -kCaret - 2, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, face());
-    // A small downward caret.
-    const QPointF c(width() - kCaret / 2.0 - 2, height() / 2.0);
-    QPen pen(Theme::color(Theme::ink3, a), 1.3);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.drawPolyline(QPolygonF({ c + QPointF(-3, -1.5), c + QPointF(0, 1.5), c + QPointF(3, -1.5) }));
 }

@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QToolButton>
+#include "PullDown.h"
 
 // A tax rate in basis points chosen from a menu: the current GST rates in India (the older ones in
 // "Older slabs"), the common rates elsewhere. Its face is the caller's label, a space and the rate
 // ("18%"), or the rate alone; a rate in neither list shows as it is. A choice is reported through
 // rateChosen; the caller sets the rate back with setRate.
-class RateMenu : public QToolButton {
+class RateMenu : public PullDown {
     Q_OBJECT
 public:
     RateMenu(bool india, const QString& label, QWidget* parent = nullptr);
 
     qint64 rate() const { return m_rate; }
     void setRate(qint64 basisPoints);
-    // The text on the button.
-    QString face() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QString face() const override;
 
 signals:
     void rateChosen(qint64 basisPoints);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildMenu(bool india);

@@ -28,6 +28,11 @@ bool ScreenStack::hasFactory(Screen screen)
     return factories().contains(int(screen));
 }
 
+ScreenStack::Factory ScreenStack::factory(Screen screen)
+{
+    return factories().value(int(screen));
+}
+
 ScreenStack::ScreenStack(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)

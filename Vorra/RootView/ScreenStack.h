@@ -25,6 +25,8 @@ public:
 
     static void registerFactory(Screen screen, Factory factory);
     static bool hasFactory(Screen screen);
+    // The factory registered for a case, or an empty one.
+    static Factory factory(Screen screen);
 
     explicit ScreenStack(AppModel& model, QWidget* parent = nullptr);
 

@@ -33,6 +33,11 @@ bool SheetHost::hasFactory(Sheet::Kind kind)
     return factories().contains(int(kind));
 }
 
+SheetHost::Factory SheetHost::factory(Sheet::Kind kind)
+{
+    return factories().value(int(kind));
+}
+
 SheetHost::SheetHost(AppModel& model, QWidget* window)
     : QObject(window)
     , m_model(model)
@@ -88,8 +93,8 @@ QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
 
 QDialog* SheetHost::make(AppModel& model, const Sheet& sheet, QWidget* parent)
 {
-    const Factory factory = factories().value(int(sheet.kind));
-    return factory ? factory(model, sheet, parent) : placeholder(sheet, parent);
+    const Factory made = factory(sheet.kind);
+    return made ? made(model, sheet, parent) : placeholder(sheet, parent);
 }
 
 QDialog* SheetHost::placeholder(const Sheet& sheet, QWidget* parent)

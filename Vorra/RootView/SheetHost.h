@@ -29,6 +29,8 @@ public:
 
     static void registerFactory(Sheet::Kind kind, Factory factory);
     static bool hasFactory(Sheet::Kind kind);
+    // The factory registered for a kind, or an empty one.
+    static Factory factory(Sheet::Kind kind);
 
     SheetHost(AppModel& model, QWidget* window);
     ~SheetHost() override;

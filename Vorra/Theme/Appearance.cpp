@@ -1,10 +1,10 @@
 #include "Appearance.h"
 
+#include "ControlStyle.h"
 #include "PortalSetting.h"
 #include "Typo.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -103,7 +103,7 @@ void setUpApplication()
 {
     // Read the platform's palette before the style and our palette replace it.
     DesktopAppearance& desktop = DesktopAppearance::shared();
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new ControlStyle);
     QApplication::setFont(Typo::body());
     desktop.apply(desktop.current());
 }

@@ -1,8 +1,11 @@
 #include "Slip.h"
 
 #include "SlipShape.h"
+#include "Theme.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,8 +48,27 @@ void Slip::applyInsets()
     m_content->setContentsMargins(kSide + 12, kTop + 9, kSide + 12, kBottom + (m_torn ? 13 : 9));
 }
 
+// The slip and its shadow are drawn once per size, look and appearance and kept: the shadow's
+// widened strokes along a torn edge are slow to draw.
 void Slip::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    SlipPainter::paint(p, slipRect(), m_selected, m_torn, this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("vorra-slip:%1x%2:%3%4:%5:%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(int(m_selected))
+                            .arg(int(m_torn))
+                            .arg(int(Theme::appearance(this)))
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        SlipPainter::paint(painter, slipRect(), m_selected, m_torn, this);
+        painter.end();
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter(this).drawPixmap(0, 0, picture);
 }

@@ -39,6 +39,47 @@ Look lookOf(VorraButton::Kind kind)
 
 constexpr int kSymbolGap = 5;
 
+// The fill and the outline of a kind.
+void paintBackground(QPainter& p, const QRectF& box, VorraButton::Kind kind, bool down, Theme::Appearance a)
+{
+    const Look look = lookOf(kind);
+    const qreal radius = Theme::Radius::control;
+    if (down)
+        Shapes::fillRounded(p, box, radius, Theme::color(look.pressedFill, a));
+    else if (look.fill)
+        Shapes::fillRounded(p, box, radius, Theme::color(*look.fill, a));
+
+    switch (kind) {
+    case VorraButton::Kind::primary: {
+        QColor highlight = Theme::color(Theme::onTin, a);
+        highlight.setAlphaF(0.18f);
+        Shapes::strokeInside(p, box.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, highlight, 1);
+        break;
+    }
+    case VorraButton::Kind::secondary:
+        Shapes::strokeInside(p, box, radius, Theme::color(Theme::ruleStrong, a), 1);
+        break;
+    case VorraButton::Kind::danger: {
+        QColor border = Theme::color(Theme::brick, a);
+        border.setAlphaF(border.alphaF() * 0.4f);
+        Shapes::strokeInside(p, box, radius, border, 1);
+        break;
+    }
+    case VorraButton::Kind::quiet:
+        break;
+    }
+}
+
+const QFont& fontOf(VorraButton::Kind kind)
+{
+    return kind == VorraButton::Kind::primary ? Theme::Typo::bodyStrong() : Theme::Typo::body();
+}
+
+int paddingOf(VorraButton::Kind kind)
+{
+    return kind == VorraButton::Kind::quiet ? 8 : 13;
+}
+
 } // namespace
 
 VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
@@ -53,7 +94,7 @@ VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
 void VorraButton::setKind(Kind kind)
 {
     m_kind = kind;
-    setFont(kind == Kind::primary ? Theme::Typo::bodyStrong() : Theme::Typo::body());
+    setFont(fontOf(kind));
     setSizePolicy(m_wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
     update();
@@ -74,7 +115,28 @@ void VorraButton::setSymbol(const QString& symbol)
 
 int VorraButton::padding() const
 {
-    return m_kind == Kind::quiet ? 8 : 13;
+    return paddingOf(m_kind);
+}
+
+void VorraButton::paint(
+    QPainter& painter, const QRectF& box, Kind kind, const QString& text, bool down, const QWidget* widget)
+{
+    const Theme::Appearance a = Theme::appearance(widget);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter, box, kind, down, a);
+    painter.setFont(fontOf(kind));
+    painter.setPen(Theme::color(lookOf(kind).text, a));
+    const QFontMetrics fm(fontOf(kind));
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+        fm.elidedText(text, Qt::ElideRight, std::max(0, int(box.width()) - 2 * paddingOf(kind))));
+    painter.restore();
+}
+
+QSize VorraButton::sizeFor(Kind kind, const QString& text)
+{
+    const int textWidth = int(std::ceil(QFontMetricsF(fontOf(kind)).horizontalAdvance(text))) + 1;
+    return { 2 * paddingOf(kind) + textWidth, lookOf(kind).height };
 }
 
 int VorraButton::symbolSide() const
@@ -118,30 +180,7 @@ void VorraButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect());
     const qreal radius = Theme::Radius::control;
 
-    if (isDown())
-        Shapes::fillRounded(p, box, radius, Theme::color(look.pressedFill, a));
-    else if (look.fill)
-        Shapes::fillRounded(p, box, radius, Theme::color(*look.fill, a));
-
-    switch (m_kind) {
-    case Kind::primary: {
-        QColor highlight = Theme::color(Theme::onTin, a);
-        highlight.setAlphaF(0.18f);
-        Shapes::strokeInside(p, box.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, highlight, 1);
-        break;
-    }
-    case Kind::secondary:
-        Shapes::strokeInside(p, box, radius, Theme::color(Theme::ruleStrong, a), 1);
-        break;
-    case Kind::danger: {
-        QColor border = Theme::color(Theme::brick, a);
-        border.setAlphaF(border.alphaF() * 0.4f);
-        Shapes::strokeInside(p, box, radius, border, 1);
-        break;
-    }
-    case Kind::quiet:
-        break;
-    }
+    paintBackground(p, box, m_kind, isDown(), a);
     if (m_keyboardFocus && hasFocus())
         Shapes::strokeInside(p, box, radius, Theme::color(Theme::coin, a), 1.4);
 

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+class QPainter;
+
 // The application's text button in one of four looks. The text is a button text: a "&" of data
 // must be doubled (escapeMnemonic). An optional symbol stands before the text; a button with a
 // symbol and no text needs an accessible name from its caller.
@@ -22,6 +24,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // A text button of a kind drawn in a rectangle (pressed when `down`), for delegates that paint
+    // their rows' buttons themselves; its natural size.
+    static void paint(
+        QPainter& painter, const QRectF& box, Kind kind, const QString& text, bool down, const QWidget* widget);
+    static QSize sizeFor(Kind kind, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -95,10 +95,12 @@ struct TaxSums {
 
 QList<qint64> amountsIn(QStringView line)
 {
-    // A currency marker directly before a digit (the letters R and Z too, as text recognition reads
-    // the rupee sign) goes with at most one following space; the character before it stays.
+    // A currency marker directly before a digit (the letters R, Z and X too, as text recognition
+    // reads the rupee sign) goes with at most one following space; the character before it stays.
     static const QRegularExpression markers
-        = ReceiptPatterns::compile(uR"((^|[\s:(])(₹|Rs\.?|INR|USD|EUR|GBP|AED|R|Z|\$|€|£)\s?(?=\d))");
+        = ReceiptPatterns::compile(uR"((^|[\s:(])(₹|Rs\.?|INR|USD|EUR|GBP|AED|R|Z|X|\$|€|£)\s?(?=\d))");
+    // Recognition sometimes leaves a space before a comma group: «12 ,390.00» is 12,390.00.
+    static const QRegularExpression looseGroups = ReceiptPatterns::compile(uR"((?<=\d) (?=,\d{2,3}(?!\d)))");
     // Tax rates and discounts in percent. A match never starts inside a run of digits: the same
     // match from the start of the run would come first, so the look-behind changes no result and
     // keeps a long run of digits from being rescanned from each of its positions.
@@ -119,6 +121,7 @@ QList<qint64> amountsIn(QStringView line)
 
     QString text = line.toString();
     text.replace(markers, u"\\1 "_s);
+    text.replace(looseGroups, QString());
     text.replace(percentages, u" "_s);
     text.replace(codes, u" "_s);
     text.replace(longNumbers, u" "_s);

@@ -13,6 +13,7 @@
 #include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
 #include "Fixtures/LargeLibrary.h"
+#include "LargeBooks.h"
 #include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
 
@@ -34,31 +35,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int argc = 1;
-char name[] = "ExpensesViewBench";
-char* argv[] = { name, nullptr };
-
-struct Setup {
-    QApplication* app;
-    QTemporaryDir temp;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    std::unique_ptr<AppModel> model;
-
-    Setup()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        Theme::setUpApplication();
-        model = std::make_unique<AppModel>(temp.filePath(u"Library"_s), scheduler);
-        model->setLib(makeLargeLibrary());
-        model->setScreen(Screen::expenses);
-    }
-};
-
-Setup& setup()
+LargeBooks& setup()
 {
-    static Setup instance;
-    return instance;
+    static LargeBooks& books = []() -> LargeBooks& {
+        LargeBooks& made = LargeBooks::get();
+        made.model->setScreen(Screen::expenses);
+        return made;
+    }();
+    return books;
 }
 
 AppModel& model()
@@ -66,23 +50,7 @@ AppModel& model()
     return *setup().model;
 }
 
-// The screen in a window of the main window's size less the rail.
-struct ScreenWindow {
-    QWidget window;
-    ExpensesView* view;
-
-    ScreenWindow()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new ExpensesView(model());
-        layout->addWidget(view);
-        window.resize(1124, 820);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QApplication::processEvents();
-    }
-};
+using ExpensesViewWindow = ScreenWindow<ExpensesView>;
 
 } // namespace
 
@@ -99,7 +67,7 @@ static void openScreen(benchmark::State& state)
         state.PauseTiming();
         model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
         state.ResumeTiming();
-        auto* screen = new ScreenWindow;
+        auto* screen = new ExpensesViewWindow;
         benchmark::DoNotOptimize(screen->window.grab());
         state.PauseTiming();
         delete screen;
@@ -121,7 +89,7 @@ static void searchKeystroke(benchmark::State& state)
 {
     setup();
     model().setSelectedExpense(std::nullopt);
-    ScreenWindow screen;
+    ExpensesViewWindow screen;
     QLineEdit* search = screen.view->list()->search()->lineEdit();
     search->setFocus();
     QTest::keyClicks(search, u"tra"_s);
@@ -144,7 +112,7 @@ static void paintScreenful(benchmark::State& state)
 {
     setup();
     model().setSelectedExpense(std::nullopt);
-    ScreenWindow screen;
+    ExpensesViewWindow screen;
     ExpenseListView* rows = screen.view->list()->view();
     QScrollBar* bar = rows->verticalScrollBar();
     int value = 0;
@@ -173,7 +141,7 @@ static void selectFillsEditor(benchmark::State& state)
 {
     setup();
     model().setSelectedExpense(std::nullopt);
-    ScreenWindow screen;
+    ExpensesViewWindow screen;
     ExpenseListView* rows = screen.view->list()->view();
     const QPoint second = rows->visualRect(rows->model()->index(2, 0)).center();
     const QPoint third = rows->visualRect(rows->model()->index(3, 0)).center();
@@ -291,7 +259,7 @@ static void hugeReceipts(benchmark::State& state)
         = { Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/long.pdf"_s, u"long.pdf"_s) };
     model().update(expense);
     model().setSelectedExpense(std::nullopt);
-    ScreenWindow screen;
+    ExpensesViewWindow screen;
     qint64 longestStall = 0;
     const double before = memoryMB("VmRSS:");
     resetPeakMemory();

@@ -13,6 +13,8 @@ class ScreenStackTest : public ShellTest { };
 
 TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
 {
+    registerStandardScreens();
+    const ScreenStack::Factory standard = ScreenStack::factory(Screen::reports);
     int made = 0;
     ScreenStack::registerFactory(Screen::reports, [&made](AppModel&) {
         ++made;
@@ -34,7 +36,7 @@ TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
     m_model->setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(view.screens()->current(), reports);
-    ScreenStack::registerFactory(Screen::reports, nullptr);
+    ScreenStack::registerFactory(Screen::reports, standard);
 }
 
 TEST(DeferredRefresh, RunsOncePerTurnAndWaitsWhileHidden)

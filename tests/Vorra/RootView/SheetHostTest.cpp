@@ -65,6 +65,8 @@ TEST_F(SheetHostTest, BankResultShowsItsTextAlone)
 
 TEST_F(SheetHostTest, RegisteredFactoriesMakeTheSheetsAndANewSheetReplacesTheOld)
 {
+    registerStandardSheets();
+    const SheetHost::Factory standard = SheetHost::factory(Sheet::Kind::payment);
     SheetHost::registerFactory(Sheet::Kind::payment,
         [](AppModel&, const Sheet& sheet, QWidget* parent) { return new RecordSheet(sheet.record, parent); });
     root();
@@ -88,7 +90,7 @@ TEST_F(SheetHostTest, RegisteredFactoriesMakeTheSheetsAndANewSheetReplacesTheOld
     m_model->setSheet(std::nullopt);
     EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
     EXPECT_FALSE(replaced->isVisible());
-    SheetHost::registerFactory(Sheet::Kind::payment, nullptr);
+    SheetHost::registerFactory(Sheet::Kind::payment, standard);
 }
 
 TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)

@@ -186,8 +186,8 @@ TEST_F(ReadBack, CafePicture)
 TEST_F(ReadBack, ElectronicsShopPicture)
 {
     const ReceiptGuess guess = scan(writePNG(u"Völtmart 收据 🧾.png"_s, Fixtures::hardwareReceipt()));
-    // Recognition does not know the rupee sign of the total; the tax and the vendor's state are
-    // what the self-test reads from this receipt.
+    // Recognition reads the total's rupee sign as an X and splits its comma group.
+    EXPECT_EQ(guess.total, 1'239'000);
     EXPECT_EQ(guess.date, Day(2026, 10, 3));
     EXPECT_EQ(guess.tax, 189'000);
     EXPECT_EQ(guess.taxSplit, (TaxSplit { 0, 0, 189'000, 0 }));

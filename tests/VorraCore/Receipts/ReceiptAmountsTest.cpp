@@ -28,6 +28,9 @@ TEST(ReceiptAmounts, ReadsTheAmountsOfOneLine)
         { u"Total:Rs.500"_s, { 50000 } },
         { u"Amount R 250"_s, { 25000 } },
         { u"Total Z450"_s, { 45000 } },
+        // The rupee sign read as X, and a space left before a comma group.
+        { u"Total Amount X12 ,390.00"_s, { 1239000 } },
+        { u"₹1 ,23,456.00"_s, { 12345600 } },
         { u"USD12.50"_s, { 1250 } },
         { u"Total (INR)1,180.00"_s, { 118000 } },
         { u"MRP ₹1,299.00 ₹999.00"_s, { 129900, 99900 } },

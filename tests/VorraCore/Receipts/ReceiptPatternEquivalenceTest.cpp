@@ -88,7 +88,8 @@ std::vector<std::string> plainDates(const QString& input, DateOrder order)
 std::vector<qint64> plainAmounts(QStringView line)
 {
     static const QRegularExpression markers
-        = ReceiptPatterns::compile(uR"((^|[\s:(])(₹|Rs\.?|INR|USD|EUR|GBP|AED|R|Z|\$|€|£)\s?(?=\d))");
+        = ReceiptPatterns::compile(uR"((^|[\s:(])(₹|Rs\.?|INR|USD|EUR|GBP|AED|R|Z|X|\$|€|£)\s?(?=\d))");
+    static const QRegularExpression looseGroups = ReceiptPatterns::compile(uR"((?<=\d) (?=,\d{2,3}(?!\d)))");
     static const QRegularExpression percentages = ReceiptPatterns::compile(uR"(\d+(\.\d+)?\s*%)");
     static const QRegularExpression codes = ReceiptPatterns::compile(uR"([0-9A-Z]{15})");
     static const QRegularExpression longNumbers = ReceiptPatterns::compile(uR"((?<![\d,.])\d{7,}(?![\d,.]))");
@@ -97,6 +98,7 @@ std::vector<qint64> plainAmounts(QStringView line)
         uR"((?<![\w.])-?\d{1,3}(?:,\d{2,3})+(?:\.\d{1,2})?(?![\d])|(?<![\w.,])-?\d+(?:\.\d{1,2})?(?![\d,]))");
     QString text = line.toString();
     text.replace(markers, u"\\1 "_s);
+    text.replace(looseGroups, QString());
     text.replace(percentages, u" "_s);
     text.replace(codes, u" "_s);
     text.replace(longNumbers, u" "_s);

@@ -1,0 +1,204 @@
+#include "BankListView.h"
+
+#include "BankActions.h"
+#include "BankLineModel.h"
+#include "BankSuggestions.h"
+
+#include "AppModel/AppModel.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class BankRowDelegate : public QStyledItemDelegate {
+public:
+    BankRowDelegate(BankListView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int row = index.row();
+        return { m_view->viewport()->width(),
+            BankRow::height(
+                m_view->line(row), m_view->content(row), m_view->amount(row), m_view->viewport()->width()) };
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    BankListView* m_view;
+};
+
+QString menuText(QString text)
+{
+    return text.replace(u'&', u"&&"_s);
+}
+
+} // namespace
+
+BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestions& suggestions, QWidget* parent)
+    : QListView(parent)
+    , m_model(model)
+    , m_lines(lines)
+    , m_suggestions(suggestions)
+{
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setModel(&m_lines);
+    setItemDelegate(new BankRowDelegate(this));
+}
+
+BankRow::Content BankListView::content(int row) const
+{
+    return BankRow::content(m_model.lib(), m_lines.line(row), m_suggestions);
+}
+
+BankRow::Geometry BankListView::rowGeometry(int row) const
+{
+    const BankTransaction& line = m_lines.line(row);
+    return BankRow::layout(line, content(row), BankRow::amountText(m_model.lib(), line), viewport()->width(), 0);
+}
+
+void BankRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int row = index.row();
+    const BankRow::Content content = m_view->content(row);
+    const BankTransaction& line = m_view->line(row);
+    const QString amount = m_view->amount(row);
+    const BankRow::Geometry g = BankRow::layout(line, content, amount, m_view->viewport()->width(), option.rect.top());
+    BankRow::paint(*painter, line, content, amount, g, option.widget);
+}
+
+const BankTransaction& BankListView::line(int row) const
+{
+    return m_lines.line(row);
+}
+
+QString BankListView::amount(int row) const
+{
+    return BankRow::amountText(m_model.lib(), m_lines.line(row));
+}
+
+QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAccessibleName(u"Actions for this bank line"_s);
+    const QUuid id = line.id;
+    const auto addDelete = [&] {
+        QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
+        remove->setProperty("destructive", true);
+    };
+    if (line.isMatched() || line.ignored) {
+        menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
+        menu->addSeparator();
+        addDelete();
+        return menu;
+    }
+    if (line.amount < 0) {
+        menu->addAction(u"Create Expense"_s, menu, [&model, id] { BankActions::createExpense(model, id); });
+        const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(model.lib(), line);
+        if (!expenses.isEmpty()) {
+            QMenu* sub = menu->addMenu(u"Match to Expense"_s);
+            for (const BankActions::Choice& choice : expenses) {
+                const QUuid expense = choice.id;
+                sub->addAction(menuText(choice.title), menu,
+                    [&model, id, expense] { BankActions::matchExpense(model, id, expense); });
+            }
+        }
+    } else {
+        const QList<BankActions::Choice> invoices = BankActions::openInvoices(model.lib());
+        if (!invoices.isEmpty()) {
+            QMenu* sub = menu->addMenu(u"Record as Payment On"_s);
+            for (const BankActions::Choice& choice : invoices) {
+                const QUuid invoice = choice.id;
+                sub->addAction(menuText(choice.title), menu,
+                    [&model, id, invoice] { BankActions::payInvoice(model, id, invoice); });
+            }
+        }
+    }
+    menu->addSeparator();
+    menu->addAction(u"Set Aside"_s, menu, [&model, id] { BankActions::setAside(model, id); });
+    menu->addSeparator();
+    addDelete();
+    return menu;
+}
+
+void BankListView::clickAt(int row, QPoint point)
+{
+    if (row < 0 || row >= m_lines.rowCount())
+        return;
+    const BankTransaction line = m_lines.line(row);
+    const BankRow::Content content = this->content(row);
+    const BankRow::Geometry g = BankRow::layout(line, content, amount(row), viewport()->width(), 0);
+    if (g.menu.adjusted(-4, -4, 4, 4).contains(point)) {
+        QMenu* menu = actionsMenu(m_model, line, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QRect at = visualRect(m_lines.index(row));
+        menu->popup(viewport()->mapToGlobal(QPoint(g.menu.left(), at.top() + g.menu.bottom() + 2)));
+        return;
+    }
+    if (g.link.contains(point)) {
+        if (content.block == BankRow::Content::Block::expenseLink) {
+            m_model.setSelectedExpense(content.linkTarget);
+            m_model.setScreen(Screen::expenses);
+        } else {
+            m_model.setDocKind(DocKind::invoice);
+            m_model.setDocFilter(DocFilter::all);
+            m_model.setSelectedDoc(content.linkTarget);
+            m_model.setScreen(Screen::invoices);
+        }
+        return;
+    }
+    for (qsizetype i = 0; i < g.matchButtons.size(); ++i) {
+        if (g.matchButtons.at(i).contains(point)) {
+            BankActions::matchSuggestion(m_model, line.id, content.suggestions.at(i).suggestion);
+            return;
+        }
+    }
+}
+
+void BankListView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        clickAt(index.row(), at - QPoint(0, visualRect(index).top()));
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void BankListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    bool active = false;
+    if (index.isValid()) {
+        const QPoint inside = at - QPoint(0, visualRect(index).top());
+        const BankRow::Geometry g = rowGeometry(index.row());
+        active = g.menu.contains(inside) || g.link.contains(inside)
+            || std::any_of(
+                g.matchButtons.begin(), g.matchButtons.end(), [&](const QRect& r) { return r.contains(inside); });
+    }
+    viewport()->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
+}

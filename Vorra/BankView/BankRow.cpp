@@ -1,0 +1,292 @@
+#include "BankRow.h"
+
+#include "BankSuggestions.h"
+
+#include "Money/MoneyFormat.h"
+#include "Theme/Icons.h"
+#include "Theme/Shapes.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BankRow {
+
+namespace {
+
+constexpr int kPad = 12;
+constexpr int kColumnGap = 14;
+constexpr int kDateWidth = 36;
+constexpr int kMenuSide = 20;
+constexpr int kNarrationLines = 2;
+
+const QFont& dayFont()
+{
+    static const QFont font = Theme::font(18, QFont::DemiBold, Theme::Design::serif);
+    return font;
+}
+
+const QFont& narrationFont()
+{
+    static const QFont font = Theme::font(12, QFont::Normal, Theme::Design::mono);
+    return font;
+}
+
+const QFont& amountFont()
+{
+    static const QFont font = Theme::font(13, QFont::DemiBold, Theme::Design::mono);
+    return font;
+}
+
+const QString kMatch = u"Match"_s;
+
+int smallHeight()
+{
+    static const int height = QFontMetrics(Theme::Typo::small()).height();
+    return height;
+}
+
+int suggestionTextWidth(const Content::Suggestion& s)
+{
+    return std::max(QFontMetrics(Theme::Typo::smallStrong()).horizontalAdvance(s.title),
+        QFontMetrics(Theme::Typo::small()).horizontalAdvance(s.suggestion.reason));
+}
+
+int suggestionHeight()
+{
+    static const int height = 5
+        + std::max(QFontMetrics(Theme::Typo::smallStrong()).height() + 1 + smallHeight(),
+            VorraButton::sizeFor(VorraButton::Kind::secondary, kMatch).height())
+        + 5;
+    return height;
+}
+
+// The width left to the narration and the suggestions in a card of a row's width.
+int middleWidthOf(int rowWidth, const QString& amount)
+{
+    const int innerWidth = std::max(0, rowWidth - 2 * kSideMargin) - 2 * kPad;
+    const int rightWidth = std::max(QFontMetrics(amountFont()).horizontalAdvance(amount), kMenuSide);
+    return std::max(40, innerWidth - kDateWidth - kColumnGap - rightWidth - kColumnGap);
+}
+
+// One line when the narration fits, else two (the most a card shows).
+int narrationLines(const BankTransaction& line, int width)
+{
+    static const QFontMetrics metrics(narrationFont());
+    return metrics.horizontalAdvance(narration(line)) <= width ? 1 : kNarrationLines;
+}
+
+} // namespace
+
+int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth)
+{
+    static const int narrationLine = QFontMetrics(narrationFont()).lineSpacing();
+    static const int dateHeight = QFontMetrics(dayFont()).height() + 1 + smallHeight();
+    static const int rightHeight = QFontMetrics(amountFont()).height() + kGap + kMenuSide;
+    int middle = narrationLines(line, middleWidthOf(rowWidth, amount)) * narrationLine + kGap;
+    const qsizetype shown = content.block == Content::Block::suggestions ? content.suggestions.size() : 0;
+    middle += shown == 0 ? smallHeight() : int(shown) * suggestionHeight() + int(shown - 1) * kGap;
+    return kPad + std::max({ dateHeight, middle, rightHeight }) + kPad + kGap;
+}
+
+Content content(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
+{
+    Content c;
+    if (const Expense* expense = suggestions.expense(library, line.expenseID)) {
+        c.block = Content::Block::expenseLink;
+        c.linkTitle = u"Expense: "_s + expense->vendor;
+        c.linkTarget = expense->id;
+        return c;
+    }
+    if (const Document* document = suggestions.document(library, line.invoiceID)) {
+        c.block = Content::Block::paymentLink;
+        c.linkTitle = u"Payment on "_s + document->displayNumber() + u" \u00B7 "_s
+            + (document->billTo ? document->billTo->name : QString());
+        c.linkTarget = document->id;
+        return c;
+    }
+    if (line.ignored) {
+        c.block = Content::Block::setAside;
+        c.noCandidate = u"Set aside (not business, or a transfer)"_s;
+        return c;
+    }
+    c.block = Content::Block::suggestions;
+    for (const MatchSuggestion& s : suggestions.forLine(library, line)) {
+        QString title;
+        if (s.target.kind == MatchSuggestion::Kind::invoice) {
+            const Document* document = suggestions.document(library, s.target.id);
+            title = u"Invoice "_s + (document ? document->displayNumber() : QString()) + u" \u00B7 "_s
+                + (document && document->billTo ? document->billTo->name : QString());
+        } else {
+            const Expense* expense = suggestions.expense(library, s.target.id);
+            title = u"Expense: "_s + (expense ? expense->vendor : QString());
+        }
+        c.suggestions.append({ s, title });
+    }
+    if (c.suggestions.isEmpty())
+        c.noCandidate
+            = line.amount < 0 ? u"No expense looks like this one."_s : u"No open invoice looks like this one."_s;
+    return c;
+}
+
+QString amountText(const Library& library, const BankTransaction& line)
+{
+    const QString sign = line.amount > 0 ? u"+"_s : u"\u2212"_s;
+    return sign + MoneyFormat::string(std::abs(line.amount), library.home(), false, true);
+}
+
+QString narration(const BankTransaction& line)
+{
+    return line.text.isEmpty() ? u"No description"_s : line.text;
+}
+
+Geometry layout(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth, int top)
+{
+    Geometry g;
+    const QRect card(kSideMargin, top, std::max(0, rowWidth - 2 * kSideMargin), 0);
+    const int innerLeft = card.left() + kPad;
+    const int innerRight = card.right() + 1 - kPad;
+    const int innerTop = top + kPad;
+
+    const QFontMetrics amountMetrics(amountFont());
+    const int rightWidth = std::max(amountMetrics.horizontalAdvance(amount), kMenuSide);
+    g.amount = QRect(innerRight - rightWidth, innerTop, rightWidth, amountMetrics.height());
+    g.menu = QRect(innerRight - kMenuSide, g.amount.bottom() + 1 + kGap, kMenuSide, kMenuSide);
+    const int rightHeight = amountMetrics.height() + kGap + kMenuSide;
+
+    const QFontMetrics dayMetrics(dayFont());
+    g.date = QRect(innerLeft, innerTop, kDateWidth, dayMetrics.height() + 1 + smallHeight());
+
+    const int middleLeft = innerLeft + kDateWidth + kColumnGap;
+    const int middleWidth = std::max(40, innerRight - rightWidth - kColumnGap - middleLeft);
+    const QFontMetrics narrationMetrics(narrationFont());
+    const int lines = narrationLines(line, middleWidth);
+    g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationMetrics.lineSpacing());
+    int y = g.narration.bottom() + 1 + kGap;
+
+    switch (content.block) {
+    case Content::Block::expenseLink:
+    case Content::Block::paymentLink: {
+        const int width
+            = std::min(middleWidth, 16 + QFontMetrics(Theme::Typo::small()).horizontalAdvance(content.linkTitle) + 2);
+        g.link = QRect(middleLeft, y, width, smallHeight());
+        y += smallHeight();
+        break;
+    }
+    case Content::Block::setAside:
+        g.note = QRect(middleLeft, y, middleWidth, smallHeight());
+        y += smallHeight();
+        break;
+    case Content::Block::suggestions:
+        if (content.suggestions.isEmpty()) {
+            g.note = QRect(middleLeft, y, middleWidth, smallHeight());
+            y += smallHeight();
+            break;
+        }
+        for (qsizetype i = 0; i < content.suggestions.size(); ++i) {
+            if (i > 0)
+                y += kGap;
+            const QSize button = VorraButton::sizeFor(VorraButton::Kind::secondary, kMatch);
+            const int width = std::min(
+                middleWidth, 8 + 11 + 8 + suggestionTextWidth(content.suggestions.at(i)) + 8 + button.width() + 8);
+            const QRect row(middleLeft, y, width, suggestionHeight());
+            g.suggestions.append(row);
+            g.matchButtons.append(QRect(row.right() + 1 - 8 - button.width(),
+                row.top() + (row.height() - button.height()) / 2, button.width(), button.height()));
+            y += row.height();
+        }
+        break;
+    }
+    const int middleHeight = y - innerTop;
+    const int inner = std::max({ g.date.height(), middleHeight, rightHeight });
+    g.height = kPad + inner + kPad + kGap;
+    g.card = QRect(card.left(), top, card.width(), kPad + inner + kPad);
+    return g;
+}
+
+void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
+    const Geometry& g, const QWidget* widget)
+{
+    const Theme::Appearance a = Theme::appearance(widget);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(line.ignored ? 0.6 : 1.0);
+    Shapes::fillRounded(painter, QRectF(g.card), 10, Theme::color(Theme::panel, a));
+    Shapes::strokeInside(
+        painter, QRectF(g.card), 10, Theme::color(line.isOpen() ? Theme::ruleStrong : Theme::rule, a), 1);
+
+    // The day over the month.
+    const QFontMetrics dayMetrics(dayFont());
+    painter.setFont(dayFont());
+    painter.setPen(Theme::color(Theme::ink, a));
+    const QString day = line.date.formatted(u"d");
+    const QString month = line.date.formatted(u"MMM");
+    const int columnWidth
+        = std::max(dayMetrics.horizontalAdvance(day), QFontMetrics(Theme::Typo::small()).horizontalAdvance(month));
+    const int columnLeft = g.date.left() + (g.date.width() - columnWidth) / 2;
+    painter.drawText(
+        QRect(columnLeft, g.date.top(), columnWidth + 4, dayMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, day);
+    painter.setFont(Theme::Typo::small());
+    painter.setPen(Theme::color(Theme::ink3, a));
+    painter.drawText(QRect(columnLeft, g.date.top() + dayMetrics.height() + 1, columnWidth + 4, smallHeight()),
+        Qt::AlignLeft | Qt::AlignVCenter, month);
+
+    // The narration, two lines at most.
+    painter.setFont(narrationFont());
+    painter.setPen(Theme::color(Theme::ink, a));
+    painter.save();
+    painter.setClipRect(g.narration);
+    painter.drawText(
+        g.narration, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere, narration(line));
+    painter.restore();
+
+    const QFontMetrics small(Theme::Typo::small());
+    if (!g.link.isEmpty()) {
+        Icons::paint(
+            painter, u"link", QRectF(g.link.left(), g.link.center().y() - 5, 10, 10), Theme::color(Theme::tin, a));
+        painter.setFont(Theme::Typo::small());
+        painter.setPen(Theme::color(Theme::tin, a));
+        const QRect text = g.link.adjusted(16, 0, 0, 0);
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter, small.elidedText(content.linkTitle, Qt::ElideRight, text.width()));
+    }
+    if (!g.note.isEmpty()) {
+        painter.setFont(Theme::Typo::small());
+        painter.setPen(Theme::color(Theme::ink3, a));
+        painter.drawText(g.note, Qt::AlignLeft | Qt::AlignVCenter,
+            small.elidedText(content.noCandidate, Qt::ElideRight, g.note.width()));
+    }
+    for (qsizetype i = 0; i < g.suggestions.size(); ++i) {
+        const QRect row = g.suggestions.at(i);
+        const Content::Suggestion& s = content.suggestions.at(i);
+        Shapes::fillRounded(painter, QRectF(row), 7, Theme::color(Theme::coinTint, a));
+        Icons::paint(painter, u"sparkle.magnifyingglass", QRectF(row.left() + 8, row.center().y() - 5.5, 11, 11),
+            Theme::color(Theme::coin, a));
+        const QRect button = g.matchButtons.at(i);
+        const int textLeft = row.left() + 8 + 11 + 8;
+        const int textWidth = std::max(0, button.left() - 8 - textLeft);
+        const QFontMetrics strong(Theme::Typo::smallStrong());
+        const int textTop = row.top() + (row.height() - (strong.height() + 1 + small.height())) / 2;
+        painter.setFont(Theme::Typo::smallStrong());
+        painter.setPen(Theme::color(Theme::ink, a));
+        painter.drawText(QRect(textLeft, textTop, textWidth, strong.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            strong.elidedText(s.title, Qt::ElideRight, textWidth));
+        painter.setFont(Theme::Typo::small());
+        painter.setPen(Theme::color(Theme::ink3, a));
+        painter.drawText(QRect(textLeft, textTop + strong.height() + 1, textWidth, small.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, small.elidedText(s.suggestion.reason, Qt::ElideRight, textWidth));
+        VorraButton::paint(painter, QRectF(button), VorraButton::Kind::secondary, kMatch, false, widget);
+    }
+
+    painter.setFont(amountFont());
+    painter.setPen(Theme::color(line.amount > 0 ? Theme::tin : Theme::ink, a));
+    painter.drawText(g.amount, Qt::AlignRight | Qt::AlignVCenter, amount);
+    Icons::paint(painter, u"ellipsis.circle", QRectF(g.menu).adjusted(2, 2, -2, -2), Theme::color(Theme::ink2, a));
+    painter.restore();
+}
+
+} // namespace BankRow

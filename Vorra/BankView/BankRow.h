@@ -1,0 +1,63 @@
+#pragma once
+
+#include "BankImport/Matcher.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class BankSuggestions;
+class QPainter;
+class QWidget;
+
+// The card of one bank line in the bank screen's list: the day, the narration with under it what
+// the line is linked to, that it was set aside, or its best two suggestions (each with "Match");
+// the signed amount at the right over the actions button. Worked out from the books at each
+// drawing; the list paints the cards and turns clicks on their parts into actions.
+namespace BankRow {
+
+// What stands under the narration.
+struct Content {
+    enum class Block { expenseLink, paymentLink, setAside, suggestions };
+
+    struct Suggestion {
+        MatchSuggestion suggestion;
+        QString title;
+    };
+
+    Block block = Block::suggestions;
+    QString linkTitle; // "Expense: vendor" or "Payment on number · client"
+    QUuid linkTarget;
+    QList<Suggestion> suggestions; // at most two, best first
+    QString noCandidate; // in place of suggestions when there are none
+};
+
+Content content(const Library& library, const BankTransaction& line, BankSuggestions& suggestions);
+// "+" before money in, else the minus sign, then the amount in the home currency without a symbol.
+QString amountText(const Library& library, const BankTransaction& line);
+QString narration(const BankTransaction& line);
+
+// Where the parts of a card stand inside the row's rectangle.
+struct Geometry {
+    QRect card;
+    QRect date;
+    QRect narration;
+    QRect link; // the link line's text (expense or payment), or empty
+    QRect note; // the set-aside note or the no-candidate text, or empty
+    QList<QRect> suggestions;
+    QList<QRect> matchButtons;
+    QRect amount;
+    QRect menu;
+    int height = 0; // of the whole row, the gap below included
+};
+
+inline constexpr int kSideMargin = 24;
+inline constexpr int kGap = 6;
+
+// The height of a row with its gap, as layout() gives it, without placing the parts.
+int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth);
+Geometry layout(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth, int top);
+void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
+    const Geometry& geometry, const QWidget* widget);
+
+} // namespace BankRow

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "BankImport/Matcher.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <memory>
+
+// The match suggestions the bank screen shows under its open lines: the two best of the matcher
+// (expenses within a week for money out, open invoices for money in), none for a line that is not
+// open. Asked of an index of the books kept until they change, and remembered per line for as long
+// as that index holds, so scrolling and redrawing never search the books again. The expenses and
+// documents the cards name are found through a table by id kept the same way.
+class BankSuggestions {
+public:
+    static constexpr qint64 kDayWindow = 7;
+    static constexpr int kShown = 2;
+
+    BankSuggestions();
+    ~BankSuggestions();
+
+    QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
+    // The first expense or document of the books with the id, or null.
+    const Expense* expense(const Library& library, const std::optional<QUuid>& id);
+    const Document* document(const Library& library, const std::optional<QUuid>& id);
+
+private:
+    RecordList<Expense> m_expenses;
+    QHash<QUuid, qsizetype> m_expenseAt;
+    bool m_expensesKnown = false;
+    RecordList<Document> m_documents;
+    QHash<QUuid, qsizetype> m_documentAt;
+    bool m_documentsKnown = false;
+
+    std::unique_ptr<Matcher::Index> m_index;
+    QHash<QUuid, QList<MatchSuggestion>> m_known;
+};

@@ -1,0 +1,171 @@
+#include "BankView.h"
+
+#include "BankActions.h"
+#include "BankLineModel.h"
+#include "BankListView.h"
+#include "BankSuggestions.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/SegmentPicker.h"
+#include "Money/MoneyFormat.h"
+#include "RootView/DeferredRefresh.h"
+#include "RootView/PageHeader.h"
+#include "Theme/EmptyState.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+qint64 openLines(const Library& library)
+{
+    qint64 open = 0;
+    for (const BankTransaction& line : library.transactions)
+        open += line.isOpen() ? 1 : 0;
+    return open;
+}
+
+} // namespace
+
+BankView::BankView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_suggestions(std::make_unique<BankSuggestions>())
+    , m_lines(std::make_unique<BankLineModel>())
+{
+    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
+    m_refresh->watch(&m_model, &AppModel::libChanged);
+    m_refresh->watch(&m_model, &AppModel::bankFilterChanged);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* trailing = new QWidget;
+    auto* buttons = new QHBoxLayout(trailing);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_match = new VorraButton(VorraButton::Kind::secondary, u"Match the Obvious Ones"_s);
+    connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
+    m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
+    m_import->setSymbol(u"tray.and.arrow.down"_s);
+    connect(m_import, &VorraButton::clicked, this, [this] { m_model.importStatement(); });
+    buttons->addWidget(m_match);
+    buttons->addWidget(m_import);
+    column->addWidget(new PageHeader(
+        u"Bank"_s, u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing));
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(24, 0, 24, 10);
+    m_tabs = new SegmentPicker;
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(index); });
+    tabRow->addWidget(m_tabs);
+    tabRow->addStretch(1);
+    m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
+    tabRow->addWidget(m_summary);
+    column->addLayout(tabRow);
+
+    m_content = new QStackedWidget;
+    m_list = new BankListView(m_model, *m_lines, *m_suggestions);
+    m_content->addWidget(m_list);
+    column->addWidget(m_content, 1);
+
+    refresh();
+}
+
+BankView::~BankView()
+{
+    delete m_content; // the list goes before its model
+}
+
+QStringList BankView::tabTitles(qint64 openCount)
+{
+    return { u"To match ("_s + QString::number(openCount) + u')', u"Matched"_s, u"All"_s };
+}
+
+QString BankView::summary(const Library& library, int tab)
+{
+    qint64 in = 0;
+    qint64 out = 0;
+    for (const BankTransaction& line : library.transactions) {
+        if (!BankLineModel::shows(tab, line))
+            continue;
+        if (line.amount > 0)
+            in += line.amount;
+        else
+            out -= line.amount;
+    }
+    const Currency home = library.home();
+    return u"In "_s + MoneyFormat::string(in, home, true, true) + u" \u00B7 Out "_s
+        + MoneyFormat::string(out, home, true, true);
+}
+
+void BankView::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void BankView::refresh()
+{
+    const Library& library = m_model.lib();
+    const int tab = m_model.bankFilter();
+    const qint64 open = openLines(library);
+    m_match->setVisible(open > 0);
+    const QStringList titles = tabTitles(open);
+    if (m_tabs->items() != titles)
+        m_tabs->setItems(titles);
+    m_tabs->setSelection(tab == 0 || tab == 1 ? tab : 2);
+    m_summary->setTextIfChanged(summary(library, tab));
+
+    m_lines->refresh(library, tab);
+    if (library.transactions.isEmpty()) {
+        showPlaceholder(u"building.columns"_s, u"No statements yet"_s,
+            u"Export a statement from your bank\u2019s website as CSV, OFX or QIF (or use Gridform to turn a PDF "
+            u"statement into CSV), then import it or drop it here. Nothing is uploaded."_s,
+            true);
+    } else if (m_lines->rowCount() == 0) {
+        if (tab == 0)
+            showPlaceholder(u"checkmark.circle"_s, u"Everything is matched"_s,
+                u"Every bank line is paired with an expense or a payment, or set aside."_s, false);
+        else
+            showPlaceholder(u"checkmark.circle"_s, u"Nothing here"_s, QString(), false);
+    } else {
+        if (m_placeholder) {
+            m_content->removeWidget(m_placeholder);
+            m_placeholder->deleteLater();
+            m_placeholder = nullptr;
+            m_placeholderKey.clear();
+        }
+        m_content->setCurrentWidget(m_list);
+        m_list->viewport()->update();
+    }
+}
+
+void BankView::showPlaceholder(const QString& symbol, const QString& title, const QString& message, bool import)
+{
+    if (m_placeholder && m_placeholderKey == title)
+        return;
+    if (m_placeholder) {
+        m_content->removeWidget(m_placeholder);
+        m_placeholder->deleteLater();
+    }
+    m_placeholderKey = title;
+    m_placeholder = new EmptyState(symbol, title, message,
+        import ? std::optional<QString>(u"Import Statement\u2026"_s) : std::nullopt,
+        import ? std::function<void()>([this] { m_model.importStatement(); }) : std::function<void()>());
+    m_content->addWidget(m_placeholder);
+    m_content->setCurrentWidget(m_placeholder);
+}
+
+void BankView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}

@@ -1,0 +1,169 @@
+#include "ClientEditor.h"
+
+#include "ClientFigures.h"
+#include "ClientProjectsCard.h"
+#include "ClientTaxCard.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/CountryPicker.h"
+#include "Fields/KField.h"
+#include "Fields/KTextArea.h"
+#include "Fields/StatePicker.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/Card.h"
+#include "Theme/Kicker.h"
+#include "Theme/Row.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kLabelWidth = 110;
+
+const QFont& figureFont()
+{
+    // The family's figures are all of one width.
+    static const QFont font = Theme::font(18, QFont::DemiBold, Theme::Design::serif);
+    return font;
+}
+
+// A figure of the header: its title in capitals over the value.
+QWidget* stat(const QString& title, ThemedLabel*& value)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new Kicker(title, Theme::ink3));
+    value = new ThemedLabel(QString(), figureFont(), Theme::ink);
+    column->addWidget(value);
+    return box;
+}
+
+} // namespace
+
+ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache& figures, QWidget* parent)
+    : EditorColumn(720, parent)
+    , m_model(model)
+    , m_id(id)
+    , m_figures(figures)
+{
+    QVBoxLayout* col = column();
+
+    m_title = makeTitleField(u"Client name"_s, this);
+    connect(m_title, &QLineEdit::textEdited, this,
+        [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
+    col->addWidget(m_title);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(24);
+    header->addWidget(stat(u"Billed"_s, m_billed));
+    header->addWidget(stat(u"Owed now"_s, m_owed));
+    header->addWidget(stat(u"Invoices"_s, m_invoices));
+    header->addStretch(1);
+    m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
+    connect(m_newInvoice, &VorraButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice, m_id); });
+    m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
+    connect(m_rebill, &VorraButton::clicked, this, [this] { m_model.setSheet(Sheet::rebill(m_id)); });
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(m_newInvoice);
+    buttons->addWidget(m_rebill);
+    header->addLayout(buttons);
+    col->addLayout(header);
+
+    auto* contact = new Card(16, false);
+    QVBoxLayout* rows = contact->contentLayout();
+    rows->setSpacing(10);
+    const auto textRow = [&](const QString& label, const QString& placeholder, QString Client::*field) {
+        auto* edit = new KField(placeholder, false);
+        connect(edit, &KField::textEdited, this,
+            [this, field](const QString& text) { write([&](Client& c) { c.*field = text; }); });
+        rows->addWidget(new Row(label, kLabelWidth, edit));
+        return edit;
+    };
+    m_contact = textRow(u"Contact"_s, u"Who you deal with"_s, &Client::contact);
+    m_email = textRow(u"Email"_s, u"Invoices are emailed here"_s, &Client::email);
+    m_phone = textRow(u"Phone"_s, QString(), &Client::phone);
+    m_address = new KTextArea(u"Printed on invoices"_s, 58);
+    connect(m_address, &KTextArea::textEdited, this,
+        [this](const QString& text) { write([&](Client& c) { c.address = text; }); });
+    rows->addWidget(new Row(u"Address"_s, kLabelWidth, m_address));
+    m_country = new CountryPicker;
+    connect(m_country, &CountryPicker::codeChosen, this,
+        [this](const QString& code) { write([&](Client& c) { c.country = code; }); });
+    rows->addWidget(new Row(u"Country"_s, kLabelWidth, m_country));
+    m_state = new StatePicker(true);
+    connect(m_state, &StatePicker::codeChosen, this,
+        [this](const std::optional<QString>& code) { write([&](Client& c) { c.stateCode = code; }); });
+    m_stateRow = new Row(u"State"_s, kLabelWidth, m_state);
+    rows->addWidget(m_stateRow);
+    col->addWidget(contact);
+
+    m_tax = new ClientTaxCard([this](const std::function<void(Client&)>& change) { write(change); });
+    col->addWidget(m_tax);
+
+    m_projects = new ClientProjectsCard(m_model, m_id, m_figures);
+    col->addWidget(m_projects);
+
+    auto* closing = new QHBoxLayout;
+    m_archived = new QCheckBox(u"Archived"_s);
+    m_archived->setFont(Theme::Typo::small());
+    connect(m_archived, &QCheckBox::clicked, this, [this](bool on) { write([&](Client& c) { c.archived = on; }); });
+    closing->addWidget(m_archived);
+    closing->addStretch(1);
+    m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
+    connect(m_delete, &VorraButton::clicked, this, [this] { m_model.deleteClient(m_id); });
+    closing->addWidget(m_delete);
+    col->addLayout(closing);
+    col->addStretch(1);
+
+    refresh();
+}
+
+Client ClientEditor::client() const
+{
+    return m_model.lib().client(m_id).value_or(Client(QString()));
+}
+
+void ClientEditor::write(const std::function<void(Client&)>& change)
+{
+    Client c = client();
+    change(c);
+    m_model.update(c);
+}
+
+void ClientEditor::refresh()
+{
+    const Library& library = m_model.lib();
+    const Client c = client();
+    const Business& business = library.business;
+    const Currency home = library.home();
+
+    setTextIfChanged(m_title, c.name);
+    const ClientFigures figures = m_figures.figures(library, m_id);
+    m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home, true, true));
+    m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home, true, true));
+    m_invoices->setTextIfChanged(QString::number(figures.invoices));
+    m_rebill->setVisible(m_figures.hasUnbilled(library, m_id));
+
+    m_contact->setText(c.contact);
+    m_email->setText(c.email);
+    m_phone->setText(c.phone);
+    m_address->setText(c.address);
+    m_country->setCode(c.country);
+    m_stateRow->setVisible(business.isIndia() && !c.isForeign());
+    m_state->setCode(c.stateCode);
+
+    m_tax->refresh(business, c);
+    m_projects->refresh();
+    m_archived->setChecked(c.archived);
+}

@@ -1,0 +1,137 @@
+#include "ClientListModel.h"
+
+#include "ClientFigures.h"
+#include "ClientLists.h"
+
+#include "AppModel/AppModel.h"
+#include "Money/MoneyFormat.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+ClientListModel::ClientListModel(AppModel& model, ClientFiguresCache& figures, QObject* parent)
+    : ListRowsModel(parent)
+    , m_model(model)
+    , m_figures(figures)
+{
+}
+
+void ClientListModel::refresh(const QString& search)
+{
+    const Library& library = m_model.lib();
+    const Currency home = library.home();
+    QList<Row> next;
+    for (const qsizetype position : ClientLists::clients(library, search)) {
+        const Client& client = library.clients.at(position);
+        Row row;
+        row.id = client.id;
+        row.name = client.name;
+        row.secondLine = ClientLists::secondLine(client);
+        row.monogram = ClientLists::monogram(client.name);
+        row.owed = m_figures.figures(library, client.id).owed;
+        if (row.owed > 0)
+            row.owedText = MoneyFormat::string(row.owed, home, true, true);
+        row.archived = client.archived;
+        next.append(row);
+    }
+    replaceRows(m_rows, next, [](const Row& row) { return row.id; });
+}
+
+int ClientListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ClientListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.name;
+    case Qt::AccessibleTextRole: {
+        QString text = row.name + u", "_s + row.secondLine;
+        if (!row.owedText.isEmpty())
+            text += u", "_s + row.owedText;
+        return text;
+    }
+    case IdRole:
+        return row.id;
+    case SecondLineRole:
+        return row.secondLine;
+    case MonogramRole:
+        return row.monogram;
+    case OwedRole:
+        return row.owed;
+    case OwedTextRole:
+        return row.owedText;
+    case ArchivedRole:
+        return row.archived;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ClientListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(IdRole, "id");
+    names.insert(SecondLineRole, "secondLine");
+    names.insert(MonogramRole, "monogram");
+    names.insert(OwedRole, "owed");
+    names.insert(OwedTextRole, "owedText");
+    names.insert(ArchivedRole, "archived");
+    return names;
+}
+
+ItemListModel::ItemListModel(AppModel& model, QObject* parent)
+    : ListRowsModel(parent)
+    , m_model(model)
+{
+}
+
+void ItemListModel::refresh(const QString& search)
+{
+    const Library& library = m_model.lib();
+    const Currency home = library.home();
+    QList<Row> next;
+    for (const qsizetype position : ClientLists::items(library, search)) {
+        const CatalogItem& item = library.items.at(position);
+        next.append({ item.id, item.name, ClientLists::secondLine(item),
+            MoneyFormat::string(item.priceMinor, home, true, true) });
+    }
+    replaceRows(m_rows, next, [](const Row& row) { return row.id; });
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.name;
+    case IdRole:
+        return row.id;
+    case SecondLineRole:
+        return row.secondLine;
+    case PriceTextRole:
+        return row.priceText;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ItemListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(IdRole, "id");
+    names.insert(SecondLineRole, "secondLine");
+    names.insert(PriceTextRole, "priceText");
+    return names;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Theme/Card.h"
+
+#include "Models/Library.h"
+
+#include <functional>
+
+class CurrencyPicker;
+class KTextArea;
+class LinkButton;
+class PopUpPicker;
+class QCheckBox;
+class Row;
+class TaxIDField;
+class ThemedLabel;
+
+// The client editor's card of tax identity and terms: the GSTIN (or a foreign tax ID), the SEZ
+// toggle with the supply new invoices get, the offer to take the GSTIN's state, the currency, the
+// client's own payment terms and private notes. Each change is a whole client handed to `write`.
+class ClientTaxCard : public Card {
+    Q_OBJECT
+public:
+    using Write = std::function<void(const std::function<void(Client&)>& change)>;
+
+    explicit ClientTaxCard(Write write, QWidget* parent = nullptr);
+
+    // Shows the client as the books hold it now.
+    void refresh(const Business& business, const Client& client);
+
+    Row* taxRow() const { return m_taxRow; }
+    TaxIDField* taxField() const { return m_taxID; }
+    Row* sezRow() const { return m_sezRow; }
+    QCheckBox* sezToggle() const { return m_sez; }
+    ThemedLabel* supplyNote() const { return m_note; }
+    Row* hintRow() const { return m_hintRow; }
+    LinkButton* hint() const { return m_hint; }
+    CurrencyPicker* currencyPicker() const { return m_currency; }
+    PopUpPicker* dueDaysPicker() const { return m_dueDays; }
+    KTextArea* notes() const { return m_notes; }
+
+    // The payment terms offered after the business's default, in days.
+    static const QList<int>& dueDayChoices();
+
+private:
+    Write m_write;
+    Row* m_taxRow;
+    TaxIDField* m_taxID;
+    Row* m_sezRow;
+    QCheckBox* m_sez;
+    ThemedLabel* m_note;
+    Row* m_hintRow;
+    LinkButton* m_hint;
+    QString m_hintCode;
+    CurrencyPicker* m_currency;
+    PopUpPicker* m_dueDays;
+    KTextArea* m_notes;
+};

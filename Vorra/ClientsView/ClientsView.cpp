@@ -1,0 +1,262 @@
+#include "ClientsView.h"
+
+#include "ClientEditor.h"
+#include "ClientFigures.h"
+#include "ClientListModel.h"
+#include "ItemEditor.h"
+#include "RecordListView.h"
+#include "RecordRowDelegate.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/SearchField.h"
+#include "Fields/SegmentPicker.h"
+#include "RootView/DeferredRefresh.h"
+#include "Tax/TaxRegime.h"
+#include "Theme/EmptyState.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The hairline between the list and the editor.
+class VerticalRule : public QWidget {
+public:
+    VerticalRule() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
+};
+
+} // namespace
+
+ClientsView::ClientsView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_figures(std::make_unique<ClientFiguresCache>())
+{
+    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
+    m_refresh->watch(&m_model, &AppModel::libChanged);
+    m_refresh->watch(&m_model, &AppModel::selectedClientChanged);
+
+    auto* across = new QHBoxLayout(this);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->setSpacing(0);
+
+    auto* listPane = new QWidget;
+    listPane->setFixedWidth(300);
+    auto* list = new QVBoxLayout(listPane);
+    list->setContentsMargins(14, 30, 14, 0);
+    list->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    m_title = new ThemedLabel(u"Clients"_s, Theme::Typo::title(), Theme::ink);
+    header->addWidget(m_title);
+    header->addStretch(1);
+    m_add = new VorraButton(VorraButton::Kind::quiet, QString());
+    m_add->setSymbol(u"plus"_s);
+    m_add->setAccessibleName(u"New client"_s);
+    connect(m_add, &VorraButton::clicked, this, &ClientsView::add);
+    header->addWidget(m_add);
+    list->addLayout(header);
+
+    m_tabs = new SegmentPicker;
+    m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
+    m_tabs->setSelection(0);
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, &ClientsView::setTab);
+    list->addWidget(m_tabs);
+
+    m_searchField = new SearchField(u"Name, email, GSTIN"_s);
+    connect(m_searchField, &SearchField::textEdited, this, &ClientsView::setSearch);
+    list->addWidget(m_searchField);
+
+    m_clients = std::make_unique<ClientListModel>(m_model, *m_figures);
+    m_items = std::make_unique<ItemListModel>(m_model);
+    m_clientList = new RecordListView;
+    m_clientList->setModel(m_clients.get());
+    m_clientList->setItemDelegate(new RecordRowDelegate(
+        RecordRowDelegate::Kind::client, [this](const QUuid& id) { return m_model.selectedClient() == id; },
+        m_clientList));
+    connect(m_clientList, &RecordListView::rowClicked, this,
+        [this](int row) { m_model.setSelectedClient(m_clients->row(row).id); });
+    m_itemList = new RecordListView;
+    m_itemList->setModel(m_items.get());
+    m_itemList->setItemDelegate(new RecordRowDelegate(
+        RecordRowDelegate::Kind::item, [this](const QUuid& id) { return m_selectedItem == id; }, m_itemList));
+    connect(m_itemList, &RecordListView::rowClicked, this, [this](int row) { setSelectedItem(m_items->row(row).id); });
+    m_lists = new QStackedWidget;
+    m_lists->addWidget(m_clientList);
+    m_lists->addWidget(m_itemList);
+    list->addWidget(m_lists, 1);
+
+    across->addWidget(listPane);
+    across->addWidget(new VerticalRule);
+
+    auto* pane = new QWidget;
+    m_pane = new QVBoxLayout(pane);
+    m_pane->setContentsMargins(0, 0, 0, 0);
+    across->addWidget(pane, 1);
+
+    refresh();
+}
+
+ClientsView::~ClientsView()
+{
+    // The lists' views go before their models.
+    delete m_lists;
+}
+
+void ClientsView::setTab(int tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    refresh();
+}
+
+void ClientsView::setSearch(const QString& text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    refresh();
+}
+
+void ClientsView::setSelectedItem(const std::optional<QUuid>& id)
+{
+    if (id == m_selectedItem)
+        return;
+    m_selectedItem = id;
+    refresh();
+}
+
+void ClientsView::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void ClientsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Each visit starts on the Clients tab with no search and no item chosen; the client
+    // selection lives in the model and stays.
+    m_tab = 0;
+    m_search.clear();
+    m_selectedItem.reset();
+    refresh();
+}
+
+void ClientsView::refresh()
+{
+    const bool clients = m_tab == 0;
+    m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
+    m_add->setAccessibleName(clients ? u"New client"_s : u"New item"_s);
+    m_tabs->setSelection(clients ? 0 : 1);
+    m_searchField->setText(m_search);
+    m_searchField->lineEdit()->setPlaceholderText(clients ? u"Name, email, GSTIN"_s : u"Item name, HSN/SAC"_s);
+    if (clients)
+        m_clients->refresh(m_search);
+    else
+        m_items->refresh(m_search);
+    m_lists->setCurrentIndex(clients ? 0 : 1);
+    (clients ? m_clientList : m_itemList)->viewport()->update();
+    refreshPane();
+}
+
+void ClientsView::clearPane()
+{
+    // Later, not now: the pane may be cleared from inside one of its own buttons' clicks.
+    for (QWidget* shown : std::initializer_list<QWidget*> { m_clientEditor, m_itemEditor, m_placeholder }) {
+        if (shown) {
+            shown->hide();
+            m_pane->removeWidget(shown);
+            shown->deleteLater();
+        }
+    }
+    m_clientEditor = nullptr;
+    m_itemEditor = nullptr;
+    m_placeholder = nullptr;
+    m_placeholderKey.clear();
+}
+
+void ClientsView::refreshPane()
+{
+    const Library& library = m_model.lib();
+    if (m_tab == 0) {
+        const std::optional<QUuid> selected = m_model.selectedClient();
+        if (selected && library.client(selected)) {
+            if (!m_clientEditor || m_clientEditor->id() != *selected) {
+                clearPane();
+                m_clientEditor = new ClientEditor(m_model, *selected, *m_figures);
+                m_pane->addWidget(m_clientEditor);
+            } else {
+                m_clientEditor->refresh();
+            }
+            return;
+        }
+        const bool none = library.clients.isEmpty();
+        const QString title = none ? u"No clients yet"_s : u"Pick a client"_s;
+        if (m_placeholder && m_placeholderKey == title)
+            return;
+        clearPane();
+        m_placeholderKey = title;
+        m_placeholder = new EmptyState(u"person.2"_s, title,
+            u"Vorra uses a client\u2019s GSTIN or state to choose CGST + SGST or IGST, and their country for exports."_s,
+            none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt, [this] { m_model.newClient(); });
+        m_pane->addWidget(m_placeholder);
+        return;
+    }
+
+    const bool present = m_selectedItem
+        && std::any_of(library.items.begin(), library.items.end(),
+            [&](const CatalogItem& it) { return it.id == *m_selectedItem; });
+    if (present) {
+        if (!m_itemEditor || m_itemEditor->id() != *m_selectedItem) {
+            clearPane();
+            m_itemEditor = new ItemEditor(m_model, *m_selectedItem);
+            m_pane->addWidget(m_itemEditor);
+        } else {
+            m_itemEditor->refresh();
+        }
+        return;
+    }
+    const QString title = u"Your catalogue"_s;
+    if (m_placeholder && m_placeholderKey == title)
+        return;
+    clearPane();
+    m_placeholderKey = title;
+    m_placeholder = new EmptyState(u"shippingbox"_s, title,
+        u"Save the services and products you bill often, with their HSN/SAC code and tax rate, and add them to invoices in one click."_s,
+        std::nullopt, {});
+    m_pane->addWidget(m_placeholder);
+}
+
+void ClientsView::add()
+{
+    if (m_tab == 0) {
+        m_model.newClient();
+        return;
+    }
+    CatalogItem item(u"New item"_s);
+    const Business& business = m_model.lib().business;
+    item.taxBP = chargesTax(business.regime) ? business.defaultTaxBP : 0;
+    m_model.changeLib([&](Library& library) { library.items.append(item); });
+    setSelectedItem(item.id);
+}
+
+void ClientsView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}

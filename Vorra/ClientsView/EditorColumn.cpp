@@ -1,0 +1,45 @@
+#include "EditorColumn.h"
+
+#include "Fields/FieldFrame.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* across = new QHBoxLayout(page);
+    across->setContentsMargins(0, 0, 0, 0);
+    auto* holder = new QWidget;
+    holder->setMaximumWidth(maxWidth);
+    m_column = new QVBoxLayout(holder);
+    m_column->setContentsMargins(28, 28, 28, 28);
+    m_column->setSpacing(16);
+    across->addWidget(holder, 1);
+    across->addStretch(0);
+    setWidget(page);
+}
+
+QLineEdit* makeTitleField(const QString& placeholder, QWidget* parent)
+{
+    QLineEdit* field = plainLineEdit(Theme::Typo::display(), parent);
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+
+void setTextIfChanged(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+// The scrolling column of the Clients screen's editors: content padded 28, 16 apart, at most
+// `maxWidth` wide and kept to the left of a wider pane.
+class EditorColumn : public QScrollArea {
+    Q_OBJECT
+public:
+    EditorColumn(int maxWidth, QWidget* parent = nullptr);
+
+    QVBoxLayout* column() const { return m_column; }
+
+private:
+    QVBoxLayout* m_column;
+};
+
+class QLineEdit;
+
+// The borderless one-line field in the display type that names the record an editor shows.
+QLineEdit* makeTitleField(const QString& placeholder, QWidget* parent);
+// Sets a field's text from the books only when it differs, so the caret and undo history stay.
+void setTextIfChanged(QLineEdit* field, const QString& text);

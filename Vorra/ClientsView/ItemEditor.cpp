@@ -1,0 +1,138 @@
+#include "ItemEditor.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/KField.h"
+#include "Fields/MoneyField.h"
+#include "Fields/RateMenu.h"
+#include "Tax/TaxRegime.h"
+#include "Theme/Card.h"
+#include "Theme/Row.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kLabelWidth = 110;
+
+// A control of fixed width at the left of its row.
+QWidget* leftAligned(QWidget* control, int width)
+{
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (width > 0)
+        control->setFixedWidth(width);
+    line->addWidget(control);
+    line->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
+    : EditorColumn(640, parent)
+    , m_model(model)
+    , m_id(id)
+{
+    QVBoxLayout* col = column();
+    m_name = makeTitleField(u"Item name"_s, this);
+    connect(m_name, &QLineEdit::textEdited, this,
+        [this](const QString& text) { write([&](CatalogItem& it) { it.name = text; }); });
+    col->addWidget(m_name);
+
+    auto* card = new Card(16, false);
+    QVBoxLayout* rows = card->contentLayout();
+    rows->setSpacing(10);
+    const auto textField = [&](const QString& placeholder, bool mono, QString CatalogItem::*field) {
+        auto* edit = new KField(placeholder, mono);
+        connect(edit, &KField::textEdited, this,
+            [this, field](const QString& text) { write([&](CatalogItem& it) { it.*field = text; }); });
+        return edit;
+    };
+    m_detail = textField(u"Printed under the name"_s, false, &CatalogItem::detail);
+    rows->addWidget(new Row(u"Description"_s, kLabelWidth, m_detail));
+    m_price = new MoneyField(m_model.lib().business.homeCurrency, u"0.00"_s, false, false);
+    connect(m_price, &MoneyField::valueEdited, this,
+        [this](qint64 value) { write([&](CatalogItem& it) { it.priceMinor = value; }); });
+    rows->addWidget(new Row(u"Price"_s, kLabelWidth, leftAligned(m_price, 160)));
+    m_unit = textField(u"hrs, nos, kg"_s, false, &CatalogItem::unit);
+    rows->addWidget(new Row(u"Unit"_s, kLabelWidth, leftAligned(m_unit, 100)));
+    m_hsn = textField(u"e.g. 998314"_s, true, &CatalogItem::hsn);
+    m_hsnRow = new Row(u"HSN / SAC"_s, kLabelWidth, leftAligned(m_hsn, 120));
+    rows->addWidget(m_hsnRow);
+    m_rateHolder = new QWidget;
+    auto* rateLine = new QHBoxLayout(m_rateHolder);
+    rateLine->setContentsMargins(0, 0, 0, 0);
+    rateLine->addStretch(1);
+    m_rateRow = new Row(u"Tax rate"_s, kLabelWidth, m_rateHolder);
+    rows->addWidget(m_rateRow);
+    remakeRateMenu(m_model.lib().business.isIndia());
+    col->addWidget(card);
+
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Item"_s);
+    connect(m_delete, &VorraButton::clicked, this, [this] {
+        const QUuid gone = m_id;
+        m_model.changeLib(
+            [&](Library& library) { library.items.removeIf([&](const CatalogItem& it) { return it.id == gone; }); });
+    });
+    closing->addWidget(m_delete);
+    col->addLayout(closing);
+    col->addStretch(1);
+
+    refresh();
+}
+
+void ItemEditor::remakeRateMenu(bool india)
+{
+    delete m_rate;
+    m_rate = new RateMenu(india, QString());
+    m_rateIndia = india;
+    connect(m_rate, &RateMenu::rateChosen, this, [this](qint64 bp) { write([&](CatalogItem& it) { it.taxBP = bp; }); });
+    static_cast<QHBoxLayout*>(m_rateHolder->layout())->insertWidget(0, m_rate);
+}
+
+CatalogItem ItemEditor::item() const
+{
+    for (const CatalogItem& it : m_model.lib().items) {
+        if (it.id == m_id)
+            return it;
+    }
+    return CatalogItem(QString());
+}
+
+void ItemEditor::write(const std::function<void(CatalogItem&)>& change)
+{
+    const QList<CatalogItem>& items = m_model.lib().items;
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < items.size() && position < 0; ++i) {
+        if (items.at(i).id == m_id)
+            position = i;
+    }
+    if (position < 0)
+        return;
+    m_model.changeLib([&](Library& library) { change(library.items[position]); });
+}
+
+void ItemEditor::refresh()
+{
+    const Business& business = m_model.lib().business;
+    const CatalogItem it = item();
+    setTextIfChanged(m_name, it.name);
+    m_detail->setText(it.detail);
+    m_price->setCurrency(business.homeCurrency);
+    m_price->setValue(it.priceMinor);
+    m_unit->setText(it.unit);
+    m_hsn->setText(it.hsn);
+    m_hsnRow->setVisible(business.isIndia());
+    if (business.isIndia() != m_rateIndia)
+        remakeRateMenu(business.isIndia());
+    m_rateRow->setVisible(chargesTax(business.regime));
+    m_rate->setRate(it.taxBP);
+}

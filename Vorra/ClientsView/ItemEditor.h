@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EditorColumn.h"
+
+#include "Models/Library.h"
+
+#include <QUuid>
+
+class AppModel;
+class KField;
+class MoneyField;
+class QLineEdit;
+class RateMenu;
+class Row;
+class VorraButton;
+
+// The editor of one catalogue item beside the catalogue list, with no save button: its name, then
+// its description, price (in the home currency), unit, HSN/SAC code (in India) and tax rate (where
+// the regime charges tax), and "Delete Item". Each edit replaces the item in place in the books.
+class ItemEditor : public EditorColumn {
+    Q_OBJECT
+public:
+    ItemEditor(AppModel& model, const QUuid& id, QWidget* parent = nullptr);
+
+    const QUuid& id() const { return m_id; }
+    void refresh();
+
+    QLineEdit* nameField() const { return m_name; }
+    KField* detailField() const { return m_detail; }
+    MoneyField* priceField() const { return m_price; }
+    KField* unitField() const { return m_unit; }
+    Row* hsnRow() const { return m_hsnRow; }
+    KField* hsnField() const { return m_hsn; }
+    Row* rateRow() const { return m_rateRow; }
+    RateMenu* rateMenu() const { return m_rate; }
+    VorraButton* deleteButton() const { return m_delete; }
+
+private:
+    CatalogItem item() const;
+    void write(const std::function<void(CatalogItem&)>& change);
+    void remakeRateMenu(bool india);
+
+    AppModel& m_model;
+    QUuid m_id;
+    QLineEdit* m_name;
+    KField* m_detail;
+    MoneyField* m_price;
+    KField* m_unit;
+    Row* m_hsnRow;
+    KField* m_hsn;
+    Row* m_rateRow;
+    QWidget* m_rateHolder;
+    RateMenu* m_rate = nullptr;
+    bool m_rateIndia = false;
+    VorraButton* m_delete;
+};

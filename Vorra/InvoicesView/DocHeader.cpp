@@ -1,0 +1,228 @@
+#include "DocHeader.h"
+
+#include "DocPrinting.h"
+#include "DocTexts.h"
+#include "SymbolButton.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocumentStatus.h"
+#include "Theme/PlainText.h"
+#include "Theme/StatusChip.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QStyleOptionMenuItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using DocActions::Command;
+
+DocMenu::DocMenu(QWidget* parent)
+    : QMenu(parent)
+{
+}
+
+void DocMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+{
+    QMenu::initStyleOption(option, action);
+    if (action && action->property("destructive").toBool()) {
+        const QColor brick = Theme::color(Theme::brick, this);
+        option->palette.setColor(QPalette::Text, brick);
+        option->palette.setColor(QPalette::ButtonText, brick);
+        option->palette.setColor(QPalette::WindowText, brick);
+    }
+}
+
+DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_id(id)
+    , m_title(new ThemedLabel(QString(), Theme::Typo::heading(), Theme::ink))
+    , m_chip(new StatusChip(DocStatus::draft))
+    , m_second(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
+    , m_buttonRow(new QHBoxLayout)
+    , m_toggle(new VorraButton(VorraButton::Kind::quiet, QString()))
+    , m_menuButton(new SymbolButton(u"ellipsis.circle"_s, 18, Theme::ink2))
+    , m_menu(new DocMenu(this))
+{
+    m_title->setObjectName(u"docTitle"_s);
+    m_second->setObjectName(u"docSecondLine"_s);
+
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(8);
+    titleLine->addWidget(m_title);
+    titleLine->addWidget(m_chip);
+    titleLine->addStretch(1);
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setContentsMargins(0, 0, 0, 0);
+    titleBlock->setSpacing(2);
+    titleBlock->addLayout(titleLine);
+    titleBlock->addWidget(m_second);
+
+    m_buttonRow->setContentsMargins(0, 0, 0, 0);
+    m_buttonRow->setSpacing(8);
+
+    m_toggle->setObjectName(u"previewToggle"_s);
+    m_toggle->setAccessibleName(u"Toggle preview"_s);
+    connect(m_toggle, &QPushButton::clicked, this, &DocHeader::previewToggled);
+
+    m_menuButton->setObjectName(u"moreActions"_s);
+    m_menuButton->setAccessibleName(u"More actions"_s);
+    m_menuButton->setToolTip(u"More actions"_s);
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setMenu(m_menu);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 26, 20, 12);
+    row->setSpacing(8);
+    row->addLayout(titleBlock, 1);
+    row->addSpacing(8);
+    row->addLayout(m_buttonRow);
+    row->addWidget(m_toggle);
+    row->addWidget(m_menuButton);
+}
+
+void DocHeader::refresh(const Document& document, DocStatus status)
+{
+    m_title->setTextIfChanged(DocTexts::title(document));
+    if (m_chip->status() != status)
+        m_chip->setStatus(status);
+
+    const Library& library = m_model.lib();
+    std::optional<QString> second;
+    Theme::ColorName color = Theme::ink3;
+    if (document.state == DocState::draft) {
+        second = DocTexts::numberPreview(library, document);
+    } else if (document.kind == DocKind::invoice && document.state == DocState::issued) {
+        second = DocTexts::balanceLine(balance(library, document), document.currency, document.remindersSent);
+        if (status == DocStatus::overdue)
+            color = Theme::brick;
+    }
+    m_second->setVisible(second.has_value());
+    m_second->setTextIfChanged(second.value_or(QString()));
+    m_second->setColorName(color);
+
+    const QList<DocActions::Button> buttons = DocActions::buttons(library, document, status);
+    if (buttons != m_shownButtons)
+        rebuildButtons(buttons);
+    const DocActions::Menu menu = DocActions::menu(library, document);
+    if (menu != m_shownMenu)
+        rebuildMenu(menu);
+}
+
+void DocHeader::setPreviewState(bool shown, bool wide)
+{
+    const QString symbol = !shown ? u"doc.richtext"_s : wide ? u"sidebar.right"_s : u"square.and.pencil"_s;
+    const QString tip = !shown ? u"Show preview"_s : wide ? u"Hide preview"_s : u"Back to editing"_s;
+    if (m_toggle->symbol() != symbol)
+        m_toggle->setSymbol(symbol);
+    m_toggle->setToolTip(tip);
+}
+
+void DocHeader::rebuildButtons(const QList<DocActions::Button>& buttons)
+{
+    for (VorraButton* button : std::as_const(m_buttons)) {
+        button->hide();
+        button->deleteLater();
+    }
+    m_buttons.clear();
+    for (const DocActions::Button& spec : buttons) {
+        auto* button
+            = new VorraButton(spec.primary ? VorraButton::Kind::primary : VorraButton::Kind::secondary, spec.title);
+        button->setToolTip(spec.tooltip);
+        if (!spec.shortcut.isEmpty())
+            button->setShortcut(spec.shortcut);
+        const Command command = spec.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { perform(command); });
+        m_buttonRow->addWidget(button);
+        m_buttons.append(button);
+    }
+    m_shownButtons = buttons;
+}
+
+void DocHeader::rebuildMenu(const DocActions::Menu& menu)
+{
+    m_menu->clear();
+    const auto addGroup = [this](const QList<DocActions::MenuItem>& items) {
+        for (const DocActions::MenuItem& item : items) {
+            QAction* action = m_menu->addAction(escapeMnemonic(item.title));
+            action->setProperty("destructive", item.destructive);
+            const Command command = item.command;
+            connect(action, &QAction::triggered, this, [this, command] { perform(command); });
+        }
+    };
+    addGroup(menu.files);
+    m_menu->addSeparator();
+    addGroup(menu.changes);
+    m_menu->addSeparator();
+    addGroup(menu.ending);
+    m_shownMenu = menu;
+}
+
+void DocHeader::perform(Command command)
+{
+    // Only the model and the id are used once the model has acted: the action may rebuild or
+    // replace this header.
+    AppModel& model = m_model;
+    const QUuid id = m_id;
+    switch (command) {
+    case Command::emailDraft:
+        model.email(id);
+        return;
+    case Command::issue:
+        model.issue(id);
+        return;
+    case Command::remind:
+        model.setSheet(Sheet::reminder(id));
+        return;
+    case Command::recordPayment:
+        model.setSheet(Sheet::payment(id));
+        return;
+    case Command::makeInvoice:
+        model.convert(id);
+        return;
+    case Command::savePDF:
+        model.savePDF(id);
+        return;
+    case Command::print:
+        if (const std::optional<QByteArray> pdf = model.pdfData(id))
+            DocPrinting::print(*pdf, window());
+        return;
+    case Command::reveal:
+        if (const std::optional<QString> path = model.archivePDF(id); path && model.reveal)
+            model.reveal(*path);
+        return;
+    case Command::duplicate:
+        model.duplicate(id);
+        return;
+    case Command::creditNote:
+        model.setSheet(Sheet::creditNote(id));
+        return;
+    case Command::markAccepted:
+        model.setEstimate(id, true);
+        return;
+    case Command::markDeclined:
+        model.setEstimate(id, false);
+        return;
+    case Command::openLinked: {
+        const std::optional<Document> document = model.lib().document(id);
+        const std::optional<Document> linked = document ? model.lib().document(document->linkedID) : std::nullopt;
+        if (!linked)
+            return;
+        model.setDocKind(linked->kind);
+        model.setDocFilter(DocFilter::all);
+        model.setSelectedDoc(linked->id);
+        return;
+    }
+    case Command::deleteDraft:
+        model.deleteDraft(id);
+        return;
+    case Command::voidDocument:
+        model.voidDoc(id);
+        return;
+    }
+}

@@ -1,0 +1,170 @@
+#include "DocList.h"
+
+#include "DocListModel.h"
+#include "DocListView.h"
+#include "DocRowDelegate.h"
+#include "Surfaces.h"
+
+#include "AppModel/AppModel.h"
+#include "Fields/SearchField.h"
+#include "Fields/SegmentPicker.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+DocList::DocList(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_title(new ThemedLabel(QString(), Theme::Typo::title(), Theme::ink))
+    , m_new(new VorraButton(VorraButton::Kind::quiet, QString()))
+    , m_kinds(new SegmentPicker)
+    , m_search(new SearchField(u"Client, number, reference"_s))
+    , m_filters(new SegmentPicker)
+    , m_rows(new DocListModel(model, this))
+    , m_delegate(new DocRowDelegate(this))
+    , m_view(new DocListView)
+    , m_nothing(new ThemedLabel(u"Nothing here."_s, Theme::Typo::body(), Theme::ink3))
+    , m_footer(new OwedFooter)
+{
+    setFixedWidth(kWidth);
+    setObjectName(u"docList"_s);
+    m_new->setSymbol(u"plus"_s);
+    m_new->setObjectName(u"newDocument"_s);
+    connect(m_new, &QPushButton::clicked, this, [this] { m_model.newDocument(m_model.docKind()); });
+
+    QStringList kinds;
+    for (DocKind kind : allCases<DocKind>())
+        kinds.append(plural(kind));
+    m_kinds->setItems(kinds);
+    m_kinds->setObjectName(u"docKinds"_s);
+    connect(m_kinds, &SegmentPicker::selectionChosen, this, [this](int index) {
+        if (index < 0 || index >= allCases<DocKind>().size())
+            return;
+        m_model.setDocKind(allCases<DocKind>().at(index));
+        m_model.setDocFilter(DocFilter::all);
+        m_model.setSelectedDoc(std::nullopt);
+    });
+
+    m_search->setObjectName(u"docSearch"_s);
+    connect(m_search, &SearchField::textEdited, this, [this](const QString& text) { m_model.setDocSearch(text); });
+
+    QStringList filters;
+    for (DocFilter filter : DocFilters::all())
+        filters.append(DocFilters::title(filter));
+    m_filters->setItems(filters);
+    m_filters->setObjectName(u"docFilters"_s);
+    connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
+        if (index >= 0 && index < DocFilters::all().size())
+            m_model.setDocFilter(DocFilters::all().at(index));
+    });
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(16, 30, 16, 10);
+    header->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(m_title);
+    titleRow->addStretch(1);
+    titleRow->addWidget(m_new);
+    header->addLayout(titleRow);
+    header->addWidget(m_kinds, 0, Qt::AlignLeft);
+    header->addWidget(m_search);
+    header->addWidget(m_filters, 0, Qt::AlignLeft);
+
+    m_view->setModel(m_rows);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setObjectName(u"docRows"_s);
+    connect(m_view, &DocListView::rowPressed, this, [this](int row) {
+        if (row >= 0 && row < m_rows->documents().size())
+            m_model.setSelectedDoc(m_rows->documents().at(row).id);
+    });
+    connect(m_view, &DocListView::stepped, this, &DocList::move);
+
+    m_nothing->setAlignment(Qt::AlignCenter);
+    m_nothing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_footer->setObjectName(u"owedFooter"_s);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(header);
+    column->addWidget(m_view, 1);
+    column->addWidget(m_nothing, 1);
+    column->addWidget(m_footer);
+    refresh();
+}
+
+void DocList::refresh()
+{
+    const DocKind kind = m_model.docKind();
+    m_title->setTextIfChanged(plural(kind));
+    const bool makes = kind != DocKind::creditNote;
+    m_new->setVisible(makes);
+    m_new->setToolTip(u"New "_s + title(kind).toLower());
+    m_new->setAccessibleName(u"New "_s + title(kind));
+    m_kinds->setSelection(int(allCases<DocKind>().indexOf(kind)));
+    m_search->setText(m_model.docSearch());
+    m_filters->setVisible(kind == DocKind::invoice);
+    m_filters->setSelection(int(DocFilters::all().indexOf(m_model.docFilter())));
+
+    m_rows->refresh();
+    m_delegate->setSelectedID(m_model.selectedDoc());
+    const bool empty = m_rows->rowCount() == 0;
+    m_view->setVisible(!empty);
+    m_nothing->setVisible(empty);
+    m_view->viewport()->update();
+
+    const qint64 owed = kind == DocKind::invoice ? m_rows->owed() : 0;
+    m_footer->setVisible(owed > 0);
+    if (owed > 0)
+        m_footer->setAmount(MoneyFormat::string(owed, m_model.lib().home(), true, true));
+}
+
+void DocList::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}
+
+void DocList::move(int step)
+{
+    const QList<Document>& shown = m_rows->documents();
+    if (shown.isEmpty())
+        return;
+    const int current = m_rows->rowOf(m_model.selectedDoc());
+    const int next = std::clamp(current + step, 0, int(shown.size()) - 1);
+    m_model.setSelectedDoc(shown.at(next).id);
+    m_view->scrollTo(m_rows->index(next), QAbstractItemView::EnsureVisible);
+}
+
+OwedFooter::OwedFooter(QWidget* parent)
+    : QWidget(parent)
+    , m_amount(new ThemedLabel(QString(), Theme::Typo::amountStrong(), Theme::ink))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Hairline(Qt::Horizontal));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(18, 10, 18, 10);
+    row->addWidget(new ThemedLabel(u"Owed on these"_s, Theme::Typo::small(), Theme::ink2));
+    row->addStretch(1);
+    row->addWidget(m_amount);
+    column->addLayout(row);
+}
+
+void OwedFooter::setAmount(const QString& text)
+{
+    m_amount->setTextIfChanged(text);
+}
+
+QString OwedFooter::amountText() const
+{
+    return m_amount->text();
+}

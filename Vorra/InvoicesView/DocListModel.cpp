@@ -1,0 +1,226 @@
+#include "DocListModel.h"
+
+#include "AppModel/AppModel.h"
+#include "DocTexts.h"
+
+#include "Books/DocMath.h"
+#include "Money/MoneyMath.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+DocListModel::DocListModel(AppModel& model, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+{
+}
+
+namespace {
+
+// Whether two versions of a record are both drafts listed in the same place and way: the same
+// kind, issue day, number, client and reference (a draft's status is always "draft").
+bool listedAlike(const Document& a, const Document& b)
+{
+    return a.id == b.id && a.state == DocState::draft && b.state == DocState::draft && a.kind == b.kind
+        && a.issueDate == b.issueDate && a.number == b.number && a.clientID == b.clientID && a.billTo == b.billTo
+        && a.reference == b.reference;
+}
+
+} // namespace
+
+void DocListModel::remember(const Library& library)
+{
+    m_kind = m_model.docKind();
+    m_filter = m_model.docFilter();
+    m_search = m_model.docSearch();
+    m_seen = library.documents;
+    m_seenClients = library.clients;
+    m_seenHome = library.business.homeCurrency;
+}
+
+bool DocListModel::refreshInPlace(const Library& library, const Day& today)
+{
+    if (!m_fresh || today != m_today || m_kind != m_model.docKind() || m_filter != m_model.docFilter()
+        || m_search != m_model.docSearch() || m_seenHome != library.business.homeCurrency
+        || m_seenClients.constData() != library.clients.constData() || m_seenClients.size() != library.clients.size()
+        || m_seen.size() != library.documents.size())
+        return false;
+    QList<qsizetype> changed;
+    for (qsizetype i : unsharedRecords(m_seen, library.documents)) {
+        const Document& before = m_seen.at(i);
+        const Document& now = library.documents.at(i);
+        if (before == now)
+            continue;
+        if (!listedAlike(before, now))
+            return false;
+        changed.append(i);
+    }
+    m_totals.sync(library.documents);
+    for (qsizetype i : std::as_const(changed)) {
+        const Document& now = library.documents.at(i);
+        const int row = rowOf(now.id);
+        if (row < 0)
+            continue;
+        m_documents[row] = now;
+        m_rows.remove(row);
+        emit dataChanged(index(row), index(row));
+    }
+    m_seen = library.documents;
+    m_revision = m_model.revision();
+    return true;
+}
+
+void DocListModel::refresh()
+{
+    const Library& library = m_model.lib();
+    const Day today = Day::today();
+    if (refreshInPlace(library, today))
+        return;
+    const QList<Document> next = m_model.docs();
+    const bool sameBooks = m_fresh && m_revision == m_model.revision() && m_today == today;
+
+    const qsizetype before = m_documents.size();
+    const qsizetype after = next.size();
+    qsizetype head = 0;
+    while (head < before && head < after && m_documents.at(head).id == next.at(head).id)
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before - head && tail < after - head
+        && m_documents.at(before - 1 - tail).id == next.at(after - 1 - tail).id)
+        ++tail;
+
+    m_revision = m_model.revision();
+    m_today = today;
+    m_fresh = true;
+    remember(library);
+    m_totals.sync(library.documents);
+    if (head == before && head == after && sameBooks)
+        return; // the same documents, unchanged
+
+    m_statuses.reset();
+    m_owed.reset();
+    if (head == 0 && tail == 0 && before > 0 && after > 0) {
+        // Nothing in common at either end (another kind, filter or search): a new list.
+        beginResetModel();
+        m_documents = next;
+        m_rows.clear();
+        endResetModel();
+        return;
+    }
+    // The stretch that changed goes, the new one comes in; the rows kept at either end are told to
+    // redraw after (the books may have changed under them too).
+    if (before - head - tail > 0) {
+        beginRemoveRows({}, int(head), int(before - tail - 1));
+        m_documents.remove(head, before - head - tail);
+        m_rows.clear();
+        endRemoveRows();
+    }
+    if (after - head - tail > 0) {
+        beginInsertRows({}, int(head), int(after - tail - 1));
+        m_documents.insert(head, after - head - tail, Document());
+        for (qsizetype i = head; i < after - tail; ++i)
+            m_documents[i] = next.at(i);
+        m_rows.clear();
+        endInsertRows();
+    }
+    m_documents = next;
+    m_rows.clear();
+    if (!m_documents.isEmpty())
+        emit dataChanged(index(0), index(int(m_documents.size()) - 1));
+}
+
+const StatusIndex& DocListModel::statuses() const
+{
+    if (!m_statuses)
+        m_statuses.emplace(m_model.lib());
+    return *m_statuses;
+}
+
+const DocListModel::Row& DocListModel::row(int index) const
+{
+    auto found = m_rows.find(index);
+    if (found != m_rows.end())
+        return *found;
+    const Document& document = m_documents.at(index);
+    Row row;
+    row.id = document.id;
+    row.party = DocTexts::party(m_model.lib(), document).value_or(u"No client"_s);
+    row.number = document.displayNumber();
+    row.day = DocTexts::shortDay(document.issueDate);
+    row.total = DocTexts::money(m_totals.total(document), document.currency);
+    row.status = statuses().status(document, m_today);
+    return *m_rows.insert(index, row);
+}
+
+int DocListModel::rowOf(const std::optional<QUuid>& id) const
+{
+    if (!id)
+        return -1;
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_documents.at(i).id == *id)
+            return int(i);
+    }
+    return -1;
+}
+
+qint64 DocListModel::owed() const
+{
+    if (m_owed)
+        return *m_owed;
+    qint64 sum = 0;
+    const Library& library = m_model.lib();
+    for (const Document& document : m_documents) {
+        if (document.kind != DocKind::invoice || document.state != DocState::issued)
+            continue; // only issued invoices have a balance
+        // The balance as the books work it out, from the kept total.
+        const qint64 balance = MoneyMath::saturate(static_cast<__int128>(m_totals.total(document))
+            - statuses().credits(document.id) - statuses().paid(document));
+        if (balance != 0)
+            sum += toHome(library, balance, document.currency, document.rateMicros);
+    }
+    m_owed = sum;
+    return sum;
+}
+
+int DocListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_documents.size());
+}
+
+QVariant DocListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& shown = row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return shown.party + u", "_s + shown.number + u", "_s + shown.day + u", "_s + shown.total + u", "_s
+            + title(shown.status);
+    case IdRole:
+        return shown.id;
+    case PartyRole:
+        return shown.party;
+    case NumberRole:
+        return shown.number;
+    case DayRole:
+        return shown.day;
+    case TotalRole:
+        return shown.total;
+    case StatusRole:
+        return int(shown.status);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> DocListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(IdRole, "id");
+    names.insert(PartyRole, "party");
+    names.insert(NumberRole, "number");
+    names.insert(DayRole, "day");
+    names.insert(TotalRole, "total");
+    names.insert(StatusRole, "status");
+    return names;
+}

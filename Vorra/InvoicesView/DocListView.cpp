@@ -1,0 +1,68 @@
+#include "DocListView.h"
+
+#include "DocRowDelegate.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+constexpr int kBottomInset = 20;
+}
+
+DocListView::DocListView(QWidget* parent)
+    : QListView(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setAccessibleName(QStringLiteral("Documents"));
+}
+
+void DocListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Down) {
+            emit stepped(1);
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Up) {
+            emit stepped(-1);
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
+
+void DocListView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        emit rowPressed(index.row());
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void DocListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    // Room below the last row: the rows end with a gap of their own, the rest is added here.
+    const int content = model() ? model()->rowCount() * DocRowDelegate::rowHeight() : 0;
+    const int extra = kBottomInset - DocRowDelegate::kGap;
+    const int maximum = std::max(0, content + extra - viewport()->height());
+    verticalScrollBar()->setRange(0, maximum);
+}

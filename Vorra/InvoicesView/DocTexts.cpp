@@ -1,0 +1,74 @@
+#include "DocTexts.h"
+
+#include "Books/Numbering.h"
+#include "Money/MoneyFormat.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace DocTexts {
+
+QString money(qint64 amount, const QString& currency)
+{
+    return MoneyFormat::string(amount, Currency::of(currency), true, true);
+}
+
+QString longDay(const Day& day)
+{
+    return day.formatted(u"d MMM yyyy");
+}
+
+QString shortDay(const Day& day)
+{
+    return day.formatted(u"d MMM");
+}
+
+std::optional<QString> party(const Library& library, const Document& document)
+{
+    if (document.billTo)
+        return document.billTo->name;
+    if (const std::optional<Client> client = library.client(document.clientID))
+        return client->name;
+    return std::nullopt;
+}
+
+QString title(const Document& document)
+{
+    if (document.state == DocState::draft)
+        return u"Draft "_s + ::title(document.kind).toLower();
+    return ::title(document.kind) + u' ' + document.displayNumber();
+}
+
+std::optional<QString> numberPreview(const Library& library, const Document& draft)
+{
+    std::optional<NumberSeries> series;
+    if (draft.seriesID) {
+        for (const NumberSeries& candidate : library.series) {
+            if (candidate.id == *draft.seriesID) {
+                series = candidate;
+                break;
+            }
+        }
+    }
+    if (!series)
+        series = library.defaultSeries(draft.kind);
+    if (!series)
+        return std::nullopt;
+    return u"Will be numbered "_s + Numbering::preview(*series, draft.issueDate, library.fyStart()) + u" when issued"_s;
+}
+
+QString balanceLine(qint64 balance, const QString& currency, qint64 remindersSent)
+{
+    QString line = u"Balance "_s + money(balance, currency);
+    if (remindersSent > 0) {
+        line += u" · "_s + QString::number(remindersSent)
+            + (remindersSent == 1 ? u" reminder sent"_s : u" reminders sent"_s);
+    }
+    return line;
+}
+
+QString dayCount(qint64 days)
+{
+    return QString::number(days) + (days == 1 || days == -1 ? u" day"_s : u" days"_s);
+}
+
+} // namespace DocTexts

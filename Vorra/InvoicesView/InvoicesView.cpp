@@ -1,0 +1,120 @@
+#include "InvoicesView.h"
+
+#include "DocDetail.h"
+#include "DocList.h"
+#include "Surfaces.h"
+
+#include "AppModel/AppModel.h"
+#include "RootView/DeferredRefresh.h"
+#include "Theme/EmptyState.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool holdsKind(const Library& library, DocKind kind)
+{
+    for (const Document& document : library.documents) {
+        if (document.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_list(new DocList(model))
+    , m_row(new QHBoxLayout(this))
+{
+    setObjectName(u"invoicesView"_s);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_list);
+    m_row->addWidget(new Hairline(Qt::Vertical));
+
+    m_refresh = new DeferredRefresh(this, [this] { rebuild(); });
+    m_refresh->watch(&model, &AppModel::libChanged);
+    m_refresh->watch(&model, &AppModel::docKindChanged);
+    m_refresh->watch(&model, &AppModel::docFilterChanged);
+    m_refresh->watch(&model, &AppModel::docSearchChanged);
+    m_refresh->watch(&model, &AppModel::selectedDocChanged);
+    m_refresh->watch(&model, &AppModel::showPreviewChanged);
+    rebuild();
+}
+
+void InvoicesView::refresh()
+{
+    m_refresh->request();
+    m_refresh->flush();
+}
+
+void InvoicesView::rebuild()
+{
+    m_list->refresh();
+
+    const std::optional<QUuid> selected = m_model.selectedDoc();
+    const std::optional<Document> document = m_model.lib().document(selected);
+    if (document) {
+        const QString key = document->id.toString(QUuid::WithoutBraces) + u'-' + rawValue(document->state);
+        if (key != m_detailKey || !m_detail) {
+            auto* pane = new DocDetail(m_model, document->id);
+            showRight(pane);
+            m_detail = pane;
+            m_detailKey = key;
+        } else {
+            m_detail->refresh();
+        }
+        return;
+    }
+
+    const DocKind kind = m_model.docKind();
+    const bool any = holdsKind(m_model.lib(), kind);
+    const QString key = rawValue(kind) + (any ? u"-some"_s : u"-none"_s);
+    if (m_empty && key == m_emptyKey)
+        return;
+    const QString plural = ::plural(kind).toLower();
+    const QString title = any ? u"Pick one on the left"_s : u"No "_s + plural + u" yet"_s;
+    std::optional<QString> action;
+    std::function<void()> perform;
+    QString message;
+    if (kind == DocKind::creditNote) {
+        message = u"Credit notes are made from an issued invoice: open it and choose Credit Note."_s;
+    } else {
+        message = u"Vorra numbers "_s + plural + u" when you issue them, so drafts never leave gaps in the series."_s;
+        action = u"New "_s + ::title(kind);
+        perform = [this] { m_model.newDocument(m_model.docKind()); };
+    }
+    auto* empty = new EmptyState(u"doc.text"_s, title, message, action, perform);
+    empty->setObjectName(u"invoicesEmpty"_s);
+    showRight(empty);
+    m_empty = empty;
+    m_emptyKey = key;
+}
+
+void InvoicesView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}
+
+void InvoicesView::showRight(QWidget* widget)
+{
+    if (m_detail) {
+        m_detail->hide();
+        m_detail->deleteLater();
+        m_detail = nullptr;
+        m_detailKey.clear();
+    }
+    if (m_empty) {
+        m_empty->hide();
+        m_empty->deleteLater();
+        m_empty = nullptr;
+        m_emptyKey.clear();
+    }
+    m_row->addWidget(widget, 1);
+}

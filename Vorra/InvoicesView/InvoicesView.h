@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+class DeferredRefresh;
+class DocDetail;
+class DocList;
+class EmptyState;
+class QHBoxLayout;
+
+// The invoices screen: the document list at the left, a hairline, and at the right the detail pane
+// of the selected document, or an empty state when nothing listed is selected. The pane belongs to
+// one document in one stored state: selecting another document, or issuing, voiding, accepting or
+// declining the shown one, builds a fresh pane. The screen keeps no books of its own; it follows
+// the model's changes once per turn of the event loop.
+class InvoicesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoicesView(AppModel& model, QWidget* parent = nullptr);
+
+    // Brings everything up to date with the model now (a refresh asked for runs at the next turn).
+    void refresh();
+
+    DocList* list() const { return m_list; }
+    // The pane shown, or null while the empty state shows.
+    DocDetail* detail() const { return m_detail; }
+    EmptyState* emptyState() const { return m_empty; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    void showRight(QWidget* widget);
+
+    AppModel& m_model;
+    DocList* m_list;
+    QHBoxLayout* m_row;
+    DocDetail* m_detail = nullptr;
+    QString m_detailKey;
+    EmptyState* m_empty = nullptr;
+    QString m_emptyKey;
+    DeferredRefresh* m_refresh;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Books/DocMath.h"
+#include "Models/Line.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class MoneyField;
+class FlowRow;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QuantityField;
+class RateMenu;
+class SymbolButton;
+class ThemedLabel;
+class ThemedLineEdit;
+class HSNField;
+
+// One editable line of a draft: its item and description, quantity, unit and price, and (as the
+// regime asks) its HSN/SAC code, GST rate and discount, with its amount before tax and a button
+// that removes it. Every control writes its field of the line at once, through `edit`; the row
+// shows what it is given and computes nothing.
+class LineRow : public QWidget {
+    Q_OBJECT
+public:
+    // Applies a change to this line of the draft and stores the draft.
+    using Edit = std::function<void(const std::function<void(Line&)>& change)>;
+
+    LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* parent = nullptr);
+
+    void refresh(const Line& line, const QString& currency, bool taxes, const LineTotals& totals);
+
+    // The discount menu's face: "−10%" for a discount, "Discount" for none.
+    static QString discountLabel(qint64 discountBP);
+
+    ThemedLineEdit* nameField() const { return m_name; }
+    ThemedLineEdit* detailField() const { return m_detail; }
+    QuantityField* quantityField() const { return m_quantity; }
+    ThemedLineEdit* unitField() const { return m_unit; }
+    MoneyField* priceField() const { return m_price; }
+    HSNField* hsnField() const { return m_hsn; }
+    RateMenu* rateMenu() const { return m_rate; }
+    QToolButton* discountMenu() const { return m_discount; }
+    ThemedLabel* amountLabel() const { return m_amount; }
+    SymbolButton* removeButton() const { return m_remove; }
+    QWidget* rebilledMark() const { return m_rebilled; }
+    FlowRow* controls() const { return m_controls; }
+
+private:
+    // Writes the box's text into a text field of the line as it is typed.
+    void bindText(QLineEdit* box, const QString& name, const QString& accessible, QString Line::*field);
+    void buildDiscountMenu();
+
+    Edit m_edit;
+    ThemedLineEdit* m_name;
+    ThemedLabel* m_amount;
+    SymbolButton* m_remove;
+    ThemedLineEdit* m_detail;
+    QuantityField* m_quantity;
+    ThemedLineEdit* m_unit;
+    MoneyField* m_price;
+    HSNField* m_hsn = nullptr;
+    RateMenu* m_rate;
+    QToolButton* m_discount;
+    QWidget* m_rebilled;
+    FlowRow* m_controls;
+};
+
+// The HSN/SAC box: monospaced, 70 wide inside its margins, outlined in amber while empty.
+class HSNField : public QWidget {
+    Q_OBJECT
+public:
+    explicit HSNField(QWidget* parent = nullptr);
+
+    ThemedLineEdit* lineEdit() const { return m_edit; }
+    void setTextIfChanged(const QString& text);
+    // The outline's colour as it is drawn now.
+    QColor outline() const;
+
+signals:
+    void textEdited(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ThemedLineEdit* m_edit;
+};

@@ -1,0 +1,282 @@
+#include "LinesEditor.h"
+
+#include "DocTexts.h"
+#include "LineRow.h"
+#include "Surfaces.h"
+#include "TotalsColumn.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/BooksError.h"
+#include "Books/Expenses.h"
+#include "Tax/IndianState.h"
+#include "Tax/TaxRegime.h"
+#include "Theme/Kicker.h"
+#include "Theme/PlainText.h"
+#include "Theme/Shapes.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The rounded panel behind the line rows.
+class LinesCard : public QWidget {
+public:
+    explicit LinesCard(QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_column(new QVBoxLayout(this))
+    {
+        setObjectName(u"linesCard"_s);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        setMinimumHeight(12);
+    }
+    QVBoxLayout* column() const { return m_column; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF box(rect());
+        Shapes::fillRounded(p, box, Theme::Radius::card, Theme::color(Theme::panel, this));
+        Shapes::strokeInside(p, box, Theme::Radius::card, Theme::color(Theme::rule, this), 1);
+    }
+
+private:
+    QVBoxLayout* m_column;
+};
+
+namespace {
+
+bool isBlank(const Line& line)
+{
+    return line.name.isEmpty() && line.priceMinor == 0;
+}
+
+} // namespace
+
+bool LinesEditor::taxes(const Business& business, const Document& draft)
+{
+    return chargesTax(business.regime) && !chargesNoTax(draft.supply);
+}
+
+LinesEditor::LinesEditor(const DraftHandle& draft, DocKind kind, QWidget* parent)
+    : QWidget(parent)
+    , m_draft(draft)
+    , m_billable(new VorraButton(VorraButton::Kind::quiet, QString()))
+    , m_catalogue(new QToolButton)
+    , m_addLine(new VorraButton(VorraButton::Kind::quiet, u"Line"_s))
+    , m_card(new LinesCard)
+    , m_totals(new TotalsColumn)
+{
+    setObjectName(u"linesEditor"_s);
+    Q_UNUSED(kind);
+    m_billable->setObjectName(u"addBillable"_s);
+    connect(m_billable, &QPushButton::clicked, this, &LinesEditor::addBillableExpenses);
+    m_catalogue->setObjectName(u"fromCatalogue"_s);
+    m_catalogue->setText(u"From Catalogue"_s);
+    m_catalogue->setFont(Theme::Typo::body());
+    m_catalogue->setAutoRaise(true);
+    m_catalogue->setPopupMode(QToolButton::InstantPopup);
+    m_catalogue->setMenu(new QMenu(m_catalogue));
+    m_addLine->setObjectName(u"addLine"_s);
+    m_addLine->setSymbol(u"plus"_s);
+    connect(m_addLine, &QPushButton::clicked, this, &LinesEditor::addBlankLine);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(new Kicker(u"Lines"_s, Theme::ink3), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    header->addWidget(m_billable, 0, Qt::AlignVCenter);
+    header->addWidget(m_catalogue, 0, Qt::AlignVCenter);
+    header->addWidget(m_addLine, 0, Qt::AlignVCenter);
+
+    connect(m_totals, &TotalsColumn::roundOffToggled, this,
+        [this](bool on) { m_draft.change([on](Document& d) { d.roundOff = on; }); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addLayout(header);
+    column->addWidget(m_card);
+    column->addWidget(m_totals);
+}
+
+void LinesEditor::refresh(const Document& draft)
+{
+    const Library& library = m_draft.model().lib();
+    const Business& business = library.business;
+    const DocTotals totals = DocMath::totals(draft);
+    const bool india = business.isIndia();
+    const bool taxed = taxes(business, draft);
+
+    const QList<Expense> unbilled = draft.clientID ? unbilledExpenses(library, draft.clientID) : QList<Expense>();
+    const qsizetype count = unbilled.size();
+    m_billable->setVisible(count > 0 && draft.kind == DocKind::invoice);
+    if (count > 0) {
+        const QString title
+            = u"Add "_s + QString::number(count) + u" billable expense"_s + (count == 1 ? u""_s : u"s"_s);
+        if (m_billable->text() != title)
+            m_billable->setText(title);
+    }
+    m_catalogue->setVisible(!library.items.isEmpty());
+    rebuildCatalogue(library, draft.currency);
+
+    QList<QUuid> ids;
+    ids.reserve(draft.lines.size());
+    for (const Line& line : draft.lines)
+        ids.append(line.id);
+    if (ids != m_rowIDs || india != m_rowsIndia)
+        rebuildRows(draft, india);
+    for (qsizetype i = 0; i < draft.lines.size(); ++i) {
+        const Line& line = draft.lines.at(i);
+        // The totals of the first line with this id.
+        const qsizetype first = ids.indexOf(line.id);
+        const LineTotals& lineTotals = totals.lines.value(first < 0 ? 0 : first);
+        m_rows.at(i)->refresh(line, draft.currency, taxed, lineTotals);
+    }
+
+    const std::optional<IndianState> state = IndianState::of(draft.placeOfSupply);
+    m_totals->refresh(draft, totals, taxed, state && state->utgst, business.taxName);
+}
+
+const QList<Expense>& LinesEditor::unbilled(const Library& library, const std::optional<QUuid>& client)
+{
+    if (!m_unbilledKnown || client != m_unbilledClient || !m_expensesSeen.isSharedWith(library.expenses)) {
+        m_unbilled = client ? unbilledExpenses(library, client) : QList<Expense>();
+        m_unbilledClient = client;
+        m_expensesSeen = library.expenses;
+        m_unbilledKnown = true;
+    }
+    return m_unbilled;
+}
+
+void LinesEditor::rebuildRows(const Document& draft, bool india)
+{
+    for (QWidget* widget : std::as_const(m_rows)) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    for (QWidget* rule : std::as_const(m_rules))
+        delete rule;
+    m_rows.clear();
+    m_rules.clear();
+    m_rowIDs.clear();
+    for (const Line& line : draft.lines) {
+        const QUuid id = line.id;
+        auto edit = [this, id](const std::function<void(Line&)>& change) {
+            m_draft.change([&](Document& d) {
+                for (Line& candidate : d.lines) {
+                    if (candidate.id == id) {
+                        change(candidate);
+                        return;
+                    }
+                }
+            });
+        };
+        auto* row = new LineRow(india, edit, [this, id] { removeLine(id); });
+        auto* rule = new Hairline(Qt::Horizontal);
+        m_card->column()->addWidget(row);
+        m_card->column()->addWidget(rule);
+        m_rows.append(row);
+        m_rules.append(rule);
+        m_rowIDs.append(id);
+    }
+    m_rowsIndia = india;
+}
+
+void LinesEditor::rebuildCatalogue(const Library& library, const QString& currency)
+{
+    QList<QPair<QUuid, QString>> shown;
+    for (const CatalogItem& item : library.items)
+        shown.append({ item.id, item.name + u" · "_s + DocTexts::money(item.priceMinor, currency) });
+    if (shown == m_catalogueShown)
+        return;
+    QMenu* menu = m_catalogue->menu();
+    menu->clear();
+    for (const auto& [id, title] : std::as_const(shown)) {
+        const QUuid itemID = id;
+        connect(menu->addAction(escapeMnemonic(title)), &QAction::triggered, this, [this, itemID] {
+            for (const CatalogItem& item : m_draft.model().lib().items) {
+                if (item.id == itemID) {
+                    addFromCatalogue(item);
+                    return;
+                }
+            }
+        });
+    }
+    m_catalogueShown = shown;
+}
+
+void LinesEditor::addBlankLine()
+{
+    const Business& business = m_draft.model().lib().business;
+    m_draft.change([&business](Document& d) {
+        d.lines.append(Line(QString(), 1000, 0, taxes(business, d) ? business.defaultTaxBP : 0));
+    });
+}
+
+void LinesEditor::addFromCatalogue(const CatalogItem& item)
+{
+    const Business business = m_draft.model().lib().business;
+    const std::optional<Document> draft = m_draft.read();
+    if (!draft)
+        return;
+    Line line(item.name, 1000, item.priceMinor, taxes(business, *draft) ? item.taxBP : 0);
+    line.hsn = item.hsn;
+    line.unit = item.unit;
+    line.detail = item.detail;
+    m_draft.change([](Document& d) { d.lines.removeIf(isBlank); });
+    m_draft.change([&line](Document& d) { d.lines.append(line); });
+}
+
+void LinesEditor::addBillableExpenses()
+{
+    const std::optional<Document> draft = m_draft.read();
+    if (!draft || !draft->clientID)
+        return;
+    QList<QUuid> ids;
+    for (const Expense& expense : unbilledExpenses(m_draft.model().lib(), draft->clientID))
+        ids.append(expense.id);
+    m_draft.change([](Document& d) { d.lines.removeIf(isBlank); });
+    Library library = m_draft.model().lib();
+    try {
+        rebill(library, ids, m_draft.id());
+    } catch (const BooksError&) {
+        return; // no longer a draft invoice: nothing is added
+    }
+    m_draft.model().setLib(library);
+}
+
+void LinesEditor::removeLine(const QUuid& lineID)
+{
+    const std::optional<Document> draft = m_draft.read();
+    if (!draft)
+        return;
+    std::optional<QUuid> expenseID;
+    for (const Line& line : draft->lines) {
+        if (line.id == lineID) {
+            expenseID = line.expenseID;
+            break;
+        }
+    }
+    m_draft.change([&lineID](Document& d) { d.lines.removeIf([&](const Line& line) { return line.id == lineID; }); });
+    if (!expenseID)
+        return;
+    AppModel& model = m_draft.model();
+    if (!model.lib().expense(expenseID))
+        return;
+    model.changeLib([&expenseID](Library& library) {
+        for (qsizetype i = 0; i < library.expenses.size(); ++i) {
+            if (library.expenses.at(i).id == *expenseID) {
+                library.expenses[i].rebilledInvoiceID.reset();
+                return;
+            }
+        }
+    });
+}

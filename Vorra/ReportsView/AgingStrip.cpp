@@ -1,0 +1,138 @@
+#include "AgingStrip.h"
+
+#include "ReportPaint.h"
+
+#include "Money/MoneyFormat.h"
+#include "RootView/ScreenPieces.h"
+#include "Theme/Kicker.h"
+#include "Theme/Shapes.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qreal kGap = 14;
+constexpr qreal kPad = 12;
+constexpr qreal kSpacing = 6;
+constexpr qreal kBar = 5;
+
+const QFont& amountFont()
+{
+    static const QFont font = Theme::font(18, QFont::DemiBold, Theme::Design::serif);
+    return font;
+}
+
+// The amount's font, shrunk to as little as 60 % to fit the width.
+QFont fitted(const QString& text, qreal width)
+{
+    QFont font = amountFont();
+    const int full = font.pixelSize();
+    const int smallest = int(std::ceil(full * 0.6));
+    for (int size = full; size > smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            return font;
+    }
+    font.setPixelSize(smallest);
+    return font;
+}
+
+bool notLate(const AgingRow& row)
+{
+    return row.label.startsWith(u"Not"_s);
+}
+
+} // namespace
+
+AgingStrip::AgingStrip(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"agingStrip"_s);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
+}
+
+QSize AgingStrip::sizeHint() const
+{
+    const qreal content = ReportPaint::lineHeight(Kicker::font()) + kSpacing + ReportPaint::lineHeight(amountFont())
+        + kSpacing + kBar + kSpacing + ReportPaint::lineHeight(Theme::Typo::small());
+    return { 600, int(std::ceil(2 * kPad + content)) };
+}
+
+double AgingStrip::fraction(qint64 amount, qint64 scale)
+{
+    return std::max(double(amount) / double(std::max<qint64>(scale, 1)), 0.02);
+}
+
+qint64 AgingStrip::scaleOf(const QList<AgingRow>& rows)
+{
+    qint64 largest = 0;
+    for (const AgingRow& row : rows)
+        largest = std::max(largest, row.amount);
+    return std::max<qint64>(largest, 1);
+}
+
+void AgingStrip::setRows(const QList<AgingRow>& rows, const QString& currency)
+{
+    m_rows = rows;
+    m_currency = currency;
+    m_scale = scaleOf(rows);
+    QStringList spoken;
+    for (const AgingRow& row : rows) {
+        spoken.append(row.label + u" "_s + MoneyFormat::string(row.amount, Currency::of(currency), true, true) + u", "_s
+            + ScreenPieces::counted(row.count, u"invoice"_s));
+    }
+    setAccessibleName(spoken.join(u"; "_s));
+    update();
+}
+
+QRectF AgingStrip::columnRect(int column) const
+{
+    const qsizetype count = std::max<qsizetype>(m_rows.size(), 1);
+    const qreal width = (this->width() - kGap * (count - 1)) / count;
+    return { column * (width + kGap), 0, width, qreal(height()) };
+}
+
+QRectF AgingStrip::barRect(int column) const
+{
+    const QRectF box = columnRect(column).adjusted(kPad, kPad, -kPad, -kPad);
+    const qreal top = box.top() + ReportPaint::lineHeight(Kicker::font()) + kSpacing
+        + ReportPaint::lineHeight(amountFont()) + kSpacing;
+    const qreal f = fraction(m_rows.at(column).amount, m_scale);
+    return { box.left(), top, box.width() * std::min(f, 1.0), kBar };
+}
+
+void AgingStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme::Appearance a = Theme::appearance(this);
+    const Currency home = Currency::of(m_currency);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const AgingRow& row = m_rows.at(i);
+        const QRectF column = columnRect(i);
+        Shapes::fillRounded(p, column, 10, Theme::color(Theme::panel, a));
+        const QRectF box = column.adjusted(kPad, kPad, -kPad, -kPad);
+        const Theme::ColorName tone = notLate(row) ? Theme::tin : Theme::brick;
+        qreal y = box.top();
+        const qreal kicker = ReportPaint::lineHeight(Kicker::font());
+        ReportPaint::text(p, QRectF(box.left(), y, box.width(), kicker), row.label.toUpper(), Kicker::font(),
+            Theme::color(notLate(row) ? Theme::ink3 : Theme::brick, a));
+        y += kicker + kSpacing;
+        const QString amount = MoneyFormat::string(row.amount, home, true, true);
+        const qreal amountHeight = ReportPaint::lineHeight(amountFont());
+        ReportPaint::text(p, QRectF(box.left(), y, box.width(), amountHeight), amount, fitted(amount, box.width()),
+            Theme::color(Theme::ink, a));
+        y += amountHeight + kSpacing;
+        ReportPaint::capsule(p, barRect(i), Theme::color(tone, a));
+        y += kBar + kSpacing;
+        ReportPaint::text(p, QRectF(box.left(), y, box.width(), ReportPaint::lineHeight(Theme::Typo::small())),
+            ScreenPieces::counted(row.count, u"invoice"_s), Theme::Typo::small(), Theme::color(Theme::ink3, a));
+    }
+}

@@ -1,0 +1,159 @@
+#include "OpenInvoices.h"
+
+#include "ReportPaint.h"
+
+#include "Books/DocumentStatus.h"
+#include "Models/Library.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/Shapes.h"
+#include "Theme/StatusChip.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qreal kPad = 12;
+constexpr qreal kBalance = 130;
+constexpr qreal kSpacing = 8;
+
+const QString& remindText()
+{
+    static const QString text = u"Remind\u2026"_s;
+    return text;
+}
+
+QString detailOf(const OpenInvoiceModel::Row& row)
+{
+    return row.number + u" \u00B7 due "_s + row.due.formatted(u"d MMM yyyy");
+}
+
+QString balanceOf(const OpenInvoiceModel::Row& row)
+{
+    return MoneyFormat::string(row.balance, Currency::of(row.currency), true, true);
+}
+
+int contentHeight()
+{
+    const int texts
+        = ReportPaint::lineHeight(Theme::Typo::bodyStrong()) + 2 + ReportPaint::lineHeight(Theme::Typo::small());
+    return std::max(texts, VorraButton::sizeFor(VorraButton::Kind::secondary, remindText()).height());
+}
+
+} // namespace
+
+QList<OpenInvoiceModel::Row> OpenInvoiceModel::rowsOf(const Library& library, const Day& today)
+{
+    const StatusIndex index(library);
+    QList<Row> rows;
+    for (const Document& d : library.documents) {
+        if (d.kind != DocKind::invoice || d.state != DocState::issued)
+            continue;
+        const qint64 balance = index.balance(d);
+        if (balance <= 0)
+            continue;
+        rows.append({ d.id, d.billTo ? d.billTo->name : QString(), d.displayNumber(), d.dueDate, index.status(d, today),
+            balance, d.currency });
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.due < b.due; });
+    return rows;
+}
+
+void OpenInvoiceModel::setRows(QList<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int OpenInvoiceModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant OpenInvoiceModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.name;
+    case Qt::AccessibleTextRole:
+        return row.name + u", "_s + detailOf(row) + u", "_s + title(row.status) + u", "_s + balanceOf(row);
+    case IdRole:
+        return row.id;
+    case DetailRole:
+        return detailOf(row);
+    case StatusRole:
+        return int(row.status);
+    case BalanceRole:
+        return balanceOf(row);
+    default:
+        return {};
+    }
+}
+
+QSize OpenInvoiceDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return { 400, int(2 * kPad) + contentHeight() + gap };
+}
+
+QRectF OpenInvoiceDelegate::buttonRect(const QRect& rect)
+{
+    const QSize size = VorraButton::sizeFor(VorraButton::Kind::secondary, remindText());
+    const qreal body = rect.height() - gap;
+    return { rect.right() + 1 - kPad - size.width(), rect.top() + (body - size.height()) / 2, qreal(size.width()),
+        qreal(size.height()) };
+}
+
+void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QWidget* widget = option.widget;
+    const Theme::Appearance a = Theme::appearance(widget);
+    const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -gap);
+    Shapes::fillRounded(p, row, 10, Theme::color(Theme::panel, a));
+
+    const QRectF button = buttonRect(option.rect);
+    VorraButton::paint(p, button, VorraButton::Kind::secondary, remindText(), m_press.isDown(index), widget);
+
+    qreal right = button.left() - kSpacing;
+    const QRectF balance(right - kBalance, row.top(), kBalance, row.height());
+    ReportPaint::amount(p, balance, index.data(OpenInvoiceModel::BalanceRole).toString(), Theme::Typo::amountStrong(),
+        Theme::color(Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
+    right = balance.left() - kSpacing;
+    const auto status = DocStatus(index.data(OpenInvoiceModel::StatusRole).toInt());
+    const QSize chip = StatusChip::sizeFor(status);
+    right -= chip.width();
+    StatusChip::paint(p, QPointF(right, row.top() + (row.height() - chip.height()) / 2), status, widget);
+    right -= kSpacing;
+
+    const qreal left = row.left() + kPad;
+    const int nameHeight = ReportPaint::lineHeight(Theme::Typo::bodyStrong());
+    const int detailHeight = ReportPaint::lineHeight(Theme::Typo::small());
+    const qreal top = row.top() + (row.height() - (nameHeight + 2 + detailHeight)) / 2;
+    const qreal width = std::max(0.0, right - left);
+    ReportPaint::text(p, QRectF(left, top, width, nameHeight), index.data(Qt::DisplayRole).toString(),
+        Theme::Typo::bodyStrong(), Theme::color(Theme::ink, a));
+    ReportPaint::text(p, QRectF(left, top + nameHeight + 2, width, detailHeight),
+        index.data(OpenInvoiceModel::DetailRole).toString(), Theme::Typo::small(), Theme::color(Theme::ink3, a));
+    p.restore();
+}
+
+bool OpenInvoiceDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const RowButtonPress::Outcome outcome = m_press.handle(event, option, index, buttonRect(option.rect));
+    if (outcome == RowButtonPress::Outcome::clicked)
+        emit remindClicked(index.data(OpenInvoiceModel::IdRole).toUuid());
+    return outcome != RowButtonPress::Outcome::ignored;
+}

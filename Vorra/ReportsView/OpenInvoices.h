@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Models/Enumerations.h"
+#include "Money/Day.h"
+
+#include "RowButtonPress.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+#include <QUuid>
+
+struct Library;
+
+// The issued invoices with money still due, earliest due date first (equal dates in the books'
+// order), each with its buyer, number, due date, status on the day and balance in its own currency.
+class OpenInvoiceModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1, DetailRole, StatusRole, BalanceRole };
+
+    struct Row {
+        QUuid id;
+        QString name; // the buyer frozen in the invoice; empty without one
+        QString number;
+        Day due;
+        DocStatus status = DocStatus::sent;
+        qint64 balance = 0;
+        QString currency;
+
+        bool operator==(const Row&) const = default;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    static QList<Row> rowsOf(const Library& library, const Day& today);
+    void setRows(QList<Row> rows);
+    const QList<Row>& rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<Row> m_rows;
+};
+
+// Draws an open invoice as a row on a panel: buyer and "number · due date" at the left, then the
+// status chip, the balance and a "Remind…" button, which it reports when clicked.
+class OpenInvoiceDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int gap = 14;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+    // Where the row's button lies in a row drawn in `rect`.
+    static QRectF buttonRect(const QRect& rect);
+
+signals:
+    void remindClicked(const QUuid& invoice);
+
+private:
+    RowButtonPress m_press;
+};

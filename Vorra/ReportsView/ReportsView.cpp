@@ -1,0 +1,224 @@
+#include "ReportsView.h"
+
+#include "BillableTab.h"
+#include "OwedTab.h"
+#include "ProfitLossTab.h"
+#include "ReportContext.h"
+#include "ReportTab.h"
+#include "SpendingTab.h"
+#include "TaxTab.h"
+
+#include "AppModel.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/SegmentPicker.h"
+#include "Reports/Reports.h"
+#include "RootView/PageHeader.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString subtitleOf(const FinancialYear& year, const QString& currency)
+{
+    return u"Year "_s + year.label() + u" \u00B7 "_s + Period::fy(year).label() + u" \u00B7 amounts in "_s + currency;
+}
+
+} // namespace
+
+ReportsView::ReportsView(AppModel& model, QWidget* parent)
+    : ScreenView(parent)
+    , m_model(model)
+    , m_tax { TaxPeriod::quarter, Day::today() }
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new PageHeader(
+        u"Reports"_s, subtitleOf(m_model.reportFY(), m_model.lib().business.homeCurrency), headerControls());
+    column->addWidget(m_header);
+
+    m_tabs = new SegmentPicker;
+    m_tabs->setObjectName(u"reportTabs"_s);
+    m_tabs->setItems(ReportTab::titles());
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setReportTab(index); });
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(24, 0, 24, 14);
+    tabRow->addWidget(m_tabs);
+    tabRow->addStretch(1);
+    column->addLayout(tabRow);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget;
+    auto* stack = new QVBoxLayout(page);
+    stack->setContentsMargins(24, 0, 24, 30);
+    stack->setSpacing(0);
+    m_profitAndLoss = new ProfitLossTab(m_model);
+    m_spending = new SpendingTab(m_model);
+    m_taxTab = new TaxTab(m_model);
+    m_owed = new OwedTab(m_model);
+    m_billable = new BillableTab(m_model);
+    m_tabViews = { m_profitAndLoss, m_spending, m_taxTab, m_owed, m_billable };
+    for (ReportTabView* tab : std::as_const(m_tabViews)) {
+        tab->hide();
+        stack->addWidget(tab);
+    }
+    stack->addStretch(1);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    connect(m_taxTab, &TaxTab::scopeChosen, this, &ReportsView::setTaxScope);
+    connect(m_taxTab, &TaxTab::stepRequested, this, &ReportsView::stepTaxPeriod);
+
+    bind();
+    refresh();
+}
+
+ReportsView::~ReportsView() = default;
+
+QWidget* ReportsView::headerControls()
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_years = new PopUpPicker(110);
+    m_years->setObjectName(u"yearPicker"_s);
+    m_years->setFixedWidth(110);
+    m_years->setAccessibleName(u"Financial year"_s);
+    connect(m_years, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_yearList.size())
+            m_model.setReportFY(m_yearList.at(index));
+    });
+    auto* exportButton = new VorraButton(VorraButton::Kind::secondary, u"Export CSV\u2026"_s);
+    exportButton->setObjectName(u"exportCSV"_s);
+    connect(exportButton, &QAbstractButton::clicked, this, &ReportsView::exportCurrent);
+    auto* bundle = new VorraButton(VorraButton::Kind::primary, u"Year-End Bundle\u2026"_s);
+    bundle->setObjectName(u"yearEndBundle"_s);
+    bundle->setSymbol(u"shippingbox"_s);
+    connect(bundle, &QAbstractButton::clicked, this, [this] { m_model.setSheet(Sheet::exportYear()); });
+    row->addWidget(m_years, 0, Qt::AlignVCenter);
+    row->addWidget(exportButton, 0, Qt::AlignVCenter);
+    row->addWidget(bundle, 0, Qt::AlignVCenter);
+    return box;
+}
+
+void ReportsView::bind()
+{
+    for (auto signal : { &AppModel::libChanged, &AppModel::reportTabChanged, &AppModel::reportFYChanged,
+             &AppModel::reportBasisChanged })
+        connect(&m_model, signal, this, &ReportsView::requestRefresh);
+    connect(&m_model, &AppModel::screenChanged, this, &ReportsView::screenChanged);
+    m_entered = m_model.screen() == Screen::reports;
+}
+
+void ReportsView::screenChanged()
+{
+    const bool entered = m_model.screen() == Screen::reports;
+    if (entered && !m_entered) {
+        m_tax = { TaxPeriod::quarter, Day::today() };
+        refresh(); // before the screen is first drawn again
+    }
+    m_entered = entered;
+}
+
+QList<FinancialYear> ReportsView::yearsOf(const Library& library, const Day& today)
+{
+    // Every year shares the books' first month, so a year is its start year.
+    QSet<qint64> starts;
+    for (const Document& d : library.documents)
+        starts.insert(library.fy(d.issueDate).startYear);
+    for (const Expense& e : library.expenses)
+        starts.insert(library.fy(e.date).startYear);
+    starts.insert(library.fy(today).startYear);
+    QList<qint64> sorted(starts.cbegin(), starts.cend());
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    QList<FinancialYear> years;
+    for (qint64 start : std::as_const(sorted))
+        years.append({ start, library.fyStart() });
+    return years;
+}
+
+Period ReportsView::taxPeriod() const
+{
+    return m_tax.period(m_model.reportFY(), m_model.lib().fyStart());
+}
+
+void ReportsView::setTaxScope(int scope)
+{
+    m_tax.scope = scope;
+    refresh();
+}
+
+void ReportsView::stepTaxPeriod(int direction)
+{
+    m_tax.step(direction);
+    refresh();
+}
+
+ReportExport ReportsView::currentExport() const
+{
+    return ReportExport::of(m_model.lib(), m_model.reportTab(), m_model.reportFY(), m_model.reportBasis(), taxPeriod());
+}
+
+void ReportsView::exportCurrent()
+{
+    const ReportExport chosen = currentExport();
+    m_model.exportCSV(chosen.table, chosen.name);
+}
+
+ReportTabView* ReportsView::shownTab() const
+{
+    return m_tabViews.at(ReportTab::shown(m_model.reportTab()));
+}
+
+void ReportsView::showYears(const QList<FinancialYear>& years)
+{
+    if (years != m_yearList) {
+        m_yearList = years;
+        m_years->clear();
+        for (const FinancialYear& year : years)
+            m_years->addTagged(year.label(), year.label());
+    }
+    m_years->selectTag(m_model.reportFY().label());
+}
+
+void ReportsView::refresh()
+{
+    const Library& lib = m_model.lib();
+    const Day today = Day::today();
+    const YearsKey yearsKey { m_model.revision(), today };
+    if (m_yearsKey != yearsKey) {
+        m_yearsKey = yearsKey;
+        showYears(yearsOf(lib, today));
+    } else {
+        m_years->selectTag(m_model.reportFY().label());
+    }
+    if (ThemedLabel* subtitle = m_header->subtitleLabel())
+        subtitle->setTextIfChanged(subtitleOf(m_model.reportFY(), lib.business.homeCurrency));
+    const ReportTab::Id shown = ReportTab::shown(m_model.reportTab());
+    m_tabs->setSelection(shown);
+    m_taxTab->setPeriodChoice(m_tax);
+
+    const Reports reports(lib, today);
+    const ReportContext context { lib, m_model.revision(), today, m_model.reportFY(), m_model.reportBasis(),
+        taxPeriod(), reports };
+    for (int i = 0; i < m_tabViews.size(); ++i) {
+        if (i != shown)
+            m_tabViews.at(i)->hide();
+    }
+    ReportTabView* tab = m_tabViews.at(shown);
+    tab->refresh(context);
+    tab->show();
+}

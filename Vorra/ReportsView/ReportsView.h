@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ReportExport.h"
+#include "TaxPeriod.h"
+
+#include "RootView/ScreenView.h"
+
+#include <optional>
+
+class AppModel;
+class BillableTab;
+class OwedTab;
+class PageHeader;
+class PopUpPicker;
+class ProfitLossTab;
+class ReportTabView;
+class SegmentPicker;
+class SpendingTab;
+class TaxTab;
+class VorraButton;
+
+// The reports screen: a header with the financial-year picker, "Export CSV…" and the way to the
+// year-end bundle, the five report tabs, and the chosen tab's report. The tab, the year and the
+// income basis are the model's; the tax tab's period is the screen's own and starts on the quarter
+// around today. Each tab keeps what it worked out until the books or its choices change.
+class ReportsView : public ScreenView {
+    Q_OBJECT
+public:
+    ReportsView(AppModel& model, QWidget* parent = nullptr);
+    ~ReportsView() override;
+
+    // The years the picker offers: every year holding a document or an expense, and today's,
+    // newest first.
+    static QList<FinancialYear> yearsOf(const Library& library, const Day& today);
+
+    const TaxPeriod& taxChoice() const { return m_tax; }
+    Period taxPeriod() const;
+    void setTaxScope(int scope);
+    void stepTaxPeriod(int direction);
+
+    // What "Export CSV…" saves for the tab in view, and the saving itself through the model.
+    ReportExport currentExport() const;
+    void exportCurrent();
+
+    // Works out what changed and shows it now (otherwise once per turn of the event loop after a
+    // change, and only while the screen is visible).
+    void refresh() override;
+
+    PageHeader* header() const { return m_header; }
+    PopUpPicker* yearPicker() const { return m_years; }
+    SegmentPicker* tabPicker() const { return m_tabs; }
+    ProfitLossTab* profitAndLoss() const { return m_profitAndLoss; }
+    SpendingTab* spending() const { return m_spending; }
+    TaxTab* tax() const { return m_taxTab; }
+    OwedTab* owed() const { return m_owed; }
+    BillableTab* billable() const { return m_billable; }
+    // The tab view shown now.
+    ReportTabView* shownTab() const;
+
+private:
+    QWidget* headerControls();
+    void bind();
+    // Entering the screen starts the tax tab again on the quarter around today.
+    void screenChanged();
+    void showYears(const QList<FinancialYear>& years);
+
+    AppModel& m_model;
+    TaxPeriod m_tax;
+    bool m_entered = false; // the model's screen is this one
+
+    struct YearsKey {
+        quint64 revision;
+        Day today;
+        bool operator==(const YearsKey&) const = default;
+    };
+    std::optional<YearsKey> m_yearsKey;
+    QList<FinancialYear> m_yearList;
+
+    PageHeader* m_header = nullptr;
+    PopUpPicker* m_years = nullptr;
+    SegmentPicker* m_tabs = nullptr;
+    ProfitLossTab* m_profitAndLoss = nullptr;
+    SpendingTab* m_spending = nullptr;
+    TaxTab* m_taxTab = nullptr;
+    OwedTab* m_owed = nullptr;
+    BillableTab* m_billable = nullptr;
+    QList<ReportTabView*> m_tabViews;
+};

@@ -1,0 +1,80 @@
+#include "RateRow.h"
+
+#include "AppModel.h"
+
+#include "Fields/RateField.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kPadding = 6;
+constexpr int kCodeWidth = 80;
+constexpr int kFieldWidth = 110;
+} // namespace
+
+RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_currency(rate.currency)
+    , m_field(new RateField)
+    , m_home(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink))
+    , m_updated(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
+    , m_remove(new VorraButton(VorraButton::Kind::quiet, QString()))
+{
+    auto* code = new ThemedLabel(u"1 "_s + rate.currency + u" ="_s, Theme::Typo::body(), Theme::ink);
+    code->setFixedWidth(kCodeWidth);
+    m_field->setObjectName(u"rate"_s);
+    m_field->setFixedWidth(kFieldWidth);
+    connect(m_field, &RateField::valueEdited, this, &RateRow::write);
+    m_updated->setObjectName(u"updated"_s);
+    m_remove->setObjectName(u"removeRate"_s);
+    m_remove->setSymbol(u"trash"_s);
+    m_remove->setAccessibleName(u"Remove rate"_s);
+    m_remove->setToolTip(u"Remove rate"_s);
+    connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
+
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, kPadding, 0, kPadding);
+    line->setSpacing(8);
+    line->addWidget(code, 0, Qt::AlignVCenter);
+    line->addWidget(m_field, 0, Qt::AlignVCenter);
+    line->addWidget(m_home, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    line->addWidget(m_updated, 0, Qt::AlignVCenter);
+    line->addWidget(m_remove, 0, Qt::AlignVCenter);
+
+    display(rate, model.lib().business.homeCurrency);
+}
+
+void RateRow::display(const FXRate& rate, const QString& homeCurrency)
+{
+    m_field->setValue(rate.rateMicros);
+    m_home->setTextIfChanged(homeCurrency);
+    m_updated->setTextIfChanged(u"updated "_s + rate.updated.formatted(u"d MMM"));
+}
+
+void RateRow::write(qint64 micros)
+{
+    const QList<FXRate>& rates = m_model.lib().rates;
+    const auto found
+        = std::find_if(rates.begin(), rates.end(), [this](const FXRate& r) { return r.currency == m_currency; });
+    if (found == rates.end() || found->rateMicros == micros)
+        return; // the rate has gone, or reads as the one stored
+    const qsizetype index = found - rates.begin();
+    m_model.changeLib([index, micros](Library& lib) {
+        lib.rates[index].rateMicros = micros;
+        lib.rates[index].updated = Day::today();
+    });
+}
+
+void RateRow::remove()
+{
+    const QString code = m_currency;
+    m_model.changeLib(
+        [&code](Library& lib) { lib.rates.removeIf([&code](const FXRate& r) { return r.currency == code; }); });
+}

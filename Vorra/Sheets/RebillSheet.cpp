@@ -1,0 +1,107 @@
+#include "RebillSheet.h"
+
+#include "AppModel.h"
+#include "SheetFrame.h"
+#include "SheetList.h"
+#include "SheetParts.h"
+
+#include "Books/Expenses.h"
+#include "Theme/PlainText.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kWidth = 520;
+constexpr int kRowPadding = 6;
+} // namespace
+
+RebillSheet::RebillSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
+    : SheetDialog(model, sheet, kWidth, u"Re-bill expenses"_s, u"To "_s, parent)
+    , m_clientID(sheet.record)
+{
+    m_list = new SheetList(kMaxListHeight);
+    m_list->setObjectName(u"expenses"_s);
+    frame()->addItem(m_list);
+
+    VorraButton* addButton = makePrimaryButton(u"Add to Invoice"_s);
+    connect(addButton, &QAbstractButton::clicked, this, &RebillSheet::add);
+    frame()->addItem(buttonRow({ makeCancelButton(), addButton }));
+
+    // Every expense listed when the sheet opens starts ticked.
+    for (const Expense& expense : unbilledExpenses(this->model().lib(), m_clientID))
+        m_picked.insert(expense.id);
+    refreshNow();
+}
+
+void RebillSheet::refresh()
+{
+    const Library& lib = model().lib();
+    const std::optional<Client> client = lib.client(m_clientID);
+    frame()->setSubtitle(u"To "_s + (client ? client->name : QString()));
+
+    const QList<Expense> expenses = unbilledExpenses(lib, m_clientID);
+    rebuildRows(expenses);
+    primaryButton()->setEnabled(!pickedInOrder().isEmpty());
+}
+
+void RebillSheet::rebuildRows(const QList<Expense>& expenses)
+{
+    m_list->clear();
+    m_listed.clear();
+    for (const Expense& expense : expenses) {
+        m_listed.append(expense.id);
+        m_list->addRow(makeRow(expense));
+    }
+    m_list->fit();
+}
+
+QWidget* RebillSheet::makeRow(const Expense& expense)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+    line->setSpacing(8);
+    auto* box = new QCheckBox(escapeMnemonic(expense.date.formatted(u"d MMM") + u" · "_s + expense.vendor));
+    box->setFont(Theme::Typo::body());
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    box->setChecked(m_picked.contains(expense.id));
+    connect(box, &QCheckBox::toggled, this, [this, id = expense.id](bool on) {
+        if (on)
+            m_picked.insert(id);
+        else
+            m_picked.remove(id);
+        primaryButton()->setEnabled(!pickedInOrder().isEmpty());
+    });
+    line->addWidget(box, 1);
+    line->addWidget(
+        new ThemedLabel(SheetParts::money(expense.cost(), expense.currency), Theme::Typo::amount(), Theme::ink));
+    return row;
+}
+
+QList<QUuid> RebillSheet::pickedInOrder() const
+{
+    QList<QUuid> picked;
+    for (const QUuid& id : m_listed) {
+        if (m_picked.contains(id))
+            picked.append(id);
+    }
+    return picked;
+}
+
+void RebillSheet::add()
+{
+    const QList<QUuid> expenses = pickedInOrder();
+    if (!model().lib().client(m_clientID)) {
+        reject(); // the client has gone
+        return;
+    }
+    if (expenses.isEmpty())
+        return;
+    model().rebill(expenses, m_clientID);
+    accept();
+}

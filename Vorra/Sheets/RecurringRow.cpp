@@ -1,0 +1,104 @@
+#include "RecurringRow.h"
+
+#include "AppModel.h"
+#include "SheetParts.h"
+
+#include "Fields/PopUpPicker.h"
+#include "Fields/Switch.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kPadding = 8;
+constexpr int kFrequencyWidth = 110;
+} // namespace
+
+RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_id(record.id)
+    , m_vendor(new ThemedLabel(QString(), Theme::Typo::bodyStrong(), Theme::ink))
+    , m_detail(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
+    , m_frequency(new PopUpPicker(kFrequencyWidth))
+    , m_active(new Switch)
+    , m_stop(new VorraButton(VorraButton::Kind::quiet, QString()))
+{
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(m_vendor);
+    texts->addWidget(m_detail);
+    m_vendor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    m_frequency->setObjectName(u"frequency"_s);
+    m_frequency->setFixedWidth(kFrequencyWidth);
+    for (Frequency frequency : allCases<Frequency>())
+        m_frequency->addTagged(title(frequency), rawValue(frequency));
+    connect(m_frequency, &QComboBox::activated, this, [this] {
+        if (const auto chosen = fromRawValue<Frequency>(m_frequency->currentTag()))
+            write([&chosen](RecurringExpense& r) { r.frequency = *chosen; });
+    });
+
+    m_active->setObjectName(u"active"_s);
+    m_active->setAccessibleName(u"Active"_s);
+    connect(m_active, &QAbstractButton::clicked, this,
+        [this](bool on) { write([on](RecurringExpense& r) { r.paused = !on; }); });
+
+    m_stop->setObjectName(u"stopRepeating"_s);
+    m_stop->setAccessibleName(u"Stop repeating"_s);
+    m_stop->setToolTip(u"Stop repeating"_s);
+    m_stop->setSymbol(u"trash"_s);
+    connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
+
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, kPadding, 0, kPadding);
+    line->setSpacing(10);
+    line->addLayout(texts, 1);
+    line->addWidget(m_frequency, 0, Qt::AlignVCenter);
+    line->addWidget(m_active, 0, Qt::AlignVCenter);
+    line->addWidget(m_stop, 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(line);
+    column->addWidget(SheetParts::rule());
+
+    display(record);
+}
+
+void RecurringRow::display(const RecurringExpense& record)
+{
+    const Expense& e = record.template_;
+    m_vendor->setTextIfChanged(e.vendor.isEmpty() ? u"Untitled"_s : e.vendor);
+    m_detail->setTextIfChanged(
+        SheetParts::money(e.amount, e.currency) + u" · next "_s + record.nextDate.formatted(u"d MMM yyyy"));
+    m_frequency->selectTag(rawValue(record.frequency));
+    m_active->setChecked(!record.paused);
+}
+
+void RecurringRow::write(const std::function<void(RecurringExpense&)>& change)
+{
+    const QList<RecurringExpense>& records = m_model.lib().recurring;
+    const auto found
+        = std::find_if(records.begin(), records.end(), [this](const RecurringExpense& r) { return r.id == m_id; });
+    if (found == records.end())
+        return; // the record has gone
+    const qsizetype index = found - records.begin();
+    m_model.changeLib([&](Library& lib) { change(lib.recurring[index]); });
+}
+
+void RecurringRow::stop()
+{
+    const QUuid id = m_id;
+    m_model.changeLib(
+        [&id](Library& lib) { lib.recurring.removeIf([&id](const RecurringExpense& r) { return r.id == id; }); });
+}

@@ -1,0 +1,156 @@
+#include "ReminderSheet.h"
+
+#include "AppModel.h"
+#include "SheetFrame.h"
+#include "SheetParts.h"
+
+#include "Fields/KField.h"
+#include "Fields/KTextArea.h"
+#include "Fields/SegmentPicker.h"
+#include "Theme/Row.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kLabelWidth = 56;
+constexpr int kToneWidth = 320;
+constexpr int kBodyHeight = 220;
+
+// A line of text kept to one line: what does not fit is cut in the middle with an ellipsis.
+class OneLineLabel : public ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+
+    QSize minimumSizeHint() const override { return { 0, ThemedLabel::minimumSizeHint().height() }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine,
+            fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+};
+
+} // namespace
+
+ReminderSheet::ReminderSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
+    : SheetDialog(model, sheet, kWidth, u"Email invoice"_s,
+        u"Vorra opens a new email in Mail with the PDF attached. You read it and press Send."_s, parent)
+    , m_docID(sheet.record)
+{
+    build();
+    // The tone the document is due, whether or not the tone control shows.
+    if (const std::optional<Document> document = this->model().lib().document(m_docID)) {
+        const qint64 overdue = std::max<qint64>(0, document->dueDate.daysUntil(Day::today()));
+        m_tone = Reminder::suggestedTone(overdue, document->remindersSent);
+    }
+    fill();
+    refreshNow();
+    m_subjectField->lineEdit()->setFocus();
+}
+
+void ReminderSheet::build()
+{
+    QVBoxLayout* column = SheetParts::column(10);
+
+    m_tonePicker = new SegmentPicker;
+    m_tonePicker->setObjectName(u"tone"_s);
+    QStringList titles;
+    for (Reminder::Tone tone : allCases<Reminder::Tone>())
+        titles.append(Reminder::title(tone));
+    m_tonePicker->setItems(titles);
+    connect(m_tonePicker, &SegmentPicker::selectionChosen, this, &ReminderSheet::chooseTone);
+    auto* toneLabel = new ThemedLabel(u"Tone"_s, Theme::Typo::body(), Theme::ink);
+    m_toneRow = SheetParts::inlineRow({ toneLabel, m_tonePicker }, 8);
+    m_toneRow->setFixedWidth(kToneWidth);
+    column->addWidget(m_toneRow);
+
+    m_recipient = new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink);
+    m_recipient->setObjectName(u"recipient"_s);
+    column->addWidget(new Row(u"To"_s, kLabelWidth, m_recipient));
+
+    m_subjectField = new KField(QString(), false);
+    m_subjectField->setObjectName(u"subject"_s);
+    connect(m_subjectField, &KField::textEdited, this, [this](const QString& text) { m_subject = text; });
+    column->addWidget(new Row(u"Subject"_s, kLabelWidth, m_subjectField));
+
+    m_bodyArea = new KTextArea(QString(), kBodyHeight);
+    m_bodyArea->setObjectName(u"body"_s);
+    connect(m_bodyArea, &KTextArea::textEdited, this, [this](const QString& text) { m_body = text; });
+    column->addWidget(m_bodyArea);
+    frame()->addItem(column);
+
+    m_attaches = new OneLineLabel(QString(), Theme::Typo::small(), Theme::ink3);
+    m_attaches->setObjectName(u"attaches"_s);
+    m_attaches->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    VorraButton* open = makePrimaryButton(u"Open in Mail"_s);
+    connect(open, &QAbstractButton::clicked, this, &ReminderSheet::send);
+    QHBoxLayout* row = buttonRow({ makeCancelButton(), open });
+    row->insertWidget(0, m_attaches, 1);
+    row->setStretch(1, 0);
+    frame()->addItem(row);
+}
+
+void ReminderSheet::refresh()
+{
+    const Library& lib = model().lib();
+    const std::optional<Document> document = lib.document(m_docID);
+    const bool sent = document && document->sentOn;
+    const QString title
+        = sent ? u"Payment reminder"_s : u"Email "_s + ::title(document ? document->kind : DocKind::invoice).toLower();
+    frame()->setTitle(title);
+    setWindowTitle(title);
+
+    m_toneRow->setVisible(sent && document->kind == DocKind::invoice);
+    m_tonePicker->setSelection(int(allCases<Reminder::Tone>().indexOf(m_tone)));
+
+    const std::optional<Client> client = document ? lib.client(document->clientID) : std::nullopt;
+    const QString email = client ? client->email : QString();
+    m_recipient->setTextIfChanged(email.isEmpty() ? u"No email on file for this client"_s : email);
+    m_recipient->setColorName(email.isEmpty() ? Theme::brick : Theme::ink);
+
+    m_attaches->setTextIfChanged(u"Attaches "_s + (document ? model().pdfName(*document) : QString()));
+}
+
+void ReminderSheet::fill()
+{
+    const std::optional<Document> document = model().lib().document(m_docID);
+    if (!document)
+        return;
+    const Reminder::Draft mail = Reminder::draft(*document, model().lib(), m_tone, Day::today());
+    m_subject = mail.subject;
+    m_body = mail.body;
+    m_subjectField->setText(m_subject);
+    m_bodyArea->setText(m_body);
+}
+
+void ReminderSheet::chooseTone(int index)
+{
+    const QList<Reminder::Tone>& tones = allCases<Reminder::Tone>();
+    if (index < 0 || index >= tones.size() || tones[index] == m_tone)
+        return;
+    m_tone = tones[index];
+    m_tonePicker->setSelection(index);
+    fill();
+}
+
+void ReminderSheet::send()
+{
+    if (!model().lib().document(m_docID)) {
+        reject(); // the document has gone
+        return;
+    }
+    model().email(m_docID, m_tone, m_body, m_subject);
+    accept();
+}

@@ -1,0 +1,119 @@
+#include "SheetDialog.h"
+
+#include "AppModel.h"
+#include "SheetFrame.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+SheetDialog::SheetDialog(
+    AppModel& model, const Sheet& sheet, int width, const QString& title, const QString& subtitle, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_sheet(sheet)
+    , m_frame(new SheetFrame(title, subtitle))
+{
+    setObjectName(sheet.id());
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The palette of the window below, so a window drawn in a forced appearance gets its sheets in it.
+    setAttribute(Qt::WA_WindowPropagation);
+    setSizeGripEnabled(false);
+    setFixedWidth(width);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_frame);
+
+    connect(&m_model, &AppModel::libChanged, this, &SheetDialog::scheduleRefresh);
+    connect(&m_model, &AppModel::sheetChanged, this, &SheetDialog::sheetChanged);
+}
+
+void SheetDialog::refreshNow()
+{
+    m_refreshQueued = false;
+    refresh();
+    fitHeight();
+}
+
+VorraButton* SheetDialog::makeCancelButton()
+{
+    VorraButton* cancel = makeButton(VorraButton::Kind::secondary, u"Cancel"_s);
+    cancel->setObjectName(u"cancel"_s);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    return cancel;
+}
+
+VorraButton* SheetDialog::makePrimaryButton(const QString& text)
+{
+    m_primary = new VorraButton(VorraButton::Kind::primary, text);
+    m_primary->setObjectName(u"primary"_s);
+    m_primary->setAutoDefault(false);
+    m_primary->setDefault(true);
+    return m_primary;
+}
+
+VorraButton* SheetDialog::makeButton(VorraButton::Kind kind, const QString& text)
+{
+    auto* button = new VorraButton(kind, text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void SheetDialog::fitHeight()
+{
+    QLayout* column = layout();
+    column->activate();
+    const int height
+        = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+    if (height != this->height() || minimumHeight() != maximumHeight())
+        setFixedHeight(height);
+}
+
+void SheetDialog::showEvent(QShowEvent* event)
+{
+    fitHeight();
+    QDialog::showEvent(event);
+}
+
+void SheetDialog::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
+void SheetDialog::scheduleRefresh()
+{
+    if (m_refreshQueued || m_closing)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshQueued && !m_closing)
+            refreshNow();
+    });
+}
+
+void SheetDialog::sheetChanged()
+{
+    if (m_closing)
+        return;
+    const std::optional<Sheet>& open = m_model.sheet();
+    if (!open || *open != m_sheet)
+        reject();
+}

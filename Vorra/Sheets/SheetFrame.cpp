@@ -1,0 +1,56 @@
+#include "SheetFrame.h"
+
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPadding = 24;
+constexpr int kItemSpacing = 16;
+constexpr int kHeaderSpacing = 3;
+} // namespace
+
+SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
+    , m_body(new QVBoxLayout(this))
+    , m_title(new ThemedLabel(title, Theme::Typo::title(), Theme::ink))
+    , m_subtitle(new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2))
+{
+    m_body->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_body->setSpacing(kItemSpacing);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(kHeaderSpacing);
+    for (ThemedLabel* label : { m_title, m_subtitle }) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        header->addWidget(label);
+    }
+    m_title->setObjectName(QStringLiteral("sheetTitle"));
+    m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_body->addLayout(header);
+}
+
+void SheetFrame::setTitle(const QString& title)
+{
+    m_title->setTextIfChanged(title);
+}
+
+void SheetFrame::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setTextIfChanged(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void SheetFrame::addItem(QWidget* item)
+{
+    m_body->addWidget(item);
+}
+
+void SheetFrame::addItem(QLayout* item)
+{
+    m_body->addLayout(item);
+}

@@ -1,0 +1,73 @@
+#include "SheetParts.h"
+
+#include "Fields/MoneyField.h"
+#include "Money/Currency.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+class Rule : public QWidget {
+public:
+    Rule() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
+};
+
+} // namespace
+
+namespace SheetParts {
+
+QWidget* inlineRow(std::initializer_list<QWidget*> widgets, int spacing)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget* widget : widgets)
+        row->addWidget(widget, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return box;
+}
+
+QVBoxLayout* column(int spacing)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+ThemedLabel* smallText(const QString& text, Theme::ColorName color)
+{
+    auto* label = new ThemedLabel(text, Theme::Typo::small(), color);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+MoneyField* amountField(const QString& name)
+{
+    auto* field = new MoneyField(QStringLiteral("INR"), QStringLiteral("0.00"), false, false);
+    field->setObjectName(name);
+    field->setFixedWidth(160);
+    return field;
+}
+
+QWidget* rule()
+{
+    return new Rule;
+}
+
+QString money(qint64 amount, const QString& currencyCode)
+{
+    return MoneyFormat::string(amount, Currency::of(currencyCode), true, true);
+}
+
+} // namespace SheetParts

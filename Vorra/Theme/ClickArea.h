@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+// A container that answers a click anywhere on it, gaps and plain labels included (buttons inside
+// keep their own clicks), and Space or Return while it has the keyboard focus. The pointer turns
+// into a hand over it.
+class ClickArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClickArea(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};

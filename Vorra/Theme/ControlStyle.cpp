@@ -1,0 +1,87 @@
+#include "ControlStyle.h"
+
+#include "Shapes.h"
+#include "Theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Theme::Appearance appearanceOf(const QStyleOption* option, const QWidget* widget)
+{
+    if (widget)
+        return Theme::appearance(widget);
+    return option->palette.color(QPalette::Window).lightness() < 128 ? Theme::Appearance::dark
+                                                                     : Theme::Appearance::light;
+}
+
+// The indicator's square, centred in the option's rectangle.
+QRectF indicatorSquare(const QRect& rect)
+{
+    const qreal side = std::min(rect.width(), rect.height());
+    return { rect.center().x() - side / 2 + 0.5, rect.center().y() - side / 2 + 0.5, side, side };
+}
+
+void drawCheck(QPainter& p, const QRectF& box, const QColor& color)
+{
+    QPainterPath tick;
+    tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+    tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.70);
+    tick.lineTo(box.left() + box.width() * 0.76, box.top() + box.height() * 0.32);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+} // namespace
+
+ControlStyle::ControlStyle()
+    : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
+{
+}
+
+void ControlStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const Theme::Appearance a = appearanceOf(option, widget);
+    const bool on = option->state & (State_On | State_NoChange);
+    const bool radio = element == PE_IndicatorRadioButton;
+    const QRectF box = indicatorSquare(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = radio ? box.width() / 2 : 3.5;
+    // The dark rail colour would sink into a dark window: there the mark takes the light accent.
+    const bool dark = a == Theme::Appearance::dark;
+    const QColor mark = Theme::color(dark ? Theme::tin : Theme::tinBody, a);
+    const QColor onMark = Theme::color(dark ? Theme::paper : Theme::onTin, a);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!(option->state & State_Enabled))
+        painter->setOpacity(0.45);
+    if (on && !radio) {
+        Shapes::fillRounded(*painter, box, radius, mark);
+    } else {
+        Shapes::fillRounded(*painter, box, radius, Theme::color(Theme::panel, a));
+        Shapes::strokeInside(*painter, box, radius, on ? mark : Theme::color(Theme::ruleStrong, a), on ? 1.5 : 1);
+    }
+    if (on && radio) {
+        const qreal dot = box.width() * 0.44;
+        const QRectF centre(box.center().x() - dot / 2, box.center().y() - dot / 2, dot, dot);
+        Shapes::fillRounded(*painter, centre, dot / 2, mark);
+    } else if (option->state & State_NoChange) {
+        painter->setPen(QPen(onMark, 1.8, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(box.left() + box.width() * 0.28, box.center().y()),
+            QPointF(box.right() - box.width() * 0.28, box.center().y()));
+    } else if (on) {
+        drawCheck(*painter, box, onMark);
+    }
+    painter->restore();
+}

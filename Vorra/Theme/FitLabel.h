@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Theme.h"
+
+#include <QFont>
+#include <QWidget>
+
+// One line of plain text in a theme font and colour that shrinks to fit its width, down to a
+// smallest scale of its font, and is cut short with an ellipsis only below that (big amounts in
+// narrow columns).
+class FitLabel : public QWidget {
+    Q_OBJECT
+public:
+    FitLabel(const QFont& font, Theme::ColorName color, qreal minimumScale, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    Theme::ColorName colorName() const { return m_color; }
+    void setColorName(Theme::ColorName color);
+    void setAlignment(Qt::Alignment alignment);
+    // The pixel size the text is drawn at in the current width.
+    int shownPixelSize() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    QFont m_font;
+    QFont m_shown;
+    QString m_text;
+    QString m_elided;
+    Theme::ColorName m_color;
+    qreal m_minimumScale;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};

@@ -1,0 +1,116 @@
+// Every sheet over the sample books, opened by the main window's sheet host over the window, in the
+// light and the dark appearance, saved as PNG files for looking at the look: SheetGallery <folder>.
+
+#include "AppModel.h"
+#include "Books/DocumentStatus.h"
+#include "Books/Expenses.h"
+#include "Fixtures/SampleBooks.h"
+#include "RootView/RootView.h"
+#include "RootView/SheetHost.h"
+#include "Sheets/SheetDialog.h"
+#include "Theme/Appearance.h"
+#include "Theme/VorraButton.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The sheets worth looking at in the sample books, by the file name each is saved under.
+QList<std::pair<QString, Sheet>> sheets(const Library& lib)
+{
+    const Day today = Day::today();
+    std::optional<QUuid> due;
+    std::optional<QUuid> overdue;
+    for (const Document& d : lib.documents) {
+        if (d.kind != DocKind::invoice || d.state != DocState::issued)
+            continue;
+        const DocStatus s = status(lib, d, today);
+        if (s == DocStatus::overdue && !overdue)
+            overdue = d.id;
+        if ((s == DocStatus::sent || s == DocStatus::partial) && !due)
+            due = d.id;
+    }
+    std::optional<QUuid> client;
+    if (const QList<Expense> unbilled = unbilledExpenses(lib, std::nullopt); !unbilled.isEmpty())
+        client = unbilled.first().clientID;
+    QList<std::pair<QString, Sheet>> list;
+    if (due)
+        list.append({ u"payment"_s, Sheet::payment(*due) });
+    if (due)
+        list.append({ u"credit-note"_s, Sheet::creditNote(*due) });
+    if (overdue)
+        list.append({ u"reminder"_s, Sheet::reminder(*overdue) });
+    if (client)
+        list.append({ u"rebill"_s, Sheet::rebill(*client) });
+    list.append({ u"recurring"_s, Sheet::recurring() });
+    list.append({ u"rates"_s, Sheet::rates() });
+    list.append({ u"export"_s, Sheet::exportYear() });
+    list.append({ u"onboarding"_s, Sheet::onboarding() });
+    return list;
+}
+
+// The window with its open sheet drawn over it where the sheet stands, as the screen shows them.
+QImage windowWithSheet(QWidget& window, QDialog& sheet)
+{
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    const QPoint at = sheet.mapToGlobal(QPoint()) - window.mapToGlobal(QPoint());
+    painter.drawPixmap(at, sheet.grab());
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    Theme::setUpApplication();
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"sheets"_s;
+    QDir().mkpath(folder);
+
+    QTemporaryDir temp;
+    AppModel model(temp.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
+    Library lib = Fixtures::demoLibrary(Day::today());
+    lib.rates = { FXRate(u"USD"_s, 83'250'000, Day::today().addingDays(-3)),
+        FXRate(u"EUR"_s, 90'100'000, Day::today().addingDays(-40)) };
+    model.setLib(lib);
+    QTemporaryDir bundles;
+    model.pickFolder = [&bundles](const QString&) { return std::optional<QString>(bundles.path()); };
+    model.reveal = [](const QString&) {};
+
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        RootView window(model);
+        Theme::forceAppearance(&window, appearance);
+        window.resize(1320, 820);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
+        for (const auto& [name, sheet] : sheets(model.lib())) {
+            model.setSheet(sheet); // the window's sheet host opens the sheet's dialog
+            QPointer<QDialog> dialog = window.sheetHost()->dialog();
+            (void)QTest::qWaitForWindowExposed(dialog);
+            QTest::qWait(100);
+            windowWithSheet(window, *dialog).save(QDir(folder).filePath(name + suffix));
+            if (sheet.kind == Sheet::Kind::exportYear) {
+                // The bundle being written, caught before the event loop hears that it is done.
+                static_cast<SheetDialog*>(dialog.data())->primaryButton()->click();
+                dialog->grab().save(QDir(folder).filePath(u"export-writing"_s + suffix));
+                while (dialog)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            model.setSheet(std::nullopt);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    return 0;
+}

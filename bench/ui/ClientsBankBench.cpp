@@ -1,0 +1,132 @@
+// The Clients and Bank screens on the large library (50,000 bank lines): opening each, the
+// suggestions of one open line, and matching the clear-cut lines among 10,000 open ones until the
+// screen shows the result. Time moves on the model's scheduler only when asked, so no save runs.
+#include "AppModel/AppModel.h"
+#include "BankImport/Matcher.h"
+#include "BankView/BankActions.h"
+#include "BankView/BankListView.h"
+#include "BankView/BankSuggestions.h"
+#include "BankView/BankView.h"
+#include "ClientsView/ClientsView.h"
+#include "Fixtures/LargeLibrary.h"
+#include "LargeBooks.h"
+#include "Theme/Appearance.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+LargeBooks& setup()
+{
+    return LargeBooks::get();
+}
+
+AppModel& model()
+{
+    return *setup().model;
+}
+
+void BM_ClientsScreenOpens(benchmark::State& state)
+{
+    model().setSelectedClient(model().lib().clients.at(0).id);
+    for (auto _ : state) {
+        ScreenWindow<ClientsView> screen;
+        screen.window.grab(); // the first picture
+        benchmark::DoNotOptimize(screen.view);
+    }
+}
+BENCHMARK(BM_ClientsScreenOpens)->Unit(benchmark::kMillisecond);
+
+void BM_BankScreenOpensOnAllLines(benchmark::State& state)
+{
+    model().setBankFilter(2);
+    for (auto _ : state) {
+        ScreenWindow<BankView> screen;
+        screen.window.grab(); // the first picture
+        benchmark::DoNotOptimize(screen.view);
+    }
+    state.counters["lines"] = double(model().lib().transactions.size());
+}
+BENCHMARK(BM_BankScreenOpensOnAllLines)->Unit(benchmark::kMillisecond);
+
+// The suggestions of one open line as a card asks for them after the books changed: the index is
+// made again, then the line is scored.
+void BM_SuggestionsOfOneLine(benchmark::State& state)
+{
+    const Library& library = model().lib();
+    std::vector<BankTransaction> open;
+    for (const BankTransaction& line : library.transactions) {
+        if (line.isOpen())
+            open.push_back(line);
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        BankSuggestions suggestions;
+        benchmark::DoNotOptimize(suggestions.forLine(library, open.at(next++ % open.size())));
+    }
+}
+BENCHMARK(BM_SuggestionsOfOneLine)->Unit(benchmark::kMillisecond);
+
+// The same while the books stay as they are: the index is kept and only the line is scored.
+void BM_SuggestionsOfOneLineIndexKept(benchmark::State& state)
+{
+    const Library& library = model().lib();
+    std::vector<BankTransaction> open;
+    for (const BankTransaction& line : library.transactions) {
+        if (line.isOpen())
+            open.push_back(line);
+    }
+    const Matcher::Index index(library);
+    index.suggestions(open.front(), BankSuggestions::kDayWindow);
+    size_t next = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.suggestions(open.at(next++ % open.size()), BankSuggestions::kDayWindow));
+    }
+    state.counters["open"] = double(open.size());
+}
+BENCHMARK(BM_SuggestionsOfOneLineIndexKept)->Unit(benchmark::kMicrosecond);
+
+// 10,000 open lines matched in one click, the screen shown on To match redrawn after it.
+void BM_MatchTheObviousOnes(benchmark::State& state)
+{
+    Library books = setup().large;
+    qint64 open = 0;
+    for (BankTransaction& line : books.transactions) {
+        if (!line.isOpen())
+            continue;
+        if (open < 10'000)
+            ++open;
+        else
+            line.ignored = true;
+    }
+    model().setBankFilter(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model().setLib(books);
+        ScreenWindow<BankView> screen;
+        screen.window.grab(); // the first picture
+        state.ResumeTiming();
+        BankActions::matchObvious(model());
+        screen.view->refreshNow();
+        screen.window.grab();
+    }
+    state.counters["open"] = double(open);
+    model().setLib(setup().large);
+}
+BENCHMARK(BM_MatchTheObviousOnes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc_, char** argv_)
+{
+    benchmark::Initialize(&argc_, argv_);
+    setup();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

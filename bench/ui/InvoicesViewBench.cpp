@@ -1,0 +1,214 @@
+// The invoices screen on the large library (20,000 documents): opening it, filtering and searching
+// the list, scrolling it, a keystroke in a 20-line draft until its totals show the new figures, and
+// the live preview's pictures after its debounce. Time moves on the model's scheduler only when a
+// benchmark says so, so no save is ever written.
+#include "AppModel/AppModel.h"
+#include "Fields/MoneyField.h"
+#include "Fixtures/LargeLibrary.h"
+#include "InvoicesView/DocDetail.h"
+#include "InvoicesView/DocEditor.h"
+#include "InvoicesView/DocList.h"
+#include "InvoicesView/DocListView.h"
+#include "InvoicesView/DocPreview.h"
+#include "InvoicesView/InvoicesView.h"
+#include "InvoicesView/LineRow.h"
+#include "InvoicesView/LinesEditor.h"
+#include "InvoicesView/TotalsColumn.h"
+#include "LargeBooks.h"
+#include "Theme/Appearance.h"
+#include "Theme/ThemedLabel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+LargeBooks& setup()
+{
+    return LargeBooks::get();
+}
+
+AppModel& model()
+{
+    return *setup().model;
+}
+
+using InvoicesViewWindow = ScreenWindow<InvoicesView>;
+
+// A draft invoice of the first client with twenty priced lines, selected.
+QUuid twentyLineDraft()
+{
+    const Client& client = model().lib().clients.first();
+    Document draft = model().newDocument(DocKind::invoice, client.id);
+    draft = *model().lib().document(draft.id);
+    draft.lines.clear();
+    for (int i = 0; i < 20; ++i)
+        draft.lines.append(Line(u"Design work, stage "_s + QString::number(i + 1), 1000 + i * 250, 250000 + i, 1800));
+    model().update(draft);
+    return draft.id;
+}
+
+} // namespace
+
+// From making the screen to its first picture, with nothing selected (as after loading), and with
+// an issued invoice selected.
+static void openScreen(benchmark::State& state)
+{
+    setup();
+    model().setDocKind(DocKind::invoice);
+    model().setDocFilter(DocFilter::all);
+    model().setDocSearch(QString());
+    std::optional<QUuid> selected;
+    if (state.range(0) == 1) {
+        for (const Document& document : model().lib().documents) {
+            if (document.kind == DocKind::invoice && document.state == DocState::issued) {
+                selected = document.id;
+                break;
+            }
+        }
+    }
+    model().setSelectedDoc(selected);
+    model().setShowPreview(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
+        state.ResumeTiming();
+        auto* screen = new InvoicesViewWindow;
+        benchmark::DoNotOptimize(screen->window.grab());
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    model().setShowPreview(true);
+    model().setSelectedDoc(std::nullopt);
+}
+BENCHMARK(openScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A click on a status filter, or a keystroke in the search, until the list shows the result.
+static void filterList(benchmark::State& state)
+{
+    setup();
+    model().setDocKind(DocKind::invoice);
+    model().setSelectedDoc(std::nullopt);
+    InvoicesViewWindow screen;
+    const bool search = state.range(0) == 1;
+    int turn = 0;
+    for (auto _ : state) {
+        if (search)
+            model().setDocSearch(turn++ % 2 == 0 ? u"tra"_s : u"trad"_s);
+        else
+            model().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
+        screen.view->refresh();
+        screen.view->list()->view()->viewport()->repaint();
+    }
+    model().setDocFilter(DocFilter::all);
+    model().setDocSearch(QString());
+}
+BENCHMARK(filterList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A page of rows scrolled and drawn.
+static void scrollList(benchmark::State& state)
+{
+    setup();
+    model().setDocKind(DocKind::invoice);
+    model().setSelectedDoc(std::nullopt);
+    InvoicesViewWindow screen;
+    DocListView* rows = screen.view->list()->view();
+    QScrollBar* bar = rows->verticalScrollBar();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + rows->viewport()->height()) % std::max(1, bar->maximum());
+        bar->setValue(value);
+        rows->viewport()->repaint();
+    }
+}
+BENCHMARK(scrollList)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A digit typed into (or taken off) the price of the tenth line of a twenty-line draft, until the totals show it.
+static void keystrokeTotals(benchmark::State& state)
+{
+    setup();
+    const QUuid id = twentyLineDraft();
+    model().setShowPreview(false);
+    InvoicesViewWindow screen;
+    screen.view->refresh();
+    LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
+    QLineEdit* price = row->priceField()->lineEdit();
+    price->setFocus();
+    QApplication::processEvents();
+    price->selectAll();
+    QTest::keyClicks(price, u"2500.1"_s);
+    screen.view->refresh();
+    // (The total is rounded to whole rupees: the taxable value shows every paisa.)
+    const ThemedLabel* total = screen.view->detail()->editor()->lines()->totals()->taxable().value;
+    int turn = 0;
+    for (auto _ : state) {
+        const QString before = total->text();
+        if (turn++ % 2 == 0)
+            QTest::keyClick(price, Qt::Key_2);
+        else
+            QTest::keyClick(price, Qt::Key_Backspace);
+        screen.view->refresh(); // the refresh the change asked for, at the next turn
+        if (total->text() == before)
+            state.SkipWithError("the totals did not change");
+    }
+    model().deleteDraft(id);
+    model().setShowPreview(true);
+}
+BENCHMARK(keystrokeTotals)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The preview of a twenty-line draft: from the end of the 250 ms wait to its new pictures on screen.
+static void previewAfterDebounce(benchmark::State& state)
+{
+    setup();
+    const QUuid id = twentyLineDraft();
+    model().setShowPreview(true);
+    InvoicesViewWindow screen;
+    screen.view->refresh();
+    DocPreview* preview = screen.view->detail()->preview();
+    setup().scheduler->advance(0);
+    QSignalSpy first(preview, &DocPreview::pagesChanged);
+    first.wait(10000);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document draft = *model().lib().document(id);
+        draft.reference = u"PO-"_s + QString::number(turn++);
+        model().update(draft);
+        screen.view->refresh();
+        QSignalSpy stored(preview, &DocPreview::pagesChanged);
+        state.ResumeTiming();
+        setup().scheduler->advance(DocPreview::kDebounceMs);
+        if (!stored.wait(10000))
+            state.SkipWithError("no pictures");
+    }
+    model().deleteDraft(id);
+}
+BENCHMARK(previewAfterDebounce)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

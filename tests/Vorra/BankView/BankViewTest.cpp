@@ -1,0 +1,317 @@
+#include "BankView/BankView.h"
+#include "BankView/BankActions.h"
+#include "BankView/BankLineModel.h"
+#include "BankView/BankListView.h"
+#include "BankView/BankSuggestions.h"
+
+#include "../LoadedBooksTest.h"
+#include "../WidgetTesting.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocumentStatus.h"
+#include "Fields/SegmentPicker.h"
+#include "Theme/EmptyState.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList titlesOf(const QMenu* menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu->actions())
+        titles.append(action->isSeparator() ? u"-"_s : action->text());
+    return titles;
+}
+
+QAction* actionNamed(const QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Loaded books of a Karnataka business with one client, and the bank screen on them.
+class BankScreenTest : public LoadedBooksTest {
+protected:
+    void SetUp() override
+    {
+        LoadedBooksTest::SetUp();
+        Library library = karnatakaBooks();
+        Client nandi(u"Nandi Foods"_s);
+        nandi.stateCode = u"29"_s;
+        library.clients = { nandi };
+        load(library);
+    }
+
+    QUuid client() const { return m_model->lib().clients.at(0).id; }
+
+    // An issued invoice to Nandi Foods for the price plus 18 % GST.
+    QUuid issuedInvoice(qint64 price)
+    {
+        Document draft = m_model->newDocument(DocKind::invoice, client());
+        draft.lines = { Line(u"Design"_s, 1000, price, 1800) };
+        draft.roundOff = false;
+        draft.issueDate = Day(2025, 6, 1);
+        m_model->update(draft);
+        m_model->issue(draft.id);
+        return draft.id;
+    }
+
+    QUuid addExpense(const QString& vendor, qint64 amount, Day date, std::optional<QUuid> line = std::nullopt)
+    {
+        Expense expense;
+        expense.vendor = vendor;
+        expense.amount = amount;
+        expense.date = date;
+        expense.bankTxnID = line;
+        m_model->changeLib([&](Library& library) { library.expenses.append(expense); });
+        return expense.id;
+    }
+
+    QUuid addLine(const QString& text, qint64 amount, Day date = Day(2025, 6, 10))
+    {
+        BankTransaction line(date, text, amount);
+        m_model->changeLib([&](Library& library) { library.transactions.append(line); });
+        return line.id;
+    }
+
+    BankTransaction line(const QUuid& id) const
+    {
+        for (const BankTransaction& t : m_model->lib().transactions) {
+            if (t.id == id)
+                return t;
+        }
+        return {};
+    }
+
+    BankView* openScreen()
+    {
+        m_window = std::make_unique<TestWindow>();
+        m_window->resize(1000, 700);
+        auto* view = m_window->add(new BankView(*m_model));
+        m_window->open();
+        view->refreshNow();
+        return view;
+    }
+
+    std::unique_ptr<TestWindow> m_window;
+};
+
+TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
+{
+    BankView* view = openScreen();
+    EXPECT_EQ(view->placeholderTitle(), u"No statements yet"_s);
+    ASSERT_NE(view->placeholder()->button(), nullptr);
+    EXPECT_FALSE(view->matchButton()->isVisibleTo(view));
+    EXPECT_EQ(view->tabs()->items(), (QStringList { u"To match (0)"_s, u"Matched"_s, u"All"_s }));
+    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b90.00 \u00b7 Out \u20b90.00"_s);
+
+    // Open in and out, an invoice link without payment (still open), set aside, matched, both.
+    const QUuid in = addLine(u"NEFT NANDI"_s, 100'000);
+    const QUuid out = addLine(u"UPI CAFE"_s, -25'050);
+    const QUuid invoiceOnly = addLine(u"IMPS"_s, 5'000);
+    const QUuid aside = addLine(u"TRANSFER"_s, -7'000);
+    const QUuid matched = addLine(u"AWS"_s, -3'000);
+    const QUuid both = addLine(u"GOOGLE"_s, -2'000);
+    m_model->changeLib([&](Library& library) {
+        for (BankTransaction& t : library.transactions) {
+            if (t.id == invoiceOnly)
+                t.invoiceID = QUuid::createUuid();
+            if (t.id == aside)
+                t.ignored = true;
+            if (t.id == matched || t.id == both)
+                t.expenseID = QUuid::createUuid();
+            if (t.id == both)
+                t.ignored = true;
+        }
+    });
+    view->refreshNow();
+    const auto listed = [&] {
+        QList<QUuid> ids;
+        for (int i = 0; i < view->lines()->rowCount(); ++i)
+            ids.append(view->lines()->line(i).id);
+        return ids;
+    };
+    EXPECT_EQ(listed(), (QList<QUuid> { in, out, invoiceOnly }));
+    EXPECT_EQ(view->tabs()->items().at(0), u"To match (3)"_s);
+    EXPECT_TRUE(view->matchButton()->isVisibleTo(view));
+    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
+    m_model->setBankFilter(1);
+    view->refreshNow();
+    EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
+    m_model->setBankFilter(2);
+    view->refreshNow();
+    EXPECT_EQ(listed().size(), 6);
+    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9370.50"_s);
+
+    // Nothing open: no Match button, and the tab placeholders.
+    m_model->changeLib([](Library& library) {
+        for (BankTransaction& t : library.transactions)
+            t.ignored = true;
+    });
+    m_model->setBankFilter(0);
+    view->refreshNow();
+    EXPECT_FALSE(view->matchButton()->isVisibleTo(view));
+    EXPECT_EQ(view->placeholderTitle(), u"Everything is matched"_s);
+    m_model->changeLib([](Library& library) {
+        library.transactions.removeIf([](const BankTransaction& t) { return t.isMatched(); });
+    });
+    m_model->setBankFilter(1);
+    view->refreshNow();
+    EXPECT_EQ(view->placeholderTitle(), u"Nothing here"_s);
+}
+
+TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
+{
+    const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
+    addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
+    addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
+    addExpense(u"Far"_s, 50'200, Day(2025, 6, 16));
+    const QUuid nothing = addLine(u"ATM"_s, -99'999);
+    BankView* view = openScreen();
+    BankListView* list = view->list();
+    ASSERT_EQ(view->lines()->line(0).id, lineOut);
+    BankRow::Content content = list->content(0);
+    ASSERT_EQ(content.suggestions.size(), 2);
+    EXPECT_EQ(content.suggestions.at(0).title, u"Expense: Acme Hosting"_s);
+    EXPECT_EQ(content.suggestions.at(1).title, u"Expense: Other"_s);
+    EXPECT_EQ(list->content(1).noCandidate, u"No expense looks like this one."_s);
+    (void)nothing;
+
+    // A click on the first "Match" links the expense; the card then shows the link.
+    const BankRow::Geometry g = list->rowGeometry(0);
+    list->clickAt(0, g.matchButtons.at(0).center());
+    EXPECT_TRUE(line(lineOut).expenseID.has_value());
+    m_model->setBankFilter(2);
+    view->refreshNow();
+    EXPECT_EQ(list->content(0).linkTitle, u"Expense: Acme Hosting"_s);
+    EXPECT_TRUE(list->content(0).suggestions.isEmpty());
+
+    // Money in 10 % short of an invoice: "close to the balance (TDS?)".
+    const QUuid invoice = issuedInvoice(1'000'000); // 11,800.00 due
+    const QUuid lineIn = addLine(u"NEFT NANDI FOODS"_s, 1'080'000);
+    BankSuggestions suggestions;
+    const QList<MatchSuggestion> found = suggestions.forLine(m_model->lib(), line(lineIn));
+    ASSERT_FALSE(found.isEmpty());
+    ASSERT_TRUE(found.at(0).reason.contains(u"TDS"_s));
+    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->lib(), line(lineIn), found.at(0)));
+    Library before = m_model->lib();
+    BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
+    Document paid = m_model->lib().document(invoice).value();
+    ASSERT_EQ(paid.payments.size(), 1);
+    EXPECT_EQ(paid.payments.at(0).amount, 1'080'000);
+    EXPECT_EQ(paid.payments.at(0).tds, 100'000);
+    EXPECT_EQ(balance(m_model->lib(), paid), 0);
+
+    // The same under the simple regime leaves the rest due.
+    before.business.regime = TaxRegime::simple;
+    m_model->setLib(before);
+    EXPECT_FALSE(BankActions::remainderAsTDS(m_model->lib(), line(lineIn), found.at(0)));
+    BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
+    paid = m_model->lib().document(invoice).value();
+    ASSERT_EQ(paid.payments.size(), 1);
+    EXPECT_EQ(paid.payments.at(0).tds, 0);
+    EXPECT_EQ(balance(m_model->lib(), paid), 100'000);
+}
+
+TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
+{
+    const QUuid invoice = issuedInvoice(100'000); // 1,180.00 due
+    const QUuid credit = addLine(u"NEFT"_s, 0);
+    const QUuid debit = addLine(u"UPI SWIGGY"_s, -40'000, Day(2025, 6, 10));
+    for (int i = 0; i < 9; ++i)
+        addExpense(u"Near "_s + QString::number(i), 40'000 + i * 100, Day(2025, 6, 10));
+    addExpense(u"Tied"_s, 40'000, Day(2025, 7, 10)); // 30 days after: offered, tied with Near 0
+    addExpense(u"Too far"_s, 40'000, Day(2025, 7, 11)); // 31 days
+    addExpense(u"Paired"_s, 40'000, Day(2025, 6, 10), QUuid::createUuid());
+
+    std::unique_ptr<QMenu> menu(BankListView::actionsMenu(*m_model, line(credit), nullptr));
+    EXPECT_EQ(titlesOf(menu.get()),
+        (QStringList { u"Record as Payment On"_s, u"-"_s, u"Set Aside"_s, u"-"_s, u"Delete Line"_s }));
+    const QList<BankActions::Choice> invoices = BankActions::openInvoices(m_model->lib());
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_EQ(invoices.at(0).title,
+        m_model->lib().document(invoice)->displayNumber() + u" \u00b7 Nandi Foods \u00b7 \u20b91,180.00"_s);
+
+    menu.reset(BankListView::actionsMenu(*m_model, line(debit), nullptr));
+    EXPECT_EQ(titlesOf(menu.get()),
+        (QStringList { u"Create Expense"_s, u"Match to Expense"_s, u"-"_s, u"Set Aside"_s, u"-"_s, u"Delete Line"_s }));
+    const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(m_model->lib(), line(debit));
+    ASSERT_EQ(expenses.size(), 8);
+    EXPECT_EQ(expenses.at(0).title, u"10 Jun \u00b7 Near 0 \u00b7 \u20b9400.00"_s);
+    EXPECT_EQ(expenses.at(1).title, u"10 Jul \u00b7 Tied \u00b7 \u20b9400.00"_s);
+    EXPECT_EQ(expenses.at(7).title, u"10 Jun \u00b7 Near 6 \u00b7 \u20b9406.00"_s);
+
+    // Create Expense: one expense, linked both ways, and a toast naming it.
+    const qsizetype before = m_model->lib().expenses.size();
+    actionNamed(menu.get(), u"Create Expense"_s)->trigger();
+    ASSERT_EQ(m_model->lib().expenses.size(), before + 1);
+    const Expense made = m_model->lib().expenses.last();
+    EXPECT_EQ(line(debit).expenseID, made.id);
+    EXPECT_EQ(made.bankTxnID, debit);
+    ASSERT_TRUE(m_model->toast().current().has_value());
+    EXPECT_EQ(m_model->toast().current()->text, u"Added "_s + made.vendor);
+
+    menu.reset(BankListView::actionsMenu(*m_model, line(debit), nullptr));
+    EXPECT_EQ(titlesOf(menu.get()), (QStringList { u"Unmatch"_s, u"-"_s, u"Delete Line"_s }));
+    actionNamed(menu.get(), u"Unmatch"_s)->trigger();
+    EXPECT_TRUE(line(debit).isOpen());
+    EXPECT_FALSE(m_model->lib().expense(made.id)->bankTxnID.has_value());
+
+    // A payment on the invoice, then Delete Line takes the payment off again.
+    const QUuid money = addLine(u"NEFT NANDI"_s, 50'000);
+    BankActions::payInvoice(*m_model, money, invoice);
+    EXPECT_EQ(balance(m_model->lib(), *m_model->lib().document(invoice)), 68'000);
+    BankActions::deleteLine(*m_model, money);
+    EXPECT_EQ(balance(m_model->lib(), *m_model->lib().document(invoice)), 118'000);
+    EXPECT_FALSE(std::any_of(m_model->lib().transactions.begin(), m_model->lib().transactions.end(),
+        [&](const BankTransaction& t) { return t.id == money; }));
+
+    // A refused payment tells why and changes nothing.
+    const QUuid tooMuch = addLine(u"NEFT"_s, 10'000);
+    m_model->changeLib([&](Library& library) {
+        for (Document& d : library.documents)
+            d.state = DocState::void_;
+    });
+    BankActions::payInvoice(*m_model, tooMuch, invoice);
+    EXPECT_TRUE(line(tooMuch).isOpen());
+    EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
+
+    BankActions::setAside(*m_model, tooMuch);
+    EXPECT_TRUE(line(tooMuch).ignored);
+    menu.reset(BankListView::actionsMenu(*m_model, line(tooMuch), nullptr));
+    EXPECT_EQ(titlesOf(menu.get()).at(0), u"Unmatch"_s);
+}
+
+TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
+{
+    addLine(u"ATM"_s, -12'345);
+    BankView* view = openScreen();
+    view->matchButton()->click();
+    EXPECT_EQ(m_model->toast().current()->text, u"Nothing clear-cut to match"_s);
+    EXPECT_TRUE(m_model->savePending());
+
+    for (int i = 0; i < 3; ++i) {
+        const QString vendor = u"Vendor"_s + QChar(u'A' + i);
+        addExpense(vendor, 10'000 + i, Day(2025, 6, 10));
+        addLine(u"UPI "_s + vendor.toUpper(), -(10'000 + i));
+    }
+    view->refreshNow();
+    EXPECT_EQ(view->tabs()->items().at(0), u"To match (4)"_s);
+    view->matchButton()->click();
+    EXPECT_EQ(m_model->toast().current()->text, u"Matched 3"_s);
+    view->refreshNow();
+    EXPECT_EQ(view->tabs()->items().at(0), u"To match (1)"_s);
+    EXPECT_EQ(view->lines()->rowCount(), 1);
+}

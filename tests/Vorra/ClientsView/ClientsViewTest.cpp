@@ -1,0 +1,370 @@
+#include "ClientsView/ClientsView.h"
+#include "ClientsView/ClientEditor.h"
+#include "ClientsView/ClientFigures.h"
+#include "ClientsView/ClientListModel.h"
+#include "ClientsView/ClientLists.h"
+#include "ClientsView/ClientProjectsCard.h"
+#include "ClientsView/ClientTaxCard.h"
+#include "ClientsView/ItemEditor.h"
+
+#include "../LoadedBooksTest.h"
+#include "../WidgetTesting.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/Lifecycle.h"
+#include "Books/Payments.h"
+#include "Fields/KField.h"
+#include "Fields/MoneyField.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/TaxIDField.h"
+#include "Theme/EmptyState.h"
+#include "Theme/LinkButton.h"
+#include "Theme/Row.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Client named(const QString& name, bool archived = false)
+{
+    Client client(name);
+    client.archived = archived;
+    return client;
+}
+
+QStringList clientNames(const Library& library, const QString& search)
+{
+    QStringList names;
+    for (const qsizetype i : ClientLists::clients(library, search))
+        names.append(library.clients.at(i).name);
+    return names;
+}
+
+} // namespace
+
+TEST(ClientListsTest, SearchIsLowerCasedUntrimmedAndSortsActiveFirstByCodePoint)
+{
+    Library library;
+    Client acme = named(u"Acme Traders"_s);
+    Client mail = named(u"Zeta"_s);
+    mail.email = u"ops@ACME.example"_s;
+    Client gstin = named(u"Beta"_s);
+    gstin.taxID = u"29ABCDE1234F1Z5"_s;
+    library.clients = { named(u"Zulu"_s), named(u"Aardvark"_s, true), acme, mail, gstin, named(u"\u00e9clair"_s),
+        named(u"acme"_s), named(u"9 Lives"_s), named(u"Old acme"_s), named(u"Acme"_s) };
+
+    EXPECT_EQ(clientNames(library, QString()),
+        (QStringList { u"9 Lives"_s, u"acme"_s, u"Acme"_s, u"Acme Traders"_s, u"Beta"_s, u"Old acme"_s, u"Zeta"_s,
+            u"Zulu"_s, u"\u00e9clair"_s, u"Aardvark"_s }));
+    EXPECT_EQ(clientNames(library, u"ACME"_s),
+        (QStringList { u"acme"_s, u"Acme"_s, u"Acme Traders"_s, u"Old acme"_s, u"Zeta"_s }));
+    EXPECT_EQ(clientNames(library, u" acme"_s), QStringList { u"Old acme"_s });
+    EXPECT_EQ(clientNames(library, u"29ABCDE"_s), QStringList { u"Beta"_s });
+    EXPECT_EQ(clientNames(library, u"aard"_s), QStringList { u"Aardvark"_s });
+
+    library.items = { CatalogItem(u"Logo design"_s), CatalogItem(u"Hosting"_s) };
+    library.items[0].hsn = u"998314"_s;
+    library.items[1].hsn = u"AB12"_s;
+    EXPECT_EQ(ClientLists::items(library, u"9983"_s), QList<qsizetype> { 0 });
+    EXPECT_EQ(ClientLists::items(library, u"HOST"_s), QList<qsizetype> { 1 });
+    EXPECT_TRUE(ClientLists::items(library, u"ab12"_s).isEmpty()); // codes are matched as stored
+}
+
+TEST(ClientListsTest, SecondLinesAndMonograms)
+{
+    Client foreign(u"Globex"_s);
+    foreign.country = u"US"_s;
+    foreign.currency = u"USD"_s;
+    EXPECT_EQ(ClientLists::secondLine(foreign), u"United States \u00b7 USD"_s);
+    foreign.country = u"Atlantis"_s;
+    EXPECT_EQ(ClientLists::secondLine(foreign), u"Atlantis \u00b7 USD"_s);
+    Client local(u"Nandi"_s);
+    local.country = u"india"_s;
+    local.stateCode = u"7"_s;
+    EXPECT_EQ(ClientLists::secondLine(local), u"Delhi"_s);
+    local.stateCode.reset();
+    local.taxID = u"   "_s;
+    EXPECT_EQ(ClientLists::secondLine(local), u"\u2014"_s);
+    local.taxID = u"29ABCDE1234F1Z5"_s;
+    EXPECT_EQ(ClientLists::secondLine(local), u"29ABCDE1234F1Z5"_s);
+
+    CatalogItem item(u"Work"_s);
+    EXPECT_EQ(ClientLists::secondLine(item), u"nos"_s);
+    item.hsn = u"998314"_s;
+    EXPECT_EQ(ClientLists::secondLine(item), u"998314 \u00b7 nos"_s);
+    item.hsn.clear();
+    item.unit.clear();
+    EXPECT_EQ(ClientLists::secondLine(item), QString());
+
+    const QList<std::pair<QString, QString>> cases { { QString(), u"?"_s }, { u"   "_s, u"?"_s }, { u"acme"_s, u"A"_s },
+        { u"blue river design"_s, u"BR"_s }, { u"  blue   river"_s, u"BR"_s }, { u"blue\triver"_s, u"B"_s },
+        { u"\u00df x"_s, u"SSX"_s } };
+    for (const auto& [name, letters] : cases)
+        EXPECT_EQ(ClientLists::monogram(name), letters) << qPrintable(name);
+}
+
+// Loaded books of a Karnataka business, a model driven by hand, and the Clients screen on them.
+class ClientsScreenTest : public LoadedBooksTest {
+protected:
+    void SetUp() override
+    {
+        LoadedBooksTest::SetUp();
+        load(karnatakaBooks());
+    }
+
+    ClientsView* openScreen()
+    {
+        m_window = std::make_unique<TestWindow>();
+        m_window->resize(1100, 800);
+        auto* view = m_window->add(new ClientsView(*m_model));
+        m_window->open();
+        view->refreshNow();
+        return view;
+    }
+
+    // An issued invoice to the client of one line at the price with 18 % GST.
+    QUuid issuedInvoice(const QUuid& client, qint64 price, const QString& currency = u"INR"_s, qint64 rate = 1'000'000)
+    {
+        Document draft = m_model->newDocument(DocKind::invoice, client);
+        draft.lines = { Line(u"Design"_s, 1000, price, 1800) };
+        draft.roundOff = false;
+        draft.currency = currency;
+        draft.rateMicros = rate;
+        m_model->update(draft);
+        m_model->issue(draft.id);
+        return draft.id;
+    }
+
+    std::unique_ptr<TestWindow> m_window;
+};
+
+TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
+{
+    ClientsView* view = openScreen();
+    ASSERT_NE(view->placeholder(), nullptr);
+    EXPECT_EQ(view->placeholderTitle(), u"No clients yet"_s);
+    ASSERT_NE(view->placeholder()->button(), nullptr);
+    view->placeholder()->button()->click();
+    view->refreshNow();
+    ASSERT_EQ(m_model->lib().clients.size(), 1);
+    EXPECT_EQ(m_model->lib().clients.at(0).name, u"New client"_s);
+    ASSERT_NE(view->clientEditor(), nullptr);
+    EXPECT_EQ(view->clientEditor()->titleField()->text(), u"New client"_s);
+
+    m_model->setSelectedClient(std::nullopt);
+    view->refreshNow();
+    EXPECT_EQ(view->placeholderTitle(), u"Pick a client"_s);
+    EXPECT_EQ(view->placeholder()->button(), nullptr);
+
+    // The catalogue: a new item takes the default rate only where the regime charges tax.
+    view->setTab(1);
+    EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
+    EXPECT_EQ(view->addButton()->accessibleName(), u"New item"_s);
+    m_model->changeLib([](Library& library) { library.business.defaultTaxBP = 500; });
+    view->setSearch(u"zzz"_s);
+    view->addButton()->click();
+    ASSERT_EQ(m_model->lib().items.size(), 1);
+    EXPECT_EQ(m_model->lib().items.at(0).taxBP, 500);
+    ASSERT_NE(view->itemEditor(), nullptr);
+    EXPECT_EQ(view->itemModel()->rowCount(), 0); // the search still hides it
+    m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::gstComposition; });
+    view->addButton()->click();
+    EXPECT_EQ(m_model->lib().items.at(1).taxBP, 0);
+
+    // Each tab keeps its selection; deleting the item shows the placeholder again.
+    view->setTab(0);
+    m_model->setSelectedClient(m_model->lib().clients.at(0).id);
+    view->refreshNow();
+    ASSERT_NE(view->clientEditor(), nullptr);
+    view->setTab(1);
+    ASSERT_NE(view->itemEditor(), nullptr);
+    view->itemEditor()->deleteButton()->click();
+    view->refreshNow();
+    EXPECT_EQ(m_model->lib().items.size(), 1);
+    EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
+    view->setTab(0);
+    EXPECT_NE(view->clientEditor(), nullptr);
+}
+
+TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
+{
+    const Client nandi = m_model->newClient();
+    const QUuid invoice = issuedInvoice(nandi.id, 1'000'000); // 10,000.00 + 18 %
+    issuedInvoice(nandi.id, 10'000, u"USD"_s, 83'000'000); // 100.00 USD at 83
+    m_model->newDocument(DocKind::estimate, nandi.id);
+    ClientsView* view = openScreen();
+
+    ClientFigures figures = clientFigures(m_model->lib()).value(nandi.id);
+    EXPECT_EQ(figures.billed, 1'000'000 + 830'000);
+    EXPECT_EQ(figures.owed, 1'180'000 + 979'400);
+    EXPECT_EQ(figures.invoices, 2);
+    ClientEditor* editor = view->clientEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->invoices()->text(), u"2"_s);
+    EXPECT_EQ(view->clientModel()->row(0).owed, 1'180'000 + 979'400);
+
+    Payment paid;
+    paid.amount = 1'180'000;
+    ASSERT_FALSE(m_model->recordPayment(paid, invoice).has_value());
+    view->refreshNow();
+    EXPECT_EQ(view->clientModel()->row(0).owed, 979'400);
+    EXPECT_EQ(editor->owed()->text(), u"\u20b99,794.00"_s);
+    EXPECT_EQ(editor->billed()->text(), u"\u20b918,300.00"_s);
+    EXPECT_FALSE(editor->rebillButton()->isVisibleTo(editor));
+
+    Expense billable;
+    billable.billable = true;
+    billable.clientID = nandi.id;
+    m_model->changeLib([&](Library& library) { library.expenses.append(billable); });
+    view->refreshNow();
+    EXPECT_TRUE(editor->rebillButton()->isVisibleTo(editor));
+    editor->rebillButton()->click();
+    ASSERT_TRUE(m_model->sheet().has_value());
+    EXPECT_EQ(m_model->sheet()->record, nandi.id);
+}
+
+TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
+{
+    Client client = m_model->newClient();
+    ClientsView* view = openScreen();
+    ClientEditor* editor = view->clientEditor();
+    ASSERT_NE(editor, nullptr);
+    ClientTaxCard* tax = editor->taxCard();
+    EXPECT_EQ(tax->taxRow()->label()->text(), u"GSTIN"_s);
+    EXPECT_EQ(tax->taxField()->field()->lineEdit()->placeholderText(), u"Leave empty for consumers"_s);
+    EXPECT_TRUE(editor->stateRow()->isVisibleTo(editor));
+    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: Within the state (CGST + SGST)."_s);
+
+    // A GSTIN of another state, with a state chosen: the offer to take the GSTIN's state.
+    tax->taxField()->field()->lineEdit()->setFocus();
+    QTest::keyClicks(tax->taxField()->field()->lineEdit(), u"27AAPFU0939F1ZV"_s);
+    view->refreshNow();
+    EXPECT_EQ(m_model->lib().clients.at(0).taxID, u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: Between states (IGST)."_s);
+    ASSERT_TRUE(tax->hintRow()->isVisibleTo(tax));
+    EXPECT_EQ(tax->hint()->text(), u"GSTIN is from Maharashtra. Use that state"_s);
+    tax->hint()->click();
+    view->refreshNow();
+    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
+    EXPECT_FALSE(tax->hintRow()->isVisibleTo(tax));
+
+    tax->sezToggle()->click();
+    view->refreshNow();
+    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: SEZ unit under LUT (no IGST)."_s);
+
+    // Payment terms: the default entry stores none, "On receipt" stores 0.
+    PopUpPicker* due = tax->dueDaysPicker();
+    EXPECT_EQ(due->itemText(0), u"Default (15 days)"_s);
+    EXPECT_EQ(due->currentIndex(), 0);
+    emit due->activated(1);
+    EXPECT_EQ(m_model->lib().clients.at(0).dueDays, 0);
+    emit due->activated(0);
+    EXPECT_FALSE(m_model->lib().clients.at(0).dueDays.has_value());
+
+    // A foreign client: "Tax ID", no state, no SEZ; the state stays stored.
+    client = m_model->lib().clients.at(0);
+    client.country = u"US"_s;
+    m_model->update(client);
+    view->refreshNow();
+    EXPECT_EQ(tax->taxRow()->label()->text(), u"Tax ID"_s);
+    EXPECT_EQ(tax->taxField()->field()->lineEdit()->placeholderText(), u"VAT ID, EIN\u2026 (optional)"_s);
+    EXPECT_FALSE(tax->sezRow()->isVisibleTo(tax));
+    EXPECT_FALSE(editor->stateRow()->isVisibleTo(editor));
+    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
+
+    // Outside India every client is "Tax ID" with no state row.
+    client.country = u"IN"_s;
+    m_model->update(client);
+    m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
+    view->refreshNow();
+    EXPECT_EQ(tax->taxRow()->label()->text(), u"Tax ID"_s);
+    EXPECT_FALSE(editor->stateRow()->isVisibleTo(editor));
+}
+
+TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocuments)
+{
+    const Client client = m_model->newClient();
+    ClientsView* view = openScreen();
+    ClientEditor* editor = view->clientEditor();
+    ClientProjectsCard* projects = editor->projectsCard();
+    EXPECT_TRUE(projects->help()->isVisibleTo(projects));
+    projects->addButton()->click();
+    view->refreshNow();
+    ASSERT_EQ(projects->shown().size(), 1);
+    EXPECT_FALSE(projects->help()->isVisibleTo(projects));
+    const QUuid project = projects->shown().at(0);
+    Expense spent;
+    spent.amount = 11'800;
+    spent.tax = 1'800;
+    spent.claimTax = true;
+    spent.projectID = project;
+    m_model->changeLib([&](Library& library) { library.expenses.append(spent); });
+    view->refreshNow();
+    EXPECT_EQ(projects->rowOf(project).spent->text(), u"\u20b9100.00 spent"_s);
+
+    // Another library comes in (a project put before this one): typing in the row touches
+    // only the project it was made for, and nothing once that project is gone.
+    m_model->changeLib([](Library& library) { library.projects.prepend(Project(u"Other"_s)); });
+    emit projects->rowOf(project).name->textEdited(u"Logo"_s);
+    EXPECT_EQ(m_model->lib().projects.at(0).name, u"Other"_s);
+    EXPECT_EQ(m_model->lib().projects.at(1).name, u"Logo"_s);
+    Library other = m_model->lib();
+    other.projects = { Project(u"Theirs"_s, client.id) };
+    m_model->setLib(other);
+    emit projects->rowOf(project).name->textEdited(u"Logo 2"_s);
+    EXPECT_EQ(m_model->lib().projects.size(), 1);
+    EXPECT_EQ(m_model->lib().projects.at(0).name, u"Theirs"_s);
+
+    // Delete: a client named on a draft estimate is archived instead.
+    m_model->newDocument(DocKind::estimate, client.id);
+    m_model->setScreen(Screen::clients);
+    view->refreshNow();
+    editor->deleteButton()->click();
+    ASSERT_EQ(m_model->lib().clients.size(), 1);
+    EXPECT_TRUE(m_model->lib().clients.at(0).archived);
+}
+
+TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
+{
+    m_model->changeLib([](Library& library) {
+        library.items = { CatalogItem(u"A"_s), CatalogItem(u"B"_s), CatalogItem(u"C"_s) };
+    });
+    const QUuid middle = m_model->lib().items.at(1).id;
+    ClientsView* view = openScreen();
+    view->setTab(1);
+    view->setSelectedItem(middle);
+    ItemEditor* editor = view->itemEditor();
+    ASSERT_NE(editor, nullptr);
+
+    struct Case {
+        TaxRegime regime;
+        bool hsn;
+        bool rate;
+    };
+    for (const Case& c : { Case { TaxRegime::gstIndia, true, true }, Case { TaxRegime::gstComposition, true, false },
+             Case { TaxRegime::simple, false, true }, Case { TaxRegime::none, false, false } }) {
+        m_model->changeLib([&](Library& library) { library.business.regime = c.regime; });
+        view->refreshNow();
+        EXPECT_EQ(editor->hsnRow()->isVisibleTo(editor), c.hsn) << int(c.regime);
+        EXPECT_EQ(editor->rateRow()->isVisibleTo(editor), c.rate) << int(c.regime);
+    }
+
+    editor->nameField()->setFocus();
+    editor->nameField()->selectAll();
+    QTest::keyClicks(editor->nameField(), u"Brand kit"_s);
+    emit editor->priceField()->valueEdited(1'500);
+    const QList<CatalogItem>& items = m_model->lib().items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(1).id, middle);
+    EXPECT_EQ(items.at(1).name, u"Brand kit"_s);
+    EXPECT_EQ(items.at(1).priceMinor, 1'500);
+    EXPECT_EQ(items.at(0).name, u"A"_s);
+    EXPECT_EQ(items.at(2).name, u"C"_s);
+}

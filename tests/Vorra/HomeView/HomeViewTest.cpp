@@ -1,0 +1,237 @@
+#include "HomeView/HomeView.h"
+#include "Fixtures/SampleBooks.h"
+#include "HomeView/FirstSteps.h"
+#include "HomeView/MonthLedger.h"
+#include "HomeView/TinGauge.h"
+#include "HomeView/YearStrip.h"
+#include "Reports/Reports.h"
+#include "RootView/PageHeader.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+#include "Vorra/ScreenTesting.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReportsTest;
+
+namespace {
+
+// June 2025: a payment of 11,800.00 on a 10,000.00 + 18 % invoice, another invoice of 5,000.00
+// billed and unpaid, and two expenses with claimable tax.
+Library juneBooks(TaxRegime regime)
+{
+    Library lib = ScreenTest::books();
+    lib.business.regime = regime;
+    const QUuid client = addClient(lib, u"Acme"_s, {}).id;
+    addDoc(lib,
+        { .issued = { 2025, 6, 2 },
+            .due = { 2025, 6, 20 },
+            .lines = { line(1000000, 1800) },
+            .clientID = client,
+            .number = u"INV-1"_s,
+            .payments = { paid({ 2025, 6, 10 }, 1180000) } });
+    addDoc(lib,
+        { .issued = { 2025, 6, 5 },
+            .due = { 2025, 7, 5 },
+            .lines = { line(500000, 1800) },
+            .clientID = client,
+            .number = u"INV-2"_s });
+    addExpense(lib, { 2025, 6, 3 }, 118000, 18000);
+    addExpense(lib, { 2025, 6, 4 }, 59000, 9000);
+    addExpense(lib, { 2025, 5, 30 }, 10000);
+    return lib;
+}
+
+} // namespace
+
+using HomeScreen = ScreenTest;
+
+TEST_F(HomeScreen, MonthFiguresFromTheReports)
+{
+    const Library lib = juneBooks(TaxRegime::gstIndia);
+    const MonthFigures june = MonthFigures::of(Reports(lib, { 2025, 6, 15 }), { 2025, 6, 1 });
+    EXPECT_EQ(june.cameIn, 1000000); // the taxable share of what was received
+    EXPECT_EQ(june.billed, 1500000);
+    EXPECT_EQ(june.wentOut, 150000);
+    EXPECT_EQ(june.tax, 270000 - 27000); // output GST less the input claimed
+    EXPECT_EQ(june.expenseCount, 2);
+    EXPECT_EQ(june.kept(), 1000000 - 150000 - 243000);
+
+    // Without a tax charged, nothing is set aside whatever the summary says.
+    for (TaxRegime regime : { TaxRegime::gstComposition, TaxRegime::none })
+        EXPECT_EQ(MonthFigures::of(Reports(juneBooks(regime), { 2025, 6, 15 }), { 2025, 6, 1 }).tax, 0);
+    // More claimable than collected: nothing set aside either.
+    Library claims = ScreenTest::books();
+    addExpense(claims, { 2025, 6, 3 }, 118000, 18000);
+    EXPECT_EQ(MonthFigures::of(Reports(claims, { 2025, 6, 15 }), { 2025, 6, 1 }).tax, 0);
+}
+
+TEST_F(HomeScreen, LedgerFiguresAndNotes)
+{
+    model().setLib(juneBooks(TaxRegime::gstIndia));
+    HomeView view(model());
+    MonthLedger* ledger = view.ledger();
+    EXPECT_EQ(ledger->cameIn()->amount(), u"₹10,000.00"_s);
+    EXPECT_EQ(ledger->cameIn()->note(), u"Received · ₹15,000.00 billed"_s);
+    EXPECT_EQ(ledger->wentOut()->note(), u"2 expenses"_s);
+    EXPECT_EQ(ledger->setAside()->label(), u"Set aside for GST"_s);
+    EXPECT_EQ(ledger->setAside()->note(), u"Tax collected less tax claimable"_s);
+    EXPECT_EQ(ledger->kept()->amount(), u"₹6,070.00"_s);
+    EXPECT_EQ(ledger->kept()->note(), u"Yours to keep"_s);
+    EXPECT_EQ(ledger->kept()->color(), Theme::ink);
+    EXPECT_EQ(ledger->gauge()->sentence(),
+        u"Of every ₹100 that came in: ₹15 went out, ₹24.30 is for tax and ₹60.70 is yours."_s);
+
+    // May: one expense, nothing in; kept below zero in brick.
+    view.showPreviousMonth();
+    EXPECT_EQ(ledger->cameIn()->note(), u"Payments received"_s);
+    EXPECT_EQ(ledger->wentOut()->note(), u"1 expense"_s);
+    EXPECT_EQ(ledger->kept()->amount(), u"\u2212₹100.00"_s);
+    EXPECT_EQ(ledger->kept()->note(), u"Spent more than came in"_s);
+    EXPECT_EQ(ledger->kept()->color(), Theme::brick);
+
+    // A VAT business: its own tax name; a business that charges no tax: no set-aside figure.
+    Library vat = juneBooks(TaxRegime::simple);
+    vat.business.taxName = u"VAT"_s;
+    model().setLib(vat);
+    view.refresh();
+    EXPECT_EQ(ledger->setAside()->label(), u"Set aside for VAT"_s);
+    EXPECT_FALSE(ledger->setAside()->isHidden());
+    model().setLib(juneBooks(TaxRegime::gstComposition));
+    view.refresh();
+    EXPECT_TRUE(ledger->setAside()->isHidden());
+}
+
+TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)
+{
+    HomeView* view = open(new HomeView(model()));
+    auto title = [&] { return view->header()->titleLabel()->text(); };
+    EXPECT_EQ(title(), u"June 2025"_s);
+    EXPECT_TRUE(view->thisMonthButton()->isHidden());
+    EXPECT_FALSE(view->nextButton()->isEnabled());
+    EXPECT_EQ(view->previousButton()->accessibleName(), u"Previous month"_s);
+
+    view->previousButton()->click();
+    EXPECT_EQ(title(), u"May 2025"_s);
+    EXPECT_FALSE(view->thisMonthButton()->isHidden());
+    EXPECT_TRUE(view->nextButton()->isEnabled());
+    view->nextButton()->click();
+    EXPECT_EQ(title(), u"June 2025"_s);
+    EXPECT_TRUE(view->thisMonthButton()->isHidden());
+    EXPECT_FALSE(view->nextButton()->isEnabled());
+    view->nextButton()->click(); // disabled: stays
+    EXPECT_EQ(view->month(), Day(2025, 6, 1));
+
+    // Across the year's turn; "This month" comes back at once.
+    view->setMonth({ 2025, 1, 1 });
+    view->previousButton()->click();
+    EXPECT_EQ(title(), u"December 2024"_s);
+    EXPECT_EQ(view->yearStrip()->title(), u"Year 2024-25"_s);
+    view->thisMonthButton()->click();
+    EXPECT_EQ(view->month(), Day(2025, 6, 1));
+    EXPECT_EQ(view->yearStrip()->title(), u"Year 2025-26"_s);
+}
+
+TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
+{
+    HomeView* view = open(new HomeView(model()));
+    view->setMonth({ 2025, 3, 1 });
+    model().setSheet(Sheet::recurring()); // a sheet over the screen is not leaving it
+    model().setScreen(Screen::vorra);
+    QApplication::processEvents();
+    EXPECT_EQ(view->month(), Day(2025, 3, 1));
+    model().setScreen(Screen::invoices);
+    model().setScreen(Screen::vorra);
+    QApplication::processEvents();
+    EXPECT_EQ(view->month(), Day(2025, 6, 1));
+    EXPECT_EQ(view->header()->titleLabel()->text(), u"June 2025"_s);
+}
+
+TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
+{
+    HomeView* view = open(new HomeView(model()));
+    EXPECT_FALSE(view->firstSteps()->isHidden());
+    model().setLib(juneBooks(TaxRegime::gstIndia));
+    model().setReportTab(3); // not the home screen's business
+    EXPECT_FALSE(view->firstSteps()->isHidden()); // not yet: on the next turn
+    QApplication::processEvents();
+    EXPECT_TRUE(view->firstSteps()->isHidden());
+    EXPECT_EQ(view->ledger()->wentOut()->note(), u"2 expenses"_s);
+}
+
+TEST_F(HomeScreen, HeaderButtonsOpenANewExpenseOrDraft)
+{
+    HomeView* view = open(new HomeView(model()));
+    view->findChild<VorraButton*>(u"newExpense"_s)->click();
+    ASSERT_EQ(model().lib().expenses.size(), 1);
+    EXPECT_EQ(model().lib().expenses.first().kind, ExpenseKind::regular);
+    EXPECT_EQ(model().selectedExpense(), model().lib().expenses.first().id);
+    EXPECT_EQ(model().screen(), Screen::expenses);
+
+    view->findChild<VorraButton*>(u"newInvoice"_s)->click();
+    ASSERT_EQ(model().lib().documents.size(), 1);
+    const Document& draft = model().lib().documents.first();
+    EXPECT_EQ(draft.kind, DocKind::invoice);
+    EXPECT_EQ(draft.state, DocState::draft);
+    EXPECT_EQ(model().selectedDoc(), draft.id);
+    EXPECT_EQ(model().screen(), Screen::invoices);
+}
+
+TEST_F(HomeScreen, FirstStepsForEmptyBooks)
+{
+    Library lib;
+    lib.business.regime = TaxRegime::gstIndia;
+    auto titles = [](const QList<FirstSteps::Step>& steps) {
+        QList<bool> done;
+        for (const FirstSteps::Step& s : steps)
+            done.append(s.done);
+        return done;
+    };
+    EXPECT_EQ(titles(FirstSteps::stepsOf(lib)), QList<bool>({ false, false, false, false }));
+    lib.business.name = u"Kaveri Studio"_s;
+    EXPECT_FALSE(FirstSteps::stepsOf(lib).at(0).done); // the GSTIN is still missing
+    lib.business.taxID = Fixtures::businessGSTIN().toLower(); // valid in any case
+    EXPECT_TRUE(FirstSteps::stepsOf(lib).at(0).done);
+    lib.business.regime = TaxRegime::simple;
+    lib.business.taxID = u"nonsense"_s;
+    EXPECT_TRUE(FirstSteps::stepsOf(lib).at(0).done); // the name suffices
+    EXPECT_EQ(FirstSteps::stepsOf(lib).at(0).subtitle, u"Name, tax ID and bank details for your invoices"_s);
+    EXPECT_EQ(FirstSteps::stepsOf(lib).at(2).subtitle, u"Their country and currency go on every invoice"_s);
+    lib.business.regime = TaxRegime::gstComposition;
+    EXPECT_EQ(FirstSteps::stepsOf(lib).at(2).subtitle, u"Their GSTIN or state decides CGST + SGST or IGST"_s);
+
+    // A client marks step 3 while the card shows; a draft invoice removes the card.
+    model().setLib(lib);
+    HomeView* view = open(new HomeView(model()));
+    // The business details open the settings window through its menu command.
+    auto* settings = new QAction(m_window.get());
+    settings->setObjectName(u"settingsAction"_s);
+    QSignalSpy opened(settings, &QAction::triggered);
+    view->firstSteps()->findChild<QAbstractButton*>(u"step1"_s)->click();
+    EXPECT_EQ(opened.count(), 1);
+    view->firstSteps()->findChild<QAbstractButton*>(u"step3"_s)->click();
+    EXPECT_EQ(model().lib().clients.size(), 1);
+    EXPECT_EQ(model().screen(), Screen::clients);
+    view->refresh();
+    EXPECT_TRUE(view->firstSteps()->steps().at(2).done);
+    EXPECT_FALSE(view->firstSteps()->isHidden());
+    view->firstSteps()->findChild<QAbstractButton*>(u"step4"_s)->click();
+    EXPECT_EQ(model().screen(), Screen::invoices);
+    view->refresh();
+    EXPECT_TRUE(view->firstSteps()->isHidden());
+}
+
+TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
+{
+    model().setLib(juneBooks(TaxRegime::gstIndia));
+    HomeView* view = open(new HomeView(model()));
+    LedgerFigure* cameIn = view->ledger()->cameIn();
+    EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // the first figures read at once
+    view->showPreviousMonth();
+    EXPECT_EQ(cameIn->amount(), u"₹0.00"_s);
+    EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // counting down from June's
+    QTest::qWait(LedgerFigure::countMs + 150);
+    EXPECT_EQ(cameIn->shownAmount(), u"₹0.00"_s);
+}

@@ -1,0 +1,130 @@
+#include "InvoicesTestSupport.h"
+
+#include "Fields/KField.h"
+#include "Fields/MoneyField.h"
+#include "InvoicesView/DocEditor.h"
+#include "InvoicesView/DocHeader.h"
+#include "InvoicesView/DocPreview.h"
+#include "InvoicesView/HeaderCard.h"
+#include "InvoicesView/LineRow.h"
+#include "InvoicesView/LinesEditor.h"
+#include "Theme/StatusChip.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+
+// The body is wide from 700 pixels: the preview takes min(max(W × 0.44, 300), 560) at the right.
+// Below it the pane's own switch shows the preview in place of the editor.
+TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
+{
+    EXPECT_EQ(DocDetail::previewWidth(700), 308);
+    EXPECT_EQ(DocDetail::previewWidth(1400), 560);
+    EXPECT_EQ(DocDetail::previewWidth(600), 300);
+
+    draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00) });
+    // The list takes 296 and its hairline 1: a window 997 wide leaves the body exactly 700.
+    openScreen(Theme::Appearance::light, { 997, 820 });
+    ASSERT_NE(pane(), nullptr);
+    ASSERT_EQ(pane()->body()->width(), 700);
+    EXPECT_TRUE(pane()->isWide());
+    EXPECT_EQ(pane()->editorColumn()->width(), 391);
+    ASSERT_NE(pane()->preview(), nullptr);
+    EXPECT_EQ(pane()->preview()->width(), 308);
+    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Hide preview"_s);
+
+    // The wide toggle is the model's: off here, off in every pane after.
+    pane()->header()->previewToggle()->click();
+    settle();
+    EXPECT_FALSE(model().showPreview());
+    EXPECT_EQ(pane()->preview(), nullptr);
+    EXPECT_EQ(pane()->editorColumn()->width(), 700);
+    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Show preview"_s);
+    model().setShowPreview(true);
+    settle();
+
+    // One pixel narrower is narrow: the editor alone until the pane's own switch is flipped.
+    m_window->resize(996, 820);
+    settle();
+    EXPECT_FALSE(pane()->isWide());
+    EXPECT_EQ(pane()->preview(), nullptr);
+    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Show preview"_s);
+    pane()->header()->previewToggle()->click();
+    settle();
+    EXPECT_TRUE(pane()->narrowPreview());
+    EXPECT_TRUE(model().showPreview());
+    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Back to editing"_s);
+    EXPECT_FALSE(pane()->editorColumn()->isVisible());
+    // Widening brings the wide layout back; narrowing again, the preview alone.
+    m_window->resize(1124, 820);
+    settle();
+    EXPECT_TRUE(pane()->editorColumn()->isVisible());
+    ASSERT_NE(pane()->preview(), nullptr);
+    m_window->resize(996, 820);
+    settle();
+    EXPECT_FALSE(pane()->editorColumn()->isVisible());
+    ASSERT_NE(pane()->preview(), nullptr);
+}
+
+// The header names the document and says what number a draft will get or what is still owed.
+TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
+{
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00, 0) });
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    DocHeader& header = *pane()->header();
+    EXPECT_EQ(header.titleLabel()->text(), u"Draft invoice"_s);
+    EXPECT_EQ(header.chip()->status(), DocStatus::draft);
+    EXPECT_EQ(header.secondLine()->text(), u"Will be numbered INV/25-26/001 when issued"_s);
+
+    model().issue(document.id);
+    settle();
+    DocHeader& issued = *pane()->header();
+    const Document stored = *model().lib().document(document.id);
+    EXPECT_EQ(issued.titleLabel()->text(), u"Invoice "_s + *stored.number);
+    EXPECT_EQ(issued.secondLine()->text(), u"Balance ₹10,000.00"_s);
+    EXPECT_EQ(issued.secondLine()->colorName(), Theme::ink3);
+
+    Document reminded = stored;
+    reminded.remindersSent = 2;
+    reminded.dueDate = Day(2025, 6, 1);
+    model().update(reminded);
+    settle();
+    EXPECT_EQ(pane()->header()->secondLine()->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
+    EXPECT_EQ(pane()->header()->secondLine()->colorName(), Theme::brick);
+    EXPECT_EQ(pane()->header()->chip()->status(), DocStatus::overdue);
+}
+
+// The pane writes only while the books hold its draft: an edit that arrives after the draft was
+// deleted (here, typing into the field that still has the focus) adds no document.
+TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)
+{
+    const Document kept = issuedInvoice(1, { line(u"Audit"_s, 1'000'00) }, Day(2025, 6, 1));
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00) });
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    ASSERT_EQ(pane()->id(), document.id);
+    KField* reference = pane()->editor()->headerCard()->referenceField();
+    QLineEdit* price = pane()->editor()->lines()->rows().at(0)->priceField()->lineEdit();
+    reference->lineEdit()->setFocus();
+    QTest::keyClicks(reference->lineEdit(), u"PO"_s);
+    ASSERT_EQ(model().lib().document(document.id)->reference, u"PO"_s);
+
+    model().deleteDraft(document.id);
+    const qsizetype count = model().lib().documents.size();
+    // Still on screen until the next turn, the field takes more typing, and the price field more.
+    QTest::keyClicks(reference->lineEdit(), u"-7"_s);
+    price->setFocus();
+    QTest::keyClicks(price, u"5"_s);
+    EXPECT_EQ(model().lib().documents.size(), count);
+    EXPECT_FALSE(model().lib().document(document.id).has_value());
+    settle();
+    EXPECT_EQ(model().lib().documents.size(), count);
+    for (const Document& left : model().lib().documents)
+        EXPECT_NE(left.state, DocState::draft);
+    // The selection moved to the first listed document.
+    EXPECT_EQ(model().selectedDoc(), kept.id);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->id(), kept.id);
+}

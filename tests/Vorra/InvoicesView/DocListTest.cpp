@@ -1,0 +1,326 @@
+#include "InvoicesTestSupport.h"
+
+#include "Fields/SearchField.h"
+#include "Fields/SegmentPicker.h"
+#include "InvoicesView/DocListModel.h"
+#include "InvoicesView/DocListView.h"
+#include "RootView/ScreenStack.h"
+#include "Theme/EmptyState.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+
+namespace {
+
+QStringList listedNumbers(const DocList& list)
+{
+    QStringList numbers;
+    const DocListModel& rows = *list.listModel();
+    for (int i = 0; i < rows.rowCount(); ++i)
+        numbers.append(rows.data(rows.index(i), DocListModel::NumberRole).toString());
+    return numbers;
+}
+
+QStringList ids(const QList<Document>& documents)
+{
+    QStringList out;
+    for (const Document& document : documents)
+        out.append(document.id.toString());
+    return out;
+}
+
+} // namespace
+
+// Three issued invoices on different days (one overdue, one paid), two drafts and an estimate:
+// the list shows the model's order (drafts first, newer first), narrows by filter and search, and
+// the footer sums what the invoices listed still owe.
+TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
+{
+    const Document early = issuedInvoice(0, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 4, 2));
+    const Document late = issuedInvoice(1, { line(u"Brand"_s, 20'000'00, 0) }, Day(2025, 6, 10), 30);
+    const Document paid = issuedInvoice(2, { line(u"Print"_s, 5'000'00, 0) }, Day(2025, 5, 20), 30);
+    model().changeLib([&](Library& library) {
+        recordPayment(library, Payment(Day(2025, 6, 1), 5'000'00, 0, PaymentMethod::upi), paid.id);
+    });
+    draft(DocKind::invoice, 1, { line(u"Later"_s, 1'00) });
+    draft(DocKind::estimate, 0, { line(u"Quote"_s, 3'00) });
+    model().newDocument(DocKind::invoice);
+    model().setSelectedDoc(std::nullopt);
+
+    InvoicesView& screen = openScreen();
+    DocList& list = *screen.list();
+    QAbstractItemModelTester tester(list.listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    EXPECT_EQ(ids(list.listModel()->documents()), ids(model().docs()));
+    EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, u"Draft"_s, *late.number, *paid.number, *early.number }));
+    // Only the two unpaid issued invoices owe: 10,000 overdue and 20,000 not yet due.
+    ASSERT_TRUE(list.footer()->isVisible());
+    EXPECT_EQ(list.footer()->amountText(), u"₹30,000.00"_s);
+
+    const struct {
+        DocFilter filter;
+        QStringList numbers;
+        bool footer;
+    } cases[] = {
+        { DocFilter::unpaid, { *late.number, *early.number }, true },
+        { DocFilter::overdue, { *early.number }, true },
+        { DocFilter::paid, { *paid.number }, false },
+        { DocFilter::drafts, { u"Draft"_s, u"Draft"_s }, false },
+    };
+    for (const auto& c : cases) {
+        list.filterPicker()->segment(int(DocFilters::all().indexOf(c.filter)))->click();
+        settle();
+        EXPECT_EQ(model().docFilter(), c.filter);
+        EXPECT_EQ(listedNumbers(list), c.numbers) << qPrintable(DocFilters::title(c.filter));
+        EXPECT_EQ(list.footer()->isVisible(), c.footer) << qPrintable(DocFilters::title(c.filter));
+    }
+
+    list.filterPicker()->segment(0)->click();
+    QTest::keyClicks(list.searchField()->lineEdit(), u"  ACME "_s);
+    settle();
+    EXPECT_EQ(model().docSearch(), u"  ACME "_s);
+    EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, *late.number }));
+    EXPECT_EQ(list.footer()->amountText(), u"₹20,000.00"_s);
+
+    list.searchField()->lineEdit()->clear();
+    QTest::keyClicks(list.searchField()->lineEdit(), u"nothing like it"_s);
+    settle();
+    EXPECT_FALSE(list.view()->isVisible());
+    EXPECT_TRUE(list.nothingLabel()->isVisible());
+    EXPECT_FALSE(list.footer()->isVisible());
+    // The empty state still says there are invoices to pick.
+    ASSERT_NE(screen.emptyState(), nullptr);
+    EXPECT_NE(screen.emptyState()->findChild<QLabel*>(), nullptr);
+    QStringList texts;
+    for (QLabel* label : screen.emptyState()->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(u"Pick one on the left"_s));
+}
+
+// Each kind's column and empty state, and what switching kinds does.
+TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
+{
+    issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 6, 1));
+    InvoicesView& screen = openScreen();
+    DocList& list = *screen.list();
+    model().setDocFilter(DocFilter::paid);
+    model().setSelectedDoc(model().lib().documents.first().id);
+    settle();
+
+    const struct {
+        DocKind kind;
+        bool plus;
+        bool filter;
+        QString title;
+        QString message;
+        std::optional<QString> button;
+    } cases[] = {
+        { DocKind::estimate, true, false, u"No estimates yet"_s,
+            u"Vorra numbers estimates when you issue them, so drafts never leave gaps in the series."_s,
+            u"New Estimate"_s },
+        { DocKind::creditNote, false, false, u"No credit notes yet"_s,
+            u"Credit notes are made from an issued invoice: open it and choose Credit Note."_s, std::nullopt },
+        { DocKind::invoice, true, true, u"Pick one on the left"_s,
+            u"Vorra numbers invoices when you issue them, so drafts never leave gaps in the series."_s,
+            u"New Invoice"_s },
+    };
+    for (const auto& c : cases) {
+        list.kindPicker()->segment(int(allCases<DocKind>().indexOf(c.kind)))->click();
+        settle();
+        EXPECT_EQ(model().docKind(), c.kind);
+        EXPECT_EQ(model().docFilter(), DocFilter::all);
+        EXPECT_FALSE(model().selectedDoc().has_value());
+        EXPECT_EQ(list.newButton()->isVisible(), c.plus);
+        EXPECT_EQ(list.filterPicker()->isVisible(), c.filter);
+        ASSERT_NE(screen.emptyState(), nullptr);
+        QStringList texts;
+        for (QLabel* label : screen.emptyState()->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(c.title)) << qPrintable(texts.join(u" | "_s));
+        EXPECT_TRUE(texts.contains(c.message)) << qPrintable(texts.join(u" | "_s));
+        EXPECT_EQ(screen.emptyState()->button() != nullptr, c.button.has_value());
+        if (c.button) {
+            EXPECT_EQ(screen.emptyState()->button()->text(), *c.button);
+            EXPECT_EQ(list.newButton()->accessibleName(), *c.button);
+        }
+    }
+
+    // Clicking the kind already shown resets the filter and the selection too.
+    model().setDocFilter(DocFilter::drafts);
+    model().setSelectedDoc(model().lib().documents.first().id);
+    list.kindPicker()->segment(0)->click();
+    EXPECT_EQ(model().docFilter(), DocFilter::all);
+    EXPECT_FALSE(model().selectedDoc().has_value());
+
+    // The empty state's button makes a draft of the kind and opens it.
+    list.kindPicker()->segment(1)->click();
+    settle();
+    screen.emptyState()->button()->click();
+    settle();
+    ASSERT_NE(pane(), nullptr);
+    const std::optional<Document> made = model().lib().document(model().selectedDoc());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->kind, DocKind::estimate);
+}
+
+// The arrow keys move the model's selection through the list as shown, never past either end.
+TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
+{
+    for (int i = 0; i < 3; ++i)
+        issuedInvoice(i, { line(u"Work"_s, 1'000'00) }, Day(2025, 6, 1 + i));
+    InvoicesView& screen = openScreen();
+    DocList& list = *screen.list();
+    const QList<Document> shown = list.listModel()->documents();
+    ASSERT_EQ(shown.size(), 3);
+    DocListView* rows = list.view();
+
+    // A click selects and gives the rows the focus.
+    const QRect second = rows->visualRect(list.listModel()->index(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, second.center());
+    settle();
+    EXPECT_EQ(model().selectedDoc(), shown.at(1).id);
+    EXPECT_TRUE(rows->hasFocus());
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->id(), shown.at(1).id);
+
+    const struct {
+        std::optional<int> from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        { std::nullopt, Qt::Key_Down, 0 },
+        { std::nullopt, Qt::Key_Up, 0 },
+        { 0, Qt::Key_Down, 1 },
+        { 2, Qt::Key_Down, 2 },
+        { 0, Qt::Key_Up, 0 },
+        { 2, Qt::Key_Up, 1 },
+    };
+    for (const auto& c : cases) {
+        model().setSelectedDoc(c.from ? std::optional<QUuid>(shown.at(*c.from).id) : std::nullopt);
+        settle();
+        rows->setFocus();
+        QTest::keyClick(rows, c.key);
+        EXPECT_EQ(model().selectedDoc(), shown.at(c.to).id);
+    }
+
+    // A selection hidden by the search stays shown at the right; a key then takes the first row.
+    // (Newest first: the rows are the invoices of clients 2, 1 and 0.)
+    model().setSelectedDoc(shown.at(2).id);
+    model().setDocSearch(client(1).name);
+    settle();
+    ASSERT_EQ(list.listModel()->documents().size(), 1);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->id(), shown.at(2).id);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(model().selectedDoc(), shown.at(1).id);
+}
+
+// The rows follow the books: an edit of a draft's lines redraws its row in place, an edit that
+// moves or hides a row reorders the list, and a payment on an issued invoice changes what is owed.
+TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
+{
+    const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
+    InvoicesView& screen = openScreen();
+    DocListModel& rows = *screen.list()->listModel();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto totalOf
+        = [&](const QUuid& id) { return rows.data(rows.index(rows.rowOf(id)), DocListModel::TotalRole).toString(); };
+    ASSERT_EQ(rows.rowOf(document.id), 0);
+    EXPECT_EQ(totalOf(document.id), u"₹100.00"_s);
+
+    Document edited = *model().lib().document(document.id);
+    edited.lines.first().priceMinor = 250'00;
+    model().update(edited);
+    settle();
+    EXPECT_EQ(totalOf(document.id), u"₹250.00"_s);
+    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹10,000.00"_s);
+
+    // Matching the search no more hides it; its client's new name shows.
+    model().setDocSearch(u"nandi"_s);
+    settle();
+    ASSERT_EQ(rows.rowCount(), 1);
+    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    settle();
+    EXPECT_EQ(rows.data(rows.index(0), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
+    edited = *model().lib().document(document.id);
+    edited.clientID = client(2).id;
+    model().update(edited);
+    settle();
+    EXPECT_EQ(rows.rowCount(), 0);
+    model().setDocSearch(QString());
+    settle();
+    ASSERT_EQ(rows.rowCount(), 2);
+
+    model().changeLib([&](Library& library) {
+        recordPayment(library, Payment(Day(2025, 6, 5), 4'000'00, 0, PaymentMethod::upi), issued.id);
+    });
+    settle();
+    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹6,000.00"_s);
+    model().deleteDraft(document.id);
+    settle();
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.rowOf(issued.id), 0);
+}
+
+// The selected row's fill and coin outline, and the brick bar of an overdue invoice, in both looks.
+TEST_F(InvoicesTest, RowsDrawSelectionAndOverdueMarks)
+{
+    const Document overdue = issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 4, 2));
+    const Document sent = issuedInvoice(1, { line(u"Brand"_s, 20'000'00) }, Day(2025, 6, 10), 30);
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        model().setSelectedDoc(sent.id);
+        InvoicesView& screen = openScreen(appearance);
+        DocListView* rows = screen.list()->view();
+        DocListModel& list = *screen.list()->listModel();
+        const QRect selected = rows->visualRect(list.index(list.rowOf(sent.id)));
+        const QRect late = rows->visualRect(list.index(list.rowOf(overdue.id)));
+        QWidget* viewport = rows->viewport();
+        const auto color = [&](Theme::ColorName name) { return Theme::color(name, appearance); };
+        // The outline runs along the top edge of the selected row, inset 12 from the list's side.
+        EXPECT_COLOR(pixelAt(viewport, QPoint(selected.center().x(), selected.top())), color(Theme::coin));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(selected.center().x(), selected.top() + 5)), color(Theme::panel));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(late.left() + 13, late.center().y())), color(Theme::brick));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(late.left() + 30, late.top() + 3)), color(Theme::paper));
+        EXPECT_COLOR(pixelAt(viewport, QPoint(2, selected.center().y())), color(Theme::paper));
+    }
+}
+
+// In the window the screen stack makes the invoices screen; while another screen shows it does no
+// work, and it catches up with what changed when it is shown again.
+TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
+{
+    const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
+    model().setSelectedDoc(std::nullopt);
+    model().setScreen(Screen::invoices);
+    TestWindow window;
+    auto* stack = window.add(new ScreenStack(model()));
+    window.resize(1124, 820);
+    window.open();
+    auto* screen = qobject_cast<InvoicesView*>(stack->current());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->list()->listModel()->rowCount(), 2);
+
+    model().setScreen(Screen::clients);
+    QApplication::processEvents();
+    ASSERT_FALSE(screen->isVisible());
+    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    model().setSelectedDoc(issued.id);
+    QApplication::processEvents();
+    DocListModel& rows = *screen->list()->listModel();
+    EXPECT_EQ(rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods"_s);
+    EXPECT_EQ(screen->detail(), nullptr);
+
+    model().setScreen(Screen::invoices);
+    QApplication::processEvents();
+    EXPECT_EQ(stack->current(), screen);
+    EXPECT_EQ(
+        rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
+    ASSERT_NE(screen->detail(), nullptr);
+    EXPECT_EQ(screen->detail()->id(), issued.id);
+}

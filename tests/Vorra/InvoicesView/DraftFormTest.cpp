@@ -1,0 +1,318 @@
+#include "InvoicesTestSupport.h"
+
+#include "Fields/CurrencyPicker.h"
+#include "Fields/DayPicker.h"
+#include "Fields/KField.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/RateField.h"
+#include "Fields/RateMenu.h"
+#include "Fields/StatePicker.h"
+#include "InvoicesView/CurrencyCard.h"
+#include "InvoicesView/DocEditor.h"
+#include "InvoicesView/FlowRow.h"
+#include "InvoicesView/HeaderCard.h"
+#include "InvoicesView/LineRow.h"
+#include "InvoicesView/LinesEditor.h"
+#include "InvoicesView/SymbolButton.h"
+#include "InvoicesView/TaxCard.h"
+#include "InvoicesView/ThemedLineEdit.h"
+#include "Theme/LinkButton.h"
+#include "Theme/Row.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+QStringList entries(const QComboBox& picker)
+{
+    QStringList out;
+    for (int i = 0; i < picker.count(); ++i)
+        out.append(picker.itemText(i));
+    return out;
+}
+
+QStringList rowLabels(QWidget* card)
+{
+    QStringList out;
+    for (Row* row : card->findChildren<Row*>()) {
+        if (row->isVisible())
+            out.append(row->label()->text());
+    }
+    return out;
+}
+
+void choose(QComboBox& picker, const QString& text)
+{
+    const int index = picker.findText(text);
+    ASSERT_GE(index, 0) << qPrintable(text);
+    picker.setCurrentIndex(index);
+    emit picker.activated(index);
+}
+
+void chooseMenuItem(QToolButton& button, const QString& text)
+{
+    for (QAction* action : button.menu()->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    FAIL() << "no item " << qPrintable(text);
+}
+
+} // namespace
+
+// The header card of each kind, the client choice and the due-day presets.
+TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
+{
+    model().changeLib([](Library& library) {
+        Client archived(u"Aardvark Old"_s);
+        archived.archived = true;
+        library.clients.append(archived);
+        library.clients.append(Client(u"acme lower"_s));
+    });
+    Document document = draft(DocKind::invoice, std::nullopt, { line(u"Design"_s, 100'00) });
+    document.issueDate = Day(2024, 4, 1);
+    document.dueDate = Day(2024, 4, 16);
+    model().update(document);
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    HeaderCard& card = *pane()->editor()->headerCard();
+    EXPECT_EQ(rowLabels(&card), (QStringList { u"Bill to"_s, u"Issue date"_s, u"Due"_s, u"Reference"_s }));
+    // In use, by name in code-point order (capitals first); the archived one left out.
+    EXPECT_EQ(entries(*card.clientPicker()),
+        (QStringList { u"Choose a client"_s, u"Acme Traders"_s, u"Harbour Ltd"_s, u"Nandi Foods"_s, u"Sukhna Labs"_s,
+            u"acme lower"_s }));
+    EXPECT_EQ(card.clientPicker()->currentText(), u"Choose a client"_s);
+    EXPECT_EQ(card.dayCount()->text(), u"15 days"_s);
+
+    chooseMenuItem(*card.termsMenu(), u"30 days"_s);
+    EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
+    card.issuePicker()->setDate(QDate(2024, 4, 5));
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->issueDate, Day(2024, 4, 5));
+    EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
+    EXPECT_EQ(card.dayCount()->text(), u"26 days"_s);
+    chooseMenuItem(*card.termsMenu(), u"On receipt"_s);
+    settle();
+    EXPECT_EQ(card.dayCount()->text(), u"0 days"_s);
+
+    // A client with its own terms moves an invoice's due day; "Choose a client" clears the client only.
+    choose(*card.clientPicker(), u"Acme Traders"_s);
+    settle();
+    Document stored = *model().lib().document(document.id);
+    EXPECT_EQ(stored.clientID, client(1).id);
+    EXPECT_EQ(stored.dueDate, Day(2024, 5, 5));
+    EXPECT_EQ(stored.placeOfSupply, u"27"_s);
+    choose(*pane()->editor()->headerCard()->clientPicker(), u"Choose a client"_s);
+    settle();
+    stored = *model().lib().document(document.id);
+    EXPECT_FALSE(stored.clientID.has_value());
+    EXPECT_EQ(stored.placeOfSupply, u"27"_s);
+
+    QTest::keyClicks(pane()->editor()->headerCard()->referenceField()->lineEdit(), u"PO 7"_s);
+    EXPECT_EQ(model().lib().document(document.id)->reference, u"PO 7"_s);
+
+    // "New…" opens the clients screen on a new client; the draft keeps its client.
+    pane()->editor()->headerCard()->newClientButton()->click();
+    EXPECT_EQ(model().screen(), Screen::clients);
+    EXPECT_EQ(model().lib().clients.last().name, u"New client"_s);
+    EXPECT_FALSE(model().lib().document(document.id)->clientID.has_value());
+}
+
+TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
+{
+    const Document invoice = issuedInvoice(0, { line(u"Design"_s, 1'000'00) }, Day(2025, 6, 1));
+    draft(DocKind::estimate, 0, { line(u"Design"_s, 100'00) });
+    openScreen();
+    HeaderCard* card = pane()->editor()->headerCard();
+    EXPECT_EQ(rowLabels(card), (QStringList { u"Prepared for"_s, u"Issue date"_s, u"Valid until"_s, u"Reference"_s }));
+    EXPECT_EQ(card->termsMenu()->menu()->actions().first()->text(), u"Today"_s);
+
+    ASSERT_FALSE(model().creditNote(invoice.id, std::nullopt, u"Returned"_s));
+    settle();
+    card = pane()->editor()->headerCard();
+    EXPECT_EQ(
+        rowLabels(card), (QStringList { u"Bill to"_s, u"Issue date"_s, u"Reference"_s, u"Against"_s, u"Reason"_s }));
+    EXPECT_FALSE(card->clientPicker()->isEnabled());
+    EXPECT_EQ(card->againstLabel()->text(), *invoice.number);
+    EXPECT_EQ(card->reasonField()->text(), u"Returned"_s);
+    EXPECT_EQ(pane()->editor()->termsArea(), nullptr);
+    EXPECT_FALSE(pane()->editor()->taxCard()->statePicker()->isEnabled());
+}
+
+// The tax card's place of supply and LUT, and the currency card's currency and rate.
+TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
+{
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00) });
+    openScreen();
+    DocEditor* editor = pane()->editor();
+    TaxCard* tax = editor->taxCard();
+    EXPECT_FALSE(editor->currencyCard()->isVisible());
+    EXPECT_FALSE(tax->gstinHint()->isVisible());
+    EXPECT_EQ(tax->taxTitle()->text(), u"Within the state (CGST + SGST)"_s);
+
+    const int maharashtra = tax->statePicker()->findData(u"27"_s);
+    tax->statePicker()->setCurrentIndex(maharashtra);
+    emit tax->statePicker()->activated(maharashtra);
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::interState);
+    EXPECT_EQ(pane()->editor()->taxCard()->taxTitle()->text(), u"Between states (IGST)"_s);
+
+    // An export client: the export text, the LUT row and, once the ARN is gone, its hint.
+    model().setClient(client(3).id, document.id);
+    model().changeLib([](Library& library) { library.business.lutReference.clear(); });
+    settle();
+    tax = pane()->editor()->taxCard();
+    EXPECT_TRUE(tax->exportLabel()->isVisible());
+    EXPECT_FALSE(tax->statePicker()->isVisible());
+    EXPECT_TRUE(tax->lutRow()->isVisible());
+    EXPECT_TRUE(tax->lutHint()->isVisible());
+    tax->lutToggle()->click();
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::exportWithIGST);
+    EXPECT_FALSE(pane()->editor()->taxCard()->lutHint()->isVisible());
+    EXPECT_TRUE(pane()->editor()->taxCard()->lutRow()->isVisible());
+
+    // Pounds at the stored rate; a typed rate is the draft's own; back home, the rate is 1.
+    CurrencyCard* currency = pane()->editor()->currencyCard();
+    ASSERT_TRUE(currency->isVisible());
+    EXPECT_EQ(currency->rateLabel()->text(), u"1 GBP ="_s);
+    EXPECT_EQ(currency->rateField()->value(), 105'500'000);
+    currency->rateField()->lineEdit()->setFocus();
+    currency->rateField()->lineEdit()->selectAll();
+    QTest::keyClicks(currency->rateField()->lineEdit(), u"106.25"_s);
+    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 106'250'000);
+    EXPECT_EQ(model().lib().rate(u"GBP"_s), 105'500'000);
+    const int usd = currency->currencyPicker()->findData(u"USD"_s);
+    currency->currencyPicker()->setCurrentIndex(usd);
+    emit currency->currencyPicker()->activated(usd);
+    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 0);
+    const int inr = currency->currencyPicker()->findData(u"INR"_s);
+    currency->currencyPicker()->setCurrentIndex(inr);
+    emit currency->currencyPicker()->activated(inr);
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 1'000'000);
+    currency = pane()->editor()->currencyCard();
+    EXPECT_TRUE(currency->isVisible()); // the client is still foreign
+    EXPECT_FALSE(currency->rateField()->isVisible());
+
+    // No supplier state: the GSTIN hint, whatever the draft.
+    model().changeLib([](Library& library) { library.business.stateCode.reset(); });
+    settle();
+    EXPECT_TRUE(pane()->editor()->taxCard()->gstinHint()->isVisible());
+}
+
+// Adding lines blank, from the catalogue and from billable expenses, and taking them off again.
+TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
+{
+    QUuid older;
+    model().changeLib([&](Library& library) {
+        for (int i = 0; i < 2; ++i) {
+            Expense expense(Day(2025, 5, 10 + i));
+            expense.vendor = u"Courier"_s;
+            expense.amount = 500'00;
+            expense.billable = true;
+            expense.clientID = library.clients.at(1).id;
+            library.expenses.append(expense);
+            if (i == 0)
+                older = expense.id;
+        }
+    });
+    const Document document = draft(DocKind::invoice, 1, { Line(QString(), 1000, 0, 1800) });
+    openScreen();
+    LinesEditor* lines = pane()->editor()->lines();
+    ASSERT_TRUE(lines->billableButton()->isVisible());
+    EXPECT_EQ(lines->billableButton()->text(), u"Add 2 billable expenses"_s);
+    EXPECT_TRUE(lines->catalogueMenu()->isVisible());
+    EXPECT_EQ(lines->catalogueMenu()->menu()->actions().first()->text(), u"Logo design · ₹25,000.00"_s);
+
+    lines->addLineButton()->click();
+    EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2); // a blank line never removes one
+    lines->catalogueMenu()->menu()->actions().first()->trigger();
+    Document stored = *model().lib().document(document.id);
+    ASSERT_EQ(stored.lines.size(), 1); // the blank lines went
+    EXPECT_EQ(stored.lines.first().name, u"Logo design"_s);
+    EXPECT_EQ(stored.lines.first().hsn, u"998391"_s);
+    EXPECT_EQ(stored.lines.first().priceMinor, 25'000'00);
+
+    lines->billableButton()->click();
+    settle();
+    stored = *model().lib().document(document.id);
+    ASSERT_EQ(stored.lines.size(), 3);
+    EXPECT_EQ(stored.lines.at(1).expenseID, older);
+    lines = pane()->editor()->lines();
+    EXPECT_FALSE(lines->billableButton()->isVisible());
+    ASSERT_EQ(lines->rows().size(), 3);
+    EXPECT_FALSE(lines->rows().at(0)->rebilledMark()->isVisible());
+    EXPECT_TRUE(lines->rows().at(1)->rebilledMark()->isVisible());
+
+    // Removing a re-billed line makes its expense billable again.
+    lines->rows().at(1)->removeButton()->click();
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2);
+    EXPECT_FALSE(model().lib().expense(older)->rebilledInvoiceID.has_value());
+    EXPECT_EQ(pane()->editor()->lines()->billableButton()->text(), u"Add 1 billable expense"_s);
+}
+
+// A line row's controls write their fields; what shows follows the regime and the line.
+TEST_F(InvoicesTest, LineRowEditsItsLine)
+{
+    const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 1'000'00, 1800, 2000) });
+    openScreen();
+    LineRow* row = pane()->editor()->lines()->rows().first();
+    EXPECT_EQ(row->rateMenu()->face(), u"GST 18%"_s);
+    EXPECT_EQ(row->discountMenu()->text(), u"Discount"_s);
+    ASSERT_NE(row->hsnField(), nullptr);
+    EXPECT_EQ(row->hsnField()->outline().rgb(), Theme::color(Theme::coin, row).rgb()); // empty: amber
+
+    chooseMenuItem(*row->discountMenu(), u"10% off"_s);
+    settle();
+    EXPECT_EQ(model().lib().document(document.id)->lines.first().discountBP, 1000);
+    row = pane()->editor()->lines()->rows().first();
+    EXPECT_EQ(row->discountMenu()->text(), u"−10%"_s);
+    // 2 × 1,000.00 less 10 %: the taxable value, not the gross and not with tax.
+    EXPECT_EQ(row->amountLabel()->text(), u"₹1,800.00"_s);
+    EXPECT_EQ(LineRow::discountLabel(750), u"−7.5%"_s);
+    EXPECT_EQ(LineRow::discountLabel(-5), u"Discount"_s);
+
+    QTest::keyClicks(row->hsnField()->lineEdit(), u" "_s);
+    EXPECT_EQ(model().lib().document(document.id)->lines.first().hsn, u" "_s);
+    EXPECT_EQ(row->hsnField()->outline(), Theme::color(Theme::ruleStrong, row));
+    QTest::keyClicks(row->nameField(), u" and build"_s);
+    QTest::keyClicks(row->unitField(), u"x"_s);
+    const Line stored = model().lib().document(document.id)->lines.first();
+    EXPECT_EQ(stored.name, u"Design and build"_s);
+    EXPECT_EQ(stored.unit, u"nosx"_s);
+
+    // The tax controls go under the amounts when the row is too narrow for both on one line.
+    const auto oneLine = [&] {
+        settle();
+        FlowRow* controls = pane()->editor()->lines()->rows().first()->controls();
+        return controls->itemAt(0)->geometry().top() == controls->itemAt(1)->geometry().top();
+    };
+    EXPECT_FALSE(oneLine()); // an editor column of about 420 pixels
+    model().setShowPreview(false);
+    EXPECT_TRUE(oneLine());
+    model().setShowPreview(true);
+    EXPECT_FALSE(oneLine());
+
+    // Outside India: no HSN/SAC box and a bare rate; with no tax charged, no rate at all.
+    model().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
+    settle();
+    row = pane()->editor()->lines()->rows().first();
+    EXPECT_EQ(row->hsnField(), nullptr);
+    EXPECT_EQ(row->rateMenu()->face(), u"18%"_s);
+    EXPECT_TRUE(row->rateMenu()->isVisible());
+    model().changeLib([](Library& library) { library.business.regime = TaxRegime::none; });
+    settle();
+    row = pane()->editor()->lines()->rows().first();
+    EXPECT_FALSE(row->rateMenu()->isVisible());
+    EXPECT_TRUE(row->discountMenu()->isVisible());
+    EXPECT_EQ(model().lib().document(document.id)->lines.first().taxBP, 1800);
+}

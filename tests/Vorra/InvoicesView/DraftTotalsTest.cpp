@@ -1,0 +1,152 @@
+#include "InvoicesTestSupport.h"
+
+#include "Fields/MoneyField.h"
+#include "Fields/QuantityField.h"
+#include "InvoicesView/DocEditor.h"
+#include "InvoicesView/DocTexts.h"
+#include "InvoicesView/LineRow.h"
+#include "InvoicesView/LinesEditor.h"
+#include "InvoicesView/TaxCard.h"
+#include "InvoicesView/TotalsColumn.h"
+#include "Money/MoneyFormat.h"
+#include "Theme/Row.h"
+#include "Theme/SymbolView.h"
+#include "Theme/ThemedLabel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+struct Shown {
+    QStringList labels; // the visible figures' labels, in order
+    QStringList values;
+};
+
+Shown figures(const TotalsColumn& totals)
+{
+    Shown shown;
+    for (const TotalsColumn::Figure* f :
+        { &totals.discount(), &totals.taxable(), &totals.cgst(), &totals.igst(), &totals.otherTax() }) {
+        if (f->row->isVisible()) {
+            shown.labels.append(f->label->text());
+            shown.values.append(f->value->text());
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+// Every figure under the lines is the document arithmetic's, in the draft's currency, with the rows
+// and labels each regime and place of supply call for.
+TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
+{
+    const QList<Line> lines = [] {
+        Line design = line(u"Design"_s, 12'345'67, 1800, 1500);
+        design.discountBP = 1000;
+        Line print = line(u"Print"_s, 999'99, 1200, 3000);
+        return QList<Line> { design, print };
+    }();
+
+    const struct {
+        const char* name;
+        TaxRegime regime;
+        QString businessState;
+        int client;
+        bool lut;
+        QStringList labels; // besides "Discount"
+        bool words;
+    } cases[] = {
+        { "within the state", TaxRegime::gstIndia, u"29"_s, 0, true, { u"Taxable value"_s, u"CGST + SGST"_s }, true },
+        { "between states", TaxRegime::gstIndia, u"29"_s, 1, true, { u"Taxable value"_s, u"IGST"_s }, true },
+        { "within a UTGST territory", TaxRegime::gstIndia, u"04"_s, 2, true, { u"Taxable value"_s, u"CGST + UTGST"_s },
+            true },
+        { "export under LUT", TaxRegime::gstIndia, u"29"_s, 3, true, { u"Subtotal"_s }, false },
+        { "export with IGST", TaxRegime::gstIndia, u"29"_s, 3, false, { u"Taxable value"_s, u"IGST"_s }, false },
+        { "composition scheme", TaxRegime::gstComposition, u"29"_s, 0, true, { u"Subtotal"_s }, true },
+        { "sales tax", TaxRegime::simple, u"29"_s, 0, true, { u"Taxable value"_s, u"VAT"_s }, true },
+        { "no tax", TaxRegime::none, u"29"_s, 0, true, { u"Subtotal"_s }, true },
+    };
+    openScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().changeLib([&](Library& library) {
+            library.business.regime = c.regime;
+            library.business.stateCode = c.businessState;
+            library.business.taxName = u"VAT"_s;
+        });
+        Document document = draft(DocKind::invoice, c.client, lines);
+        document.lut = c.lut;
+        model().update(document);
+        settle();
+        document = *model().lib().document(document.id);
+        ASSERT_NE(pane(), nullptr);
+        ASSERT_NE(pane()->editor(), nullptr);
+        const TotalsColumn& totals = *pane()->editor()->lines()->totals();
+        const DocTotals expected = DocMath::totals(document);
+        const QString& currency = document.currency;
+
+        const Shown shown = figures(totals);
+        EXPECT_EQ(shown.labels, QStringList { u"Discount"_s } + c.labels);
+        QStringList values { u"−"_s + DocTexts::money(expected.discount, currency),
+            DocTexts::money(expected.taxable, currency) };
+        if (expected.tax.cgst > 0)
+            values.append(DocTexts::money(expected.tax.cgst + expected.tax.sgst, currency));
+        if (expected.tax.igst > 0)
+            values.append(DocTexts::money(expected.tax.igst, currency));
+        if (expected.tax.other > 0)
+            values.append(DocTexts::money(expected.tax.other, currency));
+        EXPECT_EQ(shown.values, values);
+        EXPECT_EQ(totals.totalValue()->text(), DocTexts::money(expected.total, currency));
+        EXPECT_EQ(totals.totalLabel()->text(), u"Total"_s);
+        EXPECT_EQ(totals.words()->isVisible(), c.words);
+        if (c.words) {
+            EXPECT_EQ(totals.words()->text(), MoneyFormat::words(expected.total, Currency::inr()));
+        }
+        EXPECT_EQ(totals.roundOffToggle()->text(), c.words ? u"Round to whole rupees"_s : u"Round to whole units"_s);
+        EXPECT_EQ(totals.roundOffLabel()->isVisible(), expected.roundOff != 0);
+
+        // The tax card: under the regular GST regime only, its treatment worked out by the model.
+        const TaxCard& tax = *pane()->editor()->taxCard();
+        EXPECT_EQ(tax.isVisible(), c.regime == TaxRegime::gstIndia);
+        if (c.regime == TaxRegime::gstIndia) {
+            EXPECT_EQ(tax.taxTitle()->text(), title(document.supply));
+            EXPECT_EQ(tax.taxSymbol()->symbol(), TaxCard::symbolFor(document.supply));
+            EXPECT_EQ(tax.exportLabel()->isVisible(), c.client == 3);
+            EXPECT_EQ(tax.lutRow()->isVisible(), isZeroRated(document.supply));
+        }
+        // Each line shows its own taxable value.
+        const QList<LineRow*> rows = pane()->editor()->lines()->rows();
+        ASSERT_EQ(rows.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(rows.at(i)->amountLabel()->text(), DocTexts::money(expected.lines.at(i).taxable, currency));
+    }
+}
+
+// A keystroke in a price field stores the draft at once and the totals follow on the next turn.
+TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
+{
+    const Document document = draft(DocKind::invoice, 1, { line(u"Design"_s, 0), line(u"Print"_s, 100'00) });
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    LineRow* first = pane()->editor()->lines()->rows().at(0);
+    QLineEdit* price = first->priceField()->lineEdit();
+    price->setFocus();
+    QTest::keyClicks(price, u"1234.5"_s);
+    const std::optional<Document> stored = model().lib().document(document.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->lines.at(0).priceMinor, 1234'50);
+    settle();
+    const DocTotals expected = DocMath::totals(*stored);
+    const TotalsColumn& totals = *pane()->editor()->lines()->totals();
+    EXPECT_EQ(totals.totalValue()->text(), DocTexts::money(expected.total, u"INR"_s));
+    EXPECT_EQ(first->amountLabel()->text(), u"₹1,234.50"_s);
+    // The caret stays where the typing left it.
+    EXPECT_EQ(price->text(), u"1234.5"_s);
+    EXPECT_TRUE(price->hasFocus());
+
+    // The round-off switch writes the draft.
+    totals.roundOffToggle()->click();
+    EXPECT_EQ(model().lib().document(document.id)->roundOff, !stored->roundOff);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Vorra/WidgetTesting.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/Lifecycle.h"
+#include "Books/Payments.h"
+#include "InvoicesView/DocDetail.h"
+#include "InvoicesView/DocList.h"
+#include "InvoicesView/InvoicesView.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+// A model over a temporary folder with time driven by hand, holding the books of a Karnataka
+// business (GSTIN state 29) with clients in Karnataka, Maharashtra, Chandigarh (a territory with
+// UTGST) and the United Kingdom, a catalogue item, and hooks that answer without dialogs.
+class InvoicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_scheduler = std::make_shared<ManualScheduler>();
+        m_model = std::make_unique<AppModel>(m_temp.filePath(u"Library"_s), m_scheduler);
+        Library library;
+        library.business.name = u"Kaveri Studio"_s;
+        library.business.stateCode = u"29"_s;
+        library.business.email = u"hello@kaveri.example"_s;
+        library.business.lutReference = u"AD290525000001X"_s;
+        Client nandi(u"Nandi Foods"_s);
+        nandi.stateCode = u"29"_s;
+        nandi.email = u"accounts@nandi.example"_s;
+        Client acme(u"Acme Traders"_s);
+        acme.stateCode = u"27"_s;
+        acme.dueDays = 30;
+        Client sukhna(u"Sukhna Labs"_s);
+        sukhna.stateCode = u"04"_s;
+        Client harbour(u"Harbour Ltd"_s);
+        harbour.country = u"GB"_s;
+        harbour.currency = u"GBP"_s;
+        library.clients = { nandi, acme, sukhna, harbour };
+        CatalogItem design(u"Logo design"_s);
+        design.hsn = u"998391"_s;
+        design.priceMinor = 25'000'00;
+        design.taxBP = 1800;
+        library.items = { design };
+        library.rates = { FXRate { u"GBP"_s, 105'500'000, Day(2025, 6, 1) } };
+        m_model->setLib(library);
+        m_model->confirm = [](const QString&, const QString&, const QString&) { return true; };
+        m_model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return true; };
+        m_model->reveal = [this](const QString& path) { m_revealed.append(path); };
+    }
+
+    void TearDown() override { m_window.reset(); }
+
+    AppModel& model() { return *m_model; }
+    const Client& client(int index) const { return m_model->lib().clients.at(index); }
+
+    // A draft of the kind for the client, holding the lines given.
+    Document draft(DocKind kind, std::optional<int> clientIndex, const QList<Line>& lines)
+    {
+        Document document
+            = m_model->newDocument(kind, clientIndex ? std::optional<QUuid>(client(*clientIndex).id) : std::nullopt);
+        document = *m_model->lib().document(document.id);
+        document.lines = lines;
+        m_model->update(document);
+        return *m_model->lib().document(document.id);
+    }
+
+    // An issued invoice of the client dated `issued`, due `dueDays` later.
+    Document issuedInvoice(int clientIndex, const QList<Line>& lines, const Day& issued, qint64 dueDays = 15)
+    {
+        Document document = draft(DocKind::invoice, clientIndex, lines);
+        document.issueDate = issued;
+        document.dueDate = issued.addingDays(dueDays);
+        m_model->update(document);
+        m_model->issue(document.id);
+        return *m_model->lib().document(document.id);
+    }
+
+    static Line line(const QString& name, qint64 price, qint64 taxBP = 1800, qint64 qtyMilli = 1000)
+    {
+        return Line(name, qtyMilli, price, taxBP);
+    }
+
+    // The screen in a window of the main window's size less the rail, shown and brought up to date.
+    InvoicesView& openScreen(Theme::Appearance appearance = Theme::Appearance::light, QSize size = { 1124, 820 })
+    {
+        m_window = std::make_unique<TestWindow>(appearance);
+        m_window->layout()->setContentsMargins(0, 0, 0, 0);
+        m_screen = m_window->add(new InvoicesView(*m_model));
+        m_window->resize(size);
+        m_window->open();
+        settle();
+        return *m_screen;
+    }
+
+    // Runs the queued refreshes and layouts.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        if (m_screen)
+            m_screen->refresh();
+        QApplication::processEvents();
+    }
+
+    DocDetail* pane() const { return m_screen ? m_screen->detail() : nullptr; }
+
+    QTemporaryDir m_temp;
+    std::shared_ptr<ManualScheduler> m_scheduler;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<TestWindow> m_window;
+    InvoicesView* m_screen = nullptr;
+    QStringList m_revealed;
+};

@@ -1,0 +1,100 @@
+#include "InvoicesTestSupport.h"
+
+#include "InvoicesView/DocSummary.h"
+#include "InvoicesView/DocTexts.h"
+#include "InvoicesView/PaymentsPanel.h"
+#include "InvoicesView/SymbolButton.h"
+#include "Theme/LinkButton.h"
+#include "Theme/ThemedLabel.h"
+
+namespace {
+
+ThemedLabel* label(QWidget* in, const QString& name)
+{
+    return in->findChild<ThemedLabel*>(name);
+}
+
+} // namespace
+
+// An issued invoice in pounds: the total in pounds with its rupee value at the invoice's own rate,
+// the facts, and the payments panel with a payment (and its TDS) that can be taken out again.
+TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
+{
+    Document invoice = issuedInvoice(3, { line(u"Design"_s, 1'000'00, 0) }, Day(2025, 6, 2));
+    ASSERT_EQ(invoice.currency, u"GBP"_s);
+    model().changeLib([&](Library& library) {
+        Payment payment(Day(2025, 6, 5), 500'00, 100'00, PaymentMethod::bank);
+        payment.reference = u"UTR 991"_s;
+        recordPayment(library, payment, invoice.id);
+    });
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    DocSummary* summary = pane()->summary();
+    ASSERT_NE(summary, nullptr);
+
+    EXPECT_EQ(label(summary, u"billedTo"_s)->text(), u"Harbour Ltd"_s);
+    EXPECT_EQ(label(summary, u"summaryTotal"_s)->text(), u"£1,000.00"_s);
+    EXPECT_EQ(label(summary, u"homeTotal"_s)->text(), u"≈ ₹1,05,500.00"_s);
+    EXPECT_EQ(DocSummary::facts(model().lib(), invoice),
+        (QList<QPair<QString, QString>> { { u"Issued"_s, u"2 Jun 2025"_s }, { u"Due"_s, u"17 Jun 2025"_s },
+            { u"Tax"_s, u"Export under LUT (no IGST)"_s } }));
+    EXPECT_EQ(summary->findChild<ThemedLabel*>(u"summaryTax"_s), nullptr); // no tax under LUT
+    EXPECT_EQ(label(summary, u"standingNote"_s)->isVisible(), true);
+
+    PaymentsPanel* panel = summary->findChild<PaymentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(label(panel, u"balance"_s)->text(), u"Balance £400.00"_s);
+    EXPECT_EQ(label(panel, u"paymentAmount"_s)->text(), u"£600.00"_s);
+    QStringList texts;
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        texts.append(l->text());
+    EXPECT_TRUE(texts.contains(u"5 Jun 2025 · Bank transfer"_s));
+    EXPECT_TRUE(texts.contains(u"TDS £100.00 · UTR 991"_s));
+    EXPECT_FALSE(texts.contains(u"No payments yet."_s));
+
+    // Taking the payment out: no question, the balance grows back, the archived PDF is written again.
+    panel->findChild<SymbolButton*>(u"removePayment"_s)->click();
+    settle();
+    EXPECT_TRUE(model().lib().document(invoice.id)->payments.isEmpty());
+    panel = pane()->summary()->findChild<PaymentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(label(panel, u"balance"_s)->text(), u"Balance £1,000.00"_s);
+    EXPECT_NE(label(panel, u"noPayments"_s), nullptr);
+}
+
+// An issued credit note against the invoice is listed in its panel and opens in the credit-note list;
+// voiding the invoice takes the panel away and adds the void notice.
+TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
+{
+    const Document invoice = issuedInvoice(1, { line(u"Design"_s, 10'000'00) }, Day(2025, 6, 2));
+    ASSERT_FALSE(model().creditNote(invoice.id, 1'180'00, u"Late delivery"_s));
+    const QUuid noteID = *model().selectedDoc();
+    model().issue(noteID);
+    model().setDocKind(DocKind::invoice);
+    model().setDocFilter(DocFilter::unpaid);
+    model().setSelectedDoc(invoice.id);
+    openScreen();
+    ASSERT_NE(pane(), nullptr);
+    PaymentsPanel* panel = pane()->summary()->findChild<PaymentsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(label(panel, u"noPayments"_s), nullptr);
+    EXPECT_EQ(label(panel, u"balance"_s)->text(),
+        u"Balance "_s + DocTexts::money(DocMath::total(invoice) - 1'180'00, u"INR"_s));
+    LinkButton* link = panel->findChild<LinkButton*>(u"openCreditNote"_s);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"Credit note "_s + *model().lib().document(noteID)->number);
+    link->click();
+    settle();
+    EXPECT_EQ(model().docKind(), DocKind::creditNote);
+    EXPECT_EQ(model().docFilter(), DocFilter::unpaid); // the filter stays
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->id(), noteID);
+
+    model().setDocKind(DocKind::invoice);
+    model().setSelectedDoc(invoice.id);
+    model().voidDoc(invoice.id);
+    settle();
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->summary()->findChild<PaymentsPanel*>(), nullptr);
+    EXPECT_NE(pane()->summary()->findChild<QWidget*>(u"voidNotice"_s), nullptr);
+}

@@ -1,0 +1,216 @@
+#include "Fields/SegmentPicker.h"
+#include "ReportsView/AgingStrip.h"
+#include "ReportsView/BillableTab.h"
+#include "ReportsView/FullHeightList.h"
+#include "ReportsView/OwedTab.h"
+#include "ReportsView/ProfitLossTab.h"
+#include "ReportsView/ProfitLossTable.h"
+#include "ReportsView/ReportsView.h"
+#include "ReportsView/SpendingTab.h"
+#include "Theme/EmptyState.h"
+#include "Vorra/ScreenTesting.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReportsTest;
+
+using ReportTabs = ScreenTest;
+
+TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
+{
+    EXPECT_EQ(ProfitLossTable::barWidth(0, 100, 200), 0);
+    EXPECT_EQ(ProfitLossTable::barWidth(-50, 100, 200), 0);
+    EXPECT_EQ(ProfitLossTable::barWidth(1, 100000, 200), 3);
+    EXPECT_EQ(ProfitLossTable::barWidth(50, 100, 200), 100);
+    EXPECT_EQ(ProfitLossTable::barWidth(100, 100, 200), 200);
+
+    Library lib = books();
+    addDoc(lib,
+        { .issued = { 2025, 4, 10 }, .lines = { line(100000, 1800) }, .payments = { paid({ 2025, 5, 2 }, 118000) } });
+    addExpense(lib, { 2025, 4, 20 }, 40000);
+    addDoc(lib, { .issued = { 2025, 8, 10 }, .lines = { line(100000, 0) } }); // after today
+    model().setLib(lib);
+    model().setReportFY({ 2025, 4 });
+    ReportsView* view = open(new ReportsView(model()));
+    ProfitLossTab* tab = view->profitAndLoss();
+    ASSERT_EQ(tab->table()->rows().size(), 12);
+    EXPECT_EQ(tab->table()->rows().at(0), (MonthRow { { 2025, 4, 1 }, 100000, 40000 }));
+    EXPECT_TRUE(tab->note().startsWith(u"Income is the taxable value of invoices issued"_s));
+    // The largest figure fills its track; April's spending in proportion.
+    const QRectF income = tab->table()->barRect(0, 1);
+    const QRectF spent = tab->table()->barRect(0, 2);
+    EXPECT_NEAR(spent.width() / income.width(), 0.4, 1e-9);
+    // Bars in tin at 85 %; a month after today faded to 40 %.
+    const Theme::Appearance light = Theme::Appearance::light;
+    const QColor panel = Theme::color(Theme::panel, light);
+    QColor tin = Theme::color(Theme::tin, light);
+    tin.setAlphaF(0.85f);
+    EXPECT_COLOR(pixelAt(tab->table(), income.center().toPoint()), over(tin, panel));
+    tin.setAlphaF(0.85f * 0.4f);
+    EXPECT_COLOR(pixelAt(tab->table(), tab->table()->barRect(4, 1).center().toPoint()), over(tin, panel));
+
+    tab->basisPicker()->segment(1)->click();
+    EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
+    QApplication::processEvents();
+    EXPECT_EQ(tab->table()->rows().at(0).income, 0);
+    EXPECT_EQ(tab->table()->rows().at(1).income, 100000);
+    EXPECT_EQ(tab->note(), u"Income is the taxable share of payments received (TDS included) in each month."_s);
+}
+
+TEST(SpendingTab, SharesInWholePercentHalvesAway)
+{
+    EXPECT_EQ(SpendingTab::percentOf(1, 200), 1);
+    EXPECT_EQ(SpendingTab::percentOf(199, 200), 100);
+    EXPECT_EQ(SpendingTab::percentOf(50000, 100000), 50);
+    EXPECT_EQ(SpendingTab::percentOf(100, 300), 33);
+    EXPECT_EQ(SpendingTab::percentOf(5, 1), 500); // a total of 0 or less counts as 1
+    EXPECT_EQ(SpendingTab::totalOf({}), 1);
+    EXPECT_EQ(SpendingTab::totalOf({ CategoryRow { {}, {}, {}, {}, -500, 1 } }), 1);
+}
+
+TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
+{
+    model().setReportTab(1);
+    model().setLib(books());
+    ReportsView* view = open(new ReportsView(model()));
+    EXPECT_NE(view->spending()->findChild<EmptyState*>(), nullptr);
+
+    Library lib = books();
+    addExpense(lib, { 2025, 4, 2 }, 50000).categoryID = lib.categories.at(0).id;
+    addExpense(lib, { 2025, 4, 3 }, 30000).categoryID = lib.categories.at(1).id;
+    addExpense(lib, { 2025, 4, 4 }, 20000);
+    model().setLib(lib);
+    QApplication::processEvents();
+    const QList<CategoryRow>& rows = view->spending()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(2).name, u"Uncategorised"_s);
+    const QList<QAbstractButton*> buttons = view->spending()->findChildren<QAbstractButton*>(u"category"_s);
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons.at(0)->accessibleName().endsWith(u"1 slip, ₹500.00, 50%"_s));
+    model().setExpenseFilter(ExpenseFilter::noReceipt);
+    buttons.at(2)->click();
+    EXPECT_EQ(model().expenseSearch(), u"Uncategorised"_s);
+    EXPECT_EQ(model().expenseFilter(), ExpenseFilter::all);
+    EXPECT_EQ(model().screen(), Screen::expenses);
+}
+
+TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
+{
+    EXPECT_EQ(AgingStrip::fraction(0, 1), 0.02);
+    EXPECT_EQ(AgingStrip::fraction(50, 100), 0.5);
+    EXPECT_EQ(AgingStrip::scaleOf({ AgingRow { u"Not yet due"_s, 0, 0 } }), 1);
+
+    Library lib = books();
+    const QUuid acme = addClient(lib, u"Acme"_s).id;
+    auto owed = [&](const QString& number, const Day& due) -> Document& {
+        return addDoc(lib,
+            { .issued = due.addingDays(-20),
+                .due = due,
+                .lines = { line(100000, 0) },
+                .clientID = acme,
+                .number = number });
+    };
+    owed(u"B"_s, { 2025, 6, 30 });
+    owed(u"A"_s, { 2025, 5, 1 });
+    owed(u"C"_s, { 2025, 6, 30 }); // same day as B: after it
+    owed(u"D"_s, { 2025, 7, 1 }).billTo.reset(); // no buyer copy: no name
+    addDoc(lib, { .due = { 2025, 1, 1 }, .lines = { line(1000, 0) }, .payments = { paid({ 2025, 1, 1 }, 1000) } });
+    addDoc(lib, { .state = DocState::draft, .due = { 2025, 1, 1 }, .lines = { line(1000, 0) } });
+
+    const QList<OpenInvoiceModel::Row> rows = OpenInvoiceModel::rowsOf(lib, { 2025, 6, 15 });
+    QStringList numbers;
+    for (const OpenInvoiceModel::Row& r : rows)
+        numbers.append(r.number);
+    EXPECT_EQ(numbers, QStringList({ u"A"_s, u"B"_s, u"C"_s, u"D"_s }));
+    EXPECT_EQ(rows.at(0).status, DocStatus::overdue);
+    EXPECT_EQ(rows.at(1).status, DocStatus::sent);
+    EXPECT_EQ(rows.at(3).name, QString());
+
+    model().setReportTab(3);
+    model().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    OwedTab* tab = view->owed();
+    QAbstractItemModelTester tester(tab->invoices(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_TRUE(tab->emptyState()->isHidden());
+    EXPECT_EQ(tab->invoices()->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
+    EXPECT_EQ(tab->agingStrip()->rows().at(0).count, 3);
+    EXPECT_EQ(tab->agingStrip()->rows().at(2).count, 1); // 45 days late
+
+    // "Remind…" on the second row opens its reminder; the screen stays.
+    FullHeightList* list = tab->list();
+    const QRectF button = OpenInvoiceDelegate::buttonRect(list->visualRect(tab->invoices()->index(1)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
+    EXPECT_EQ(model().sheet(), Sheet::reminder(rows.at(1).id));
+    EXPECT_EQ(model().screen(), Screen::vorra);
+    // Elsewhere on a row: nothing.
+    model().setSheet(std::nullopt);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(model().sheet(), std::nullopt);
+
+    model().setLib(books());
+    QApplication::processEvents();
+    EXPECT_FALSE(tab->emptyState()->isHidden());
+    EXPECT_TRUE(tab->list()->isHidden());
+}
+
+TEST_F(ReportTabs, BillableCardsByClientName)
+{
+    Library lib = books();
+    const QUuid acme = addClient(lib, u"acme"_s).id;
+    const QUuid zeta = addClient(lib, u"Zeta Works"_s).id;
+    auto billable = [&](const Day& day, qint64 amount, std::optional<QUuid> client) -> Expense& {
+        Expense& e = addExpense(lib, day, amount, amount / 10);
+        e.billable = true;
+        e.clientID = client;
+        return e;
+    };
+    billable({ 2025, 6, 2 }, 11000, acme);
+    billable({ 2025, 6, 1 }, 22000, acme); // older: first in its card
+    Expense& dollars = billable({ 2025, 6, 3 }, 1000, zeta);
+    dollars.currency = u"USD"_s;
+    dollars.rateMicros = 80'000'000;
+    billable({ 2025, 6, 3 }, 5000, std::nullopt); // no client: in no card
+    billable({ 2025, 6, 3 }, 5000, QUuid::createUuid()); // a client no longer there: a card without a name
+    billable({ 2025, 6, 3 }, 7000, zeta).rebilledInvoiceID = QUuid::createUuid();
+
+    const QList<BillableModel::Card> cards = BillableModel::cardsOf(lib, Reports(lib, { 2025, 6, 15 }).unbilled());
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards.at(0).name, QString());
+    EXPECT_EQ(cards.at(1).name, u"Zeta Works"_s); // capitals first
+    EXPECT_EQ(cards.at(2).name, u"acme"_s);
+    EXPECT_EQ(cards.at(2).expenses.first().amount, 22000);
+    EXPECT_EQ(cards.at(2).total, 9900 + 19800);
+    EXPECT_EQ(cards.at(1).total, 900 * 80); // cost converted at the expense's own rate
+
+    model().setReportTab(4);
+    model().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    BillableTab* tab = view->billable();
+    QAbstractItemModelTester tester(tab->cards(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(tab->cards()->rowCount(), 3 + 4);
+    EXPECT_EQ(tab->cards()->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);
+    EXPECT_EQ(tab->cards()->index(3).data(BillableModel::AmountRole).toString(), u"$9.00"_s);
+
+    // "Add to Invoice" of acme's card: both expenses on a new draft for acme.
+    FullHeightList* list = tab->list();
+    const QModelIndex header = tab->cards()->index(4);
+    ASSERT_EQ(header.data(BillableModel::KindRole).toInt(), int(BillableModel::Kind::header));
+    const QRectF button = BillableDelegate::buttonRect(list->visualRect(header));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
+    ASSERT_TRUE(model().selectedDoc());
+    const std::optional<Document> draft = model().lib().document(model().selectedDoc());
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->clientID, acme);
+    EXPECT_EQ(draft->lines.size(), 2);
+    EXPECT_EQ(model().screen(), Screen::invoices);
+
+    // Only expenses without a client waiting: nothing to show but the way they come here.
+    Library lone = books();
+    addExpense(lone, { 2025, 6, 3 }, 5000).billable = true;
+    model().setLib(lone);
+    QApplication::processEvents();
+    EXPECT_FALSE(tab->emptyState()->isHidden());
+    EXPECT_TRUE(tab->list()->isHidden());
+}

@@ -1,0 +1,162 @@
+#include "Export/Exporter.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/SegmentPicker.h"
+#include "ReportsView/BillableTab.h"
+#include "ReportsView/OwedTab.h"
+#include "ReportsView/ProfitLossTab.h"
+#include "ReportsView/ReportsView.h"
+#include "RootView/PageHeader.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+#include "Vorra/ScreenTesting.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReportsTest;
+
+using ReportsFrame = ScreenTest;
+
+TEST_F(ReportsFrame, YearsOfTheBooksNewestFirst)
+{
+    auto labels = [](const QList<FinancialYear>& years) {
+        QStringList all;
+        for (const FinancialYear& y : years)
+            all.append(y.label());
+        return all;
+    };
+    const Day today { 2025, 6, 15 };
+    Library lib = books();
+    EXPECT_EQ(labels(ReportsView::yearsOf(lib, today)), QStringList({ u"2025-26"_s }));
+
+    addExpense(lib, { 2025, 3, 31 }, 100);
+    addExpense(lib, { 2024, 4, 1 }, 100); // the same year again
+    addDoc(lib, { .kind = DocKind::estimate, .state = DocState::draft, .issued = { 2019, 6, 10 } });
+    addDoc(lib, { .state = DocState::void_, .issued = { 2022, 1, 5 } });
+    EXPECT_EQ(labels(ReportsView::yearsOf(lib, today)),
+        QStringList({ u"2025-26"_s, u"2024-25"_s, u"2021-22"_s, u"2019-20"_s }));
+
+    lib.business.fyStartMonth = 1;
+    EXPECT_EQ(labels(ReportsView::yearsOf(lib, today)), QStringList({ u"2025"_s, u"2024"_s, u"2022"_s, u"2019"_s }));
+}
+
+TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
+{
+    Library lib = books();
+    addExpense(lib, { 2024, 5, 1 }, 100);
+    model().setLib(lib);
+    model().setReportFY({ 2025, 4 });
+    ReportsView* view = open(new ReportsView(model()));
+    auto subtitle = [&] { return view->header()->subtitleLabel()->text(); };
+    EXPECT_EQ(subtitle(), u"Year 2025-26 · 1 Apr 2025 – 31 Mar 2026 · amounts in INR"_s);
+    EXPECT_EQ(view->yearPicker()->count(), 2);
+    EXPECT_EQ(view->yearPicker()->currentText(), u"2025-26"_s);
+    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->profitAndLoss()));
+    EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
+    EXPECT_EQ(view->taxChoice().anchor, Day(2025, 6, 15));
+
+    // Choosing the older year writes the model; the subtitle follows.
+    emit view->yearPicker()->activated(1);
+    EXPECT_EQ(model().reportFY(), (FinancialYear { 2024, 4 }));
+    QApplication::processEvents();
+    EXPECT_EQ(subtitle(), u"Year 2024-25 · 1 Apr 2024 – 31 Mar 2025 · amounts in INR"_s);
+    EXPECT_EQ(view->yearPicker()->currentText(), u"2024-25"_s);
+
+    // A tab segment writes the tab; any id past 3 shows the Billable tab.
+    view->tabPicker()->segment(3)->click();
+    EXPECT_EQ(model().reportTab(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->owed()));
+    EXPECT_TRUE(view->profitAndLoss()->isHidden());
+    model().setReportTab(9);
+    QApplication::processEvents();
+    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->billable()));
+
+    // The bundle button opens its sheet and changes nothing else.
+    view->findChild<VorraButton*>(u"yearEndBundle"_s)->click();
+    EXPECT_EQ(model().sheet(), Sheet::exportYear());
+    EXPECT_EQ(model().screen(), Screen::vorra);
+    EXPECT_EQ(model().reportTab(), 9);
+
+    // Euros and a January start.
+    Library euros = books();
+    euros.business.regime = TaxRegime::simple;
+    euros.business.homeCurrency = u"EUR"_s;
+    euros.business.fyStartMonth = 1;
+    model().setLib(euros);
+    model().setReportFY({ 2025, 1 });
+    QApplication::processEvents();
+    EXPECT_EQ(subtitle(), u"Year 2025 · 1 Jan 2025 – 31 Dec 2025 · amounts in EUR"_s);
+}
+
+TEST_F(ReportsFrame, ExportOfEachTab)
+{
+    Library lib = books();
+    const QUuid acme = addClient(lib, u"Acme"_s, {}).id;
+    addDoc(lib,
+        { .issued = { 2024, 6, 10 },
+            .lines = { line(100000, 1800) },
+            .clientID = acme,
+            .number = u"INV-1"_s,
+            .payments = { paid({ 2024, 7, 1 }, 118000) } });
+    Expense& e = addExpense(lib, { 2024, 6, 12 }, 5900, 900);
+    e.vendor = u"=HYPERLINK(\"x\")"_s; // a formula from outside: written disarmed
+    const FinancialYear year { 2024, 4 };
+    const Period quarter = Period::quarter({ 2024, 5, 20 }, 4);
+    const Period fy = Period::fy(year);
+
+    const struct {
+        int tab;
+        QString name;
+        CSV table;
+    } cases[] = {
+        { 0, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
+        { 1, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
+        { 2, u"GST summary 1 Apr 2024 – 30 Jun 2024.csv"_s, Exporter::taxCSV(lib, quarter) },
+        { 3, u"Invoices 2024-25.csv"_s, Exporter::invoicesCSV(lib, fy) },
+        { 4, u"Expenses 2024-25.csv"_s, Exporter::expensesCSV(lib, fy, {}) },
+        { 7, u"Expenses 2024-25.csv"_s, Exporter::expensesCSV(lib, fy, {}) },
+    };
+    for (const auto& c : cases) {
+        const ReportExport chosen = ReportExport::of(lib, c.tab, year, IncomeBasis::cash, quarter);
+        EXPECT_EQ(chosen.name, c.name) << c.tab;
+        EXPECT_EQ(chosen.table, c.table) << c.tab;
+    }
+    EXPECT_EQ(ReportExport::of(lib, 2, year, IncomeBasis::accrual, Period::month({ 2024, 4, 9 })).name,
+        u"GST summary April 2024.csv"_s);
+    lib.business.regime = TaxRegime::simple;
+    EXPECT_EQ(
+        ReportExport::of(lib, 2, year, IncomeBasis::accrual, fy).name, u"Tax summary 1 Apr 2024 – 31 Mar 2025.csv"_s);
+    lib.business.regime = TaxRegime::gstIndia;
+
+    // Through the screen: the tab, year, basis and tax period of the moment, saved where the user
+    // says, with the formula guard of the CSV writer; a cancel writes and says nothing.
+    model().setLib(lib);
+    model().setReportFY(year);
+    model().setReportTab(4);
+    ReportsView* view = open(new ReportsView(model()));
+    QStringList offered;
+    std::optional<QString> answer;
+    model().pickSaveURL = [&](const QString& name, const FileTypes&) {
+        offered.append(name);
+        return answer;
+    };
+    view->findChild<VorraButton*>(u"exportCSV"_s)->click();
+    EXPECT_EQ(offered, QStringList({ u"Expenses 2024-25.csv"_s }));
+    EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::Files), QStringList());
+
+    answer = m_temp.filePath(u"chosen.csv"_s);
+    model().setReportTab(2);
+    QApplication::processEvents();
+    view->stepTaxPeriod(-1); // the quarter before today's
+    view->findChild<VorraButton*>(u"exportCSV"_s)->click();
+    EXPECT_EQ(offered.last(), u"GST summary 1 Jan 2025 – 31 Mar 2025.csv"_s);
+    model().setReportTab(4);
+    view->findChild<VorraButton*>(u"exportCSV"_s)->click();
+    QFile file(*answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(written.mid(3)), Exporter::expensesCSV(lib, Period::fy(year), {}).text());
+    EXPECT_TRUE(written.contains("'=HYPERLINK"));
+}

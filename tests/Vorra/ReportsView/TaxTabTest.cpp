@@ -1,0 +1,169 @@
+#include "ReportsView/TaxTab.h"
+#include "Fields/SegmentPicker.h"
+#include "Fixtures/SampleBooks.h"
+#include "ReportsView/GstTables.h"
+#include "ReportsView/ReportsView.h"
+#include "Theme/VorraButton.h"
+
+#include "Vorra/ScreenTesting.h"
+#include <QAbstractButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReportsTest;
+
+using TaxReports = ScreenTest;
+
+TEST(TaxPeriod, StepsByMonthOrQuarterFromAnyAnchor)
+{
+    const FinancialYear chosen { 2023, 4 };
+    TaxPeriod tax { TaxPeriod::quarter, { 2025, 8, 15 } };
+    QStringList labels;
+    for (int i = 0; i < 3; ++i) {
+        labels.append(tax.period(chosen, 4).label());
+        tax.step(-1);
+    }
+    EXPECT_EQ(labels,
+        QStringList({ u"1 Jul 2025 – 30 Sep 2025"_s, u"1 Apr 2025 – 30 Jun 2025"_s, u"1 Jan 2025 – 31 Mar 2025"_s }));
+    // The anchor is kept across scopes: three quarters back from 15 August is 15 November 2024.
+    tax.scope = TaxPeriod::month;
+    EXPECT_EQ(tax.period(chosen, 4).label(), u"November 2024"_s);
+    // The year scope is the year chosen in the header, whatever the anchor.
+    tax.scope = TaxPeriod::year;
+    EXPECT_EQ(tax.period(chosen, 4), Period::fy(chosen));
+    EXPECT_FALSE(tax.stepsShown());
+
+    // A January start; the day of the month cut to a shorter month and kept after.
+    EXPECT_EQ(
+        (TaxPeriod { TaxPeriod::quarter, { 2025, 2, 15 } }).period(chosen, 1).label(), u"1 Jan 2025 – 31 Mar 2025"_s);
+    TaxPeriod month { TaxPeriod::month, { 2025, 3, 31 } };
+    month.step(-1);
+    EXPECT_EQ(month.anchor, Day(2025, 2, 28));
+    month.step(1);
+    EXPECT_EQ(month.anchor, Day(2025, 3, 28));
+    EXPECT_EQ(month.period(chosen, 4).label(), u"March 2025"_s);
+}
+
+TEST(TaxTab, VatLinesAndTurnoverSentences)
+{
+    TaxSummary s;
+    s.output = { 0, 0, 0, 180000 };
+    s.creditNotes = { 0, 0, 0, 18000 };
+    s.input = { 0, 0, 0, 50000 };
+    s.inputCount = 3;
+    auto texts = [](const QList<TaxTab::Line>& lines) {
+        QStringList all;
+        for (const TaxTab::Line& l : lines)
+            all.append(l.label + u' ' + QString::number(l.amount));
+        return all;
+    };
+    EXPECT_EQ(texts(TaxTab::vatLines(s, u"VAT"_s)),
+        QStringList({ u"VAT charged on invoices 180000"_s, u"Less credit notes -18000"_s,
+            u"VAT paid on expenses (3) -50000"_s, u"To pay 112000"_s }));
+    s.input = { 0, 0, 0, 200000 };
+    EXPECT_EQ(TaxTab::vatLines(s, u"VAT"_s).last(), (TaxTab::Line { u"To reclaim"_s, 38000 }));
+    EXPECT_EQ(TaxTab::vatLines(TaxSummary {}, u"VAT"_s).last(), (TaxTab::Line { u"To pay"_s, 0 }));
+    EXPECT_EQ(TaxTab::vatLines(TaxSummary {}, {}).first().label, u" charged on invoices"_s);
+
+    EXPECT_EQ(TaxTab::turnoverSentence(TaxRegime::gstComposition, 1234500, u"INR"_s),
+        u"Under the composition scheme you don’t collect tax on invoices. Your quarterly CMP-08 uses your turnover: ₹12,345.00 this period."_s);
+    EXPECT_EQ(TaxTab::turnoverSentence(TaxRegime::none, 0, u"INR"_s),
+        u"You’re not registered for tax, so there’s nothing to file. Turnover this period: ₹0.00."_s);
+}
+
+TEST(GstTables, ReturnRowsSectionsAndCaption)
+{
+    Library lib = ScreenTest::books();
+    const QUuid registered = addClient(lib, u"Reg"_s, Fixtures::monsoonGSTIN()).id;
+    const QUuid abroad = addClient(lib, u"Abroad"_s, {}, u"US"_s).id;
+    const Document& sale = addDoc(lib,
+        { .issued = { 2025, 4, 10 },
+            .lines = { line(100000, 500), line(500000, 1800) },
+            .clientID = registered,
+            .number = u"INV-9"_s });
+    addDoc(lib, { .issued = { 2025, 4, 12 }, .lines = { line(200000, 0) }, .number = u"INV-10"_s });
+    addDoc(lib,
+        { .issued = { 2025, 4, 15 },
+            .lines = { line(300000, 1800) },
+            .supply = SupplyType::exportWithIGST,
+            .clientID = abroad,
+            .number = u"INV-11"_s,
+            .placeOfSupply = u"96"_s });
+    addDoc(lib,
+        { .kind = DocKind::creditNote,
+            .issued = { 2025, 4, 20 },
+            .lines = { line(100000, 1800) },
+            .clientID = registered,
+            .number = u"CN-1"_s,
+            .linkedID = sale.id });
+    const Period april = Period::month({ 2025, 4, 1 });
+    const Reports reports(lib, { 2025, 6, 15 });
+    const GSTR1 gstr1 = reports.gstr1(april);
+
+    const QList<GstTables::Section> sections = GstTables::sectionsOf(gstr1);
+    ASSERT_EQ(sections.size(), 6);
+    EXPECT_EQ(sections.at(0), (GstTables::Section { u"B2B · to registered businesses"_s, 2, 600000, 95000 }));
+    EXPECT_EQ(sections.at(2).count, 0);
+    EXPECT_EQ(sections.at(3), (GstTables::Section { u"Exports"_s, 1, 300000, 54000 }));
+    EXPECT_EQ(sections.at(4), (GstTables::Section { u"Credit notes (registered)"_s, 1, -100000, -18000 }));
+    EXPECT_EQ(sections.at(5).label, u"Credit notes (unregistered)"_s);
+
+    const QList<GstTables::Row3B> rows = GstTables::rowsOf(reports.gstr3b(april));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows.at(0).label, u"3.1(a) Outward taxable"_s);
+    EXPECT_EQ(rows.at(0).taxable, 600000 - 100000);
+    EXPECT_EQ(rows.at(1).taxable, 300000);
+    EXPECT_EQ(rows.at(1).tax.igst, 54000);
+    EXPECT_EQ(rows.at(2).taxable, 200000);
+    EXPECT_FALSE(rows.at(3).taxable);
+    EXPECT_TRUE(rows.at(4).strong);
+    EXPECT_EQ(rows.at(4).tax, reports.gstr3b(april).netPayable());
+
+    EXPECT_EQ(GstTables::setAsideCaption(0, april, u"INR"_s), u"Output GST less input tax credit for April 2025."_s);
+    EXPECT_EQ(GstTables::setAsideCaption(-125000, Period::quarter({ 2025, 4, 1 }, 4), u"INR"_s),
+        u"More credit than tax this period: ₹1,250.00 carries forward."_s);
+}
+
+TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
+{
+    model().setReportTab(2);
+    model().setLib(books());
+    ReportsView* view = open(new ReportsView(model()));
+    TaxTab* tab = view->tax();
+    EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
+    EXPECT_FALSE(tab->gstTables()->isHidden());
+    EXPECT_TRUE(tab->vatCard()->isHidden());
+
+    tab->earlierButton()->click();
+    EXPECT_EQ(tab->periodLabel(), u"1 Jan 2025 – 31 Mar 2025"_s);
+    EXPECT_EQ(view->taxPeriod(), Period(Day(2025, 1, 1), Day(2025, 3, 31)));
+    tab->scopePicker()->segment(2)->click(); // the year: no stepping
+    EXPECT_TRUE(tab->earlierButton()->isHidden());
+    EXPECT_EQ(view->taxPeriod(), Period::fy(model().reportFY()));
+    tab->scopePicker()->segment(0)->click();
+    EXPECT_EQ(tab->periodLabel(), u"March 2025"_s);
+    // Leaving the screen and coming back: the quarter around today, the tab kept.
+    model().setScreen(Screen::reports);
+    model().setScreen(Screen::bank);
+    model().setScreen(Screen::reports);
+    QApplication::processEvents();
+    EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
+    EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
+    EXPECT_EQ(model().reportTab(), 2);
+
+    Library vat = books();
+    vat.business.regime = TaxRegime::simple;
+    vat.business.taxName = u"VAT"_s;
+    model().setLib(vat);
+    QApplication::processEvents();
+    EXPECT_TRUE(tab->gstTables()->isHidden());
+    EXPECT_FALSE(tab->vatCard()->isHidden());
+
+    Library none = books();
+    none.business.regime = TaxRegime::none;
+    addDoc(none, { .issued = { 2025, 5, 10 }, .lines = { line(250000, 0) } });
+    model().setLib(none);
+    QApplication::processEvents();
+    EXPECT_TRUE(tab->vatCard()->isHidden());
+    EXPECT_EQ(tab->sentence(),
+        u"You’re not registered for tax, so there’s nothing to file. Turnover this period: ₹2,500.00."_s);
+}

@@ -1,0 +1,142 @@
+#include "SheetBooks.h"
+#include "SheetTesting.h"
+
+#include "Fields/PopUpPicker.h"
+#include "Fields/RateField.h"
+#include "Sheets/RateRow.h"
+#include "Sheets/RatesSheet.h"
+#include "Theme/VorraButton.h"
+
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+class RatesSheetTest : public SheetTest {
+protected:
+    QList<RateRow*> rows() const { return m_sheet->findChildren<RateRow*>(); }
+    PopUpPicker* picker() const { return child<PopUpPicker>(u"newCode"_s); }
+    VorraButton* addButton() const { return child<VorraButton>(u"addRate"_s); }
+    QStringList offered() const
+    {
+        QStringList codes;
+        for (int i = 0; i < picker()->count(); ++i)
+            codes.append(picker()->itemText(i));
+        return codes;
+    }
+    void type(RateRow* row, const QString& text)
+    {
+        QLineEdit* edit = row->rateField()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        settle();
+    }
+};
+
+TEST_F(RatesSheetTest, AddsARateOfOneAndMovesThePickerOn)
+{
+    model().setLib(SheetBooks::indian());
+    open<RatesSheet>(Sheet::rates());
+    EXPECT_EQ(title(), u"Exchange rates"_s);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(offered().size(), 17);
+    EXPECT_EQ(offered().first(), u"USD"_s);
+    EXPECT_EQ(picker()->currentText(), u"USD"_s);
+
+    addButton()->click();
+    settle();
+    ASSERT_EQ(model().lib().rates.size(), 1);
+    EXPECT_EQ(model().lib().rates[0].currency, u"USD"_s);
+    EXPECT_EQ(model().lib().rates[0].rateMicros, 1'000'000);
+    ASSERT_EQ(rows().size(), 1);
+    QStringList shown;
+    for (const ThemedLabel* label : rows()[0]->findChildren<ThemedLabel*>())
+        shown.append(label->text());
+    EXPECT_EQ(shown, QStringList({ u"1 USD ="_s, u"INR"_s, u"updated 15 Jun"_s }));
+    EXPECT_EQ(rows()[0]->rateField()->lineEdit()->text(), u"1"_s);
+    EXPECT_EQ(picker()->currentText(), u"EUR"_s);
+    EXPECT_EQ(rows()[0]->removeButton()->accessibleName(), u"Remove rate"_s);
+}
+
+TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)
+{
+    Library lib = SheetBooks::indian();
+    lib.rates = { FXRate(u"USD"_s, 83'000'000, Day(2025, 1, 2)) };
+    model().setLib(lib);
+    open<RatesSheet>(Sheet::rates());
+    RateRow* row = rows()[0];
+    EXPECT_EQ(row->rateField()->lineEdit()->text(), u"83"_s);
+    const quint64 revision = model().revision();
+
+    QLineEdit* edit = row->rateField()->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, u".00"_s); // 83., 83.0, 83.00: the rate already stored
+    settle();
+    EXPECT_EQ(model().revision(), revision);
+    EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 1, 2)) << "the same rate keeps its day";
+    type(row, u"83.25"_s);
+    EXPECT_EQ(model().lib().rates[0].rateMicros, 83'250'000);
+    EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 6, 15));
+
+    Library stamped = model().lib();
+    stamped.rates[0].updated = Day(2025, 1, 2);
+    model().setLib(stamped);
+    settle();
+    for (const QString& text : { u"0"_s, u"-5"_s, u"abc"_s }) {
+        type(row, text);
+        EXPECT_EQ(model().lib().rates[0].rateMicros, 83'250'000) << qPrintable(text);
+        EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 1, 2)) << qPrintable(text);
+        EXPECT_EQ(row->rateField()->lineEdit()->text(), text) << "the text stays as typed";
+    }
+}
+
+TEST_F(RatesSheetTest, EveryCurrencyRatedLeavesNothingToAddUntilOneIsRemovedAndPicked)
+{
+    Library lib = SheetBooks::indian();
+    for (const Currency& currency : Currency::all()) {
+        if (currency.code != u"INR"_s)
+            lib.rates.append(FXRate(currency.code, 2'000'000, Day(2025, 1, 2)));
+    }
+    lib.rates.append(FXRate(u"XYZ"_s, 5'000'000, Day(2025, 1, 2))); // written elsewhere
+    lib.business.homeCurrency = u"INR"_s;
+    model().setLib(lib);
+    auto* sheet = open<RatesSheet>(Sheet::rates());
+    EXPECT_EQ(rows().size(), 18);
+    EXPECT_EQ(picker()->count(), 0);
+    EXPECT_TRUE(sheet->newCode().isEmpty());
+    EXPECT_FALSE(addButton()->isEnabled());
+
+    rows()[1]->removeButton()->click(); // EUR
+    settle();
+    EXPECT_EQ(offered(), QStringList({ u"EUR"_s }));
+    EXPECT_EQ(picker()->currentIndex(), -1);
+    EXPECT_FALSE(addButton()->isEnabled());
+    EXPECT_EQ(rows().size(), 17);
+
+    picker()->setCurrentIndex(0);
+    emit picker()->activated(0);
+    EXPECT_TRUE(addButton()->isEnabled());
+    addButton()->click();
+    settle();
+    EXPECT_EQ(model().lib().rates.last().currency, u"EUR"_s) << "a new rate goes at the end";
+    EXPECT_TRUE(sheet->newCode().isEmpty());
+    EXPECT_FALSE(addButton()->isEnabled());
+}
+
+TEST_F(RatesSheetTest, TheHomeCurrencyIsNeverOfferedYetItsStoredRateStaysEditable)
+{
+    Library lib = SheetBooks::indian();
+    lib.business.homeCurrency = u"USD"_s;
+    lib.rates = { FXRate(u"USD"_s, 1'000'000, Day(2025, 1, 2)) };
+    model().setLib(lib);
+    open<RatesSheet>(Sheet::rates());
+    EXPECT_FALSE(offered().contains(u"USD"_s));
+    EXPECT_EQ(offered().first(), u"INR"_s);
+    ASSERT_EQ(rows().size(), 1);
+    type(rows()[0], u"2"_s);
+    EXPECT_EQ(model().lib().rates[0].rateMicros, 2'000'000);
+    rows()[0]->removeButton()->click();
+    settle();
+    EXPECT_TRUE(model().lib().rates.isEmpty());
+}

@@ -1,0 +1,154 @@
+#include "SheetBooks.h"
+#include "SheetTesting.h"
+
+#include "Fields/KField.h"
+#include "Fields/KTextArea.h"
+#include "Fields/SegmentPicker.h"
+#include "Sheets/ReminderSheet.h"
+#include "Theme/VorraButton.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+class ReminderSheetTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        model().mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
+            m_sent.append(draft);
+            return true;
+        };
+    }
+
+    QUuid books(const std::function<void(Library&, Document&)>& change)
+    {
+        Library lib = SheetBooks::indian();
+        Document& document = SheetBooks::addInvoice(lib, 10'000'00, u"INV-24-25/009"_s);
+        change(lib, document);
+        const QUuid id = document.id;
+        model().setLib(lib);
+        return id;
+    }
+
+    Reminder::Draft draftIn(const QUuid& id, Reminder::Tone tone) const
+    {
+        return Reminder::draft(*m_model->lib().document(id), m_model->lib(), tone, Day::today());
+    }
+    SegmentPicker* tones() const { return child<SegmentPicker>(u"tone"_s); }
+    QString subject() const { return child<KField>(u"subject"_s)->text(); }
+    QString body() const { return child<KTextArea>(u"body"_s)->text(); }
+
+    QList<Reminder::Draft> m_sent;
+};
+
+TEST_F(ReminderSheetTest, TitleAndToneFollowTheDocument)
+{
+    using Tone = Reminder::Tone;
+    const struct {
+        const char* what;
+        DocKind kind;
+        std::optional<Day> sentOn;
+        qint64 daysLate;
+        qint64 reminders;
+        QString title;
+        bool toneShown;
+        Tone tone;
+    } cases[] = {
+        { "sent, 10 days late", DocKind::invoice, Day(2025, 5, 1), 10, 0, u"Payment reminder"_s, true, Tone::firm },
+        { "sent, 31 days late", DocKind::invoice, Day(2025, 5, 1), 31, 0, u"Payment reminder"_s, true, Tone::final },
+        { "sent, reminded twice", DocKind::invoice, Day(2025, 5, 1), 0, 2, u"Payment reminder"_s, true, Tone::final },
+        { "sent, not yet due", DocKind::invoice, Day(2025, 6, 1), -3, 0, u"Payment reminder"_s, true, Tone::friendly },
+        { "never sent, 10 days late", DocKind::invoice, std::nullopt, 10, 0, u"Email invoice"_s, false, Tone::firm },
+        { "an estimate sent before", DocKind::estimate, Day(2025, 5, 1), 0, 0, u"Payment reminder"_s, false,
+            Tone::friendly },
+        { "a credit note never sent", DocKind::creditNote, std::nullopt, 0, 0, u"Email credit note"_s, false,
+            Tone::friendly },
+    };
+    for (const auto& c : cases) {
+        const QUuid id = books([&c](Library&, Document& d) {
+            d.kind = c.kind;
+            d.sentOn = c.sentOn;
+            d.dueDate = Day::today().addingDays(-c.daysLate);
+            d.remindersSent = c.reminders;
+        });
+        auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+        EXPECT_EQ(title(), c.title) << c.what;
+        EXPECT_EQ(tones()->isVisible(), c.toneShown) << c.what;
+        EXPECT_EQ(sheet->tone(), c.tone) << c.what;
+        EXPECT_EQ(subject(), draftIn(id, c.tone).subject) << c.what;
+        EXPECT_EQ(body(), draftIn(id, c.tone).body) << c.what;
+        delete sheet;
+    }
+}
+
+TEST_F(ReminderSheetTest, AnotherToneRefillsTheTextsAndTheSameOneKeepsTheEdits)
+{
+    const QUuid id = books([](Library&, Document& d) {
+        d.sentOn = Day(2025, 5, 1);
+        d.dueDate = Day(2025, 6, 10);
+    });
+    auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+    EXPECT_EQ(subtitle(), u"Vorra opens a new email in Mail with the PDF attached. You read it and press Send."_s);
+    EXPECT_EQ(tones()->items(), QStringList({ u"Friendly"_s, u"Firm"_s, u"Final notice"_s }));
+    auto* subjectField = child<KField>(u"subject"_s);
+    subjectField->lineEdit()->setFocus();
+    QTest::keyClicks(subjectField->lineEdit(), u" (edited)"_s);
+    const QString edited = subject();
+
+    tones()->segment(0)->click();
+    settle();
+    EXPECT_EQ(subject(), edited) << "the tone already chosen";
+    tones()->segment(2)->click();
+    settle();
+    EXPECT_EQ(sheet->tone(), Reminder::Tone::final);
+    EXPECT_EQ(subject(), draftIn(id, Reminder::Tone::final).subject);
+    EXPECT_EQ(body(), draftIn(id, Reminder::Tone::final).body);
+}
+
+TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
+{
+    const QUuid id = books([](Library&, Document& d) { d.dueDate = Day(2025, 6, 5); });
+    auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+    EXPECT_EQ(child<ThemedLabel>(u"recipient"_s)->text(), u"accounts@monsoon.example"_s);
+    EXPECT_EQ(child<ThemedLabel>(u"attaches"_s)->text(), u"Attaches "_s + model().pdfName(*model().lib().document(id)));
+    QLineEdit* subjectEdit = child<KField>(u"subject"_s)->lineEdit();
+    subjectEdit->setFocus();
+    subjectEdit->selectAll();
+    QTest::keyClick(subjectEdit, Qt::Key_Backspace);
+    child<KTextArea>(u"body"_s)->editor()->setPlainText(u"Line one\nLine two"_s);
+    sheet->primaryButton()->setFocus();
+    press(sheet, Qt::Key_Return);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_EQ(m_sent[0].subject, QString()) << "an empty subject is passed as empty";
+    EXPECT_EQ(m_sent[0].body, u"Line one\nLine two"_s);
+    EXPECT_EQ(m_sent[0].to, u"accounts@monsoon.example"_s);
+    EXPECT_EQ(model().lib().document(id)->sentOn, Day(2025, 6, 15));
+}
+
+TEST_F(ReminderSheetTest, NoAddressOnFileWarnsButStillSends)
+{
+    const QUuid id = books([](Library& lib, Document&) { lib.clients[0].email.clear(); });
+    auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+    auto* recipient = child<ThemedLabel>(u"recipient"_s);
+    EXPECT_EQ(recipient->text(), u"No email on file for this client"_s);
+    EXPECT_COLOR(
+        recipient->palette().color(QPalette::WindowText), Theme::color(Theme::brick, Theme::Appearance::light));
+    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    sheet->primaryButton()->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(m_sent.size(), 1);
+}
+
+TEST_F(ReminderSheetTest, EscapeSendsNothing)
+{
+    const QUuid id = books([](Library&, Document&) {});
+    auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+    press(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(m_sent.isEmpty());
+    EXPECT_FALSE(model().lib().document(id)->sentOn);
+}
