@@ -98,14 +98,16 @@ void AppModel::deleteExpense(const QUuid& id)
         });
 
     m_scheduler->after(kRemoveReceiptsAfterMs, [model, id, attachments, folder, undone] {
-        if (!model || attachments.isEmpty())
+        // Its own Undo keeps the files, whatever happened since: the same expense deleted again
+        // has a move of its own.
+        if (!model || attachments.isEmpty() || *undone)
             return;
         if (model->m_store.folder() == folder) {
             if (model->m_lib.expense(id))
                 return;
             for (const Attachment& attachment : attachments)
                 model->m_store.removeAttachment(attachment);
-        } else if (!*undone) {
+        } else {
             // Other books are open now: the files are moved within the folder they belong to.
             const LibraryStore store(folder);
             for (const Attachment& attachment : attachments)

@@ -301,6 +301,30 @@ TEST_F(ModelTest, DeletedReceiptsMoveToRemovedAfterSixSecondsUnlessUndone)
     EXPECT_TRUE(removed(alsoGone));
 }
 
+TEST_F(ModelTest, EachUndoKeepsTheReceiptsWhateverFollows)
+{
+    m_model->load();
+    Expense expense = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
+    expense.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), expense));
+    m_model->changeLib([&](Library& lib) { lib.expenses.append(expense); });
+    const QString receipt = *m_model->store().url(expense.attachments.first());
+
+    // Delete, Undo, delete again: when the first delete's six seconds end the expense is gone
+    // once more, but that delete was undone; the second one's Undo then finds its files in place.
+    m_model->deleteExpense(expense.id);
+    advance(1000);
+    m_model->toast().pressAction();
+    advance(1000);
+    m_model->deleteExpense(expense.id);
+    advance(4500);
+    EXPECT_TRUE(QFile::exists(receipt));
+    m_model->toast().pressAction();
+    advance(6000);
+    ASSERT_TRUE(m_model->lib().expense(expense.id));
+    EXPECT_TRUE(QFile::exists(receipt));
+    EXPECT_FALSE(QDir(m_model->store().removedFolder()).exists(QFileInfo(receipt).fileName()));
+}
+
 TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
 {
     m_model->load();
