@@ -1,4 +1,5 @@
 #include "DocumentState.h"
+#include "ExpenseSearch.h"
 
 #include "Books/DocumentStatus.h"
 #include "Books/Lifecycle.h"
@@ -33,7 +34,8 @@ bool passes(DocFilter filter, DocStatus status)
     return false;
 }
 
-// The search text with spaces and tabs (not line breaks) trimmed from both ends, lower-cased.
+// The search text with spaces and tabs (not line breaks) trimmed from both ends, compared as the
+// expense list compares: lower-cased and composed.
 QString query(const QString& search)
 {
     qsizetype start = 0;
@@ -43,7 +45,7 @@ QString query(const QString& search)
         ++start;
     while (end > start && blank(search.at(end - 1)))
         --end;
-    return search.mid(start, end - start).toLower();
+    return ExpenseSearch::comparable(search.mid(start, end - start));
 }
 
 // A number as it is compared: canonically composed, so that two spellings of one text are equal.
@@ -55,13 +57,14 @@ QString numberKey(const std::optional<QString>& number)
     return ascii ? *number : number->normalized(QString::NormalizationForm_C);
 }
 
-// Whether the lower-cased text holds the query (lower-cased already). Texts in ASCII, the most
-// of them, are searched in place, without making a lower-cased copy.
+// Whether the text holds the query (made comparable already), so that one text stored in two
+// spellings (an accent composed or combining) is found either way. Texts in ASCII, the most of
+// them, are searched in place, without making a copy.
 bool holds(QStringView text, const QString& query, bool queryIsAscii)
 {
     if (QtPrivate::isAscii(text))
         return queryIsAscii && text.contains(query, Qt::CaseInsensitive);
-    return text.toString().toLower().contains(query);
+    return ExpenseSearch::comparable(text.toString()).contains(query);
 }
 
 struct Kept {

@@ -88,7 +88,7 @@ TEST_F(DocumentModelTest, SearchLooksAtThePartyTheNumberAndTheReference)
     });
     Document draftOfAcme = put(*m_model, DocState::draft, { 2025, 6, 3 }, std::nullopt, acme().id);
     Document loose = put(*m_model, DocState::draft, { 2025, 6, 4 }, std::nullopt);
-    m_model->changeLib([&](Library& library) { library.documents.last().reference = u"PO 4411 · CAFÉ"_s; });
+    m_model->changeLib([&](Library& library) { library.documents.last().reference = u"PO 4411 · CAFE\u0301"_s; });
 
     const struct {
         QString search;
@@ -101,7 +101,9 @@ TEST_F(DocumentModelTest, SearchLooksAtThePartyTheNumberAndTheReference)
         { u"dra"_s, { loose.id, draftOfAcme.id } },
         { u"\tinv-7 "_s, { issued.id } },
         { u"po 44"_s, { loose.id } },
-        { u"Café"_s, { loose.id } },
+        // Stored with a combining accent, found whether typed composed or combining.
+        { u"Caf\u00E9"_s, { loose.id } },
+        { u"cafe\u0301"_s, { loose.id } },
         { u"cafe"_s, {} },
         { u"\nacme"_s, {} },
     };
