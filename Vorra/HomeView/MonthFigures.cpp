@@ -8,7 +8,7 @@
 
 qint64 MonthFigures::kept() const
 {
-    return MoneyMath::saturate(__int128(cameIn) - wentOut - tax);
+    return MoneyMath::saturate(__int128(cameIn) - wentOut);
 }
 
 MonthFigures MonthFigures::of(const Reports& reports, const Day& month)

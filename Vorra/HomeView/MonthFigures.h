@@ -15,7 +15,9 @@ struct MonthFigures {
     qint64 tax = 0;
     qint64 expenseCount = 0;
 
-    // What is left once spending and tax are taken off what came in; negative when more went out.
+    // What came in less what went out; negative when more went out. Both are net of tax already
+    // (income without the tax billed, spending without the tax claimed), so the tax set aside is
+    // not taken off again.
     qint64 kept() const;
 
     // The figures of the month that starts on `month`, from the calculator's books.

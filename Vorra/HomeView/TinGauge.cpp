@@ -18,6 +18,12 @@ namespace {
 constexpr qreal kGap = 2;
 constexpr qreal kInset = 3;
 
+// What the gauge splits: what came in with the tax set aside on top.
+__int128 wholeOf(qint64 cameIn, qint64 tax)
+{
+    return __int128(cameIn) + std::max<qint64>(tax, 0);
+}
+
 QPainterPath capsule(const QRectF& rect)
 {
     QPainterPath path;
@@ -106,11 +112,12 @@ void TinGauge::setFigures(qint64 cameIn, qint64 wentOut, qint64 tax, const QStri
 TinGauge::Shares TinGauge::sharesOf(qint64 cameIn, qint64 wentOut, qint64 tax)
 {
     const __int128 out = __int128(wentOut) + tax;
-    __int128 total = std::max<__int128>(cameIn, out);
+    __int128 total = std::max<__int128>(wholeOf(cameIn, tax), out);
     if (total < 2)
         total = 1;
     const double scale = double(total);
-    return { double(wentOut) / scale, double(tax) / scale, std::max(double(__int128(cameIn) - out) / scale, 0.0) };
+    const __int128 kept = __int128(cameIn) - wentOut;
+    return { double(wentOut) / scale, double(tax) / scale, std::max(double(kept) / scale, 0.0) };
 }
 
 QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QString& code)
@@ -123,10 +130,11 @@ QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QS
         return u"Nothing came in yet this month; "_s + money(wentOut) + u" went out."_s;
     }
     const qint64 hundred = 100 * currency.scale();
+    const qint64 whole = MoneyMath::saturate(wholeOf(cameIn, tax));
     auto per100 = [&](qint64 amount) {
-        return withoutZeroDecimals(money(MoneyMath::mulDiv(amount, hundred, cameIn)), currency);
+        return withoutZeroDecimals(money(MoneyMath::mulDiv(amount, hundred, whole)), currency);
     };
-    const __int128 kept = __int128(cameIn) - wentOut - tax;
+    const __int128 kept = __int128(cameIn) - wentOut;
     QString text = u"Of every "_s + withoutZeroDecimals(money(hundred), currency) + u" that came in: "_s
         + per100(std::max<qint64>(wentOut, 0)) + u" went out"_s;
     if (tax > 0)

@@ -7,12 +7,14 @@
 class ThemedLabel;
 class QPainter;
 
-// The bar under the month's figures that splits what came in into what went out, what is for
-// tax and what is yours, and the sentence that says the same per 100 units of the currency.
+// The bar under the month's figures and the sentence that says the same per 100 units of the
+// currency. What came in is net of tax, so the whole the gauge splits is what came in with the tax
+// set aside: it parts into what went out, what is for tax and what is yours (what came in less what
+// went out), and the three add up to it.
 class TinGauge : public QWidget {
     Q_OBJECT
 public:
-    // Each part as a fraction of the larger of what came in and what went out with tax.
+    // Each part as a fraction of the larger of that whole and what went out with tax.
     struct Shares {
         double wentOut = 0;
         double tax = 0;

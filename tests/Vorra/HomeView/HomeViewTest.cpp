@@ -57,7 +57,7 @@ TEST_F(HomeScreen, MonthFiguresFromTheReports)
     EXPECT_EQ(june.wentOut, 150000);
     EXPECT_EQ(june.tax, 270000 - 27000); // output GST less the input claimed
     EXPECT_EQ(june.expenseCount, 2);
-    EXPECT_EQ(june.kept(), 1000000 - 150000 - 243000);
+    EXPECT_EQ(june.kept(), 1000000 - 150000); // both already net of tax
 
     // Without a tax charged, nothing is set aside whatever the summary says.
     for (TaxRegime regime : { TaxRegime::gstComposition, TaxRegime::none })
@@ -66,6 +66,32 @@ TEST_F(HomeScreen, MonthFiguresFromTheReports)
     Library claims = ScreenTest::books();
     addExpense(claims, { 2025, 6, 3 }, 118000, 18000);
     EXPECT_EQ(MonthFigures::of(Reports(claims, { 2025, 6, 15 }), { 2025, 6, 1 }).tax, 0);
+}
+
+TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
+{
+    // Billed ₹1,00,000 + 18 % and paid in full; spent ₹20,000 + 18 % with the tax claimed.
+    Library lib = ScreenTest::books();
+    const QUuid client = addClient(lib, u"Acme"_s, {}).id;
+    addDoc(lib,
+        { .issued = { 2025, 6, 2 },
+            .due = { 2025, 6, 20 },
+            .lines = { line(10000000, 1800) },
+            .clientID = client,
+            .number = u"INV-1"_s,
+            .payments = { paid({ 2025, 6, 10 }, 11800000) } });
+    addExpense(lib, { 2025, 6, 3 }, 2360000, 360000);
+    model().setLib(lib);
+    HomeView view(model());
+    MonthLedger* ledger = view.ledger();
+    EXPECT_EQ(ledger->cameIn()->amount(), u"₹1,00,000.00"_s);
+    EXPECT_EQ(ledger->wentOut()->amount(), u"₹20,000.00"_s);
+    EXPECT_EQ(ledger->setAside()->amount(), u"₹14,400.00"_s);
+    EXPECT_EQ(ledger->kept()->amount(), u"₹80,000.00"_s);
+    // The gauge's parts make up its whole.
+    const TinGauge::Shares shares = ledger->gauge()->shares();
+    EXPECT_DOUBLE_EQ(shares.wentOut + shares.tax + shares.kept, 1.0);
+    EXPECT_DOUBLE_EQ(shares.kept, 8000000.0 / 11440000);
 }
 
 TEST_F(HomeScreen, LedgerFiguresAndNotes)
@@ -78,11 +104,11 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     EXPECT_EQ(ledger->wentOut()->note(), u"2 expenses"_s);
     EXPECT_EQ(ledger->setAside()->label(), u"Set aside for GST"_s);
     EXPECT_EQ(ledger->setAside()->note(), u"Tax collected less tax claimable"_s);
-    EXPECT_EQ(ledger->kept()->amount(), u"₹6,070.00"_s);
+    EXPECT_EQ(ledger->kept()->amount(), u"₹8,500.00"_s);
     EXPECT_EQ(ledger->kept()->note(), u"Yours to keep"_s);
     EXPECT_EQ(ledger->kept()->color(), Theme::ink);
     EXPECT_EQ(ledger->gauge()->sentence(),
-        u"Of every ₹100 that came in: ₹15 went out, ₹24.30 is for tax and ₹60.70 is yours."_s);
+        u"Of every ₹100 that came in: ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
 
     // May: one expense, nothing in; kept below zero in brick.
     view.showPreviousMonth();

@@ -12,9 +12,13 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
         const char* currency;
         QString sentence;
     } cases[] = {
-        // The worked example: round amounts lose their zero decimals.
-        { 100000, 45000, 12000, "INR",
-            u"Of every ₹100 that came in: ₹45 went out, ₹12 is for tax and ₹43 is yours."_s },
+        // Came in ₹1,000 with ₹250 of tax set aside: the whole is ₹1,250, and round amounts lose
+        // their zero decimals.
+        { 100000, 25000, 25000, "INR",
+            u"Of every ₹100 that came in: ₹20 went out, ₹20 is for tax and ₹60 is yours."_s },
+        // Billed ₹1,00,000 + 18 % and paid, spent ₹20,000 + 18 %: ₹80,000 kept of ₹1,14,400.
+        { 10000000, 2000000, 1440000, "INR",
+            u"Of every ₹100 that came in: ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s },
         { 0, 0, 0, "INR", u"A quiet month so far."_s },
         { 0, -500, 0, "INR", u"A quiet month so far."_s },
         // Nothing came in: the amount keeps its decimals.
@@ -22,9 +26,11 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
         { -100, 5000, 700, "INR", u"Nothing came in yet this month; ₹50.00 went out."_s },
         // No tax clause without tax; amounts that do not come out round keep every decimal.
         { 30000, 10000, 0, "INR", u"Of every ₹100 that came in: ₹33.33 went out and ₹66.67 is yours."_s },
-        // More went out than came in.
+        // More went out than came in; tax on top of what went out does not make it short.
+        { 10000, 12500, 2500, "INR",
+            u"Of every ₹100 that came in: ₹100 went out, ₹20 is for tax, so the vorra is short this month."_s },
         { 10000, 9000, 2000, "INR",
-            u"Of every ₹100 that came in: ₹90 went out, ₹20 is for tax, so the vorra is short this month."_s },
+            u"Of every ₹100 that came in: ₹75 went out, ₹16.67 is for tax and ₹8.33 is yours."_s },
         // Refunds beyond costs: nothing went out per 100.
         { 10000, -2000, 0, "INR", u"Of every ₹100 that came in: ₹0 went out and ₹120 is yours."_s },
         // Each share rounded on its own, halves away from zero: 1/3 of 100 and 2/3 of 100 rupees.
@@ -39,13 +45,15 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
     }
 }
 
-TEST(TinGauge, SharesOfTheLargerOfInAndOut)
+TEST(TinGauge, SharesOfWhatCameInWithTheTaxSetAside)
 {
     using S = TinGauge::Shares;
-    EXPECT_EQ(TinGauge::sharesOf(100000, 45000, 12000), (S { 0.45, 0.12, 0.43 }));
-    // Out with tax beyond in: the two fill the track and nothing is kept.
+    // The parts add up to the whole: went out, tax and kept of in plus tax.
+    EXPECT_EQ(TinGauge::sharesOf(100000, 25000, 25000), (S { 0.2, 0.2, 0.6 }));
+    EXPECT_EQ(TinGauge::sharesOf(10000, 9000, 2000), (S { 0.75, 2000.0 / 12000, 1000.0 / 12000 }));
+    // Out beyond in: went out and tax fill the track and nothing is kept.
     EXPECT_EQ(TinGauge::sharesOf(0, 3000, 1000), (S { 0.75, 0.25, 0 }));
-    EXPECT_EQ(TinGauge::sharesOf(10000, 9000, 2000), (S { 9000.0 / 11000, 2000.0 / 11000, 0 }));
+    EXPECT_EQ(TinGauge::sharesOf(10000, 12500, 2500), (S { 12500.0 / 15000, 2500.0 / 15000, 0 }));
     // Nothing at all: no segment, and no division by zero.
     EXPECT_EQ(TinGauge::sharesOf(0, 0, 0), (S { 0, 0, 0 }));
     EXPECT_EQ(TinGauge::sharesOf(1, 0, 0), (S { 0, 0, 1 }));
