@@ -16,6 +16,12 @@ bool sameTaxIdentity(const Client& a, const Client& b)
     return a.taxID == b.taxID && a.stateCode == b.stateCode && a.country == b.country && a.sez == b.sez;
 }
 
+// How a toast names the client: by its name, or as "the client" while it has none.
+QString nameInToast(const Client& client, const QString& unnamed)
+{
+    return client.name.trimmed().isEmpty() ? unnamed : client.name;
+}
+
 } // namespace
 
 Client AppModel::newClient()
@@ -77,8 +83,8 @@ void AppModel::deleteClient(const QUuid& id)
                 }
             }
         });
-        m_toast->show(
-            client->name + u" has invoices, so it’s archived instead"_s, u"archivebox"_s, std::nullopt, nullptr);
+        m_toast->show(nameInToast(*client, u"The client"_s) + u" has invoices, so it’s archived instead"_s,
+            u"archivebox"_s, std::nullopt, nullptr);
         return;
     }
     changeLib([&id](Library& library) {
@@ -90,5 +96,5 @@ void AppModel::deleteClient(const QUuid& id)
     });
     if (m_selectedClient == id)
         setSelectedClient(std::nullopt);
-    m_toast->show(u"Deleted "_s + client->name, u"trash"_s, std::nullopt, nullptr);
+    m_toast->show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s, std::nullopt, nullptr);
 }

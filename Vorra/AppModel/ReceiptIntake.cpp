@@ -33,7 +33,8 @@ Read readReceipt(const QString& path, DateOrder order, const Day& today)
 }
 
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
-// folder, a pipe or a device that would stall the read (a missing file is read as unreadable).
+// folder, a pipe or a device that would stall the read (a missing file is reported once its turn
+// comes, as it may also go while earlier files are read).
 bool isReceipt(const QString& path)
 {
     const QFileInfo info(path);
@@ -66,6 +67,7 @@ struct IntakeRun {
     DateOrder order = DateOrder::dmy;
     QString folder; // the library folder the run files into
     qsizetype next = 0;
+    qsizetype missing = 0; // files gone before they could be filed
     std::optional<QUuid> lastStored;
     QString lastMessage;
     QPromise<void> done;
@@ -91,6 +93,36 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
     }
 }
 
+// Makes or fills the file's expense from what was read, files the file and stores the expense.
+void store(AppModel& model, IntakeRun& run, const QString& path, const Read& read)
+{
+    const ReceiptGuess guess = read ? read->guess : ReceiptGuess();
+    const std::optional<Expense> target = run.into ? model.lib().expense(*run.into) : std::nullopt;
+    Expense expense
+        = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run.today);
+    fileInto(model, expense, path, read);
+    model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
+    run.lastStored = expense.id;
+    run.lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
+            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
+            + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
+                                            : u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s;
+}
+
+// The one toast that closes a run: the file's own message for a single file, else the count filed
+// and the count of files that could not be found.
+QString closingMessage(const IntakeRun& run)
+{
+    if (run.files.size() == 1)
+        return run.lastMessage;
+    const qsizetype filed = run.files.size() - run.missing;
+    if (run.missing == 0)
+        return u"Filed "_s + plural(filed, u"receipt"_s);
+    if (filed == 0)
+        return u"Couldn’t find "_s + plural(run.missing, u"file"_s);
+    return u"Filed "_s + plural(filed, u"receipt"_s) + u"; couldn’t find "_s + plural(run.missing, u"file"_s);
+}
+
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
 {
     ExpenseState::addScanning(model, -1);
@@ -103,17 +135,13 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
 
     const QString path = run->files.at(run->next);
-    const ReceiptGuess guess = read ? read->guess : ReceiptGuess();
-    const std::optional<Expense> target = run->into ? model.lib().expense(*run->into) : std::nullopt;
-    Expense expense
-        = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run->today);
-    fileInto(model, expense, path, read);
-    model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
-    run->lastStored = expense.id;
-    run->lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
-            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
-            + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
-                                             : u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s;
+    if (!read && !QFileInfo::exists(path)) {
+        // Nothing to file: no expense is made or filled for it.
+        ++run->missing;
+        run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
+    } else {
+        store(model, *run, path, read);
+    }
 
     if (++run->next < run->files.size()) {
         readNext(model, run);
@@ -121,9 +149,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
     if (run->lastStored)
         model.setSelectedExpense(run->lastStored);
-    model.toast().show(
-        run->files.size() == 1 ? run->lastMessage : u"Filed "_s + plural(run->files.size(), u"receipt"_s), kReceipt,
-        std::nullopt, nullptr);
+    model.toast().show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt, std::nullopt, nullptr);
     run->done.finish();
 }
 

@@ -25,12 +25,15 @@ public:
             // payload: where the library should be. The library file or folder, or a folder on the
             // way to it, is a link to something missing, such as a drive that is not mounted.
             notFound,
+            // payload: why the library folder cannot be copied where the user asked.
+            moveRefused,
         };
 
         static StoreError unreadable(QString detail);
         static StoreError unwritable(QString detail);
         static StoreError notAFile();
         static StoreError notFound(QString location);
+        static StoreError moveRefused(QString reason);
 
         Kind kind() const { return m_kind; }
         const QString& detail() const { return m_detail; }
@@ -102,7 +105,8 @@ public:
     // A location inside the folder as the path to store; any other location as its full path.
     QString relative(const QString& location) const;
     // Copies everything in the folder into `destination` and returns a store over the copy. Throws
-    // StoreError::unwritable on a name clash or a destination inside this folder, else FileError.
+    // StoreError::moveRefused for a destination inside this folder, StoreError::unwritable on a
+    // name clash, else FileError.
     LibraryStore copy(const QString& destination) const;
 
     // A name as a file-name fragment: lower-case letters and digits of any script joined by "-",

@@ -140,7 +140,7 @@ LibraryStore LibraryStore::copy(const QString& destination) const
 {
     const QString target = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
     if (isInside(realPath(target), realPath(m_folder)))
-        throw StoreError::unwritable(u"that folder is inside the library folder"_s);
+        throw StoreError::moveRefused(u"that folder is inside the library folder"_s);
     if (const QString failure = makeFolder(target); !failure.isEmpty())
         throw FileError(failure);
 

@@ -29,6 +29,11 @@ LibraryStore::StoreError LibraryStore::StoreError::notFound(QString location)
     return StoreError(Kind::notFound, std::move(location));
 }
 
+LibraryStore::StoreError LibraryStore::StoreError::moveRefused(QString reason)
+{
+    return StoreError(Kind::moveRefused, std::move(reason));
+}
+
 QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
@@ -40,6 +45,8 @@ QString LibraryStore::StoreError::errorDescription() const
         return u"That file couldn’t be added."_s;
     case Kind::notFound:
         return u"Vorra couldn’t find its library at "_s + m_detail + u"."_s;
+    case Kind::moveRefused:
+        return u"Vorra couldn’t move the books: "_s + m_detail + u"."_s;
     }
     return {};
 }

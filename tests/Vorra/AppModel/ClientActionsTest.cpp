@@ -124,6 +124,22 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
     const quint64 before = m_model->revision();
     m_model->deleteClient(QUuid::createUuid());
     EXPECT_EQ(m_model->revision(), before);
+
+    // A client whose name was cleared is named as such.
+    for (const QString& name : { u""_s, u"  "_s }) {
+        Client unnamed = m_model->newClient();
+        unnamed.name = name;
+        m_model->update(unnamed);
+        m_model->deleteClient(unnamed.id);
+        EXPECT_FALSE(m_model->lib().client(unnamed.id));
+        EXPECT_EQ(toastText(), u"Deleted the client"_s);
+    }
+    Client billed = m_model->newClient();
+    billed.name.clear();
+    m_model->update(billed);
+    draft(DocKind::invoice, billed.id, 1000);
+    m_model->deleteClient(billed.id);
+    EXPECT_EQ(toastText(), u"The client has invoices, so it’s archived instead"_s);
 }
 
 TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)

@@ -59,7 +59,7 @@ TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
 
     // Into the same folder again: that is the library folder itself now.
     m_model->moveLibrary();
-    EXPECT_EQ(toasts.last(), u"Vorra couldn’t save: that folder is inside the library folder."_s);
+    EXPECT_EQ(toasts.last(), u"Vorra couldn’t move the books: that folder is inside the library folder."_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
     EXPECT_EQ(m_model->store().folder(), moved);
 }

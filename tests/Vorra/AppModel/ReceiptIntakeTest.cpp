@@ -148,6 +148,37 @@ TEST_F(IntakeTest, AnUnreadableFileIsStillFiled)
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Bad.pdf — fill in the details"_s);
 }
 
+TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
+{
+    const QString gone = tempPath(u"drops/missing.jpg"_s);
+    const QString photo = dropBytes(u"photo.HEIC"_s, "not a picture");
+    Expense open(Day(2025, 5, 1));
+    open.vendor = u"Trip"_s;
+    m_model->changeLib([&](Library& lib) { lib.expenses.append(open); });
+    const struct {
+        const char* name;
+        QStringList files;
+        std::optional<QUuid> into;
+        QString toast;
+        qsizetype added;
+    } cases[] = {
+        { "one file gone", { gone }, std::nullopt, u"Couldn’t find missing.jpg"_s, 0 },
+        { "gone, dropped on an expense", { gone }, open.id, u"Couldn’t find missing.jpg"_s, 0 },
+        { "two gone", { gone, gone }, std::nullopt, u"Couldn’t find 2 files"_s, 0 },
+        { "one of two gone", { gone, photo }, std::nullopt, u"Filed 1 receipt; couldn’t find 1 file"_s, 1 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Library before = m_model->lib();
+        ASSERT_TRUE(finishes(m_model->addReceipts(row.files, row.into)));
+        EXPECT_EQ(m_model->toast().current()->text, row.toast);
+        EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
+        EXPECT_EQ(m_model->lib().expenses.size(), before.expenses.size() + row.added);
+        EXPECT_EQ(m_model->lib().expense(open.id), open);
+        EXPECT_EQ(m_model->scanning(), 0);
+    }
+}
+
 TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
 {
     Expense open(Day(2025, 5, 1));

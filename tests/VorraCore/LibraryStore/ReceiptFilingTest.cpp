@@ -362,7 +362,8 @@ TEST_F(ReceiptFiling, CopyRefusesAFolderInsideTheLibrary)
     for (const QString& destination : rows) {
         SCOPED_TRACE(destination.toStdString());
         const auto error = storeError([&] { store().copy(destination); });
-        EXPECT_EQ(error.errorDescription(), u"Vorra couldn\u2019t save: that folder is inside the library folder."_s);
+        EXPECT_EQ(error.errorDescription(),
+            u"Vorra couldn\u2019t move the books: that folder is inside the library folder."_s);
         EXPECT_EQ(entries(libraryFolder()), original);
         EXPECT_TRUE(entries(store().receiptsFolder()).isEmpty());
     }
