@@ -123,6 +123,9 @@ std::optional<Library> LibraryStore::load() const
     // first run would start new books over it.
     if (const std::optional<QString> missing = missingLinkTarget(path))
         throw StoreError::notFound(*missing);
+    // A file where the folder should be would read as a first run whose every save fails.
+    if (const QFileInfo folder(m_folder); folder.exists() && !folder.isDir())
+        throw StoreError::notAFolder(m_folder);
     removeStaleTemporaryFiles();
     if (!QFileInfo::exists(path))
         return std::nullopt;

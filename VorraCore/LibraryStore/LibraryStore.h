@@ -27,6 +27,8 @@ public:
             notFound,
             // payload: why the library folder cannot be copied where the user asked.
             moveRefused,
+            // payload: the library folder's path, which names something other than a folder.
+            notAFolder,
         };
 
         static StoreError unreadable(QString detail);
@@ -34,6 +36,7 @@ public:
         static StoreError notAFile();
         static StoreError notFound(QString location);
         static StoreError moveRefused(QString reason);
+        static StoreError notAFolder(QString location);
 
         Kind kind() const { return m_kind; }
         const QString& detail() const { return m_detail; }
@@ -75,8 +78,9 @@ public:
     void prepare() const;
     // The library in the folder; absent when the folder holds no library file. A file that cannot
     // be read or is not a whole library throws StoreError::unreadable and is left as it was; a
-    // library file or folder behind a link that leads nowhere throws StoreError::notFound. Removes
-    // the temporary files of saves that were stopped part-way.
+    // library file or folder behind a link that leads nowhere throws StoreError::notFound; a folder
+    // path that names a file throws StoreError::notAFolder. Removes the temporary files of saves
+    // that were stopped part-way.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
     // whole), then makes the day's backup if it is missing and keeps the newest fourteen. A library

@@ -34,6 +34,11 @@ LibraryStore::StoreError LibraryStore::StoreError::moveRefused(QString reason)
     return StoreError(Kind::moveRefused, std::move(reason));
 }
 
+LibraryStore::StoreError LibraryStore::StoreError::notAFolder(QString location)
+{
+    return StoreError(Kind::notAFolder, std::move(location));
+}
+
 QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
@@ -47,6 +52,8 @@ QString LibraryStore::StoreError::errorDescription() const
         return u"Vorra couldn’t find its library at "_s + m_detail + u"."_s;
     case Kind::moveRefused:
         return u"Vorra couldn’t move the books: "_s + m_detail + u"."_s;
+    case Kind::notAFolder:
+        return u"Vorra couldn’t open its library: "_s + m_detail + u" is a file, not a folder."_s;
     }
     return {};
 }

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "ExpenseTestSupport.h"
 
 #include "Books/Recurring.h"
 #include "Models/LibraryJSON.h"
@@ -172,6 +172,29 @@ TEST_F(ModelTest, DamagedLibraryIsReportedAndNeverWrittenOver)
     QFile again(libraryFile());
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("{ \"business\": "));
+}
+
+TEST_F(ModelTest, ALibraryPathNamingAFileIsReportedAndNothingWritten)
+{
+    const QString file = writeFile(tempPath(u"notes.txt"_s), "mine");
+    ASSERT_TRUE(QFile::link(file, tempPath(u"link"_s)));
+    for (const QString& path : { file, tempPath(u"link"_s) }) {
+        SCOPED_TRACE(path.toStdString());
+        m_model->setSheet(std::nullopt);
+        m_model->load(path);
+        ASSERT_TRUE(m_model->loadError());
+        EXPECT_EQ(
+            *m_model->loadError(), u"Vorra couldn’t open its library: "_s + path + u" is a file, not a folder."_s);
+        EXPECT_FALSE(m_model->loaded());
+        EXPECT_FALSE(m_model->sheet());
+        m_model->changeLib([](Library& lib) { lib.business.name = u"New"_s; });
+        m_model->saveNow();
+        advance(1000);
+        EXPECT_FALSE(m_model->saveError());
+        QFile again(file);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), QByteArray("mine"));
+    }
 }
 
 TEST_F(ModelTest, MissingLibraryIsAFirstRunWithOnboarding)
