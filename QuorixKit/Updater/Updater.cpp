@@ -152,11 +152,25 @@ void Updater::check(bool userInitiated, std::function<void()> done)
     request.setTransferTimeout(feedTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString(m_appName + u'/' + m_currentVersion));
     QNetworkReply* reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, userInitiated, done = std::move(done)] {
+    // The feed is small and not signed: reading stops past `largestFeed`, and the check has failed.
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        body->append(reply->read(largestFeed + 1 - body->size()));
+        return body->size() <= largestFeed;
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > largestFeed)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, take] {
+        if (!take())
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, take, body, userInitiated, done = std::move(done)] {
         reply->deleteLater();
         const bool ok = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        feedArrived(ok ? reply->readAll() : QByteArray(), ok, userInitiated, done);
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && take();
+        feedArrived(ok ? *body : QByteArray(), ok, userInitiated, done);
     });
 }
 

@@ -32,6 +32,7 @@ public:
     static constexpr int checkIntervalMs = 21'600'000; // six hours
     static constexpr int feedTimeoutMs = 20'000;
     static constexpr qint64 largestDownload = qint64(1) << 30;
+    static constexpr qint64 largestFeed = qint64(1) << 20;
 
     // Reads the user defaults from `settings` (the application's own when none is given). Starts
     // nothing and touches no network.

@@ -1,6 +1,7 @@
 #include "support/UpdaterHarness.h"
 
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -204,6 +205,34 @@ TEST_F(UpdaterCheck, FailedChecksTellOnlyTheUser)
     check(*offline, true);
     EXPECT_EQ(offline->phase(), Updater::Phase::failed(failedText));
     EXPECT_FALSE(offline->lastChecked());
+}
+
+TEST_F(UpdaterCheck, AFeedPastOneMebibyteIsAFailedCheck)
+{
+    // A good feed padded with spaces stays valid JSON: only the size can refuse it.
+    const QByteArray padded = UpdaterHarness::feedJSON(newerFeed()) + QByteArray(8 << 20, ' ');
+    struct Case {
+        const char* what;
+        LoopbackServer::Route route;
+    };
+    const Case cases[] = {
+        { "eight megabytes, announced", { 200, padded } },
+        { "eight megabytes, not announced", { 200, padded, false } },
+        { "endless", { .body = QByteArray(64 << 10, ' '), .pieceSize = 64 << 10, .pieceDelayMs = 1, .endless = true } },
+    };
+    for (const Case& test : cases) {
+        m_server.setRoute(u"/feed.json"_s, test.route);
+        const qint64 sentBefore = m_server.sent(u"/feed.json"_s);
+        const auto updater = makeUpdater();
+        updater->setAutomaticallyDownloads(false);
+        check(*updater, true);
+        EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText)) << test.what;
+        EXPECT_FALSE(updater->lastChecked()) << test.what;
+        if (test.route.endless) {
+            QTest::qWait(100);
+            EXPECT_LT(m_server.sent(u"/feed.json"_s) - sentBefore, 8 << 20) << "the reading stopped";
+        }
+    }
 }
 
 TEST_F(UpdaterCheck, AStagedUpdateIsNotCheckedAgain)
