@@ -1,5 +1,6 @@
 #include "Updater.h"
 
+#include "InstallFolder.h"
 #include "InstallScript.h"
 #include "UpdateError.h"
 #include "UpdateStaging.h"
@@ -368,7 +369,15 @@ bool Updater::canInstallInPlace() const
         = { u"/"_s, u"/usr"_s, u"/usr/local"_s, u"/opt"_s, u"/bin"_s, u"/usr/bin"_s, u"/usr/local/bin"_s, u"/home"_s };
     if (shared.contains(clean) || clean == QDir::cleanPath(QDir::homePath()))
         return false;
-    return isWritable(QFileInfo(clean).path()) && isWritable(clean);
+    if (!isWritable(QFileInfo(clean).path()) || !isWritable(clean))
+        return false;
+    if (protectedFolders) {
+        for (const QString& books : protectedFolders()) {
+            if (InstallFolder::overlaps(clean, books))
+                return false;
+        }
+    }
+    return InstallFolder::holdsOnlyItsOwnFiles(clean);
 }
 
 void Updater::installOnQuit()

@@ -43,6 +43,8 @@ public:
     std::function<void()> showWindow; // opens the update window, or brings it to the front
     std::function<void()> requestQuit; // asks the application to quit
     std::function<bool(const QString& path)> isWritable; // whether the user can write to a path
+    // Where the user's books are: an update never replaces a folder that holds them or lies in them.
+    std::function<QStringList()> protectedFolders;
     // Starts the install script; false when it could not.
     std::function<bool(
         qint64 pid, const QString& staged, const QString& destination, bool relaunch, const QString& program)>
@@ -57,7 +59,8 @@ public:
     void check(bool userInitiated, std::function<void()> done = {});
     // Downloads, verifies and stages the feed's archive; `done` runs when it has ended.
     void download(const UpdateFeed& feed, std::function<void()> done = {});
-    // Whether the installed application folder can be replaced where it lies.
+    // Whether the installed application folder can be replaced where it lies: a folder the user can
+    // write, holding only what its install put there, apart from the books.
     bool canInstallInPlace() const;
     // Starts the install script when an update is ready; run when the application quits.
     void installOnQuit();

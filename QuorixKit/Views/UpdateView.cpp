@@ -136,7 +136,8 @@ void UpdateView::refresh()
     m_notes->setVisible(phase.kind == Kind::available || phase.kind == Kind::ready);
     m_notes->setText(notes);
     m_moveHint->setVisible(phase.kind == Kind::available && !m_updater->canInstallInPlace());
-    m_moveHint->setText(u"Move "_s + name + u" to a folder you can write to, to get updates automatically."_s);
+    m_moveHint->setText(
+        u"Install "_s + name + u" in a folder of its own that you can write to, to get updates automatically."_s);
     m_progress->setVisible(phase.kind == Kind::downloading);
     m_progress->setValue(int(phase.progress * 1000));
     m_installNote->setVisible(phase.kind == Kind::ready);

@@ -111,12 +111,14 @@ TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)
         const char* what;
         BundleInfo info;
         QStringList buttons;
-        bool moveHint;
+        QString moveHint;
     };
+    const QString hidden = u"(hidden)"_s;
     const Case cases[] = {
-        { "installed, signed", bundle(), { u"Later"_s, u"Download & Install*"_s }, false },
-        { "cannot be replaced", notInstalled, { u"Later"_s, u"Open Download Page*"_s }, true },
-        { "no key", noKey, { u"Later"_s, u"Open Download Page*"_s }, false },
+        { "installed, signed", bundle(), { u"Later"_s, u"Download & Install*"_s }, hidden },
+        { "cannot be replaced", notInstalled, { u"Later"_s, u"Open Download Page*"_s },
+            u"Install Vorra in a folder of its own that you can write to, to get updates automatically."_s },
+        { "no key", noKey, { u"Later"_s, u"Open Download Page*"_s }, hidden },
     };
     for (const Case& test : cases) {
         const auto updater = makeUpdater(test.info);
@@ -126,7 +128,7 @@ TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)
         EXPECT_EQ(text(window, "updateTitle"), u"Vorra 1.1 is available"_s) << test.what;
         EXPECT_EQ(text(window, "updateNotes"), u"You have 1.0."_s) << test.what;
         EXPECT_EQ(buttons(window), test.buttons) << test.what;
-        EXPECT_EQ(text(window, "updateMoveHint") != u"(hidden)"_s, test.moveHint) << test.what;
+        EXPECT_EQ(text(window, "updateMoveHint"), test.moveHint) << test.what;
     }
 }
 
