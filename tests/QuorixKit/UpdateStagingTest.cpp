@@ -141,7 +141,7 @@ TEST_F(UpdateStagingTest, ValidationChecksIdentityVersionAndProgram)
     programIsALink[2] = { "Vorra/Vorra", "resources/version.txt", ZipEntry::Kind::link, 0777 };
     // Installed, a file its manifest does not list would keep the next update from replacing it.
     QList<ZipEntry> unlisted = UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s);
-    unlisted.append({ "Vorra/resources/extra.txt", "not listed" });
+    unlisted.append(ZipEntry { "Vorra/resources/extra.txt", "not listed" });
 
     EXPECT_EQ(validation(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s, u"app.other"_s), u"1.2"_s), mismatch);
     EXPECT_EQ(validation(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2.0"_s), u"1.2"_s), mismatch);
