@@ -1,5 +1,6 @@
 #include "Updater.h"
 
+#include "DesktopEntry.h"
 #include "InstallFolder.h"
 #include "InstallScript.h"
 #include "UpdateError.h"
@@ -384,6 +385,8 @@ void Updater::installOnQuit()
 {
     if (m_phase.kind != Phase::Kind::ready || !m_stagedApp || !canInstallInPlace())
         return;
+    // The update's desktop entries name the program where the machine that made it had it.
+    DesktopEntry::pointAt(*m_stagedApp, QDir(m_bundle.folder).filePath(m_stagedProgram));
     launchInstaller(processID, *m_stagedApp, m_bundle.folder, m_relaunchAfterInstall, m_stagedProgram);
 }
 

@@ -1,4 +1,5 @@
 #include "Updater/InstallFolder.h"
+#include "Updater/DesktopEntry.h"
 #include "support/UpdateFixtures.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,8 @@ TEST(InstallFolder, HoldsOnlyWhatItsManifestLists)
 }
 
 // The install rules of this build, run into a temporary folder: the manifest lists exactly what they
-// put there, and the desktop entry starts the program where it was installed.
+// put there, and the desktop entry starts the program where it was installed, written as an update
+// writes it.
 TEST(InstallFolder, TheInstallListsExactlyWhatItPuts)
 {
     const QDir build(QCoreApplication::applicationDirPath() + u"/.."_s);
@@ -79,15 +81,19 @@ TEST(InstallFolder, TheInstallListsExactlyWhatItPuts)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DESTDIR"_s, destination.path());
     install.setProcessEnvironment(environment);
-    install.start(cmake, { u"--install"_s, build.path(), u"--prefix"_s, u"/opt/Vorra Test"_s });
+    const QString prefix = u"/opt/Vorra 100% $HOME"_s;
+    install.start(cmake, { u"--install"_s, build.path(), u"--prefix"_s, prefix });
     ASSERT_TRUE(install.waitForFinished(60'000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
-    const QString folder = destination.filePath(u"opt/Vorra Test"_s);
+    const QString folder = destination.path() + prefix;
     EXPECT_EQ(UpdateFixtures::readAll(QDir(folder).filePath(u"Manifest.txt"_s)),
         "Info.json\nManifest.txt\nVorra\nshare/applications/app.vorra.Vorra.desktop\n"
         "share/icons/hicolor/scalable/apps/app.vorra.Vorra.svg\nshare/mime/packages/app.vorra.Vorra.xml\n");
     EXPECT_TRUE(InstallFolder::holdsOnlyItsOwnFiles(folder));
-    EXPECT_TRUE(UpdateFixtures::readAll(QDir(folder).filePath(u"share/applications/app.vorra.Vorra.desktop"_s))
-                    .contains("\nExec=\"/opt/Vorra Test/Vorra\" %F\n"));
+    // The install and an update write the program alike.
+    const QString entry = QString::fromUtf8(
+        UpdateFixtures::readAll(QDir(folder).filePath(u"share/applications/app.vorra.Vorra.desktop"_s)));
+    EXPECT_TRUE(entry.contains(u"\nExec=\"/opt/Vorra 100%% \\\\$HOME/Vorra\" %F\n"_s)) << entry.toStdString();
+    EXPECT_EQ(DesktopEntry::withProgram(entry, prefix + u"/Vorra"_s), entry);
 }

@@ -1,3 +1,5 @@
+#include "Updater/DesktopEntry.h"
+#include "Updater/InstallFolder.h"
 #include "Updater/InstallScript.h"
 #include "support/InstallScriptRun.h"
 #include "support/UpdaterHarness.h"
@@ -172,6 +174,12 @@ TEST_F(UpdaterInstall, OnlyAFolderOfItsOwnApartFromTheBooksIsReplaced)
 
 TEST_F(UpdaterInstall, FromTheFeedToTheNewFolder)
 {
+    // The desktop finds the entry through a link into the folder, as the install made it.
+    const QString entry = u"share/applications/app.vorra.Test.desktop"_s;
+    const QString link = m_temporary.filePath(u"data/applications/app.vorra.Test.desktop"_s);
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(QDir(applicationFolder()).filePath(entry), link));
+
     const auto updater = readyUpdater();
     updater->launchInstaller = InstallScript::launch;
     updater->processID = 999'999; // no such process: the script need not wait
@@ -181,4 +189,8 @@ TEST_F(UpdaterInstall, FromTheFeedToTheNewFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(*updater->stagedApp()); }, 5'000));
     EXPECT_EQ(QDir(QFileInfo(applicationFolder()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList { u"Vorra"_s });
+    EXPECT_TRUE(UpdateFixtures::readAll(link).contains(
+        "\nExec=" + DesktopEntry::quotedProgram(applicationFolder() + u"/Vorra"_s).toUtf8() + " %F\n"))
+        << "the entry starts the program where it is installed, not where the update was made";
+    EXPECT_TRUE(InstallFolder::holdsOnlyItsOwnFiles(applicationFolder())) << "and the next update can replace it";
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sodium.h>
@@ -75,6 +76,8 @@ QList<ZipEntry> applicationEntries(const QString& folder, const QString& version
         + "\", \"CFBundleShortVersionString\": \"" + version.toUtf8()
         + "\", \"CFBundleName\": \"Vorra\", \"CFBundleExecutable\": \"Vorra\" }\n";
     const QByteArray program = "#!/bin/sh\necho launched > \"$VORRA_TEST_MARKER\"\n";
+    // Made where the publisher had installed it.
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Vorra\nExec=\"/home/publisher/Vorra/Vorra\" %F\n";
     return withManifest(
         {
             { top + '/', {}, ZipEntry::Kind::folder, 0755 },
@@ -82,6 +85,7 @@ QList<ZipEntry> applicationEntries(const QString& folder, const QString& version
             { top + "/Vorra", program, ZipEntry::Kind::file, 0755 },
             { top + "/resources/", {}, ZipEntry::Kind::folder, 0755 },
             { top + "/resources/version.txt", version.toUtf8() },
+            { top + "/share/applications/app.vorra.Test.desktop", entry },
         },
         folder);
 }
@@ -109,6 +113,7 @@ void writeApplication(const QString& path, const QString& version, const QString
             QDir().mkpath(target);
             continue;
         }
+        QDir().mkpath(QFileInfo(target).path());
         QFile file(target);
         file.open(QIODevice::WriteOnly);
         file.write(entry.data);

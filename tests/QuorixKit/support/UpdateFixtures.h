@@ -35,7 +35,8 @@ QByteArray makeZip(const QList<ZipEntry>& entries);
 
 // The entries of an application folder named `folder`: "Info.json" of `identifier` and `version`,
 // the program "Vorra" (a shell script writing "launched" into the file named by $VORRA_TEST_MARKER),
-// a resource file holding `version` and the manifest listing them.
+// a resource file holding `version`, a desktop entry naming the program in "/home/publisher/Vorra" and
+// the manifest listing them.
 QList<ZipEntry> applicationEntries(
     const QString& folder, const QString& version, const QString& bundleIdentifier = identifier);
 
