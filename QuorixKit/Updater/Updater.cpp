@@ -138,13 +138,20 @@ void Updater::check(bool userInitiated, std::function<void()> done)
         if (done)
             done();
     };
-    if (!m_feedURL || m_phase.kind == Phase::Kind::downloading)
+    if (!m_feedURL) {
+        // The window says that this build does not check for updates.
+        if (userInitiated)
+            show();
+        return end();
+    }
+    if (m_phase.kind == Phase::Kind::downloading)
         return end();
     if (m_phase.kind == Phase::Kind::ready) {
         if (userInitiated)
             show();
         return end();
     }
+    const Phase before = m_phase;
     setPhase(Phase::checking());
     if (userInitiated)
         show();
@@ -168,21 +175,27 @@ void Updater::check(bool userInitiated, std::function<void()> done)
         if (!take())
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, take, body, userInitiated, done = std::move(done)] {
-        reply->deleteLater();
-        const bool ok = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && take();
-        feedArrived(ok ? *body : QByteArray(), ok, userInitiated, done);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, take, body, userInitiated, before, done = std::move(done)] {
+            reply->deleteLater();
+            const bool ok = reply->error() == QNetworkReply::NoError
+                && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && take();
+            feedArrived(ok ? *body : QByteArray(), ok, userInitiated, before, done);
+        });
 }
 
-void Updater::feedArrived(const QByteArray& body, bool ok, bool userInitiated, const std::function<void()>& done)
+void Updater::feedArrived(
+    const QByteArray& body, bool ok, bool userInitiated, const Phase& before, const std::function<void()>& done)
 {
     const std::optional<UpdateFeed> feed = ok ? UpdateFeed::decode(body) : std::nullopt;
     if (!feed) {
-        setPhase(userInitiated
-                ? Phase::failed(u"Couldn’t check for updates. Check your internet connection and try again."_s)
-                : Phase::idle());
+        if (userInitiated) {
+            setPhase(Phase::failed(u"Couldn’t check for updates. Check your internet connection and try again."_s));
+        } else if (m_phase.kind == Phase::Kind::checking) {
+            // Silently: what the phase told before the check (what an open window shows) stands,
+            // unless another check has decided since.
+            setPhase(before.kind == Phase::Kind::checking ? Phase::idle() : before);
+        }
         if (done)
             done();
         return;

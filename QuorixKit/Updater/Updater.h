@@ -55,7 +55,9 @@ public:
 
     // Arms the automatic checks and the install when the application quits; nothing without a feed.
     void start();
-    // Checks the feed; `done` runs when the check has ended, with any download it started.
+    // Checks the feed; `done` runs when the check has ended, with any download it started. A failed
+    // automatic check leaves the phase as it found it; without a feed a user-initiated check only
+    // shows the window, which says so.
     void check(bool userInitiated, std::function<void()> done = {});
     // Downloads, verifies and stages the feed's archive; `done` runs when it has ended.
     void download(const UpdateFeed& feed, std::function<void()> done = {});
@@ -88,7 +90,8 @@ signals:
 private:
     void setPhase(Phase phase);
     void show();
-    void feedArrived(const QByteArray& body, bool ok, bool userInitiated, const std::function<void()>& done);
+    void feedArrived(
+        const QByteArray& body, bool ok, bool userInitiated, const Phase& before, const std::function<void()>& done);
     bool shouldAnnounce(const UpdateFeed& feed);
     void fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
         std::function<void(const QByteArray&)> delivered, std::function<void(const QString&)> failed);

@@ -93,9 +93,25 @@ TEST_F(UpdateViewTest, FollowsACheckFromStartToResult)
     EXPECT_EQ(text(window, "updateTitle"), u"Update problem"_s);
     EXPECT_EQ(
         text(window, "updateText"), u"Couldn’t check for updates. Check your internet connection and try again."_s);
+    check(*updater, false);
+    EXPECT_EQ(text(window, "updateTitle"), u"Update problem"_s) << "a failed automatic check leaves what it found";
+    EXPECT_EQ(buttons(window), QStringList { u"OK*"_s });
     QTest::mouseClick(button(window, "okButton"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(updater->phase().kind, Kind::failed) << "closing the window changes nothing";
+}
+
+TEST_F(UpdateViewTest, ABuildWithoutAFeedSaysSo)
+{
+    BundleInfo noFeed = bundle();
+    noFeed.feedURL.reset();
+    const auto updater = makeUpdater(noFeed);
+    check(*updater, true);
+    QWidget* window = show(*updater);
+    EXPECT_EQ(text(window, "updateTitle"), u"Updates are off"_s);
+    EXPECT_EQ(text(window, "updateText"), u"This build of Vorra doesn’t check for updates."_s);
+    EXPECT_FALSE(window->findChild<QWidget*>(u"updateSpinner"_s)->isVisible());
+    EXPECT_EQ(buttons(window), QStringList { u"OK*"_s });
 }
 
 TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)

@@ -58,8 +58,10 @@ TEST_F(UpdaterCheck, WithoutAFeedNothingIsArmedOrAsked)
     const auto updater = makeUpdater(noFeed);
     updater->start();
     EXPECT_TRUE(updater->findChildren<QTimer*>().isEmpty());
-    check(*updater, true);
+    check(*updater, false);
     EXPECT_EQ(m_windowsShown, 0);
+    check(*updater, true);
+    EXPECT_EQ(m_windowsShown, 1) << "the user is told that this build does not check";
     EXPECT_EQ(updater->phase(), Updater::Phase::idle());
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
@@ -191,13 +193,21 @@ TEST_F(UpdaterCheck, FailedChecksTellOnlyTheUser)
     m_server.setRoute(u"/feed.json"_s, { 200, "<html>not a feed</html>" });
     check(*updater, true);
     EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText));
+    // An automatic check fails silently: what the phase told before stands, the user's failure too.
+    m_server.setRoute(u"/feed.json"_s, { 500, {} });
+    check(*updater, false);
+    EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText));
     serveFeed(newerFeed());
     check(*updater, false);
     EXPECT_EQ(updater->phase().kind, Kind::available);
     m_server.setRoute(u"/feed.json"_s, { 500, {} });
     check(*updater, false);
-    EXPECT_EQ(updater->phase(), Updater::Phase::idle()) << "an automatic check fails silently";
+    EXPECT_EQ(updater->phase(), Updater::Phase::available(newerFeed()));
+    EXPECT_EQ(m_windowsShown, 6) << "only the user's checks and the announcement opened the window";
     EXPECT_GE(*updater->lastChecked(), *lastChecked);
+    const auto fresh = makeUpdater();
+    check(*fresh, false);
+    EXPECT_EQ(fresh->phase(), Updater::Phase::idle());
 
     BundleInfo unreachable = bundle();
     unreachable.feedURL = u"http://127.0.0.1:1/feed.json"_s;
