@@ -51,6 +51,8 @@ VideoWriter::VideoWriter(const QString& path, QSize size, int fps, qint64 bitRat
     m_codec->height = size.height();
     m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
     m_codec->time_base = timeBase;
+    // The encoder shares its bits out by the frame rate, not by the clock of the presentation times.
+    m_codec->framerate = { std::max(1, fps), 1 };
     m_codec->gop_size = std::max(1, fps);
     m_codec->max_b_frames = 0;
     m_codec->bit_rate = bitRate;

@@ -1,5 +1,6 @@
 #include "UpdateStaging.h"
 
+#include "InstallFolder.h"
 #include "Quorix/BundleInfo.h"
 #include "UpdateArchive.h"
 #include "UpdateError.h"
@@ -93,6 +94,10 @@ QString validate(const QString& staged, const QString& identifier, const QString
         throw UpdateError(damagedText);
     const QString realFolder = QFileInfo(staged).canonicalFilePath();
     if (!QFileInfo(path).canonicalFilePath().startsWith(realFolder + u'/'))
+        throw UpdateError(damagedText);
+    // Installed, the folder must hold only what its manifest lists, or the next update could not
+    // replace it.
+    if (!InstallFolder::holdsOnlyItsOwnFiles(staged))
         throw UpdateError(damagedText);
     return clean;
 }

@@ -20,8 +20,9 @@ bool isStageableVersion(const QString& version);
 // Throws `UpdateError`; a failed staging leaves nothing behind. Runs on any thread.
 QString stage(const QByteArray& zip, const QString& version, const QString& stagingRoot);
 
-// Checks that the staged application is this one (`identifier`) in `expectedVersion` and that its
-// program is there; gives the program's path inside the application folder. Throws `UpdateError`.
+// Checks that the staged application is this one (`identifier`) in `expectedVersion`, that its
+// program is there and that the folder holds only what its manifest lists; gives the program's path
+// inside the application folder. Throws `UpdateError`.
 QString validate(const QString& staged, const QString& identifier, const QString& expectedVersion);
 
 } // namespace UpdateStaging

@@ -1,5 +1,7 @@
 #include "Updater.h"
 
+#include "DesktopEntry.h"
+#include "InstallFolder.h"
 #include "InstallScript.h"
 #include "UpdateError.h"
 #include "UpdateStaging.h"
@@ -136,13 +138,20 @@ void Updater::check(bool userInitiated, std::function<void()> done)
         if (done)
             done();
     };
-    if (!m_feedURL || m_phase.kind == Phase::Kind::downloading)
+    if (!m_feedURL) {
+        // The window says that this build does not check for updates.
+        if (userInitiated)
+            show();
+        return end();
+    }
+    if (m_phase.kind == Phase::Kind::downloading)
         return end();
     if (m_phase.kind == Phase::Kind::ready) {
         if (userInitiated)
             show();
         return end();
     }
+    const Phase before = m_phase;
     setPhase(Phase::checking());
     if (userInitiated)
         show();
@@ -152,21 +161,41 @@ void Updater::check(bool userInitiated, std::function<void()> done)
     request.setTransferTimeout(feedTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString(m_appName + u'/' + m_currentVersion));
     QNetworkReply* reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, userInitiated, done = std::move(done)] {
-        reply->deleteLater();
-        const bool ok = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        feedArrived(ok ? reply->readAll() : QByteArray(), ok, userInitiated, done);
+    // The feed is small and not signed: reading stops past `largestFeed`, and the check has failed.
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        body->append(reply->read(largestFeed + 1 - body->size()));
+        return body->size() <= largestFeed;
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > largestFeed)
+            reply->abort();
     });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, take] {
+        if (!take())
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, take, body, userInitiated, before, done = std::move(done)] {
+            reply->deleteLater();
+            const bool ok = reply->error() == QNetworkReply::NoError
+                && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && take();
+            feedArrived(ok ? *body : QByteArray(), ok, userInitiated, before, done);
+        });
 }
 
-void Updater::feedArrived(const QByteArray& body, bool ok, bool userInitiated, const std::function<void()>& done)
+void Updater::feedArrived(
+    const QByteArray& body, bool ok, bool userInitiated, const Phase& before, const std::function<void()>& done)
 {
     const std::optional<UpdateFeed> feed = ok ? UpdateFeed::decode(body) : std::nullopt;
     if (!feed) {
-        setPhase(userInitiated
-                ? Phase::failed(u"Couldn’t check for updates. Check your internet connection and try again."_s)
-                : Phase::idle());
+        if (userInitiated) {
+            setPhase(Phase::failed(u"Couldn’t check for updates. Check your internet connection and try again."_s));
+        } else if (m_phase.kind == Phase::Kind::checking) {
+            // Silently: what the phase told before the check (what an open window shows) stands,
+            // unless another check has decided since.
+            setPhase(before.kind == Phase::Kind::checking ? Phase::idle() : before);
+        }
         if (done)
             done();
         return;
@@ -354,13 +383,23 @@ bool Updater::canInstallInPlace() const
         = { u"/"_s, u"/usr"_s, u"/usr/local"_s, u"/opt"_s, u"/bin"_s, u"/usr/bin"_s, u"/usr/local/bin"_s, u"/home"_s };
     if (shared.contains(clean) || clean == QDir::cleanPath(QDir::homePath()))
         return false;
-    return isWritable(QFileInfo(clean).path()) && isWritable(clean);
+    if (!isWritable(QFileInfo(clean).path()) || !isWritable(clean))
+        return false;
+    if (protectedFolders) {
+        for (const QString& books : protectedFolders()) {
+            if (InstallFolder::overlaps(clean, books))
+                return false;
+        }
+    }
+    return InstallFolder::holdsOnlyItsOwnFiles(clean);
 }
 
 void Updater::installOnQuit()
 {
     if (m_phase.kind != Phase::Kind::ready || !m_stagedApp || !canInstallInPlace())
         return;
+    // The update's desktop entries name the program where the machine that made it had it.
+    DesktopEntry::pointAt(*m_stagedApp, QDir(m_bundle.folder).filePath(m_stagedProgram));
     launchInstaller(processID, *m_stagedApp, m_bundle.folder, m_relaunchAfterInstall, m_stagedProgram);
 }
 

@@ -32,6 +32,7 @@ public:
     static constexpr int checkIntervalMs = 21'600'000; // six hours
     static constexpr int feedTimeoutMs = 20'000;
     static constexpr qint64 largestDownload = qint64(1) << 30;
+    static constexpr qint64 largestFeed = qint64(1) << 20;
 
     // Reads the user defaults from `settings` (the application's own when none is given). Starts
     // nothing and touches no network.
@@ -42,6 +43,8 @@ public:
     std::function<void()> showWindow; // opens the update window, or brings it to the front
     std::function<void()> requestQuit; // asks the application to quit
     std::function<bool(const QString& path)> isWritable; // whether the user can write to a path
+    // Where the user's books are: an update never replaces a folder that holds them or lies in them.
+    std::function<QStringList()> protectedFolders;
     // Starts the install script; false when it could not.
     std::function<bool(
         qint64 pid, const QString& staged, const QString& destination, bool relaunch, const QString& program)>
@@ -52,11 +55,14 @@ public:
 
     // Arms the automatic checks and the install when the application quits; nothing without a feed.
     void start();
-    // Checks the feed; `done` runs when the check has ended, with any download it started.
+    // Checks the feed; `done` runs when the check has ended, with any download it started. A failed
+    // automatic check leaves the phase as it found it; without a feed a user-initiated check only
+    // shows the window, which says so.
     void check(bool userInitiated, std::function<void()> done = {});
     // Downloads, verifies and stages the feed's archive; `done` runs when it has ended.
     void download(const UpdateFeed& feed, std::function<void()> done = {});
-    // Whether the installed application folder can be replaced where it lies.
+    // Whether the installed application folder can be replaced where it lies: a folder the user can
+    // write, holding only what its install put there, apart from the books.
     bool canInstallInPlace() const;
     // Starts the install script when an update is ready; run when the application quits.
     void installOnQuit();
@@ -84,7 +90,8 @@ signals:
 private:
     void setPhase(Phase phase);
     void show();
-    void feedArrived(const QByteArray& body, bool ok, bool userInitiated, const std::function<void()>& done);
+    void feedArrived(
+        const QByteArray& body, bool ok, bool userInitiated, const Phase& before, const std::function<void()>& done);
     bool shouldAnnounce(const UpdateFeed& feed);
     void fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
         std::function<void(const QByteArray&)> delivered, std::function<void(const QString&)> failed);

@@ -9,7 +9,7 @@
 // Where an update stands, with what each stage carries.
 struct UpdaterPhase {
     enum class Kind {
-        idle, // nothing to report; also after an automatic check that failed
+        idle, // nothing to report
         checking, // waiting for the feed
         upToDate, // no newer version for this system
         available, // feed: a newer version, not being downloaded

@@ -105,5 +105,7 @@ void UpdateSettingsView::refresh()
         const QSignalBlocker blocker(m_automatic);
         m_automatic->setChecked(m_updater->automaticallyDownloads());
     }
-    m_status->setText(UpdateTexts::status(m_updater->phase(), m_updater->lastChecked(), QDateTime::currentDateTime()));
+    m_status->setText(m_updater->feedURL()
+            ? UpdateTexts::status(m_updater->phase(), m_updater->lastChecked(), QDateTime::currentDateTime())
+            : UpdateTexts::noFeed(m_updater->appName()));
 }

@@ -49,6 +49,11 @@ QString relativeTime(const QDateTime& then, const QDateTime& now)
     return count(seconds / (365 * day), u"year"_s);
 }
 
+QString noFeed(const QString& appName)
+{
+    return u"This build of "_s + appName + u" doesn’t check for updates."_s;
+}
+
 QString status(const UpdaterPhase& phase, const std::optional<QDateTime>& lastChecked, const QDateTime& now)
 {
     using Kind = UpdaterPhase::Kind;

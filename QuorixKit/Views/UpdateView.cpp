@@ -104,6 +104,8 @@ void UpdateView::refresh()
     const QString notes
         = phase.feed && phase.feed->notes ? *phase.feed->notes : u"You have "_s + m_updater->currentVersion() + u'.';
 
+    // A build without a feed never checks; the window says so instead of showing a check.
+    const bool noFeed = !m_updater->feedURL();
     QString title;
     switch (phase.kind) {
     case Kind::idle:
@@ -126,17 +128,18 @@ void UpdateView::refresh()
         title = u"Update problem"_s;
         break;
     }
-    m_title->setText(title);
+    m_title->setText(noFeed ? u"Updates are off"_s : title);
 
-    m_spinner->setVisible(phase.kind == Kind::idle || phase.kind == Kind::checking);
-    m_text->setVisible(phase.kind == Kind::upToDate || phase.kind == Kind::failed);
-    m_text->setText(phase.kind == Kind::failed
-            ? phase.message
-            : name + u' ' + m_updater->currentVersion() + u" is the newest version."_s);
+    m_spinner->setVisible(!noFeed && (phase.kind == Kind::idle || phase.kind == Kind::checking));
+    m_text->setVisible(noFeed || phase.kind == Kind::upToDate || phase.kind == Kind::failed);
+    m_text->setText(noFeed               ? UpdateTexts::noFeed(name)
+            : phase.kind == Kind::failed ? phase.message
+                                         : name + u' ' + m_updater->currentVersion() + u" is the newest version."_s);
     m_notes->setVisible(phase.kind == Kind::available || phase.kind == Kind::ready);
     m_notes->setText(notes);
     m_moveHint->setVisible(phase.kind == Kind::available && !m_updater->canInstallInPlace());
-    m_moveHint->setText(u"Move "_s + name + u" to a folder you can write to, to get updates automatically."_s);
+    m_moveHint->setText(
+        u"Install "_s + name + u" in a folder of its own that you can write to, to get updates automatically."_s);
     m_progress->setVisible(phase.kind == Kind::downloading);
     m_progress->setValue(int(phase.progress * 1000));
     m_installNote->setVisible(phase.kind == Kind::ready);

@@ -20,6 +20,16 @@ bool isDisposable(const QString& folder)
     return marker.isFile() && !marker.isSymLink();
 }
 
+QString whyKept(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink())
+        return QStringLiteral("is a link");
+    if (!info.isDir())
+        return QStringLiteral("is a file, not a folder");
+    return QStringLiteral("holds files but no ") + kMarker.toString();
+}
+
 bool prepare(const QString& folder)
 {
     if (!isDisposable(folder))

@@ -83,10 +83,8 @@ void run()
     const QString scratch
         = QDir::cleanPath(QDir::current().absoluteFilePath(qEnvironmentVariable("VORRA_SELFTEST_DIR")));
     if (!ScratchFolder::prepare(scratch)) {
-        check(u"scratch folder is the self-test's own"_s, false, [&] {
-            return scratch + u" holds files but no "_s + ScratchFolder::kMarker.toString()
-                + u"; it was left untouched"_s;
-        });
+        check(u"scratch folder is the self-test's own"_s, false,
+            [&] { return scratch + u' ' + ScratchFolder::whyKept(scratch) + u"; it was left untouched"_s; });
         const QString summary = summaryLine(g_lines, g_failures);
         printLine(summary);
         std::_Exit(1);

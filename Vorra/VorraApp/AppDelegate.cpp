@@ -27,6 +27,10 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
         Quorix::start(colours);
         // "Restart Now" quits the way the user's quit does, so the books are saved first.
         Quorix::updater()->requestQuit = [this] { requestQuit(); };
+        // An update never replaces a folder that holds the books or lies in them.
+        Quorix::updater()->protectedFolders = [&model = m_model] {
+            return QStringList { model.store().folder(), AppModel::libraryFolder() };
+        };
     };
     installHooks = installDesktopHooks;
     runSnapshot = Snapshotter::run;

@@ -1,4 +1,5 @@
 #include "Updater/InstallScript.h"
+#include "support/InstallScriptRun.h"
 #include "support/UpdateFixtures.h"
 
 #include <QDir>
@@ -31,29 +32,11 @@ protected:
         UpdateFixtures::writeApplication(m_staged, u"2.0"_s);
     }
 
-    // Runs the script to its end, as the application would start it, for a process that has ended.
+    // Runs the script to its end, as the application would start it.
     void runScript(bool relaunch, qint64 pid = 0, const QString& staged = QString())
     {
-        const QString script = InstallScript::writeTemporary();
-        ASSERT_FALSE(script.isEmpty());
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"VORRA_TEST_MARKER"_s, m_marker);
-        process.setProcessEnvironment(environment);
-        process.start(u"/bin/sh"_s,
-            InstallScript::arguments(script, pid > 0 ? pid : deadProcess(), staged.isEmpty() ? m_staged : staged,
-                m_installed, relaunch, u"Vorra"_s));
-        ASSERT_TRUE(QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10'000));
-        EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_FALSE(QFileInfo::exists(script)) << "the script removes itself";
-    }
-
-    static qint64 deadProcess()
-    {
-        QProcess process;
-        process.start(u"/bin/true"_s);
-        process.waitForFinished();
-        return process.processId() > 0 ? process.processId() : 999'999;
+        EXPECT_TRUE(UpdateFixtures::runInstallScript(
+            staged.isEmpty() ? m_staged : staged, m_installed, relaunch, m_marker, pid));
     }
 
     QByteArray installedVersion() const { return UpdateFixtures::readAll(m_installed + u"/resources/version.txt"_s); }

@@ -46,6 +46,17 @@ TEST(Kit, CheckForUpdatesCommand)
     EXPECT_TRUE(action->shortcut().isEmpty());
     EXPECT_TRUE(action->isEnabled());
     EXPECT_EQ(action->parent(), &owner);
+
+    // The tests' build has no update feed: the command says so in the update window.
+    if (Quorix::updater()->feedURL())
+        GTEST_SKIP() << "built with an update feed";
+    action->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return WindowHost::window(u"update"_s) && WindowHost::window(u"update"_s)->isVisible(); }, 2000));
+    const auto* title = WindowHost::window(u"update"_s)->findChild<QLabel*>(u"updateTitle"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), u"Updates are off"_s);
+    WindowHost::close(u"update"_s);
 }
 
 TEST(WindowHost, OneWindowPerIdentifier)

@@ -27,10 +27,11 @@ TEST_F(UpdateDownload, FetchesVerifiesAndStagesWithProgress)
 {
     // An archive of exactly a million bytes: its data file is stored as it is, sized to fill it.
     QList<UpdateFixtures::ZipEntry> entries = UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.1"_s);
-    entries.append(
+    entries.prepend(
         UpdateFixtures::ZipEntry { "Vorra/resources/data.bin", {}, UpdateFixtures::ZipEntry::Kind::file, 0644, true });
+    entries = UpdateFixtures::withManifest(entries);
     const qsizetype overhead = UpdateFixtures::makeZip(entries).size();
-    entries.last().data = QByteArray(1'000'000 - overhead, 'v');
+    entries.first().data = QByteArray(1'000'000 - overhead, 'v');
     const QByteArray archive = UpdateFixtures::makeZip(entries);
     ASSERT_EQ(archive.size(), 1'000'000);
     const UpdateFeed feed
@@ -43,7 +44,7 @@ TEST_F(UpdateDownload, FetchesVerifiesAndStagesWithProgress)
     EXPECT_EQ(m_progress, (QList<double> { 0, 0.262145, 0.52429, 0.786435, 1.0 }));
     ASSERT_TRUE(updater->stagedApp());
     EXPECT_EQ(*updater->stagedApp(), QDir(stagingRoot()).filePath(u"1.1/Vorra"_s));
-    EXPECT_EQ(UpdateFixtures::readAll(*updater->stagedApp() + u"/resources/data.bin"_s), entries.last().data);
+    EXPECT_EQ(UpdateFixtures::readAll(*updater->stagedApp() + u"/resources/data.bin"_s), entries.first().data);
     EXPECT_EQ(m_windowsShown, 1) << "a newly staged version is announced";
 }
 

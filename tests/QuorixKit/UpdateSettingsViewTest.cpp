@@ -97,3 +97,15 @@ TEST_F(UpdateSettingsViewTest, CheckNowRunsAUserCheck)
     EXPECT_EQ(m_windowsShown, 1) << "the update window shows the check";
     EXPECT_EQ(view.findChild<QLabel*>(u"updateStatus"_s)->text(), u"You’re up to date."_s);
 }
+
+TEST_F(UpdateSettingsViewTest, ABuildWithoutAFeedSaysSo)
+{
+    BundleInfo noFeed = bundle();
+    noFeed.feedURL.reset();
+    const auto updater = makeUpdater(noFeed);
+    UpdateSettingsView view(updater.get());
+    view.show();
+    EXPECT_EQ(view.findChild<QLabel*>(u"updateStatus"_s)->text(), u"This build of Vorra doesn’t check for updates."_s);
+    QTest::mouseClick(view.findChild<QPushButton*>(u"checkNowButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_windowsShown == 1; }, 1000)) << "Check Now opens the window";
+}

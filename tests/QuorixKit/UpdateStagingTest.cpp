@@ -47,7 +47,8 @@ TEST_F(UpdateStagingTest, UnpacksTheApplicationIntoItsVersionFolder)
     entries.append(ZipEntry { "Vorra/lib/libvorra.so", "libvorra.so.1", ZipEntry::Kind::link, 0777 });
     entries.append(ZipEntry { "Vorra/tool", "#!/bin/sh\n", ZipEntry::Kind::file, 04755 });
     entries.prepend(ZipEntry { "AAA-notes.txt", "read me" });
-    const QString staged = UpdateStaging::stage(UpdateFixtures::makeZip(entries), u"1.2"_s, m_root);
+    const QString staged
+        = UpdateStaging::stage(UpdateFixtures::makeZip(UpdateFixtures::withManifest(entries)), u"1.2"_s, m_root);
 
     EXPECT_EQ(staged, QDir(m_root).filePath(u"1.2/Vorra"_s));
     EXPECT_EQ(UpdateFixtures::readAll(staged + u"/resources/version.txt"_s), "1.2");
@@ -138,11 +139,15 @@ TEST_F(UpdateStagingTest, ValidationChecksIdentityVersionAndProgram)
     noProgram.removeAt(2);
     QList<ZipEntry> programIsALink = UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s);
     programIsALink[2] = { "Vorra/Vorra", "resources/version.txt", ZipEntry::Kind::link, 0777 };
+    // Installed, a file its manifest does not list would keep the next update from replacing it.
+    QList<ZipEntry> unlisted = UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s);
+    unlisted.append(ZipEntry { "Vorra/resources/extra.txt", "not listed" });
 
     EXPECT_EQ(validation(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s, u"app.other"_s), u"1.2"_s), mismatch);
     EXPECT_EQ(validation(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2.0"_s), u"1.2"_s), mismatch);
     EXPECT_EQ(validation(notExecutable, u"1.2"_s), damaged);
     EXPECT_EQ(validation(noProgram, u"1.2"_s), damaged);
     EXPECT_EQ(validation(programIsALink, u"1.2"_s), damaged);
+    EXPECT_EQ(validation(unlisted, u"1.2"_s), damaged);
     EXPECT_EQ(validation(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s), u"1.2"_s), QString());
 }

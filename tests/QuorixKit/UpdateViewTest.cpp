@@ -93,9 +93,25 @@ TEST_F(UpdateViewTest, FollowsACheckFromStartToResult)
     EXPECT_EQ(text(window, "updateTitle"), u"Update problem"_s);
     EXPECT_EQ(
         text(window, "updateText"), u"Couldn’t check for updates. Check your internet connection and try again."_s);
+    check(*updater, false);
+    EXPECT_EQ(text(window, "updateTitle"), u"Update problem"_s) << "a failed automatic check leaves what it found";
+    EXPECT_EQ(buttons(window), QStringList { u"OK*"_s });
     QTest::mouseClick(button(window, "okButton"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(updater->phase().kind, Kind::failed) << "closing the window changes nothing";
+}
+
+TEST_F(UpdateViewTest, ABuildWithoutAFeedSaysSo)
+{
+    BundleInfo noFeed = bundle();
+    noFeed.feedURL.reset();
+    const auto updater = makeUpdater(noFeed);
+    check(*updater, true);
+    QWidget* window = show(*updater);
+    EXPECT_EQ(text(window, "updateTitle"), u"Updates are off"_s);
+    EXPECT_EQ(text(window, "updateText"), u"This build of Vorra doesn’t check for updates."_s);
+    EXPECT_FALSE(window->findChild<QWidget*>(u"updateSpinner"_s)->isVisible());
+    EXPECT_EQ(buttons(window), QStringList { u"OK*"_s });
 }
 
 TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)
@@ -111,12 +127,14 @@ TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)
         const char* what;
         BundleInfo info;
         QStringList buttons;
-        bool moveHint;
+        QString moveHint;
     };
+    const QString hidden = u"(hidden)"_s;
     const Case cases[] = {
-        { "installed, signed", bundle(), { u"Later"_s, u"Download & Install*"_s }, false },
-        { "cannot be replaced", notInstalled, { u"Later"_s, u"Open Download Page*"_s }, true },
-        { "no key", noKey, { u"Later"_s, u"Open Download Page*"_s }, false },
+        { "installed, signed", bundle(), { u"Later"_s, u"Download & Install*"_s }, hidden },
+        { "cannot be replaced", notInstalled, { u"Later"_s, u"Open Download Page*"_s },
+            u"Install Vorra in a folder of its own that you can write to, to get updates automatically."_s },
+        { "no key", noKey, { u"Later"_s, u"Open Download Page*"_s }, hidden },
     };
     for (const Case& test : cases) {
         const auto updater = makeUpdater(test.info);
@@ -126,7 +144,7 @@ TEST_F(UpdateViewTest, OffersAnUpdateByWhatCanBeDone)
         EXPECT_EQ(text(window, "updateTitle"), u"Vorra 1.1 is available"_s) << test.what;
         EXPECT_EQ(text(window, "updateNotes"), u"You have 1.0."_s) << test.what;
         EXPECT_EQ(buttons(window), test.buttons) << test.what;
-        EXPECT_EQ(text(window, "updateMoveHint") != u"(hidden)"_s, test.moveHint) << test.what;
+        EXPECT_EQ(text(window, "updateMoveHint"), test.moveHint) << test.what;
     }
 }
 

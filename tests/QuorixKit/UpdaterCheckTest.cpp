@@ -1,6 +1,7 @@
 #include "support/UpdaterHarness.h"
 
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,8 +58,10 @@ TEST_F(UpdaterCheck, WithoutAFeedNothingIsArmedOrAsked)
     const auto updater = makeUpdater(noFeed);
     updater->start();
     EXPECT_TRUE(updater->findChildren<QTimer*>().isEmpty());
-    check(*updater, true);
+    check(*updater, false);
     EXPECT_EQ(m_windowsShown, 0);
+    check(*updater, true);
+    EXPECT_EQ(m_windowsShown, 1) << "the user is told that this build does not check";
     EXPECT_EQ(updater->phase(), Updater::Phase::idle());
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
@@ -190,13 +193,21 @@ TEST_F(UpdaterCheck, FailedChecksTellOnlyTheUser)
     m_server.setRoute(u"/feed.json"_s, { 200, "<html>not a feed</html>" });
     check(*updater, true);
     EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText));
+    // An automatic check fails silently: what the phase told before stands, the user's failure too.
+    m_server.setRoute(u"/feed.json"_s, { 500, {} });
+    check(*updater, false);
+    EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText));
     serveFeed(newerFeed());
     check(*updater, false);
     EXPECT_EQ(updater->phase().kind, Kind::available);
     m_server.setRoute(u"/feed.json"_s, { 500, {} });
     check(*updater, false);
-    EXPECT_EQ(updater->phase(), Updater::Phase::idle()) << "an automatic check fails silently";
+    EXPECT_EQ(updater->phase(), Updater::Phase::available(newerFeed()));
+    EXPECT_EQ(m_windowsShown, 6) << "only the user's checks and the announcement opened the window";
     EXPECT_GE(*updater->lastChecked(), *lastChecked);
+    const auto fresh = makeUpdater();
+    check(*fresh, false);
+    EXPECT_EQ(fresh->phase(), Updater::Phase::idle());
 
     BundleInfo unreachable = bundle();
     unreachable.feedURL = u"http://127.0.0.1:1/feed.json"_s;
@@ -204,6 +215,34 @@ TEST_F(UpdaterCheck, FailedChecksTellOnlyTheUser)
     check(*offline, true);
     EXPECT_EQ(offline->phase(), Updater::Phase::failed(failedText));
     EXPECT_FALSE(offline->lastChecked());
+}
+
+TEST_F(UpdaterCheck, AFeedPastOneMebibyteIsAFailedCheck)
+{
+    // A good feed padded with spaces stays valid JSON: only the size can refuse it.
+    const QByteArray padded = UpdaterHarness::feedJSON(newerFeed()) + QByteArray(8 << 20, ' ');
+    struct Case {
+        const char* what;
+        LoopbackServer::Route route;
+    };
+    const Case cases[] = {
+        { "eight megabytes, announced", { 200, padded } },
+        { "eight megabytes, not announced", { 200, padded, false } },
+        { "endless", { .body = QByteArray(64 << 10, ' '), .pieceSize = 64 << 10, .pieceDelayMs = 1, .endless = true } },
+    };
+    for (const Case& test : cases) {
+        m_server.setRoute(u"/feed.json"_s, test.route);
+        const qint64 sentBefore = m_server.sent(u"/feed.json"_s);
+        const auto updater = makeUpdater();
+        updater->setAutomaticallyDownloads(false);
+        check(*updater, true);
+        EXPECT_EQ(updater->phase(), Updater::Phase::failed(failedText)) << test.what;
+        EXPECT_FALSE(updater->lastChecked()) << test.what;
+        if (test.route.endless) {
+            QTest::qWait(100);
+            EXPECT_LT(m_server.sent(u"/feed.json"_s) - sentBefore, 8 << 20) << "the reading stopped";
+        }
+    }
 }
 
 TEST_F(UpdaterCheck, AStagedUpdateIsNotCheckedAgain)

@@ -1,7 +1,11 @@
+#include "Updater/DesktopEntry.h"
+#include "Updater/InstallFolder.h"
 #include "Updater/InstallScript.h"
+#include "support/InstallScriptRun.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -95,8 +99,87 @@ TEST_F(UpdaterInstall, OnlyAnInstalledFolderTheUserCanWriteIsReplaced)
     EXPECT_TRUE(QFileInfo::exists(*updater->stagedApp()));
 }
 
+TEST_F(UpdaterInstall, OnlyAFolderOfItsOwnApartFromTheBooksIsReplaced)
+{
+    // Each folder holds Vorra 1.0 as its install left it, and what else the case puts there. The
+    // updater replaces only a folder of its own away from the books; the install script, which does
+    // not know where the books are, swaps only a folder holding nothing but its manifest's files.
+    struct Case {
+        const char* what;
+        QString folder;
+        QStringList others; // files that are not Vorra's, inside the folder
+        QStringList books; // where the books are
+        bool replaceable;
+        bool swappedByScript;
+        QString link = {}; // a link to the folder, made before the case
+        bool unlisted = false; // no manifest: installed before installs listed their files
+    };
+    const Case cases[] = {
+        { "a per-user prefix like ~/.local", u"home/.local"_s,
+            { u"bin/other-tool"_s, u"share/Vorra/Library/vorra.json"_s,
+                u"share/Vorra/Library/Backups/2025-06-14.json"_s },
+            { u"home/.local/share/Vorra/Library"_s }, false, false },
+        { "a prefix holding another program's files", u"opt/tools"_s,
+            { u"lib/libother.so"_s, u"share/applications/other.desktop"_s }, {}, false, false },
+        { "a folder holding the books", u"Books"_s, { u"Library/vorra.json"_s, u"Library/Receipts/2025-06/cafe.pdf"_s },
+            { u"Books/Library"_s }, false, false },
+        { "an install made before installs listed their files", u"Applications/Old"_s, {}, {}, false, false, {}, true },
+        { "a folder of its own inside the books", u"Library/Programs/Vorra"_s, {}, { u"Library"_s }, false, true },
+        { "a folder of its own around books not made yet", u"Applications/Around"_s, {},
+            { u"Applications/Around/Library"_s }, false, true },
+        { "a folder of its own, the books named through a link to it", u"Applications/Linked"_s, {},
+            { u"via/Library"_s }, false, true, u"via"_s },
+        { "a clean folder of its own", u"Applications/Vorra"_s, {}, { u"home/.local/share/Vorra/Library"_s }, true,
+            true },
+    };
+    const QDir temporary(m_temporary.path());
+    for (const Case& test : cases) {
+        const QString folder = temporary.filePath(test.folder);
+        UpdateFixtures::writeApplication(folder, u"1.0"_s);
+        if (test.unlisted)
+            QFile::remove(QDir(folder).filePath(u"Manifest.txt"_s));
+        for (const QString& other : test.others) {
+            QDir().mkpath(QFileInfo(QDir(folder).filePath(other)).path());
+            QFile file(QDir(folder).filePath(other));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not Vorra's");
+        }
+        if (!test.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(folder, temporary.filePath(test.link)));
+        }
+
+        BundleInfo info = bundle();
+        info.folder = folder;
+        const auto updater = makeUpdater(info);
+        updater->protectedFolders = [&] {
+            QStringList books;
+            for (const QString& path : test.books)
+                books.append(temporary.filePath(path));
+            return books;
+        };
+        EXPECT_EQ(updater->canInstallInPlace(), test.replaceable) << test.what;
+
+        const QString staged = temporary.filePath(u"staged/2.0/Vorra"_s);
+        UpdateFixtures::writeApplication(staged, u"2.0"_s);
+        ASSERT_TRUE(UpdateFixtures::runInstallScript(staged, folder, false, temporary.filePath(u"marker"_s)));
+        EXPECT_EQ(UpdateFixtures::readAll(folder + u"/resources/version.txt"_s), test.swappedByScript ? "2.0" : "1.0")
+            << test.what;
+        for (const QString& other : test.others) {
+            EXPECT_EQ(UpdateFixtures::readAll(QDir(folder).filePath(other)), "not Vorra's") << test.what;
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder + u".quorix-old"_s) || QFileInfo::exists(folder + u".quorix-new"_s))
+            << test.what;
+    }
+}
+
 TEST_F(UpdaterInstall, FromTheFeedToTheNewFolder)
 {
+    // The desktop finds the entry through a link into the folder, as the install made it.
+    const QString entry = u"share/applications/app.vorra.Test.desktop"_s;
+    const QString link = m_temporary.filePath(u"data/applications/app.vorra.Test.desktop"_s);
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(QDir(applicationFolder()).filePath(entry), link));
+
     const auto updater = readyUpdater();
     updater->launchInstaller = InstallScript::launch;
     updater->processID = 999'999; // no such process: the script need not wait
@@ -106,4 +189,8 @@ TEST_F(UpdaterInstall, FromTheFeedToTheNewFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(*updater->stagedApp()); }, 5'000));
     EXPECT_EQ(QDir(QFileInfo(applicationFolder()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList { u"Vorra"_s });
+    EXPECT_TRUE(UpdateFixtures::readAll(link).contains(
+        "\nExec=" + DesktopEntry::quotedProgram(applicationFolder() + u"/Vorra"_s).toUtf8() + " %F\n"))
+        << "the entry starts the program where it is installed, not where the update was made";
+    EXPECT_TRUE(InstallFolder::holdsOnlyItsOwnFiles(applicationFolder())) << "and the next update can replace it";
 }

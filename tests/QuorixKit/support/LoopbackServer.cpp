@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,14 +65,14 @@ void LoopbackServer::serve(QTcpSocket* socket)
             request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     m_requests.append(request);
-    const Route route = m_routes.value(QString::fromUtf8(request.path), Route { 404, "not here"_ba });
-    answer(socket, route);
+    const QString path = QString::fromUtf8(request.path);
+    answer(socket, path, m_routes.value(path, Route { 404, "not here"_ba }));
 }
 
-void LoopbackServer::answer(QTcpSocket* socket, const Route& route)
+void LoopbackServer::answer(QTcpSocket* socket, const QString& path, const Route& route)
 {
     QByteArray header = "HTTP/1.1 " + QByteArray::number(route.status) + " Answer\r\n";
-    if (route.declareLength)
+    if (route.declareLength && !route.endless)
         header += "Content-Length: "
             + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size()) + "\r\n";
     if (!route.location.isEmpty())
@@ -79,23 +80,29 @@ void LoopbackServer::answer(QTcpSocket* socket, const Route& route)
     header += "Connection: close\r\n\r\n";
     socket->write(header);
 
-    const qint64 total
-        = route.hangUpAfter >= 0 ? std::min<qint64>(route.hangUpAfter, route.body.size()) : route.body.size();
-    const qint64 piece = route.pieceSize > 0 ? route.pieceSize : std::max<qint64>(total, 1);
+    const qint64 total = route.endless ? std::numeric_limits<qint64>::max()
+        : route.hangUpAfter >= 0       ? std::min<qint64>(route.hangUpAfter, route.body.size())
+                                       : route.body.size();
+    const qint64 piece = route.pieceSize > 0 ? route.pieceSize : std::max<qint64>(route.body.size(), 1);
     auto sent = std::make_shared<qint64>(0);
     auto next = std::make_shared<std::function<void()>>();
     QPointer<QTcpSocket> guarded(socket);
-    *next = [guarded, route, total, piece, sent, next] {
-        if (!guarded)
+    *next = [this, guarded, path, route, total, piece, sent, next] {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) {
+            *next = nullptr; // ends the cycle of the function holding itself
             return;
-        if (*sent < total) {
-            const qint64 size = std::min(piece, total - *sent);
-            guarded->write(route.body.constData() + *sent, size);
+        }
+        // An endless body waits while the client does not take what was sent.
+        if (*sent < total && !(route.endless && guarded->bytesToWrite() > piece)) {
+            const qint64 at = *sent % std::max<qint64>(route.body.size(), 1);
+            const qint64 size = std::min({ piece, total - *sent, route.body.size() - at });
+            guarded->write(route.body.constData() + at, size);
             *sent += size;
+            m_sent[path] += size;
         }
         if (*sent >= total) {
             guarded->disconnectFromHost();
-            *next = nullptr; // ends the cycle of the function holding itself
+            *next = nullptr;
             return;
         }
         QTimer::singleShot(route.pieceDelayMs, guarded, [next] {

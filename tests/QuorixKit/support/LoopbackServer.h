@@ -25,6 +25,7 @@ public:
         int pieceDelayMs = 0; // pause between pieces
         qint64 hangUpAfter = -1; // close the connection after this many body bytes
         QByteArray location; // a Location header, for redirects
+        bool endless = false; // sends the body again and again until the client hangs up
     };
     struct Request {
         QByteArray method;
@@ -40,14 +41,17 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     // Requests for one path.
     qsizetype count(const QString& path) const;
+    // Body bytes handed to the connections of one path.
+    qint64 sent(const QString& path) const { return m_sent.value(path); }
 
 private:
     void serve(QTcpSocket* socket);
-    void answer(QTcpSocket* socket, const Route& route);
+    void answer(QTcpSocket* socket, const QString& path, const Route& route);
 
     QTcpServer* m_server;
     QHash<QString, Route> m_routes;
     QList<Request> m_requests;
+    QHash<QString, qint64> m_sent;
     QHash<QTcpSocket*, QByteArray> m_heads;
     QSet<QTcpSocket*> m_answered;
 };

@@ -56,7 +56,16 @@ MovieProbe MovieProbe::read(const QString& path)
                 probe.firstFrame = toImage(frame);
         }
     };
+    probe.level = parameters->level;
+    const AVStream* video = format->streams[stream];
+    if (video->duration > 0)
+        probe.duration = double(video->duration) * av_q2d(video->time_base);
     while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream) {
+            probe.bytes += packet->size;
+            if (probe.firstKeyFrameBytes == 0 && (packet->flags & AV_PKT_FLAG_KEY))
+                probe.firstKeyFrameBytes = packet->size;
+        }
         // A decoder holding frames takes no packet until they are received.
         while (packet->stream_index == stream && avcodec_send_packet(context, packet) == AVERROR(EAGAIN))
             drain();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sodium.h>
@@ -75,13 +76,33 @@ QList<ZipEntry> applicationEntries(const QString& folder, const QString& version
         + "\", \"CFBundleShortVersionString\": \"" + version.toUtf8()
         + "\", \"CFBundleName\": \"Vorra\", \"CFBundleExecutable\": \"Vorra\" }\n";
     const QByteArray program = "#!/bin/sh\necho launched > \"$VORRA_TEST_MARKER\"\n";
-    return {
-        { top + '/', {}, ZipEntry::Kind::folder, 0755 },
-        { top + "/Info.json", info },
-        { top + "/Vorra", program, ZipEntry::Kind::file, 0755 },
-        { top + "/resources/", {}, ZipEntry::Kind::folder, 0755 },
-        { top + "/resources/version.txt", version.toUtf8() },
-    };
+    // Made where the publisher had installed it.
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Vorra\nExec=\"/home/publisher/Vorra/Vorra\" %F\n";
+    return withManifest(
+        {
+            { top + '/', {}, ZipEntry::Kind::folder, 0755 },
+            { top + "/Info.json", info },
+            { top + "/Vorra", program, ZipEntry::Kind::file, 0755 },
+            { top + "/resources/", {}, ZipEntry::Kind::folder, 0755 },
+            { top + "/resources/version.txt", version.toUtf8() },
+            { top + "/share/applications/app.vorra.Test.desktop", entry },
+        },
+        folder);
+}
+
+QList<ZipEntry> withManifest(QList<ZipEntry> entries, const QString& folder)
+{
+    const QByteArray prefix = folder.toUtf8() + '/';
+    const QByteArray manifestEntry = prefix + "Manifest.txt";
+    entries.removeIf([&](const ZipEntry& entry) { return entry.name == manifestEntry; });
+    QByteArrayList listed { "Manifest.txt" };
+    for (const ZipEntry& entry : entries) {
+        if (entry.kind != ZipEntry::Kind::folder && entry.name.startsWith(prefix))
+            listed.append(entry.name.mid(prefix.size()));
+    }
+    std::sort(listed.begin(), listed.end());
+    entries.append({ manifestEntry, listed.join('\n') + '\n' });
+    return entries;
 }
 
 void writeApplication(const QString& path, const QString& version, const QString& bundleIdentifier)
@@ -92,6 +113,7 @@ void writeApplication(const QString& path, const QString& version, const QString
             QDir().mkpath(target);
             continue;
         }
+        QDir().mkpath(QFileInfo(target).path());
         QFile file(target);
         file.open(QIODevice::WriteOnly);
         file.write(entry.data);

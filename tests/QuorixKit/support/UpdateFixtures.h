@@ -34,10 +34,14 @@ struct ZipEntry {
 QByteArray makeZip(const QList<ZipEntry>& entries);
 
 // The entries of an application folder named `folder`: "Info.json" of `identifier` and `version`,
-// the program "Vorra" (a shell script writing "launched" into the file named by $VORRA_TEST_MARKER)
-// and a resource file holding `version`.
+// the program "Vorra" (a shell script writing "launched" into the file named by $VORRA_TEST_MARKER),
+// a resource file holding `version`, a desktop entry naming the program in "/home/publisher/Vorra" and
+// the manifest listing them.
 QList<ZipEntry> applicationEntries(
     const QString& folder, const QString& version, const QString& bundleIdentifier = identifier);
+
+// The entries with the manifest of folder `folder` made anew: it lists every file and link in it.
+QList<ZipEntry> withManifest(QList<ZipEntry> entries, const QString& folder = QStringLiteral("Vorra"));
 
 // Writes the same application into `path` as an installed folder.
 void writeApplication(const QString& path, const QString& version, const QString& bundleIdentifier = identifier);

@@ -8,6 +8,21 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// A phase as a failing test shows it: its kind, then its version, progress or message.
+inline void PrintTo(const UpdaterPhase& phase, std::ostream* out)
+{
+    static const char* const kinds[]
+        = { "idle", "checking", "upToDate", "available", "downloading", "ready", "failed" };
+    *out << kinds[int(phase.kind)];
+    if (phase.feed)
+        *out << ' ' << phase.feed->version.toStdString();
+    if (phase.kind == UpdaterPhase::Kind::downloading)
+        *out << ' ' << phase.progress;
+    if (!phase.message.isEmpty())
+        *out << " \"" << phase.message.toStdString() << '"';
+}
 
 // An updater of an application installed in a temporary folder, whose feed and archives a loopback
 // server serves; its window openings and install script launches are counted, not done.

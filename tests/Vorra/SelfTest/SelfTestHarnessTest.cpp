@@ -65,14 +65,21 @@ TEST(SelfTestScratchFolder, OnlyMissingEmptyOrMarkedFoldersAreEmptied)
     EXPECT_FALSE(ScratchFolder::prepare(someone));
     EXPECT_TRUE(QFileInfo::exists(QDir(someone).filePath(u"notes.txt"_s)));
     EXPECT_FALSE(QFileInfo::exists(QDir(someone).filePath(ScratchFolder::kMarker.toString())));
+    EXPECT_EQ(ScratchFolder::whyKept(someone), u"holds files but no .vorra-selftest"_s);
 
     const QString file = dir.filePath(u"plain-file"_s);
     touch(file);
     EXPECT_FALSE(ScratchFolder::prepare(file));
     EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(ScratchFolder::whyKept(file), u"is a file, not a folder"_s);
 
     const QString link = dir.filePath(u"link"_s);
     ASSERT_TRUE(QFile::link(fresh, link));
     EXPECT_FALSE(ScratchFolder::prepare(link));
     EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath(u"Fixtures"_s)));
+    EXPECT_EQ(ScratchFolder::whyKept(link), u"is a link"_s);
+    const QString dangling = dir.filePath(u"dangling"_s);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"nowhere"_s), dangling));
+    EXPECT_FALSE(ScratchFolder::prepare(dangling));
+    EXPECT_EQ(ScratchFolder::whyKept(dangling), u"is a link"_s);
 }

@@ -3,6 +3,9 @@
 #include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
 
+#include "Quorix/Quorix.h"
+#include "Updater/Updater.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -36,6 +39,19 @@ TEST_F(DelegateTest, TheKitStartsFirstInEveryMode)
         EXPECT_FALSE(QSettings().contains(MainWindow::frameKey()));
     }
     EXPECT_EQ(m_brand, (QList<QColor> { QColor(u"#1E4A66"_s), QColor(u"#E0A526"_s) }));
+}
+
+TEST_F(DelegateTest, UpdatesKeepClearOfTheBooksInUse)
+{
+    AppDelegate delegate(*m_model);
+    delegate.startKit(AppDelegate::brand());
+    Updater* updater = Quorix::updater();
+    ASSERT_TRUE(updater->protectedFolders);
+    EXPECT_TRUE(updater->protectedFolders().contains(m_model->store().folder()));
+    m_model->openSample();
+    EXPECT_TRUE(updater->protectedFolders().contains(m_model->store().folder())) << "the books open now";
+    updater->protectedFolders = nullptr;
+    updater->requestQuit = nullptr;
 }
 
 TEST_F(DelegateTest, NormalLaunchLoadsTheBooksAndShowsTheWindow)
