@@ -171,23 +171,14 @@ TEST(MoneyParse, QuantitiesInThousandths)
         std::optional<qint64> expected;
     };
     const Row rows[] = {
-        { u"1.5"_s, 1'500 },
-        { u"2"_s, 2'000 },
-        { u"1,000"_s, 1'000'000 },
-        { u"0"_s, 0 },
-        { u"-0"_s, 0 },
-        { u"0.0005"_s, 1 },
-        { u"0.0004"_s, 0 },
-        { u"1.5 kg"_s, 1'500 },
-        { u" \t2.25 "_s, 2'250 },
-        { u"+3"_s, 3'000 },
-        { u"-1"_s, std::nullopt },
-        { u"-0.0004"_s, std::nullopt },
-        { QString(), std::nullopt },
-        { u"kg"_s, std::nullopt },
-        { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
-        { u"9223372036854775.807"_s, kMax },
-        { u"9223372036854775.808"_s, std::nullopt },
+        { u"1.5"_s, 1'500 }, { u"2"_s, 2'000 }, { u"1,000"_s, 1'000'000 }, { u"0"_s, 0 }, { u"-0"_s, 0 },
+        { u"0.0005"_s, 1 }, { u"0.0004"_s, 0 }, { u"1.5 kg"_s, 1'500 }, { u" \t2.25 "_s, 2'250 }, { u"+3"_s, 3'000 },
+        { u"-1"_s, std::nullopt }, { u"-0.0004"_s, std::nullopt }, { QString(), std::nullopt },
+        { u"kg"_s, std::nullopt }, { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
+        { u"9223372036854775.807"_s, kMax }, { u"9223372036854775.808"_s, std::nullopt },
+        // E notation is read by its value, never as the digits before the "E".
+        { u"1.5E+03"_s, 1'500'000 }, { u"2.5e-1 kg"_s, 250 }, { u"1e-9"_s, 0 }, { u"1E+99"_s, std::nullopt },
+        { u"-1E+03"_s, std::nullopt }, { u"1.5E"_s, 1'500 }, // no exponent: the letter is text after the number
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseQuantity(row.text), row.expected) << row.text.toStdString();
@@ -210,6 +201,12 @@ TEST(MoneyParse, ExchangeRatesInMillionths)
         { u"-2"_s, std::nullopt },
         { u"rate"_s, std::nullopt },
         { u"99999999999999"_s, std::nullopt },
+        { u"8.32E+01"_s, 83'200'000 },
+        { u"8.32e1"_s, 83'200'000 },
+        { u"1.2E-03"_s, 1'200 },
+        { u"1e-9"_s, std::nullopt }, // a real rate too small to hold: no rate, never 1
+        { u"1E+30"_s, std::nullopt },
+        { u"1,234.5E-1"_s, 123'450'000 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseFXRate(row.text), row.expected) << row.text.toStdString();
