@@ -171,14 +171,31 @@ TEST(MoneyParse, QuantitiesInThousandths)
         std::optional<qint64> expected;
     };
     const Row rows[] = {
-        { u"1.5"_s, 1'500 }, { u"2"_s, 2'000 }, { u"1,000"_s, 1'000'000 }, { u"0"_s, 0 }, { u"-0"_s, 0 },
-        { u"0.0005"_s, 1 }, { u"0.0004"_s, 0 }, { u"1.5 kg"_s, 1'500 }, { u" \t2.25 "_s, 2'250 }, { u"+3"_s, 3'000 },
-        { u"-1"_s, std::nullopt }, { u"-0.0004"_s, std::nullopt }, { QString(), std::nullopt },
-        { u"kg"_s, std::nullopt }, { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
-        { u"9223372036854775.807"_s, kMax }, { u"9223372036854775.808"_s, std::nullopt },
-        // E notation is read by its value, never as the digits before the "E".
-        { u"1.5E+03"_s, 1'500'000 }, { u"2.5e-1 kg"_s, 250 }, { u"1e-9"_s, 0 }, { u"1E+99"_s, std::nullopt },
-        { u"-1E+03"_s, std::nullopt }, { u"1.5E"_s, 1'500 }, // no exponent: the letter is text after the number
+        { u"1.5"_s, 1'500 },
+        { u"2"_s, 2'000 },
+        { u"1,000"_s, 1'000'000 },
+        { u"0"_s, 0 },
+        { u"-0"_s, 0 },
+        { u"0.0005"_s, 1 },
+        { u"0.0004"_s, 0 },
+        { u"1.5 kg"_s, 1'500 },
+        { u" \t2.25 "_s, 2'250 },
+        { u"+3"_s, 3'000 },
+        { u"-1"_s, std::nullopt },
+        { u"-0.0004"_s, std::nullopt },
+        { QString(), std::nullopt },
+        { u"kg"_s, std::nullopt },
+        { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
+        { u"9223372036854775.807"_s, kMax },
+        { u"9223372036854775.808"_s, std::nullopt },
+        // E notation is read by its value, never as the digits before the "E"; a letter with no
+        // exponent after it is text after the number.
+        { u"1.5E+03"_s, 1'500'000 },
+        { u"2.5e-1 kg"_s, 250 },
+        { u"1e-9"_s, 0 },
+        { u"1E+99"_s, std::nullopt },
+        { u"-1E+03"_s, std::nullopt },
+        { u"1.5E"_s, 1'500 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseQuantity(row.text), row.expected) << row.text.toStdString();
