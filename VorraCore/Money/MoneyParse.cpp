@@ -35,11 +35,12 @@ struct Decimal {
 };
 
 // Reads an optional sign (when allowed), decimal digits of any script, and an optional "." with
-// more digits. Anything else ends the number; absent when no digit was read.
-std::optional<Decimal> readDecimal(const CodePoints& text, bool allowSign)
+// more digits, from `at` on; `at` moves past what was read. Anything else ends the number; absent
+// when no digit was read.
+std::optional<Decimal> readDecimal(const CodePoints& text, bool allowSign, qsizetype& at)
 {
     Decimal number;
-    qsizetype i = 0;
+    qsizetype i = at;
     if (allowSign && i < text.size() && (text[i] == U'-' || text[i] == U'+')) {
         number.negative = text[i] == U'-';
         ++i;
@@ -52,7 +53,14 @@ std::optional<Decimal> readDecimal(const CodePoints& text, bool allowSign)
     }
     if (number.whole.isEmpty() && number.fraction.isEmpty())
         return std::nullopt;
+    at = i;
     return number;
+}
+
+std::optional<Decimal> readDecimal(const CodePoints& text, bool allowSign)
+{
+    qsizetype at = 0;
+    return readDecimal(text, allowSign, at);
 }
 
 // The magnitude of the number times 10^places, rounded to a whole number with halves up; absent
@@ -80,9 +88,48 @@ std::optional<quint64> scaled(const Decimal& number, qint64 places, quint64 limi
     return static_cast<quint64>(value);
 }
 
-bool isASCIIDigit(QChar c)
+// The number with its point moved `exponent` places (to the right when positive).
+Decimal shifted(const Decimal& number, qint64 exponent)
 {
-    return c >= u'0' && c <= u'9';
+    // A point moved this far past the digits leaves a value that overflows, or rounds to 0, in
+    // every scale; farther moves change nothing, so they go no farther.
+    constexpr qint64 kFarthestShift = 40;
+    QList<int> digits = number.whole;
+    digits.append(number.fraction);
+    const qint64 point
+        = std::clamp<qint64>(number.whole.size() + exponent, -kFarthestShift, digits.size() + kFarthestShift);
+    Decimal result;
+    result.negative = number.negative;
+    for (qint64 i = 0; i < std::max<qint64>(point, 0); ++i)
+        result.whole.append(i < digits.size() ? digits[i] : 0);
+    for (qint64 i = point; i < 0; ++i)
+        result.fraction.append(0);
+    for (qint64 i = std::max<qint64>(point, 0); i < digits.size(); ++i)
+        result.fraction.append(digits[i]);
+    return result;
+}
+
+// The exponent of E notation at `at` («E+03», «e-9», «E5»): "E" or "e", an optional sign and
+// decimal digits; `at` moves past it. Absent, with `at` unmoved, when no digit follows. Exponents
+// beyond any meaningful shift are held at one that is still beyond it.
+std::optional<qint64> readExponent(const CodePoints& text, qsizetype& at)
+{
+    constexpr qint64 kLargest = 1'000'000;
+    qsizetype i = at;
+    if (i >= text.size() || (text[i] != U'E' && text[i] != U'e'))
+        return std::nullopt;
+    ++i;
+    const bool negative = i < text.size() && text[i] == U'-';
+    if (i < text.size() && (text[i] == U'-' || text[i] == U'+'))
+        ++i;
+    qint64 exponent = 0;
+    const qsizetype digits = i;
+    for (; i < text.size() && UnicodeNumeric::decimalDigit(text[i]) >= 0; ++i)
+        exponent = std::min<qint64>(exponent * 10 + UnicodeNumeric::decimalDigit(text[i]), kLargest);
+    if (i == digits)
+        return std::nullopt;
+    at = i;
+    return negative ? -exponent : exponent;
 }
 
 // A number in E notation, as spreadsheets export large or small amounts («1.5E+03», «2.5e3»):
@@ -90,50 +137,20 @@ bool isASCIIDigit(QChar c)
 // Absent for any other text.
 std::optional<Decimal> readENotation(QStringView text)
 {
-    // A point moved this far past the digits leaves a value that overflows, or rounds to 0, in
-    // every scale; farther moves change nothing, so they go no farther.
-    constexpr qint64 kFarthestShift = 40;
-    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
-    if (e <= 0)
+    const CodePoints characters = codePoints(text);
+    const auto isASCII = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || c == U'.' || c == U'E' || c == U'e' || c == U'+' || c == U'-';
+    };
+    if (!std::all_of(characters.cbegin(), characters.cend(), isASCII))
         return std::nullopt;
-    QList<int> digits;
-    qsizetype point = -1;
-    for (const QChar c : text.first(e)) {
-        if (c == u'.' && point < 0)
-            point = digits.size();
-        else if (isASCIIDigit(c))
-            digits.append(c.unicode() - u'0');
-        else
-            return std::nullopt;
-    }
-    if (digits.isEmpty())
+    qsizetype at = 0;
+    const std::optional<Decimal> mantissa = readDecimal(characters, false, at);
+    if (!mantissa)
         return std::nullopt;
-    if (point < 0)
-        point = digits.size();
-
-    QStringView exponentText = text.mid(e + 1);
-    const bool negativeExponent = exponentText.startsWith(u'-');
-    if (negativeExponent || exponentText.startsWith(u'+'))
-        exponentText = exponentText.mid(1);
-    if (exponentText.isEmpty())
+    const std::optional<qint64> exponent = readExponent(characters, at);
+    if (!exponent || at != characters.size())
         return std::nullopt;
-    qint64 exponent = 0;
-    for (const QChar c : exponentText) {
-        if (!isASCIIDigit(c))
-            return std::nullopt;
-        exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), kFarthestShift + digits.size());
-    }
-
-    const qint64 shifted = std::clamp<qint64>(
-        point + (negativeExponent ? -exponent : exponent), -kFarthestShift, digits.size() + kFarthestShift);
-    Decimal number;
-    for (qint64 i = 0; i < std::max<qint64>(shifted, 0); ++i)
-        number.whole.append(i < digits.size() ? digits[i] : 0);
-    for (qint64 i = shifted; i < 0; ++i)
-        number.fraction.append(0);
-    for (qint64 i = std::max<qint64>(shifted, 0); i < digits.size(); ++i)
-        number.fraction.append(digits[i]);
-    return number;
+    return shifted(*mantissa, *exponent);
 }
 
 // The number at the start of a quantity or rate text, with its sign; commas are grouping.
@@ -147,7 +164,14 @@ std::optional<Decimal> readLooseNumber(QStringView text)
         text.chop(1);
     CodePoints kept = codePoints(text);
     kept.removeAll(U',');
-    return readDecimal(kept, true);
+    qsizetype at = 0;
+    const std::optional<Decimal> number = readDecimal(kept, true, at);
+    if (!number)
+        return std::nullopt;
+    // E notation right after the digits is part of the number («8.32E+01» is 83.2, not 8.32).
+    if (const std::optional<qint64> exponent = readExponent(kept, at))
+        return shifted(*number, *exponent);
+    return number;
 }
 
 // The number in minor units of the currency, with the sign; absent when it does not fit.

@@ -48,5 +48,18 @@ QString EmailReceipt::textInCharset(QByteArrayView bytes, QStringView charset)
     QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
         return QString::fromUtf8(bytes);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    // The bytes are not in the charset the label names. Mail programs that write UTF-8 under an
+    // older label are common; bytes that are valid UTF-8 are read as such.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUTF8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return asUTF8;
+    // Otherwise what could not be read shows as U+FFFD, never as the control character some
+    // decoders put in its place.
+    if (!bytes.contains('\x1A'))
+        text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+    return text;
 }

@@ -61,7 +61,7 @@ QHash<QString, QString> EmailReceipt::headers(const QString& block)
     return map;
 }
 
-std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStringView name)
+std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStringView name, ParameterForm form)
 {
     // The name, an optional "*", "=", an optional quote, a run without quotes or semicolons and an
     // optional closing quote; the first place where all of it is found counts. The run stops at
@@ -70,7 +70,7 @@ std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStri
     for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
         qsizetype equals = at + name.size();
-        if (equals < text.size() && text[equals] == u'*')
+        if (equals < text.size() && text[equals] == u'*' && form == ParameterForm::any)
             ++equals;
         if (equals >= text.size() || text[equals] != u'=')
             continue;
@@ -90,13 +90,14 @@ std::optional<QString> EmailReceipt::parameter(const QString& headerValue, QStri
     return std::nullopt;
 }
 
-std::optional<QString> EmailReceipt::continuedParameter(const QString& headerValue, QStringView name)
+std::optional<QString> EmailReceipt::extendedParameter(const QString& headerValue, QStringView name)
 {
     struct Segment {
         bool encoded = false; // percent-encoded, the first one led by charset'language'
         QStringView value;
     };
     QHash<int, Segment> segments;
+    std::optional<Segment> whole; // the one-piece form
     const QStringView text(headerValue);
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
@@ -113,11 +114,12 @@ std::optional<QString> EmailReceipt::continuedParameter(const QString& headerVal
         const qsizetype digits = ++i;
         while (i < text.size() && i - digits < kLongestSegmentNumber && isDigit(text[i]))
             ++i;
-        if (i == digits || (i < text.size() && isDigit(text[i])))
+        if (i < text.size() && isDigit(text[i]))
             continue;
-        const int index = text.sliced(digits, i - digits).toInt();
-        const bool encoded = i < text.size() && text[i] == u'*';
-        if (encoded)
+        // No number: the one-piece form «name*=», always percent-encoded.
+        const int index = i == digits ? -1 : text.sliced(digits, i - digits).toInt();
+        const bool encoded = index < 0 || (i < text.size() && text[i] == u'*');
+        if (index >= 0 && encoded)
             ++i;
         if (i >= text.size() || text[i] != u'=')
             continue;
@@ -132,9 +134,16 @@ std::optional<QString> EmailReceipt::continuedParameter(const QString& headerVal
                 ++end;
             value = text.sliced(i, end - i);
         }
-        if (!segments.contains(index))
+        if (index < 0) {
+            if (!whole)
+                whole = Segment { true, value };
+        } else if (!segments.contains(index)) {
             segments.insert(index, { encoded, value });
+        }
     }
+    // Pieces, when a sender gives both forms; else the one piece stands as piece 0.
+    if (!segments.contains(0) && whole)
+        segments.insert(0, *whole);
 
     QByteArray bytes;
     QStringView charset;

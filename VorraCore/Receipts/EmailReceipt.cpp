@@ -90,43 +90,6 @@ QString textContent(QByteArrayView body, TransferEncoding encoding, const QStrin
     return {};
 }
 
-// The name of an attachment that gives none, with the extension of its kind, so that it is read
-// and filed as what it is: "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
-QString unnamedFileName(const QString& lowerType)
-{
-    const QString media = lowerType.section(u';', 0, 0).trimmed();
-    if (!media.startsWith(u"image/"_s))
-        return u"receipt.pdf"_s;
-    QString kind = media.sliced(6);
-    if (kind.startsWith(u"x-"_s))
-        kind = kind.sliced(2);
-    if (kind == u"jpeg"_s || kind == u"pjpeg"_s)
-        kind = u"jpg"_s;
-    else if (kind == u"tif"_s)
-        kind = u"tiff"_s;
-    else if (kind == u"ms-bmp"_s)
-        kind = u"bmp"_s;
-    const bool simple = !kind.isEmpty() && kind.size() <= 8 && std::all_of(kind.cbegin(), kind.cend(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-    });
-    // A picture of a kind without a plain name is still read as a picture: no extension says PDF.
-    return simple ? u"receipt."_s + kind : u"receipt"_s;
-}
-
-// The file name a part gives: the disposition's file name, else the type's name, each written
-// whole or continued over numbered pieces.
-std::optional<QString> partName(const Headers& headers, const QString& type)
-{
-    const QString disposition = headers.value(u"content-disposition"_s);
-    if (std::optional<QString> name = EmailReceipt::parameter(disposition, u"filename"))
-        return name;
-    if (std::optional<QString> name = EmailReceipt::continuedParameter(disposition, u"filename"))
-        return name;
-    if (std::optional<QString> name = EmailReceipt::parameter(type, u"name"))
-        return name;
-    return EmailReceipt::continuedParameter(type, u"name");
-}
-
 // An attachment's bytes. The line break before a delimiter belongs to the delimiter, not to the
 // file, so it is left off; quoted-printable gives bytes as they were encoded.
 QByteArray attachmentContent(QByteArrayView body, TransferEncoding encoding, bool delimited)
@@ -165,12 +128,12 @@ public:
         }
 
         const TransferEncoding encoding = transferEncoding(headers);
-        const std::optional<QString> name = partName(headers, type);
+        const std::optional<QString> name = EmailReceipt::partName(headers.value(u"content-disposition"_s), type);
 
         if (lowerType.startsWith(u"application/pdf"_s) || lowerType.startsWith(u"image/"_s)
             || (name && name->toLower().endsWith(u".pdf"_s))) {
             if (m_message.attachments.size() < EmailReceipt::kMostAttachments) {
-                m_message.attachments.append({ name && !name->isEmpty() ? *name : unnamedFileName(lowerType),
+                m_message.attachments.append({ EmailReceipt::attachmentFileName(name, lowerType),
                     attachmentContent(body, encoding, delimited), lowerType });
             }
         } else if (lowerType.startsWith(u"text/plain"_s)) {

@@ -13,15 +13,16 @@
 // into its subject, sender, date, plain body text and the PDF and image attachments that the
 // receipt scanner reads as receipts. A practical subset of the message and MIME formats: encoded
 // words and text parts are read in their declared charsets (UTF-8 when a charset is missing or
-// unknown), file names continued over numbered pieces are joined and decoded, and a file name
-// written whole in the extended form is kept as written. Nothing here fails: any bytes give a
-// message, possibly an empty one. Pure functions, no state.
+// unknown), and file names are decoded in each form mail programs write them: encoded words, the
+// extended form in one piece or continued over numbered pieces. Nothing here fails: any bytes
+// give a message, possibly an empty one. Pure functions, no state.
 namespace EmailReceipt {
 
 // One PDF or image part of a message.
 struct Part {
-    // As the message gives it (it may hold anything). When it gives none, "receipt" with the
-    // extension of its type: "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
+    // As the message gives it, decoded (it may hold anything), with the extension of its type
+    // when it has none. When it gives none, "receipt" with the extension of its type:
+    // "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
     QString name;
     QByteArray data; // the content with its transfer encoding undone
     QString mime; // the whole Content-Type value, lower-cased, parameters included
@@ -60,17 +61,29 @@ QString senderName(const QString& from);
 // A header block to a map from lower-cased header name to value; folded lines are joined with one
 // space and the last of two equally named headers wins.
 QHash<QString, QString> headers(const QString& block);
+enum class ParameterForm {
+    any, // «name=value» or the extended «name*=value», whichever comes first
+    plainOnly, // «name=value» only
+};
 // The value of a parameter ("boundary", "filename", "name") in a header value, trimmed of quotes
 // and spaces and kept undecoded; absent when the header does not carry it.
-std::optional<QString> parameter(const QString& headerValue, QStringView name);
+std::optional<QString> parameter(const QString& headerValue, QStringView name, ParameterForm form = ParameterForm::any);
 // Quoted-printable text decoded: soft line breaks removed, "=XX" escapes to bytes, read as UTF-8.
 QString quotedPrintable(const QString& text);
 // The same on bytes, giving bytes.
 QByteArray quotedPrintableBytes(QByteArrayView encoded);
-// A parameter continued over numbered pieces («filename*0*=utf-8''a%20; filename*1=b.pdf»), joined
-// from piece 0 up to the first missing one, percent-encoded pieces decoded in the charset the first
-// names; absent when there is no piece 0 or the value is empty.
-std::optional<QString> continuedParameter(const QString& headerValue, QStringView name);
+// A parameter in its extended form: in one piece («filename*=utf-8''b%C3%BCro.pdf»), or continued
+// over numbered pieces («filename*0*=utf-8''a%20; filename*1=b.pdf») joined from piece 0 up to the
+// first missing one; percent-encoded text is decoded in the charset the first piece names. Absent
+// when the header has neither form or the value is empty.
+std::optional<QString> extendedParameter(const QString& headerValue, QStringView name);
+// The file name a part's headers give: the disposition's "filename", else the type's "name", each
+// in its extended form first, else plain with encoded words decoded; absent when neither is given.
+std::optional<QString> partName(const QString& disposition, const QString& contentType);
+// The name an attachment is filed and read under: the given name, with the extension its PDF or
+// picture type implies added when the name has none; "receipt" with that extension when no name
+// was given (`lowerType` is the lower-cased Content-Type).
+QString attachmentFileName(const std::optional<QString>& name, const QString& lowerType);
 // A header value with its encoded words (Base64 "B" and quoted-printable "Q") decoded, each in its
 // declared charset.
 QString decodeHeader(const QString& text);

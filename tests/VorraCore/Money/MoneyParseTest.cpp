@@ -188,6 +188,14 @@ TEST(MoneyParse, QuantitiesInThousandths)
         { u"\n1"_s, std::nullopt }, // line breaks are not trimmed
         { u"9223372036854775.807"_s, kMax },
         { u"9223372036854775.808"_s, std::nullopt },
+        // E notation is read by its value, never as the digits before the "E"; a letter with no
+        // exponent after it is text after the number.
+        { u"1.5E+03"_s, 1'500'000 },
+        { u"2.5e-1 kg"_s, 250 },
+        { u"1e-9"_s, 0 },
+        { u"1E+99"_s, std::nullopt },
+        { u"-1E+03"_s, std::nullopt },
+        { u"1.5E"_s, 1'500 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseQuantity(row.text), row.expected) << row.text.toStdString();
@@ -210,6 +218,12 @@ TEST(MoneyParse, ExchangeRatesInMillionths)
         { u"-2"_s, std::nullopt },
         { u"rate"_s, std::nullopt },
         { u"99999999999999"_s, std::nullopt },
+        { u"8.32E+01"_s, 83'200'000 },
+        { u"8.32e1"_s, 83'200'000 },
+        { u"1.2E-03"_s, 1'200 },
+        { u"1e-9"_s, std::nullopt }, // a real rate too small to hold: no rate, never 1
+        { u"1E+30"_s, std::nullopt },
+        { u"1,234.5E-1"_s, 123'450'000 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseFXRate(row.text), row.expected) << row.text.toStdString();

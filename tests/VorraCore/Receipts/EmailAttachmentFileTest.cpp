@@ -19,7 +19,8 @@ TEST(EmailAttachmentFile, HostileNamesStayInsideAPrivateFolder)
     const EmailReceipt::Message message = EmailReceipt::parse(mailFixture(u"hostile-names.eml"_s));
     const QString longName = u"x"_s.repeated(196) + u".pdf"_s;
     const std::pair<QString, QString> expected[] = {
-        { u"../../x.pdf"_s, u"x.pdf"_s }, { u"/etc/passwd"_s, u"passwd"_s }, { u"CON"_s, u"CON"_s },
+        // A name without an extension takes its type's.
+        { u"../../x.pdf"_s, u"x.pdf"_s }, { u"/etc/passwd.pdf"_s, u"passwd.pdf"_s }, { u"CON.pdf"_s, u"CON.pdf"_s },
         { u".."_s, u"attachment"_s },
         { u".hidden.pdf"_s, u".hidden.pdf"_s }, // after the prefix, so never a hidden file
         { u"a\\b\\c.pdf"_s, u"c.pdf"_s },
@@ -32,7 +33,7 @@ TEST(EmailAttachmentFile, HostileNamesStayInsideAPrivateFolder)
     for (qsizetype i = 0; i < message.attachments.size(); ++i) {
         const EmailReceipt::Part& part = message.attachments[i];
         SCOPED_TRACE(part.name.left(40).toStdString());
-        EXPECT_EQ(part.name, expected[i].first); // the message keeps the name as received
+        EXPECT_EQ(part.name, expected[i].first); // the message keeps the name as received, completed
         QString folder;
         {
             const EmailAttachmentFile file(part);

@@ -20,7 +20,7 @@ TEST(EmailHeaders, FoldedLinesJoinAndTheLastOfAHeaderWins)
     EXPECT_EQ(map, expected);
 }
 
-TEST(EmailHeaders, ContinuedParametersAreJoinedAndDecoded)
+TEST(EmailHeaders, ExtendedParametersAreJoinedAndDecoded)
 {
     const struct {
         QString value;
@@ -36,11 +36,57 @@ TEST(EmailHeaders, ContinuedParametersAreJoinedAndDecoded)
         { u"attachment; filename*1=b.pdf"_s, u"filename"_s, std::nullopt },
         { u"attachment; filename*0=a.pdf"_s, u"name"_s, std::nullopt },
         { u"attachment; filename*0=\"\""_s, u"filename"_s, std::nullopt },
-        { u"attachment; filename*=UTF-8''a.pdf"_s, u"filename"_s, std::nullopt },
         { u"attachment; filename*0001=a.pdf"_s, u"filename"_s, std::nullopt },
+        // The one-piece form, with or without a charset; pieces win when a sender gives both.
+        { u"attachment; filename*=UTF-8''%E0%A4%AC%E0%A4%BF%E0%A4%B2.pdf"_s, u"filename"_s,
+            u"\u092C\u093F\u0932.pdf"_s },
+        { u"attachment; filename*=a%20b.pdf"_s, u"filename"_s, u"a b.pdf"_s },
+        { u"attachment; filename*=UTF-8''one.pdf; filename*0=two.pdf"_s, u"filename"_s, u"two.pdf"_s },
+        { u"attachment; filename=plain.pdf"_s, u"filename"_s, std::nullopt },
     };
     for (const auto& test : cases)
-        EXPECT_EQ(EmailReceipt::continuedParameter(test.value, test.name), test.expected) << test.value.toStdString();
+        EXPECT_EQ(EmailReceipt::extendedParameter(test.value, test.name), test.expected) << test.value.toStdString();
+}
+
+TEST(EmailHeaders, AttachmentNamesInEveryFormMailProgramsWrite)
+{
+    const struct {
+        QString disposition;
+        QString type; // as the message writes it
+        QString expected;
+    } cases[] = {
+        { u"attachment; filename=\"bill.pdf\""_s, u"application/pdf"_s, u"bill.pdf"_s },
+        // Encoded words, Base64 and quoted-printable, in the plain parameter.
+        { u"attachment; filename=\"=?UTF-8?B?4KSs4KS/4KSyLnBkZg==?=\""_s, u"application/pdf"_s,
+            u"\u092C\u093F\u0932.pdf"_s },
+        { u"attachment; filename=\"=?UTF-8?Q?Rechnung_M=C3=A4rz.pdf?=\""_s, u"application/octet-stream"_s,
+            u"Rechnung M\u00E4rz.pdf"_s },
+        { u"inline"_s, u"image/jpeg; name=\"=?iso-8859-1?Q?Caf=E9.jpg?=\""_s, u"Caf\u00E9.jpg"_s },
+        // The extended form in one piece and continued; it wins over a plain fallback.
+        { u"attachment; filename*=UTF-8''%E0%A4%AC%E0%A4%BF%E0%A4%B2.pdf"_s, u"application/pdf"_s,
+            u"\u092C\u093F\u0932.pdf"_s },
+        { u"attachment; filename=\"fallback.pdf\"; filename*=utf-8''b%C3%BCro.pdf"_s, u"application/pdf"_s,
+            u"b\u00FCro.pdf"_s },
+        { u"attachment; filename*0*=UTF-8''Rechnung%20; filename*1=2024.pdf"_s, u"application/pdf"_s,
+            u"Rechnung 2024.pdf"_s },
+        { u"attachment"_s, u"image/png; name*=UTF-8''till%20photo.png"_s, u"till photo.png"_s },
+        // A name without an extension takes its type's; one with an extension keeps it.
+        { u"attachment; filename=\"Invoice 42\""_s, u"application/pdf"_s, u"Invoice 42.pdf"_s },
+        { u"attachment; filename=\"Invoice No. 12\""_s, u"application/pdf"_s, u"Invoice No. 12.pdf"_s },
+        { u"attachment; filename=scan"_s, u"image/jpeg"_s, u"scan.jpg"_s },
+        { u"attachment; filename=\"=?UTF-8?B?4KSs4KS/4KSy?=\""_s, u"application/pdf"_s, u"\u092C\u093F\u0932.pdf"_s },
+        { u"attachment; filename=photo.JPEG"_s, u"image/png"_s, u"photo.JPEG"_s },
+        { u"attachment; filename=scan"_s, u"image/svg+xml"_s, u"scan"_s },
+        // No name, or an empty one: named by the type.
+        { QString(), u"application/pdf"_s, u"receipt.pdf"_s },
+        { u"attachment; filename=\"=?UTF-8?B??=\""_s, u"image/png"_s, u"receipt.png"_s },
+        { u"attachment; filename*=UTF-8''"_s, u"image/tiff"_s, u"receipt.tiff"_s },
+    };
+    for (const auto& test : cases) {
+        const std::optional<QString> given = EmailReceipt::partName(test.disposition, test.type);
+        EXPECT_EQ(EmailReceipt::attachmentFileName(given, test.type.toLower()), test.expected)
+            << test.disposition.toStdString() << " | " << test.type.toStdString();
+    }
 }
 
 TEST(EmailHeaders, AMessageBeginsWithHeaderLines)

@@ -85,6 +85,15 @@ TEST(EmailReceipt, DeclaredCharsetsAreHonoured)
         u"\u9818\u53CE\n"_s);
     EXPECT_EQ(
         EmailReceipt::parse("Content-Type: text/plain; charset=x-unknown\n\n\xE2\x82\xB9 5").bodyText, u"\u20B9 5\n"_s);
+
+    // A label the bytes contradict: UTF-8 sent as GB2312 reads as UTF-8; bytes that are neither
+    // show U+FFFD where they could not be read.
+    const QByteArray utf8Text = u"\u092C\u093F\u0932 \u20B9 4,321.00"_s.toUtf8();
+    EXPECT_EQ(EmailReceipt::textInCharset(utf8Text, u"gb2312"), u"\u092C\u093F\u0932 \u20B9 4,321.00"_s);
+    EXPECT_EQ(EmailReceipt::parse("Subject: =?GB2312?B?" + utf8Text.toBase64() + "?=\n").subject,
+        u"\u092C\u093F\u0932 \u20B9 4,321.00"_s);
+    EXPECT_EQ(EmailReceipt::textInCharset("\xC4\xE3\xBA\xC3", u"gb2312"), u"\u4F60\u597D"_s);
+    EXPECT_EQ(EmailReceipt::textInCharset("\xC4\xE3\xFF\x41", u"gb2312"), u"\u4F60\uFFFDA"_s);
 }
 
 TEST(EmailReceipt, ABlankPlainPartLeavesTheBodyToTheHTML)

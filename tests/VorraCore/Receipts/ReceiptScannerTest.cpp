@@ -200,6 +200,32 @@ TEST(ReceiptScanner, ReadsASavedEmailFile)
     EXPECT_THROW(ReceiptScanner::scan(folder.path(u"missing.emlx"_s), DateOrder::dmy, kToday), FileError);
 }
 
+TEST(ReceiptScanner, AttachmentsNamedInEncodedFormsAreReadAsWhatTheyAre)
+{
+    // Named by an encoded word, in the one-piece extended form, or without an extension: each is
+    // read as the PDF it is and filed under its decoded name.
+    const QByteArray pdf = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520).toBase64();
+    const std::pair<QByteArray, QString> names[] = {
+        { "Content-Type: application/pdf\nContent-Disposition: attachment; "
+          "filename=\"=?UTF-8?B?4KSs4KS/4KSyLnBkZg==?=\"",
+            u"\u092C\u093F\u0932.pdf"_s },
+        { "Content-Type: application/pdf\nContent-Disposition: attachment; "
+          "filename*=UTF-8''%E0%A4%AC%E0%A4%BF%E0%A4%B2.pdf",
+            u"\u092C\u093F\u0932.pdf"_s },
+        { "Content-Type: application/pdf; name=\"Invoice 42\"", u"Invoice 42.pdf"_s },
+    };
+    ReceiptFolder folder;
+    for (const auto& [headers, name] : names) {
+        const QByteArray mail = "From: Lotus <bills@lotus.example>\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+            + headers + "\nContent-Transfer-Encoding: base64\n\n" + pdf + "\n--b--\n";
+        const ReceiptScanner::Result result
+            = ReceiptScanner::scan(folder.write(u"bill.eml"_s, mail), DateOrder::dmy, kToday);
+        EXPECT_EQ(result.guess.total, 118000) << name.toStdString();
+        ASSERT_EQ(result.files.size(), 1);
+        EXPECT_EQ(result.files[0].name, name);
+    }
+}
+
 TEST(ReceiptScanner, AWindowsSendersNameNamesTheVendor)
 {
     QFile source(QStringLiteral(VORRA_TEST_DATA) + u"/mail/windows1252-sender.eml"_s);
