@@ -25,10 +25,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        const int row = index.row();
-        return { m_view->viewport()->width(),
-            BankRow::height(
-                m_view->line(row), m_view->content(row), m_view->amount(row), m_view->viewport()->width()) };
+        return { m_view->viewport()->width(), m_view->rowHeight(index.row()) };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -56,14 +53,109 @@ BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestion
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setModel(&m_lines);
     setItemDelegate(new BankRowDelegate(this));
+    // Rows come and go with their heights; a row that changed is measured again.
+    connect(&m_lines, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (m_heightsWidth >= 0 && size_t(first) <= m_heights.size())
+            m_heights.insert(m_heights.begin() + first, size_t(last - first + 1), Height());
+    });
+    connect(&m_lines, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (size_t(last) < m_heights.size())
+            m_heights.erase(m_heights.begin() + first, m_heights.begin() + last + 1);
+    });
+    connect(&m_lines, &QAbstractItemModel::modelReset, this, [this] { m_heights.clear(); });
+    connect(
+        &m_lines, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+            for (int row = first.row(); row <= last.row() && size_t(row) < m_heights.size(); ++row)
+                m_heights[size_t(row)] = Height();
+            scheduleDelayedItemsLayout();
+        });
+}
+
+BankListView::Height& BankListView::heightEntry(int row) const
+{
+    const int width = viewport()->width();
+    if (width != m_heightsWidth) {
+        m_heights.clear();
+        m_heightsWidth = width;
+    }
+    if (m_heights.size() != size_t(m_lines.rowCount()))
+        m_heights.resize(size_t(m_lines.rowCount()));
+    return m_heights[size_t(row)];
+}
+
+int BankListView::rowHeight(int row) const
+{
+    Height& entry = heightEntry(row);
+    if (entry.height == 0) {
+        const Library& library = m_model.lib();
+        const int width = viewport()->width();
+        entry.measured = row <= m_measuredUpTo;
+        entry.height = BankRow::height(entry.measured
+                ? BankRow::shape(library, m_lines.line(row), m_suggestions, width)
+                : BankRow::estimatedShape(library, m_lines.line(row), m_suggestions, width));
+    }
+    return entry.height;
+}
+
+bool BankListView::rowMeasured(int row) const
+{
+    return heightEntry(row).measured;
+}
+
+void BankListView::booksChanged()
+{
+    m_heights.clear();
+    scheduleDelayedItemsLayout();
+}
+
+void BankListView::doItemsLayout()
+{
+    // The first screenful and the screen below it are measured as they are laid out.
+    m_measuredUpTo = verticalOffset() == 0 ? 2 * viewport()->height() / BankRow::height({}) : -1;
+    QListView::doItemsLayout();
+    m_measuredUpTo = -1;
+    if (measureNearView())
+        QListView::doItemsLayout();
+}
+
+void BankListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (measureNearView())
+        QListView::doItemsLayout();
+}
+
+bool BankListView::measureNearView()
+{
+    const int rows = m_lines.rowCount();
+    const int viewHeight = viewport()->height();
+    if (rows == 0 || viewHeight <= 0)
+        return false;
+    const QModelIndex top = indexAt(QPoint(1, 0));
+    const int topRow = top.isValid() ? top.row() : 0;
+    int first = topRow;
+    for (int above = 0; first > 0 && above < viewHeight; above += rowHeight(--first)) { }
+    const Library& library = m_model.lib();
+    const int width = viewport()->width();
+    bool changed = false;
+    int y = top.isValid() ? visualRect(top).top() : 0;
+    for (int row = first; row < rows && (row < topRow || y < 2 * viewHeight); ++row) {
+        Height& entry = heightEntry(row);
+        if (!entry.measured) {
+            const int measured = BankRow::height(BankRow::shape(library, m_lines.line(row), m_suggestions, width));
+            changed = changed || entry.height != measured;
+            entry = { measured, true };
+        }
+        if (row >= topRow)
+            y += entry.height;
+    }
+    return changed;
 }
 
 BankRow::Content BankListView::content(int row) const

@@ -4,18 +4,35 @@
 
 #include <QListView>
 
+#include <vector>
+
 class AppModel;
 class BankLineModel;
 class BankSuggestions;
 class QMenu;
 
-// The bank screen's list of line cards (painted, one per line, laid out as they come into view)
-// and what a click on a card's parts does: a link opens its expense or invoice, "Match" links
-// the suggestion, the actions button opens the line's menu.
+// The bank screen's list of line cards (painted, one per line) and what a click on a card's parts
+// does: a link opens its expense or invoice, "Match" links the suggestion, the actions button opens
+// the line's menu.
+//
+// Tens of thousands of cards are laid out at once, so a card's height must cost next to nothing: it
+// never asks the matcher (a card keeps one row for its suggestions), and only the cards near the view
+// measure their narration; the others take the estimate of BankRow::estimatedShape. A card is
+// measured before it comes into view, and when it turns out taller or shorter than estimated the
+// list is laid out again at once. Suggestions are worked out only for the cards drawn.
 class BankListView : public QListView {
     Q_OBJECT
 public:
     BankListView(AppModel& model, BankLineModel& lines, BankSuggestions& suggestions, QWidget* parent = nullptr);
+
+    // The height of a row's card, measured or estimated, as the layout takes it.
+    int rowHeight(int row) const;
+    // Whether the row's height was measured rather than estimated.
+    bool rowMeasured(int row) const;
+    // Forgets every height: the books changed (a record a card links to may have gone).
+    void booksChanged();
+
+    void doItemsLayout() override;
 
     // What the card of a row shows and where its parts stand, as drawn now.
     BankRow::Content content(int row) const;
@@ -32,9 +49,26 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // A row's height, 0 until it was first asked for.
+    struct Height {
+        int height = 0;
+        bool measured = false;
+    };
+
+    // Measures the rows in view and a screen above and below it; true when one of them turned out
+    // other than estimated.
+    bool measureNearView();
+    Height& heightEntry(int row) const;
+
     AppModel& m_model;
     BankLineModel& m_lines;
     BankSuggestions& m_suggestions;
+    mutable std::vector<Height> m_heights; // by row, at m_heightsWidth
+    mutable int m_heightsWidth = -1;
+    // While laying out, rows up to this one are measured outright: the top of the list is what a
+    // list laid out from the top shows first.
+    int m_measuredUpTo = -1;
 };

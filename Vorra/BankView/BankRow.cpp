@@ -65,31 +65,107 @@ int suggestionHeight()
     return height;
 }
 
-// The width left to the narration and the suggestions in a card of a row's width.
-int middleWidthOf(int rowWidth, const QString& amount)
+// The width left to the narration and the suggestions in a card of a row's width, beside an amount
+// of the given width.
+int middleWidthOf(int rowWidth, int amountWidth)
 {
     const int innerWidth = std::max(0, rowWidth - 2 * kSideMargin) - 2 * kPad;
-    const int rightWidth = std::max(QFontMetrics(amountFont()).horizontalAdvance(amount), kMenuSide);
+    const int rightWidth = std::max(amountWidth, kMenuSide);
     return std::max(40, innerWidth - kDateWidth - kColumnGap - rightWidth - kColumnGap);
+}
+
+const QFontMetrics& narrationMetrics()
+{
+    static const QFontMetrics metrics(narrationFont());
+    return metrics;
+}
+
+const QFontMetrics& amountMetrics()
+{
+    static const QFontMetrics metrics(amountFont());
+    return metrics;
 }
 
 // One line when the narration fits, else two (the most a card shows).
 int narrationLines(const BankTransaction& line, int width)
 {
-    static const QFontMetrics metrics(narrationFont());
-    return metrics.horizontalAdvance(narration(line)) <= width ? 1 : kNarrationLines;
+    return narrationMetrics().horizontalAdvance(narration(line)) <= width ? 1 : kNarrationLines;
+}
+
+// The height of an open line's suggestion area (one row of suggestions side by side), or of the one
+// line of text that stands in its place.
+int areaHeight(bool suggestionArea)
+{
+    return suggestionArea ? suggestionHeight() : smallHeight();
+}
+
+// The widths of the suggestions side by side in the width given: each as wide as its content when
+// they fit together; else a short one keeps its width and the others share the rest.
+QList<int> suggestionWidths(const QList<int>& natural, int width)
+{
+    const qsizetype count = natural.size();
+    const int available = std::max(0, width - int(count - 1) * kGap);
+    QList<int> widths = natural;
+    int total = 0;
+    for (const int w : natural)
+        total += w;
+    if (count == 0 || total <= available)
+        return widths;
+    QList<bool> fixed(count, false);
+    int left = available;
+    qsizetype open = count;
+    // Widths below an even share stay; the share of the rest grows by what they leave.
+    for (bool settled = false; !settled && open > 0;) {
+        settled = true;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!fixed[i] && natural[i] <= left / open) {
+                fixed[i] = true;
+                left -= natural[i];
+                --open;
+                settled = false;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < count && open > 0; ++i) {
+        if (fixed[i])
+            continue;
+        widths[i] = left / int(open);
+        left -= widths[i];
+        --open;
+    }
+    return widths;
+}
+
+bool hasSuggestionArea(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
+{
+    // An open line has no expense; it shows a payment link when its invoice is in the books.
+    return line.isOpen() && !(line.invoiceID && suggestions.document(library, line.invoiceID));
 }
 
 } // namespace
 
-int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth)
+Shape shape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth)
 {
-    static const int narrationLine = QFontMetrics(narrationFont()).lineSpacing();
+    const int middle = middleWidthOf(rowWidth, amountMetrics().horizontalAdvance(amountText(library, line)));
+    return { narrationLines(line, middle), hasSuggestionArea(library, line, suggestions) };
+}
+
+Shape estimatedShape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth)
+{
+    static const int narrationAdvance = narrationMetrics().horizontalAdvance(u'0');
+    static const int amountAdvance = amountMetrics().horizontalAdvance(u'0');
+    const int middle = middleWidthOf(rowWidth, int(amountText(library, line).size()) * amountAdvance);
+    const qsizetype characters = line.text.isEmpty() ? narration(line).size() : line.text.size();
+    return { characters * narrationAdvance <= middle ? 1 : kNarrationLines,
+        hasSuggestionArea(library, line, suggestions) };
+}
+
+int height(const Shape& shape)
+{
+    static const int narrationLine = narrationMetrics().lineSpacing();
     static const int dateHeight = QFontMetrics(dayFont()).height() + 1 + smallHeight();
-    static const int rightHeight = QFontMetrics(amountFont()).height() + kGap + kMenuSide;
-    int middle = narrationLines(line, middleWidthOf(rowWidth, amount)) * narrationLine + kGap;
-    const qsizetype shown = content.block == Content::Block::suggestions ? content.suggestions.size() : 0;
-    middle += shown == 0 ? smallHeight() : int(shown) * suggestionHeight() + int(shown - 1) * kGap;
+    static const int rightHeight = amountMetrics().height() + kGap + kMenuSide;
+    const int middle = shape.narrationLines * narrationLine + kGap + areaHeight(shape.suggestionArea);
     return kPad + std::max({ dateHeight, middle, rightHeight }) + kPad + kGap;
 }
 
@@ -152,20 +228,18 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
     const int innerRight = card.right() + 1 - kPad;
     const int innerTop = top + kPad;
 
-    const QFontMetrics amountMetrics(amountFont());
-    const int rightWidth = std::max(amountMetrics.horizontalAdvance(amount), kMenuSide);
-    g.amount = QRect(innerRight - rightWidth, innerTop, rightWidth, amountMetrics.height());
+    const int rightWidth = std::max(amountMetrics().horizontalAdvance(amount), kMenuSide);
+    g.amount = QRect(innerRight - rightWidth, innerTop, rightWidth, amountMetrics().height());
     g.menu = QRect(innerRight - kMenuSide, g.amount.bottom() + 1 + kGap, kMenuSide, kMenuSide);
-    const int rightHeight = amountMetrics.height() + kGap + kMenuSide;
+    const int rightHeight = amountMetrics().height() + kGap + kMenuSide;
 
     const QFontMetrics dayMetrics(dayFont());
     g.date = QRect(innerLeft, innerTop, kDateWidth, dayMetrics.height() + 1 + smallHeight());
 
     const int middleLeft = innerLeft + kDateWidth + kColumnGap;
     const int middleWidth = std::max(40, innerRight - rightWidth - kColumnGap - middleLeft);
-    const QFontMetrics narrationMetrics(narrationFont());
     const int lines = narrationLines(line, middleWidth);
-    g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationMetrics.lineSpacing());
+    g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationMetrics().lineSpacing());
     int y = g.narration.bottom() + 1 + kGap;
 
     switch (content.block) {
@@ -181,25 +255,26 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
         g.note = QRect(middleLeft, y, middleWidth, smallHeight());
         y += smallHeight();
         break;
-    case Content::Block::suggestions:
-        if (content.suggestions.isEmpty()) {
+    case Content::Block::suggestions: {
+        // The area keeps its height whatever the matcher found: the suggestions side by side, or
+        // the no-candidate text at its top.
+        if (content.suggestions.isEmpty())
             g.note = QRect(middleLeft, y, middleWidth, smallHeight());
-            y += smallHeight();
-            break;
+        const QSize button = VorraButton::sizeFor(VorraButton::Kind::secondary, kMatch);
+        QList<int> natural;
+        for (const Content::Suggestion& suggestion : content.suggestions)
+            natural.append(8 + 11 + 8 + suggestionTextWidth(suggestion) + 8 + button.width() + 8);
+        int x = middleLeft;
+        for (const int width : suggestionWidths(natural, middleWidth)) {
+            const QRect chip(x, y, width, suggestionHeight());
+            g.suggestions.append(chip);
+            g.matchButtons.append(QRect(chip.right() + 1 - 8 - button.width(),
+                chip.top() + (chip.height() - button.height()) / 2, button.width(), button.height()));
+            x += width + kGap;
         }
-        for (qsizetype i = 0; i < content.suggestions.size(); ++i) {
-            if (i > 0)
-                y += kGap;
-            const QSize button = VorraButton::sizeFor(VorraButton::Kind::secondary, kMatch);
-            const int width = std::min(
-                middleWidth, 8 + 11 + 8 + suggestionTextWidth(content.suggestions.at(i)) + 8 + button.width() + 8);
-            const QRect row(middleLeft, y, width, suggestionHeight());
-            g.suggestions.append(row);
-            g.matchButtons.append(QRect(row.right() + 1 - 8 - button.width(),
-                row.top() + (row.height() - button.height()) / 2, button.width(), button.height()));
-            y += row.height();
-        }
+        y += areaHeight(line.isOpen());
         break;
+    }
     }
     const int middleHeight = y - innerTop;
     const int inner = std::max({ g.date.height(), middleHeight, rightHeight });

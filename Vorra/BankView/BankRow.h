@@ -11,8 +11,8 @@ class QPainter;
 class QWidget;
 
 // The card of one bank line in the bank screen's list: the day, the narration with under it what
-// the line is linked to, that it was set aside, or its best two suggestions (each with "Match");
-// the signed amount at the right over the actions button. Worked out from the books at each
+// the line is linked to, that it was set aside, or its best two suggestions side by side (each with
+// "Match"); the signed amount at the right over the actions button. Worked out from the books at each
 // drawing; the list paints the cards and turns clicks on their parts into actions.
 namespace BankRow {
 
@@ -54,8 +54,23 @@ struct Geometry {
 inline constexpr int kSideMargin = 24;
 inline constexpr int kGap = 6;
 
+// What a card's height follows: its narration's lines (one or two) and whether it holds the
+// suggestion area of an open line. That area is one row of suggestions high whatever the matcher
+// finds, so a card's height never waits for the matcher.
+struct Shape {
+    int narrationLines = 1;
+    bool suggestionArea = false;
+
+    bool operator==(const Shape&) const = default;
+};
+
+// The shape of the line's card, measuring its narration at the row's width; and the same guessed
+// from the number of characters of the narration and the amount, at a fraction of the cost. Both
+// are set in a monospaced font, so the guess is right for most texts.
+Shape shape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth);
+Shape estimatedShape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth);
 // The height of a row with its gap, as layout() gives it, without placing the parts.
-int height(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth);
+int height(const Shape& shape);
 Geometry layout(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth, int top);
 void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
     const Geometry& geometry, const QWidget* widget);

@@ -22,6 +22,8 @@ public:
     ~BankSuggestions();
 
     QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
+    // How many lines' suggestions are remembered: those asked for since the books last changed.
+    qsizetype linesWorkedOut() const { return m_known.size(); }
     // The first expense or document of the books with the id, or null.
     const Expense* expense(const Library& library, const std::optional<QUuid>& id);
     const Document* document(const Library& library, const std::optional<QUuid>& id);

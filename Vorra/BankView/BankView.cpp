@@ -126,6 +126,7 @@ void BankView::refresh()
     m_summary->setTextIfChanged(summary(library, tab));
 
     m_lines->refresh(library, tab);
+    m_list->booksChanged();
     if (library.transactions.isEmpty()) {
         showPlaceholder(u"building.columns"_s, u"No statements yet"_s,
             u"Export a statement from your bank\u2019s website as CSV, OFX or QIF (or use Gridform to turn a PDF "

@@ -39,6 +39,7 @@ public:
     ThemedLabel* summaryLabel() const { return m_summary; }
     BankListView* list() const { return m_list; }
     BankLineModel* lines() const { return m_lines.get(); }
+    BankSuggestions& suggestions() const { return *m_suggestions; }
     // The placeholder shown, or null while the list is.
     EmptyState* placeholder() const { return m_placeholder; }
     QString placeholderTitle() const { return m_placeholderKey; }

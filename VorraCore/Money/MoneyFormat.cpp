@@ -24,31 +24,34 @@ quint64 powerOfTen(qint64 exponent)
     return result;
 }
 
-// Whole units grouped with ",": the last three digits, then groups of `laterGroup` before them.
-QString grouped(quint64 whole, qsizetype laterGroup)
+// Writes whole units backwards ending at `end`, grouped with ",": the last three digits, then groups
+// of `laterGroup` before them. Returns where the text starts.
+char16_t* writeGrouped(char16_t* end, quint64 whole, int laterGroup)
 {
-    const QString digits = QString::number(whole);
-    qsizetype end = digits.size() - 3;
-    if (end <= 0)
-        return digits;
-    QString result = digits.mid(end);
-    while (end > 0) {
-        const qsizetype start = qMax<qsizetype>(0, end - laterGroup);
-        result.prepend(digits.mid(start, end - start) + u',');
-        end = start;
-    }
-    return result;
-}
-
-// The fraction left-padded with zeros to exactly `places` digits.
-QString fractionDigits(quint64 fraction, qint64 places)
-{
-    return QString::number(fraction).rightJustified(places, u'0');
+    int inGroup = 0;
+    int groupSize = 3;
+    do {
+        if (inGroup == groupSize) {
+            *--end = u',';
+            inGroup = 0;
+            groupSize = laterGroup;
+        }
+        *--end = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++inGroup;
+    } while (whole > 0);
+    return end;
 }
 
 // A symbol of two or more characters that are all letters (AED, CHF, Rs) is followed by a space.
 bool spacedSymbol(const QString& symbol)
 {
+    if (symbol.size() < 2)
+        return false;
+    if (QtPrivate::isAscii(symbol)) {
+        return std::all_of(symbol.cbegin(), symbol.cend(),
+            [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, symbol);
     int characters = 0;
     qsizetype start = 0;
@@ -102,31 +105,43 @@ QString string(qint64 amount, const Currency& currency, bool symbol, bool decima
     const quint64 scale = powerOfTen(places);
     const quint64 size = magnitude(amount);
     quint64 whole = size / scale;
-    const quint64 fraction = size % scale;
-    const qsizetype laterGroup = currency.code == u"INR"_s ? 2 : 3;
+    quint64 fraction = size % scale;
+    const int laterGroup = currency.code == u"INR"_s ? 2 : 3;
 
-    QString digits;
+    // Written backwards into a buffer, so that an amount costs one allocation: screens show a great
+    // many of them.
+    constexpr qsizetype kRoom = 64; // 20 digits, their 9 commas, 18 decimals and the point fit
+    char16_t buffer[kRoom];
+    char16_t* start = buffer + kRoom;
     if (decimals) {
-        digits = grouped(whole, laterGroup);
-        if (places > 0)
-            digits += u'.' + fractionDigits(fraction, places);
+        if (places > 0) {
+            for (qint64 i = 0; i < places; ++i) {
+                *--start = char16_t(u'0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--start = u'.';
+        }
     } else {
         // Whole units, halves to even.
         const quint64 rest = scale - fraction;
         if (fraction > rest || (fraction == rest && fraction != 0 && whole % 2 == 1))
             ++whole;
-        digits = grouped(whole, laterGroup);
     }
+    start = writeGrouped(start, whole, laterGroup);
+    const qsizetype digits = buffer + kRoom - start;
 
+    const bool spaced = symbol && spacedSymbol(currency.symbol);
     QString text;
+    text.reserve((amount < 0 ? 1 : 0) + (symbol ? currency.symbol.size() : 0) + (spaced ? 1 : 0) + digits);
     if (amount < 0)
         text += QChar(0x2212);
     if (symbol) {
         text += currency.symbol;
-        if (spacedSymbol(currency.symbol))
+        if (spaced)
             text += u' ';
     }
-    return text + digits;
+    text.append(reinterpret_cast<const QChar*>(start), digits);
+    return text;
 }
 
 QString plain(qint64 amount, const Currency& currency)

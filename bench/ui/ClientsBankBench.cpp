@@ -1,9 +1,11 @@
 // The Clients and Bank screens on the large library (50,000 bank lines): opening each, the
 // suggestions of one open line, and matching the clear-cut lines among 10,000 open ones until the
 // screen shows the result. Time moves on the model's scheduler only when asked, so no save runs.
+#include "../support/Settle.h"
 #include "AppModel/AppModel.h"
 #include "BankImport/Matcher.h"
 #include "BankView/BankActions.h"
+#include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
 #include "BankView/BankSuggestions.h"
 #include "BankView/BankView.h"
@@ -53,6 +55,24 @@ void BM_BankScreenOpensOnAllLines(benchmark::State& state)
     state.counters["lines"] = double(model().lib().transactions.size());
 }
 BENCHMARK(BM_BankScreenOpensOnAllLines)->Unit(benchmark::kMillisecond);
+
+// The first visit as the user sees it: the screen made and shown, the event loop turned until the
+// list has laid out its rows (however it spreads that work), and the first picture with the cards
+// drawn. Arg: the tab (0 To match, 2 All).
+void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
+{
+    model().setBankFilter(int(state.range(0)));
+    int rows = 0;
+    for (auto _ : state) {
+        ScreenWindow<BankView> screen;
+        settleEvents();
+        screen.window.grab();
+        rows = screen.view->lines()->rowCount();
+    }
+    state.counters["rows"] = rows;
+    model().setBankFilter(0);
+}
+BENCHMARK(BM_BankScreenFirstVisitLaidOut)->ArgName("tab")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The suggestions of one open line as a card asks for them after the books changed: the index is
 // made again, then the line is scored.

@@ -315,3 +315,52 @@ TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
     EXPECT_EQ(view->tabs()->items().at(0), u"To match (1)"_s);
     EXPECT_EQ(view->lines()->rowCount(), 1);
 }
+
+// A card's height never waits for the matcher: an open line keeps one row for its suggestions
+// whatever it finds. Only the cards near the view are measured and only the cards drawn ask the
+// matcher; a card whose narration is narrower than its length suggests (letters with combining
+// accents) is measured before it comes into view and the list is laid out again around it.
+TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsInViewAreWorkedOut)
+{
+    const QUuid two = addLine(u"UPI ACME"_s, -50'000);
+    addExpense(u"Acme"_s, 50'000, Day(2025, 6, 10));
+    addExpense(u"Other"_s, 50'000, Day(2025, 6, 12));
+    const QUuid one = addLine(u"UPI BETA"_s, -61'000);
+    addExpense(u"Beta"_s, 61'000, Day(2025, 6, 10));
+    const QUuid none = addLine(u"UPI GAMA"_s, -99'999);
+    // Many more open lines, the last ones with narrations of twice as many code units as letters.
+    m_model->changeLib([](Library& library) {
+        for (int i = 0; i < 300; ++i) {
+            const QString text = i < 280 ? u"UPI SHOP "_s + QString::number(i) : u"e\u0301"_s.repeated(80);
+            library.transactions.append(BankTransaction(Day(2025, 5, 1), text, -1'000 - i));
+        }
+    });
+    BankView* view = openScreen();
+    BankListView* list = view->list();
+    ASSERT_EQ(view->lines()->line(0).id, two);
+    ASSERT_EQ(view->lines()->line(1).id, one);
+    ASSERT_EQ(view->lines()->line(2).id, none);
+    EXPECT_EQ(list->content(0).suggestions.size(), 2);
+    EXPECT_EQ(list->content(1).suggestions.size(), 1);
+    EXPECT_TRUE(list->content(2).suggestions.isEmpty());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list->rowHeight(row), list->rowHeight(3)) << row;
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), list->rowGeometry(row).height) << row;
+    }
+
+    const int accented = view->lines()->rowCount() - 1;
+    EXPECT_FALSE(list->rowMeasured(accented));
+    EXPECT_GT(list->rowHeight(accented), list->rowHeight(3)); // guessed at two lines
+    BankSuggestions& asked = view->suggestions();
+    EXPECT_LT(asked.linesWorkedOut(), 20);
+
+    list->scrollTo(list->model()->index(accented, 0));
+    QApplication::processEvents();
+    for (int row = accented - 5; row <= accented; ++row) {
+        EXPECT_TRUE(list->rowMeasured(row)) << row;
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), list->rowGeometry(row).height) << row;
+    }
+    EXPECT_EQ(list->rowHeight(accented), list->rowHeight(3)); // one line
+    (void)list->grab();
+    EXPECT_LT(asked.linesWorkedOut(), 40);
+}
