@@ -9,6 +9,7 @@
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/StatePicker.h"
+#include "Fields/TextBox.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,8 +59,8 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     QVBoxLayout* col = column();
 
     m_title = makeTitleField(u"Client name"_s, this);
-    connect(m_title, &QLineEdit::textEdited, this,
-        [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
+    m_title->setObjectName(u"clientName"_s);
+    connect(m_title, &TextBox::edited, this, [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
     col->addWidget(m_title);
 
     auto* header = new QHBoxLayout;
@@ -129,6 +129,11 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     refresh();
 }
 
+QLineEdit* ClientEditor::titleField() const
+{
+    return m_title;
+}
+
 Client ClientEditor::client() const
 {
     return m_model.lib().client(m_id).value_or(Client(QString()));
@@ -148,7 +153,7 @@ void ClientEditor::refresh()
     const Business& business = library.business;
     const Currency home = library.home();
 
-    setTextIfChanged(m_title, c.name);
+    m_title->showText(c.name);
     const ClientFigures figures = m_figures.figures(library, m_id);
     m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home, true, true));
     m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home, true, true));

@@ -1,11 +1,11 @@
 #include "EditorColumn.h"
 
 #include "Fields/FieldFrame.h"
+#include "Fields/TextBox.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
@@ -31,15 +31,9 @@ EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
     setWidget(page);
 }
 
-QLineEdit* makeTitleField(const QString& placeholder, QWidget* parent)
+TextBox* makeTitleField(const QString& placeholder, QWidget* parent)
 {
-    QLineEdit* field = plainLineEdit(Theme::Typo::display(), parent);
+    TextBox* field = plainLineEdit(Theme::Typo::display(), parent);
     field->setPlaceholderText(placeholder);
     return field;
-}
-
-void setTextIfChanged(QLineEdit* field, const QString& text)
-{
-    if (field->text() != text)
-        field->setText(text);
 }

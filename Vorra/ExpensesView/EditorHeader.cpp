@@ -6,6 +6,7 @@
 #include "Fields/DayPicker.h"
 #include "Fields/FieldFrame.h"
 #include "Fields/MoneyField.h"
+#include "Fields/TextBox.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Kicker.h"
@@ -14,7 +15,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,7 +30,7 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
 {
     m_vendor->setObjectName(u"vendorField"_s);
     m_vendor->setAccessibleName(u"Vendor"_s);
-    connect(m_vendor, &QLineEdit::textEdited, this,
+    connect(m_vendor, &TextBox::edited, this,
         [&binding](const QString& text) { binding.write([&text](Expense& e) { e.vendor = text; }); });
     m_amount->setObjectName(u"amountField"_s);
     m_amount->setFixedWidth(220);
@@ -58,13 +58,17 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     tint();
 }
 
+QLineEdit* EditorHeader::vendor() const
+{
+    return m_vendor;
+}
+
 void EditorHeader::display(const Expense& expense, const Library& library)
 {
     const bool trip = expense.kind == ExpenseKind::mileage;
     m_kicker->setText(trip ? u"Mileage trip"_s : u"Expense"_s);
     m_vendor->setPlaceholderText(trip ? u"Where to?"_s : u"Vendor"_s);
-    if (m_vendor->text() != expense.vendor)
-        m_vendor->setText(expense.vendor);
+    m_vendor->showText(expense.vendor);
     m_amount->setVisible(!trip);
     m_tripAmount->setVisible(trip);
     if (trip) {
