@@ -405,7 +405,7 @@ QList<TypingTest::Box> TypingTest::boxes()
                                  [](Expense& e) {
                                      e.tax = 500;
                                      e.vendorTaxID = Fixtures::vendorGSTIN();
-                                     e.notes = u"Old note"_s;
+                                     e.notes = u"Old"_s;
                                  });
                          } };
     const Place trip { u"mileage trip"_s,
@@ -427,6 +427,14 @@ QList<TypingTest::Box> TypingTest::boxes()
                                         d.rateMicros = 82'000'000;
                                     });
                                 } };
+    const Place creditNoteDraft { u"draft credit note"_s, [](T& t) {
+                                     const QUuid invoice = t.unpaidInvoice();
+                                     EXPECT_EQ(t.m_model->creditNote(invoice, 10000, u"Old reason"_s), std::nullopt);
+                                     t.m_record = *t.m_model->selectedDoc();
+                                     t.m_model->setScreen(Screen::invoices);
+                                     Typist::settle();
+                                     return t.m_root.get();
+                                 } };
     const Place client { u"client editor"_s, [](T& t) { return t.client(); } };
     const Place item { u"catalogue item"_s, [](T& t) { return t.item(); } };
     const Place payment { u"payment sheet"_s,
@@ -488,7 +496,14 @@ QList<TypingTest::Box> TypingTest::boxes()
         },
         [](T& t) { t.pressPrimary(); } };
     const Place business { u"Business settings"_s, [](T& t) { return t.settings(0); } };
-    const Place tax { u"Tax settings"_s, [](T& t) { return t.settings(1); } };
+    const auto taxSettings = [](TaxRegime regime) {
+        return [regime](T& t) {
+            t.m_model->changeLib([regime](Library& l) { l.business.regime = regime; });
+            return t.settings(1);
+        };
+    };
+    const Place tax { u"Tax settings"_s, taxSettings(TaxRegime::gstIndia) };
+    const Place simpleTax { u"Tax settings, simple tax"_s, taxSettings(TaxRegime::simple) };
     const Place invoices { u"Invoices settings"_s, [](T& t) { return t.settings(2); } };
     const Place expenses { u"Expenses settings"_s, [](T& t) { return t.settings(3); } };
     const Place newRule { u"Expenses settings"_s, [](T& t) { return t.settings(3); },
@@ -534,8 +549,8 @@ QList<TypingTest::Box> TypingTest::boxes()
             u"1800"_s },
         { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, Empty::text, gstin, gstin, expenseText(&Expense::vendorTaxID),
             gstin },
-        { u"notes"_s, regular, u"notes"_s, Empty::text, u"Team lunch\nwith the client"_s,
-            u"Team lunch\nwith the client"_s, expenseText(&Expense::notes), u"Team lunch\nwith the client"_s },
+        { u"notes"_s, regular, u"notes"_s, Empty::text, u"Lunch\nteam"_s, u"Lunch\nteam"_s,
+            expenseText(&Expense::notes), u"Lunch\nteam"_s },
         { u"distance"_s, trip, u"distanceField"_s, Empty::kept, u"12.5"_s, u"12.5"_s,
             anExpense(&Expense::distanceMilli), u"12500"_s },
         { u"trip's rate"_s, trip, u"mileageRateField"_s, Empty::zero, u"12"_s, u"12.00"_s,
@@ -563,6 +578,8 @@ QList<TypingTest::Box> TypingTest::boxes()
             u"Net 15"_s },
         { u"exchange rate"_s, foreignInvoice, u"rateField"_s, Empty::kept, u"83.25"_s, u"83.25"_s,
             [documentOf](const T& t) { return number(documentOf(t.lib(), t.record()).rateMicros); }, u"83250000"_s },
+        { u"credit note reason"_s, creditNoteDraft, u"reason"_s, Empty::text, u"Returned goods"_s, u"Returned goods"_s,
+            documentText(&Document::reason), u"Returned goods"_s },
         // The clients screen
         { u"client name"_s, client, u"clientName"_s, Empty::text, u"Monsoon Tea Company"_s, u"Monsoon Tea Company"_s,
             clientText(&Client::name), u"Monsoon Tea Company"_s },
@@ -648,6 +665,12 @@ QList<TypingTest::Box> TypingTest::boxes()
             u"AAACR4849R"_s },
         { u"LUT ARN"_s, tax, u"lutReference"_s, Empty::text, u"AD270325000123"_s, u"AD270325000123"_s,
             businessText(&Business::lutReference), u"AD270325000123"_s },
+        { u"tax name"_s, simpleTax, u"taxName"_s, Empty::text, u"VAT"_s, u"VAT"_s, businessText(&Business::taxName),
+            u"VAT"_s },
+        { u"tax ID label"_s, simpleTax, u"taxIDLabel"_s, Empty::text, u"VAT no."_s, u"VAT no."_s,
+            businessText(&Business::taxIDLabel), u"VAT no."_s },
+        { u"tax ID"_s, simpleTax, u"taxID"_s, Empty::text, u"GB123456789"_s, u"GB123456789"_s,
+            businessText(&Business::taxID), u"GB123456789"_s },
         { u"invoice pattern"_s, invoices, u"seriesPattern"_s, Empty::text, u"KS/{FY}/{###}"_s, u"KS/{FY}/{###}"_s,
             [](const T& t) { return t.lib().series.first().pattern; }, u"KS/{FY}/{###}"_s },
         { u"default terms"_s, invoices, u"terms"_s, Empty::text, u"Pay in 15 days"_s, u"Pay in 15 days"_s,
