@@ -10,8 +10,10 @@
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "ClientsView/ClientsView.h"
+#include "ExpensesView/ExpensesView.h"
 #include "Fields/DayPicker.h"
 #include "Fixtures/SampleBooks.h"
+#include "InvoicesView/InvoicesView.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "RootView/RootView.h"
@@ -163,19 +165,29 @@ public:
         return m_root.get();
     }
 
+    // The first draft invoice with lines (a new one for the first client when there is none), with
+    // old values put in by `change`.
     QWidget* draft(const std::function<void(Document&)>& change = {})
     {
         reset();
+        m_record = {};
         for (const Document& d : lib().documents) {
             if (d.kind == DocKind::invoice && d.state == DocState::draft && !d.lines.isEmpty()) {
                 m_record = d.id;
-                if (change) {
-                    Document changed = d;
-                    change(changed);
-                    m_model->update(changed);
-                }
                 break;
             }
+        }
+        if (m_record.isNull()) {
+            m_model->newDocument(DocKind::invoice, lib().clients.first().id);
+            m_record = *m_model->selectedDoc();
+            Document made = *lib().document(m_record);
+            made.lines = { Line(u"Work"_s, 1000, 500000, 1800) };
+            m_model->update(made);
+        }
+        if (change) {
+            Document changed = *lib().document(m_record);
+            change(changed);
+            m_model->update(changed);
         }
         m_model->setScreen(Screen::invoices);
         m_model->setDocKind(DocKind::invoice);
@@ -247,6 +259,15 @@ public:
         (void)QTest::qWaitForWindowActive(dialog);
         Typist::settle();
         return dialog;
+    }
+
+    // Whether the keyboard is somewhere in the screen.
+    template <typename Screen>
+    bool focusIn() const
+    {
+        const QWidget* focus = m_root->focusWidget();
+        const auto* screen = m_root->findChild<Screen*>();
+        return focus && screen && screen->isAncestorOf(focus);
     }
 
     void pressPrimary()
@@ -790,4 +811,56 @@ TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
     Typist::choose(editor->findChild<QAbstractButton*>(u"fromRate"_s), u"18% included"_s);
     EXPECT_EQ(lib().expense(m_record)->tax, included);
     EXPECT_EQ(str(Typist::shown(tax)), str(money(included)));
+}
+
+// An action that replaces what the pane shows leaves the keyboard in the pane, on its most useful
+// control, never on the rail where the next Space would switch screens.
+TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
+{
+    const auto focused = [this] { return m_root->window()->focusWidget(); };
+
+    // Ctrl+Return issues the draft: the issued invoice's main action takes the keyboard.
+    QWidget* in = draft([](Document& d) { d.currency = u"INR"_s; });
+    QWidget* reference = box(in, u"reference"_s);
+    Typist::clickInto(reference);
+    // A shortcut clicks its button as a click is shown: a moment later.
+    Typist::key(reference, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return lib().document(m_record)->state == DocState::issued; }));
+    Typist::settle();
+    auto* button = qobject_cast<VorraButton*>(focused());
+    ASSERT_NE(button, nullptr) << focused();
+    EXPECT_EQ(button->kind(), VorraButton::Kind::primary);
+    EXPECT_TRUE(focusIn<InvoicesView>());
+
+    // Removing a line with the keyboard: the next line's name; "+ Line": the new line's name.
+    in = draft([](Document& d) {
+        d.lines = { Line(u"One"_s, 1000, 100, 0), Line(u"Two"_s, 1000, 200, 0), Line(u"Three"_s, 1000, 300, 0) };
+    });
+    QWidget* remove = in->findChildren<QWidget*>(u"removeLine"_s).at(1);
+    remove->setFocus(Qt::TabFocusReason);
+    Typist::key(remove, Qt::Key_Space);
+    ASSERT_EQ(lib().document(m_record)->lines.size(), 2);
+    EXPECT_EQ(str(Typist::shown(focused())), "Three");
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    QWidget* add = in->findChild<QWidget*>(u"addLine"_s);
+    add->setFocus(Qt::TabFocusReason);
+    Typist::key(add, Qt::Key_Space);
+    ASSERT_EQ(lib().document(m_record)->lines.size(), 3);
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    EXPECT_EQ(str(Typist::shown(focused())), "");
+
+    // Deleting the shown draft, the expense and the client from their panes.
+    const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& remove) {
+        Typist::clickInto(box(pane, field));
+        remove();
+        Typist::settle();
+    };
+    deleted(draft(), u"reference"_s, [&] { m_model->deleteDraft(m_record); });
+    EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
+    deleted(expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }), u"vendorField"_s,
+        [&] { m_model->deleteExpense(m_record); });
+    EXPECT_TRUE(focusIn<ExpensesView>()) << focused();
+    EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
+    deleted(client(), u"Email"_s, [&] { m_model->deleteClient(m_record); });
+    EXPECT_TRUE(focusIn<ClientsView>()) << focused();
 }
