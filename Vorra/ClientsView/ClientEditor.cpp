@@ -10,6 +10,7 @@
 #include "Fields/KTextArea.h"
 #include "Fields/StatePicker.h"
 #include "Fields/TextBox.h"
+#include "InvoicesView/FlowRow.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
@@ -65,10 +66,13 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
 
     auto* header = new QHBoxLayout;
     header->setSpacing(24);
-    header->addWidget(stat(u"Billed"_s, m_billed));
-    header->addWidget(stat(u"Owed now"_s, m_owed));
-    header->addWidget(stat(u"Invoices"_s, m_invoices));
-    header->addStretch(1);
+    // The figures go on two lines rather than push the buttons out of a narrow pane.
+    auto* figureBox = new QWidget;
+    auto* figureRow = new FlowRow(24, 8, figureBox);
+    figureRow->addWidget(stat(u"Billed"_s, m_billed));
+    figureRow->addWidget(stat(u"Owed now"_s, m_owed));
+    figureRow->addWidget(stat(u"Invoices"_s, m_invoices));
+    header->addWidget(figureBox, 1);
     m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
     connect(m_newInvoice, &VorraButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);

@@ -2,6 +2,7 @@
 
 #include "Fields/FieldFrame.h"
 #include "Fields/TextBox.h"
+#include "Theme/PageFit.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
@@ -29,6 +30,7 @@ EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
     across->addWidget(holder, 1);
     across->addStretch(0);
     setWidget(page);
+    fitPageToView(this);
 }
 
 TextBox* makeTitleField(const QString& placeholder, QWidget* parent)

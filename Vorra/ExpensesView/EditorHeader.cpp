@@ -7,6 +7,7 @@
 #include "Fields/FieldFrame.h"
 #include "Fields/MoneyField.h"
 #include "Fields/TextBox.h"
+#include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Kicker.h"
@@ -46,15 +47,15 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     column->setSpacing(10);
     column->addWidget(m_kicker);
     column->addWidget(m_vendor);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(m_amount, 0, Qt::AlignVCenter);
-    row->addWidget(m_tripAmount, 0, Qt::AlignVCenter);
-    row->addWidget(m_day, 0, Qt::AlignVCenter);
-    row->addWidget(m_category, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    column->addLayout(row);
+    // On one line while the column is wide enough, the category under the amount when it is not
+    // (a long category name in the narrowest window).
+    auto* line = new QWidget;
+    auto* row = new FlowRow(12, 8, line);
+    row->addWidget(m_amount);
+    row->addWidget(m_tripAmount);
+    row->addWidget(m_day);
+    row->addWidget(m_category);
+    column->addWidget(line);
     tint();
 }
 

@@ -11,6 +11,7 @@
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/PopUpPicker.h"
+#include "Theme/PageFit.h"
 #include "Theme/VorraButton.h"
 
 #include <QEvent>
@@ -92,6 +93,7 @@ DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
     }
     stack->addStretch(1);
     m_column->setWidget(content);
+    fitPageToView(m_column);
     m_divider->hide();
     refresh();
 }

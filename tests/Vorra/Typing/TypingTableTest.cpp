@@ -27,6 +27,7 @@
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QComboBox>
+#include <QLayout>
 #include <QToolButton>
 
 #include <functional>
@@ -75,6 +76,7 @@ public:
     };
 
     const Library& lib() const { return m_model->lib(); }
+    AppModel& model() { return *m_model; }
     const QUuid& record() const { return m_record; }
     QString mailed() const { return m_mailed; }
 
@@ -863,4 +865,93 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
     deleted(client(), u"Email"_s, [&] { m_model->deleteClient(m_record); });
     EXPECT_TRUE(focusIn<ClientsView>()) << focused();
+}
+
+// In the smallest window every control of every editor can be reached: a row too wide for its
+// column wraps or gives way, and nothing is pushed out of view at the right.
+TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
+{
+    m_root->resize(Theme::minWindow);
+    const struct {
+        QString name;
+        std::function<QWidget*(TypingTest&)> open;
+    } places[] = {
+        { u"an expense in dollars under a long category"_s,
+            [](TypingTest& t) {
+                return t.expense([](const Expense& e) { return e.currency == u"USD"_s; },
+                    [&t](Expense& e) {
+                        for (const Category& c : t.lib().categories) {
+                            if (c.name == u"Software & subscriptions"_s)
+                                e.categoryID = c.id;
+                        }
+                    });
+            } },
+        { u"a mileage trip"_s,
+            [](TypingTest& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } },
+        { u"a draft invoice in dollars"_s,
+            [](TypingTest& t) {
+                return t.draft([](Document& d) {
+                    d.currency = u"USD"_s;
+                    d.rateMicros = 82'000'000;
+                });
+            } },
+        { u"an issued invoice"_s,
+            [](TypingTest& t) {
+                t.m_record = t.unpaidInvoice();
+                t.model().setScreen(Screen::invoices);
+                t.model().setSelectedDoc(t.m_record);
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"a client"_s, [](TypingTest& t) { return t.client(); } },
+        { u"a client abroad"_s,
+            [](TypingTest& t) {
+                t.reset();
+                t.model().setScreen(Screen::clients);
+                for (const Client& c : t.lib().clients) {
+                    if (c.isForeign())
+                        t.model().setSelectedClient(c.id);
+                }
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"a catalogue item"_s, [](TypingTest& t) { return t.item(); } },
+        { u"the bank screen"_s,
+            [](TypingTest& t) {
+                t.reset();
+                t.model().setScreen(Screen::bank);
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"the business settings"_s, [](TypingTest& t) { return t.settings(0); } },
+        { u"the tax settings"_s, [](TypingTest& t) { return t.settings(1); } },
+        { u"the invoice settings"_s, [](TypingTest& t) { return t.settings(2); } },
+        { u"the expense settings"_s, [](TypingTest& t) { return t.settings(3); } },
+        { u"the library settings"_s, [](TypingTest& t) { return t.settings(4); } },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name.toStdString());
+        QWidget* window = place.open(*this);
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const bool interactive = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)
+                || qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QComboBox*>(control);
+            if (!interactive || !control->isVisible() || control->isWindow())
+                continue;
+            // The frame it must keep inside: the nearest scrolling column, else the window.
+            QWidget* frame = window;
+            for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
+                if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up); scroll && scroll != control) {
+                    frame = scroll->viewport();
+                    break;
+                }
+            }
+            if (!frame->isAncestorOf(control))
+                continue; // a scroll area's own bars
+            const QRect at(control->mapTo(frame, QPoint(0, 0)), control->size());
+            EXPECT_LE(at.right(), frame->width() + 1)
+                << control->metaObject()->className() << " " << qPrintable(control->objectName()) << " "
+                << qPrintable(control->accessibleName()) << " " << qPrintable(Typist::shown(control)) << " right edge "
+                << at.right() << " in " << frame->width();
+        }
+    }
 }
