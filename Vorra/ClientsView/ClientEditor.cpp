@@ -9,6 +9,8 @@
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/StatePicker.h"
+#include "Fields/TextBox.h"
+#include "InvoicesView/FlowRow.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
@@ -19,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,16 +60,19 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     QVBoxLayout* col = column();
 
     m_title = makeTitleField(u"Client name"_s, this);
-    connect(m_title, &QLineEdit::textEdited, this,
-        [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
+    m_title->setObjectName(u"clientName"_s);
+    connect(m_title, &TextBox::edited, this, [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
     col->addWidget(m_title);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(24);
-    header->addWidget(stat(u"Billed"_s, m_billed));
-    header->addWidget(stat(u"Owed now"_s, m_owed));
-    header->addWidget(stat(u"Invoices"_s, m_invoices));
-    header->addStretch(1);
+    // The figures go on two lines rather than push the buttons out of a narrow pane.
+    auto* figureBox = new QWidget;
+    auto* figureRow = new FlowRow(24, 8, figureBox);
+    figureRow->addWidget(stat(u"Billed"_s, m_billed));
+    figureRow->addWidget(stat(u"Owed now"_s, m_owed));
+    figureRow->addWidget(stat(u"Invoices"_s, m_invoices));
+    header->addWidget(figureBox, 1);
     m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
     connect(m_newInvoice, &VorraButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
@@ -129,6 +133,11 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     refresh();
 }
 
+QLineEdit* ClientEditor::titleField() const
+{
+    return m_title;
+}
+
 Client ClientEditor::client() const
 {
     return m_model.lib().client(m_id).value_or(Client(QString()));
@@ -148,7 +157,7 @@ void ClientEditor::refresh()
     const Business& business = library.business;
     const Currency home = library.home();
 
-    setTextIfChanged(m_title, c.name);
+    m_title->showText(c.name);
     const ClientFigures figures = m_figures.figures(library, m_id);
     m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home, true, true));
     m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home, true, true));

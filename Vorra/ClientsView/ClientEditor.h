@@ -15,6 +15,7 @@ class KField;
 class KTextArea;
 class QCheckBox;
 class QLineEdit;
+class TextBox;
 class Row;
 class StatePicker;
 class ThemedLabel;
@@ -34,7 +35,7 @@ public:
     // Shows the client as the books hold it now.
     void refresh();
 
-    QLineEdit* titleField() const { return m_title; }
+    QLineEdit* titleField() const;
     ThemedLabel* billed() const { return m_billed; }
     ThemedLabel* owed() const { return m_owed; }
     ThemedLabel* invoices() const { return m_invoices; }
@@ -61,7 +62,7 @@ private:
     AppModel& m_model;
     QUuid m_id;
     ClientFiguresCache& m_figures;
-    QLineEdit* m_title;
+    TextBox* m_title;
     ThemedLabel* m_billed;
     ThemedLabel* m_owed;
     ThemedLabel* m_invoices;

@@ -58,6 +58,7 @@ ClientProjectsCard::ProjectRow ClientProjectsCard::makeRow(const QUuid& project)
     auto* line = new QHBoxLayout(row.row);
     line->setContentsMargins(0, 0, 0, 0);
     row.name = new KField(u"Project name"_s, false);
+    row.name->setObjectName(u"projectName"_s);
     row.name->setMaximumWidth(280);
     connect(row.name, &KField::textEdited, this,
         [this, project](const QString& text) { writeProject(project, [&](Project& p) { p.name = text; }); });

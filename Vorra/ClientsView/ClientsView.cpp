@@ -11,6 +11,7 @@
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "RootView/DeferredRefresh.h"
+#include "RootView/PaneFocus.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
@@ -194,13 +195,20 @@ void ClientsView::clearPane()
 void ClientsView::refreshPane()
 {
     const Library& library = m_model.lib();
+    // Where the keyboard goes when the content of the pane that held it is replaced.
+    const PaneFocus focus({ m_clientEditor, m_itemEditor, m_placeholder });
+    const auto show = [&](QWidget* content, QWidget* target) {
+        m_pane->addWidget(content);
+        content->show();
+        focus.handTo(target ? target : (m_tab == 0 ? m_clientList : m_itemList));
+    };
     if (m_tab == 0) {
         const std::optional<QUuid> selected = m_model.selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
                 clearPane();
                 m_clientEditor = new ClientEditor(m_model, *selected, *m_figures);
-                m_pane->addWidget(m_clientEditor);
+                show(m_clientEditor, m_clientEditor->titleField());
             } else {
                 m_clientEditor->refresh();
             }
@@ -215,7 +223,7 @@ void ClientsView::refreshPane()
         m_placeholder = new EmptyState(u"person.2"_s, title,
             u"Vorra uses a client\u2019s GSTIN or state to choose CGST + SGST or IGST, and their country for exports."_s,
             none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt, [this] { m_model.newClient(); });
-        m_pane->addWidget(m_placeholder);
+        show(m_placeholder, m_placeholder->button());
         return;
     }
 
@@ -226,7 +234,7 @@ void ClientsView::refreshPane()
         if (!m_itemEditor || m_itemEditor->id() != *m_selectedItem) {
             clearPane();
             m_itemEditor = new ItemEditor(m_model, *m_selectedItem);
-            m_pane->addWidget(m_itemEditor);
+            show(m_itemEditor, m_itemEditor->nameField());
         } else {
             m_itemEditor->refresh();
         }
@@ -240,7 +248,7 @@ void ClientsView::refreshPane()
     m_placeholder = new EmptyState(u"shippingbox"_s, title,
         u"Save the services and products you bill often, with their HSN/SAC code and tax rate, and add them to invoices in one click."_s,
         std::nullopt, {});
-    m_pane->addWidget(m_placeholder);
+    show(m_placeholder, nullptr);
 }
 
 void ClientsView::add()

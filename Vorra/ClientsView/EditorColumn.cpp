@@ -1,11 +1,12 @@
 #include "EditorColumn.h"
 
 #include "Fields/FieldFrame.h"
+#include "Fields/TextBox.h"
+#include "Theme/PageFit.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
@@ -29,17 +30,12 @@ EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
     across->addWidget(holder, 1);
     across->addStretch(0);
     setWidget(page);
+    fitPageToView(this);
 }
 
-QLineEdit* makeTitleField(const QString& placeholder, QWidget* parent)
+TextBox* makeTitleField(const QString& placeholder, QWidget* parent)
 {
-    QLineEdit* field = plainLineEdit(Theme::Typo::display(), parent);
+    TextBox* field = plainLineEdit(Theme::Typo::display(), parent);
     field->setPlaceholderText(placeholder);
     return field;
-}
-
-void setTextIfChanged(QLineEdit* field, const QString& text)
-{
-    if (field->text() != text)
-        field->setText(text);
 }

@@ -17,9 +17,8 @@ private:
     QVBoxLayout* m_column;
 };
 
-class QLineEdit;
+class TextBox;
 
-// The borderless one-line field in the display type that names the record an editor shows.
-QLineEdit* makeTitleField(const QString& placeholder, QWidget* parent);
-// Sets a field's text from the books only when it differs, so the caret and undo history stay.
-void setTextIfChanged(QLineEdit* field, const QString& text);
+// The borderless one-line field in the display type that names the record an editor shows; its
+// edits come through TextBox::edited and the books' text goes in with showText.
+TextBox* makeTitleField(const QString& placeholder, QWidget* parent);

@@ -4,13 +4,13 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/RateMenu.h"
+#include "Fields/TextBox.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Card.h"
 #include "Theme/Row.h"
 #include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,7 +41,8 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
 {
     QVBoxLayout* col = column();
     m_name = makeTitleField(u"Item name"_s, this);
-    connect(m_name, &QLineEdit::textEdited, this,
+    m_name->setObjectName(u"itemName"_s);
+    connect(m_name, &TextBox::edited, this,
         [this](const QString& text) { write([&](CatalogItem& it) { it.name = text; }); });
     col->addWidget(m_name);
 
@@ -98,6 +99,11 @@ void ItemEditor::remakeRateMenu(bool india)
     static_cast<QHBoxLayout*>(m_rateHolder->layout())->insertWidget(0, m_rate);
 }
 
+QLineEdit* ItemEditor::nameField() const
+{
+    return m_name;
+}
+
 CatalogItem ItemEditor::item() const
 {
     for (const CatalogItem& it : m_model.lib().items) {
@@ -124,7 +130,7 @@ void ItemEditor::refresh()
 {
     const Business& business = m_model.lib().business;
     const CatalogItem it = item();
-    setTextIfChanged(m_name, it.name);
+    m_name->showText(it.name);
     m_detail->setText(it.detail);
     m_price->setCurrency(business.homeCurrency);
     m_price->setValue(it.priceMinor);

@@ -10,6 +10,7 @@ class AppModel;
 class KField;
 class MoneyField;
 class QLineEdit;
+class TextBox;
 class RateMenu;
 class Row;
 class VorraButton;
@@ -25,7 +26,7 @@ public:
     const QUuid& id() const { return m_id; }
     void refresh();
 
-    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* nameField() const;
     KField* detailField() const { return m_detail; }
     MoneyField* priceField() const { return m_price; }
     KField* unitField() const { return m_unit; }
@@ -42,7 +43,7 @@ private:
 
     AppModel& m_model;
     QUuid m_id;
-    QLineEdit* m_name;
+    TextBox* m_name;
     KField* m_detail;
     MoneyField* m_price;
     KField* m_unit;

@@ -6,6 +6,8 @@
 #include "Fields/DayPicker.h"
 #include "Fields/FieldFrame.h"
 #include "Fields/MoneyField.h"
+#include "Fields/TextBox.h"
+#include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Kicker.h"
@@ -14,7 +16,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,7 +31,7 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
 {
     m_vendor->setObjectName(u"vendorField"_s);
     m_vendor->setAccessibleName(u"Vendor"_s);
-    connect(m_vendor, &QLineEdit::textEdited, this,
+    connect(m_vendor, &TextBox::edited, this,
         [&binding](const QString& text) { binding.write([&text](Expense& e) { e.vendor = text; }); });
     m_amount->setObjectName(u"amountField"_s);
     m_amount->setFixedWidth(220);
@@ -46,16 +47,21 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     column->setSpacing(10);
     column->addWidget(m_kicker);
     column->addWidget(m_vendor);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(m_amount, 0, Qt::AlignVCenter);
-    row->addWidget(m_tripAmount, 0, Qt::AlignVCenter);
-    row->addWidget(m_day, 0, Qt::AlignVCenter);
-    row->addWidget(m_category, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    column->addLayout(row);
+    // On one line while the column is wide enough, the category under the amount when it is not
+    // (a long category name in the narrowest window).
+    auto* line = new QWidget;
+    auto* row = new FlowRow(12, 8, line);
+    row->addWidget(m_amount);
+    row->addWidget(m_tripAmount);
+    row->addWidget(m_day);
+    row->addWidget(m_category);
+    column->addWidget(line);
     tint();
+}
+
+QLineEdit* EditorHeader::vendor() const
+{
+    return m_vendor;
 }
 
 void EditorHeader::display(const Expense& expense, const Library& library)
@@ -63,8 +69,7 @@ void EditorHeader::display(const Expense& expense, const Library& library)
     const bool trip = expense.kind == ExpenseKind::mileage;
     m_kicker->setText(trip ? u"Mileage trip"_s : u"Expense"_s);
     m_vendor->setPlaceholderText(trip ? u"Where to?"_s : u"Vendor"_s);
-    if (m_vendor->text() != expense.vendor)
-        m_vendor->setText(expense.vendor);
+    m_vendor->showText(expense.vendor);
     m_amount->setVisible(!trip);
     m_tripAmount->setVisible(trip);
     if (trip) {

@@ -8,6 +8,7 @@ class ExpenseBinding;
 class Kicker;
 class MoneyField;
 class QLineEdit;
+class TextBox;
 class ThemedLabel;
 struct Expense;
 struct Library;
@@ -23,7 +24,7 @@ public:
     void display(const Expense& expense, const Library& library);
 
     Kicker* kicker() const { return m_kicker; }
-    QLineEdit* vendor() const { return m_vendor; }
+    QLineEdit* vendor() const;
     MoneyField* amount() const { return m_amount; }
     ThemedLabel* tripAmount() const { return m_tripAmount; }
     DayPicker* day() const { return m_day; }
@@ -36,7 +37,7 @@ private:
     void tint();
 
     Kicker* m_kicker;
-    QLineEdit* m_vendor;
+    TextBox* m_vendor;
     MoneyField* m_amount;
     ThemedLabel* m_tripAmount;
     DayPicker* m_day;

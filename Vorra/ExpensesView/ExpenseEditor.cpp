@@ -8,6 +8,7 @@
 #include "ReceiptsSection.h"
 
 #include "AppModel/AppModel.h"
+#include "Theme/PageFit.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
@@ -64,6 +65,7 @@ ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
     outer->addWidget(holder, 1);
     outer->addStretch(0);
     setWidget(page);
+    fitPageToView(this);
     refresh();
 }
 

@@ -1,14 +1,19 @@
 #include "ExpensesView.h"
 
+#include "EditorHeader.h"
 #include "ExpenseEditor.h"
 #include "ExpenseListColumn.h"
+#include "ExpenseListView.h"
 
 #include "AppModel/AppModel.h"
 #include "RootView/DeferredRefresh.h"
+#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
+#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -72,12 +77,16 @@ void ExpensesView::refresh()
             return;
         }
         // Another expense: a fresh editor, nothing of the last one carried over.
+        const PaneFocus focus({ m_editor });
         delete m_editor;
         m_editor = new ExpenseEditor(m_model, *selected);
         m_paneLayout->addWidget(m_editor);
+        m_editor->show();
+        focus.handTo(m_editor->header()->vendor());
         return;
     }
 
+    const PaneFocus focus({ m_editor });
     if (m_editor) {
         delete m_editor;
         m_editor = nullptr;
@@ -100,6 +109,8 @@ void ExpensesView::refresh()
     m_empty->setObjectName(u"expensesEmpty"_s);
     m_emptyForNoBooks = noBooks;
     m_paneLayout->addWidget(m_empty);
+    m_empty->show();
+    focus.handTo(m_empty->button() ? static_cast<QWidget*>(m_empty->button()) : m_list->view());
 }
 
 void ExpensesView::paintEvent(QPaintEvent*)

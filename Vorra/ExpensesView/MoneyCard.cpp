@@ -10,6 +10,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
+#include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Row.h"
@@ -71,8 +72,13 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     column->setSpacing(10);
     column->addWidget(m_distanceRow);
     column->addWidget(m_rateRow);
-    column->addWidget(
-        new Row(u"Currency"_s, kEditorLabelWidth, sideBySide(10, { m_currency, m_onePrefix, m_rate, m_homeCode })));
+    // The rate goes under the currency when the card is too narrow for both on one line.
+    auto* currencyLine = new QWidget;
+    auto* flow = new FlowRow(10, 6, currencyLine);
+    flow->addWidget(m_currency);
+    m_rateLine = sideBySide(10, { m_onePrefix, m_rate, m_homeCode });
+    flow->addWidget(m_rateLine);
+    column->addWidget(new Row(u"Currency"_s, kEditorLabelWidth, currencyLine));
     column->addWidget(m_homeRow);
     column->addWidget(new Row(u"Paid with"_s, kEditorLabelWidth, m_method));
 }
@@ -93,6 +99,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
     }
     m_currency->setCode(expense.currency);
     const bool foreign = expense.currency != home; // exactly, letter case included
+    m_rateLine->setVisible(foreign);
     m_onePrefix->setVisible(foreign);
     m_rate->setVisible(foreign);
     m_homeCode->setVisible(foreign);

@@ -41,6 +41,7 @@ private:
     ThemedLabel* m_onePrefix;
     RateField* m_rate;
     ThemedLabel* m_homeCode;
+    QWidget* m_rateLine;
     ThemedLabel* m_homeAmount;
     PopUpPicker* m_method;
     Row* m_distanceRow;

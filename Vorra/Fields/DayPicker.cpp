@@ -2,6 +2,9 @@
 
 #include "Theme/Typo.h"
 
+#include <QLineEdit>
+#include <QMouseEvent>
+
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
 {
@@ -15,6 +18,24 @@ DayPicker::DayPicker(QWidget* parent)
         if (date.isValid())
             emit dayChosen(Day(date.year(), date.month(), date.day()));
     });
+    lineEdit()->installEventFilter(this);
+}
+
+bool DayPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Once the box has placed the caret where the click fell, the part under it is selected,
+        // unless the press dragged out a selection of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!lineEdit()->hasSelectedText())
+                    setSelectedSection(currentSection());
+            },
+            Qt::QueuedConnection);
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 Day DayPicker::day() const

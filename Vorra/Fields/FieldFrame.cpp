@@ -1,10 +1,11 @@
 #include "FieldFrame.h"
 
+#include "TextBox.h"
+
 #include "Theme/Shapes.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 
 FieldFrame::FieldFrame(int padding, int height, qreal radius, QWidget* parent)
@@ -26,7 +27,8 @@ void FieldFrame::watch(QWidget* box)
 
 bool FieldFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    const bool focusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focusChange && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         m_editing = event->type() == QEvent::FocusIn;
         update();
         editingChanged(m_editing);
@@ -44,9 +46,9 @@ void FieldFrame::paintEvent(QPaintEvent*)
     Shapes::strokeInside(p, box, m_radius, Theme::color(b.color, a), b.width);
 }
 
-QLineEdit* plainLineEdit(const QFont& font, QWidget* parent)
+TextBox* plainLineEdit(const QFont& font, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new TextBox(parent);
     edit->setFrame(false);
     edit->setFont(font);
     edit->setTextMargins(0, 0, 0, 0);

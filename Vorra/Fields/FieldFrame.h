@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLineEdit;
+class TextBox;
 
 // The frame every input control shares: a rounded panel of fixed height with its content in a row
 // padded left and right, and an outline drawn inside the edge, so a wider outline never changes the
@@ -21,7 +21,8 @@ public:
 
     FieldFrame(int padding, int height, qreal radius, QWidget* parent = nullptr);
 
-    // Whether the watched box has the keyboard focus, as its focus events said.
+    // Whether the watched box has the keyboard focus, as its focus events said. A menu or pop-up
+    // opened over the box (its context menu, a menu beside it) does not end the editing.
     bool isEditing() const { return m_editing; }
 
 protected:
@@ -42,4 +43,4 @@ private:
 };
 
 // A single-line box without frame or background, for the fields' insides.
-QLineEdit* plainLineEdit(const QFont& font, QWidget* parent = nullptr);
+TextBox* plainLineEdit(const QFont& font, QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #include "KField.h"
 
+#include "TextBox.h"
+
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 
 KField::KField(const QString& placeholder, bool mono, QWidget* parent)
     : FieldFrame(8, 26, Theme::Radius::control, parent)
@@ -13,13 +14,18 @@ KField::KField(const QString& placeholder, bool mono, QWidget* parent)
     m_edit->setPlaceholderText(placeholder);
     row()->addWidget(m_edit, 1);
     watch(m_edit);
-    connect(m_edit, &QLineEdit::textEdited, this, &KField::textEdited);
+    connect(m_edit, &TextBox::edited, this, &KField::textEdited);
 }
 
 const QFont& KField::monoFont()
 {
     static const QFont f = Theme::font(12.5, QFont::Normal, Theme::Design::mono);
     return f;
+}
+
+QLineEdit* KField::lineEdit() const
+{
+    return m_edit;
 }
 
 QString KField::text() const
@@ -29,8 +35,7 @@ QString KField::text() const
 
 void KField::setText(const QString& text)
 {
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    m_edit->showText(text);
 }
 
 void KField::setInvalid(bool invalid)

@@ -3,8 +3,10 @@
 #include "FieldFrame.h"
 
 class QLineEdit;
+class TextBox;
 
-// The plain one-line text box of every form. Every keystroke goes to the caller through
+// The plain one-line text box of every form. Every change of its text that the caller did not make
+// (a keystroke, a paste, text set through the accessibility interface) goes to the caller through
 // textEdited; setText from the model changes the box only when the text differs, so the caret and
 // the undo history stay. The outline is brick while the caller marks the text invalid, else coin
 // while edited.
@@ -17,7 +19,7 @@ public:
     void setText(const QString& text);
     bool isInvalid() const { return m_invalid; }
     void setInvalid(bool invalid);
-    QLineEdit* lineEdit() const { return m_edit; }
+    QLineEdit* lineEdit() const;
 
     // The 12.5-pixel monospaced font of tax numbers and codes.
     static const QFont& monoFont();
@@ -29,6 +31,6 @@ protected:
     Border border() const override;
 
 private:
-    QLineEdit* m_edit;
+    TextBox* m_edit;
     bool m_invalid = false;
 };

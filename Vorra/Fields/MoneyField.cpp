@@ -5,8 +5,9 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
+#include "TextBox.h"
+
 #include <QHBoxLayout>
-#include <QLineEdit>
 
 #include <limits>
 
@@ -41,6 +42,9 @@ MoneyField::MoneyField(const QString& currency, const QString& prompt, bool larg
 
 void MoneyField::setCurrency(const QString& currency)
 {
+    // The same currency again (a screen's refresh) leaves the text as typed.
+    if (currency == m_currency)
+        return;
     m_currency = currency;
     m_symbol->setTextIfChanged(Currency::of(currency).symbol);
     valueChanged();

@@ -7,8 +7,9 @@ class ThemedLabel;
 // An amount in minor units of a currency, with the currency's symbol in front. Shows the amount
 // grouped with all its decimals and without symbol, and nothing (the prompt) for 0. While edited,
 // empty or blank text writes 0, unreadable text writes nothing, and a negative amount is written as
-// its magnitude unless negatives are allowed. Return and leaving the box tidy the text; a change of
-// currency redraws it at once without rescaling the number. `large` is the editor's headline look.
+// its magnitude unless negatives are allowed. Return and leaving the box tidy the text; another
+// currency redraws it at once without rescaling the number, while the same currency set again
+// changes nothing. `large` is the editor's headline look.
 class MoneyField : public NumberField {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 #include "NumberField.h"
 
+#include "TextBox.h"
+
 #include <QHBoxLayout>
-#include <QLineEdit>
 
 NumberField::NumberField(int padding, int height, const QFont& font, QWidget* parent)
     : FieldFrame(padding, height, Theme::Radius::control, parent)
@@ -10,14 +11,16 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
     setFont(font);
     row()->addWidget(m_edit, 1);
     watch(m_edit);
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        if (isEditing())
-            commit();
-    });
+    connect(m_edit, &TextBox::edited, this, &NumberField::commit);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (reformatsOnReturn())
             reformat();
     });
+}
+
+QLineEdit* NumberField::lineEdit() const
+{
+    return m_edit;
 }
 
 void NumberField::setValue(qint64 value)
@@ -26,25 +29,26 @@ void NumberField::setValue(qint64 value)
         return;
     m_value = value;
     valueChanged();
-    if (!isEditing())
-        reformat();
+    reformat();
 }
 
 void NumberField::reformat()
 {
-    const QString text = display();
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    m_edit->showText(display());
 }
 
 void NumberField::commit()
 {
     const std::optional<qint64> number = read(m_edit->text());
-    if (!number || *number == m_value)
-        return;
-    m_value = *number;
-    valueChanged();
-    emit valueEdited(m_value);
+    if (number && *number != m_value) {
+        m_value = *number;
+        valueChanged();
+        emit valueEdited(m_value);
+    }
+    // Text set from outside while nobody types in the box (the accessibility interface) reads back
+    // as it would after leaving the box.
+    if (!isEditing() && reformatsOnLeaving())
+        reformat();
 }
 
 void NumberField::editingChanged(bool editing)

@@ -5,19 +5,25 @@
 #include <optional>
 
 class QLineEdit;
+class TextBox;
 
-// What the amount, quantity and exchange-rate fields share. The caller owns the number: it sets it
-// with setValue and hears the field's writes through valueEdited. While the box has the focus every
-// change of its text that reads as a number is written at once; the text is rewritten from the
-// number only at fixed moments (coming on screen, a change of the number from outside while the box
-// has no focus, and as each field says on Return or leaving the box), never under the caret.
+// What the amount, quantity and exchange-rate fields share. The caller owns the number: it hands
+// the field the number it holds with setValue and hears the field's writes through valueEdited.
+//
+// Every change of the text that the field did not make itself (typing, paste, text set through the
+// accessibility interface) is read and, when it reads as a number, written at once. The field
+// rewrites its text from the number only at fixed moments, never under the caret of a person
+// typing: when it comes on screen, when it loses the focus or on Return (as each field says), and
+// when the caller hands it a number other than the one it holds (a button, a menu, another
+// record), which shows at once, focus or not. The caller handing back the number the field just
+// wrote changes nothing, so a screen may refresh the field as often as it likes.
 class NumberField : public FieldFrame {
     Q_OBJECT
 public:
     qint64 value() const { return m_value; }
-    // The number from the caller. The text follows at once unless the box is being edited.
+    // The number from the caller: shown at once when it differs from the field's own.
     void setValue(qint64 value);
-    QLineEdit* lineEdit() const { return m_edit; }
+    QLineEdit* lineEdit() const;
 
 signals:
     // The field wrote a new number (the two-way binding's write).
@@ -35,8 +41,7 @@ protected:
     // The number changed (from either side): a subclass may restyle.
     virtual void valueChanged() { }
 
-    // Rewrites the text from the number; when the box is being edited and the text changes, the
-    // commit step reads the new text as if typed.
+    // Rewrites the text from the number.
     void reformat();
     void editingChanged(bool editing) override;
     void showEvent(QShowEvent* event) override;
@@ -44,7 +49,7 @@ protected:
 private:
     void commit();
 
-    QLineEdit* m_edit;
+    TextBox* m_edit;
     qint64 m_value = 0;
     bool m_shown = false;
 };

@@ -1,9 +1,9 @@
 #include "QuantityField.h"
 
+#include "TextBox.h"
+
 #include "Money/MoneyFormat.h"
 #include "Theme/Typo.h"
-
-#include <QLineEdit>
 
 QuantityField::QuantityField(QWidget* parent)
     : NumberField(6, 26, Theme::Typo::amount(), parent)

@@ -1,9 +1,9 @@
 #include "RateField.h"
 
+#include "TextBox.h"
+
 #include "Money/MoneyFormat.h"
 #include "Theme/Typo.h"
-
-#include <QLineEdit>
 
 RateField::RateField(QWidget* parent)
     : NumberField(6, 26, Theme::Typo::amount(), parent)

@@ -1,5 +1,7 @@
 #include "SearchField.h"
 
+#include "TextBox.h"
+
 #include "Theme/Icons.h"
 #include "Theme/SymbolView.h"
 #include "Theme/Typo.h"

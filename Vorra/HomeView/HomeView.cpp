@@ -10,6 +10,7 @@
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "RootView/PageHeader.h"
+#include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 
@@ -126,6 +127,7 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     column->addLayout(stack);
 
     scroll->setWidget(page);
+    fitPageToView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

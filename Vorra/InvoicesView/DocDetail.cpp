@@ -5,14 +5,19 @@
 #include "DocPreview.h"
 #include "DocSummary.h"
 #include "DraftHandle.h"
+#include "HeaderCard.h"
 #include "Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
+#include "Fields/PopUpPicker.h"
+#include "Theme/PageFit.h"
+#include "Theme/VorraButton.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,6 +93,7 @@ DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
     }
     stack->addStretch(1);
     m_column->setWidget(content);
+    fitPageToView(m_column);
     m_divider->hide();
     refresh();
 }
@@ -102,6 +108,21 @@ int DocDetail::previewWidth(int bodyWidth)
 void DocDetail::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
+}
+
+QWidget* DocDetail::focusTarget() const
+{
+    if (m_editor) {
+        QWidget* client = m_editor->headerCard()->clientPicker();
+        if (client->isEnabled() && client->isVisibleTo(this))
+            return client;
+    }
+    const QList<VorraButton*> buttons = m_header->actionButtons();
+    for (VorraButton* button : buttons) {
+        if (button->kind() == VorraButton::Kind::primary)
+            return button;
+    }
+    return buttons.isEmpty() ? static_cast<QWidget*>(m_header->menuButton()) : buttons.first();
 }
 
 void DocDetail::refresh()

@@ -29,6 +29,9 @@ public:
 
     // Reads the document again and brings every part up to date.
     void refresh();
+    // Where the keyboard goes when the pane comes in place of one that held it: a draft's client,
+    // else the main action of the header (an issued invoice's "Record Payment" or "Send").
+    QWidget* focusTarget() const;
 
     const QUuid& id() const { return m_id; }
     bool isWide() const { return m_wide; }

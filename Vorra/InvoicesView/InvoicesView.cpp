@@ -2,11 +2,14 @@
 
 #include "DocDetail.h"
 #include "DocList.h"
+#include "DocListView.h"
 #include "Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "RootView/DeferredRefresh.h"
+#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
+#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -64,9 +67,11 @@ void InvoicesView::rebuild()
         const QString key = document->id.toString(QUuid::WithoutBraces) + u'-' + rawValue(document->state);
         if (key != m_detailKey || !m_detail) {
             auto* pane = new DocDetail(m_model, document->id);
+            const PaneFocus focus({ m_detail, m_empty });
             showRight(pane);
             m_detail = pane;
             m_detailKey = key;
+            focus.handTo(pane->focusTarget());
         } else {
             m_detail->refresh();
         }
@@ -92,9 +97,11 @@ void InvoicesView::rebuild()
     }
     auto* empty = new EmptyState(u"doc.text"_s, title, message, action, perform);
     empty->setObjectName(u"invoicesEmpty"_s);
+    const PaneFocus focus({ m_detail, m_empty });
     showRight(empty);
     m_empty = empty;
     m_emptyKey = key;
+    focus.handTo(empty->button() ? static_cast<QWidget*>(empty->button()) : m_list->view());
 }
 
 void InvoicesView::paintEvent(QPaintEvent*)
@@ -117,4 +124,5 @@ void InvoicesView::showRight(QWidget* widget)
         m_emptyKey.clear();
     }
     m_row->addWidget(widget, 1);
+    widget->show();
 }

@@ -114,11 +114,11 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     column->addWidget(m_rebilled);
 }
 
-void LineRow::bindText(QLineEdit* box, const QString& name, const QString& accessible, QString Line::*field)
+void LineRow::bindText(ThemedLineEdit* box, const QString& name, const QString& accessible, QString Line::*field)
 {
     box->setObjectName(name);
     box->setAccessibleName(accessible);
-    connect(box, &QLineEdit::textEdited, this,
+    connect(box, &TextBox::edited, this,
         [this, field](const QString& text) { m_edit([&](Line& line) { line.*field = text; }); });
 }
 
@@ -171,7 +171,7 @@ HSNField::HSNField(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->addWidget(m_edit);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_edit, &TextBox::edited, this, [this](const QString& text) {
         update();
         emit textEdited(text);
     });

@@ -10,7 +10,6 @@
 class MoneyField;
 class FlowRow;
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class QuantityField;
 class RateMenu;
@@ -51,7 +50,7 @@ public:
 
 private:
     // Writes the box's text into a text field of the line as it is typed.
-    void bindText(QLineEdit* box, const QString& name, const QString& accessible, QString Line::*field);
+    void bindText(ThemedLineEdit* box, const QString& name, const QString& accessible, QString Line::*field);
     void buildDiscountMenu();
 
     Edit m_edit;

@@ -3,6 +3,7 @@
 #include "DocTexts.h"
 #include "LineRow.h"
 #include "Surfaces.h"
+#include "ThemedLineEdit.h"
 #include "TotalsColumn.h"
 
 #include "AppModel/AppModel.h"
@@ -158,6 +159,20 @@ const QList<Expense>& LinesEditor::unbilled(const Library& library, const std::o
 
 void LinesEditor::rebuildRows(const Document& draft, bool india)
 {
+    // Where the keyboard is among the rows, before they go.
+    qsizetype focusedRow = -1;
+    QString focusedControl;
+    if (QWidget* focus = window()->focusWidget()) {
+        for (qsizetype i = 0; i < m_rows.size() && focusedRow < 0; ++i) {
+            if (!m_rows.at(i)->isAncestorOf(focus))
+                continue;
+            focusedRow = i;
+            for (QWidget* w = focus; w != m_rows.at(i) && focusedControl.isEmpty(); w = w->parentWidget())
+                focusedControl = w->objectName();
+        }
+    }
+    const QUuid focusedLine = focusedRow >= 0 ? m_rowIDs.at(focusedRow) : QUuid();
+
     for (QWidget* widget : std::as_const(m_rows)) {
         widget->hide();
         widget->deleteLater();
@@ -186,8 +201,32 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
         m_rows.append(row);
         m_rules.append(rule);
         m_rowIDs.append(id);
+        row->show();
     }
     m_rowsIndia = india;
+    keepFocus(focusedRow, focusedLine, focusedControl);
+}
+
+void LinesEditor::keepFocus(qsizetype row, const QUuid& line, const QString& control)
+{
+    const bool added = std::exchange(m_focusNewLine, false);
+    if (row < 0 && !added)
+        return;
+    if (m_rows.isEmpty()) {
+        m_addLine->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    qsizetype target = m_rows.size() - 1;
+    QString name = u"lineName"_s;
+    if (!added) {
+        const qsizetype same = m_rowIDs.indexOf(line);
+        target = same >= 0 ? same : std::min(row, target);
+        // The neighbour of a removed line is not removed with the same key.
+        if (!control.isEmpty() && control != u"removeLine"_s)
+            name = control;
+    }
+    QWidget* box = m_rows.at(target)->findChild<QWidget*>(name);
+    (box ? box : m_rows.at(target)->nameField())->setFocus(Qt::OtherFocusReason);
 }
 
 void LinesEditor::rebuildCatalogue(const Library& library, const QString& currency)
@@ -215,6 +254,7 @@ void LinesEditor::rebuildCatalogue(const Library& library, const QString& curren
 
 void LinesEditor::addBlankLine()
 {
+    m_focusNewLine = true;
     const Business& business = m_draft.model().lib().business;
     m_draft.change([&business](Document& d) {
         d.lines.append(Line(QString(), 1000, 0, taxes(business, d) ? business.defaultTaxBP : 0));
@@ -231,6 +271,7 @@ void LinesEditor::addFromCatalogue(const CatalogItem& item)
     line.hsn = item.hsn;
     line.unit = item.unit;
     line.detail = item.detail;
+    m_focusNewLine = true;
     m_draft.change([](Document& d) { d.lines.removeIf(isBlank); });
     m_draft.change([&line](Document& d) { d.lines.append(line); });
 }

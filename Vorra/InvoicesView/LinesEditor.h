@@ -39,6 +39,10 @@ public:
 
 private:
     void rebuildRows(const Document& draft, bool india);
+    // After the rows are made again: the keyboard goes back to the row it was in (the same line,
+    // or the one that took the place of a removed line) and to the same box, or to a line just
+    // added; without lines, to "+ Line".
+    void keepFocus(qsizetype row, const QUuid& line, const QString& control);
     // The client's billable expenses not billed yet, worked out again only when the expenses or
     // the client changed.
     const QList<Expense>& unbilled(const Library& library, const std::optional<QUuid>& client);
@@ -53,6 +57,7 @@ private:
     QList<QWidget*> m_rules;
     QList<QUuid> m_rowIDs;
     bool m_rowsIndia = false;
+    bool m_focusNewLine = false;
     QList<QPair<QUuid, QString>> m_catalogueShown;
     TotalsColumn* m_totals;
     RecordList<Expense> m_expensesSeen;

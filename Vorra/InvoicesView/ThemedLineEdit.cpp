@@ -3,7 +3,7 @@
 #include <QEvent>
 
 ThemedLineEdit::ThemedLineEdit(const QString& placeholder, const QFont& font, Theme::ColorName color, QWidget* parent)
-    : QLineEdit(parent)
+    : TextBox(parent)
     , m_color(color)
 {
     setFrame(false);
@@ -16,13 +16,12 @@ ThemedLineEdit::ThemedLineEdit(const QString& placeholder, const QFont& font, Th
 
 void ThemedLineEdit::setTextIfChanged(const QString& text)
 {
-    if (this->text() != text)
-        setText(text);
+    showText(text);
 }
 
 void ThemedLineEdit::changeEvent(QEvent* event)
 {
-    QLineEdit::changeEvent(event);
+    TextBox::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !m_applying)
         applyColor();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Fields/TextBox.h"
 #include "Theme/Theme.h"
 
-#include <QLineEdit>
-
 // A borderless one-line box in a theme font and text colour, for the fields inside a line row.
-// setTextIfChanged leaves the box alone (caret and undo history) when the text is the same.
-class ThemedLineEdit : public QLineEdit {
+// setTextIfChanged leaves the box alone (caret and undo history) when the text is the same; every
+// other change of the text is reported through edited.
+class ThemedLineEdit : public TextBox {
     Q_OBJECT
 public:
     ThemedLineEdit(const QString& placeholder, const QFont& font, Theme::ColorName color, QWidget* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
 #include "RootView/PageHeader.h"
+#include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 
@@ -75,6 +76,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     }
     stack->addStretch(1);
     scroll->setWidget(page);
+    fitPageToView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 

@@ -2,6 +2,7 @@
 
 #include "Theme/Baseline.h"
 #include "Theme/Card.h"
+#include "Theme/PageFit.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -213,6 +214,7 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
     m_sections->setSpacing(20);
     m_sections->addStretch(1);
     setWidget(column);
+    fitPageToView(this);
 }
 
 void SettingsPage::addSection(FormSection* section)

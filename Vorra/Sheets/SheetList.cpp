@@ -1,5 +1,7 @@
 #include "SheetList.h"
 
+#include "Theme/PageFit.h"
+
 #include <QVBoxLayout>
 
 SheetList::SheetList(int maximumHeight, QWidget* parent)
@@ -14,6 +16,7 @@ SheetList::SheetList(int maximumHeight, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_rows);
+    fitPageToView(this);
     viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     hide();

@@ -85,7 +85,7 @@ TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
     }
 }
 
-TEST(MoneyField, ZeroShowsThePromptAndTheNumberFromOutsideWaitsForTheFocus)
+TEST(MoneyField, ZeroShowsThePromptAndAnotherNumberShowsAtOnceButAnEchoChangesNothing)
 {
     Editing e(new MoneyField(u"INR"_s, u"Amount"_s, false, false));
     EXPECT_EQ(e.box()->text(), u""_s);
@@ -95,11 +95,14 @@ TEST(MoneyField, ZeroShowsThePromptAndTheNumberFromOutsideWaitsForTheFocus)
 
     e.focus();
     e.replace(u"99"_s);
-    // The screen changes the amount while the user types: the typed text stays.
-    e.field->setValue(5000);
+    // The screen hands back what was typed, and its currency again: the typed text stays.
+    e.field->setValue(9900);
+    e.field->setCurrency(u"INR"_s);
     EXPECT_EQ(e.box()->text(), u"99"_s);
-    e.leave();
+    // A button sets another amount while the box has the focus: the box shows what is recorded.
+    e.field->setValue(5000);
     EXPECT_EQ(e.box()->text(), u"50.00"_s);
+    EXPECT_TRUE(e.field->isEditing());
     EXPECT_EQ(e.field->accessibleDescription(), u"₹50.00"_s);
     e.field->setValue(0);
     EXPECT_EQ(e.field->accessibleDescription(), u"₹0.00"_s);

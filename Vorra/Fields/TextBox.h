@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The one-line box inside every text and number field. It tells the program's text from everyone
+// else's: each change of its text that the program did not make through showText (a key, a paste,
+// undo, a drop, or text set through the accessibility interface) is reported through edited, so
+// no edit reaches the box without reaching the caller. showText changes the box only when the text
+// differs, so the caret and the undo history stay when the books echo back what was typed.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    // Shows the program's text; reports nothing.
+    void showText(const QString& text);
+
+signals:
+    void edited(const QString& text);
+
+private:
+    bool m_showing = false;
+};

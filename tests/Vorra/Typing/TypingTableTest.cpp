@@ -1,0 +1,957 @@
+// Every editable box of every screen, sheet and settings tab, typed into as a person types: one key
+// at a time with the screens refreshing between keys, over an old value, emptied with Backspace, and
+// pasted. What the books keep must be what was typed, and the box must show it.
+
+#include "Typist.h"
+
+#include "Vorra/AppModel/ModelTestSupport.h"
+
+#include "AppModel/AppModel.h"
+#include "Books/DocMath.h"
+#include "Books/DocumentStatus.h"
+#include "ClientsView/ClientsView.h"
+#include "ExpensesView/ExpensesView.h"
+#include "Fields/DayPicker.h"
+#include "Fixtures/SampleBooks.h"
+#include "InvoicesView/InvoicesView.h"
+#include "Money/MoneyFormat.h"
+#include "Money/MoneyMath.h"
+#include "RootView/RootView.h"
+#include "RootView/SheetHost.h"
+#include "SettingsView/SettingsWindow.h"
+#include "Sheets/SheetDialog.h"
+#include "Theme/Row.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/VorraButton.h"
+
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QComboBox>
+#include <QLayout>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What an emptied box leaves in the books.
+enum class Empty {
+    zero, // an amount: 0
+    kept, // a quantity or a rate: what was there
+    text, // a text: nothing
+};
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// Texts compared as standard strings print readably when they differ.
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+class TypingTest : public ModelTest {
+public:
+    struct Place {
+        QString name;
+        std::function<QWidget*(TypingTest&)> open; // shows the place; the window to look in
+        std::function<void(TypingTest&)> finish = {}; // what makes the typed value the books' (a sheet's button)
+    };
+
+    struct Box {
+        QString field; // as a person names it, with where it is
+        Place place;
+        QString find; // the control's object name, or the label of its row
+        Empty empty;
+        QString typed;
+        QString shown; // after leaving the box
+        std::function<QString(const TypingTest&)> stored;
+        QString expected;
+    };
+
+    const Library& lib() const { return m_model->lib(); }
+    AppModel& model() { return *m_model; }
+    const QUuid& record() const { return m_record; }
+    QString mailed() const { return m_mailed; }
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
+        m_model->load();
+        m_model->setSheet(std::nullopt);
+        m_model->setShowPreview(false);
+        m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
+            m_mailed = draft.subject + u"\n"_s + draft.body;
+            return true;
+        };
+        m_root = std::make_unique<RootView>(*m_model);
+        m_root->resize(1320, 820);
+        m_root->show();
+        QApplication::setActiveWindow(m_root.get());
+        (void)QTest::qWaitForWindowActive(m_root.get());
+    }
+
+    void TearDown() override
+    {
+        m_model->setSheet(std::nullopt);
+        Typist::settle();
+        m_settings.reset();
+        m_root.reset();
+        ModelTest::TearDown();
+    }
+
+    // Closes what the last place opened, so that each place starts as a person finds it.
+    void reset()
+    {
+        m_model->setSheet(std::nullopt);
+        if (m_settings)
+            m_settings->hide();
+        QApplication::setActiveWindow(m_root.get());
+        Typist::settle();
+    }
+
+    // The box to type into: the named control's, or the one in the row with that label.
+    static QWidget* box(QWidget* in, const QString& find)
+    {
+        const auto editable = [](QWidget* control) -> QWidget* {
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control))
+                return control;
+            for (QWidget* inside : control->findChildren<QWidget*>()) {
+                if ((qobject_cast<QLineEdit*>(inside) || qobject_cast<QPlainTextEdit*>(inside)) && inside->isVisible())
+                    return inside;
+            }
+            return nullptr;
+        };
+        for (QWidget* control : in->findChildren<QWidget*>(find)) {
+            if (control->isVisible())
+                return editable(control);
+        }
+        for (Row* row : in->findChildren<Row*>()) {
+            if (row->isVisible() && row->label()->text() == find)
+                return editable(row->content());
+        }
+        for (FormRow* row : in->findChildren<FormRow*>()) {
+            if (row->isVisible() && row->label()->text() == find)
+                return editable(row->control());
+        }
+        return nullptr;
+    }
+
+    // ---- Places
+
+    // The first expense that `which` takes, with old values put in by `change`.
+    QWidget* expense(const std::function<bool(const Expense&)>& which, const std::function<void(Expense&)>& change = {})
+    {
+        reset();
+        m_model->setScreen(Screen::expenses);
+        for (const Expense& e : lib().expenses) {
+            if (which(e)) {
+                m_record = e.id;
+                if (change) {
+                    Expense changed = e;
+                    change(changed);
+                    m_model->update(changed);
+                }
+                break;
+            }
+        }
+        m_model->setSelectedExpense(m_record);
+        Typist::settle();
+        return m_root.get();
+    }
+
+    // The first draft invoice with lines (a new one for the first client when there is none), with
+    // old values put in by `change`.
+    QWidget* draft(const std::function<void(Document&)>& change = {})
+    {
+        reset();
+        m_record = {};
+        for (const Document& d : lib().documents) {
+            if (d.kind == DocKind::invoice && d.state == DocState::draft && !d.lines.isEmpty()) {
+                m_record = d.id;
+                break;
+            }
+        }
+        if (m_record.isNull()) {
+            m_model->newDocument(DocKind::invoice, lib().clients.first().id);
+            m_record = *m_model->selectedDoc();
+            Document made = *lib().document(m_record);
+            made.lines = { Line(u"Work"_s, 1000, 500000, 1800) };
+            m_model->update(made);
+        }
+        if (change) {
+            Document changed = *lib().document(m_record);
+            change(changed);
+            m_model->update(changed);
+        }
+        m_model->setScreen(Screen::invoices);
+        m_model->setDocKind(DocKind::invoice);
+        m_model->setDocFilter(DocFilter::all);
+        m_model->setSelectedDoc(m_record);
+        Typist::settle();
+        return m_root.get();
+    }
+
+    QWidget* client()
+    {
+        reset();
+        // A client of the business's own country with a project of its own.
+        for (const Project& p : lib().projects) {
+            const std::optional<Client> owner = lib().client(p.clientID);
+            if (owner && !owner->isForeign()) {
+                m_record = owner->id;
+                break;
+            }
+        }
+        m_model->setScreen(Screen::clients);
+        m_model->setSelectedClient(m_record);
+        Typist::settle();
+        return m_root.get();
+    }
+
+    QWidget* item()
+    {
+        reset();
+        m_model->setScreen(Screen::clients);
+        Typist::settle();
+        auto* view = m_root->findChild<ClientsView*>();
+        view->setTab(1);
+        m_record = lib().items.first().id;
+        view->setSelectedItem(m_record);
+        Typist::settle();
+        return m_root.get();
+    }
+
+    // An issued invoice in rupees, its payments taken off so that the whole total is due again.
+    QUuid unpaidInvoice()
+    {
+        for (const Document& d : lib().documents) {
+            if (d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s) {
+                const QUuid id = d.id;
+                m_model->changeLib([&id](Library& l) {
+                    for (Document& doc : l.documents) {
+                        if (doc.id == id)
+                            doc.payments.clear();
+                    }
+                });
+                return id;
+            }
+        }
+        ADD_FAILURE() << "no issued invoice in rupees";
+        return {};
+    }
+
+    QWidget* sheet(const Sheet& sheet)
+    {
+        reset();
+        m_model->setSheet(sheet);
+        Typist::settle();
+        QDialog* dialog = m_root->sheetHost()->dialog();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return m_root.get();
+        QApplication::setActiveWindow(dialog);
+        (void)QTest::qWaitForWindowActive(dialog);
+        Typist::settle();
+        return dialog;
+    }
+
+    // Whether the keyboard is somewhere in the screen.
+    template <typename Screen>
+    bool focusIn() const
+    {
+        const QWidget* focus = m_root->focusWidget();
+        const auto* screen = m_root->findChild<Screen*>();
+        return focus && screen && screen->isAncestorOf(focus);
+    }
+
+    void pressPrimary()
+    {
+        auto* dialog = qobject_cast<SheetDialog*>(m_root->sheetHost()->dialog());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+        Typist::settle();
+    }
+
+    QWidget* settings(int page)
+    {
+        reset();
+        if (!m_settings)
+            m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
+        m_settings->setCurrentIndex(page);
+        m_settings->show();
+        QApplication::setActiveWindow(m_settings.get());
+        (void)QTest::qWaitForWindowActive(m_settings.get());
+        Typist::settle();
+        return m_settings.get();
+    }
+
+    // ---- The three ways a person fills a box
+
+    // Clicks into the box, selects what is there, types key by key and leaves.
+    void typeOver(const Box& b)
+    {
+        SCOPED_TRACE((u"typed over the old value: "_s + b.field).toStdString());
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr) << qPrintable(b.field);
+        if (!b.place.finish) {
+            ASSERT_NE(str(b.stored(*this)), str(b.expected)) << "the old value should differ from the typed one";
+        }
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::type(edit, b.typed);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed)) << "rewritten under the caret";
+        if (!b.place.finish) {
+            EXPECT_EQ(str(b.stored(*this)), str(b.expected)) << "while the box has the focus";
+        }
+        Typist::leave(edit);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        finish(b);
+    }
+
+    // Clicks into the box, empties it with Backspace, then types key by key and leaves.
+    void emptyThenType(const Box& b)
+    {
+        SCOPED_TRACE((u"emptied with Backspace, then typed: "_s + b.field).toStdString());
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr) << qPrintable(b.field);
+        Typist::clickInto(edit);
+        Typist::key(edit, Qt::Key_End, qobject_cast<QPlainTextEdit*>(edit) ? Qt::ControlModifier : Qt::NoModifier);
+        if (Typist::shown(edit).size() > 40)
+            Typist::selectAll(edit); // a long text goes in one key
+        for (int guard = 0; Typist::shown(edit).size() > 1 && guard < 40; ++guard)
+            Typist::key(edit, Qt::Key_Backspace);
+        // A quantity or a rate keeps the last number it could read.
+        const QString before = b.place.finish ? QString() : b.stored(*this);
+        Typist::key(edit, Qt::Key_Backspace);
+        EXPECT_EQ(str(Typist::shown(edit)), "") << "Backspace could not empty the box";
+        if (!b.place.finish) {
+            const QString emptied = b.empty == Empty::zero ? u"0"_s : b.empty == Empty::kept ? before : QString();
+            EXPECT_EQ(str(b.stored(*this)), str(emptied)) << "after emptying";
+        }
+        Typist::type(edit, b.typed);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed)) << "rewritten under the caret";
+        Typist::leave(edit);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        finish(b);
+    }
+
+    // Selects what is there and pastes the text in one go.
+    void pasteOver(const Box& b)
+    {
+        SCOPED_TRACE((u"pasted: "_s + b.field).toStdString());
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr) << qPrintable(b.field);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::paste(edit, b.typed);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed));
+        Typist::leave(edit);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        finish(b);
+    }
+
+    // Sets the whole text through the accessibility interface, as a screen reader or a voice
+    // control does, without the focus; then the books change elsewhere and every screen refreshes.
+    void setThroughAccessibility(const Box& b)
+    {
+        SCOPED_TRACE((u"set through the accessibility interface: "_s + b.field).toStdString());
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr) << qPrintable(b.field);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_TRUE(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->replaceText(0, int(Typist::shown(edit).size()), b.typed);
+        Typist::settle();
+        m_model->changeLib([](Library&) {});
+        Typist::settle();
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown)) << "lost on a refresh";
+        finish(b);
+    }
+
+    void finish(const Box& b)
+    {
+        if (b.place.finish)
+            b.place.finish(*this);
+        EXPECT_EQ(str(b.stored(*this)), str(b.expected)) << "in the books";
+    }
+
+    QList<Box> boxes();
+
+    std::unique_ptr<RootView> m_root;
+    std::unique_ptr<SettingsWindow> m_settings;
+    QUuid m_record;
+    QString m_mailed;
+};
+
+QList<TypingTest::Box> TypingTest::boxes()
+{
+    using T = TypingTest;
+    const auto expenseOf = [](const Library& l, const QUuid& id) { return l.expense(id).value_or(Expense()); };
+    const auto documentOf = [](const Library& l, const QUuid& id) { return l.document(id).value_or(Document()); };
+    const auto clientOf = [](const Library& l, const QUuid& id) { return l.client(id).value_or(Client(QString())); };
+    const auto itemOf = [](const Library& l, const QUuid& id) {
+        for (const CatalogItem& it : l.items) {
+            if (it.id == id)
+                return it;
+        }
+        return CatalogItem(QString());
+    };
+    const auto lastPayment = [documentOf](const T& t) {
+        const Document d = documentOf(t.lib(), t.record());
+        return d.payments.isEmpty() ? Payment() : d.payments.last();
+    };
+    const auto newCreditNote = [](const T& t) {
+        Document newest;
+        for (const Document& d : t.lib().documents) {
+            if (d.kind == DocKind::creditNote && d.state == DocState::draft && d.linkedID == t.record())
+                newest = d;
+        }
+        return newest;
+    };
+
+    const Place regular { u"expense editor"_s, [](T& t) {
+                             return t.expense(
+                                 [](const Expense& e) {
+                                     return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                                 },
+                                 [](Expense& e) {
+                                     e.tax = 500;
+                                     e.vendorTaxID = Fixtures::vendorGSTIN();
+                                     e.notes = u"Old"_s;
+                                 });
+                         } };
+    const Place trip { u"mileage trip"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } };
+    const Place dollars { u"expense in dollars"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; }); } };
+    const Place invoice { u"draft invoice"_s, [](T& t) {
+                             return t.draft([](Document& d) {
+                                 d.currency = u"INR"_s;
+                                 d.rateMicros = 1'000'000;
+                                 d.reference = u"PO 1"_s;
+                                 d.notes = u"Old note"_s;
+                                 d.lines.first().hsn = u"998311"_s;
+                             });
+                         } };
+    const Place foreignInvoice { u"draft invoice in dollars"_s, [](T& t) {
+                                    return t.draft([](Document& d) {
+                                        d.currency = u"USD"_s;
+                                        d.rateMicros = 82'000'000;
+                                    });
+                                } };
+    const Place creditNoteDraft { u"draft credit note"_s, [](T& t) {
+                                     const QUuid invoice = t.unpaidInvoice();
+                                     EXPECT_EQ(t.m_model->creditNote(invoice, 10000, u"Old reason"_s), std::nullopt);
+                                     t.m_record = *t.m_model->selectedDoc();
+                                     t.m_model->setScreen(Screen::invoices);
+                                     Typist::settle();
+                                     return t.m_root.get();
+                                 } };
+    const Place client { u"client editor"_s, [](T& t) { return t.client(); } };
+    const Place item { u"catalogue item"_s, [](T& t) { return t.item(); } };
+    const Place payment { u"payment sheet"_s,
+        [](T& t) {
+            t.m_record = t.unpaidInvoice();
+            return t.sheet(Sheet::payment(t.m_record));
+        },
+        [](T& t) { t.pressPrimary(); } };
+    // TDS typed, then "Full balance" for the rest, then Record.
+    const Place paymentWithTDS { u"payment sheet"_s,
+        [](T& t) {
+            t.m_record = t.unpaidInvoice();
+            return t.sheet(Sheet::payment(t.m_record));
+        },
+        [](T& t) {
+            QDialog* dialog = t.m_root->sheetHost()->dialog();
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
+            t.pressPrimary();
+        } };
+    const auto creditNoteSheet = [](T& t) {
+        t.m_record = t.unpaidInvoice();
+        return t.sheet(Sheet::creditNote(t.m_record));
+    };
+    const Place creditNote { u"credit note sheet"_s, creditNoteSheet, [](T& t) { t.pressPrimary(); } };
+    // The reason, for a note of every line of the invoice.
+    const Place creditNoteOfEveryLine { u"credit note sheet"_s, creditNoteSheet, [](T& t) {
+                                           QDialog* dialog = t.m_root->sheetHost()->dialog();
+                                           auto* everyLine = dialog->findChild<QAbstractButton*>(u"everyLineMode"_s);
+                                           // On its round mark, as a person clicks it.
+                                           QTest::mouseClick(
+                                               everyLine, Qt::LeftButton, {}, QPoint(6, everyLine->height() / 2));
+                                           Typist::settle();
+                                           t.pressPrimary();
+                                       } };
+    const Place reminder { u"reminder sheet"_s,
+        [](T& t) {
+            t.m_record = t.unpaidInvoice();
+            return t.sheet(Sheet::reminder(t.m_record));
+        },
+        [](T& t) { t.pressPrimary(); } };
+    const Place rates { u"exchange rates sheet"_s, [](T& t) {
+                           t.m_model->changeLib([](Library& l) {
+                               l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today().addingDays(-3)) };
+                           });
+                           return t.sheet(Sheet::rates());
+                       } };
+    // The sheet as a person fills it in: a name first (Start waits for one), then registered for GST.
+    const Place onboarding { u"onboarding sheet"_s,
+        [](T& t) {
+            QWidget* sheet = t.sheet(Sheet::onboarding());
+            QWidget* name = box(sheet, u"businessName"_s);
+            Typist::clickInto(name);
+            Typist::type(name, u"Old name"_s);
+            auto* registered = sheet->findChild<QAbstractButton*>(u"registered"_s);
+            if (!registered->isChecked())
+                QTest::mouseClick(registered, Qt::LeftButton);
+            Typist::settle();
+            return sheet;
+        },
+        [](T& t) { t.pressPrimary(); } };
+    const Place business { u"Business settings"_s, [](T& t) { return t.settings(0); } };
+    const auto taxSettings = [](TaxRegime regime) {
+        return [regime](T& t) {
+            t.m_model->changeLib([regime](Library& l) { l.business.regime = regime; });
+            return t.settings(1);
+        };
+    };
+    const Place tax { u"Tax settings"_s, taxSettings(TaxRegime::gstIndia) };
+    const Place simpleTax { u"Tax settings, simple tax"_s, taxSettings(TaxRegime::simple) };
+    const Place invoices { u"Invoices settings"_s, [](T& t) { return t.settings(2); } };
+    const Place expenses { u"Expenses settings"_s, [](T& t) { return t.settings(3); } };
+    const Place newRule { u"Expenses settings"_s, [](T& t) { return t.settings(3); },
+        [](T& t) {
+            auto* category = t.m_settings->findChild<QComboBox*>(u"ruleCategory"_s);
+            category->setCurrentIndex(1);
+            emit category->activated(1);
+            QTest::mouseClick(t.m_settings->findChild<QAbstractButton*>(u"addRule"_s), Qt::LeftButton);
+            Typist::settle();
+        } };
+
+    const auto anExpense = [expenseOf](qint64 Expense::*field) {
+        return [expenseOf, field](const T& t) { return number(expenseOf(t.lib(), t.record()).*field); };
+    };
+    const auto expenseText = [expenseOf](QString Expense::*field) {
+        return [expenseOf, field](const T& t) { return expenseOf(t.lib(), t.record()).*field; };
+    };
+    const auto firstLine = [documentOf](const std::function<QString(const Line&)>& read) {
+        return [documentOf, read](const T& t) { return read(documentOf(t.lib(), t.record()).lines.first()); };
+    };
+    const auto documentText = [documentOf](QString Document::*field) {
+        return [documentOf, field](const T& t) { return documentOf(t.lib(), t.record()).*field; };
+    };
+    const auto clientText = [clientOf](QString Client::*field) {
+        return [clientOf, field](const T& t) { return clientOf(t.lib(), t.record()).*field; };
+    };
+    const auto itemText = [itemOf](QString CatalogItem::*field) {
+        return [itemOf, field](const T& t) { return itemOf(t.lib(), t.record()).*field; };
+    };
+    const auto businessText
+        = [](QString Business::*field) { return [field](const T& t) { return t.lib().business.*field; }; };
+    const auto bankText
+        = [](QString BankDetails::*field) { return [field](const T& t) { return t.lib().business.bank.*field; }; };
+    const QString gstin = Fixtures::saffronGSTIN();
+
+    return {
+        // The expenses screen
+        { u"vendor"_s, regular, u"vendorField"_s, Empty::text, u"Blue Tokai"_s, u"Blue Tokai"_s,
+            expenseText(&Expense::vendor), u"Blue Tokai"_s },
+        { u"amount"_s, regular, u"amountField"_s, Empty::zero, u"450"_s, u"450.00"_s, anExpense(&Expense::amount),
+            u"45000"_s },
+        { u"GST paid"_s, regular, u"taxField"_s, Empty::zero, u"18"_s, u"18.00"_s, anExpense(&Expense::tax),
+            u"1800"_s },
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, Empty::text, gstin, gstin, expenseText(&Expense::vendorTaxID),
+            gstin },
+        { u"notes"_s, regular, u"notes"_s, Empty::text, u"Lunch\nteam"_s, u"Lunch\nteam"_s,
+            expenseText(&Expense::notes), u"Lunch\nteam"_s },
+        { u"distance"_s, trip, u"distanceField"_s, Empty::kept, u"12.5"_s, u"12.5"_s,
+            anExpense(&Expense::distanceMilli), u"12500"_s },
+        { u"trip's rate"_s, trip, u"mileageRateField"_s, Empty::zero, u"12"_s, u"12.00"_s,
+            anExpense(&Expense::mileageRateMinor), u"1200"_s },
+        { u"exchange rate"_s, dollars, u"exchangeRateField"_s, Empty::kept, u"83.50"_s, u"83.50"_s,
+            anExpense(&Expense::rateMicros), u"83500000"_s },
+        // The invoices screen
+        { u"line name"_s, invoice, u"lineName"_s, Empty::text, u"Logo design"_s, u"Logo design"_s,
+            firstLine([](const Line& l) { return l.name; }), u"Logo design"_s },
+        { u"line description"_s, invoice, u"lineDetail"_s, Empty::text, u"Two rounds"_s, u"Two rounds"_s,
+            firstLine([](const Line& l) { return l.detail; }), u"Two rounds"_s },
+        { u"line quantity"_s, invoice, u"lineQuantity"_s, Empty::kept, u"2.5"_s, u"2.5"_s,
+            firstLine([](const Line& l) { return number(l.qtyMilli); }), u"2500"_s },
+        { u"line unit"_s, invoice, u"lineUnit"_s, Empty::text, u"hrs"_s, u"hrs"_s,
+            firstLine([](const Line& l) { return l.unit; }), u"hrs"_s },
+        { u"line price"_s, invoice, u"linePrice"_s, Empty::zero, u"1,50,000"_s, u"1,50,000.00"_s,
+            firstLine([](const Line& l) { return number(l.priceMinor); }), u"15000000"_s },
+        { u"line HSN"_s, invoice, u"lineHSN"_s, Empty::text, u"998314"_s, u"998314"_s,
+            firstLine([](const Line& l) { return l.hsn; }), u"998314"_s },
+        { u"reference"_s, invoice, u"reference"_s, Empty::text, u"PO 4471"_s, u"PO 4471"_s,
+            documentText(&Document::reference), u"PO 4471"_s },
+        { u"notes"_s, invoice, u"notes"_s, Empty::text, u"Thank you"_s, u"Thank you"_s, documentText(&Document::notes),
+            u"Thank you"_s },
+        { u"terms"_s, invoice, u"terms"_s, Empty::text, u"Net 15"_s, u"Net 15"_s, documentText(&Document::terms),
+            u"Net 15"_s },
+        { u"exchange rate"_s, foreignInvoice, u"rateField"_s, Empty::kept, u"83.25"_s, u"83.25"_s,
+            [documentOf](const T& t) { return number(documentOf(t.lib(), t.record()).rateMicros); }, u"83250000"_s },
+        { u"credit note reason"_s, creditNoteDraft, u"reason"_s, Empty::text, u"Returned goods"_s, u"Returned goods"_s,
+            documentText(&Document::reason), u"Returned goods"_s },
+        // The clients screen
+        { u"client name"_s, client, u"clientName"_s, Empty::text, u"Monsoon Tea Company"_s, u"Monsoon Tea Company"_s,
+            clientText(&Client::name), u"Monsoon Tea Company"_s },
+        { u"contact"_s, client, u"Contact"_s, Empty::text, u"Asha Rao"_s, u"Asha Rao"_s, clientText(&Client::contact),
+            u"Asha Rao"_s },
+        { u"email"_s, client, u"Email"_s, Empty::text, u"asha@monsoon.in"_s, u"asha@monsoon.in"_s,
+            clientText(&Client::email), u"asha@monsoon.in"_s },
+        { u"phone"_s, client, u"Phone"_s, Empty::text, u"+91 98200 12345"_s, u"+91 98200 12345"_s,
+            clientText(&Client::phone), u"+91 98200 12345"_s },
+        { u"address"_s, client, u"Address"_s, Empty::text, u"12 Hill Road\nBandra"_s, u"12 Hill Road\nBandra"_s,
+            clientText(&Client::address), u"12 Hill Road\nBandra"_s },
+        { u"client GSTIN"_s, client, u"GSTIN"_s, Empty::text, gstin, gstin, clientText(&Client::taxID), gstin },
+        { u"client notes"_s, client, u"Notes"_s, Empty::text, u"Pays late"_s, u"Pays late"_s,
+            clientText(&Client::notes), u"Pays late"_s },
+        { u"project name"_s, client, u"projectName"_s, Empty::text, u"Rebrand"_s, u"Rebrand"_s,
+            [](const T& t) {
+                for (const Project& p : t.lib().projects) {
+                    if (p.clientID == t.record())
+                        return p.name;
+                }
+                return QString();
+            },
+            u"Rebrand"_s },
+        { u"item name"_s, item, u"itemName"_s, Empty::text, u"Brand audit"_s, u"Brand audit"_s,
+            itemText(&CatalogItem::name), u"Brand audit"_s },
+        { u"item description"_s, item, u"Description"_s, Empty::text, u"Half a day"_s, u"Half a day"_s,
+            itemText(&CatalogItem::detail), u"Half a day"_s },
+        { u"item price"_s, item, u"Price"_s, Empty::zero, u"1,50,000"_s, u"1,50,000.00"_s,
+            [itemOf](const T& t) { return number(itemOf(t.lib(), t.record()).priceMinor); }, u"15000000"_s },
+        { u"item unit"_s, item, u"Unit"_s, Empty::text, u"days"_s, u"days"_s, itemText(&CatalogItem::unit), u"days"_s },
+        { u"item HSN / SAC"_s, item, u"HSN / SAC"_s, Empty::text, u"998312"_s, u"998312"_s, itemText(&CatalogItem::hsn),
+            u"998312"_s },
+        // The sheets
+        { u"received"_s, payment, u"received"_s, Empty::zero, u"1,234.50"_s, u"1,234.50"_s,
+            [lastPayment](const T& t) { return number(lastPayment(t).amount); }, u"123450"_s },
+        { u"TDS"_s, paymentWithTDS, u"tds"_s, Empty::zero, u"250"_s, u"250.00"_s,
+            [lastPayment](const T& t) { return number(lastPayment(t).tds); }, u"25000"_s },
+        { u"payment reference"_s, payment, u"reference"_s, Empty::text, u"UTR 123"_s, u"UTR 123"_s,
+            [lastPayment](const T& t) { return lastPayment(t).reference; }, u"UTR 123"_s },
+        { u"credit note amount"_s, creditNote, u"amount"_s, Empty::zero, u"1,180"_s, u"1,180.00"_s,
+            [newCreditNote](const T& t) { return number(DocMath::total(newCreditNote(t))); }, u"118000"_s },
+        { u"credit note reason"_s, creditNoteOfEveryLine, u"reason"_s, Empty::text, u"Returned goods"_s,
+            u"Returned goods"_s, [newCreditNote](const T& t) { return newCreditNote(t).reason; }, u"Returned goods"_s },
+        { u"reminder subject"_s, reminder, u"subject"_s, Empty::text, u"A nudge"_s, u"A nudge"_s,
+            [](const T& t) { return t.mailed().section(u'\n', 0, 0); }, u"A nudge"_s },
+        { u"reminder body"_s, reminder, u"body"_s, Empty::text, u"Hello\nPlease pay"_s, u"Hello\nPlease pay"_s,
+            [](const T& t) { return t.mailed().section(u'\n', 1); }, u"Hello\nPlease pay"_s },
+        { u"exchange rate"_s, rates, u"rate"_s, Empty::kept, u"84.1"_s, u"84.1"_s,
+            [](const T& t) { return number(t.lib().rates.first().rateMicros); }, u"84100000"_s },
+        { u"business name"_s, onboarding, u"businessName"_s, Empty::text, u"Kaveri Studio"_s, u"Kaveri Studio"_s,
+            businessText(&Business::name), u"Kaveri Studio"_s },
+        { u"GSTIN"_s, onboarding, u"gstin"_s, Empty::text, gstin, gstin, businessText(&Business::taxID), gstin },
+        // The settings
+        { u"business name"_s, business, u"businessName"_s, Empty::text, u"Kaveri Design Studio"_s,
+            u"Kaveri Design Studio"_s, businessText(&Business::name), u"Kaveri Design Studio"_s },
+        { u"address"_s, business, u"businessAddress"_s, Empty::text, u"2 Hill Road\nPune"_s, u"2 Hill Road\nPune"_s,
+            businessText(&Business::address), u"2 Hill Road\nPune"_s },
+        { u"email"_s, business, u"businessEmail"_s, Empty::text, u"hi@kaveri.in"_s, u"hi@kaveri.in"_s,
+            businessText(&Business::email), u"hi@kaveri.in"_s },
+        { u"phone"_s, business, u"businessPhone"_s, Empty::text, u"020 555 0101"_s, u"020 555 0101"_s,
+            businessText(&Business::phone), u"020 555 0101"_s },
+        { u"website"_s, business, u"businessWebsite"_s, Empty::text, u"kaveri.in"_s, u"kaveri.in"_s,
+            businessText(&Business::website), u"kaveri.in"_s },
+        { u"signatory"_s, business, u"businessSignatory"_s, Empty::text, u"R. Iyer"_s, u"R. Iyer"_s,
+            businessText(&Business::signatory), u"R. Iyer"_s },
+        { u"account name"_s, business, u"bankAccountName"_s, Empty::text, u"Kaveri Studio"_s, u"Kaveri Studio"_s,
+            bankText(&BankDetails::accountName), u"Kaveri Studio"_s },
+        { u"bank and branch"_s, business, u"bankName"_s, Empty::text, u"HDFC, Aundh"_s, u"HDFC, Aundh"_s,
+            bankText(&BankDetails::bankName), u"HDFC, Aundh"_s },
+        { u"account number"_s, business, u"bankAccountNumber"_s, Empty::text, u"50100123456789"_s, u"50100123456789"_s,
+            bankText(&BankDetails::accountNumber), u"50100123456789"_s },
+        { u"IFSC"_s, business, u"bankIFSC"_s, Empty::text, u"HDFC0000123"_s, u"HDFC0000123"_s,
+            bankText(&BankDetails::ifsc), u"HDFC0000123"_s },
+        { u"SWIFT"_s, business, u"bankSWIFT"_s, Empty::text, u"HDFCINBB"_s, u"HDFCINBB"_s,
+            bankText(&BankDetails::swift), u"HDFCINBB"_s },
+        { u"IBAN"_s, business, u"bankIBAN"_s, Empty::text, u"GB29NWBK60161331926819"_s, u"GB29NWBK60161331926819"_s,
+            bankText(&BankDetails::iban), u"GB29NWBK60161331926819"_s },
+        { u"UPI ID"_s, business, u"upiID"_s, Empty::text, u"kaveri@hdfc"_s, u"kaveri@hdfc"_s,
+            businessText(&Business::upiID), u"kaveri@hdfc"_s },
+        { u"GSTIN"_s, tax, u"gstin"_s, Empty::text, Fixtures::monsoonGSTIN(), Fixtures::monsoonGSTIN(),
+            businessText(&Business::taxID), Fixtures::monsoonGSTIN() },
+        { u"PAN"_s, tax, u"pan"_s, Empty::text, u"AAACR4849R"_s, u"AAACR4849R"_s, businessText(&Business::pan),
+            u"AAACR4849R"_s },
+        { u"LUT ARN"_s, tax, u"lutReference"_s, Empty::text, u"AD270325000123"_s, u"AD270325000123"_s,
+            businessText(&Business::lutReference), u"AD270325000123"_s },
+        { u"tax name"_s, simpleTax, u"taxName"_s, Empty::text, u"VAT"_s, u"VAT"_s, businessText(&Business::taxName),
+            u"VAT"_s },
+        { u"tax ID label"_s, simpleTax, u"taxIDLabel"_s, Empty::text, u"VAT no."_s, u"VAT no."_s,
+            businessText(&Business::taxIDLabel), u"VAT no."_s },
+        { u"tax ID"_s, simpleTax, u"taxID"_s, Empty::text, u"GB123456789"_s, u"GB123456789"_s,
+            businessText(&Business::taxID), u"GB123456789"_s },
+        { u"invoice pattern"_s, invoices, u"seriesPattern"_s, Empty::text, u"KS/{FY}/{###}"_s, u"KS/{FY}/{###}"_s,
+            [](const T& t) { return t.lib().series.first().pattern; }, u"KS/{FY}/{###}"_s },
+        { u"default terms"_s, invoices, u"terms"_s, Empty::text, u"Pay in 15 days"_s, u"Pay in 15 days"_s,
+            businessText(&Business::terms), u"Pay in 15 days"_s },
+        { u"footer"_s, invoices, u"footer"_s, Empty::text, u"Thank you!"_s, u"Thank you!"_s,
+            businessText(&Business::footer), u"Thank you!"_s },
+        { u"category name"_s, expenses, u"categoryName"_s, Empty::text, u"Studio rent"_s, u"Studio rent"_s,
+            [](const T& t) { return t.lib().categories.first().name; }, u"Studio rent"_s },
+        { u"new rule"_s, newRule, u"newRule"_s, Empty::text, u"uber"_s, u"uber"_s,
+            [](const T& t) { return t.lib().rules.last().contains; }, u"uber"_s },
+        { u"mileage rate"_s, expenses, u"mileageRate"_s, Empty::zero, u"12"_s, u"12.00"_s,
+            [](const T& t) { return number(t.lib().business.mileageRateMinor); }, u"1200"_s },
+    };
+}
+
+TEST_F(TypingTest, EveryBoxKeepsWhatWasTyped)
+{
+    for (const Box& b : boxes()) {
+        SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
+        typeOver(b);
+        emptyThenType(b);
+        pasteOver(b);
+        setThroughAccessibility(b);
+    }
+}
+
+TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
+{
+    const struct {
+        QString field;
+        std::function<QWidget*(TypingTest&)> open;
+        QString find;
+        std::function<void(TypingTest&)> finish;
+        std::function<Day(const TypingTest&)> stored;
+    } dates[] = {
+        { u"expense date"_s,
+            [](TypingTest& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }); },
+            u"dayPicker"_s, {}, [](const TypingTest& t) { return t.lib().expense(t.record())->date; } },
+        { u"issue date"_s, [](TypingTest& t) { return t.draft(); }, u"issueDate"_s, {},
+            [](const TypingTest& t) { return t.lib().document(t.record())->issueDate; } },
+        { u"due date"_s, [](TypingTest& t) { return t.draft(); }, u"dueDate"_s, {},
+            [](const TypingTest& t) { return t.lib().document(t.record())->dueDate; } },
+        { u"payment date"_s,
+            [](TypingTest& t) {
+                t.m_record = t.unpaidInvoice();
+                return t.sheet(Sheet::payment(t.m_record));
+            },
+            u"date"_s, [](TypingTest& t) { t.pressPrimary(); },
+            [](const TypingTest& t) { return t.lib().document(t.record())->payments.last().date; } },
+    };
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.field.toStdString());
+        QWidget* in = d.open(*this);
+        auto* picker = in->findChild<DayPicker*>(d.find);
+        ASSERT_NE(picker, nullptr);
+        QLineEdit* edit = picker->findChild<QLineEdit*>();
+        const Day shown = picker->day();
+        // Into the day, at the left end of the box.
+        QApplication::setActiveWindow(picker->window());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        Typist::settle();
+        Typist::type(edit, u"27"_s);
+        const QString typed = Day(shown.y, shown.m, 27).formatted(u"d MMM yyyy");
+        EXPECT_EQ(str(picker->day().formatted(u"d MMM yyyy")), str(typed));
+        if (d.finish)
+            d.finish(*this);
+        EXPECT_EQ(str(d.stored(*this).formatted(u"d MMM yyyy")), str(typed)) << "in the books";
+    }
+}
+
+TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
+{
+    const auto money = [](qint64 amount) { return MoneyFormat::string(amount, Currency::of(u"INR"_s), false, true); };
+    const auto payments = [this] { return lib().document(m_record)->payments; };
+
+    // Received typed, then "Full balance".
+    m_record = unpaidInvoice();
+    QWidget* sheet = this->sheet(Sheet::payment(m_record));
+    const qint64 due = balance(lib(), *lib().document(m_record));
+    QWidget* received = box(sheet, u"received"_s);
+    Typist::clickInto(received);
+    Typist::selectAll(received);
+    Typist::type(received, u"30,000.50"_s);
+    QTest::mouseClick(sheet->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
+    Typist::settle();
+    EXPECT_TRUE(received->hasFocus());
+    EXPECT_EQ(str(Typist::shown(received)), str(money(due)));
+    pressPrimary();
+    ASSERT_EQ(payments().size(), 1);
+    EXPECT_EQ(payments().last().amount, due);
+
+    // TDS typed, then "Deducted at" 10 %: both boxes show what is recorded.
+    m_record = unpaidInvoice();
+    sheet = this->sheet(Sheet::payment(m_record));
+    const qint64 tds = MoneyMath::percent(DocMath::totals(*lib().document(m_record)).taxable, 1000);
+    QWidget* deducted = box(sheet, u"tds"_s);
+    Typist::clickInto(deducted);
+    Typist::type(deducted, u"5"_s);
+    Typist::choose(sheet->findChild<QAbstractButton*>(u"deductedAt"_s), u"10% of taxable value"_s);
+    EXPECT_TRUE(deducted->hasFocus());
+    EXPECT_EQ(str(Typist::shown(deducted)), str(money(tds)));
+    EXPECT_EQ(str(Typist::shown(box(sheet, u"received"_s))), str(money(due - tds)));
+    pressPrimary();
+    ASSERT_EQ(payments().size(), 1);
+    EXPECT_EQ(payments().last().tds, tds);
+    EXPECT_EQ(payments().last().amount, due - tds);
+
+    // GST paid emptied, then "From rate" 18 %.
+    QWidget* editor = expense(
+        [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; });
+    QWidget* tax = box(editor, u"taxField"_s);
+    Typist::clickInto(tax);
+    Typist::selectAll(tax);
+    Typist::key(tax, Qt::Key_Backspace);
+    const qint64 amount = lib().expense(m_record)->amount;
+    const qint64 included = amount - MoneyMath::mulDiv(amount, 10000, 11800);
+    Typist::choose(editor->findChild<QAbstractButton*>(u"fromRate"_s), u"18% included"_s);
+    EXPECT_EQ(lib().expense(m_record)->tax, included);
+    EXPECT_EQ(str(Typist::shown(tax)), str(money(included)));
+}
+
+// An action that replaces what the pane shows leaves the keyboard in the pane, on its most useful
+// control, never on the rail where the next Space would switch screens.
+TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
+{
+    const auto focused = [this] { return m_root->window()->focusWidget(); };
+
+    // Ctrl+Return issues the draft: the issued invoice's main action takes the keyboard.
+    QWidget* in = draft([](Document& d) { d.currency = u"INR"_s; });
+    QWidget* reference = box(in, u"reference"_s);
+    Typist::clickInto(reference);
+    // A shortcut clicks its button as a click is shown: a moment later.
+    Typist::key(reference, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return lib().document(m_record)->state == DocState::issued; }));
+    Typist::settle();
+    auto* button = qobject_cast<VorraButton*>(focused());
+    ASSERT_NE(button, nullptr) << focused();
+    EXPECT_EQ(button->kind(), VorraButton::Kind::primary);
+    EXPECT_TRUE(focusIn<InvoicesView>());
+
+    // Removing a line with the keyboard: the next line's name; "+ Line": the new line's name.
+    in = draft([](Document& d) {
+        d.lines = { Line(u"One"_s, 1000, 100, 0), Line(u"Two"_s, 1000, 200, 0), Line(u"Three"_s, 1000, 300, 0) };
+    });
+    QWidget* remove = in->findChildren<QWidget*>(u"removeLine"_s).at(1);
+    remove->setFocus(Qt::TabFocusReason);
+    Typist::key(remove, Qt::Key_Space);
+    ASSERT_EQ(lib().document(m_record)->lines.size(), 2);
+    EXPECT_EQ(str(Typist::shown(focused())), "Three");
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    QWidget* add = in->findChild<QWidget*>(u"addLine"_s);
+    add->setFocus(Qt::TabFocusReason);
+    Typist::key(add, Qt::Key_Space);
+    ASSERT_EQ(lib().document(m_record)->lines.size(), 3);
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    EXPECT_EQ(str(Typist::shown(focused())), "");
+
+    // Deleting the shown draft, the expense and the client from their panes.
+    const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& remove) {
+        Typist::clickInto(box(pane, field));
+        remove();
+        Typist::settle();
+    };
+    deleted(draft(), u"reference"_s, [&] { m_model->deleteDraft(m_record); });
+    EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
+    deleted(expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }), u"vendorField"_s,
+        [&] { m_model->deleteExpense(m_record); });
+    EXPECT_TRUE(focusIn<ExpensesView>()) << focused();
+    EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
+    deleted(client(), u"Email"_s, [&] { m_model->deleteClient(m_record); });
+    EXPECT_TRUE(focusIn<ClientsView>()) << focused();
+}
+
+// In the smallest window every control of every editor can be reached: a row too wide for its
+// column wraps or gives way, and nothing is pushed out of view at the right.
+TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
+{
+    m_root->resize(Theme::minWindow);
+    const struct {
+        QString name;
+        std::function<QWidget*(TypingTest&)> open;
+    } places[] = {
+        { u"an expense in dollars under a long category"_s,
+            [](TypingTest& t) {
+                return t.expense([](const Expense& e) { return e.currency == u"USD"_s; },
+                    [&t](Expense& e) {
+                        for (const Category& c : t.lib().categories) {
+                            if (c.name == u"Software & subscriptions"_s)
+                                e.categoryID = c.id;
+                        }
+                    });
+            } },
+        { u"a mileage trip"_s,
+            [](TypingTest& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } },
+        { u"a draft invoice in dollars"_s,
+            [](TypingTest& t) {
+                return t.draft([](Document& d) {
+                    d.currency = u"USD"_s;
+                    d.rateMicros = 82'000'000;
+                });
+            } },
+        { u"an issued invoice"_s,
+            [](TypingTest& t) {
+                t.m_record = t.unpaidInvoice();
+                t.model().setScreen(Screen::invoices);
+                t.model().setSelectedDoc(t.m_record);
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"a client"_s, [](TypingTest& t) { return t.client(); } },
+        { u"a client abroad"_s,
+            [](TypingTest& t) {
+                t.reset();
+                t.model().setScreen(Screen::clients);
+                for (const Client& c : t.lib().clients) {
+                    if (c.isForeign())
+                        t.model().setSelectedClient(c.id);
+                }
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"a catalogue item"_s, [](TypingTest& t) { return t.item(); } },
+        { u"the bank screen"_s,
+            [](TypingTest& t) {
+                t.reset();
+                t.model().setScreen(Screen::bank);
+                Typist::settle();
+                return t.m_root.get();
+            } },
+        { u"the business settings"_s, [](TypingTest& t) { return t.settings(0); } },
+        { u"the tax settings"_s, [](TypingTest& t) { return t.settings(1); } },
+        { u"the invoice settings"_s, [](TypingTest& t) { return t.settings(2); } },
+        { u"the expense settings"_s, [](TypingTest& t) { return t.settings(3); } },
+        { u"the library settings"_s, [](TypingTest& t) { return t.settings(4); } },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name.toStdString());
+        QWidget* window = place.open(*this);
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const bool interactive = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)
+                || qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QComboBox*>(control);
+            if (!interactive || !control->isVisible() || control->isWindow())
+                continue;
+            // The frame it must keep inside: the nearest scrolling column, else the window.
+            QWidget* frame = window;
+            for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
+                if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up); scroll && scroll != control) {
+                    frame = scroll->viewport();
+                    break;
+                }
+            }
+            if (!frame->isAncestorOf(control))
+                continue; // a scroll area's own bars
+            const QRect at(control->mapTo(frame, QPoint(0, 0)), control->size());
+            EXPECT_LE(at.right(), frame->width() + 1)
+                << control->metaObject()->className() << " " << qPrintable(control->objectName()) << " "
+                << qPrintable(control->accessibleName()) << " " << qPrintable(Typist::shown(control)) << " right edge "
+                << at.right() << " in " << frame->width();
+        }
+    }
+}
