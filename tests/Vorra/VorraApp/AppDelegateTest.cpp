@@ -102,6 +102,22 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     EXPECT_EQ(m_quits, 1);
 }
 
+TEST_F(DelegateTest, BooksSavedBesideAReplacedLibraryFileQuitWithoutAsking)
+{
+    launchNormally();
+    Library restored;
+    restored.business.name = u"Restored"_s;
+    LibraryStore(libraryPath()).save(restored);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    int asked = 0;
+    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Restored"_s);
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_TRUE(m_model->saveError()->contains(u"saved beside it"_s));
+}
+
 TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
 {
     launchNormally();
