@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BooksOnDisk.h"
 #include "ExpenseRows.h"
 #include "FileType.h"
 #include "Scheduler.h"
@@ -147,6 +148,9 @@ public:
     PickFolder pickFolder;
     PickFiles pickFiles;
     Confirm confirm;
+    // Where this program takes the files of a later launch: written into the lock of the books it
+    // holds, so that a launch that reaches them by another path finds it. Empty when it takes none.
+    QString handOffAddress;
 
     // --- Location, loading and saving ------------------------------------------------------
     // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder.
@@ -160,8 +164,11 @@ public:
     void load(const std::optional<QString>& folder = std::nullopt);
     // Restarts the 400 ms wait after which the books are written (off the main thread).
     void scheduleSave();
-    // Writes the books at once and waits for it; nothing when no library was loaded.
+    // Writes the books at once and waits for it; nothing when no library was loaded, or when the
+    // books are as they were last loaded or saved.
     void saveNow();
+    // Whether the books differ from what was last loaded or saved.
+    bool hasUnsavedChanges() const;
     // Whether a write is running on the worker, or waiting for its delay.
     bool saveInFlight() const;
     bool savePending() const;
@@ -268,7 +275,7 @@ signals:
 private:
     struct SaveOutcome {
         quint64 sequence = 0;
-        std::optional<QString> error;
+        BooksWritten written;
     };
 
     void setScanning(int count);
@@ -278,6 +285,12 @@ private:
     void applyNewLibraryDefaults(Library& library) const;
     void startBackgroundSave();
     void finishBackgroundSave(const SaveOutcome& outcome);
+    // Takes the lock of the store's folder, letting go of the books held before; the program that
+    // holds it instead, if any.
+    std::optional<LibraryLock::Holder> lockBooks();
+    // The next write of the books, after checking that this program still holds their folder.
+    BooksWrite nextWrite();
+    void recordWrite(const BooksWritten& written);
 
     std::shared_ptr<Scheduler> m_scheduler;
     Toast* m_toast = nullptr;
@@ -287,6 +300,7 @@ private:
     quint64 m_revision = 0;
     LibraryStore m_store;
     bool m_loaded = false;
+    BooksOnDisk m_disk;
 
     Screen m_screen = Screen::vorra;
     std::optional<QUuid> m_selectedExpense;

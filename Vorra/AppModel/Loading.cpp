@@ -97,11 +97,18 @@ void AppModel::load(const std::optional<QString>& folder)
     if (folder)
         m_store = LibraryStore(*folder);
 
-    if (isMissingNamedLibrary(m_store)) {
+    std::optional<FileStamp> file;
+    if (const std::optional<LibraryLock::Holder> holder = lockBooks()) {
+        // Two programs on one library would each write their own books over the other's.
+        setLoadError(heldElsewhereText(*holder));
+        setLib(Library());
+    } else if (isMissingNamedLibrary(m_store)) {
         setLoadError(u"Vorra couldn’t find its library at "_s + m_store.folder() + u"."_s);
         setLib(Library());
     } else {
         try {
+            // Taken before reading: a file replaced while it is read then counts as replaced.
+            file = FileStamp::of(m_store.fileURL());
             if (auto library = m_store.load()) {
                 setLib(std::move(*library));
                 setLoadError(std::nullopt);
@@ -121,6 +128,12 @@ void AppModel::load(const std::optional<QString>& folder)
 
     setReportFY(m_lib.fy(Day::today()));
     m_loaded = !m_loadError.has_value();
+    // These are the books on disk: nothing is written until they change.
+    m_disk.file = file;
+    m_disk.books = m_lib;
+    m_disk.revision = m_revision;
+    m_disk.aside.reset();
+    m_disk.asideNote.clear();
 
     Library withRecurring = m_lib;
     const qint64 added = runRecurring(withRecurring, Day::today());

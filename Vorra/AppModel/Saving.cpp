@@ -4,19 +4,8 @@
 
 // The books are written 400 ms after the last change, on a worker thread, from a copy taken on
 // the main thread (a copy shares the lists, so taking it costs nothing). One write runs at a time;
-// a change made while one runs asks for one more write of the newest books when it ends.
-
-namespace {
-std::optional<QString> writeLibrary(const LibraryStore& store, const Library& library)
-{
-    try {
-        store.save(library);
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-}
-} // namespace
+// a change made while one runs asks for one more write of the newest books when it ends. Books
+// that are as they were last loaded or saved are not written at all.
 
 void AppModel::scheduleSave()
 {
@@ -37,6 +26,53 @@ bool AppModel::saveInFlight() const
     return m_saveWatcher != nullptr;
 }
 
+bool AppModel::hasUnsavedChanges() const
+{
+    // Lists that were not touched are shared with the books saved, so comparing them is cheap.
+    return m_revision != m_disk.revision && !(m_lib == m_disk.books);
+}
+
+std::optional<LibraryLock::Holder> AppModel::lockBooks()
+{
+    if (m_disk.lock.holds(m_store.folder()) && m_disk.lock.isStillHeld())
+        return std::nullopt;
+    // The books held before are left either way.
+    LibraryLock taken = LibraryLock::take(m_store.folder(), handOffAddress);
+    if (taken.isHeld()) {
+        m_disk.lock = std::move(taken);
+        return std::nullopt;
+    }
+    m_disk.lock = LibraryLock();
+    return taken.holder();
+}
+
+BooksWrite AppModel::nextWrite()
+{
+    BooksWrite write { m_store, m_lib, m_revision, m_disk.file, std::nullopt, m_disk.aside, m_disk.asideNote };
+    // Another program may have taken the folder since (its lock file removed, or the folder put
+    // back from elsewhere): then the library file is theirs to write.
+    if (!m_disk.aside)
+        write.heldBy = lockBooks();
+    return write;
+}
+
+void AppModel::recordWrite(const BooksWritten& written)
+{
+    if (!written.written)
+        return;
+    m_disk.books = written.books;
+    m_disk.revision = written.revision;
+    if (written.aside) {
+        m_disk.aside = written.aside;
+        m_disk.asideNote = written.asideNote;
+    } else {
+        m_disk.file = written.file;
+    }
+    // A first save made the folder: from now on this program holds it.
+    if (!m_disk.lock.isHeld())
+        lockBooks();
+}
+
 void AppModel::startBackgroundSave()
 {
     if (!m_loaded)
@@ -45,6 +81,8 @@ void AppModel::startBackgroundSave()
         m_saveAgain = true;
         return;
     }
+    if (!hasUnsavedChanges())
+        return;
     const quint64 sequence = ++m_saveSequence;
     auto* watcher = new QFutureWatcher<SaveOutcome>(this);
     m_saveWatcher = watcher;
@@ -55,15 +93,16 @@ void AppModel::startBackgroundSave()
         m_saveWatcher = nullptr;
         finishBackgroundSave(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([store = m_store, library = m_lib, sequence] {
-        return SaveOutcome { sequence, writeLibrary(store, library) };
+    watcher->setFuture(QtConcurrent::run([write = nextWrite(), sequence] {
+        return SaveOutcome { sequence, writeBooks(write) };
     }));
 }
 
 void AppModel::finishBackgroundSave(const SaveOutcome& outcome)
 {
+    recordWrite(outcome.written);
     if (outcome.sequence == m_saveSequence)
-        setSaveError(outcome.error);
+        setSaveError(outcome.written.message);
     emit saveFinished();
     if (m_saveAgain) {
         m_saveAgain = false;
@@ -79,11 +118,20 @@ void AppModel::saveNow()
     m_saveTimer = 0;
     m_saveAgain = false;
     if (m_saveWatcher) {
-        // Its books are older than these; wait so the two writes never overlap, then drop it.
+        // Its books are older than these; wait so the two writes never overlap, then drop it
+        // (what it wrote is remembered, so that its file is not taken for someone else's).
         m_saveWatcher->waitForFinished();
-        m_saveWatcher = nullptr;
+        recordWrite(std::exchange(m_saveWatcher, nullptr)->result().written);
+    }
+    if (!hasUnsavedChanges()) {
+        // What the last write said stands while the books go beside the library file.
+        if (!m_disk.aside)
+            setSaveError(std::nullopt);
+        return;
     }
     ++m_saveSequence;
-    setSaveError(writeLibrary(m_store, m_lib));
+    const BooksWritten written = writeBooks(nextWrite());
+    recordWrite(written);
+    setSaveError(written.message);
     emit saveFinished();
 }

@@ -139,7 +139,8 @@ bool AppDelegate::requestQuit()
     if (m_quitting)
         return true;
     m_model.saveNow();
-    if (m_model.loaded() && m_model.saveError()) {
+    // Books saved beside a library file that was replaced meanwhile are safe: nothing to ask.
+    if (m_model.loaded() && m_model.saveError() && m_model.hasUnsavedChanges()) {
         if (!m_model.confirm(saveFailedTitle(), *m_model.saveError(), quitAnywayButton()))
             return false;
     }

@@ -34,10 +34,13 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
     const LaunchMode mode = launchMode(environment);
     const QStringList files = openedFiles(QCoreApplication::arguments().mid(1), QDir::currentPath());
 
-    // A second launch over the same books hands its files to the program already running.
-    SingleInstance instance(
-        mode == LaunchMode::normal ? SingleInstance::socketPath(AppModel::libraryFolder()) : QString());
-    if (instance.handOver(files)) {
+    // A second launch over the same books hands its files to the program already running, found by
+    // the folder or, when it came to these books another way, by their lock. When none takes them,
+    // the load says which program holds the books and opens nothing.
+    const QString libraryFolder = AppModel::libraryFolder();
+    SingleInstance instance(mode == LaunchMode::normal ? SingleInstance::socketPath(libraryFolder) : QString());
+    const QString holder = mode == LaunchMode::normal ? SingleInstance::socketOfHolder(libraryFolder) : QString();
+    if (instance.handOver(files) || (!holder.isEmpty() && SingleInstance(holder).handOver(files))) {
         std::fputs("Vorra is already running; the files were handed to it.\n", stderr);
         return 0;
     }
@@ -48,8 +51,10 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
     QObject::connect(&quitSignals, &QuitSignals::received, &delegate, &AppDelegate::quitWithoutAsking);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::aboutToQuit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [] { AppModel::shared().saveNow(); });
-    if (instance.listen())
+    if (instance.listen()) {
         QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
+        AppModel::shared().handOffAddress = instance.path();
+    }
 
     delegate.openFiles(files);
     delegate.launch(environment);

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "LibraryStore/LibraryLock.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -33,11 +35,25 @@ QString SingleInstance::socketPath(const QString& libraryFolder)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return {};
-    const QByteArray digest
-        = QCryptographicHash::hash(QDir::cleanPath(libraryFolder).toUtf8(), QCryptographicHash::Sha256)
-              .toHex()
-              .left(16);
+    const QString resolved = QFileInfo(libraryFolder).canonicalFilePath();
+    const QString folder = resolved.isEmpty() ? QDir::cleanPath(libraryFolder) : resolved;
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QDir(runtime).filePath(u"vorra-"_s + QString::fromLatin1(digest) + u".socket"_s);
+}
+
+QString SingleInstance::socketOfHolder(const QString& libraryFolder)
+{
+    const std::optional<LibraryLock::Holder> holder = LibraryLock::holderOf(libraryFolder);
+    if (!holder || holder->host != LibraryLock::thisHost())
+        return {};
+    // The lock lies in the library folder, which may be shared: only a socket of ours is spoken to.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QFileInfo socket(holder->address);
+    const QString name = socket.fileName();
+    if (runtime.isEmpty() || !socket.isAbsolute() || QDir::cleanPath(socket.absolutePath()) != QDir::cleanPath(runtime)
+        || !name.startsWith(u"vorra-"_s) || !name.endsWith(u".socket"_s))
+        return {};
+    return socket.absoluteFilePath();
 }
 
 bool SingleInstance::handOver(const QStringList& files, int timeoutMs)

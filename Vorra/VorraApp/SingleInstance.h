@@ -8,8 +8,9 @@ class QLocalSocket;
 
 // One running program per user and library folder: the first launch listens on a local socket in
 // the user's runtime folder (which only that user can enter), and a later launch hands its files
-// to it and ends. The socket's name carries a digest of the library folder, so books opened from
-// another folder run apart.
+// to it and ends. The socket's name carries a digest of the library folder (links followed), so
+// books opened from another folder run apart. A program that has since opened other books is
+// found through their lock, which names its socket.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,11 @@ public:
 
     // "<runtime folder>/vorra-<digest>.socket"; empty when the user has no private runtime folder.
     static QString socketPath(const QString& libraryFolder);
+    // The socket of the program of this user on this computer that holds the books of that folder,
+    // as their lock names it; empty when none does, or the lock names anything else.
+    static QString socketOfHolder(const QString& libraryFolder);
+
+    const QString& path() const { return m_path; }
 
     // Hands the files to a running program; true when one took them (this launch should end).
     bool handOver(const QStringList& files, int timeoutMs = 3000);

@@ -1,6 +1,7 @@
 #include "LibraryStore.h"
 
 #include "FolderOps.h"
+#include "LibraryLock.h"
 #include "PrivateFolder.h"
 #include "Support/FileError.h"
 #include "Support/SafeFileName.h"
@@ -147,8 +148,11 @@ LibraryStore LibraryStore::copy(const QString& destination) const
     std::vector<fs::path> entries;
     std::error_code error;
     fs::directory_iterator it(fsPath(m_folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error))
-        entries.push_back(it->path());
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        // The lock belongs to this folder and the program holding it; the copy gets its own.
+        if (it->path().filename() != LibraryLock::fileName)
+            entries.push_back(it->path());
+    }
     if (error)
         throw FileError(describe(m_folder, error));
 

@@ -131,6 +131,60 @@ TEST_F(ModelTest, AWriteDuringABackgroundSaveIsWrittenAfterIt)
     EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
 }
 
+TEST_F(ModelTest, BooksThatDidNotChangeAreNeverWritten)
+{
+    Library books;
+    books.business.name = u"Studio"_s;
+    LibraryStore(libraryPath()).save(books);
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1'600'000'000);
+    {
+        QFile file(libraryFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QByteArray bytes = [&] {
+        QFile file(libraryFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QStringList backups = QDir(LibraryStore(libraryPath()).backupsFolder()).entryList(QDir::Files);
+    const auto untouched = [&] {
+        QFile file(libraryFile());
+        return file.open(QIODevice::ReadOnly) && file.readAll() == bytes
+            && QFileInfo(libraryFile()).lastModified() == written
+            && QDir(LibraryStore(libraryPath()).backupsFolder()).entryList(QDir::Files) == backups;
+    };
+
+    // Loaded and quit, or a change put back as it was: nothing to write.
+    m_model->load();
+    advance(1000);
+    m_model->saveNow();
+    EXPECT_TRUE(untouched());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    advance(1000);
+    m_model->saveNow();
+    EXPECT_TRUE(untouched());
+    EXPECT_FALSE(m_model->saveError());
+
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
+    m_model->saveNow();
+    EXPECT_FALSE(untouched());
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Renamed"_s);
+}
+
+TEST_F(ModelTest, AFirstRunQuitBeforeAnyChangeWritesNothing)
+{
+    m_model->load();
+    ASSERT_EQ(m_model->sheet(), Sheet::onboarding());
+    m_model->saveNow();
+    EXPECT_FALSE(QFileInfo::exists(libraryPath()));
+
+    // So the next run is a first run again.
+    AppModel next(libraryPath(), m_scheduler);
+    next.load();
+    EXPECT_EQ(next.sheet(), Sheet::onboarding());
+}
+
 TEST_F(ModelTest, FailedSaveKeepsTheBooksAndReportsUntilASaveSucceeds)
 {
     // A library folder below a plain file can never be made, whoever runs the test.

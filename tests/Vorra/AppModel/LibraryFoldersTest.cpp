@@ -62,6 +62,14 @@ TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
     EXPECT_EQ(toasts.last(), u"Vorra couldn’t move the books: that folder is inside the library folder."_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
     EXPECT_EQ(m_model->store().folder(), moved);
+
+    // The books moved to are held now; the folder left is free for another program.
+    AppModel late(moved, m_scheduler);
+    late.load();
+    EXPECT_FALSE(late.loaded());
+    AppModel other(libraryPath(), m_scheduler);
+    other.load();
+    EXPECT_TRUE(other.loaded());
 }
 
 TEST_F(LibraryFoldersTest, AMoveThatCannotCopyOrSaveChangesNothing)

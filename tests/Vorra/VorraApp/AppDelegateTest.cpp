@@ -118,6 +118,22 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     EXPECT_EQ(m_quits, 1);
 }
 
+TEST_F(DelegateTest, BooksSavedBesideAReplacedLibraryFileQuitWithoutAsking)
+{
+    launchNormally();
+    Library restored;
+    restored.business.name = u"Restored"_s;
+    LibraryStore(libraryPath()).save(restored);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    int asked = 0;
+    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Restored"_s);
+    ASSERT_TRUE(m_model->saveError());
+    EXPECT_TRUE(m_model->saveError()->contains(u"saved beside it"_s));
+}
+
 TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
 {
     launchNormally();
@@ -128,6 +144,48 @@ TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
+TEST_F(DelegateTest, AQuitWithNoChangeWritesNothing)
+{
+    const struct {
+        const char* name;
+        void (AppDelegate::*quit)();
+    } ways[] = {
+        { "the user's quit", nullptr },
+        { "a signal", &AppDelegate::quitWithoutAsking },
+        { "the end of the event loop", &AppDelegate::aboutToQuit },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        makeDelegate();
+        launchNormally();
+        const QDateTime written = QDateTime::fromSecsSinceEpoch(1'600'000'000);
+        {
+            QFile file(libraryFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        QFile file(libraryFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (way.quit)
+            (m_delegate.get()->*way.quit)();
+        else
+            EXPECT_TRUE(m_delegate->requestQuit());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        EXPECT_EQ(QFileInfo(libraryFile()).lastModified(), written);
+    }
+
+    // A first run quit before any change leaves no library behind, so it is a first run again.
+    QDir(libraryPath()).removeRecursively();
+    makeDelegate();
+    m_delegate->launch(environment());
+    EXPECT_EQ(m_model->sheet(), Sheet::onboarding());
+    EXPECT_TRUE(m_delegate->requestQuit());
+    EXPECT_FALSE(QFileInfo::exists(libraryPath()));
 }
 
 TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)

@@ -1,5 +1,10 @@
 #include "SingleInstance.h"
 
+#include "AppModel/AppModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -59,4 +64,44 @@ TEST(SingleInstance, ASocketLeftBehindIsTakenOver)
     SingleInstance next(path);
     EXPECT_TRUE(next.listen());
     EXPECT_TRUE(next.isListening());
+}
+
+// A program that came to the books another way (a link, a folder chosen since it started) is
+// found through their lock, which names its socket; a lock that names anything else is not followed.
+TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
+{
+    QTemporaryDir folder;
+    const QString books = folder.filePath(u"Library"_s);
+    LibraryStore(books).save(Library());
+    ASSERT_TRUE(QFile::link(books, folder.filePath(u"Link"_s)));
+    EXPECT_TRUE(SingleInstance::socketOfHolder(books).isEmpty());
+
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString address
+        = QDir(runtime).filePath(u"vorra-test-"_s + QString::number(QCoreApplication::applicationPid()) + u".socket"_s);
+    SingleInstance running(address);
+    ASSERT_TRUE(running.listen());
+    QSignalSpy received(&running, &SingleInstance::filesReceived);
+    {
+        AppModel holder(books, std::make_shared<ManualScheduler>());
+        holder.handOffAddress = address;
+        holder.load();
+        ASSERT_TRUE(holder.loaded());
+        EXPECT_EQ(SingleInstance::socketOfHolder(folder.filePath(u"Link"_s)), address);
+        const QString found = SingleInstance::socketOfHolder(folder.filePath(u"Link"_s));
+        QFuture<bool> later
+            = QtConcurrent::run([found] { return SingleInstance(found).handOver({ u"/a/receipt.pdf"_s }, 3000); });
+        ASSERT_TRUE(received.wait(5000));
+        QTRY_VERIFY(later.isFinished());
+        EXPECT_TRUE(later.result());
+    }
+    EXPECT_TRUE(SingleInstance::socketOfHolder(books).isEmpty()); // it let go
+
+    for (const QString& elsewhere :
+        { folder.filePath(u"vorra-x.socket"_s), QDir(runtime).filePath(u"other.socket"_s) }) {
+        AppModel holder(books, std::make_shared<ManualScheduler>());
+        holder.handOffAddress = elsewhere;
+        holder.load();
+        EXPECT_TRUE(SingleInstance::socketOfHolder(books).isEmpty()) << elsewhere.toStdString();
+    }
 }

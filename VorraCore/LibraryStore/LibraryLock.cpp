@@ -1,0 +1,168 @@
+#include "LibraryLock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString resolvedFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() ? info.canonicalFilePath() : QString();
+}
+
+QByteArray lockPath(const QString& resolved)
+{
+    return QFile::encodeName(resolved + u'/' + QString::fromLatin1(LibraryLock::fileName));
+}
+
+// "<pid>\n<host>\n<address>\n"
+QByteArray describe(const QString& address)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + LibraryLock::thisHost().toUtf8() + '\n'
+        + address.toUtf8() + '\n';
+}
+
+LibraryLock::Holder readHolder(int descriptor)
+{
+    char buffer[4096];
+    const ssize_t count = ::pread(descriptor, buffer, sizeof buffer, 0);
+    const QList<QByteArray> lines = QByteArray(buffer, count > 0 ? count : 0).split('\n');
+    LibraryLock::Holder holder;
+    if (!lines.isEmpty())
+        holder.pid = lines.at(0).toLongLong();
+    if (lines.size() > 1)
+        holder.host = QString::fromUtf8(lines.at(1));
+    if (lines.size() > 2)
+        holder.address = QString::fromUtf8(lines.at(2));
+    return holder;
+}
+
+bool writeWhole(int descriptor, const QByteArray& bytes)
+{
+    if (::ftruncate(descriptor, 0) != 0)
+        return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count
+            = ::pwrite(descriptor, bytes.constData() + written, size_t(bytes.size() - written), written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
+} // namespace
+
+LibraryLock::~LibraryLock()
+{
+    release();
+}
+
+LibraryLock::LibraryLock(LibraryLock&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_folder(std::move(other.m_folder))
+    , m_device(other.m_device)
+    , m_inode(other.m_inode)
+    , m_holder(std::move(other.m_holder))
+{
+}
+
+LibraryLock& LibraryLock::operator=(LibraryLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_folder = std::move(other.m_folder);
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+        m_holder = std::move(other.m_holder);
+    }
+    return *this;
+}
+
+void LibraryLock::release()
+{
+    // The file stays: removing it would let a program that opened it meanwhile lock a file that
+    // no longer has the name, while a third makes a new one.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+}
+
+QString LibraryLock::thisHost()
+{
+    return QSysInfo::machineHostName();
+}
+
+LibraryLock LibraryLock::take(const QString& folder, const QString& address)
+{
+    LibraryLock lock;
+    const QString resolved = resolvedFolder(folder);
+    if (resolved.isEmpty())
+        return lock;
+    const int descriptor = ::open(lockPath(resolved).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return lock;
+    int locked;
+    while ((locked = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) { }
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK)
+            lock.m_holder = readHolder(descriptor);
+        ::close(descriptor);
+        return lock;
+    }
+    struct stat status { };
+    ::fstat(descriptor, &status);
+    writeWhole(descriptor, describe(address)); // naming the holder is a courtesy; the lock is what counts
+    lock.m_descriptor = descriptor;
+    lock.m_folder = resolved;
+    lock.m_device = quint64(status.st_dev);
+    lock.m_inode = quint64(status.st_ino);
+    return lock;
+}
+
+std::optional<LibraryLock::Holder> LibraryLock::holderOf(const QString& folder)
+{
+    const QString resolved = resolvedFolder(folder);
+    if (resolved.isEmpty())
+        return std::nullopt;
+    const int descriptor = ::open(lockPath(resolved).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::optional<Holder> holder;
+    int locked;
+    while ((locked = ::flock(descriptor, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) { }
+    if (locked != 0 && errno == EWOULDBLOCK)
+        holder = readHolder(descriptor);
+    ::close(descriptor);
+    return holder;
+}
+
+bool LibraryLock::isStillHeld() const
+{
+    if (!isHeld())
+        return false;
+    struct stat status { };
+    if (::lstat(lockPath(m_folder).constData(), &status) != 0)
+        return false;
+    return quint64(status.st_dev) == m_device && quint64(status.st_ino) == m_inode;
+}
+
+bool LibraryLock::holds(const QString& folder) const
+{
+    return isHeld() && resolvedFolder(folder) == m_folder;
+}
