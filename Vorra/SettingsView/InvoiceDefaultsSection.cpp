@@ -6,6 +6,7 @@
 #include "GrowingTextArea.h"
 #include "Stepper.h"
 #include "SwitchButton.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
@@ -53,11 +54,11 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     m_roundRow = addRow(roundingLabel(u"INR"_s), m_round, FormRow::Fit::trailing);
 
     m_terms->setObjectName(u"terms"_s);
-    m_terms->setAccessibleName(u"Terms"_s);
+    Accessible::setName(m_terms, u"Terms"_s);
     writeEdits(m_terms, model, { &Business::terms });
     addRow(u"Terms"_s, m_terms);
     m_footer->setObjectName(u"footer"_s);
-    m_footer->setAccessibleName(u"Footer"_s);
+    Accessible::setName(m_footer, u"Footer"_s);
     writeEdits(m_footer, model, { &Business::footer });
     addRow(u"Footer"_s, m_footer);
 
@@ -80,11 +81,11 @@ void InvoiceDefaultsSection::refresh()
 {
     const Business& business = model().lib().business;
     const QString due = dueDaysLabel(business.defaultDueDays);
-    m_dueRow->label()->setTextIfChanged(due);
-    m_dueDays->setAccessibleName(due);
+    m_dueRow->setLabel(due);
+    Accessible::setName(m_dueDays, due);
     m_dueDays->setValue(int(std::clamp<qint64>(business.defaultDueDays, INT_MIN, INT_MAX)));
     const QString rounding = roundingLabel(business.homeCurrency);
-    m_roundRow->label()->setTextIfChanged(rounding);
+    m_roundRow->setLabel(rounding);
     m_round->setAccessibleName(rounding);
     if (m_round->isChecked() != business.roundTotals)
         m_round->setChecked(business.roundTotals);
