@@ -10,6 +10,7 @@
 #include "Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +22,14 @@ const QStringList& InvoiceDefaultsSection::accentPalette()
 {
     static const QStringList colours = { u"1E4A66"_s, u"1F5C4A"_s, u"8A4B2A"_s, u"6B2D5C"_s, u"1D1B18"_s, u"B5462F"_s };
     return colours;
+}
+
+QString InvoiceDefaultsSection::accentName(const QString& hex)
+{
+    static const QHash<QString, QString> names
+        = { { u"1E4A66"_s, u"navy"_s }, { u"1F5C4A"_s, u"forest green"_s }, { u"8A4B2A"_s, u"rust brown"_s },
+              { u"6B2D5C"_s, u"plum"_s }, { u"1D1B18"_s, u"charcoal"_s }, { u"B5462F"_s, u"brick red"_s } };
+    return names.value(hex, hex);
 }
 
 QString InvoiceDefaultsSection::dueDaysLabel(qint64 days)
@@ -66,7 +75,7 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     swatches->setObjectName(u"accentSwatches"_s);
     auto* line = FormSection::line(swatches, 6);
     for (const QString& hex : accentPalette()) {
-        auto* swatch = new AccentSwatch(hex);
+        auto* swatch = new AccentSwatch(hex, accentName(hex));
         m_swatches.append(swatch);
         line->addWidget(swatch, 0, Qt::AlignVCenter);
         connect(swatch, &AccentSwatch::clicked, this,
