@@ -61,7 +61,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && RowActions::of(view))
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && RowActions::isPaintedList(view))
         return new AccessibleRowList(view);
     if (dynamic_cast<PaintedTables*>(widget))
         return new AccessiblePaintedTables(widget);
@@ -86,6 +86,11 @@ void install()
 void setRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(kRole, int(role));
+    // An interface made before the role was given (a name set first while assistive technology
+    // listens makes one) is made again, with the role.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 std::optional<QAccessible::Role> explicitRole(const QWidget* widget)

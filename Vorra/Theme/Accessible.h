@@ -18,7 +18,7 @@ void install();
 
 // The role a widget is presented in where its class does not say it: a tab of the rail, a segment
 // of a picker, a dialog window, an alert. Honoured for buttons, pressable areas and plain
-// containers; set it before the widget is first asked about.
+// containers.
 void setRole(QWidget* widget, QAccessible::Role role);
 std::optional<QAccessible::Role> explicitRole(const QWidget* widget);
 

@@ -1,5 +1,7 @@
 #include "RowActions.h"
 
+#include "RowFocus.h"
+
 #include <QAbstractItemView>
 
 QString RowActions::rowName(const QModelIndex& index) const
@@ -34,14 +36,23 @@ QMenu* RowActions::openMenu(const QModelIndex&, int) const
 
 QRect RowActions::focusRect(const QModelIndex&, const QRect& rowRect) const
 {
-    return rowRect;
+    // The mark lies just outside this: inside the row, it stays clear of the rows around it.
+    return rowRect.adjusted(3, 3, -3, -3);
 }
 
 RowActions* RowActions::of(const QAbstractItemView* view)
 {
+    static RowActions plain;
     if (!view)
-        return nullptr;
+        return &plain;
     if (auto* own = dynamic_cast<RowActions*>(const_cast<QAbstractItemView*>(view)))
         return own;
-    return dynamic_cast<RowActions*>(view->itemDelegate());
+    auto* delegate = dynamic_cast<RowActions*>(view->itemDelegate());
+    return delegate ? delegate : &plain;
+}
+
+bool RowActions::isPaintedList(const QAbstractItemView* view)
+{
+    return dynamic_cast<const RowActions*>(view) || dynamic_cast<const RowActions*>(view->itemDelegate())
+        || RowFocus::of(view);
 }

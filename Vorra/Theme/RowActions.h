@@ -33,9 +33,14 @@ public:
     virtual void pressButton(const QModelIndex& index, int button);
     // The menu a button of the row opened, while it is open.
     virtual QMenu* openMenu(const QModelIndex& index, int button) const;
-    // Where the keyboard's mark goes round the row at `rowRect` (the card inside the row's gaps).
+    // Where the keyboard's mark goes round the row at `rowRect` (the card inside the row's gaps); by
+    // default the row less the room the mark takes.
     virtual QRect focusRect(const QModelIndex& index, const QRect& rowRect) const;
 
-    // The actions of a view's rows: the view's own, else its delegate's; none for other lists.
+    // The actions of a view's rows: the view's own, else its delegate's, else the plain ones (rows
+    // named by the model, nothing to press).
     static RowActions* of(const QAbstractItemView* view);
+    // Whether a view's rows are painted ones of ours: it or its delegate has actions, or it keeps a
+    // keyboard place among them (RowFocus, made with the view, before its delegate may come).
+    static bool isPaintedList(const QAbstractItemView* view);
 };
