@@ -36,11 +36,17 @@ QMenu* AccessibleButton::openMenu() const
     return shown && shown->isVisible() ? shown : nullptr;
 }
 
+bool AccessibleButton::isSplit() const
+{
+    const auto* tool = qobject_cast<const QToolButton*>(object());
+    return tool && tool->menu() && tool->popupMode() == QToolButton::MenuButtonPopup;
+}
+
 QAccessible::Role AccessibleButton::role() const
 {
     if (const auto role = Accessible::explicitRole(widget()))
         return *role;
-    if (menu())
+    if (menu() && !isSplit())
         return QAccessible::ButtonMenu;
     if (qobject_cast<const QRadioButton*>(object()))
         return QAccessible::RadioButton;
@@ -58,9 +64,6 @@ QAccessible::State AccessibleButton::state() const
         state.selected = b->isChecked();
         break;
     case QAccessible::ButtonMenu:
-        state.hasPopup = true;
-        state.expandable = true;
-        state.expanded = openMenu() != nullptr;
         break;
     default:
         if (b->isCheckable()) {
@@ -68,6 +71,11 @@ QAccessible::State AccessibleButton::state() const
             state.checked = b->isChecked();
         }
         break;
+    }
+    if (menu()) {
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = openMenu() != nullptr;
     }
     state.pressed = b->isDown();
     if (const auto* push = qobject_cast<const QPushButton*>(b))
@@ -109,9 +117,12 @@ QStringList AccessibleButton::actionNames() const
 {
     QStringList names;
     if (widget()->isEnabled()) {
+        if (isSplit())
+            names << pressAction();
         switch (role()) {
         case QAccessible::ButtonMenu:
-            names << showMenuAction();
+        case QAccessible::Button:
+            names << (menu() ? showMenuAction() : pressAction());
             break;
         case QAccessible::CheckBox:
             names << toggleAction();
@@ -129,12 +140,13 @@ void AccessibleButton::doAction(const QString& action)
     QAbstractButton* b = button();
     if (!b->isEnabled())
         return;
-    const bool opens = action == showMenuAction() || (action == pressAction() && menu());
+    const bool opens = action == showMenuAction() || (action == pressAction() && menu() && !isSplit());
     if (!opens && action != pressAction() && action != toggleAction()) {
         QAccessibleWidget::doAction(action);
         return;
     }
-    // After the request is answered: a menu runs its own event loop until it closes.
+    // After the request is answered: a menu runs its own event loop until it closes. Asked again
+    // while it is open, it closes.
     QMetaObject::invokeMethod(
         b,
         [b, opens, shown = QPointer<QMenu>(menu())] {
@@ -144,6 +156,10 @@ void AccessibleButton::doAction(const QString& action)
             }
             if (!shown)
                 return;
+            if (shown->isVisible()) {
+                shown->close();
+                return;
+            }
             Accessible::closeOnChoice(shown);
             if (auto* tool = qobject_cast<QToolButton*>(b))
                 tool->showMenu();

@@ -9,7 +9,7 @@ class QMenu;
 // check box, or the role it was given: a tab, a radio segment); its action does what a click does,
 // signals and all (Qt's own "Toggle" only flips the check mark and reports no click), and runs
 // after the request is answered, so an action that opens a menu never holds the caller up. While
-// its menu is open the menu is its child.
+// its menu is open the menu is its child, and showing the menu again closes it.
 class AccessibleButton : public QAccessibleWidget {
 public:
     explicit AccessibleButton(QAbstractButton* button);
@@ -27,6 +27,8 @@ private:
     QAbstractButton* button() const;
     QMenu* menu() const;
     QMenu* openMenu() const;
+    // A button that acts on a press and shows its menu from its arrow.
+    bool isSplit() const;
 };
 
 // A widget that is not a button but answers a click (Pressable): a button, or the role it was

@@ -111,12 +111,15 @@ public:
     {
         if (!actionNames().contains(action))
             return;
-        // After the request is answered: a menu may run its own event loop.
+        // After the request is answered: a menu may run its own event loop. A menu asked for again
+        // while it is open closes.
         QMetaObject::invokeMethod(
             m_view.data(),
-            [view = m_view.data(), row = m_row, button = m_button] {
-                if (RowActions* actions = RowActions::of(view))
-                    actions->pressButton(indexOf(view, row), button);
+            [view = m_view.data(), row = m_row, button = m_button, open = QPointer<QMenu>(menu())] {
+                if (open)
+                    open->close();
+                else
+                    RowActions::of(view)->pressButton(indexOf(view, row), button);
             },
             Qt::QueuedConnection);
     }
@@ -242,11 +245,7 @@ public:
         if (!actionNames().contains(action))
             return;
         QMetaObject::invokeMethod(
-            m_view.data(),
-            [view = m_view.data(), row = m_row] {
-                if (RowActions* actions = RowActions::of(view))
-                    actions->pressRow(indexOf(view, row));
-            },
+            m_view.data(), [view = m_view.data(), row = m_row] { RowActions::of(view)->pressRow(indexOf(view, row)); },
             Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

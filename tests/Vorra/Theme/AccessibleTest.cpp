@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,6 +96,11 @@ TEST(Accessible, EveryButtonsActionDoesWhatAClickDoes)
     segments->setSelection(0);
     auto* onOff = window.add(new Switch);
     auto* box = window.add(new QCheckBox(u"Registered for GST"_s));
+    auto* split = window.add(new QToolButton);
+    split->setText(u"New expense"_s);
+    split->setPopupMode(QToolButton::MenuButtonPopup);
+    split->setMenu(new QMenu(split));
+    split->menu()->addAction(u"New Mileage Trip"_s);
     window.open();
     QSignalSpy chosen(segments, &SegmentPicker::selectionChosen);
     QSignalSpy switched(onOff, &QAbstractButton::clicked);
@@ -122,6 +128,15 @@ TEST(Accessible, EveryButtonsActionDoesWhatAClickDoes)
         EXPECT_EQ(spy->at(0).at(0).toBool(), !before);
         EXPECT_EQ(node->state().checked, !before);
     }
+
+    // A button with its menu on an arrow presses as a button and shows its menu apart.
+    QSignalSpy pressed(split, &QAbstractButton::clicked);
+    QAccessibleInterface* newExpense = accessible(split);
+    EXPECT_EQ(newExpense->role(), QAccessible::Button);
+    EXPECT_TRUE(newExpense->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    act(newExpense, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_FALSE(split->menu()->isVisible());
 
     // A disabled button offers nothing to do.
     box->setEnabled(false);
