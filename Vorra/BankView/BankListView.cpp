@@ -5,6 +5,8 @@
 #include "BankSuggestions.h"
 
 #include "AppModel/AppModel.h"
+#include "Theme/Accessible.h"
+#include "Theme/RowFocus.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -46,6 +48,7 @@ BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestion
     , m_model(model)
     , m_lines(lines)
     , m_suggestions(suggestions)
+    , m_focus(new RowFocus(this))
 {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -53,7 +56,9 @@ BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestion
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab brings the keyboard in; a click on a card acts without moving the focus.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(u"Bank lines"_s);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -243,6 +248,9 @@ void BankListView::clickAt(int row, QPoint point)
     if (g.menu.adjusted(-4, -4, 4, 4).contains(point)) {
         QMenu* menu = actionsMenu(m_model, line, this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        Accessible::closeOnChoice(menu);
+        m_menu = menu;
+        m_menuRow = row;
         const QRect at = visualRect(m_lines.index(row));
         menu->popup(viewport()->mapToGlobal(QPoint(g.menu.left(), at.top() + g.menu.bottom() + 2)));
         return;
@@ -293,4 +301,69 @@ void BankListView::mouseMoveEvent(QMouseEvent* event)
     }
     viewport()->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QListView::mouseMoveEvent(event);
+}
+
+QString BankListView::rowName(const QModelIndex& index) const
+{
+    const int row = index.row();
+    const BankTransaction& line = m_lines.line(row);
+    const BankRow::Content content = this->content(row);
+    QStringList parts { line.date.formatted(u"d MMM"), BankRow::narration(line), amount(row) };
+    switch (content.block) {
+    case BankRow::Content::Block::expenseLink:
+    case BankRow::Content::Block::paymentLink:
+        parts.append(u"matched to "_s + content.linkTitle);
+        break;
+    case BankRow::Content::Block::setAside:
+        parts.append(content.noCandidate);
+        break;
+    case BankRow::Content::Block::suggestions:
+        if (content.suggestions.isEmpty())
+            parts.append(content.noCandidate);
+        for (const BankRow::Content::Suggestion& s : content.suggestions)
+            parts.append(u"suggested "_s + s.title + u", "_s + s.suggestion.reason);
+        break;
+    }
+    return parts.join(u", "_s);
+}
+
+QList<RowActions::Button> BankListView::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    const int row = index.row();
+    const BankRow::Content content = this->content(row);
+    const BankRow::Geometry g = BankRow::layout(line(row), content, amount(row), viewport()->width(), rowRect.top());
+    QList<Button> buttons;
+    if (!g.link.isEmpty())
+        buttons.append({ u"Open "_s + content.linkTitle, g.link });
+    for (qsizetype i = 0; i < g.matchButtons.size(); ++i)
+        buttons.append({ u"Match "_s + content.suggestions.at(i).title, g.matchButtons.at(i) });
+    buttons.append({ u"Actions for this bank line"_s, g.menu, true });
+    return buttons;
+}
+
+void BankListView::pressButton(const QModelIndex& index, int button)
+{
+    const QRect rowRect = visualRect(index);
+    const QList<Button> buttons = rowButtons(index, rowRect);
+    if (button >= 0 && button < buttons.size())
+        clickAt(index.row(), buttons.at(button).rect.center() - QPoint(0, rowRect.top()));
+}
+
+QMenu* BankListView::openMenu(const QModelIndex& index, int button) const
+{
+    const bool actions = button == rowButtons(index, visualRect(index)).size() - 1;
+    return actions && index.row() == m_menuRow ? m_menu.data() : nullptr;
+}
+
+QRect BankListView::focusRect(const QModelIndex& index, const QRect& rowRect) const
+{
+    const int row = index.row();
+    return BankRow::layout(line(row), content(row), amount(row), viewport()->width(), rowRect.top()).card;
+}
+
+void BankListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    m_focus->paint(painter);
 }

@@ -2,25 +2,30 @@
 
 #include "BankRow.h"
 
+#include "Theme/RowActions.h"
+
 #include <QListView>
+#include <QPointer>
 
 #include <vector>
 
 class AppModel;
 class BankLineModel;
 class BankSuggestions;
+class RowFocus;
 class QMenu;
 
 // The bank screen's list of line cards (painted, one per line) and what a click on a card's parts
 // does: a link opens its expense or invoice, "Match" links the suggestion, the actions button opens
-// the line's menu.
+// the line's menu. The keyboard reaches every card's link and buttons (RowFocus); assistive
+// technology reads a card as one item with those buttons.
 //
 // Tens of thousands of cards are laid out at once, so a card's height must cost next to nothing: it
 // never asks the matcher (a card keeps one row for its suggestions), and only the cards near the view
 // measure their narration; the others take the estimate of BankRow::estimatedShape. A card is
 // measured before it comes into view, and when it turns out taller or shorter than estimated the
 // list is laid out again at once. Suggestions are worked out only for the cards drawn.
-class BankListView : public QListView {
+class BankListView : public QListView, public RowActions {
     Q_OBJECT
 public:
     BankListView(AppModel& model, BankLineModel& lines, BankSuggestions& suggestions, QWidget* parent = nullptr);
@@ -46,10 +51,17 @@ public:
     // Does what a click at a point of the row does (tests click through this too).
     void clickAt(int row, QPoint point);
 
+    QString rowName(const QModelIndex& index) const override;
+    QList<Button> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    void pressButton(const QModelIndex& index, int button) override;
+    QMenu* openMenu(const QModelIndex& index, int button) const override;
+    QRect focusRect(const QModelIndex& index, const QRect& rowRect) const override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // A row's height, 0 until it was first asked for.
@@ -71,4 +83,7 @@ private:
     // While laying out, rows up to this one are measured outright: the top of the list is what a
     // list laid out from the top shows first.
     int m_measuredUpTo = -1;
+    RowFocus* m_focus;
+    QPointer<QMenu> m_menu; // the actions menu while it is open, and its row
+    int m_menuRow = -1;
 };

@@ -5,6 +5,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/KField.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/Kicker.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -60,6 +61,7 @@ ClientProjectsCard::ProjectRow ClientProjectsCard::makeRow(const QUuid& project)
     row.name = new KField(u"Project name"_s, false);
     row.name->setObjectName(u"projectName"_s);
     row.name->setMaximumWidth(280);
+    Accessible::setName(row.name, u"Project name"_s);
     connect(row.name, &KField::textEdited, this,
         [this, project](const QString& text) { writeProject(project, [&](Project& p) { p.name = text; }); });
     row.spent = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3);

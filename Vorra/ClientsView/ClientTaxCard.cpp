@@ -103,7 +103,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
 void ClientTaxCard::refresh(const Business& business, const Client& client)
 {
     const bool domestic = ClientTax::isDomestic(business, client);
-    m_taxRow->label()->setTextIfChanged(domestic ? u"GSTIN"_s : u"Tax ID"_s);
+    m_taxRow->setLabel(domestic ? u"GSTIN"_s : u"Tax ID"_s);
     m_taxID->setIndia(domestic);
     m_taxID->field()->lineEdit()->setPlaceholderText(
         domestic ? u"Leave empty for consumers"_s : u"VAT ID, EIN\u2026 (optional)"_s);

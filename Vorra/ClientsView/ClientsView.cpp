@@ -13,6 +13,7 @@
 #include "RootView/DeferredRefresh.h"
 #include "RootView/PaneFocus.h"
 #include "Tax/TaxRegime.h"
+#include "Theme/Accessible.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
@@ -85,6 +86,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_items = std::make_unique<ItemListModel>(m_model);
     m_clientList = new RecordListView;
     m_clientList->setModel(m_clients.get());
+    m_clientList->setAccessibleName(u"Clients"_s);
     m_clientList->setItemDelegate(new RecordRowDelegate(
         RecordRowDelegate::Kind::client, [this](const QUuid& id) { return m_model.selectedClient() == id; },
         m_clientList));
@@ -92,6 +94,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
         [this](int row) { m_model.setSelectedClient(m_clients->row(row).id); });
     m_itemList = new RecordListView;
     m_itemList->setModel(m_items.get());
+    m_itemList->setAccessibleName(u"Catalogue"_s);
     m_itemList->setItemDelegate(new RecordRowDelegate(
         RecordRowDelegate::Kind::item, [this](const QUuid& id) { return m_selectedItem == id; }, m_itemList));
     connect(m_itemList, &RecordListView::rowClicked, this, [this](int row) { setSelectedItem(m_items->row(row).id); });
@@ -164,6 +167,7 @@ void ClientsView::refresh()
     const bool clients = m_tab == 0;
     m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
     m_add->setAccessibleName(clients ? u"New client"_s : u"New item"_s);
+    Accessible::setName(m_searchField, clients ? u"Search clients"_s : u"Search the catalogue"_s);
     m_tabs->setSelection(clients ? 0 : 1);
     m_searchField->setText(m_search);
     m_searchField->lineEdit()->setPlaceholderText(clients ? u"Name, email, GSTIN"_s : u"Item name, HSN/SAC"_s);

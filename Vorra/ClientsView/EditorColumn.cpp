@@ -13,6 +13,8 @@ EditorColumn::EditorColumn(int maxWidth, QWidget* parent)
     : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // The rows' own controls take the keyboard; the scrolling follows them.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -37,5 +39,6 @@ TextBox* makeTitleField(const QString& placeholder, QWidget* parent)
 {
     TextBox* field = plainLineEdit(Theme::Typo::display(), parent);
     field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder); // the big title field has no label of its own
     return field;
 }

@@ -1,17 +1,28 @@
 #pragma once
 
+#include "Theme/RowActions.h"
+
 #include <QListView>
 
 // A list of the Clients screen: rows painted by their delegate, no selection of its own (the screen
-// keeps it), a click anywhere on a row reported by its number.
-class RecordListView : public QListView {
+// keeps it), a click anywhere on a row reported by its number, and so is the row above or below the
+// selected one when the list has the focus and Up or Down is pressed. While the list has the focus
+// the selected row wears the keyboard's mark; assistive technology presses a row as a click does.
+class RecordListView : public QListView, public RowActions {
     Q_OBJECT
 public:
     explicit RecordListView(QWidget* parent = nullptr);
+
+    bool isRowSelected(const QModelIndex& index) const override;
+    bool isRowPressable(const QModelIndex& index) const override { return index.isValid(); }
+    void pressRow(const QModelIndex& index) override { emit rowClicked(index.row()); }
 
 signals:
     void rowClicked(int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };

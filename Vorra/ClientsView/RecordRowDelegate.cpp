@@ -78,6 +78,11 @@ QSize RecordRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return { option.rect.width(), rowHeight(m_kind) };
 }
 
+bool RecordRowDelegate::isSelected(const QModelIndex& index) const
+{
+    return m_isSelected && m_isSelected(index.data(ClientListModel::IdRole).toUuid());
+}
+
 void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QWidget* widget = option.widget;
@@ -87,6 +92,8 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (m_isSelected && m_isSelected(id)) {
         Shapes::fillRounded(*painter, frame, kRadius, Theme::color(Theme::panel, a));
         Shapes::strokeInside(*painter, frame, kRadius, Theme::color(Theme::coin, a), kOutline);
+        if (widget && widget->hasFocus())
+            Shapes::focusRing(*painter, frame, kRadius, Theme::color(Theme::coin, a));
     }
 
     const QRect inner = option.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY - kGap);

@@ -18,6 +18,7 @@ public:
 
     RecordRowDelegate(Kind kind, std::function<bool(const QUuid&)> isSelected, QObject* parent = nullptr);
 
+    bool isSelected(const QModelIndex& index) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The height of every row of a kind, its gap included.

@@ -10,6 +10,7 @@
 #include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/Kicker.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -34,11 +35,13 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     connect(m_vendor, &TextBox::edited, this,
         [&binding](const QString& text) { binding.write([&text](Expense& e) { e.vendor = text; }); });
     m_amount->setObjectName(u"amountField"_s);
+    Accessible::setName(m_amount, u"Amount"_s);
     m_amount->setFixedWidth(220);
     connect(m_amount, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.amount = value; }); });
     m_tripAmount->setObjectName(u"tripAmount"_s);
     m_day->setObjectName(u"dayPicker"_s);
+    m_day->setAccessibleName(u"Date"_s);
     connect(m_day, &DayPicker::dayChosen, this,
         [&binding](const Day& day) { binding.write([day](Expense& e) { e.date = day; }); });
 

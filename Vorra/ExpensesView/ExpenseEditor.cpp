@@ -39,6 +39,8 @@ ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
     , m_purpose(new PurposeCard(m_binding))
     , m_bottom(new BottomRow(m_binding))
 {
+    // The editor's controls take the keyboard; the scrolling follows them.
+    setFocusPolicy(Qt::NoFocus);
     setObjectName(u"expenseEditor"_s);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -8,6 +8,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -47,6 +48,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     setObjectName(u"expenseList"_s);
 
     m_search->setObjectName(u"expenseSearch"_s);
+    Accessible::setName(m_search, u"Search expenses"_s);
     connect(m_search, &SearchField::textEdited, this, [this](const QString& text) { m_model.setExpenseSearch(text); });
 
     QStringList titles;

@@ -175,9 +175,12 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
             const int group = m_list->groupOfItem(item);
             m_delegate->paintHeader(painter, shown, m_list->monthTitle(group), m_list->totalText(group), this);
         } else {
+            const Expense& expense = m_list->expenseAt(item);
             painter.save();
-            m_delegate->paintRow(painter, shown, m_list->expenseAt(item), this);
+            m_delegate->paintRow(painter, shown, expense, this);
             painter.restore();
+            if (hasFocus() && m_delegate->selectedID() == expense.id)
+                m_delegate->paintFocus(painter, shown, this);
         }
     }
     // The header of the month at the top, pinned; the next month's header pushes it up.
@@ -216,6 +219,41 @@ void ExpenseListView::keyPressEvent(QKeyEvent* event)
         }
     }
     QAbstractItemView::keyPressEvent(event);
+}
+
+void ExpenseListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ExpenseListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    viewport()->update();
+}
+
+QString ExpenseListView::rowName(const QModelIndex& index) const
+{
+    if (!m_list || !m_delegate || m_list->isHeader(index.row()))
+        return RowActions::rowName(index);
+    return m_delegate->spokenRow(m_list->expenseAt(index.row()));
+}
+
+bool ExpenseListView::isRowSelected(const QModelIndex& index) const
+{
+    return isRowPressable(index) && m_delegate->selectedID() == m_list->expenseAt(index.row()).id;
+}
+
+bool ExpenseListView::isRowPressable(const QModelIndex& index) const
+{
+    return m_list && m_delegate && index.isValid() && !m_list->isHeader(index.row());
+}
+
+void ExpenseListView::pressRow(const QModelIndex& index)
+{
+    if (isRowPressable(index))
+        emit rowPressed(m_list->rowOfItem(index.row()));
 }
 
 void ExpenseListView::mousePressEvent(QMouseEvent* event)

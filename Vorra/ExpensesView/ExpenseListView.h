@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Theme/RowActions.h"
+
 #include <QAbstractItemView>
 
 class ExpenseListModel;
@@ -11,8 +13,10 @@ class ExpenseRowDelegate;
 // at the top stays pinned while its rows pass beneath it. A press on a row reports it and takes the
 // keyboard focus; while focused, the up and down arrows report a step and Backspace or Delete
 // reports a delete; all three are taken whether or not anything changes. The selection is the
-// application model's, drawn by the delegate: the view keeps none of its own.
-class ExpenseListView : public QAbstractItemView {
+// application model's, drawn by the delegate: the view keeps none of its own; while the list has
+// the focus the selected row wears the keyboard's mark. Assistive technology reads the rows as
+// they are drawn and presses a row as a click does.
+class ExpenseListView : public QAbstractItemView, public RowActions {
     Q_OBJECT
 public:
     static constexpr int kBottomInset = 20;
@@ -33,6 +37,11 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
 
+    QString rowName(const QModelIndex& index) const override;
+    bool isRowSelected(const QModelIndex& index) const override;
+    bool isRowPressable(const QModelIndex& index) const override;
+    void pressRow(const QModelIndex& index) override;
+
 signals:
     void rowPressed(int row);
     void stepped(int step);
@@ -49,6 +58,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

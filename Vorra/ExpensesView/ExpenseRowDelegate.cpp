@@ -8,6 +8,7 @@
 #include "Theme/CategoryMark.h"
 #include "Theme/Icons.h"
 #include "Theme/Kicker.h"
+#include "Theme/Shapes.h"
 #include "Theme/SlipShape.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -289,4 +290,33 @@ QSize ExpenseRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 {
     const bool header = index.data(ExpenseListModel::HeaderRole).toBool();
     return { option.rect.width(), (header ? headerHeight() : rowHeight()) + kGap };
+}
+
+void ExpenseRowDelegate::paintFocus(QPainter& painter, const QRect& rect, const QWidget* widget) const
+{
+    const QRectF slip(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rowHeight());
+    Shapes::focusRing(painter, slip, 5, Theme::color(Theme::coin, widget));
+}
+
+QString ExpenseRowDelegate::spokenRow(const Expense& expense) const
+{
+    const Library& library = m_model.lib();
+    QStringList parts { expense.vendor.isEmpty() ? u"Untitled slip"_s : expense.vendor.simplified(),
+        expense.date.formatted(u"d MMM"),
+        MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true) };
+    if (expense.currency != library.business.homeCurrency)
+        parts.append(u"about "_s + MoneyFormat::string(homeAmount(library, expense), library.home(), true, true));
+    if (expense.tax > 0 && expense.claimTax)
+        parts.append(u"tax "_s + MoneyFormat::string(expense.tax, Currency::of(expense.currency), true, true));
+    const std::optional<Category> category = library.category(expense.categoryID);
+    parts.append(category ? category->name : u"Uncategorised"_s);
+    if (expense.attachments.isEmpty())
+        parts.append(u"no receipt"_s);
+    for (const Tag& tag : tags(expense)) {
+        if (tag.symbol == u"repeat")
+            parts.append(u"repeats"_s);
+        else
+            parts.append(tag.text.toLower());
+    }
+    return parts.join(u", "_s);
 }

@@ -43,6 +43,10 @@ public:
     void paintHeader(
         QPainter& painter, const QRect& rect, const QString& title, const QString& total, const QWidget* widget) const;
     void paintRow(QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const;
+    // The keyboard's mark round the slip of a row drawn in the rectangle.
+    void paintFocus(QPainter& painter, const QRect& rect, const QWidget* widget) const;
+    // The row as it is read out: "Chai Point, 20 Oct, ₹450.00, Meals, no receipt".
+    QString spokenRow(const Expense& expense) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -112,13 +112,13 @@ void ExpenseTaxCard::display(const Expense& expense, const Library& library)
     m_shownAmount = expense.amount;
     buildRates(india);
 
-    m_taxRow->label()->setTextIfChanged(india ? u"GST paid"_s : taxName + u" paid"_s);
+    m_taxRow->setLabel(india ? u"GST paid"_s : taxName + u" paid"_s);
     m_tax->setCurrency(expense.currency);
     m_tax->setValue(expense.tax);
     m_fromRate->setVisible(expense.amount > 0 && expense.tax == 0);
     m_overTotal->setVisible(expense.amount < expense.tax);
 
-    m_vendorRow->label()->setTextIfChanged(india ? u"Vendor GSTIN"_s : u"Vendor tax ID"_s);
+    m_vendorRow->setLabel(india ? u"Vendor GSTIN"_s : u"Vendor tax ID"_s);
     m_vendorTaxID->setIndia(india);
     m_vendorTaxID->field()->lineEdit()->setPlaceholderText(india ? u"27ABCDE1234F1Z5"_s : u"Optional"_s);
     m_vendorTaxID->setText(expense.vendorTaxID);

@@ -108,7 +108,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
         m_onePrefix->setTextIfChanged(u"1 "_s + expense.currency + u" ="_s);
         m_rate->setValue(expense.rateMicros);
         m_homeCode->setTextIfChanged(home);
-        m_homeRow->label()->setTextIfChanged(u"In "_s + home);
+        m_homeRow->setLabel(u"In "_s + home);
         if (expense.rateMicros > 0) {
             m_homeAmount->setFont(Theme::Typo::amountStrong());
             m_homeAmount->setColorName(Theme::ink);

@@ -47,6 +47,7 @@ ReceiptsSection::ReceiptsSection(const ExpenseBinding& binding, QWidget* parent)
     m_tiles->setSpacing(12);
     m_tiles->addStretch(1);
     m_strip->setObjectName(u"receiptStrip"_s);
+    m_strip->setFocusPolicy(Qt::NoFocus); // the tiles' buttons take the keyboard
     m_strip->setWidget(tiles);
     m_strip->setWidgetResizable(true);
     m_strip->setFrameShape(QFrame::NoFrame);

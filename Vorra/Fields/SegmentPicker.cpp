@@ -1,5 +1,6 @@
 #include "SegmentPicker.h"
 
+#include "Theme/Accessible.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -18,6 +19,7 @@ public:
     {
         setText(escapeMnemonic(title));
         setCheckable(true);
+        Accessible::setRole(this, QAccessible::RadioButton);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         restyle();
@@ -61,6 +63,7 @@ SegmentPicker::SegmentPicker(QWidget* parent)
 {
     m_row->setContentsMargins(2, 2, 2, 2);
     m_row->setSpacing(2);
+    Accessible::setRole(this, QAccessible::Grouping);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

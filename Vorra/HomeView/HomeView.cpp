@@ -10,6 +10,7 @@
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "RootView/PageHeader.h"
+#include "Theme/FocusMark.h"
 #include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -83,6 +84,8 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     , m_caches(std::make_unique<Caches>())
 {
     auto* scroll = new QScrollArea;
+    scroll->setAccessibleName(Screens::title(Screen::vorra));
+    new FocusMark(scroll); // the arrows and Page keys scroll the page
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

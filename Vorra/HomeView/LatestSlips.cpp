@@ -6,6 +6,8 @@
 #include "Money/MoneyFormat.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FitLabel.h"
+#include "Theme/Pressable.h"
+#include "Theme/Shapes.h"
 #include "Theme/Slip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -13,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -22,7 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A slip that opens its expense when clicked.
-class SlipButton : public Slip {
+class SlipButton : public Slip, public Pressable {
 public:
     explicit SlipButton(std::function<void()> action)
         : Slip(false, true)
@@ -31,6 +34,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
     }
+
+    void press() override { m_action(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -45,6 +50,15 @@ protected:
             m_action();
         else
             Slip::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        Slip::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        Shapes::strokeInside(p, slipRect().adjusted(-2, -2, 2, 2), 6, Theme::color(Theme::coin, this), 1.5);
     }
 
 private:

@@ -2,11 +2,13 @@
 
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Theme/Pressable.h"
 #include "Theme/Shapes.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -51,7 +53,7 @@ QWidget* legend(Theme::ColorName color, const QString& text)
 } // namespace
 
 // One month: its two bars standing on the bottom of the bar area and its short name under them.
-class YearStrip::Column : public QWidget {
+class YearStrip::Column : public QWidget, public Pressable {
 public:
     explicit Column(YearStrip* strip)
         : QWidget(strip)
@@ -78,15 +80,31 @@ public:
         setAccessibleName(accessible);
         setToolTip(accessible);
         setCursor(begun ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // A month still to come shows nothing to choose.
+        setEnabled(begun);
+        setFocusPolicy(begun ? Qt::TabFocus : Qt::NoFocus);
         update();
+    }
+
+    void press() override
+    {
+        if (m_begun)
+            emit m_strip->monthChosen(m_row.month);
     }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_begun)
-            emit m_strip->monthChosen(m_row.month);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            press();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            press();
+        else
+            QWidget::keyPressEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override
@@ -101,6 +119,8 @@ protected:
         p.setPen(Theme::color(m_shown ? Theme::ink : Theme::ink3, a));
         p.drawText(QRectF(0, barArea + kLabelGap, width(), height() - barArea - kLabelGap),
             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_name);
+        if (hasFocus())
+            Shapes::strokeInside(p, QRectF(rect()), Theme::Radius::control, Theme::color(Theme::coin, a), 1.5);
     }
 
 private:

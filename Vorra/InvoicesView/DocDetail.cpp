@@ -71,6 +71,7 @@ DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
     connect(m_header, &DocHeader::previewToggled, this, &DocDetail::togglePreview);
 
     m_column->setFrameShape(QFrame::NoFrame);
+    m_column->setFocusPolicy(Qt::NoFocus); // the editor's controls take the keyboard
     m_column->setWidgetResizable(true);
     m_column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -9,6 +9,7 @@
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -37,6 +38,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     setObjectName(u"docList"_s);
     m_new->setSymbol(u"plus"_s);
     m_new->setObjectName(u"newDocument"_s);
+    Accessible::setName(m_search, u"Search documents"_s);
     connect(m_new, &QPushButton::clicked, this, [this] { m_model.newDocument(m_model.docKind()); });
 
     QStringList kinds;

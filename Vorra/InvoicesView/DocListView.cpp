@@ -1,5 +1,6 @@
 #include "DocListView.h"
 
+#include "DocListModel.h"
 #include "DocRowDelegate.h"
 
 #include <QKeyEvent>
@@ -55,6 +56,24 @@ void DocListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QListView::mousePressEvent(event);
+}
+
+bool DocListView::isRowSelected(const QModelIndex& index) const
+{
+    const auto* rows = qobject_cast<const DocRowDelegate*>(itemDelegate());
+    return rows && index.isValid() && rows->selectedID() == index.data(DocListModel::IdRole).toUuid();
+}
+
+void DocListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DocListView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void DocListView::updateGeometries()

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "Theme/RowActions.h"
+
 #include <QListView>
 
 // The scrolling rows of the document list. A press on a row reports it and takes the keyboard
 // focus; while focused, the up and down arrows report a step of -1 or +1 and go no further. The
 // selection is the application model's, drawn by the delegate: the view keeps none of its own.
-// The rows end 20 pixels above the bottom of what can be scrolled.
-class DocListView : public QListView {
+// The rows end 20 pixels above the bottom of what can be scrolled. While the list has the focus the
+// selected row wears the keyboard's mark; assistive technology presses a row as a click does.
+class DocListView : public QListView, public RowActions {
     Q_OBJECT
 public:
     explicit DocListView(QWidget* parent = nullptr);
+
+    bool isRowSelected(const QModelIndex& index) const override;
+    bool isRowPressable(const QModelIndex& index) const override { return index.isValid(); }
+    void pressRow(const QModelIndex& index) override { emit rowPressed(index.row()); }
 
 signals:
     void rowPressed(int row);
@@ -18,5 +25,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;
 };

@@ -4,6 +4,7 @@
 
 #include "AppModel/AppModel.h"
 #include "PDFCanvas/PDFPages.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Shapes.h"
 
 #include <QFutureWatcher>
@@ -128,6 +129,8 @@ DocPreview::DocPreview(AppModel& model, QWidget* parent)
     inner->addWidget(m_scroll);
 
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAccessibleName(u"Preview"_s);
+    new FocusMark(m_scroll); // the arrows and Page keys scroll the pages
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);

@@ -108,6 +108,8 @@ void DocRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (selected) {
         Shapes::fillRounded(*painter, box, 9, Theme::color(Theme::panel, a));
         Shapes::strokeInside(*painter, box, 9, Theme::color(Theme::coin, a), 1.4);
+        if (option.widget && option.widget->hasFocus())
+            Shapes::focusRing(*painter, box, 9, Theme::color(Theme::coin, a));
     } else if (hover) {
         Shapes::fillRounded(*painter, box, 9, Theme::color(Theme::wash, a));
     }

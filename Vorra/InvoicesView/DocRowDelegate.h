@@ -19,6 +19,7 @@ public:
     explicit DocRowDelegate(QObject* parent = nullptr);
 
     void setSelectedID(const std::optional<QUuid>& id) { m_selected = id; }
+    const std::optional<QUuid>& selectedID() const { return m_selected; }
 
     // The height of a row with the gap below it.
     static int rowHeight();

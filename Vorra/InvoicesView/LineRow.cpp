@@ -10,6 +10,7 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateMenu.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/SymbolView.h"
@@ -61,7 +62,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     bindText(m_detail, u"lineDetail"_s, u"Description"_s, &Line::detail);
 
     m_quantity->setObjectName(u"lineQuantity"_s);
-    m_quantity->setAccessibleName(u"Quantity"_s);
+    Accessible::setName(m_quantity, u"Quantity"_s);
     m_quantity->setFixedWidth(64);
     connect(m_quantity, &QuantityField::valueEdited, this,
         [this](qint64 milli) { m_edit([milli](Line& line) { line.qtyMilli = milli; }); });
@@ -69,7 +70,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     m_unit->setFixedWidth(36);
     auto* times = new ThemedLabel(u"×"_s, Theme::Typo::body(), Theme::ink3);
     m_price->setObjectName(u"linePrice"_s);
-    m_price->setAccessibleName(u"Price"_s);
+    Accessible::setName(m_price, u"Price"_s);
     m_price->setFixedWidth(130);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 minor) { m_edit([minor](Line& line) { line.priceMinor = minor; }); });

@@ -235,3 +235,16 @@ bool BillableDelegate::editorEvent(
     }
     return outcome != RowButtonPress::Outcome::ignored;
 }
+
+QList<RowActions::Button> BillableDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    if (BillableModel::Kind(index.data(BillableModel::KindRole).toInt()) != BillableModel::Kind::header)
+        return {};
+    return { { addText(), buttonRect(rowRect).toAlignedRect() } };
+}
+
+void BillableDelegate::pressButton(const QModelIndex& index, int)
+{
+    emit addToInvoice(
+        index.data(BillableModel::ExpensesRole).value<QList<QUuid>>(), index.data(BillableModel::ClientRole).toUuid());
+}

@@ -5,6 +5,8 @@
 
 #include "RowButtonPress.h"
 
+#include "Theme/RowActions.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -52,7 +54,7 @@ private:
 
 // Draws the cards piece by piece (each item draws its part of the card) and reports clicks on a
 // card's "Add to Invoice" button.
-class BillableDelegate : public QStyledItemDelegate {
+class BillableDelegate : public QStyledItemDelegate, public RowActions {
     Q_OBJECT
 public:
     static constexpr int cardGap = 12;
@@ -65,6 +67,9 @@ public:
         const QModelIndex& index) override;
 
     static QRectF buttonRect(const QRect& headerRect);
+
+    QList<Button> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    void pressButton(const QModelIndex& index, int button) override;
 
 signals:
     void addToInvoice(const QList<QUuid>& expenses, const QUuid& client);

@@ -24,6 +24,7 @@ BillableTab::BillableTab(AppModel& model, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(m_empty);
     m_list->setObjectName(u"billableCards"_s);
+    m_list->setAccessibleName(u"Billable expenses"_s);
     m_list->setModel(m_cards);
     auto* delegate = new BillableDelegate(m_list);
     m_list->setItemDelegate(delegate);

@@ -1,9 +1,13 @@
 #include "FullHeightList.h"
 
+#include "Theme/RowFocus.h"
+
+#include <QPainter>
 #include <QWheelEvent>
 
 FullHeightList::FullHeightList(QWidget* parent)
     : QListView(parent)
+    , m_focus(new RowFocus(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,4 +54,11 @@ QSize FullHeightList::minimumSizeHint() const
 void FullHeightList::wheelEvent(QWheelEvent* event)
 {
     event->ignore();
+}
+
+void FullHeightList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    m_focus->paint(painter);
 }

@@ -2,9 +2,12 @@
 
 #include <QListView>
 
+class RowFocus;
+
 // A list inside a scrolling page: as tall as all its rows, so it never scrolls itself; the page's
 // scroll area shows the part in view and only those rows are drawn. Rows are not selectable; the
-// delegate handles the clicks on what it draws.
+// delegate handles the clicks on what it draws, and tells the keyboard and assistive technology of
+// the buttons it draws (RowActions): Tab brings the keyboard to them.
 class FullHeightList : public QListView {
     Q_OBJECT
 public:
@@ -18,7 +21,9 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    RowFocus* m_focus;
     int m_height = 0;
 };

@@ -6,6 +6,7 @@
 #include "Money/MoneyMath.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
+#include "Theme/PaintedTables.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -116,11 +117,12 @@ private:
 };
 
 // "GSTR-3B style": 3.1(a), (b), (c), 4(A)(5) and the net before set-off, by component.
-class Gstr3bCard : public QWidget {
+class Gstr3bCard : public QWidget, public PaintedTables {
 public:
     Gstr3bCard()
     {
         setObjectName(u"gstr3b"_s);
+        setAccessibleName(u"GSTR-3B style"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const qreal title = lineOf({ &Theme::Typo::heading() });
         const qreal header = ReportPaint::lineHeight(Kicker::font());
@@ -182,6 +184,17 @@ protected:
         }
     }
 
+public:
+    QList<Table> accessibleTables() const override
+    {
+        Table table { u"GSTR-3B style"_s, { u"Section"_s, u"Taxable"_s, u"IGST"_s, u"CGST"_s, u"SGST"_s }, {} };
+        for (const GstTables::Row3B& row : GstTables::rowsOf(m_table)) {
+            table.rows.append({ row.label, row.taxable ? money(*row.taxable) : QString(), money(row.tax.igst),
+                money(row.tax.cgst), money(row.tax.sgst) });
+        }
+        return { table };
+    }
+
 private:
     QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency, false, true); }
 
@@ -190,11 +203,12 @@ private:
 };
 
 // "GSTR-1 style": the six sections, the documents issued and the HSN / SAC summary.
-class Gstr1Card : public QWidget {
+class Gstr1Card : public QWidget, public PaintedTables {
 public:
     Gstr1Card()
     {
         setObjectName(u"gstr1"_s);
+        setAccessibleName(u"GSTR-1 style"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -204,6 +218,7 @@ public:
         m_documents = table.documents;
         m_hsn = table.hsn;
         m_currency = Currency::of(currency);
+        setAccessibleDescription(documentsText());
         setFixedHeight(int(std::ceil(contentHeight())));
         update();
     }
@@ -251,9 +266,7 @@ protected:
 
         if (m_documents.count > 0) {
             const qreal line = ReportPaint::lineHeight(Theme::Typo::small());
-            const QString text = u"Documents issued: %1 to %2 \u00B7 %3 total, %4 cancelled"_s.arg(m_documents.first,
-                m_documents.last, QString::number(m_documents.count), QString::number(m_documents.voided));
-            ReportPaint::text(p, QRectF(left, y, right - left, line), text, Theme::Typo::small(), ink3);
+            ReportPaint::text(p, QRectF(left, y, right - left, line), documentsText(), Theme::Typo::small(), ink3);
             y += line + kSpacing;
         }
 
@@ -287,8 +300,36 @@ protected:
         }
     }
 
+public:
+    QList<Table> accessibleTables() const override
+    {
+        Table sections { u"Sections"_s, { u"Section"_s, u"Entries"_s, u"Taxable value"_s, u"Tax"_s }, {} };
+        for (const GstTables::Section& section : m_sections) {
+            sections.rows.append(
+                { section.label, QString::number(section.count), money(section.taxable), money(section.tax) });
+        }
+        if (m_hsn.isEmpty())
+            return { sections };
+        Table hsn { u"HSN / SAC summary"_s, { u"HSN / SAC"_s, u"Rate"_s, u"Quantity"_s, u"Taxable value"_s, u"Tax"_s },
+            {} };
+        for (const HSNGroup& group : m_hsn) {
+            hsn.rows.append({ group.hsn.isEmpty() ? u"Missing code"_s : group.hsn, MoneyFormat::rate(group.rateBP),
+                MoneyFormat::quantity(group.qtyMilli) + u' ' + group.unit, money(group.taxable),
+                money(group.tax.total()) });
+        }
+        return { sections, hsn };
+    }
+
 private:
     static qreal rowLine() { return lineOf({ &Theme::Typo::body(), &Theme::Typo::amount(), &codeFont() }); }
+
+    QString documentsText() const
+    {
+        if (m_documents.count == 0)
+            return {};
+        return u"Documents issued: %1 to %2 \u00B7 %3 total, %4 cancelled"_s.arg(m_documents.first, m_documents.last,
+            QString::number(m_documents.count), QString::number(m_documents.voided));
+    }
 
     qreal contentHeight() const
     {

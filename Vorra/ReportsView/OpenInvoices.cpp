@@ -157,3 +157,18 @@ bool OpenInvoiceDelegate::editorEvent(
         emit remindClicked(index.data(OpenInvoiceModel::IdRole).toUuid());
     return outcome != RowButtonPress::Outcome::ignored;
 }
+
+QList<RowActions::Button> OpenInvoiceDelegate::rowButtons(const QModelIndex&, const QRect& rowRect) const
+{
+    return { { remindText(), buttonRect(rowRect).toAlignedRect() } };
+}
+
+void OpenInvoiceDelegate::pressButton(const QModelIndex& index, int)
+{
+    emit remindClicked(index.data(OpenInvoiceModel::IdRole).toUuid());
+}
+
+QRect OpenInvoiceDelegate::focusRect(const QModelIndex&, const QRect& rowRect) const
+{
+    return rowRect.adjusted(0, 0, 0, -gap);
+}

@@ -5,6 +5,8 @@
 
 #include "RowButtonPress.h"
 
+#include "Theme/RowActions.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -45,7 +47,7 @@ private:
 
 // Draws an open invoice as a row on a panel: buyer and "number · due date" at the left, then the
 // status chip, the balance and a "Remind…" button, which it reports when clicked.
-class OpenInvoiceDelegate : public QStyledItemDelegate {
+class OpenInvoiceDelegate : public QStyledItemDelegate, public RowActions {
     Q_OBJECT
 public:
     static constexpr int gap = 14;
@@ -59,6 +61,10 @@ public:
 
     // Where the row's button lies in a row drawn in `rect`.
     static QRectF buttonRect(const QRect& rect);
+
+    QList<Button> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    void pressButton(const QModelIndex& index, int button) override;
+    QRect focusRect(const QModelIndex& index, const QRect& rowRect) const override;
 
 signals:
     void remindClicked(const QUuid& invoice);

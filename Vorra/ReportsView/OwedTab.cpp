@@ -25,6 +25,7 @@ OwedTab::OwedTab(AppModel& model, QWidget* parent)
     column->addWidget(m_strip);
     column->addWidget(m_empty);
     m_list->setObjectName(u"openInvoices"_s);
+    m_list->setAccessibleName(u"Open invoices"_s);
     m_list->setUniformItemSizes(true);
     m_list->setModel(m_invoices);
     auto* delegate = new OpenInvoiceDelegate(m_list);

@@ -36,6 +36,7 @@ ProfitLossTable::ProfitLossTable(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"profitAndLoss"_s);
+    setAccessibleName(u"Profit and loss"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layoutRows();
 }
@@ -133,6 +134,28 @@ QRectF ProfitLossTable::barRect(int row, int column) const
     return { t.right() - w, t.top(), w, t.height() };
 }
 
+QStringList ProfitLossTable::columnTitles() const
+{
+    return { u"Month"_s, m_basis == IncomeBasis::accrual ? u"Billed"_s : u"Received"_s, u"Spent"_s, u"Profit"_s };
+}
+
+QList<PaintedTables::Table> ProfitLossTable::accessibleTables() const
+{
+    const Currency home = Currency::of(m_currency);
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
+    Table table { u"Profit and loss by month"_s, columnTitles(), {} };
+    __int128 income = 0, spent = 0;
+    for (const MonthRow& month : m_rows) {
+        table.rows.append(
+            { month.month.formatted(u"MMMM yyyy"), money(month.income), money(month.expenses), money(month.profit()) });
+        income += month.income;
+        spent += month.expenses;
+    }
+    table.rows.append({ u"Year"_s, money(MoneyMath::saturate(income)), money(MoneyMath::saturate(spent)),
+        money(MoneyMath::saturate(income - spent)) });
+    return { table };
+}
+
 void ProfitLossTable::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -155,8 +178,7 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
     p.fillRect(QRectF(0, year.top, width(), height() - year.top), Theme::color(Theme::tinTint, a));
     p.restore();
 
-    const QStringList titles { u"Month"_s, m_basis == IncomeBasis::accrual ? u"Billed"_s : u"Received"_s, u"Spent"_s,
-        u"Profit"_s };
+    const QStringList titles = columnTitles();
     QFont kicker = Kicker::font();
     for (int c = 0; c < 4; ++c) {
         ReportPaint::text(p, QRectF(m_columns.x[c], header.top, m_columns.width[c], header.height),

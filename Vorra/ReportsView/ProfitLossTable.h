@@ -4,12 +4,15 @@
 #include "Reports/IncomeBasis.h"
 #include "Reports/MonthRow.h"
 
+#include "Theme/PaintedTables.h"
+
 #include <QWidget>
 
 // The month-by-month table of the profit-and-loss tab on a card: a header, twelve month rows with a
 // bar behind each income and spending figure (months after today faded), and the year's totals.
 // Painted in one piece; the column layout is worked out again only when the width changes.
-class ProfitLossTable : public QWidget {
+// Assistive technology reads it as a table of the same texts.
+class ProfitLossTable : public QWidget, public PaintedTables {
     Q_OBJECT
 public:
     explicit ProfitLossTable(QWidget* parent = nullptr);
@@ -22,6 +25,8 @@ public:
     static qreal barWidth(qint64 value, qint64 scale, qreal track);
     // Where the bar of a month's income (column 1) or spending (column 2) lies, for tests.
     QRectF barRect(int row, int column) const;
+
+    QList<Table> accessibleTables() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -40,6 +45,7 @@ private:
         qreal height;
     };
 
+    QStringList columnTitles() const;
     void layoutRows();
     Columns columns() const;
     QRectF track(int row, int column) const;

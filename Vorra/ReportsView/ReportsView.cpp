@@ -13,6 +13,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
 #include "RootView/PageHeader.h"
+#include "Theme/FocusMark.h"
 #include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -57,6 +58,8 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     column->addLayout(tabRow);
 
     auto* scroll = new QScrollArea;
+    scroll->setAccessibleName(u"Report"_s);
+    new FocusMark(scroll); // the arrows and Page keys scroll the report
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

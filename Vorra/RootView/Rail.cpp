@@ -7,6 +7,7 @@
 #include "Spinner.h"
 
 #include "AppModel/AppModel.h"
+#include "Theme/Accessible.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -66,7 +67,12 @@ Rail::Rail(AppModel& model, QWidget* parent)
     column->addWidget(new RimLine);
     column->addSpacing(14);
 
-    auto* entries = new QVBoxLayout;
+    // The entries are read as one list of tabs.
+    auto* tabs = new QWidget;
+    tabs->setObjectName(u"rail.screens"_s);
+    tabs->setAccessibleName(u"Screens"_s);
+    Accessible::setRole(tabs, QAccessible::PageTabList);
+    auto* entries = new QVBoxLayout(tabs);
     entries->setContentsMargins(10, 0, 10, 0);
     entries->setSpacing(2);
     for (Screen screen : Screens::all()) {
@@ -78,7 +84,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
         m_items.append(item);
         entries->addWidget(item);
     }
-    column->addLayout(entries);
+    column->addWidget(tabs);
     column->addStretch(1);
     column->addSpacing(12);
 

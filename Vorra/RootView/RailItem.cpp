@@ -1,5 +1,6 @@
 #include "RailItem.h"
 
+#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -39,6 +40,7 @@ RailItem::RailItem(Screen screen, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setObjectName(u"rail."_s + Screens::rawValue(screen));
     setText(Screens::title(screen));
+    Accessible::setRole(this, QAccessible::PageTab);
     updateAccessibleName();
 }
 

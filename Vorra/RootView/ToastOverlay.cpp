@@ -3,6 +3,7 @@
 #include "Motion.h"
 
 #include "AppModel/Toast.h"
+#include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ToastView.h"
 
@@ -90,6 +91,7 @@ void ToastOverlay::currentChanged()
         } else {
             place();
         }
+        Accessible::announce(m_view);
     } else if (m_showing) {
         m_showing = false;
         animateTo(0);

@@ -1,16 +1,20 @@
 #include "AccentSwatch.h"
 
+#include "Theme/Accessible.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
-AccentSwatch::AccentSwatch(const QString& hex, QWidget* parent)
+AccentSwatch::AccentSwatch(const QString& hex, const QString& colourName, QWidget* parent)
     : QAbstractButton(parent)
     , m_hex(hex)
 {
-    setAccessibleName(u"Accent "_s + hex);
+    setCheckable(true);
+    Accessible::setRole(this, QAccessible::RadioButton);
+    setAccessibleName(u"Accent "_s + colourName);
+    setAccessibleDescription(hex);
     setFixedSize(24, 24);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -18,10 +22,7 @@ AccentSwatch::AccentSwatch(const QString& hex, QWidget* parent)
 
 void AccentSwatch::setChosen(bool chosen)
 {
-    if (chosen == m_chosen)
-        return;
-    m_chosen = chosen;
-    update();
+    setChecked(chosen);
 }
 
 void AccentSwatch::paintEvent(QPaintEvent*)
@@ -33,8 +34,9 @@ void AccentSwatch::paintEvent(QPaintEvent*)
     p.setPen(QPen(Theme::color(Theme::ruleStrong, this), 1));
     p.setBrush(Theme::fromHex(m_hex));
     p.drawEllipse(QRectF(3.5, 3.5, 17, 17));
-    QColor ring = Theme::color(hasFocus() && !m_chosen ? Theme::coin : Theme::ink, this);
-    ring.setAlphaF(m_chosen ? 0.8f : hasFocus() ? 0.6f : 0.0f);
+    const bool chosen = isChecked();
+    QColor ring = Theme::color(hasFocus() && !chosen ? Theme::coin : Theme::ink, this);
+    ring.setAlphaF(chosen ? 0.8f : hasFocus() ? 0.6f : 0.0f);
     if (ring.alpha() == 0)
         return;
     p.setPen(QPen(ring, 2));

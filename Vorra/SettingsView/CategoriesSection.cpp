@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "Fields/KField.h"
+#include "Theme/Accessible.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/Icons.h"
 #include "Theme/Typo.h"
@@ -69,7 +70,7 @@ public:
     {
         m_mark->setCategory(category.symbol, category.colorHex);
         m_name->setText(category.name);
-        m_name->setAccessibleName(u"Category name"_s);
+        Accessible::setName(m_name, u"Category name"_s);
         if (m_claims->isChecked() != category.claimsTax)
             m_claims->setChecked(category.claimsTax);
         m_remove->setEnabled(!inUse);

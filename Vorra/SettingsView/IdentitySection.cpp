@@ -3,6 +3,7 @@
 #include "AppModel/AppModel.h"
 #include "GrowingTextArea.h"
 #include "LogoRow.h"
+#include "Theme/Accessible.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,7 +15,7 @@ IdentitySection::IdentitySection(AppModel& model, QWidget* parent)
     setObjectName(u"identitySection"_s);
     addBusinessText(u"Business name"_s, u"businessName"_s, { &Business::name });
     m_address->setObjectName(u"businessAddress"_s);
-    m_address->setAccessibleName(u"Address"_s);
+    Accessible::setName(m_address, u"Address"_s);
     writeEdits(m_address, model, { &Business::address });
     addRow(u"Address"_s, m_address);
     addBusinessText(u"Email"_s, u"businessEmail"_s, { &Business::email });

@@ -6,9 +6,11 @@
 #include "GrowingTextArea.h"
 #include "Stepper.h"
 #include "SwitchButton.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +22,14 @@ const QStringList& InvoiceDefaultsSection::accentPalette()
 {
     static const QStringList colours = { u"1E4A66"_s, u"1F5C4A"_s, u"8A4B2A"_s, u"6B2D5C"_s, u"1D1B18"_s, u"B5462F"_s };
     return colours;
+}
+
+QString InvoiceDefaultsSection::accentName(const QString& hex)
+{
+    static const QHash<QString, QString> names
+        = { { u"1E4A66"_s, u"navy"_s }, { u"1F5C4A"_s, u"forest green"_s }, { u"8A4B2A"_s, u"rust brown"_s },
+              { u"6B2D5C"_s, u"plum"_s }, { u"1D1B18"_s, u"charcoal"_s }, { u"B5462F"_s, u"brick red"_s } };
+    return names.value(hex, hex);
 }
 
 QString InvoiceDefaultsSection::dueDaysLabel(qint64 days)
@@ -53,11 +63,11 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     m_roundRow = addRow(roundingLabel(u"INR"_s), m_round, FormRow::Fit::trailing);
 
     m_terms->setObjectName(u"terms"_s);
-    m_terms->setAccessibleName(u"Terms"_s);
+    Accessible::setName(m_terms, u"Terms"_s);
     writeEdits(m_terms, model, { &Business::terms });
     addRow(u"Terms"_s, m_terms);
     m_footer->setObjectName(u"footer"_s);
-    m_footer->setAccessibleName(u"Footer"_s);
+    Accessible::setName(m_footer, u"Footer"_s);
     writeEdits(m_footer, model, { &Business::footer });
     addRow(u"Footer"_s, m_footer);
 
@@ -65,7 +75,7 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     swatches->setObjectName(u"accentSwatches"_s);
     auto* line = FormSection::line(swatches, 6);
     for (const QString& hex : accentPalette()) {
-        auto* swatch = new AccentSwatch(hex);
+        auto* swatch = new AccentSwatch(hex, accentName(hex));
         m_swatches.append(swatch);
         line->addWidget(swatch, 0, Qt::AlignVCenter);
         connect(swatch, &AccentSwatch::clicked, this,
@@ -80,11 +90,11 @@ void InvoiceDefaultsSection::refresh()
 {
     const Business& business = model().lib().business;
     const QString due = dueDaysLabel(business.defaultDueDays);
-    m_dueRow->label()->setTextIfChanged(due);
-    m_dueDays->setAccessibleName(due);
+    m_dueRow->setLabel(due);
+    Accessible::setName(m_dueDays, due);
     m_dueDays->setValue(int(std::clamp<qint64>(business.defaultDueDays, INT_MIN, INT_MAX)));
     const QString rounding = roundingLabel(business.homeCurrency);
-    m_roundRow->label()->setTextIfChanged(rounding);
+    m_roundRow->setLabel(rounding);
     m_round->setAccessibleName(rounding);
     if (m_round->isChecked() != business.roundTotals)
         m_round->setChecked(business.roundTotals);

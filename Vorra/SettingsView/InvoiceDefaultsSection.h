@@ -19,6 +19,8 @@ public:
 
     // The accent colours offered, as stored: six upper-case hex digits without "#".
     static const QStringList& accentPalette();
+    // The name a swatch is read out by ("navy"); the text itself for a colour outside the palette.
+    static QString accentName(const QString& hex);
     static QString dueDaysLabel(qint64 days);
     static QString roundingLabel(const QString& homeCurrency);
 

@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "PathField.h"
+#include "Theme/Accessible.h"
 #include "Theme/VorraButton.h"
 
 #include <QSettings>
@@ -42,7 +43,7 @@ LibraryLocationSection::LibraryLocationSection(AppModel& model, QWidget* parent)
 {
     setObjectName(u"libraryLocationSection"_s);
     m_path->setObjectName(u"libraryFolder"_s);
-    m_path->setAccessibleName(u"Books are kept in"_s);
+    Accessible::setName(m_path, u"Books are kept in"_s);
     addRow(u"Books are kept in"_s, m_path);
 
     auto* reveal = button(u"Show in File Manager"_s, u"showLibrary"_s);

@@ -4,6 +4,7 @@
 #include "Books/Numbering.h"
 #include "Fields/KField.h"
 #include "Support/Graphemes.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -53,8 +54,8 @@ public:
 
     void display(const NumberSeries& series, const Library& library)
     {
-        label()->setTextIfChanged(plural(series.kind));
-        m_pattern->setAccessibleName(plural(series.kind) + u" pattern"_s);
+        setLabel(plural(series.kind));
+        Accessible::setName(m_pattern, plural(series.kind) + u" pattern"_s);
         m_pattern->setText(series.pattern);
         const NumberingSection::Preview next = NumberingSection::preview(series, library);
         m_preview->setTextIfChanged(next.text);

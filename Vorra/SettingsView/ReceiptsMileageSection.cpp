@@ -3,6 +3,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Theme/Accessible.h"
 
 #include <QHBoxLayout>
 
@@ -26,7 +27,7 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
     addRow(u"Dates on receipts read as"_s, m_dateOrder, FormRow::Fit::leading);
 
     m_rate->setObjectName(u"mileageRate"_s);
-    m_rate->setAccessibleName(u"Mileage rate"_s);
+    Accessible::setName(m_rate, u"Mileage rate"_s);
     m_rate->setFixedWidth(110);
     connect(m_rate, &MoneyField::valueEdited, this, [this](qint64 minor) {
         this->model().changeLib([minor](Library& library) { library.business.mileageRateMinor = minor; });

@@ -3,6 +3,7 @@
 #include "AppModel/AppModel.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
+#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -89,7 +90,7 @@ RulesSection::RulesSection(AppModel& model, QWidget* parent)
     addWide(m_rows);
 
     m_newRule->setObjectName(u"newRule"_s);
-    m_newRule->setAccessibleName(u"Text in vendor or bank line"_s);
+    Accessible::setName(m_newRule, u"Text in vendor or bank line"_s);
     m_category->setObjectName(u"ruleCategory"_s);
     m_category->setAccessibleName(u"Category"_s);
     m_category->setFixedWidth(170);

@@ -1,5 +1,6 @@
 #include "SettingsForm.h"
 
+#include "Theme/Accessible.h"
 #include "Theme/Baseline.h"
 #include "Theme/Card.h"
 #include "Theme/PageFit.h"
@@ -111,6 +112,9 @@ FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* paren
 {
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QWidget* target : Accessible::labelTargets(control))
+        m_named.append(target);
+    setLabel(label);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kRowPadding, 0, kRowPadding);
     row->setSpacing(12);
@@ -135,6 +139,15 @@ FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* paren
     else if (shift < 0)
         m_column->setContentsMargins(0, -shift, 0, 0);
     m_label->setBuddy(control);
+}
+
+void FormRow::setLabel(const QString& text)
+{
+    m_label->setTextIfChanged(text);
+    for (QWidget* target : std::as_const(m_named)) {
+        if (target)
+            target->setAccessibleName(text);
+    }
 }
 
 void FormRow::addBelow(QWidget* note)
@@ -205,6 +218,8 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
     , m_height(height)
 {
     setFixedHeight(height);
+    // The rows' own controls take the keyboard; the scrolling follows them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

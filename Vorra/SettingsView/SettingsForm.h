@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 #include <QUuid>
 #include <QWidget>
@@ -48,6 +49,8 @@ public:
 
     ThemedLabel* label() const { return m_label; }
     QWidget* control() const { return m_control; }
+    // Shows another label, which names the control too (Accessible::labelTargets).
+    void setLabel(const QString& text);
     // Puts a line (a message about the value) under the control, 3 pixels apart.
     void addBelow(QWidget* note);
 
@@ -57,6 +60,7 @@ private:
     ThemedLabel* m_label;
     QWidget* m_control;
     QVBoxLayout* m_column;
+    QList<QPointer<QWidget>> m_named;
 };
 
 // A section of the form: header, the panel of rows, footer note.

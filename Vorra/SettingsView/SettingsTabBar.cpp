@@ -1,5 +1,6 @@
 #include "SettingsTabBar.h"
 
+#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -22,6 +23,7 @@ SettingsTab::SettingsTab(const QString& title, const QString& symbol, QWidget* p
 {
     setText(title);
     setAccessibleName(title);
+    Accessible::setRole(this, QAccessible::PageTab);
     setCheckable(true);
     setFont(Theme::Typo::small());
     setFocusPolicy(Qt::TabFocus);
@@ -75,6 +77,8 @@ SettingsTabBar::SettingsTabBar(QWidget* parent)
     m_row->addStretch(1);
     m_row->addStretch(1);
     m_group->setExclusive(true);
+    Accessible::setRole(this, QAccessible::PageTabList);
+    setAccessibleName(u"Settings"_s);
     connect(m_group, &QButtonGroup::idClicked, this, &SettingsTabBar::currentChanged);
 }
 

@@ -3,6 +3,7 @@
 #include "Quorix/Quorix.h"
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
+#include "Theme/Accessible.h"
 #include "Theme/Theme.h"
 
 #include <QKeySequence>
@@ -44,6 +45,7 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
 {
     setObjectName(u"settingsWindow"_s);
     setWindowTitle(u"Vorra Settings"_s);
+    Accessible::setRole(this, QAccessible::Dialog);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

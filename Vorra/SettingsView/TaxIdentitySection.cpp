@@ -6,6 +6,7 @@
 #include "Fields/StatePicker.h"
 #include "Fields/TaxIDField.h"
 #include "Tax/GSTIN.h"
+#include "Theme/Accessible.h"
 
 #include <QHBoxLayout>
 
@@ -50,7 +51,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     addRow(u"Tax"_s, m_regime, FormRow::Fit::leading);
 
     m_gstin->setObjectName(u"gstin"_s);
-    m_gstin->setAccessibleName(u"GSTIN"_s);
+    Accessible::setName(m_gstin, u"GSTIN"_s);
     m_gstin->setFixedWidth(240);
     connect(
         m_gstin, &TaxIDField::textEdited, this, [this](const QString& text) { setBusinessGSTIN(this->model(), text); });

@@ -7,6 +7,7 @@
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/SegmentPicker.h"
+#include "Theme/Accessible.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -87,6 +88,7 @@ void ReminderSheet::build()
 
     m_bodyArea = new KTextArea(QString(), kBodyHeight);
     m_bodyArea->setObjectName(u"body"_s);
+    Accessible::setName(m_bodyArea, u"Message"_s);
     connect(m_bodyArea, &KTextArea::textEdited, this, [this](const QString& text) { m_body = text; });
     column->addWidget(m_bodyArea);
     frame()->addItem(column);

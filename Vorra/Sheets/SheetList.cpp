@@ -10,6 +10,8 @@ SheetList::SheetList(int maximumHeight, QWidget* parent)
     , m_layout(new QVBoxLayout(m_rows))
     , m_cap(maximumHeight)
 {
+    // The rows' own controls take the keyboard; the scrolling follows them.
+    setFocusPolicy(Qt::NoFocus);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "Appearance.h"
 
+#include "Accessible.h"
 #include "ControlStyle.h"
 #include "PortalSetting.h"
 #include "Typo.h"
@@ -106,6 +107,7 @@ void setUpApplication()
     QApplication::setStyle(new ControlStyle);
     QApplication::setFont(Typo::body());
     desktop.apply(desktop.current());
+    Accessible::install();
 }
 
 } // namespace Theme

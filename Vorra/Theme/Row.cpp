@@ -1,5 +1,6 @@
 #include "Row.h"
 
+#include "Accessible.h"
 #include "Baseline.h"
 #include "ThemedLabel.h"
 #include "Typo.h"
@@ -14,6 +15,9 @@ Row::Row(const QString& label, int width, QWidget* content, QWidget* parent)
     m_label->setFixedWidth(width);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    for (QWidget* target : Accessible::labelTargets(content))
+        m_named.append(target);
+    setLabel(label);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -35,4 +39,13 @@ Row::Row(const QString& label, int width, QWidget* content, QWidget* parent)
         m_label->setContentsMargins(0, shift, 0, 0);
     else if (shift < 0)
         column->insertSpacing(0, -shift);
+}
+
+void Row::setLabel(const QString& text)
+{
+    m_label->setTextIfChanged(text);
+    for (QWidget* target : std::as_const(m_named)) {
+        if (target)
+            target->setAccessibleName(text);
+    }
 }

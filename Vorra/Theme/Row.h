@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class ThemedLabel;
 
 // A form row: the label right-aligned in a column `width` wide (wrapping inside it, never pushing
 // the content aside), then 10 pixels, then the content filling the rest; the label's first line
-// sits on the content's first baseline.
+// sits on the content's first baseline. The label names the content's input (Accessible::labelTargets).
 class Row : public QWidget {
     Q_OBJECT
 public:
@@ -14,8 +15,11 @@ public:
 
     ThemedLabel* label() const { return m_label; }
     QWidget* content() const { return m_contentWidget; }
+    // Shows another label, which names the input too.
+    void setLabel(const QString& text);
 
 private:
     ThemedLabel* m_label;
     QWidget* m_contentWidget;
+    QList<QPointer<QWidget>> m_named;
 };

@@ -33,6 +33,12 @@ void strokeInside(QPainter& painter, const QRectF& rect, qreal radius, const QCo
     painter.restore();
 }
 
+void focusRing(QPainter& painter, const QRectF& around, qreal radius, const QColor& color)
+{
+    constexpr qreal kOutside = 3;
+    strokeInside(painter, around.adjusted(-kOutside, -kOutside, kOutside, kOutside), radius + kOutside, color, 1.5);
+}
+
 void softShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, qreal blur, const QColor& color)
 {
     if (color.alpha() == 0)

@@ -1,5 +1,6 @@
 #include "ToastView.h"
 
+#include "Accessible.h"
 #include "Icons.h"
 #include "LinkButton.h"
 #include "PlainText.h"
@@ -25,6 +26,8 @@ ToastView::ToastView(QWidget* parent)
     , m_action(new LinkButton({}, Theme::Typo::bodyStrong(), Theme::coin))
 {
     m_text->setWordWrap(true);
+    // Read out as it appears.
+    Accessible::setRole(this, QAccessible::AlertMessage);
     auto* row = new QHBoxLayout(this);
     const QMargins shadow = shadowMargins();
     row->setContentsMargins(

@@ -11,11 +11,14 @@
 #include "Books/DocumentStatus.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/EmptyState.h"
+#include "Theme/RowFocus.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -363,4 +366,56 @@ TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsIn
     EXPECT_EQ(list->rowHeight(accented), list->rowHeight(3)); // one line
     (void)list->grab();
     EXPECT_LT(asked.linesWorkedOut(), 40);
+}
+
+TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssistiveTechnology)
+{
+    const QUuid hosting = addLine(u"UPI ACME HOSTING"_s, -50'000);
+    addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
+    const QUuid atm = addLine(u"ATM"_s, -99'999);
+    BankView* view = openScreen();
+    BankListView* list = view->list();
+
+    QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(cards->childCount(), 2);
+    QAccessibleInterface* card = cards->child(0);
+    const QString reason = list->content(0).suggestions.at(0).suggestion.reason;
+    EXPECT_EQ(card->text(QAccessible::Name),
+        u"10 Jun, UPI ACME HOSTING, \u2212500.00, suggested Expense: Acme Hosting, "_s + reason);
+    QStringList buttons;
+    for (int i = 0; i < card->childCount(); ++i)
+        buttons.append(card->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(buttons, (QStringList { u"Match Expense: Acme Hosting"_s, u"Actions for this bank line"_s }));
+    EXPECT_EQ(card->child(1)->role(), QAccessible::ButtonMenu);
+
+    // Tab brings the keyboard to the first card's first button; Return presses it.
+    list->setFocus(Qt::TabFocusReason);
+    const RowFocus* focus = RowFocus::of(list);
+    EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, 0));
+    EXPECT_TRUE(card->child(0)->state().focused);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(line(hosting).expenseID.has_value());
+
+    // Its actions menu, pressed from assistive technology, shows as the button's child.
+    view->refreshNow();
+    QAccessibleInterface* actions = QAccessible::queryAccessibleInterface(list)->child(0);
+    ASSERT_TRUE(actions);
+    actions = actions->child(actions->childCount() - 1);
+    EXPECT_EQ(actions->text(QAccessible::Name), u"Actions for this bank line"_s);
+    bool shown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QMenu* menu = list->findChild<QMenu*>();
+        if (!menu || !menu->isVisible())
+            return;
+        look.stop();
+        shown = actions->childCount() == 1 && actions->child(0)->object() == menu;
+        menu->close();
+    });
+    look.start(10);
+    actions->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    for (int wait = 0; wait < 200 && look.isActive(); ++wait)
+        QTest::qWait(10);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(line(atm).isMatched());
 }

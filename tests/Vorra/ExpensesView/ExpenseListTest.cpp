@@ -7,6 +7,7 @@
 #include "Theme/ThemedLabel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -158,4 +159,27 @@ TEST_F(ExpenseListTest, PinsTheMonthHeader)
             text = !sameColor(pixelAt(view->viewport(), QPoint(x, middle)), Theme::color(Theme::paper, look), 30);
         EXPECT_TRUE(text);
     }
+}
+
+// Assistive technology reads a row as the slip shows it and presses it as a click; a month's
+// header reads its name and total and does nothing.
+TEST_F(ExpenseListTest, RowsReadLikeTheSlipAndArePressedAsAClick)
+{
+    Expense chai = expenseOf(u"Chai Point"_s, Day(2025, 6, 3), 45000, 1);
+    Expense hosting = dollars(u"Hosting"_s, Day(2025, 6, 2), 2000, 83'000'000, 2);
+    hosting.billable = true;
+    setExpenses({ chai, hosting });
+    open();
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list().view());
+    EXPECT_EQ(rows->role(), QAccessible::List);
+    ASSERT_EQ(rows->childCount(), 3);
+    EXPECT_TRUE(rows->child(0)->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Name), u"Chai Point, 3 Jun, ₹450.00, Uncategorised, no receipt"_s);
+    EXPECT_EQ(rows->child(2)->text(QAccessible::Name),
+        u"Hosting, 2 Jun, $20.00, about ₹1,660.00, Uncategorised, no receipt, billable"_s);
+    rows->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(m_model->selectedExpense(), hosting.id);
+    settle();
+    EXPECT_TRUE(rows->child(2)->state().selected);
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ReportsTest;
@@ -57,6 +58,21 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     EXPECT_EQ(tab->table()->rows().at(0).income, 0);
     EXPECT_EQ(tab->table()->rows().at(1).income, 100000);
     EXPECT_EQ(tab->note(), u"Income is the taxable share of payments received (TDS included) in each month."_s);
+
+    // Read as a table: its column headers, a row a month and the year's.
+    QAccessibleInterface* painted = QAccessible::queryAccessibleInterface(tab->table());
+    ASSERT_EQ(painted->childCount(), 1);
+    QAccessibleTableInterface* table = painted->child(0)->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(painted->child(0)->role(), QAccessible::Table);
+    EXPECT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->rowCount(), 13);
+    QAccessibleTableCellInterface* received = table->cellAt(1, 1)->tableCellInterface();
+    EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), u"₹1,000.00"_s);
+    EXPECT_EQ(received->columnHeaderCells().value(0)->text(QAccessible::Name), u"Received"_s);
+    EXPECT_EQ(received->rowIndex(), 1);
+    EXPECT_EQ(table->cellAt(0, 2)->text(QAccessible::Name), u"₹400.00"_s);
+    EXPECT_EQ(table->cellAt(12, 0)->text(QAccessible::Name), u"Year"_s);
 }
 
 TEST(SpendingTab, SharesInWholePercentHalvesAway)
@@ -148,6 +164,14 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     model().setSheet(std::nullopt);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(model().sheet(), std::nullopt);
+    // Each row's button, pressed from assistive technology, does the same.
+    QAccessibleInterface* third = QAccessible::queryAccessibleInterface(list)->child(2);
+    ASSERT_EQ(third->childCount(), 1);
+    EXPECT_EQ(third->child(0)->text(QAccessible::Name), u"Remind…"_s);
+    third->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(model().sheet(), Sheet::reminder(rows.at(2).id));
+    model().setSheet(std::nullopt);
 
     model().setLib(books());
     QApplication::processEvents();
@@ -198,6 +222,9 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     const QModelIndex header = tab->cards()->index(4);
     ASSERT_EQ(header.data(BillableModel::KindRole).toInt(), int(BillableModel::Kind::header));
     const QRectF button = BillableDelegate::buttonRect(list->visualRect(header));
+    QAccessibleInterface* cardsRead = QAccessible::queryAccessibleInterface(list);
+    EXPECT_EQ(cardsRead->child(4)->child(0)->text(QAccessible::Name), u"Add to Invoice"_s);
+    EXPECT_EQ(cardsRead->child(5)->childCount(), 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
     ASSERT_TRUE(model().selectedDoc());
     const std::optional<Document> draft = model().lib().document(model().selectedDoc());

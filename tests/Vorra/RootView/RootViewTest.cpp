@@ -11,6 +11,8 @@
 #include "Theme/ToastView.h"
 #include "Vorra/WidgetTesting.h"
 
+#include <QAccessible>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -145,6 +147,9 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     EXPECT_EQ(capsule.bottom() + 1, view.height() - ToastOverlay::bottomInset);
     EXPECT_LE(std::abs(capsule.center().x() - view.width() / 2), 1);
     EXPECT_EQ(toast->text(), u"Deleted Café"_s);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(toast);
+    EXPECT_EQ(read->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(read->text(QAccessible::Name), u"Deleted Café Undo"_s);
     EXPECT_COLOR(pixelAt(toast, capsule.center() - toast->pos() + QPoint(0, capsule.height() / 2 - 3)),
         Theme::color(Theme::tinDeep, Theme::Appearance::light));
 
@@ -197,4 +202,25 @@ TEST_F(RootViewTest, DarkRailIsTinOnTheDarkPaper)
         pixelAt(view.rail(), QPoint(Theme::railWidth - 1, 300)), Theme::color(Theme::tinDeep, Theme::Appearance::dark));
     RailItem* home = view.rail()->item(Screen::vorra);
     EXPECT_COLOR(pixelAt(home, QPoint(home->width() - 6, 4)), Theme::color(Theme::onTin, Theme::Appearance::dark));
+}
+
+// The rail is a list of tabs; pressing one from assistive technology chooses its screen as a click does.
+TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
+{
+    RootView& view = root();
+    settle();
+    QAccessibleInterface* bank = QAccessible::queryAccessibleInterface(view.rail()->item(Screen::bank));
+    EXPECT_EQ(bank->role(), QAccessible::PageTab);
+    EXPECT_EQ(bank->parent()->role(), QAccessible::PageTabList);
+    EXPECT_EQ(bank->parent()->text(QAccessible::Name), u"Screens"_s);
+    EXPECT_FALSE(bank->state().selected);
+    bank->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(m_model->screen(), Screen::bank);
+    settle();
+    EXPECT_TRUE(bank->state().selected);
+    // Pressed again, it stays chosen.
+    bank->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_TRUE(view.rail()->item(Screen::bank)->isSelected());
 }

@@ -7,6 +7,7 @@
 #include "SettingsView/SwitchButton.h"
 #include "Theme/ThemedLabel.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -129,11 +130,21 @@ TEST_F(SettingsTest, AccentSwatchesStoreTheirColourAndRingTheChosenOne)
         return ringed;
     };
     EXPECT_EQ(chosen(), QStringList { u"1E4A66"_s });
-    EXPECT_EQ(swatches[2]->accessibleName(), u"Accent 8A4B2A"_s);
     QTest::mouseClick(swatches[2], Qt::LeftButton);
     settle();
     EXPECT_EQ(business().accentHex, u"8A4B2A"_s);
     EXPECT_EQ(chosen(), QStringList { u"8A4B2A"_s });
+    // Read out by its colour as a radio button; its press chooses it as a click does.
+    QAccessibleInterface* charcoal = QAccessible::queryAccessibleInterface(swatches[4]);
+    EXPECT_EQ(charcoal->text(QAccessible::Name), u"Accent charcoal"_s);
+    EXPECT_EQ(charcoal->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(swatches[2])->state().checked);
+    EXPECT_FALSE(charcoal->state().checked);
+    charcoal->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle(); // the press
+    settle(); // the section's refresh
+    EXPECT_EQ(business().accentHex, u"1D1B18"_s);
+    EXPECT_TRUE(charcoal->state().checked);
     // A face is its colour.
     qobject_cast<QScrollArea*>(m_settings->page(invoicesPage))->ensureWidgetVisible(swatches[2]);
     settle();

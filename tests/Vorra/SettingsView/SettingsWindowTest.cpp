@@ -3,6 +3,8 @@
 #include "Fields/PopUpPicker.h"
 #include "SettingsView/SettingsTabBar.h"
 
+#include <QAccessible>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
@@ -19,6 +21,16 @@ TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
     EXPECT_EQ(window->currentIndex(), 0);
     EXPECT_TRUE(window->tabBar()->tab(0)->isChecked());
     EXPECT_TRUE(window->findChild<QWidget*>(u"updateSettingsView"_s) != nullptr);
+
+    // A dialog of tabs to assistive technology; a tab's press shows its page.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Dialog);
+    QAccessibleInterface* library = QAccessible::queryAccessibleInterface(window->tabBar()->tab(4));
+    EXPECT_EQ(library->role(), QAccessible::PageTab);
+    EXPECT_EQ(library->parent()->role(), QAccessible::PageTabList);
+    library->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(window->currentIndex(), 4);
+    EXPECT_TRUE(library->state().selected);
 }
 
 // 600 wide on every page; as tall as the page shown, so Library is shorter than Business.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+// What assistive technology learns of the application beyond what Qt tells of its own classes.
+namespace Accessible {
+
+// Installs the application's accessible interfaces: buttons, tabs and segments whose action does
+// what a click does, menus shown as children of the buttons that open them, painted rows and tables
+// read row by row and cell by cell, and pressable areas. Once, after the application object exists.
+void install();
+
+// The role a widget is presented in where its class does not say it: a tab of the rail, a segment
+// of a picker, a dialog window, an alert. Honoured for buttons, pressable areas and plain
+// containers.
+void setRole(QWidget* widget, QAccessible::Role role);
+std::optional<QAccessible::Role> explicitRole(const QWidget* widget);
+
+// Names a control and what it hands its keyboard focus to (a field's inner box), so the name
+// reaches the element the keyboard and the screen reader land on.
+void setName(QWidget* control, const QString& name);
+// What takes the label of a form row as its name: the row's control and what it hands its focus
+// to, or the one input inside a control that wraps it (a field beside its unit or its menu), where
+// they have no name of their own. A control its maker named passes that name on to its inside
+// instead; a button that shows its own text keeps it.
+QList<QWidget*> labelTargets(QWidget* control);
+
+// Tells assistive technology that a message has just appeared in `alert` (a toast).
+void announce(QWidget* alert);
+
+// A menu opened by assistive technology stays open after it chose an item (Qt's items only fire
+// their action); this closes the open menus once an item of `menu` or of its submenus fires.
+void closeOnChoice(QMenu* menu);
+
+} // namespace Accessible

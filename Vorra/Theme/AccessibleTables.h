@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+// A widget that paints tables (PaintedTables), as assistive technology reads it: a group whose
+// children are tables, each with its column headers and its cells, read from the widget as they
+// are asked for.
+class AccessiblePaintedTables : public QAccessibleWidget {
+public:
+    explicit AccessiblePaintedTables(QWidget* widget);
+    ~AccessiblePaintedTables() override;
+
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    int tableCount() const;
+
+    mutable QHash<int, QAccessible::Id> m_tables;
+};

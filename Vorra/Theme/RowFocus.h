@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+class QPainter;
+
+// Where the keyboard is in a list whose rows have buttons drawn in them (RowActions): on a row, or
+// on one of its buttons. While the list has the focus, Up and Down go from row to row (past rows
+// with nothing to press), Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab
+// past the last one leaves the list), Home and End to the first and last row, and Space or Return
+// does what a click there does. The list draws the mark with paint(); assistive technology is told
+// each move.
+class RowFocus : public QObject {
+    Q_OBJECT
+public:
+    explicit RowFocus(QAbstractItemView* view);
+
+    // The keyboard's place in a view, when the view has one.
+    static RowFocus* of(const QAbstractItemView* view);
+
+    // The current row (-1 when no row has anything to press) and stop in it (-1: the row itself,
+    // else the index of a button).
+    int row() const;
+    int part() const;
+    void setCurrent(int row, int part);
+
+    // The mark round the current stop, in the viewport's coordinates, while the list has the focus.
+    void paint(QPainter& painter) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The stops of a row in order: -1 when the row itself can be pressed, then its buttons.
+    QList<int> stops(int row) const;
+    int rowCount() const;
+    bool stepRow(int from, int delta);
+    bool stepPart(int delta);
+    void activate();
+    void moved();
+
+    QAbstractItemView* m_view;
+    int m_row = 0;
+    int m_part = -1;
+};
