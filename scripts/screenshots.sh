@@ -10,7 +10,7 @@ out=$(realpath -m "${1:-$root/screenshots}")
 cd "$root"
 
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/configure.sh
 cmake --build build -j "$(nproc)" --target Vorra
 
 # The desktop's own folders of the run stay apart from the user's.

@@ -39,12 +39,13 @@ AppModel& AppModel::shared()
 
 void AppModel::installInertHooks()
 {
-    mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return false; };
+    mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::notTaken(); };
     reveal = [](const QString&) {};
     pickSaveURL = [](const QString&, const FileTypes&) { return std::optional<QString>(); };
     pickFolder = [](const QString&) { return std::optional<QString>(); };
     pickFiles = [](const FileTypes&) { return QStringList(); };
     confirm = [](const QString&, const QString&, const QString&) { return false; };
+    copyText = [](const QString&) {};
 }
 
 void AppModel::setLib(Library library)

@@ -3,6 +3,7 @@
 #include "BooksOnDisk.h"
 #include "ExpenseRows.h"
 #include "FileType.h"
+#include "MailOutcome.h"
 #include "Scheduler.h"
 #include "Screen.h"
 #include "Sheet.h"
@@ -64,10 +65,12 @@ public:
     // The platform operations the actions need. Each is a replaceable function: the self-test and
     // the screenshot mode put their own in place, the application installs the desktop's dialogs
     // at start-up. The model's own defaults do nothing: pickers answer nothing, confirm says no,
-    // mail and reveal report that nothing was handed over.
-    // Hands an e-mail with an optional attachment to the mail program; true when it was handed over.
-    using Mailer = std::function<bool(const Reminder::Draft& draft, const std::optional<QString>& attachment)>;
+    // mail and reveal report that nothing was handed over, and copying copies nothing.
+    // Hands an e-mail with an optional attachment to the mail program, and says whether it took it.
+    using Mailer = std::function<MailOutcome(const Reminder::Draft& draft, const std::optional<QString>& attachment)>;
     using Reveal = std::function<void(const QString& path)>;
+    // Puts a text on the clipboard, for the user to paste elsewhere.
+    using CopyText = std::function<void(const QString& text)>;
     using PickSaveURL = std::function<std::optional<QString>(const QString& proposedName, const FileTypes& types)>;
     using PickFolder = std::function<std::optional<QString>(const QString& prompt)>;
     using PickFiles = std::function<QStringList(const FileTypes& types)>;
@@ -148,6 +151,7 @@ public:
     PickFolder pickFolder;
     PickFiles pickFiles;
     Confirm confirm;
+    CopyText copyText;
     // Where this program takes the files of a later launch: written into the lock of the books it
     // holds, so that a launch that reaches them by another path finds it. Empty when it takes none.
     QString handOffAddress;

@@ -1,6 +1,18 @@
 #include "FileType.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
+
+bool FileType::matches(const QString& path) const
+{
+    const QString fileName = QFileInfo(path).fileName();
+    return std::any_of(patterns.cbegin(), patterns.cend(), [&fileName](const QString& pattern) {
+        return pattern.startsWith(u"*."_s) && fileName.endsWith(pattern.mid(1), Qt::CaseInsensitive);
+    });
+}
 
 FileType FileType::pdf()
 {
@@ -59,15 +71,34 @@ FileType FileType::withExtension(const QString& extension)
     return { extension.toUpper() + u" file"_s, { u"*."_s + extension } };
 }
 
+FileTypes FileType::receipts()
+{
+    return { pdf(), image(), email() };
+}
+
+FileTypes chooserTypes(const QString& name, const FileTypes& types)
+{
+    FileType every { name, {} };
+    for (const FileType& type : types) {
+        for (const QString& pattern : type.patterns) {
+            if (!every.patterns.contains(pattern))
+                every.patterns.append(pattern);
+        }
+    }
+    return FileTypes { every } + types;
+}
+
+bool matchesAny(const FileTypes& types, const QString& path)
+{
+    return std::any_of(types.cbegin(), types.cend(), [&path](const FileType& type) { return type.matches(path); });
+}
+
 QStringList nameFilters(const FileTypes& types)
 {
     QStringList filters;
     for (const FileType& type : types) {
-        // Both cases: file names from other systems often come in capitals.
-        QStringList patterns;
-        for (const QString& pattern : type.patterns)
-            patterns << pattern << pattern.toUpper();
-        filters << (patterns.isEmpty() ? type.name + u" (*)"_s : type.name + u" ("_s + patterns.join(u' ') + u')');
+        filters << (type.patterns.isEmpty() ? type.name + u" (*)"_s
+                                            : type.name + u" ("_s + type.patterns.join(u' ') + u')');
     }
     return filters;
 }

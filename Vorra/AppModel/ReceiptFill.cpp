@@ -1,10 +1,10 @@
 #include "ReceiptFill.h"
 
+#include "FileType.h"
+
 #include "Books/CategorySuggestion.h"
 #include "Books/Expenses.h"
 #include "Money/MoneyMath.h"
-
-#include <QFileInfo>
 
 #include <limits>
 
@@ -14,9 +14,8 @@ namespace ReceiptFill {
 
 bool hasReceiptExtension(const QString& path)
 {
-    static const QStringList extensions = { u"pdf"_s, u"png"_s, u"jpg"_s, u"jpeg"_s, u"heic"_s, u"heif"_s, u"tif"_s,
-        u"tiff"_s, u"gif"_s, u"webp"_s, u"eml"_s, u"emlx"_s, u"bmp"_s };
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    static const FileTypes receipts = FileType::receipts();
+    return matchesAny(receipts, path);
 }
 
 qint64 inMinorUnits(qint64 hundredths, const QString& currency)

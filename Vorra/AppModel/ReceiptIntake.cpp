@@ -189,7 +189,7 @@ QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optiona
 
 void AppModel::chooseReceipts(const std::optional<QUuid>& into)
 {
-    const QStringList files = pickFiles({ FileType::pdf(), FileType::image(), FileType::email() });
+    const QStringList files = pickFiles(chooserTypes(u"Receipts"_s, FileType::receipts()));
     if (files.isEmpty())
         return;
     QMetaObject::invokeMethod(

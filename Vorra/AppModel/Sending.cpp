@@ -5,6 +5,39 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// The mail as text the user can paste into a mail of their own.
+QString mailText(const Reminder::Draft& mail)
+{
+    QString text;
+    if (!mail.to.isEmpty())
+        text += u"To: "_s + mail.to + u'\n';
+    return text + u"Subject: "_s + mail.subject + u"\n\n"_s + mail.body;
+}
+
+// Says why the mail program did not take the mail, and offers what the user needs to send it
+// themselves: its text to copy and the PDF to show. Nothing is recorded as sent.
+void mailNotTaken(
+    AppModel& model, const Reminder::Draft& mail, const std::optional<QString>& attachment, const QString& reason)
+{
+    const QString symbol = QString::fromUtf16(ModelActions::kWarningSymbol);
+    const QString text
+        = reason.isEmpty() ? u"Couldn’t open your mail app."_s : u"Couldn’t open your mail app: "_s + reason + u'.';
+    auto copy = [&model, mail] {
+        if (model.copyText)
+            model.copyText(mailText(mail));
+    };
+    if (!attachment) {
+        model.toast().show(text, symbol, u"Copy Text"_s, copy);
+        return;
+    }
+    model.toast().show(text, symbol, u"Copy Text"_s, copy, u"Show PDF"_s, [&model, path = *attachment] {
+        if (model.reveal)
+            model.reveal(path);
+    });
+}
+} // namespace
+
 // Sending a document to its client: issued first when it is a draft, composed from the reminder
 // texts, handed to the mail program with its PDF, and recorded once the mail program has it.
 
@@ -41,8 +74,9 @@ void AppModel::email(const QUuid& id, std::optional<Reminder::Tone> tone, const 
         mail.body = *body;
     const std::optional<QString> attachment = archivePDF(id);
 
-    if (!mailer || !mailer(mail, attachment)) {
-        ModelActions::showError(*this, u"Couldn’t open your mail app."_s);
+    const MailOutcome outcome = mailer ? mailer(mail, attachment) : MailOutcome::notTaken();
+    if (!outcome.handedOver) {
+        mailNotTaken(*this, mail, attachment, outcome.reason);
         return;
     }
 

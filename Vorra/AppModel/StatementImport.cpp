@@ -36,7 +36,7 @@ void AppModel::importStatement()
 {
     if (!pickFiles)
         return;
-    importStatements(pickFiles(statementTypes()));
+    importStatements(pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
 }
 
 void AppModel::importStatements(const QStringList& files)

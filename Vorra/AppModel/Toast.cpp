@@ -1,5 +1,7 @@
 #include "Toast.h"
 
+#include <utility>
+
 Toast::Toast(Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_scheduler(scheduler)
@@ -9,10 +11,22 @@ Toast::Toast(Scheduler& scheduler, QObject* parent)
 void Toast::show(
     const QString& text, const QString& symbol, const std::optional<QString>& action, std::function<void()> onAction)
 {
-    Message message { QUuid::createUuid(), text, symbol, action };
-    const int delay = action ? kHideAfterWithActionMs : kHideAfterMs;
+    present({ QUuid::createUuid(), text, symbol, action }, std::move(onAction), nullptr);
+}
+
+void Toast::show(const QString& text, const QString& symbol, const QString& action, std::function<void()> onAction,
+    const QString& secondAction, std::function<void()> onSecondAction)
+{
+    present(
+        { QUuid::createUuid(), text, symbol, action, secondAction }, std::move(onAction), std::move(onSecondAction));
+}
+
+void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)
+{
+    const int delay = message.action ? kHideAfterWithActionMs : kHideAfterMs;
     setCurrent(std::move(message));
     m_onAction = std::move(onAction);
+    m_onSecondAction = std::move(onSecondAction);
     m_scheduler.cancel(m_hide);
     m_hide = m_scheduler.after(delay, [this] {
         m_hide = 0;
@@ -27,9 +41,19 @@ bool Toast::hidePending() const
 
 void Toast::pressAction()
 {
+    press(std::exchange(m_onAction, nullptr));
+}
+
+void Toast::pressSecondAction()
+{
+    press(std::exchange(m_onSecondAction, nullptr));
+}
+
+void Toast::press(std::function<void()> callback)
+{
     // Taken out first: the callback may show a toast of its own, which must stay.
-    auto callback = std::move(m_onAction);
     m_onAction = nullptr;
+    m_onSecondAction = nullptr;
     m_scheduler.cancel(m_hide);
     m_hide = 0;
     setCurrent(std::nullopt);

@@ -10,7 +10,8 @@
 #include <optional>
 
 // The one transient message of the main window: the result of an action, for a few seconds,
-// with at most one action button such as "Undo". A newer message replaces the one on screen.
+// with at most one action button such as "Undo" (a failure the user can work around may offer a
+// second). A newer message replaces the one on screen.
 class Toast final : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
         QString text;
         QString symbol;
         std::optional<QString> action;
+        std::optional<QString> secondAction; // only beside an action
 
         bool operator==(const Message& other) const { return id == other.id; }
     };
@@ -32,6 +34,9 @@ public:
     // 5.0 s when it has an action title, else after 2.6 s.
     void show(const QString& text, const QString& symbol, const std::optional<QString>& action,
         std::function<void()> onAction);
+    // The same with a second action button after the first.
+    void show(const QString& text, const QString& symbol, const QString& action, std::function<void()> onAction,
+        const QString& secondAction, std::function<void()> onSecondAction);
 
     const std::optional<Message>& current() const { return m_current; }
     // What the current message's button does; still set after an automatic hide until the next show.
@@ -40,6 +45,7 @@ public:
 
     // The action button: runs the callback, then takes the message away at once.
     void pressAction();
+    void pressSecondAction();
     // Takes the current message away without running anything.
     void dismiss();
 
@@ -47,10 +53,13 @@ signals:
     void currentChanged();
 
 private:
+    void present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction);
+    void press(std::function<void()> callback);
     void setCurrent(std::optional<Message> message);
 
     Scheduler& m_scheduler;
     std::optional<Message> m_current;
     std::function<void()> m_onAction;
+    std::function<void()> m_onSecondAction;
     Scheduler::Handle m_hide = 0;
 };

@@ -1,6 +1,7 @@
 #include "DesktopHooks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -22,6 +23,7 @@ void installDesktopHooks(AppModel& model)
     model.pickFolder = DesktopHooks::folderPanel;
     model.pickFiles = DesktopHooks::openPanel;
     model.confirm = DesktopHooks::alert;
+    model.copyText = DesktopHooks::copyText;
 }
 
 namespace DesktopHooks {
@@ -93,6 +95,11 @@ QStringList openPanel(const FileTypes& types)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+void copyText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 bool isDestructive(const QString& buttonTitle)

@@ -14,9 +14,12 @@ void installDesktopHooks(AppModel& model);
 
 namespace DesktopHooks {
 
-// Hands the mail to the mail program: xdg-email with the PDF attached, else a mailto link (without
-// the attachment). True when either took the message.
-bool compose(const Reminder::Draft& draft, const std::optional<QString>& attachment);
+// Hands the mail to the mail program: xdg-email with the PDF attached, else, when xdg-email is
+// missing or cannot be started, a mailto link (without the attachment). Says whether either took the
+// message, and why not.
+MailOutcome compose(const Reminder::Draft& draft, const std::optional<QString>& attachment);
+// Puts the text on the desktop's clipboard.
+void copyText(const QString& text);
 // Shows the file or folder selected in the file manager, else opens the folder that holds it.
 void reveal(const QString& path);
 // The place to save a file, asked with the name proposed; none when cancelled.

@@ -15,8 +15,27 @@ namespace {
 // they quit; one still running by then has the message.
 constexpr int kHandOverWaitMs = 3000;
 
-// Runs xdg-email; true when it handed the mail over.
-bool runXdgEmail(const QString& program, const QStringList& arguments)
+// Why xdg-email did not hand the mail over, from its exit status.
+QString failureOf(int status)
+{
+    switch (status) {
+    case 1:
+        return u"the mail tool refused the message"_s;
+    case 2:
+        return u"the PDF to attach is missing"_s;
+    case 3:
+        return u"no mail program is set up"_s;
+    case 4:
+        return u"the mail program didn’t start"_s;
+    case 5:
+        return u"the PDF to attach can’t be read"_s;
+    default:
+        return u"xdg-email stopped with status "_s + QString::number(status);
+    }
+}
+
+// Runs xdg-email and says whether it handed the mail over; nothing when it could not be started.
+std::optional<MailOutcome> runXdgEmail(const QString& program, const QStringList& arguments)
 {
     auto* process = new QProcess;
     process->setProgram(program);
@@ -27,16 +46,19 @@ bool runXdgEmail(const QString& program, const QStringList& arguments)
     process->start();
     if (!process->waitForStarted()) {
         delete process;
-        return false;
+        return std::nullopt;
     }
     if (!process->waitForFinished(kHandOverWaitMs)) {
         // Left to run: deleting the process object would end the mail program with it.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
+        return MailOutcome::taken();
     }
-    const bool handedOver = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const MailOutcome outcome = process->exitStatus() != QProcess::NormalExit
+        ? MailOutcome::notTaken(u"xdg-email stopped unexpectedly"_s)
+        : process->exitCode() == 0 ? MailOutcome::taken()
+                                   : MailOutcome::notTaken(failureOf(process->exitCode()));
     delete process;
-    return handedOver;
+    return outcome;
 }
 
 } // namespace
@@ -74,14 +96,22 @@ QStringList xdgEmailArguments(const Reminder::Draft& draft, const std::optional<
     return arguments;
 }
 
-bool compose(const Reminder::Draft& draft, const std::optional<QString>& attachment)
+MailOutcome compose(const Reminder::Draft& draft, const std::optional<QString>& attachment)
 {
+    // xdg-email that ran has tried every way the desktop has, the mail link included: its answer
+    // stands.
     const QString program = QStandardPaths::findExecutable(u"xdg-email"_s);
-    if (!program.isEmpty() && runXdgEmail(program, xdgEmailArguments(draft, attachment)))
-        return true;
-    // The link carries no attachment; its recipient is left out unless it is one plain address.
+    if (!program.isEmpty()) {
+        if (const std::optional<MailOutcome> ran = runXdgEmail(program, xdgEmailArguments(draft, attachment)))
+            return *ran;
+    }
+    // Else the mail link, which carries no attachment; its recipient is left out unless it is one
+    // plain address.
     const std::optional<QUrl> link = Reminder::mailto(draft);
-    return link && QDesktopServices::openUrl(*link);
+    if (link && QDesktopServices::openUrl(*link))
+        return MailOutcome::taken();
+    return MailOutcome::notTaken(program.isEmpty() ? u"xdg-email isn’t installed and nothing opens mail links"_s
+                                                   : u"xdg-email couldn’t be started"_s);
 }
 
 } // namespace DesktopHooks

@@ -26,9 +26,11 @@ ToastOverlay::ToastOverlay(Toast& toast, QWidget* host)
 {
     m_view->setObjectName(u"toast"_s);
     m_view->actionButton()->setObjectName(u"toast.action"_s);
+    m_view->secondActionButton()->setObjectName(u"toast.secondAction"_s);
     m_view->setGraphicsEffect(m_opacity);
     m_view->hide();
     connect(m_view, &ToastView::actionPressed, this, [this] { m_toast.pressAction(); });
+    connect(m_view, &ToastView::secondActionPressed, this, [this] { m_toast.pressSecondAction(); });
     connect(&m_toast, &Toast::currentChanged, this, &ToastOverlay::currentChanged);
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toReal();

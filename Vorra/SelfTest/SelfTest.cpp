@@ -119,7 +119,7 @@ void SelfTestRun::installHooks()
 {
     model.mailer = [this](const Reminder::Draft& draft, const std::optional<QString>& attachment) {
         mails.append({ draft, attachment });
-        return true;
+        return MailOutcome::taken();
     };
     model.reveal = [this](const QString& path) { reveals.append(path); };
     model.pickSaveURL

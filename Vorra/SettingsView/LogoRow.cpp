@@ -40,8 +40,8 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
 
 void LogoRow::choose()
 {
-    const QStringList files
-        = m_model.pickFiles({ FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() });
+    const QStringList files = m_model.pickFiles(
+        chooserTypes(u"Images"_s, { FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() }));
     // Of several files chosen, the first is the logo.
     if (!files.isEmpty())
         m_model.setLogo(files.first());

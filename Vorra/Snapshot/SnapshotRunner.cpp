@@ -24,7 +24,7 @@ void runPasses(const QString& folder)
     const QString out = QDir::current().absoluteFilePath(folder);
     QDir().mkpath(out);
     model.reveal = [](const QString&) {};
-    model.mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return false; };
+    model.mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::notTaken(); };
 
     const QString work
         = QDir(QDir::tempPath())

@@ -6,6 +6,7 @@
 #include "Typo.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,17 +17,18 @@ constexpr const char* kForcedProperty = "vorraForcedAppearance";
 
 DesktopAppearance& DesktopAppearance::shared()
 {
-    static DesktopAppearance* instance = new DesktopAppearance;
+    static DesktopAppearance* instance = new DesktopAppearance(QDBusConnection::sessionBus());
     return *instance;
 }
 
-DesktopAppearance::DesktopAppearance()
+DesktopAppearance::DesktopAppearance(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent)
 {
     m_paletteAppearance = QGuiApplication::palette().color(QPalette::Window).lightness() < 128
         ? Theme::Appearance::dark
         : Theme::Appearance::light;
     m_current = m_paletteAppearance;
-    auto* scheme = new PortalSetting(u"org.freedesktop.appearance"_s, u"color-scheme"_s, this);
+    auto* scheme = new PortalSetting(bus, u"org.freedesktop.appearance"_s, u"color-scheme"_s, this);
     connect(scheme, &PortalSetting::valueChanged, this,
         [this](const QVariant& value) { apply(fromColorScheme(value.toUInt()).value_or(m_paletteAppearance)); });
 }

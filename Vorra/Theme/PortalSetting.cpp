@@ -1,6 +1,6 @@
 #include "PortalSetting.h"
 
-#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -14,15 +14,21 @@ const QString kPortalInterface = u"org.freedesktop.portal.Settings"_s;
 } // namespace
 
 PortalSetting::PortalSetting(const QString& group, const QString& key, QObject* parent)
+    : PortalSetting(QDBusConnection::sessionBus(), group, key, parent)
+{
+}
+
+PortalSetting::PortalSetting(
+    const QDBusConnection& connection, const QString& group, const QString& key, QObject* parent)
     : QObject(parent)
     , m_group(group)
     , m_key(key)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection;
     if (!bus.isConnected())
         return;
-    bus.connect(kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this,
-        SLOT(settingChanged(QString, QString, QDBusVariant)));
+    m_following = bus.connect(
+        kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this, SLOT(settingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, u"Read"_s);
     read << group << key;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
@@ -44,8 +50,9 @@ void PortalSetting::answered(QDBusPendingCallWatcher* call)
         emit valueChanged(unwrap(reply.value()));
 }
 
-void PortalSetting::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void PortalSetting::settingChanged(const QDBusMessage& message)
 {
-    if (group == m_group && key == m_key)
-        emit valueChanged(unwrap(value.variant()));
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == m_group && arguments.at(1).toString() == m_key)
+        emit valueChanged(unwrap(arguments.at(2)));
 }

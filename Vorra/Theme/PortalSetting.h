@@ -1,18 +1,24 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
+class QDBusMessage;
 class QDBusPendingCallWatcher;
-class QDBusVariant;
 
 // One setting of the desktop, read through the XDG settings portal ("org.freedesktop.portal.Settings")
-// when a session bus offers it, and followed live. Without a portal nothing is ever told.
+// when the bus offers it, and followed live. Without a portal nothing is ever told.
 class PortalSetting : public QObject {
     Q_OBJECT
 public:
+    // On the session bus.
     PortalSetting(const QString& group, const QString& key, QObject* parent = nullptr);
+    PortalSetting(const QDBusConnection& bus, const QString& group, const QString& key, QObject* parent = nullptr);
+
+    // Whether changes of the setting reach this object (the bus is up and took the subscription).
+    bool following() const { return m_following; }
 
     // The portal wraps a value in one or two variants depending on its version.
     static QVariant unwrap(QVariant value);
@@ -22,11 +28,14 @@ signals:
     void valueChanged(const QVariant& value);
 
 private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // The portal's "SettingChanged" (group, key, value). Taken as the whole message: Qt 6.4 does not
+    // connect the signal to a slot of (QString, QString, QDBusVariant).
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void answered(QDBusPendingCallWatcher* call);
 
     QString m_group;
     QString m_key;
+    bool m_following = false;
 };

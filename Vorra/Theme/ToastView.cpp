@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 constexpr int kPadX = 14;
 constexpr int kPadY = 9;
@@ -24,6 +26,7 @@ ToastView::ToastView(QWidget* parent)
     , m_symbol(new SymbolView({}, Icons::sizeFor(12), Theme::coin))
     , m_text(new ThemedLabel({}, Theme::Typo::body(), Theme::onTin))
     , m_action(new LinkButton({}, Theme::Typo::bodyStrong(), Theme::coin))
+    , m_secondAction(new LinkButton({}, Theme::Typo::bodyStrong(), Theme::coin))
 {
     m_text->setWordWrap(true);
     // Read out as it appears.
@@ -36,9 +39,12 @@ ToastView::ToastView(QWidget* parent)
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     row->addWidget(m_action, 0, Qt::AlignVCenter);
+    row->addWidget(m_secondAction, 0, Qt::AlignVCenter);
     row->setSizeConstraint(QLayout::SetFixedSize);
     m_action->hide();
+    m_secondAction->hide();
     connect(m_action, &LinkButton::clicked, this, &ToastView::actionPressed);
+    connect(m_secondAction, &LinkButton::clicked, this, &ToastView::secondActionPressed);
 }
 
 QMargins ToastView::shadowMargins()
@@ -52,13 +58,19 @@ QRect ToastView::capsuleRect() const
     return rect().marginsRemoved(shadowMargins());
 }
 
-void ToastView::setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action)
+void ToastView::setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action,
+    const std::optional<QString>& secondAction)
 {
     m_symbol->setSymbol(symbol);
     m_text->setText(text);
-    m_action->setVisible(action.has_value());
-    m_action->setText(action ? escapeMnemonic(*action) : QString());
-    setAccessibleName(action ? text + QLatin1Char(' ') + *action : text);
+    QString accessible = text;
+    for (const auto& [button, title] : { std::pair { m_action, action }, std::pair { m_secondAction, secondAction } }) {
+        button->setVisible(title.has_value());
+        button->setText(title ? escapeMnemonic(*title) : QString());
+        if (title)
+            accessible += QLatin1Char(' ') + *title;
+    }
+    setAccessibleName(accessible);
     fitText();
 }
 
@@ -83,8 +95,10 @@ void ToastView::fitText()
     // The text takes its natural one-line width, and wraps only past what the window leaves it.
     const QMargins shadow = shadowMargins();
     int chrome = shadow.left() + shadow.right() + 2 * kPadX + m_symbol->width() + kGap;
-    if (m_action->isVisibleTo(this))
-        chrome += kGap + m_action->sizeHint().width();
+    for (const LinkButton* button : { m_action, m_secondAction }) {
+        if (button->isVisibleTo(this))
+            chrome += kGap + button->sizeHint().width();
+    }
     const int natural = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 1;
     m_text->setFixedWidth(std::max(40, std::min(natural, m_available - chrome)));
     adjustSize();

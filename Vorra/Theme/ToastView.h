@@ -11,20 +11,26 @@ class SymbolView;
 class ThemedLabel;
 
 // The toast's capsule: the symbol in the coin colour, the text, and when the message has an action
-// title a link-style button in the coin colour. It draws what it is given; the presenter (the
-// model's toast) decides what shows and for how long, and is told of a press by actionPressed().
+// title a link-style button in the coin colour (and a second one when it has a second action). It
+// draws what it is given; the presenter (the model's toast) decides what shows and for how long,
+// and is told of a press by actionPressed() or secondActionPressed().
 // The widget keeps room around the capsule for its shadow; capsuleRect() is the capsule itself.
 class ToastView : public QWidget {
     Q_OBJECT
 public:
     explicit ToastView(QWidget* parent = nullptr);
 
-    void setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action);
-    void setMessage(const Toast::Message& message) { setMessage(message.text, message.symbol, message.action); }
+    void setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action,
+        const std::optional<QString>& secondAction = std::nullopt);
+    void setMessage(const Toast::Message& message)
+    {
+        setMessage(message.text, message.symbol, message.action, message.secondAction);
+    }
     QString text() const;
     QString symbol() const;
     // The action button; hidden when the message has no action title.
     LinkButton* actionButton() const { return m_action; }
+    LinkButton* secondActionButton() const { return m_secondAction; }
     // The widest the text may grow before it wraps (the window's width less the toast's chrome).
     void setAvailableWidth(int width);
 
@@ -33,6 +39,7 @@ public:
 
 signals:
     void actionPressed();
+    void secondActionPressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,5 +50,6 @@ private:
     SymbolView* m_symbol;
     ThemedLabel* m_text;
     LinkButton* m_action;
+    LinkButton* m_secondAction;
     int m_available = 640;
 };

@@ -33,7 +33,7 @@ struct Setup {
         model = std::make_unique<AppModel>(folder, std::make_shared<ManualScheduler>());
         model->load();
         model->confirm = [](const QString&, const QString&, const QString&) { return true; };
-        model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return true; };
+        model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::taken(); };
         for (const Client& candidate : model->lib().clients) {
             if (!candidate.archived) {
                 client = candidate.id;

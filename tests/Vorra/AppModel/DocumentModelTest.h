@@ -37,8 +37,9 @@ protected:
 
         m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>& attachment) {
             m_mails.append({ draft, attachment });
-            return m_mailerHandsOver;
+            return m_mailOutcome;
         };
+        m_model->copyText = [this](const QString& text) { m_copied.append(text); };
         m_model->reveal = [this](const QString& path) { m_revealed.append(path); };
         m_model->pickSaveURL = [this](const QString& name, const FileTypes& types) {
             m_proposedNames.append(name);
@@ -114,7 +115,8 @@ protected:
     };
 
     QList<Mail> m_mails;
-    bool m_mailerHandsOver = true;
+    MailOutcome m_mailOutcome = MailOutcome::taken();
+    QStringList m_copied;
     QStringList m_revealed;
     QStringList m_proposedNames;
     FileTypes m_offeredTypes;

@@ -314,7 +314,13 @@ TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
         return answer;
     };
     m_model->chooseReceipts();
-    EXPECT_EQ(offered, (FileTypes { FileType::pdf(), FileType::image(), FileType::email() }));
+    // The chooser opens on every file the intake takes, then offers each kind on its own.
+    EXPECT_EQ(nameFilters(offered),
+        QStringList(
+            { u"Receipts (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.webp *.bmp *.eml *.emlx)"_s,
+                u"PDF document (*.pdf)"_s,
+                u"Image (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.webp *.bmp)"_s,
+                u"Saved e-mail (*.eml *.emlx)"_s }));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_model->screen(), Screen::vorra);
     EXPECT_FALSE(m_model->toast().current());

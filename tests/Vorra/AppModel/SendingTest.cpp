@@ -101,19 +101,39 @@ TEST_F(DocumentModelTest, TheSheetsSubjectAndBodyReplaceTheDraftsEvenWhenEmpty)
     EXPECT_EQ(m_mails[1].draft, Reminder::draft(document(id), m_model->lib(), Reminder::Tone::final, Day(2025, 6, 15)));
 }
 
+// A mail the mail program did not take is not recorded as sent; the toast says why and offers the
+// mail's text and its PDF, so the user can send it themselves.
 TEST_F(DocumentModelTest, NothingIsRecordedWhenTheMailProgramCouldNotBeOpened)
 {
     const QUuid id = issuedInvoice(50000);
-    m_mailerHandsOver = false;
+    m_mailOutcome = MailOutcome::notTaken(u"no mail program is set up"_s);
     m_model->email(id);
     m_model->email(id);
-    EXPECT_EQ(m_mails.size(), 2);
+    ASSERT_EQ(m_mails.size(), 2);
     EXPECT_FALSE(document(id).sentOn);
     EXPECT_EQ(document(id).remindersSent, 0);
-    EXPECT_EQ(toastText(), u"Couldn’t open your mail app."_s);
+    EXPECT_EQ(toastText(), u"Couldn’t open your mail app: no mail program is set up."_s);
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
+    const Toast::Message shown = *m_model->toast().current();
+    EXPECT_EQ(shown.action, u"Copy Text"_s);
+    EXPECT_EQ(shown.secondAction, u"Show PDF"_s);
 
-    m_mailerHandsOver = true;
+    const Reminder::Draft& mail = m_mails.last().draft;
+    m_model->toast().pressAction();
+    EXPECT_EQ(
+        m_copied, QStringList({ u"To: accounts@nandi.example\nSubject: "_s + mail.subject + u"\n\n"_s + mail.body }));
+    m_model->email(id);
+    m_model->toast().pressSecondAction();
+    ASSERT_TRUE(m_mails.last().attachment);
+    EXPECT_EQ(m_revealed, QStringList({ *m_mails.last().attachment }));
+    EXPECT_EQ(m_copied.size(), 1);
+
+    // No reason to give: the plain message.
+    m_mailOutcome = MailOutcome::notTaken();
+    m_model->email(id);
+    EXPECT_EQ(toastText(), u"Couldn’t open your mail app."_s);
+
+    m_mailOutcome = MailOutcome::taken();
     m_model->email(id);
     EXPECT_EQ(document(id).sentOn, Day(2025, 6, 15));
 }

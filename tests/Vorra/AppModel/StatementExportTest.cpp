@@ -94,9 +94,11 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
 {
     m_model->importStatement(); // nothing chosen
     EXPECT_FALSE(m_model->toast().current());
-    EXPECT_EQ(m_offeredTypes.size(), 6);
-    EXPECT_EQ(m_offeredTypes.first(), FileType::commaSeparatedText());
-    EXPECT_EQ(m_offeredTypes.last().patterns, QStringList({ u"*.qif"_s }));
+    const QStringList filters = nameFilters(m_offeredTypes);
+    ASSERT_EQ(filters.size(), 7);
+    EXPECT_EQ(filters.first(), u"Bank statements (*.csv *.txt *.text *.json *.ofx *.qfx *.qif)"_s);
+    EXPECT_EQ(filters.mid(1, 2), QStringList({ u"CSV file (*.csv)"_s, u"Text file (*.txt *.text)"_s }));
+    EXPECT_EQ(filters.last(), u"QIF file (*.qif)"_s);
 
     m_filesAnswer = { tempPath(u"a.qif"_s), tempPath(u"b.csv"_s) };
     write(m_filesAnswer[0], kOneLineQIF);

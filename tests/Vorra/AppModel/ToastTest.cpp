@@ -57,6 +57,16 @@ TEST(Toast, PressingTheActionRunsItOnceAndHidesAtOnce)
     toast.pressAction();
     EXPECT_FALSE(toast.current());
 
+    // Two actions: a press runs its own callback only, and both are gone after it.
+    int shown = 0;
+    toast.show(
+        u"Couldn’t open your mail app."_s, u"exclamationmark.triangle"_s, u"Copy Text"_s, [&] { ++undone; },
+        u"Show PDF"_s, [&] { ++shown; });
+    EXPECT_EQ(toast.current()->secondAction, u"Show PDF"_s);
+    toast.pressSecondAction();
+    toast.pressAction();
+    EXPECT_EQ(std::pair(undone, shown), std::pair(1, 1));
+
     // After an automatic hide the callback stays reachable (the self-test presses Undo that way).
     toast.show(u"Deleted"_s, u"trash"_s, u"Undo"_s, [&] { ++undone; });
     time.advance(5000);

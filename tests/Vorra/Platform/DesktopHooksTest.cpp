@@ -67,10 +67,13 @@ TEST(DesktopHooks, InstallingPutsEveryHookInPlace)
 {
     AppModel model(QStringLiteral("/nonexistent/Library"), std::make_shared<ManualScheduler>());
     installDesktopHooks(model);
-    using Compose = bool (*)(const Reminder::Draft&, const std::optional<QString>&);
+    using Compose = MailOutcome (*)(const Reminder::Draft&, const std::optional<QString>&);
     ASSERT_NE(model.mailer.target<Compose>(), nullptr);
     EXPECT_EQ(*model.mailer.target<Compose>(), &DesktopHooks::compose);
     EXPECT_TRUE(model.reveal && model.pickSaveURL && model.pickFolder && model.pickFiles && model.confirm);
+    using CopyText = void (*)(const QString&);
+    ASSERT_NE(model.copyText.target<CopyText>(), nullptr);
+    EXPECT_EQ(*model.copyText.target<CopyText>(), &DesktopHooks::copyText);
 }
 
 // A stand-in for xdg-email that writes each argument it gets on a line of its own and ends with
@@ -116,14 +119,34 @@ TEST_F(FakeMailTool, ComposeRunsTheToolWithoutAShell)
 {
     exitWith(0);
     const Reminder::Draft draft { u"a@b.com"_s, u"Invoice $(touch pwned) `id`"_s, u"Line one\nLine 'two'\n"_s };
-    EXPECT_TRUE(DesktopHooks::compose(draft, u"/tmp/a file.pdf"_s));
+    EXPECT_EQ(DesktopHooks::compose(draft, u"/tmp/a file.pdf"_s), MailOutcome::taken());
     EXPECT_EQ(arguments(), DesktopHooks::xdgEmailArguments(draft, u"/tmp/a file.pdf"_s));
     EXPECT_FALSE(QFile::exists(m_folder.filePath(u"pwned"_s)));
 }
 
-TEST_F(FakeMailTool, ComposeReportsFailureWhenTheToolFailsAndNoLinkOpens)
+// A mail tool that fails is believed (it has tried the mail link itself), and says why in the
+// user's words; no mail tool at all, and no mail link that opens (none does offscreen), says so too.
+TEST_F(FakeMailTool, ComposeSaysWhyTheMailWasNotTaken)
 {
-    exitWith(3); // no mail program, and the offscreen platform opens no mailto link
-    EXPECT_FALSE(DesktopHooks::compose({ u"a@b.com"_s, u"Subject"_s, u"Body"_s }, std::nullopt));
+    const struct {
+        int status;
+        QString reason;
+    } cases[] = {
+        { 3, u"no mail program is set up"_s },
+        { 4, u"the mail program didn’t start"_s },
+        { 2, u"the PDF to attach is missing"_s },
+        { 9, u"xdg-email stopped with status 9"_s },
+    };
+    for (const auto& c : cases) {
+        exitWith(c.status);
+        EXPECT_EQ(DesktopHooks::compose({ u"a@b.com"_s, u"Subject"_s, u"Body"_s }, std::nullopt),
+            MailOutcome::notTaken(c.reason))
+            << c.status;
+    }
     EXPECT_FALSE(arguments().isEmpty());
+
+    QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    EXPECT_EQ(DesktopHooks::compose({ u"a@b.com"_s, u"Subject"_s, u"Body"_s }, std::nullopt),
+        MailOutcome::notTaken(u"xdg-email isn’t installed and nothing opens mail links"_s));
 }

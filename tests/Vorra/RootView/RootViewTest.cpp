@@ -163,6 +163,17 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     EXPECT_FALSE(m_model->toast().current());
     finishMotion(overlay);
     EXPECT_FALSE(toast->isVisible());
+
+    // A message with two actions: each button runs its own.
+    int copied = 0;
+    int shown = 0;
+    m_model->toast().show(
+        u"Couldn’t open your mail app."_s, u"exclamationmark.triangle"_s, u"Copy Text"_s, [&] { ++copied; },
+        u"Show PDF"_s, [&] { ++shown; });
+    ASSERT_TRUE(toast->secondActionButton()->isVisible());
+    toast->secondActionButton()->click();
+    EXPECT_EQ(std::pair(copied, shown), std::pair(0, 1));
+    EXPECT_FALSE(m_model->toast().current());
 }
 
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)

@@ -152,7 +152,9 @@ TEST_F(SettingsTest, LogoIsCopiedIntoTheLibraryAndShownInTheRow)
     QTest::mouseClick(choose, Qt::LeftButton);
     settle();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.first(), (FileTypes { FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() }));
+    EXPECT_EQ(nameFilters(asked.first()),
+        QStringList({ u"Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)"_s, u"PNG image (*.png)"_s,
+            u"JPEG image (*.jpg *.jpeg)"_s, u"HEIC image (*.heic *.heif)"_s, u"TIFF image (*.tif *.tiff)"_s }));
     const QString stored = QDir(libraryPath()).filePath(u"Assets/logo.png"_s);
     ASSERT_TRUE(business().logoFile.has_value());
     EXPECT_EQ(QDir(libraryPath()).absoluteFilePath(*business().logoFile), stored);

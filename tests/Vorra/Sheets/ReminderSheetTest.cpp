@@ -19,7 +19,7 @@ protected:
         SheetTest::SetUp();
         model().mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
             m_sent.append(draft);
-            return true;
+            return MailOutcome::taken();
         };
     }
 

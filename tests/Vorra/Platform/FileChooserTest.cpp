@@ -1,0 +1,71 @@
+#include "Platform/DesktopHooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the open dialog showed while a person used it.
+struct Seen {
+    QString filter;
+    QStringList listed;
+};
+
+// Runs the desktop's file chooser for the types in the folder; once it lists the folder, types the
+// names as a person would and presses Return.
+QStringList chooseIn(const QString& folder, const FileTypes& types, const QString& typed, Seen& seen)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, folder, typed, &seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->setDirectory(folder);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex root = files->index(folder);
+        (void)QTest::qWaitFor([&] { return files->rowCount(root) > 0; }, 5000);
+        seen.filter = dialog->selectedNameFilter();
+        for (int row = 0; row < files->rowCount(root); ++row)
+            seen.listed << files->fileName(files->index(row, 0, root));
+        seen.listed.sort();
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+    return DesktopHooks::openPanel(types);
+}
+
+} // namespace
+
+// The receipt chooser opens on every receipt file, whatever the letter case of its name, and a
+// photo typed together with a PDF comes back with it.
+TEST(FileChooser, OpensOnEveryFileItTakesAndReturnsAllChosen)
+{
+    QTemporaryDir folder;
+    for (const QString& name : { u"Bill.pdf"_s, u"photo.PNG"_s, u"Scan.Pdf"_s, u"mail.eml"_s, u"notes.txt"_s }) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Seen seen;
+    const QStringList chosen = chooseIn(
+        folder.path(), chooserTypes(u"Receipts"_s, FileType::receipts()), u"\"Bill.pdf\" \"photo.PNG\""_s, seen);
+    EXPECT_TRUE(seen.filter.startsWith(u"Receipts ("_s)) << seen.filter.toStdString();
+    EXPECT_EQ(seen.listed, QStringList({ u"Bill.pdf"_s, u"Scan.Pdf"_s, u"mail.eml"_s, u"photo.PNG"_s }));
+    EXPECT_EQ(chosen, QStringList({ folder.filePath(u"Bill.pdf"_s), folder.filePath(u"photo.PNG"_s) }));
+}
