@@ -40,6 +40,7 @@ QuitSignals::QuitSignals(QObject* parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     install(SIGTERM, handler);
     install(SIGINT, handler);
+    install(SIGHUP, handler); // the terminal the program was started from closed
 }
 
 QuitSignals::~QuitSignals()
@@ -48,6 +49,7 @@ QuitSignals::~QuitSignals()
         return;
     install(SIGTERM, SIG_DFL);
     install(SIGINT, SIG_DFL);
+    install(SIGHUP, SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

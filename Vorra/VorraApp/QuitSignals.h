@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT turned into a Qt signal on the main thread: the handler only writes the
+// SIGTERM, SIGINT and SIGHUP turned into a Qt signal on the main thread: the handler only writes the
 // signal's number into a pipe, whose other end the event loop watches. One per process.
 class QuitSignals : public QObject {
     Q_OBJECT

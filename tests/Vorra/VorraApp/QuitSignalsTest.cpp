@@ -5,12 +5,12 @@
 
 #include <csignal>
 
-TEST(QuitSignals, TermAndInterruptArriveOnTheEventLoop)
+TEST(QuitSignals, TermInterruptAndHangUpArriveOnTheEventLoop)
 {
     QuitSignals watcher;
     ASSERT_TRUE(watcher.isInstalled());
     QSignalSpy received(&watcher, &QuitSignals::received);
-    for (int signal : { SIGTERM, SIGINT }) {
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         received.clear();
         ASSERT_EQ(::raise(signal), 0);
         // Nothing runs inside the handler: the signal is told once the loop turns.
