@@ -4,10 +4,13 @@
 
 #include "Books/Expenses.h"
 #include "Money/MoneyFormat.h"
+#include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
+#include "Support/UserError.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QMap>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,16 +23,40 @@ namespace {
 const QString kWarning = u"exclamationmark.triangle"_s;
 const QString kReceipt = u"doc.text.viewfinder"_s;
 
-using Read = std::optional<ReceiptScanner::Result>;
+// What reading one file gave: the result, or why there is none.
+struct Read {
+    std::optional<ReceiptScanner::Result> result;
+    std::optional<ReceiptReader::ReadError> problem;
+};
 
 // Runs on a worker and touches nothing but the file.
 Read readReceipt(const QString& path, DateOrder order, const Day& today)
 {
     try {
-        return ReceiptScanner::scan(path, order, today);
+        return { ReceiptScanner::scan(path, order, today), std::nullopt };
+    } catch (const ReceiptReader::ReadError& error) {
+        return { std::nullopt, error };
     } catch (...) {
-        return std::nullopt;
+        return {};
     }
+}
+
+// Why a file was filed unread, in a few words for the toast; empty when the file simply held
+// nothing to read.
+QString unreadReason(const Read& read)
+{
+    if (!read.problem)
+        return {};
+    switch (read.problem->kind()) {
+    case ReceiptReader::ReadError::Kind::tooComplex:
+        return u"too complex to read"_s;
+    case ReceiptReader::ReadError::Kind::notAnEmail:
+        return u"not an e-mail Vorra can read"_s;
+    case ReceiptReader::ReadError::Kind::unreadable:
+    case ReceiptReader::ReadError::Kind::empty:
+        return {};
+    }
+    return {};
 }
 
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
@@ -68,6 +95,8 @@ struct IntakeRun {
     qsizetype next = 0;
     std::optional<QUuid> lastStored;
     QString lastMessage;
+    QMap<QString, int> unread; // files filed unread, by the reason told
+    QStringList reasons; // those reasons in the order they first came
     QPromise<void> done;
 };
 
@@ -76,17 +105,17 @@ void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run);
 // Files what the read gave to the expense; a file that cannot be filed is reported and left out.
 void fileInto(AppModel& model, Expense& expense, const QString& path, const Read& read)
 {
-    const QList<ReceiptScanner::File> files
-        = read ? read->files : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
+    const QList<ReceiptScanner::File> files = read.result
+        ? read.result->files
+        : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
     for (const ReceiptScanner::File& file : files) {
         try {
             expense.attachments.append(file.data
                     ? model.store().writeAttachment(*file.data, file.name, expense.date)
                     : model.store().importReceipt(file.url.value_or(path), expense.date, expense.vendor));
         } catch (const std::exception& error) {
-            model.toast().show(
-                u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + QString::fromUtf8(error.what()), kWarning,
-                std::nullopt, nullptr);
+            model.toast().show(u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error),
+                kWarning, std::nullopt, nullptr);
         }
     }
 }
@@ -103,17 +132,24 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
 
     const QString path = run->files.at(run->next);
-    const ReceiptGuess guess = read ? read->guess : ReceiptGuess();
+    const ReceiptGuess guess = read.result ? read.result->guess : ReceiptGuess();
     const std::optional<Expense> target = run->into ? model.lib().expense(*run->into) : std::nullopt;
     Expense expense
         = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run->today);
     fileInto(model, expense, path, read);
     model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
     run->lastStored = expense.id;
+    const QString reason = unreadReason(read);
+    if (!reason.isEmpty()) {
+        if (!run->unread.contains(reason))
+            run->reasons.append(reason);
+        ++run->unread[reason];
+    }
     run->lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
             + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
             + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
-                                             : u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s;
+        : reason.isEmpty() ? u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s
+                           : u"Filed "_s + QFileInfo(path).fileName() + u" — "_s + reason + u", fill in the details"_s;
 
     if (++run->next < run->files.size()) {
         readNext(model, run);
@@ -121,9 +157,10 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
     if (run->lastStored)
         model.setSelectedExpense(run->lastStored);
-    model.toast().show(
-        run->files.size() == 1 ? run->lastMessage : u"Filed "_s + plural(run->files.size(), u"receipt"_s), kReceipt,
-        std::nullopt, nullptr);
+    QString summary = u"Filed "_s + plural(run->files.size(), u"receipt"_s);
+    for (const QString& reason : std::as_const(run->reasons))
+        summary += u" \u00B7 "_s + QString::number(run->unread.value(reason)) + u' ' + reason;
+    model.toast().show(run->files.size() == 1 ? run->lastMessage : summary, kReceipt, std::nullopt, nullptr);
     run->done.finish();
 }
 
@@ -145,6 +182,10 @@ QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optiona
             u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning, std::nullopt, nullptr);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (readOnly()) {
+        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        return QtFuture::makeReadyFuture();
+    }
 
     auto run = std::make_shared<IntakeRun>();
     run->files = accepted;
@@ -175,6 +216,10 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     const std::optional<Expense> expense = m_lib.expense(id);
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (readOnly()) {
+        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        return QtFuture::makeReadyFuture();
+    }
     const std::optional<QString> path = m_store.url(expense->attachments.first());
     ExpenseState::addScanning(*this, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
@@ -186,11 +231,13 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     whenRead(this, read, [this, id, done](const Read& result) {
         ExpenseState::addScanning(*this, -1);
         const std::optional<Expense> current = m_lib.expense(id);
-        if (!result || !result->guess.foundAnything() || !current) {
+        if (!result.result || !result.result->guess.foundAnything() || !current) {
+            const QString reason = unreadReason(result);
             m_toast->show(
-                u"No text Vorra could use on that receipt"_s, u"text.magnifyingglass"_s, std::nullopt, nullptr);
+                reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
+                u"text.magnifyingglass"_s, std::nullopt, nullptr);
         } else {
-            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result->guess);
+            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result.result->guess);
             update(refilled);
             m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency), true, true),

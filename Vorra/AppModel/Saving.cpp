@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "Support/UserError.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,7 +14,7 @@ std::optional<QString> writeLibrary(const LibraryStore& store, const Library& li
         store.save(library);
         return std::nullopt;
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return UserError::textOf(error);
     }
 }
 } // namespace
