@@ -19,3 +19,21 @@ TEST(QuitSignals, TermInterruptAndHangUpArriveOnTheEventLoop)
         EXPECT_EQ(received.first().first().toInt(), signal);
     }
 }
+
+// Started to outlive its terminal (nohup), the program leaves hang-ups ignored.
+TEST(QuitSignals, AHangUpIgnoredAtTheStartStaysIgnored)
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        QuitSignals watcher;
+        QSignalSpy received(&watcher, &QuitSignals::received);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_FALSE(received.wait(200));
+    }
+    struct sigaction after = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
