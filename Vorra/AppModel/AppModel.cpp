@@ -48,7 +48,22 @@ void AppModel::installInertHooks()
     copyText = [](const QString&) {};
 }
 
+QString AppModel::readOnlyReason()
+{
+    return u"Nothing can be changed until Vorra can read its books."_s;
+}
+
 void AppModel::setLib(Library library)
+{
+    if (readOnly()) {
+        // The views read the books again, so an edit shown in a field goes back to what is stored.
+        emit libChanged();
+        return;
+    }
+    storeLib(std::move(library));
+}
+
+void AppModel::storeLib(Library library)
 {
     m_lib = std::move(library);
     ++m_revision;

@@ -99,6 +99,11 @@ public:
 
     const LibraryStore& store() const { return m_store; }
     bool loaded() const { return m_loaded; }
+    // While a load error stands, the books are read-only: there is nowhere a change could be saved,
+    // so a write of the books is not taken (the views are told to read them again) and the actions
+    // that add to the books refuse with readOnlyReason().
+    bool readOnly() const { return m_loadError.has_value(); }
+    static QString readOnlyReason();
     Toast& toast() { return *m_toast; }
     const Toast& toast() const { return *m_toast; }
     Scheduler& scheduler() { return *m_scheduler; }
@@ -234,12 +239,14 @@ public:
     void rebill(const QList<QUuid>& expenses, const QUuid& client);
 
     // --- Statements and exports ------------------------------------------------------------
-    // Asks for statement files and imports each in turn.
-    void importStatement();
-    // Imports the files in the order given (a drop on the window, files opened with the program).
-    void importStatements(const QStringList& files);
-    // Imports one statement file; the summary shown, or the reason it could not be read.
-    QString importStatement(const QString& file);
+    // Asks for statement files and imports each in turn; the future finishes when all are done.
+    QFuture<void> importStatement();
+    // Imports the files in the order given (a drop on the window, files opened with the program),
+    // each one in the books before the next is read.
+    QFuture<void> importStatements(const QStringList& files);
+    // Imports one statement file, reading and matching it off the main thread; the future gives
+    // the summary shown, or the reason it could not be imported.
+    QFuture<QString> importStatement(const QString& file);
     // Asks for a folder, then writes the year-end bundle there on a worker from a copy of the
     // books, telling its progress through exportProgress. The future finishes once the outcome is
     // shown; while one bundle is being written, a second call returns its future and asks nothing.
@@ -283,6 +290,8 @@ private:
     };
 
     void setScanning(int count);
+    // Stores the books whatever the load left them as: only loading itself writes this way.
+    void storeLib(Library library);
     void setSaveError(std::optional<QString> error);
     void setLoadError(std::optional<QString> error);
     void installInertHooks();

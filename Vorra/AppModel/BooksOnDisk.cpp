@@ -4,6 +4,7 @@
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/UserError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +59,7 @@ BooksWritten writeBooks(const BooksWrite& write)
                 result.written = true;
                 result.file = FileStamp::of(write.store.fileURL());
             } catch (const std::exception& error) {
-                result.message = QString::fromUtf8(error.what());
+                result.message = UserError::textOf(error);
             }
             return result;
         }

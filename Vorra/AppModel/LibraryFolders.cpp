@@ -1,5 +1,6 @@
 #include "AppModel.h"
 #include "LeavingBooks.h"
+#include "Support/UserError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ void AppModel::moveLibrary()
     try {
         moved = m_store.copy(QDir(parent).filePath(u"Vorra Library"_s));
     } catch (const std::exception& error) {
-        m_toast->show(QString::fromUtf8(error.what()), u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        m_toast->show(UserError::textOf(error), u"exclamationmark.triangle"_s, std::nullopt, nullptr);
         return;
     }
     QSettings().setValue(u"libraryPath"_s, moved->folder());

@@ -1,6 +1,8 @@
 #include "AppModel.h"
+#include "Support/UserError.h"
 
 #include "Books/Recurring.h"
+#include "LibraryStore/FolderOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,19 +31,20 @@ std::optional<QString> movedLibraryPath()
 
 // A library that the settings or a link name but that is not there (a drive not mounted, a synced
 // folder renamed, a link whose target is gone) is reported, never taken for a first run: the first
-// edit would start new books in its place.
-bool isMissingNamedLibrary(const LibraryStore& store)
+// edit would start new books in its place. Where it should be: the missing target of the link,
+// else the folder.
+std::optional<QString> missingNamedLibrary(const LibraryStore& store)
 {
-    const QFileInfo folder(store.folder());
-    const QFileInfo file(store.fileURL());
-    if (folder.isSymLink() && !folder.exists())
-        return true;
-    if (file.isSymLink() && !file.exists())
-        return true;
+    if (const std::optional<QString> target = FolderOps::missingLinkTarget(store.folder()))
+        return target;
+    if (const std::optional<QString> target = FolderOps::missingLinkTarget(store.fileURL()))
+        return target;
     if (qEnvironmentVariableIsSet(kLibraryDirVariable.toUtf8().constData()))
-        return false;
+        return std::nullopt;
     const auto moved = movedLibraryPath();
-    return moved && absolutePath(*moved) == store.folder() && !folder.exists();
+    if (moved && absolutePath(*moved) == store.folder() && !QFileInfo::exists(store.folder()))
+        return store.folder();
+    return std::nullopt;
 }
 
 bool isTestRun()
@@ -101,28 +104,28 @@ void AppModel::load(const std::optional<QString>& folder)
     if (const std::optional<LibraryLock::Holder> holder = lockBooks()) {
         // Two programs on one library would each write their own books over the other's.
         setLoadError(heldElsewhereText(*holder));
-        setLib(Library());
-    } else if (isMissingNamedLibrary(m_store)) {
-        setLoadError(u"Vorra couldn’t find its library at "_s + m_store.folder() + u"."_s);
-        setLib(Library());
+        storeLib(Library());
+    } else if (const std::optional<QString> missing = missingNamedLibrary(m_store)) {
+        setLoadError(u"Vorra couldn’t find its library at "_s + *missing + u"."_s);
+        storeLib(Library());
     } else {
         try {
             // Taken before reading: a file replaced while it is read then counts as replaced.
             file = FileStamp::of(m_store.fileURL());
             if (auto library = m_store.load()) {
-                setLib(std::move(*library));
+                storeLib(std::move(*library));
                 setLoadError(std::nullopt);
             } else {
                 Library fresh;
                 applyNewLibraryDefaults(fresh);
-                setLib(std::move(fresh));
+                storeLib(std::move(fresh));
                 if (!isTestRun())
                     setSheet(Sheet::onboarding());
                 setLoadError(std::nullopt);
             }
         } catch (const std::exception& error) {
-            setLoadError(QString::fromUtf8(error.what()));
-            setLib(Library());
+            setLoadError(UserError::textOf(error));
+            storeLib(Library());
         }
     }
 

@@ -1,11 +1,12 @@
 #include "DocumentState.h"
 
+#include "Support/UserError.h"
+
 namespace ModelActions {
 
 QString userText(const std::exception& error)
 {
-    // Every error type of the core keeps its user text, in UTF-8, as what() says.
-    return QString::fromUtf8(error.what());
+    return UserError::textOf(error);
 }
 
 std::optional<QString> apply(AppModel& model, const std::function<void(Library&)>& change)

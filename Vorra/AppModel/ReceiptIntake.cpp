@@ -4,10 +4,13 @@
 
 #include "Books/Expenses.h"
 #include "Money/MoneyFormat.h"
+#include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
+#include "Support/UserError.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QMap>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,16 +23,40 @@ namespace {
 const QString kWarning = u"exclamationmark.triangle"_s;
 const QString kReceipt = u"doc.text.viewfinder"_s;
 
-using Read = std::optional<ReceiptScanner::Result>;
+// What reading one file gave: the result, or why there is none.
+struct Read {
+    std::optional<ReceiptScanner::Result> result;
+    std::optional<ReceiptReader::ReadError> problem;
+};
 
 // Runs on a worker and touches nothing but the file.
 Read readReceipt(const QString& path, DateOrder order, const Day& today)
 {
     try {
-        return ReceiptScanner::scan(path, order, today);
+        return { ReceiptScanner::scan(path, order, today), std::nullopt };
+    } catch (const ReceiptReader::ReadError& error) {
+        return { std::nullopt, error };
     } catch (...) {
-        return std::nullopt;
+        return {};
     }
+}
+
+// Why a file was filed unread, in a few words for the toast; empty when the file simply held
+// nothing to read.
+QString unreadReason(const Read& read)
+{
+    if (!read.problem)
+        return {};
+    switch (read.problem->kind()) {
+    case ReceiptReader::ReadError::Kind::tooComplex:
+        return u"too complex to read"_s;
+    case ReceiptReader::ReadError::Kind::notAnEmail:
+        return u"not an e-mail Vorra can read"_s;
+    case ReceiptReader::ReadError::Kind::unreadable:
+    case ReceiptReader::ReadError::Kind::empty:
+        return {};
+    }
+    return {};
 }
 
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
@@ -70,6 +97,8 @@ struct IntakeRun {
     qsizetype missing = 0; // files gone before they could be filed
     std::optional<QUuid> lastStored;
     QString lastMessage;
+    QMap<QString, int> unread; // files filed unread, by the reason told
+    QStringList reasons; // those reasons in the order they first came
     QPromise<void> done;
 };
 
@@ -78,17 +107,17 @@ void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run);
 // Files what the read gave to the expense; a file that cannot be filed is reported and left out.
 void fileInto(AppModel& model, Expense& expense, const QString& path, const Read& read)
 {
-    const QList<ReceiptScanner::File> files
-        = read ? read->files : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
+    const QList<ReceiptScanner::File> files = read.result
+        ? read.result->files
+        : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
     for (const ReceiptScanner::File& file : files) {
         try {
             expense.attachments.append(file.data
                     ? model.store().writeAttachment(*file.data, file.name, expense.date)
                     : model.store().importReceipt(file.url.value_or(path), expense.date, expense.vendor));
         } catch (const std::exception& error) {
-            model.toast().show(
-                u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + QString::fromUtf8(error.what()), kWarning,
-                std::nullopt, nullptr);
+            model.toast().show(u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error),
+                kWarning, std::nullopt, nullptr);
         }
     }
 }
@@ -96,31 +125,41 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
 // Makes or fills the file's expense from what was read, files the file and stores the expense.
 void store(AppModel& model, IntakeRun& run, const QString& path, const Read& read)
 {
-    const ReceiptGuess guess = read ? read->guess : ReceiptGuess();
+    const ReceiptGuess guess = read.result ? read.result->guess : ReceiptGuess();
     const std::optional<Expense> target = run.into ? model.lib().expense(*run.into) : std::nullopt;
     Expense expense
         = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run.today);
     fileInto(model, expense, path, read);
     model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
     run.lastStored = expense.id;
+    const QString reason = unreadReason(read);
+    if (!reason.isEmpty()) {
+        if (!run.unread.contains(reason))
+            run.reasons.append(reason);
+        ++run.unread[reason];
+    }
     run.lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
             + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
             + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
-                                            : u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s;
+        : reason.isEmpty() ? u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s
+                           : u"Filed "_s + QFileInfo(path).fileName() + u" — "_s + reason + u", fill in the details"_s;
 }
 
 // The one toast that closes a run: the file's own message for a single file, else the count filed
-// and the count of files that could not be found.
+// with the files filed unread by their reason, and the count of files that could not be found.
 QString closingMessage(const IntakeRun& run)
 {
     if (run.files.size() == 1)
         return run.lastMessage;
     const qsizetype filed = run.files.size() - run.missing;
-    if (run.missing == 0)
-        return u"Filed "_s + plural(filed, u"receipt"_s);
     if (filed == 0)
         return u"Couldn’t find "_s + plural(run.missing, u"file"_s);
-    return u"Filed "_s + plural(filed, u"receipt"_s) + u"; couldn’t find "_s + plural(run.missing, u"file"_s);
+    QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
+    for (const QString& reason : std::as_const(run.reasons))
+        summary += u" \u00B7 "_s + QString::number(run.unread.value(reason)) + u' ' + reason;
+    if (run.missing > 0)
+        summary += u"; couldn’t find "_s + plural(run.missing, u"file"_s);
+    return summary;
 }
 
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
@@ -135,7 +174,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
 
     const QString path = run->files.at(run->next);
-    if (!read && !QFileInfo::exists(path)) {
+    if (!read.result && !QFileInfo::exists(path)) {
         // Nothing to file: no expense is made or filled for it.
         ++run->missing;
         run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
@@ -171,6 +210,10 @@ QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optiona
             u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning, std::nullopt, nullptr);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (readOnly()) {
+        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        return QtFuture::makeReadyFuture();
+    }
 
     auto run = std::make_shared<IntakeRun>();
     run->files = accepted;
@@ -201,6 +244,10 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     const std::optional<Expense> expense = m_lib.expense(id);
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (readOnly()) {
+        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        return QtFuture::makeReadyFuture();
+    }
     const std::optional<QString> path = m_store.url(expense->attachments.first());
     ExpenseState::addScanning(*this, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
@@ -212,11 +259,13 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     whenRead(this, read, [this, id, done](const Read& result) {
         ExpenseState::addScanning(*this, -1);
         const std::optional<Expense> current = m_lib.expense(id);
-        if (!result || !result->guess.foundAnything() || !current) {
+        if (!result.result || !result.result->guess.foundAnything() || !current) {
+            const QString reason = unreadReason(result);
             m_toast->show(
-                u"No text Vorra could use on that receipt"_s, u"text.magnifyingglass"_s, std::nullopt, nullptr);
+                reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
+                u"text.magnifyingglass"_s, std::nullopt, nullptr);
         } else {
-            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result->guess);
+            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result.result->guess);
             update(refilled);
             m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency), true, true),

@@ -3,13 +3,24 @@
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"
 #include "BankImport/Matcher.h"
+#include "Support/UserError.h"
+
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
 // Bank statements into the books: read, added without duplicates, matched where the match is
-// clear, and summed up in one toast per file.
+// clear, and summed up in one toast per file. The reading and the matching run on workers, so the
+// window stays responsive however long the statement; the books are taken after the read and the
+// matched books written back on the main thread, only if nothing changed them in between (else the
+// matching runs again on the books as they are then).
 
 namespace {
+
+// How often the matching starts again because the books changed while it ran, before it is done
+// on the main thread where nothing can change them.
+constexpr int kMatchAttempts = 3;
 
 FileTypes statementTypes()
 {
@@ -30,42 +41,149 @@ QString summary(const AddedLines& lines, qint64 matched, const BankImport::Parse
     return text;
 }
 
+struct Reading {
+    std::optional<BankImport::Parsed> parsed;
+    QString error;
+};
+
+// Runs on a worker and touches nothing but the file.
+Reading readStatement(const QString& file, DateOrder order, const Currency& currency, const Day& today)
+{
+    try {
+        return { BankImport::read(file, order, currency, today), {} };
+    } catch (const std::exception& error) {
+        return { std::nullopt, UserError::textOf(error) };
+    }
+}
+
+struct Matching {
+    Library library;
+    AddedLines lines;
+    qint64 matched = 0;
+    QString error;
+};
+
+// The lines added to a copy of the books, the clear cases matched; on a worker or on the main thread.
+Matching addAndMatch(Library library, const QList<BankTransaction>& transactions)
+{
+    Matching result;
+    try {
+        const std::optional<QUuid> account
+            = library.accounts.isEmpty() ? std::nullopt : std::optional<QUuid>(library.accounts.first().id);
+        result.lines = addTransactions(library, transactions, account);
+        result.matched = autoMatch(library);
+        result.library = std::move(library);
+    } catch (const std::exception& error) {
+        result.error = UserError::textOf(error);
+    }
+    return result;
+}
+
+// One statement on its way into the books.
+struct StatementRun {
+    QString folder; // the library folder the statement was read for
+    BankImport::Parsed parsed;
+    QPromise<QString> done;
+};
+
+void finish(AppModel& model, StatementRun& run, const QString& text, bool failed)
+{
+    if (failed)
+        ModelActions::showError(model, text);
+    run.done.addResult(text);
+    run.done.finish();
+}
+
+bool anotherLibraryOpened(AppModel& model, StatementRun& run)
+{
+    if (model.store().folder() == run.folder)
+        return false;
+    finish(model, run, u"Stopped: another library was opened while reading."_s, true);
+    return true;
+}
+
+void apply(AppModel& model, StatementRun& run, Matching matching)
+{
+    if (!matching.error.isEmpty()) {
+        finish(model, run, matching.error, true);
+        return;
+    }
+    model.setLib(std::move(matching.library));
+    const QString text = summary(matching.lines, matching.matched, run.parsed);
+    model.toast().show(text, u"tray.and.arrow.down"_s, std::nullopt, nullptr);
+    model.setScreen(Screen::bank);
+    finish(model, run, text, false);
+}
+
+void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attempt)
+{
+    if (anotherLibraryOpened(model, *run))
+        return;
+    if (attempt >= kMatchAttempts) {
+        apply(model, *run, addAndMatch(model.lib(), run->parsed.transactions));
+        return;
+    }
+    const quint64 revision = model.revision();
+    QtConcurrent::run(addAndMatch, model.lib(), run->parsed.transactions)
+        .then(&model, [model = &model, run, revision, attempt](Matching matching) {
+            if (anotherLibraryOpened(*model, *run))
+                return;
+            if (model->revision() != revision) {
+                match(*model, run, attempt + 1);
+                return;
+            }
+            apply(*model, *run, std::move(matching));
+        });
+}
+
+void importFrom(AppModel& model, const QStringList& files, qsizetype next, const std::shared_ptr<QPromise<void>>& done)
+{
+    if (next >= files.size()) {
+        done->finish();
+        return;
+    }
+    // Each file is in the books, or refused, before the next is read.
+    model.importStatement(files.at(next)).then(&model, [model = &model, files, next, done](const QString&) {
+        importFrom(*model, files, next + 1, done);
+    });
+}
+
 } // namespace
 
-void AppModel::importStatement()
+QFuture<void> AppModel::importStatement()
 {
     if (!pickFiles)
-        return;
-    importStatements(pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
+        return QtFuture::makeReadyFuture();
+    return importStatements(pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
 }
 
-void AppModel::importStatements(const QStringList& files)
+QFuture<void> AppModel::importStatements(const QStringList& files)
 {
-    for (const QString& file : files)
-        importStatement(file);
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    importFrom(*this, files, 0, done);
+    return done->future();
 }
 
-QString AppModel::importStatement(const QString& file)
+QFuture<QString> AppModel::importStatement(const QString& file)
 {
-    BankImport::Parsed parsed;
-    try {
-        // Only a regular file is read (a pipe or a device would hold the window for good).
-        parsed = BankImport::read(file, m_lib.business.receiptDateOrder, m_lib.home());
-    } catch (const std::exception& error) {
-        const QString text = ModelActions::userText(error);
-        ModelActions::showError(*this, text);
-        return text;
+    auto run = std::make_shared<StatementRun>();
+    run->folder = m_store.folder();
+    run->done.start();
+    QFuture<QString> done = run->done.future();
+    if (readOnly()) {
+        finish(*this, *run, readOnlyReason(), true);
+        return done;
     }
-
-    const std::optional<QUuid> account
-        = m_lib.accounts.isEmpty() ? std::nullopt : std::optional<QUuid>(m_lib.accounts.first().id);
-    AddedLines lines;
-    changeLib([&](Library& library) { lines = addTransactions(library, parsed.transactions, account); });
-    qint64 matched = 0;
-    changeLib([&matched](Library& library) { matched = autoMatch(library); });
-
-    const QString text = summary(lines, matched, parsed);
-    m_toast->show(text, u"tray.and.arrow.down"_s, std::nullopt, nullptr);
-    setScreen(Screen::bank);
-    return text;
+    // Only a regular file is read, and only up to the size of any real statement.
+    QtConcurrent::run(readStatement, file, m_lib.business.receiptDateOrder, m_lib.home(), Day::today())
+        .then(this, [this, run](Reading reading) {
+            if (!reading.parsed) {
+                finish(*this, *run, reading.error, true);
+                return;
+            }
+            run->parsed = std::move(*reading.parsed);
+            match(*this, run, 0);
+        });
+    return done;
 }

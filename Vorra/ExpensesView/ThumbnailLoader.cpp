@@ -1,9 +1,8 @@
 #include "ThumbnailLoader.h"
 
 #include "PDFCanvas/ImageFile.h"
-#include "PDFCanvas/PDFPages.h"
+#include "PDFReading/BoundedPDF.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -32,13 +31,9 @@ std::atomic<int> g_running { 0 };
 std::optional<QImage> make(const QString& path)
 {
     if (QFileInfo(path).suffix().toLower() == u"pdf") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QList<QImage> pages = PDFPages::images(file.readAll(), kPDFWidth, 1);
-        if (pages.isEmpty())
-            return std::nullopt;
-        return pages.first();
+        // Page 1 only, read within bounds of time and memory like every PDF from outside.
+        const BoundedPDF::Reading reading = BoundedPDF::readFile(path, 0, { { 0, double(kPDFWidth) } });
+        return reading.pictures.value(0);
     }
     const qint64 limit = qint64(kMaxFace.width()) * 2 * kMaxFace.height() * 2;
     return ImageFile::loadWithin(path, limit);

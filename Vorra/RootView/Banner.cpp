@@ -110,8 +110,9 @@ void BannerArea::refresh()
 {
     m_sample->setVisible(m_model.isSample());
     if (const auto& load = m_model.loadError()) {
-        m_error->set(u"exclamationmark.triangle"_s, *load, u"Show Library"_s, Theme::brick,
-            [this] { m_model.reveal(m_model.store().folder()); });
+        // The screens are read-only meanwhile; the banner says why.
+        m_error->set(u"exclamationmark.triangle"_s, *load + u' ' + AppModel::readOnlyReason(), u"Show Library"_s,
+            Theme::brick, [this] { m_model.reveal(m_model.store().folder()); });
         m_error->show();
     } else if (const auto& save = m_model.saveError()) {
         m_error->set(u"exclamationmark.triangle"_s, *save, u"Try Again"_s, Theme::brick, [this] { m_model.saveNow(); });

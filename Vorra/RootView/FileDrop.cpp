@@ -70,10 +70,15 @@ Routing forOpen(const QStringList& files)
 
 void route(AppModel& model, const Routing& routing)
 {
-    if (!routing.statements.isEmpty())
-        model.importStatements(routing.statements);
+    if (routing.statements.isEmpty()) {
+        if (routing.receipts)
+            model.addReceipts(*routing.receipts, std::nullopt);
+        return;
+    }
+    // The statements are in the books before the receipts are read.
+    QFuture<void> statements = model.importStatements(routing.statements);
     if (routing.receipts)
-        model.addReceipts(*routing.receipts, std::nullopt);
+        statements.then(&model, [model = &model, receipts = *routing.receipts] { model->addReceipts(receipts); });
 }
 
 } // namespace FileDrop

@@ -47,6 +47,11 @@ RootView::RootView(AppModel& model, QWidget* parent)
     new TextFieldDropGuard(this);
 
     connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });
+    // Books that could not be read take no edit: the screens are shown but take no input, and the
+    // banner above them says why. The rail still moves between them.
+    const auto followReadOnly = [this] { m_screens->setEnabled(!m_model.readOnly()); };
+    connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
+    followReadOnly();
 }
 
 void RootView::paintEvent(QPaintEvent*)

@@ -51,11 +51,11 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     }
 
     run.fileQueue = { statement };
-    model.importStatement();
+    SelfTestWait::until(model.importStatement());
     SelfTest::check(u"statement imported"_s, model.lib().transactions.size() == 3,
         [&] { return QString::number(model.lib().transactions.size()); });
     run.fileQueue = { statement };
-    model.importStatement();
+    SelfTestWait::until(model.importStatement());
     SelfTest::check(u"importing again adds nothing"_s, model.lib().transactions.size() == 3);
 
     std::optional<QUuid> lineID;

@@ -1,5 +1,6 @@
 #include "SettingsWindow.h"
 
+#include "AppModel/AppModel.h"
 #include "Quorix/Quorix.h"
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
@@ -53,11 +54,20 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     column->addWidget(m_tabs);
     column->addWidget(m_pages);
 
-    addPage(u"Business"_s, u"building.2"_s, new BusinessSettings(model));
-    addPage(u"Tax"_s, u"percent"_s, new TaxSettings(model));
-    addPage(u"Invoices"_s, u"doc.text"_s, new InvoiceSettings(model));
-    addPage(u"Expenses"_s, u"scroll"_s, new ExpenseSettings(model));
+    const QList<QWidget*> bookPages = { new BusinessSettings(model), new TaxSettings(model), new InvoiceSettings(model),
+        new ExpenseSettings(model) };
+    addPage(u"Business"_s, u"building.2"_s, bookPages[0]);
+    addPage(u"Tax"_s, u"percent"_s, bookPages[1]);
+    addPage(u"Invoices"_s, u"doc.text"_s, bookPages[2]);
+    addPage(u"Expenses"_s, u"scroll"_s, bookPages[3]);
+    // The library's place can still be changed when its books could not be read: that is often the mend.
     addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model));
+    const auto followReadOnly = [&model, bookPages] {
+        for (QWidget* page : bookPages)
+            page->setEnabled(!model.readOnly());
+    };
+    connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
+    followReadOnly();
     if (QWidget* section = updates ? updates() : nullptr)
         addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));
 

@@ -5,7 +5,7 @@
 class AppDelegate;
 
 // The program: the application object, the look, one running program per user and library
-// folder, quitting on SIGTERM and SIGINT, and the launch. Returns the exit status.
+// folder, quitting on SIGTERM, SIGINT and SIGHUP, and the launch. Returns the exit status.
 namespace VorraApplication {
 
 struct Options {

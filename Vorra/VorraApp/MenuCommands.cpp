@@ -32,6 +32,7 @@ MenuCommands::MenuCommands(AppModel& model, Application application, QMenuBar* b
     buildHelp(bar);
     connect(&model, &AppModel::showPreviewChanged, this, &MenuCommands::updateActions);
     connect(&model, &AppModel::screenChanged, this, &MenuCommands::updateActions);
+    connect(&model, &AppModel::loadErrorChanged, this, &MenuCommands::updateActions);
     updateActions();
 }
 
@@ -156,6 +157,11 @@ void MenuCommands::updateActions()
         ->setText(m_model.showPreview() ? u"Hide Invoice Preview"_s : u"Show Invoice Preview"_s);
     for (Screen screen : Screens::all())
         m_actions.value(goActionName(screen))->setChecked(m_model.screen() == screen);
+    // Nothing that adds to or changes the books while they could not be read.
+    for (const QString& name : { u"newExpenseAction"_s, u"newInvoiceAction"_s, u"newEstimateAction"_s,
+             u"newMileageTripAction"_s, u"newClientAction"_s, u"addReceiptsAction"_s, u"importStatementAction"_s,
+             u"exportYearAction"_s, u"recurringAction"_s, u"ratesAction"_s })
+        m_actions.value(name)->setEnabled(!m_model.readOnly());
 }
 
 QString MenuCommands::goActionName(Screen screen)

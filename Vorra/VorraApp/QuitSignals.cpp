@@ -40,6 +40,11 @@ QuitSignals::QuitSignals(QObject* parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     install(SIGTERM, handler);
     install(SIGINT, handler);
+    // The terminal the program was started from closed; unless it was started to outlive its
+    // terminal (nohup), which leaves the hang-up ignored.
+    struct sigaction hangUp = {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        m_hangUp = install(SIGHUP, handler);
 }
 
 QuitSignals::~QuitSignals()
@@ -48,6 +53,8 @@ QuitSignals::~QuitSignals()
         return;
     install(SIGTERM, SIG_DFL);
     install(SIGINT, SIG_DFL);
+    if (m_hangUp)
+        install(SIGHUP, SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

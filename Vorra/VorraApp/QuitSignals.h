@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT turned into a Qt signal on the main thread: the handler only writes the
-// signal's number into a pipe, whose other end the event loop watches. One per process.
+// SIGTERM, SIGINT and SIGHUP (unless the program was started with hang-ups ignored) turned into a Qt
+// signal on the main thread: the handler only writes the signal's number into a pipe, whose other
+// end the event loop watches. One per process.
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
@@ -21,4 +22,5 @@ private:
     void readPipe();
 
     QSocketNotifier* m_notifier = nullptr;
+    bool m_hangUp = false;
 };

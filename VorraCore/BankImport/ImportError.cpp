@@ -30,6 +30,10 @@ QString ImportError::errorDescription() const
         return u"Vorra doesn\u2019t recognise that file. Export a CSV, OFX or QIF statement from your bank."_s;
     case Kind::noRows:
         return u"No transactions were found in that file."_s;
+    case Kind::tooLarge:
+        return u"That file is too large for a bank statement (more than "_s
+            + QString::number(kLargestStatementBytes / (1024 * 1024))
+            + u" MB). Export a shorter period from your bank."_s;
     }
     return {};
 }

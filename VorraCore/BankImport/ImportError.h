@@ -1,18 +1,28 @@
 #pragma once
 
+#include "Support/UserError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 namespace BankImport {
 
+// The largest statement file read: ten years of a busy account as OFX stay well inside it, and
+// anything larger would hold the books' growth and the reading memory to no purpose.
+inline constexpr qint64 kLargestStatementBytes = 32 * 1024 * 1024;
+// The longest narration, reference, category or counterparty kept from a statement line, in
+// characters; banks write a few hundred at most, and the rest of a longer one is cut off.
+inline constexpr qsizetype kLongestLineText = 1000;
+
 // Why a statement file gave no lines, with the sentence the user sees.
-class ImportError : public std::exception {
+class ImportError : public UserError {
 public:
     enum class Kind {
         columns, // payload: the name of what is missing ("date", "amount", "date and amount")
         unknownFormat,
         noRows,
+        tooLarge, // the file is larger than any statement: kLargestStatementBytes
     };
 
     explicit ImportError(Kind kind);
@@ -35,7 +45,7 @@ private:
 };
 
 // A statement that should be JSON but is not, with what is wrong in words.
-class JSONError : public std::exception {
+class JSONError : public UserError {
 public:
     explicit JSONError(QString problem);
 

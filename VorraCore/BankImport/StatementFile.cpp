@@ -1,4 +1,5 @@
 #include "BankImport.h"
+#include "StatementText.h"
 #include "Support/FileError.h"
 #include "Support/Windows1252.h"
 
@@ -46,6 +47,9 @@ QByteArray readRegularFile(const QString& path)
         throw FileError(describe(path, systemReason(errno)));
     if (!S_ISREG(status.st_mode))
         throw FileError(describe(path, u"Not a regular file"_s));
+    // Refused before a byte is read; a file that grows while it is read is refused all the same.
+    if (status.st_size > kLargestStatementBytes)
+        throw ImportError(ImportError::Kind::tooLarge);
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
 
     QByteArray bytes;
@@ -62,8 +66,23 @@ QByteArray readRegularFile(const QString& path)
             throw FileError(describe(path, systemReason(errno)));
         }
         bytes.append(buffer, qsizetype(count));
+        if (bytes.size() > kLargestStatementBytes)
+            throw ImportError(ImportError::Kind::tooLarge);
     }
     return bytes;
+}
+
+// A text from the file cut to the longest kept, at a character boundary.
+void keepShort(QString& text)
+{
+    if (text.size() > kLongestLineText)
+        text = StatementText::firstCharacters(text, kLongestLineText).toString();
+}
+
+void keepShort(std::optional<QString>& text)
+{
+    if (text)
+        keepShort(*text);
 }
 
 } // namespace
@@ -98,8 +117,13 @@ Parsed read(const QString& path, DateOrder order, const Currency& currency, cons
     if (parsed.transactions.isEmpty())
         throw ImportError(ImportError::Kind::noRows);
     const QString name = QFileInfo(path).fileName();
-    for (BankTransaction& line : parsed.transactions)
+    for (BankTransaction& line : parsed.transactions) {
         line.source = name;
+        keepShort(line.text);
+        keepShort(line.reference);
+        keepShort(line.categoryHint);
+        keepShort(line.counterparty);
+    }
     return parsed;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Support/UserError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 // A rule of the books that an operation would break, with the sentence the user sees.
-class BooksError : public std::exception {
+class BooksError : public UserError {
 public:
     enum class Kind {
         numberTooLong, // payload: the number that was formed

@@ -131,16 +131,23 @@ std::optional<Library> LibraryStore::load() const
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StoreError::unreadable(describe(path, file.errorString()));
+        throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
     const QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError)
-        throw StoreError::unreadable(describe(path, file.errorString()));
+        throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
     file.close();
     try {
         return LibraryJSON::decode(bytes);
     } catch (const LibraryJSON::DecodeError& error) {
-        throw StoreError::unreadable(error.description());
+        throw StoreError::unreadable(error.description(), hasBackup());
     }
+}
+
+bool LibraryStore::hasBackup() const
+{
+    const QFileInfoList backups
+        = QDir(backupsFolder()).entryInfoList({ u"vorra-*.json"_s }, QDir::Files | QDir::NoDotAndDotDot);
+    return std::any_of(backups.cbegin(), backups.cend(), [](const QFileInfo& backup) { return backup.size() > 0; });
 }
 
 void LibraryStore::save(const Library& library) const

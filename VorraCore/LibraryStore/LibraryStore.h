@@ -3,6 +3,7 @@
 #include "Models/Expense.h"
 #include "Models/Library.h"
 #include "Money/Day.h"
+#include "Support/UserError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,7 @@
 class LibraryStore {
 public:
     // A failure of the library folder, with the sentence the user sees.
-    class StoreError : public std::exception {
+    class StoreError : public UserError {
     public:
         enum class Kind {
             unreadable, // payload: what went wrong reading or decoding the library file
@@ -31,7 +32,8 @@ public:
             notAFolder,
         };
 
-        static StoreError unreadable(QString detail);
+        // `backupExists` adds that a daily backup waits in the Backups folder.
+        static StoreError unreadable(QString detail, bool backupExists = false);
         static StoreError unwritable(QString detail);
         static StoreError notAFile();
         static StoreError notFound(QString location);
@@ -51,6 +53,7 @@ public:
 
         Kind m_kind;
         QString m_detail;
+        bool m_backupExists = false;
         QByteArray m_utf8;
     };
 
@@ -122,6 +125,8 @@ private:
     // Removes what saves stopped part-way left behind: their temporary files, never one of a save
     // still running.
     void removeStaleTemporaryFiles() const;
+    // Whether the Backups folder holds a daily backup to turn to.
+    bool hasBackup() const;
 
     QString m_folder;
     AtomicWriter m_writer;

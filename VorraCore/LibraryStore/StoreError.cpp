@@ -9,9 +9,12 @@ LibraryStore::StoreError::StoreError(Kind kind, QString detail)
     m_utf8 = errorDescription().toUtf8();
 }
 
-LibraryStore::StoreError LibraryStore::StoreError::unreadable(QString detail)
+LibraryStore::StoreError LibraryStore::StoreError::unreadable(QString detail, bool backupExists)
 {
-    return StoreError(Kind::unreadable, std::move(detail));
+    StoreError error(Kind::unreadable, std::move(detail));
+    error.m_backupExists = backupExists;
+    error.m_utf8 = error.errorDescription().toUtf8();
+    return error;
 }
 
 LibraryStore::StoreError LibraryStore::StoreError::unwritable(QString detail)
@@ -43,7 +46,8 @@ QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::unreadable:
-        return u"Vorra couldn’t read its library: "_s + m_detail + u". A daily backup is in the Backups folder."_s;
+        return u"Vorra couldn’t read its library: "_s + m_detail
+            + (m_backupExists ? u". A daily backup is in the Backups folder."_s : u"."_s);
     case Kind::unwritable:
         return u"Vorra couldn’t save: "_s + m_detail + u"."_s;
     case Kind::notAFile:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library.h"
+#include "Support/UserError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,7 +14,7 @@ namespace LibraryJSON {
 
 // A library file that is not a whole library, with what is wrong and where, such as
 // `Missing key "expenses" in library` or `"method": unknown value "Cash" in expenses[3]`.
-class DecodeError : public std::exception {
+class DecodeError : public UserError {
 public:
     explicit DecodeError(QString description);
 

@@ -1,16 +1,14 @@
 #include "ReceiptReader.h"
 
 #include "PDFCanvas/ImageFile.h"
-#include "PDFCanvas/PDFPages.h"
 #include "PDFCanvas/PixelLimits.h"
+#include "PDFReading/BoundedPDF.h"
 #include "Support/FileError.h"
 #include "Support/TextTrim.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
@@ -66,36 +64,43 @@ qsizetype characterCount(QStringView text, qsizetype limit)
     return count;
 }
 
-QByteArray fileHead(const QString& path)
+// The reading's outcome as the reader's error, when it gave no reading.
+void throwUnlessRead(const BoundedPDF::Reading& reading)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(1024);
+    switch (reading.outcome) {
+    case BoundedPDF::Outcome::read:
+        return;
+    case BoundedPDF::Outcome::unreadable:
+        throw ReadError(ReadError::Kind::unreadable);
+    case BoundedPDF::Outcome::tooComplex:
+        throw ReadError(ReadError::Kind::tooComplex);
+    }
 }
 
 QStringList pdfLines(const QString& path)
 {
-    // Only regular files that declare a PDF reach the PDF reader: a pipe would never end, and
-    // other bytes have no business there.
-    if (!QFileInfo(path).isFile() || !PDFPages::looksLikePDF(fileHead(path)))
-        throw ReadError(ReadError::Kind::unreadable);
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.status() != QPdfDocument::Status::Ready)
-        throw ReadError(ReadError::Kind::unreadable);
+    // Read within bounds of time and memory, whatever the file holds; only a regular file that
+    // declares itself a PDF reaches the PDF reader.
+    const BoundedPDF::Reading text = BoundedPDF::readFile(path, kPagesRead, {});
+    throwUnlessRead(text);
 
     QStringList collected;
-    const int pages = std::min(document.pageCount(), kPagesRead);
-    for (int page = 0; page < pages; ++page) {
-        const QString layer = document.getAllText(page).text();
+    for (qsizetype page = 0; page < text.pages.size(); ++page) {
+        const QString& layer = text.pages[page].text;
         const QStringView content = trimmedWhere(layer, [](QChar c) { return isHorizontalBlank(c) || isNewline(c); });
         if (characterCount(content, kTextLayerThreshold) > kTextLayerThreshold) {
             for (const QStringView piece : splitLines(layer))
                 collected.append(piece.toString());
             continue;
         }
-        // A scanned page: its picture is read instead. Each picture goes before the next is made.
-        if (const std::optional<QImage> picture = render(document, page))
+        // A scanned page: its picture is read instead. Each picture is drawn only when the one
+        // before it has been read, so that one at a time is held.
+        const std::optional<double> width = renderWidth(text.pages[page].size);
+        if (!width)
+            continue;
+        const BoundedPDF::Reading pictured = BoundedPDF::readFile(path, 0, { { int(page), *width } });
+        throwUnlessRead(pictured);
+        if (const std::optional<QImage> picture = pictured.pictures.value(0))
             collected.append(ocr(*picture));
     }
 
@@ -161,6 +166,10 @@ QString ReadError::errorDescription() const
         return u"Vorra couldn’t open that file as an image or PDF."_s;
     case Kind::empty:
         return u"No text was found on that receipt."_s;
+    case Kind::tooComplex:
+        return u"That PDF is too complex for Vorra to read."_s;
+    case Kind::notAnEmail:
+        return u"That file isn’t an e-mail Vorra can read."_s;
     }
     return QString();
 }
@@ -185,16 +194,15 @@ QStringList ocr(const QImage& image)
     return joinRows(TextRecognizer::recognise(image));
 }
 
-std::optional<QImage> render(QPdfDocument& document, int page)
+std::optional<double> renderWidth(const QSizeF& box)
 {
-    const QSizeF box = document.pagePointSize(page);
     if (!(box.width() > 0) || !(box.height() > 0) || !std::isfinite(box.width() * box.height()))
         return std::nullopt;
     // A huge page is drawn smaller rather than not at all, within the size of one page bitmap.
     const double fit = std::sqrt(double(PixelLimits::maxPageBitmapPixels) / (box.width() * box.height())) * 0.999;
     const double side = PixelLimits::maxBitmapSide / std::max(box.width(), box.height());
     const double scale = std::min({ kRenderScale, fit, side });
-    return PDFPages::image(document, page, box.width() * scale);
+    return box.width() * scale;
 }
 
 } // namespace ReceiptReader

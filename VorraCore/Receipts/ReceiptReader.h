@@ -1,17 +1,17 @@
 #pragma once
 
 #include "Receipts/TextRecognizer.h"
+#include "Support/UserError.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <optional>
-
-class QPdfDocument;
 
 // Turns one receipt file into its text lines, top of the receipt first: a PDF's text layer (or
 // text recognition of a page that has none), a text file as it stands, and any other file as a
@@ -19,12 +19,16 @@ class QPdfDocument;
 namespace ReceiptReader {
 
 // Why a file gave no lines, with the sentence the user sees.
-class ReadError : public std::exception {
+class ReadError : public UserError {
 public:
     enum class Kind {
         unreadable,
         // Kept for callers that want to say so; the reader itself never throws it.
         empty,
+        // A PDF that would take more time or memory to read than any receipt needs.
+        tooComplex,
+        // A file named like a saved e-mail that is none (another mail program's own format).
+        notAnEmail,
     };
 
     explicit ReadError(Kind kind);
@@ -51,18 +55,20 @@ size_t qHash(const ReadError& error, size_t seed = 0) noexcept;
 // - Text: every line that is not blank, untrimmed.
 // - Picture: turned upright as the file records, scaled down to 40 megapixels at most, and
 //   recognised (rows as `joinRows` makes them, untouched).
-// Throws ReadError::unreadable for a PDF or picture that cannot be opened, FileError for a text
-// file that cannot be read or is not UTF-8, and TextRecognizer::RecognitionError when recognition
-// fails. A file with no text gives an empty list.
+// PDFs are read within bounds of time and memory (PDFReading/BoundedPDF.h). Throws
+// ReadError::unreadable for a PDF or picture that cannot be opened, ReadError::tooComplex for a PDF
+// that would cost more than those bounds, FileError for a text file that cannot be read or is not
+// UTF-8, and TextRecognizer::RecognitionError when recognition fails. A file with no text gives an
+// empty list.
 QStringList lines(const QString& path);
 
 // The recognised text of a picture, as rows made by `joinRows`. Throws RecognitionError.
 QStringList ocr(const QImage& image);
 
-// A PDF page as a picture for recognition: at 2.5 pixels a point (180 per inch), white behind,
-// scaled down further when it would pass 40 megapixels; nothing when the page has no area or
-// cannot be drawn.
-std::optional<QImage> render(QPdfDocument& document, int page);
+// The width in pixels a PDF page of this size in points is drawn at for recognition: 2.5 pixels a
+// point (180 per inch), scaled down further when the picture would pass 40 megapixels; nothing
+// when the page has no area.
+std::optional<double> renderWidth(const QSizeF& box);
 
 // Recognised runs grouped into rows, top row first: a run joins the open row when its vertical
 // middle is within 0.55 of the taller height of it and the row's first run; a row's runs go left

@@ -101,7 +101,7 @@ Result scan(const QString& path, DateOrder order, const Day& today)
         // A file named like an e-mail that is none (another mail program's own format, say) would
         // only give made-up figures read from its bytes.
         if (!EmailReceipt::beginsWithHeaders(mail))
-            throw ReceiptReader::ReadError(ReceiptReader::ReadError::Kind::unreadable);
+            throw ReceiptReader::ReadError(ReceiptReader::ReadError::Kind::notAnEmail);
         return scanMail(EmailReceipt::parse(mail), path, order, today);
     }
 

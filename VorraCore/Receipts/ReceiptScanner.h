@@ -37,7 +37,7 @@ struct Result {
 // current day, both passed to the receipt heuristics. A saved e-mail ("eml", "emlx" in any case)
 // is read through its attachments, its body text and its sender; any other file through its lines.
 // Throws what reading the file throws (ReceiptReader::ReadError, FileError, RecognitionError), and
-// ReadError's unreadable for a saved e-mail that does not begin with header lines. A
+// ReadError's notAnEmail for a saved e-mail that does not begin with header lines. A
 // file with nothing readable on it is no error: the guess is then empty or partial.
 Result scan(const QString& path, DateOrder order, const Day& today);
 

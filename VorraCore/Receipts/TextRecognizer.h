@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/UserError.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -23,7 +25,7 @@ struct Run {
 };
 
 // The recognizer could not be started or failed on a picture, with what went wrong in words.
-class RecognitionError : public std::exception {
+class RecognitionError : public UserError {
 public:
     explicit RecognitionError(QString description);
     const QString& description() const { return m_description; }

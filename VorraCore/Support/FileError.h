@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Support/UserError.h"
+
 #include <QString>
 #include <exception>
 
 // A failure of the file system (missing folder, no permission, full disk) with the platform's
 // own description, for the caller to show.
-class FileError : public std::exception {
+class FileError : public UserError {
 public:
     explicit FileError(QString description)
         : m_description(std::move(description))

@@ -7,7 +7,9 @@
 #include "Money/MoneyFormat.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -235,7 +237,15 @@ static void importStatement(benchmark::State& state)
         file.write(text.toUtf8());
         file.close();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(model().importStatement(path));
+        // Read and matched on workers; done once the books hold the lines.
+        const QFuture<QString> done = model().importStatement(path);
+        QFutureWatcher<QString> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(done);
+        if (!done.isFinished())
+            loop.exec();
+        benchmark::DoNotOptimize(done.result());
     }
 }
 BENCHMARK(importStatement)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -387,7 +387,16 @@ TEST_F(ModelTest, LinkedLibraryWhoseTargetIsGoneIsReported)
     ASSERT_TRUE(QFile::link(tempPath(u"elsewhere/vorra.json"_s), libraryFile()));
     m_model->load();
     ASSERT_TRUE(m_model->loadError());
-    EXPECT_TRUE(m_model->loadError()->startsWith(u"Vorra couldn’t find its library at "_s));
+    EXPECT_EQ(
+        *m_model->loadError(), u"Vorra couldn’t find its library at "_s + tempPath(u"elsewhere/vorra.json"_s) + u"."_s);
+    EXPECT_FALSE(m_model->loaded());
+
+    // A library folder that is a link to a drive not mounted names the drive's folder, not the link.
+    const QString folderLink = tempPath(u"Linked Books"_s);
+    ASSERT_TRUE(QFile::link(tempPath(u"Drive/Books"_s), folderLink));
+    m_model->load(folderLink);
+    ASSERT_TRUE(m_model->loadError());
+    EXPECT_EQ(*m_model->loadError(), u"Vorra couldn’t find its library at "_s + tempPath(u"Drive/Books"_s) + u"."_s);
     EXPECT_FALSE(m_model->loaded());
 }
 

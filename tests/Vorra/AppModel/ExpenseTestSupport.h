@@ -9,11 +9,12 @@
 #include <optional>
 
 // Waits on the event loop, never blocking it, until the future has finished; false after 30 s.
-inline bool finishes(const QFuture<void>& future, int milliseconds = 30000)
+template <typename T>
+bool finishes(const QFuture<T>& future, int milliseconds = 30000)
 {
     if (future.isFinished())
         return true;
-    QFutureWatcher<void> watcher;
+    QFutureWatcher<T> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);

@@ -1,5 +1,6 @@
 #include "ExpenseTestSupport.h"
 
+#include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 
 #include <sys/stat.h>
@@ -177,6 +178,38 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
         EXPECT_EQ(m_model->lib().expense(open.id), open);
         EXPECT_EQ(m_model->scanning(), 0);
     }
+}
+
+TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
+{
+    const QString plan = dropBytes(u"Plan.pdf"_s, PDFBombs::contentBomb(1'500'000));
+    ASSERT_TRUE(finishes(m_model->addReceipts({ plan })));
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed Plan.pdf — too complex to read, fill in the details"_s);
+
+    // In a run of several, the summary counts it.
+    ASSERT_TRUE(finishes(m_model->addReceipts({ plan, drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 too complex to read"_s);
+}
+
+TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
+{
+    // Another mail program's own format saved under ".eml".
+    QFile office(mail("office-mail-format.eml"));
+    ASSERT_TRUE(office.open(QIODevice::ReadOnly));
+    const QString path = dropBytes(u"Bill.eml"_s, office.readAll());
+    ASSERT_TRUE(finishes(m_model->addReceipts({ path })));
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_EQ(
+        m_model->toast().current()->text, u"Filed Bill.eml — not an e-mail Vorra can read, fill in the details"_s);
+
+    // Read again, it says so rather than that it held no text.
+    ASSERT_TRUE(finishes(m_model->rescan(m_model->lib().expenses.first().id)));
+    EXPECT_EQ(m_model->toast().current()->text, u"That file isn’t an e-mail Vorra can read."_s);
 }
 
 TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)

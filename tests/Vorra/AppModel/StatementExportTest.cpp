@@ -1,8 +1,11 @@
 #include "DocumentModelTest.h"
+#include "ExpenseTestSupport.h"
 
+#include "BankImport/ImportError.h"
 #include "Books/Expenses.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -12,6 +15,14 @@ void write(const QString& path, const QByteArray& text)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// Imports one statement, waiting on the event loop, and gives what the import reported.
+QString imported(AppModel& model, const QString& file)
+{
+    const QFuture<QString> done = model.importStatement(file);
+    EXPECT_TRUE(finishes(done));
+    return done.isFinished() && done.resultCount() > 0 ? done.result() : QString();
 }
 
 const QByteArray kOneLineQIF = "!Type:Bank\nD06/10/2025\nT-1,250.00\nPCity Taxi\n^\n";
@@ -31,7 +42,7 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     const QString qif = tempPath(u"taxi.qif"_s);
     write(qif, kOneLineQIF);
     m_model->changeLib([](Library& library) { library.business.receiptDateOrder = DateOrder::mdy; });
-    EXPECT_EQ(m_model->importStatement(qif), u"1 transaction added from QIF"_s);
+    EXPECT_EQ(imported(*m_model, qif), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastText(), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastSymbol(), u"tray.and.arrow.down"_s);
     EXPECT_EQ(m_model->screen(), Screen::bank);
@@ -45,14 +56,14 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     taxi.vendor = u"City Taxi"_s;
     taxi.amount = 125000;
     m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
-    EXPECT_EQ(m_model->importStatement(qif), u"0 transactions added from QIF, 1 already here, 1 matched"_s);
+    EXPECT_EQ(imported(*m_model, qif), u"0 transactions added from QIF, 1 already here, 1 matched"_s);
     EXPECT_EQ(m_model->lib().transactions[0].expenseID, taxi.id);
 
     // A row that cannot be read is counted; "rows" stays plural.
     const QString csv = tempPath(u"june.csv"_s);
     write(csv, kCSV);
     m_model->changeLib([](Library& library) { library.accounts.clear(); });
-    EXPECT_EQ(m_model->importStatement(csv), u"4 transactions added from CSV (1 rows skipped)"_s);
+    EXPECT_EQ(imported(*m_model, csv), u"4 transactions added from CSV (1 rows skipped)"_s);
     for (const BankTransaction& line : m_model->lib().transactions)
         EXPECT_EQ(line.accountID.has_value(), line.source == u"taxi.qif"_s);
 }
@@ -81,7 +92,7 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
     m_model->setScreen(Screen::expenses);
     const Library before = m_model->lib();
     for (const auto& c : cases) {
-        const QString shown = m_model->importStatement(c.file);
+        const QString shown = imported(*m_model, c.file);
         EXPECT_TRUE(shown.startsWith(c.text)) << shown.toStdString();
         EXPECT_EQ(toastText(), shown);
         EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
@@ -90,9 +101,67 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
     EXPECT_TRUE(m_model->lib() == before);
 }
 
+TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
+{
+    const QString huge = tempPath(u"huge.csv"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(BankImport::kLargestStatementBytes + 1));
+    }
+    // The event loop turns between the call and its outcome: the window is never held.
+    int turns = 0;
+    QTimer::singleShot(0, m_model.get(), [&turns] { ++turns; });
+    std::optional<int> turnsWhenTold;
+    QObject::connect(&m_model->toast(), &Toast::currentChanged, m_model.get(), [&] { turnsWhenTold = turns; });
+    const Library before = m_model->lib();
+    const QFuture<QString> done = m_model->importStatement(huge);
+    EXPECT_FALSE(done.isFinished());
+    ASSERT_TRUE(finishes(done));
+    EXPECT_EQ(done.result(),
+        u"That file is too large for a bank statement (more than 32 MB). Export a shorter period from your bank."_s);
+    EXPECT_EQ(turnsWhenTold, 1);
+    EXPECT_TRUE(m_model->lib() == before);
+}
+
+TEST_F(DocumentModelTest, EditsMadeWhileAStatementIsMatchedAreKept)
+{
+    // A few thousand lines, so that the reading and the matching take a while; the user edits all along.
+    QByteArray csv = "Date,Narration,Amount\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "2025-06-0" + QByteArray::number(1 + i % 9) + ",UPI/SHOP " + QByteArray::number(i) + "/ok,-"
+            + QByteArray::number(100 + i) + ".00\n";
+    const QString file = tempPath(u"busy.csv"_s);
+    write(file, csv);
+    int edits = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, m_model.get(),
+        [&] { m_model->changeLib([&](Library& library) { library.business.phone = QString::number(++edits); }); });
+    typing.start(1);
+    EXPECT_EQ(imported(*m_model, file), u"3000 transactions added from CSV"_s);
+    typing.stop();
+    EXPECT_GT(edits, 0);
+    EXPECT_EQ(m_model->lib().transactions.size(), 3000);
+    EXPECT_EQ(m_model->lib().business.phone, QString::number(edits));
+}
+
+TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
+{
+    QFile damaged(libraryFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ broken");
+    damaged.close();
+    m_model->load();
+    ASSERT_TRUE(m_model->readOnly());
+    const QString qif = tempPath(u"taxi.qif"_s);
+    write(qif, kOneLineQIF);
+    EXPECT_EQ(imported(*m_model, qif), u"Nothing can be changed until Vorra can read its books."_s);
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+}
+
 TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
 {
-    m_model->importStatement(); // nothing chosen
+    EXPECT_TRUE(finishes(m_model->importStatement())); // nothing chosen
     EXPECT_FALSE(m_model->toast().current());
     const QStringList filters = nameFilters(m_offeredTypes);
     ASSERT_EQ(filters.size(), 7);
@@ -103,8 +172,11 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     m_filesAnswer = { tempPath(u"a.qif"_s), tempPath(u"b.csv"_s) };
     write(m_filesAnswer[0], kOneLineQIF);
     write(m_filesAnswer[1], kCSV);
-    m_model->importStatement();
+    ToastLog toasts(m_model->toast());
+    EXPECT_TRUE(finishes(m_model->importStatement()));
     EXPECT_EQ(m_model->lib().transactions.size(), 5);
+    EXPECT_EQ(toasts.texts(),
+        (QStringList { u"1 transaction added from QIF"_s, u"4 transactions added from CSV (1 rows skipped)"_s }));
     EXPECT_EQ(toastText(), u"4 transactions added from CSV (1 rows skipped)"_s); // the last file's
 }
 

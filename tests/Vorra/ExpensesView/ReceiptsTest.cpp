@@ -7,7 +7,10 @@
 #include "PDFCanvas/ImageFile.h"
 #include "Theme/Kicker.h"
 #include "Theme/VorraButton.h"
+#include "VorraCore/PDFReading/PDFBombs.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QThread>
@@ -153,4 +156,21 @@ TEST_F(ReceiptsTest, PicturesAreMadeSmall)
     EXPECT_LE(most, ThumbnailLoader::kAtOnce);
     EXPECT_GT(most, 0);
     EXPECT_TRUE(pictures.last().result().has_value());
+}
+
+// A receipt PDF's first page is drawn 520 pixels wide; a PDF that would take minutes and gigabytes
+// to draw gives no picture, at once.
+TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
+{
+    const QString receipt
+        = writeFile(tempPath(u"lotus.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520));
+    const std::optional<QImage> page = ThumbnailLoader::make(receipt);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->size(), QSize(520, 901));
+
+    const QString plan = writeFile(tempPath(u"plan.pdf"_s), PDFBombs::contentBomb(1'500'000));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(ThumbnailLoader::make(plan).has_value());
+    EXPECT_LT(timer.elapsed(), 3000);
 }

@@ -86,7 +86,7 @@ TEST_F(BannerTest, TheLoadErrorWinsOverTheSaveErrorAndShowsTheLibrary)
 
     EXPECT_EQ(shown(), QStringList { u"Show Library"_s });
     Banner* error = root().banners()->errorBanner();
-    EXPECT_EQ(error->text(), *m_model->loadError());
+    EXPECT_EQ(error->text(), *m_model->loadError() + u" Nothing can be changed until Vorra can read its books."_s);
     QString revealed;
     m_model->reveal = [&](const QString& path) { revealed = path; };
     error->button()->click();

@@ -168,15 +168,18 @@ TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
     drag(&view, QEvent::Drop, mime.get());
     EXPECT_TRUE(m_accepted);
     EXPECT_TRUE(m_model->lib().transactions.isEmpty()); // handled once the drop has returned
-    QTRY_COMPARE(m_model->screen(), Screen::bank);
-    QStringList sources;
-    for (const BankTransaction& line : m_model->lib().transactions) {
-        if (!sources.contains(line.source))
-            sources.append(line.source);
-    }
-    // Both statements were imported (in file-name order, as the routing says); the receipt was not read.
-    sources.sort();
-    EXPECT_EQ(sources, (QStringList { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s }));
+    const auto sources = [this] {
+        QStringList names;
+        for (const BankTransaction& line : m_model->lib().transactions) {
+            if (!names.contains(line.source))
+                names.append(line.source);
+        }
+        return names;
+    };
+    // Both statements were imported, one after the other in file-name order, as the routing says;
+    // the receipt was not read.
+    QTRY_COMPARE_WITH_TIMEOUT(sources(), (QStringList { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s }), 10000);
+    EXPECT_EQ(m_model->screen(), Screen::bank);
     EXPECT_TRUE(m_model->lib().expenses.isEmpty());
     EXPECT_EQ(m_model->scanning(), 0);
 }

@@ -1,5 +1,6 @@
 #include "ShellAppTestSupport.h"
 
+#include "QuitSignals.h"
 #include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
 
@@ -10,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 TEST_F(DelegateTest, TheKitStartsFirstInEveryMode)
 {
@@ -188,6 +192,21 @@ TEST_F(DelegateTest, AQuitWithNoChangeWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(libraryPath()));
 }
 
+// The terminal the program was started from closes (SIGHUP) within the save delay: the edit is
+// saved on the way out, as for SIGTERM.
+TEST_F(DelegateTest, HangingUpWithinTheSaveDelayKeepsTheEdit)
+{
+    launchNormally();
+    QuitSignals quitSignals;
+    ASSERT_TRUE(quitSignals.isInstalled());
+    QObject::connect(&quitSignals, &QuitSignals::received, m_delegate.get(), &AppDelegate::quitWithoutAsking);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    ASSERT_TRUE(m_model->savePending());
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    QTRY_COMPARE(m_quits, 1);
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
 TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
 {
     QFile damaged(libraryFile());
@@ -222,7 +241,7 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     EXPECT_TRUE(m_model->lib().transactions.isEmpty());
     launchNormally();
-    EXPECT_FALSE(m_model->lib().transactions.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->lib().transactions.isEmpty(), 10000);
     EXPECT_EQ(m_model->screen(), Screen::bank);
     // And they were saved with the books, not into the placeholder before the load.
     m_delegate->requestQuit();

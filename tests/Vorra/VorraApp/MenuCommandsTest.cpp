@@ -1,5 +1,13 @@
 #include "ShellAppTestSupport.h"
 
+#include "RootView/Banner.h"
+#include "RootView/FileDrop.h"
+#include "RootView/Rail.h"
+#include "RootView/RootView.h"
+#include "RootView/ScreenStack.h"
+
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -136,4 +144,47 @@ TEST(MenuCommands, HelpAddressIsASecureWebPage)
     const QUrl address(MenuCommands::helpAddress(), QUrl::StrictMode);
     EXPECT_TRUE(address.isValid());
     EXPECT_EQ(address.scheme(), u"https"_s);
+}
+
+// Books that could not be read take no edit that quitting would drop: the screens take no input,
+// the commands that add to the books are off, files dropped are refused, and the banner says why.
+TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
+{
+    ASSERT_TRUE(QDir().mkpath(libraryPath()));
+    QFile damaged(libraryFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ broken");
+    damaged.close();
+    m_delegate->launch(environment());
+    QApplication::processEvents();
+    MainWindow& window = *m_delegate->window();
+    QApplication::setActiveWindow(&window);
+    (void)QTest::qWaitForWindowActive(&window);
+    ASSERT_TRUE(m_model->loadError());
+
+    EXPECT_FALSE(window.root()->screens()->isEnabled());
+    EXPECT_TRUE(window.root()->rail()->isEnabled());
+    EXPECT_TRUE(window.root()->banners()->errorBanner()->text().endsWith(
+        u"Nothing can be changed until Vorra can read its books."_s));
+    EXPECT_FALSE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
+    EXPECT_FALSE(window.commands()->action(u"importStatementAction"_s)->isEnabled());
+    EXPECT_TRUE(window.commands()->action(u"settingsAction"_s)->isEnabled());
+
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    FileDrop::drop(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    QTRY_COMPARE(m_model->toast().current() ? m_model->toast().current()->text : QString(),
+        u"Nothing can be changed until Vorra can read its books."_s);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Lost"_s; });
+    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_TRUE(m_model->lib().documents.isEmpty());
+    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->lib().business.name.isEmpty());
+
+    // Readable books again: everything opens up.
+    LibraryStore(libraryPath()).save(Library());
+    m_model->load();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.root()->screens()->isEnabled());
+    EXPECT_TRUE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
 }

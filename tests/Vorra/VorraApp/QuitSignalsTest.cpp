@@ -5,12 +5,12 @@
 
 #include <csignal>
 
-TEST(QuitSignals, TermAndInterruptArriveOnTheEventLoop)
+TEST(QuitSignals, TermInterruptAndHangUpArriveOnTheEventLoop)
 {
     QuitSignals watcher;
     ASSERT_TRUE(watcher.isInstalled());
     QSignalSpy received(&watcher, &QuitSignals::received);
-    for (int signal : { SIGTERM, SIGINT }) {
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         received.clear();
         ASSERT_EQ(::raise(signal), 0);
         // Nothing runs inside the handler: the signal is told once the loop turns.
@@ -18,4 +18,22 @@ TEST(QuitSignals, TermAndInterruptArriveOnTheEventLoop)
         ASSERT_TRUE(received.wait(2000));
         EXPECT_EQ(received.first().first().toInt(), signal);
     }
+}
+
+// Started to outlive its terminal (nohup), the program leaves hang-ups ignored.
+TEST(QuitSignals, AHangUpIgnoredAtTheStartStaysIgnored)
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        QuitSignals watcher;
+        QSignalSpy received(&watcher, &QuitSignals::received);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_FALSE(received.wait(200));
+    }
+    struct sigaction after = {};
+    ASSERT_EQ(::sigaction(SIGHUP, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }

@@ -153,3 +153,31 @@ TEST_F(StatementFile, FailsWithTheSystemsReasonWhenTheFileCannotBeRead)
     ASSERT_TRUE(QFile::link(write(u"real.csv"_s, kCSV), link));
     EXPECT_EQ(read(link).transactions.at(0).source, u"link.csv"_s);
 }
+
+TEST_F(StatementFile, AFileLargerThanAnyStatementIsRefusedUnread)
+{
+    // A sparse file: its size says it all, and not a byte of it is read.
+    const QString huge = m_folder.filePath(u"huge.csv"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(BankImport::kLargestStatementBytes + 1));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(failureOf([&] { read(huge); }),
+        u"That file is too large for a bank statement (more than 32 MB). Export a shorter period from your bank."_s);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+TEST_F(StatementFile, LongTextsOfALineAreCutAtACharacter)
+{
+    // 1,500 Devanagari syllables of two code units each: cut after the thousandth, never inside one.
+    const QString long_ = u"\u0915\u093E"_s.repeated(1500);
+    const QByteArray csv = "Date,Description,Reference,Category,Amount\n2024-03-15," + long_.toUtf8() + ","
+        + QByteArray(5000, 'r') + "," + QByteArray(5000, 'c') + ",-4.50\n";
+    const BankTransaction line = read(write(u"long.csv"_s, csv)).transactions.at(0);
+    EXPECT_EQ(line.text, u"\u0915\u093E"_s.repeated(1000));
+    EXPECT_EQ(line.reference, QString(1000, u'r'));
+    EXPECT_EQ(line.categoryHint, QString(1000, u'c'));
+}

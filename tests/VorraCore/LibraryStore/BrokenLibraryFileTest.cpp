@@ -215,10 +215,9 @@ TEST_F(BrokenLibraryFile, FailsTheWholeLoadAndIsLeftAlone)
         std::optional<Library> loaded;
         const auto error = StoreTest::storeError([&] { loaded = store().load(); });
         EXPECT_EQ(error.kind(), Kind::unreadable);
+        // No backup has been made yet, so none is promised.
         EXPECT_EQ(error.errorDescription().toStdString(),
-            (u"Vorra couldn\u2019t read its library: "_s + row.description
-                + u". A daily backup is in the Backups folder."_s)
-                .toStdString());
+            (u"Vorra couldn\u2019t read its library: "_s + row.description + u"."_s).toStdString());
         EXPECT_EQ(loaded, std::nullopt);
         EXPECT_EQ(StoreTest::readBytes(store().fileURL()), row.bytes);
         EXPECT_EQ(QFileInfo(store().fileURL()).lastModified(), old);
@@ -227,4 +226,18 @@ TEST_F(BrokenLibraryFile, FailsTheWholeLoadAndIsLeftAlone)
     // The same folder with the golden file loads: the failures above were the edits, not the rest.
     StoreTest::writeBytes(store().fileURL(), golden());
     EXPECT_EQ(store().load(), ModelTest::smallLibrary());
+}
+
+TEST_F(BrokenLibraryFile, PromisesABackupOnlyWhenOneIsThere)
+{
+    StoreTest::writeBytes(store().fileURL(), "{ broken");
+    const auto text = [this] { return StoreTest::storeError([&] { store().load(); }).errorDescription(); };
+    const QString backupLine = u"A daily backup is in the Backups folder."_s;
+    EXPECT_FALSE(text().contains(backupLine));
+    // A folder or an empty file under a backup's name is no backup.
+    ASSERT_TRUE(QDir().mkpath(store().backupsFolder() + u"/vorra-2024-01-01.json"_s));
+    StoreTest::writeBytes(store().backupsFolder() + u"/vorra-2024-01-02.json"_s, QByteArray());
+    EXPECT_FALSE(text().contains(backupLine));
+    StoreTest::writeBytes(store().backupsFolder() + u"/vorra-2024-01-03.json"_s, golden());
+    EXPECT_TRUE(text().endsWith(backupLine)) << text().toStdString();
 }

@@ -71,8 +71,9 @@ private:
 TEST(StoreError, Texts)
 {
     const std::pair<LibraryStore::StoreError, QString> rows[] = {
-        { LibraryStore::StoreError::unreadable(u"bad key"_s),
+        { LibraryStore::StoreError::unreadable(u"bad key"_s, true),
             u"Vorra couldn\u2019t read its library: bad key. A daily backup is in the Backups folder."_s },
+        { LibraryStore::StoreError::unreadable(u"bad key"_s), u"Vorra couldn\u2019t read its library: bad key."_s },
         { LibraryStore::StoreError::unwritable(u"disk full"_s), u"Vorra couldn\u2019t save: disk full."_s },
         { LibraryStore::StoreError::notAFile(), u"That file couldn\u2019t be added."_s },
     };

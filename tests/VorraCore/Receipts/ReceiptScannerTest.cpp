@@ -251,7 +251,8 @@ TEST(ReceiptScanner, AFileNamedLikeAnEmailThatIsNoneIsRefused)
             ReceiptScanner::scan(path, DateOrder::dmy, kToday);
             ADD_FAILURE() << name.toStdString() << " was read";
         } catch (const ReceiptReader::ReadError& error) {
-            EXPECT_EQ(error.kind(), ReceiptReader::ReadError::Kind::unreadable);
+            EXPECT_EQ(error.kind(), ReceiptReader::ReadError::Kind::notAnEmail);
+            EXPECT_EQ(error.errorDescription(), u"That file isn’t an e-mail Vorra can read."_s);
         }
     }
 }

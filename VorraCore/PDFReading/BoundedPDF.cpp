@@ -1,0 +1,116 @@
+#include "BoundedPDF.h"
+
+#include "PDFCanvas/PDFPages.h"
+#include "PDFReading/PDFReaderExit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BoundedPDF {
+
+namespace {
+
+const QString kHelperName = u"vorra-pdf-reader"_s;
+
+bool isProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+Reading fromWire(const PDFReadingWire::Reading& wire)
+{
+    if (!wire.readable)
+        return {};
+    return { Outcome::read, wire.pageCount, wire.pages, wire.pictures };
+}
+
+Reading tooComplex()
+{
+    return { Outcome::tooComplex, 0, {}, {} };
+}
+
+// Reads in the helper process; absent when the helper could not be started.
+std::optional<Reading> readInHelper(const QString& helper, const QByteArray& request, const Limits& limits)
+{
+    QProcess process;
+    process.setProgram(helper);
+    process.setArguments({ u"--memory"_s, QString::number(limits.memoryBytes), u"--seconds"_s,
+        QString::number(limits.processorSeconds) });
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(10'000))
+        return std::nullopt;
+    process.write(request);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(limits.waitSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished(10'000);
+        return tooComplex();
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return tooComplex(); // ended by its limits (or by the reader failing on the file)
+    switch (process.exitCode()) {
+    case PDFReaderExit::read:
+        break;
+    case PDFReaderExit::badRequest:
+        return Reading();
+    default:
+        return tooComplex();
+    }
+    const std::optional<PDFReadingWire::Reading> wire = PDFReadingWire::decodeReading(process.readAllStandardOutput());
+    return wire ? fromWire(*wire) : Reading();
+}
+
+} // namespace
+
+QString helperProgram()
+{
+    // Beside the running program, as it is installed; else where the build put it.
+    const QString beside = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath() + u'/' + kHelperName;
+    if (isProgram(beside))
+        return beside;
+#ifdef VORRA_PDF_READER_BUILT
+    const QString built = QString::fromUtf8(VORRA_PDF_READER_BUILT);
+    if (isProgram(built))
+        return built;
+#endif
+    return {};
+}
+
+Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits)
+{
+    if (!PDFPages::looksLikePDF(pdf))
+        return {};
+    if (pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
+        return tooComplex();
+    const PDFReadingWire::Request request { pdf, textPages, pictures };
+    static const QString helper = helperProgram();
+    if (!helper.isEmpty()) {
+        if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), limits))
+            return *reading;
+    }
+    return fromWire(PDFReadingWire::readHere(request));
+}
+
+Reading readFile(
+    const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits)
+{
+    // A pipe or a device named like a PDF would be read without end.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.size() > PDFReadingWire::kLargestPDF)
+        return tooComplex();
+    const QByteArray bytes = file.read(PDFReadingWire::kLargestPDF + 1);
+    if (bytes.size() > PDFReadingWire::kLargestPDF)
+        return tooComplex();
+    return read(bytes, textPages, pictures, limits);
+}
+
+} // namespace BoundedPDF

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PDFReading/PDFReadingWire.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// PDFs from outside (receipts, e-mail attachments, thumbnails of them) read so that one file can
+// cost only a bounded time and memory, whatever it holds: a page whose few hundred compressed
+// kilobytes inflate to hundreds of megabytes of drawing instructions, or drawings nested in one
+// another thousands of times over, would otherwise take minutes and gigabytes, or end the program.
+// Two guards: the compressed drawing instructions are measured before the PDF library sees them,
+// and the library then reads the file in a helper process of its own, limited in memory and
+// processor time and stopped when it runs too long. Runs on any thread; the program's own PDFs
+// (its documents, their preview) are read in place.
+namespace BoundedPDF {
+
+enum class Outcome {
+    read,
+    unreadable, // not a PDF the reader can open
+    tooComplex, // more than a receipt could need: refused unread, or stopped at a limit
+};
+
+struct Reading {
+    Outcome outcome = Outcome::unreadable;
+    int pageCount = 0;
+    QList<PDFReadingWire::Page> pages; // the first pages asked for
+    QList<std::optional<QImage>> pictures; // one for each asked for, absent when it could not be drawn
+};
+
+// The limits of the helper process for one reading.
+struct Limits {
+    qint64 memoryBytes = qint64(1) << 30; // its whole address space
+    int processorSeconds = 20;
+    int waitSeconds = 40; // then it is stopped
+};
+
+// The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.
+inline constexpr qint64 kLargestStream = 8 * 1024 * 1024;
+inline constexpr qint64 kLargestContent = 64 * 1024 * 1024;
+
+// Reads the first `textPages` pages' sizes and text layers and draws the pictures asked for (a
+// page from 0, and a width in pixels).
+Reading read(
+    const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
+// The same for a file: only a regular file that declares itself a PDF, of at most 256 MB (a larger
+// one is too complex).
+Reading readFile(
+    const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
+
+// Whether the compressed drawing instructions would inflate beyond the limits: one stream beyond
+// `largestStream` bytes or all of them beyond `largestTotal`. Pictures, fonts, embedded files and
+// the streams of the file's own objects are not counted.
+bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
+
+// The helper program, when one is installed beside the running program (or was built with it);
+// empty when there is none, and PDFs are then read in this process after the first guard alone.
+QString helperProgram();
+
+} // namespace BoundedPDF

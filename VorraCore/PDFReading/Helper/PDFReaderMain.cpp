@@ -1,0 +1,112 @@
+// The PDF reading helper: reads one request on its standard input, reads the PDF it holds and
+// writes the reading on its standard output. Before it reads anything it limits itself: its
+// memory, and the processor time after which the system ends it. The program waits for it only so
+// long, too. Whatever a PDF holds, it costs the program no more than these.
+
+#include "PDFReading/PDFReaderExit.h"
+#include "PDFReading/PDFReadingWire.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#define VORRA_ADDRESS_SANITIZER __has_feature(address_sanitizer)
+#else
+#define VORRA_ADDRESS_SANITIZER 0
+#endif
+
+namespace {
+
+void limit(int resource, rlim_t value)
+{
+    rlimit bounds {};
+    if (::getrlimit(resource, &bounds) != 0)
+        return;
+    // Lower only: a limit already below this one stays.
+    bounds.rlim_cur = bounds.rlim_cur == RLIM_INFINITY ? value : std::min(bounds.rlim_cur, value);
+    bounds.rlim_max = bounds.rlim_max == RLIM_INFINITY ? value : std::min(bounds.rlim_max, value);
+    bounds.rlim_cur = std::min(bounds.rlim_cur, bounds.rlim_max);
+    ::setrlimit(resource, &bounds);
+}
+
+long long argument(int argc, char** argv, const char* name, long long fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) {
+            try {
+                return std::stoll(argv[i + 1]);
+            } catch (...) {
+                return fallback;
+            }
+        }
+    }
+    return fallback;
+}
+
+// The whole of standard input, up to a little more than the largest request.
+QByteArray readAll()
+{
+    constexpr qsizetype kMost = PDFReadingWire::kLargestPDF + 4096;
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() <= kMost) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return {};
+        }
+        bytes.append(buffer, qsizetype(count));
+    }
+    return bytes;
+}
+
+bool writeAll(const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(STDOUT_FILENO, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
+// Ends the helper at once: nothing is left to tidy, and leftovers of the PDF library at its exit
+// (which a leak checker would report) are no failure of the reading.
+[[noreturn]] void end(int status)
+{
+    std::_Exit(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The address space is not limited under the address sanitizer, which reserves terabytes of it.
+#if !defined(__SANITIZE_ADDRESS__) && !VORRA_ADDRESS_SANITIZER
+    limit(RLIMIT_AS, rlim_t(argument(argc, argv, "--memory", 1LL << 30)));
+#endif
+    limit(RLIMIT_CPU, rlim_t(argument(argc, argv, "--seconds", 20)));
+    limit(RLIMIT_CORE, 0);
+    try {
+        const std::optional<PDFReadingWire::Request> request = PDFReadingWire::decodeRequest(readAll());
+        if (!request)
+            end(PDFReaderExit::badRequest);
+        const QByteArray reading = PDFReadingWire::encode(PDFReadingWire::readHere(*request));
+        end(writeAll(reading) ? PDFReaderExit::read : PDFReaderExit::badRequest);
+    } catch (const std::bad_alloc&) {
+        end(PDFReaderExit::outOfMemory);
+    }
+}

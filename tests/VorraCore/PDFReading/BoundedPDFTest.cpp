@@ -1,0 +1,169 @@
+#include "PDFReading/BoundedPDF.h"
+#include "PDFBombs.h"
+#include "Receipts/ReceiptReader.h"
+#include "Receipts/ReceiptScanner.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
+#include "VorraCore/Receipts/ReceiptTestFiles.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+using ReceiptReader::ReadError;
+
+namespace {
+
+const Day kToday(2025, 6, 15);
+
+// The most memory this process has held at once, in kilobytes.
+qint64 peakMemoryKB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::optional<ReadError::Kind> readError(const QString& path)
+{
+    try {
+        ReceiptReader::lines(path);
+    } catch (const ReadError& error) {
+        return error.kind();
+    }
+    return std::nullopt;
+}
+
+QByteArray mailWithAttachment(const QByteArray& pdf)
+{
+    return "From: Plans <plans@drawing.example>\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+           "Content-Type: text/plain\n\nTotal Rs. 450.00\n--b\nContent-Type: application/pdf; name=plan.pdf\n"
+           "Content-Transfer-Encoding: base64\n\n"
+        + pdf.toBase64() + "\n--b--\n";
+}
+
+} // namespace
+
+// Twenty megabytes of drawing instructions compressed into a few kilobytes: refused before the
+// PDF library sees them, at once and in little memory, as a receipt, as an e-mail attachment and
+// as a thumbnail's picture.
+TEST(BoundedPDF, ABombOfDrawingInstructionsIsRefusedUnread)
+{
+    const QByteArray bomb = PDFBombs::contentBomb(1'500'000);
+    ASSERT_LT(bomb.size(), 100'000);
+    ReceiptFolder folder;
+    const QString path = folder.write(u"plan.pdf"_s, bomb);
+    const qint64 memoryBefore = peakMemoryKB();
+    QElapsedTimer timer;
+    timer.start();
+
+    EXPECT_EQ(readError(path), ReadError::Kind::tooComplex);
+    EXPECT_EQ(
+        ReadError(ReadError::Kind::tooComplex).errorDescription(), u"That PDF is too complex for Vorra to read."_s);
+    EXPECT_EQ(BoundedPDF::readFile(path, 0, { { 0, 520.0 } }).outcome, BoundedPDF::Outcome::tooComplex);
+
+    // Attached to an e-mail: still filed, not read; the body gives the total.
+    const ReceiptScanner::Result mail
+        = ReceiptScanner::scan(folder.write(u"bill.eml"_s, mailWithAttachment(bomb)), DateOrder::dmy, kToday);
+    ASSERT_EQ(mail.files.size(), 1);
+    EXPECT_EQ(mail.files[0].data, bomb);
+    EXPECT_EQ(mail.guess.total, 45000);
+
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(peakMemoryKB() - memoryBefore, 200 * 1024);
+}
+
+// Drawings nested seven deep, ten to a level: two kilobytes that draw ten million lines, which no
+// measure of the file's size can see. The helper process reading it is stopped at its limits.
+TEST(BoundedPDF, NestedDrawingsAreStoppedAtTheHelpersLimits)
+{
+    ASSERT_FALSE(BoundedPDF::helperProgram().isEmpty());
+    const QByteArray nested = PDFBombs::nestedDrawings(7, 10);
+    ASSERT_LT(nested.size(), 4'000);
+    EXPECT_FALSE(BoundedPDF::contentTooLarge(nested));
+    BoundedPDF::Limits limits;
+    limits.processorSeconds = 1;
+    limits.waitSeconds = 4;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(BoundedPDF::read(nested, 1, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
+    EXPECT_LT(timer.elapsed(), 8000);
+
+    // An ordinary receipt reads within the same limits, text and picture.
+    const BoundedPDF::Reading receipt = BoundedPDF::read(
+        ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520), 3, { { 0, 600.0 } }, limits);
+    ASSERT_EQ(receipt.outcome, BoundedPDF::Outcome::read);
+    EXPECT_EQ(receipt.pageCount, 1);
+    ASSERT_EQ(receipt.pages.size(), 1);
+    EXPECT_EQ(receipt.pages[0].size, QSizeF(300, 520));
+    EXPECT_TRUE(receipt.pages[0].text.contains(u"LOTUS PAPER MART"_s));
+    ASSERT_EQ(receipt.pictures.size(), 1);
+    ASSERT_TRUE(receipt.pictures[0]);
+    EXPECT_EQ(receipt.pictures[0]->size(), QSize(600, 1040));
+    EXPECT_EQ(receipt.pictures[0]->pixelColor(2, 2), QColor(Qt::white));
+
+    // Bytes that are no PDF are unreadable, in the helper as in the first check.
+    EXPECT_EQ(BoundedPDF::read("%PDF-1.4 nothing more", 1, {}, limits).outcome, BoundedPDF::Outcome::unreadable);
+    EXPECT_EQ(BoundedPDF::read("GIF89a", 1, {}, limits).outcome, BoundedPDF::Outcome::unreadable);
+}
+
+// Measured here with limits of 64 KB a stream and 256 KB in all.
+TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
+{
+    const auto page = [](const QByteArray& stream) {
+        return PDFBombs::pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>", stream });
+    };
+    const QByteArray kilobyte(1024, 'x');
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        bool tooLarge;
+    } cases[] = {
+        { "a small drawing", page(PDFBombs::flateStream("0 0 m 1 1 l S\n")), false },
+        { "a drawing of 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60))), false },
+        { "a drawing of 70 KB", page(PDFBombs::flateStream(kilobyte.repeated(70))), true },
+        { "five drawings of 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60)).repeated(5)), true },
+        { "white space and a short name",
+            page("<<\n/Length 10\r\n/Filter\t/Fl>>\r\nstream\r\n" + PDFBombs::deflated(kilobyte.repeated(70))
+                + "\nendstream"),
+            true },
+        { "raw deflate",
+            page("<< /Filter /FlateDecode >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70)).mid(2)
+                + "\nendstream"),
+            true },
+        // A picture, a font and a stream of objects are no drawing instructions.
+        { "a picture", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Subtype /Image ")), false },
+        { "a font", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Length1 307200 ")), false },
+        { "objects", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Type/ObjStm ")), false },
+        // What cannot be inflated, or is not compressed, is left to the helper's limits.
+        { "not compressed", page("<< /Length 71680 >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
+        { "damaged", page("<< /Filter /FlateDecode >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
+        { "a keyword without its line break", "%PDF-1.4\n<< /Filter /FlateDecode >>stream" + kilobyte, false },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf, 64 * 1024, 256 * 1024), test.tooLarge) << test.name;
+}
+
+TEST(BoundedPDF, WhatTravelsToAndFromTheHelperComesBackWhole)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    picture.setPixelColor(2, 1, Qt::white);
+    const PDFReadingWire::Reading reading { true, 5,
+        { { QSizeF(595.28, 841.89), u"Total \u20B9 1,180.00"_s }, { QSizeF(10, 10), QString() } },
+        { picture, std::nullopt } };
+    EXPECT_EQ(PDFReadingWire::decodeReading(PDFReadingWire::encode(reading)), reading);
+    const PDFReadingWire::Request request { "%PDF-1.4", 3, { { 0, 520.0 }, { 2, 1487.5 } } };
+    EXPECT_EQ(PDFReadingWire::decodeRequest(PDFReadingWire::encode(request)), request);
+
+    // Anything cut short, added to or made up is refused.
+    const QByteArray bytes = PDFReadingWire::encode(reading);
+    EXPECT_FALSE(PDFReadingWire::decodeReading(bytes.chopped(1)));
+    EXPECT_FALSE(PDFReadingWire::decodeReading(bytes + '\0'));
+    EXPECT_FALSE(PDFReadingWire::decodeReading(PDFReadingWire::encode(request)));
+    EXPECT_FALSE(PDFReadingWire::decodeRequest(QByteArray(64, '\xFF')));
+    EXPECT_FALSE(PDFReadingWire::decodeReading(QByteArray()));
+}
