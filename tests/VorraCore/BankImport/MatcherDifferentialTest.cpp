@@ -83,3 +83,34 @@ TEST(MatcherDifferential, AutomaticMatchingEqualsThePlainRules)
     }
     EXPECT_GT(total, 50);
 }
+
+// An index brought through random edits of the books, a few records at a time, answers every line
+// as an index made afresh from the books as they stand; with or without the books' document
+// figures handed over.
+TEST(MatcherDifferential, AnIndexBroughtThroughEditsAnswersAsOneMadeAfresh)
+{
+    qint64 nonEmpty = 0;
+    for (unsigned seed = 200; seed < 204; ++seed) {
+        RandomBooks random(seed);
+        Library library = random.make(600, 700, 400);
+        Matcher::Index carried(library);
+        // Both sides made before the edits, so that they are brought up to date rather than made.
+        for (const BankTransaction& line : library.transactions)
+            (void)carried.suggestions(line, 7);
+        for (int step = 0; step < 40; ++step) {
+            random.edit(library);
+            carried.update(library, step % 3 == 0 ? DocumentFigures(library) : DocumentFigures());
+            ASSERT_TRUE(carried.isCurrent(library));
+            const Matcher::Index fresh(library);
+            for (qsizetype i = step % 4; i < library.transactions.size(); i += 4) {
+                const BankTransaction& line = library.transactions.at(i);
+                const QStringList expected = described(fresh.suggestions(line, 7));
+                ASSERT_EQ(described(carried.suggestions(line, 7)), expected)
+                    << "seed " << seed << " step " << step << " line " << i << " \"" << line.text.toStdString() << "\" "
+                    << line.amount;
+                nonEmpty += expected.isEmpty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(nonEmpty, 4 * 40 * 100 / 4);
+}
