@@ -7,8 +7,10 @@ QList<MatchSuggestion> BankSuggestions::forLine(const Library& library, const Ba
 {
     if (!line.isOpen())
         return {};
-    if (!m_index || !m_index->isCurrent(library)) {
+    if (!m_index) {
         m_index = std::make_unique<Matcher::Index>(library);
+    } else if (!m_index->isCurrent(library)) {
+        m_index->update(library);
         m_known.clear();
     }
     const auto known = m_known.constFind(line.id);

@@ -10,8 +10,9 @@
 
 // The match suggestions the bank screen shows under its open lines: the two best of the matcher
 // (expenses within a week for money out, open invoices for money in), none for a line that is not
-// open. Asked of an index of the books kept until they change, and remembered per line for as long
-// as that index holds, so scrolling and redrawing never search the books again. The expenses and
+// open. Asked of an index of the books, brought up to date with each change of the books, and
+// remembered per line until the next change, so scrolling and redrawing never search the books
+// again. The expenses and
 // documents the cards name are found through a table by id kept the same way.
 class BankSuggestions {
 public:

@@ -28,42 +28,86 @@ qint64 clamped(__int128 value)
 
 namespace Matcher {
 
+namespace {
+
+using Differences = QList<RecordList<Expense>::Difference>;
+
+// Past this share of a list changed at once, a side is made again rather than brought up to date.
+bool tooMany(const auto& differences, qsizetype size)
+{
+    qsizetype changed = 0;
+    for (const auto& difference : differences)
+        changed += std::max(difference.oldCount, difference.newCount);
+    return changed > 4096 && changed > size / 8;
+}
+
+// Where a record of the older list stands in the newer one, or -1 when it is in a stretch that changed.
+template <typename Difference>
+qsizetype newPosition(const QList<Difference>& differences, qsizetype old)
+{
+    qsizetype shift = 0;
+    for (const Difference& difference : differences) {
+        if (old < difference.oldFrom)
+            break;
+        if (old < difference.oldFrom + difference.oldCount)
+            return -1;
+        shift += difference.newCount - difference.oldCount;
+    }
+    return old + shift;
+}
+
+} // namespace
+
 // The expenses no line is linked to, by day and then by amount in the home currency.
 struct Index::ExpenseSide {
     struct Entry {
         qint64 day = 0;
         qint64 home = 0;
         qsizetype position = 0;
+
+        bool operator<(const Entry& other) const
+        {
+            return std::tie(day, home, position) < std::tie(other.day, other.home, other.position);
+        }
     };
+    HomeCurrency home;
+    QHash<QUuid, qsizetype> links; // how many lines are linked to each expense id
     std::vector<Entry> dated; // ascending by day, then amount, then position
     std::vector<qint64> days; // the distinct days of `dated`, ascending
     std::vector<size_t> dayStarts; // where each of `days` starts in `dated`, and the end
     std::vector<Entry> undated; // expenses on days the calendar lacks, ascending by amount
 
     explicit ExpenseSide(const Library& library)
+        : home(library)
     {
-        QSet<QUuid> linked;
         for (const BankTransaction& line : library.transactions) {
             if (line.expenseID)
-                linked.insert(*line.expenseID);
+                ++links[*line.expenseID];
         }
-        HomeCurrency home(library);
         dated.reserve(size_t(library.expenses.size()));
-        for (qsizetype i = 0; i < library.expenses.size(); ++i) {
-            const Expense& expense = library.expenses.at(i);
-            if (expense.bankTxnID || linked.contains(expense.id))
-                continue;
-            const qint64 amount = home.convert(expense.amount, expense.currency, expense.rateMicros);
-            if (const std::optional<qint64> day = dayNumber(expense.date))
-                dated.push_back({ *day, amount, i });
-            else
-                undated.push_back({ 0, amount, i });
-        }
-        const auto byDay = [](const Entry& a, const Entry& b) {
-            return std::tie(a.day, a.home, a.position) < std::tie(b.day, b.home, b.position);
-        };
-        std::sort(dated.begin(), dated.end(), byDay);
-        std::sort(undated.begin(), undated.end(), byDay);
+        for (qsizetype i = 0; i < library.expenses.size(); ++i)
+            add(library.expenses.at(i), i, dated, undated);
+        std::sort(dated.begin(), dated.end());
+        std::sort(undated.begin(), undated.end());
+        indexDays();
+    }
+
+    // The expense's entry, when no line is linked to it.
+    void add(const Expense& expense, qsizetype position, std::vector<Entry>& datedOut, std::vector<Entry>& undatedOut)
+    {
+        if (expense.bankTxnID || links.contains(expense.id))
+            return;
+        const qint64 amount = home.convert(expense.amount, expense.currency, expense.rateMicros);
+        if (const std::optional<qint64> day = dayNumber(expense.date))
+            datedOut.push_back({ *day, amount, position });
+        else
+            undatedOut.push_back({ 0, amount, position });
+    }
+
+    void indexDays()
+    {
+        days.clear();
+        dayStarts.clear();
         for (size_t i = 0; i < dated.size(); ++i) {
             if (i == 0 || dated[i].day != dated[i - 1].day) {
                 days.push_back(dated[i].day);
@@ -71,6 +115,87 @@ struct Index::ExpenseSide {
             }
         }
         dayStarts.push_back(dated.size());
+    }
+
+    // Takes the newer books: the expenses in the stretches that changed, and those whose lines
+    // were linked or unlinked, are looked at again; the others only move with the records before
+    // them. False when so much changed that making the side again is quicker.
+    bool update(const Library& before, const Library& after)
+    {
+        const auto lineDifferences = after.transactions.differencesFrom(before.transactions);
+        const Differences differences = after.expenses.differencesFrom(before.expenses);
+        if (tooMany(lineDifferences, after.transactions.size()) || tooMany(differences, after.expenses.size()))
+            return false;
+
+        // Lines linked and unlinked: the expense ids whose being linked changed.
+        QHash<QUuid, bool> wasLinked;
+        const auto count = [&](const std::optional<QUuid>& id, int change) {
+            if (!id)
+                return;
+            if (!wasLinked.contains(*id))
+                wasLinked.insert(*id, links.contains(*id));
+            qsizetype& n = links[*id];
+            n += change;
+            if (n <= 0)
+                links.remove(*id);
+        };
+        for (const auto& difference : lineDifferences) {
+            for (qsizetype k = 0; k < difference.oldCount; ++k)
+                count(before.transactions.at(difference.oldFrom + k).expenseID, -1);
+            for (qsizetype k = 0; k < difference.newCount; ++k)
+                count(after.transactions.at(difference.newFrom + k).expenseID, +1);
+        }
+        QSet<QUuid> flipped;
+        for (auto it = wasLinked.cbegin(); it != wasLinked.cend(); ++it) {
+            if (it.value() != links.contains(it.key()))
+                flipped.insert(it.key());
+        }
+        if (differences.isEmpty() && flipped.isEmpty())
+            return true;
+
+        // The newer positions to look at again: the changed stretches, and the expenses of the
+        // ids whose lines changed.
+        std::vector<char> again(size_t(after.expenses.size()), 0);
+        for (const auto& difference : differences)
+            std::fill_n(again.begin() + difference.newFrom, difference.newCount, 1);
+        if (!flipped.isEmpty()) {
+            // Usually one id or two: compared outright, which is quicker than hashing every id.
+            const std::vector<QUuid> ids(flipped.cbegin(), flipped.cend());
+            qsizetype i = 0;
+            for (const Expense& expense : after.expenses) {
+                if (std::find(ids.cbegin(), ids.cend(), expense.id) != ids.cend())
+                    again[size_t(i)] = 1;
+                ++i;
+            }
+        }
+        const auto carry = [&](std::vector<Entry>& entries) {
+            std::vector<Entry> kept;
+            kept.reserve(entries.size() + 16);
+            for (Entry entry : entries) {
+                entry.position = newPosition(differences, entry.position);
+                if (entry.position >= 0 && !again[size_t(entry.position)])
+                    kept.push_back(entry);
+            }
+            entries = std::move(kept);
+        };
+        carry(dated);
+        carry(undated);
+        std::vector<Entry> newDated;
+        std::vector<Entry> newUndated;
+        for (qsizetype i = 0; i < after.expenses.size(); ++i) {
+            if (again[size_t(i)])
+                add(after.expenses.at(i), i, newDated, newUndated);
+        }
+        const auto merge = [](std::vector<Entry>& entries, std::vector<Entry>& added) {
+            std::sort(added.begin(), added.end());
+            const size_t middle = entries.size();
+            entries.insert(entries.end(), added.begin(), added.end());
+            std::inplace_merge(entries.begin(), entries.begin() + qsizetype(middle), entries.end());
+        };
+        merge(dated, newDated);
+        merge(undated, newUndated);
+        indexDays();
+        return true;
     }
 
     // The entries of [first, last) whose amount lies in [low, high]; they are sorted by amount.
@@ -89,11 +214,13 @@ struct Index::InvoiceSide {
         qsizetype position = 0;
         InvoiceFacts facts;
         size_t client = 0; // which of the distinct client names
+        bool gone = false; // the record changed or went since the side was made
     };
-    StatusIndex status;
     HomeCurrency home;
-    std::vector<Invoice> invoices; // in the books' order
-    QHash<qsizetype, size_t> byPosition;
+    QHash<QUuid, qsizetype> clients; // the first client of each id
+    std::vector<Invoice> invoices; // in the books' order, then those that came later
+    std::vector<qint32> slotAt; // the slot of the invoice at each position of the books, or -1
+    qsizetype gone = 0;
     // Those with something left to pay, by balance: kept sorted, so that a range of balances is
     // one contiguous run.
     std::vector<std::pair<qint64, size_t>> byBalance;
@@ -132,6 +259,13 @@ struct Index::InvoiceSide {
             else
                 starts.insert(start(number));
         }
+        // The lengths and starts stay: they only narrow where a narration is looked up.
+        void remove(const QString& number, size_t slot)
+        {
+            const auto found = byHash.find(qHash(QStringView(number)));
+            if (found != byHash.end())
+                found->erase(std::remove(found->begin(), found->end(), slot), found->end());
+        }
         bool mayStartAt(QStringView text, qsizetype at) const
         {
             return shortNumber || (at + 1 < text.size() && starts.contains(start(text.sliced(at, 2))));
@@ -141,54 +275,137 @@ struct Index::InvoiceSide {
     Numbers compactNumbers;
     // The distinct client names (many invoices share a client), and for each significant word the
     // names that hold it.
+    QHash<QString, size_t> clientGroups;
     size_t clientCount = 0;
     QHash<QString, std::vector<size_t>> clientsByWord;
 
-    explicit InvoiceSide(const Library& library)
-        : status(library)
-        , home(library)
+    InvoiceSide(const Library& library, const DocumentFigures& figures)
+        : home(library)
     {
-        QHash<QUuid, qsizetype> clients;
-        QHash<QString, size_t> clientGroups;
         for (qsizetype i = library.clients.size() - 1; i >= 0; --i)
             clients.insert(library.clients.at(i).id, i);
-        for (qsizetype i = 0; i < library.documents.size(); ++i) {
-            const Document& document = library.documents.at(i);
-            if (document.kind != DocKind::invoice || document.state != DocState::issued)
-                continue;
-            QString client;
-            if (document.billTo)
-                client = document.billTo->name;
-            else if (document.clientID && clients.contains(*document.clientID))
-                client = library.clients.at(clients.value(*document.clientID)).name;
-            auto group = clientGroups.constFind(client);
-            if (group == clientGroups.constEnd()) {
-                group = clientGroups.insert(client, clientCount);
-                for (const QString& word : Matcher::words(client))
-                    clientsByWord[word].push_back(clientCount);
-                ++clientCount;
-            }
-            Invoice invoice { i,
-                InvoiceFacts(document, home.convert(status.balance(document), document.currency, document.rateMicros),
-                    home.convert(DocMath::total(document), document.currency, document.rateMicros), client),
-                *group };
-            const size_t slot = invoices.size();
-            byPosition.insert(i, slot);
-            if (invoice.facts.due > 0)
-                byBalance.emplace_back(invoice.facts.due, slot);
-            byTotal[invoice.facts.total].push_back(slot);
-            if (invoice.facts.number) {
-                numbers.add(*invoice.facts.number, slot);
-                compactNumbers.add(invoice.facts.compactNumber, slot);
-            }
-            invoices.push_back(std::move(invoice));
-        }
+        slotAt.assign(size_t(library.documents.size()), -1);
+        for (qsizetype i = 0; i < library.documents.size(); ++i)
+            add(library, figures, i, false);
         std::sort(byBalance.begin(), byBalance.end());
+    }
+
+    static bool listed(const Document& document)
+    {
+        return document.kind == DocKind::invoice && document.state == DocState::issued;
+    }
+
+    qint64 dueOf(const Document& document, const DocumentMoney& money)
+    {
+        return home.convert(money.balance, document.currency, document.rateMicros);
+    }
+
+    // The invoice at the position, in a slot of its own; its balance in order, or last when the
+    // caller sorts the balances.
+    void add(const Library& library, const DocumentFigures& figures, qsizetype position, bool inOrder)
+    {
+        const Document& document = library.documents.at(position);
+        if (!listed(document))
+            return;
+        QString client;
+        if (document.billTo)
+            client = document.billTo->name;
+        else if (const auto found = document.clientID ? clients.constFind(*document.clientID) : clients.cend();
+                 found != clients.cend())
+            client = library.clients.at(*found).name;
+        auto group = clientGroups.constFind(client);
+        if (group == clientGroups.constEnd()) {
+            group = clientGroups.insert(client, clientCount);
+            for (const QString& word : Matcher::words(client))
+                clientsByWord[word].push_back(clientCount);
+            ++clientCount;
+        }
+        const DocumentMoney& money = figures.at(position);
+        Invoice invoice { position,
+            InvoiceFacts(document, dueOf(document, money),
+                home.convert(money.total, document.currency, document.rateMicros), client),
+            *group };
+        const size_t slot = invoices.size();
+        slotAt[size_t(position)] = qint32(slot);
+        if (invoice.facts.due > 0 && inOrder)
+            addBalance(invoice.facts.due, slot);
+        else if (invoice.facts.due > 0)
+            byBalance.emplace_back(invoice.facts.due, slot);
+        byTotal[invoice.facts.total].push_back(slot);
+        if (invoice.facts.number) {
+            numbers.add(*invoice.facts.number, slot);
+            compactNumbers.add(invoice.facts.compactNumber, slot);
+        }
+        invoices.push_back(std::move(invoice));
+    }
+
+    void remove(size_t slot)
+    {
+        Invoice& invoice = invoices[slot];
+        if (invoice.facts.due > 0)
+            removeBalance(invoice.facts.due, slot);
+        std::vector<size_t>& sameTotal = byTotal[invoice.facts.total];
+        sameTotal.erase(std::remove(sameTotal.begin(), sameTotal.end(), slot), sameTotal.end());
+        if (invoice.facts.number) {
+            numbers.remove(*invoice.facts.number, slot);
+            compactNumbers.remove(invoice.facts.compactNumber, slot);
+        }
+        invoice.gone = true;
+        ++gone;
+    }
+
+    // Takes the newer books and their figures: the invoices of the stretches that changed are taken
+    // out and put in again, the others move with the records before them, and each keeps or changes
+    // its balance (a credit note may have changed it). False when making the side again is quicker.
+    bool update(const Library& before, const Library& after, const DocumentFigures& figures)
+    {
+        const auto differences = after.documents.differencesFrom(before.documents);
+        if (tooMany(differences, after.documents.size()))
+            return false;
+        bool credits = false;
+        for (const auto& difference : differences) {
+            for (qsizetype k = 0; k < difference.oldCount; ++k) {
+                const Document& document = before.documents.at(difference.oldFrom + k);
+                credits = credits || document.kind == DocKind::creditNote;
+                if (const qint32 slot = slotAt[size_t(difference.oldFrom + k)]; slot >= 0)
+                    remove(size_t(slot));
+            }
+            for (qsizetype k = 0; k < difference.newCount && !credits; ++k)
+                credits = after.documents.at(difference.newFrom + k).kind == DocKind::creditNote;
+        }
+        if (gone > qsizetype(invoices.size()) / 2 + 64)
+            return false;
+        std::vector<qint32> moved(size_t(after.documents.size()), -1);
+        for (size_t slot = 0; slot < invoices.size(); ++slot) {
+            Invoice& invoice = invoices[slot];
+            if (invoice.gone)
+                continue;
+            invoice.position = newPosition(differences, invoice.position);
+            moved[size_t(invoice.position)] = qint32(slot);
+            if (!credits)
+                continue;
+            const Document& document = after.documents.at(invoice.position);
+            const qint64 due = dueOf(document, figures.at(invoice.position));
+            if (due == invoice.facts.due)
+                continue;
+            if (invoice.facts.due > 0)
+                removeBalance(invoice.facts.due, slot);
+            invoice.facts.due = due;
+            if (due > 0)
+                addBalance(due, slot);
+        }
+        slotAt = std::move(moved);
+        for (const auto& difference : differences) {
+            for (qsizetype k = 0; k < difference.newCount; ++k)
+                add(after, figures, difference.newFrom + k, true);
+        }
+        return true;
     }
 };
 
-Index::Index(const Library& library)
+Index::Index(const Library& library, const DocumentFigures& figures)
     : m_library(library)
+    , m_figures(figures)
 {
 }
 
@@ -205,6 +422,29 @@ bool Index::isCurrent(const Library& library) const
         && !m_documentsChanged;
 }
 
+void Index::update(const Library& library, const DocumentFigures& figures)
+{
+    if (library.business.homeCurrency != m_library.business.homeCurrency) {
+        m_expenses.reset();
+        m_invoices.reset();
+    }
+    if (m_expenses && !m_expenses->update(m_library, library))
+        m_expenses.reset();
+    // The invoice side was made with figures of the books held until now.
+    DocumentFigures next = figures;
+    if (m_invoices && !next.answersFor(library))
+        next = m_figures.updatedTo(library);
+    // The clients give the invoices without a bill-to their names.
+    if (m_invoices
+        && (m_library.clients.constData() != library.clients.constData()
+            || !m_invoices->update(m_library, library, next)))
+        m_invoices.reset();
+    m_figures = std::move(next);
+    m_library = library;
+    m_linkedLater.clear();
+    m_documentsChanged = false;
+}
+
 const Index::ExpenseSide& Index::expenseSide() const
 {
     if (!m_expenses)
@@ -214,8 +454,11 @@ const Index::ExpenseSide& Index::expenseSide() const
 
 Index::InvoiceSide& Index::invoiceSide() const
 {
-    if (!m_invoices)
-        m_invoices = std::make_unique<InvoiceSide>(m_library);
+    if (!m_invoices) {
+        if (!m_figures.answersFor(m_library))
+            m_figures = DocumentFigures(m_library);
+        m_invoices = std::make_unique<InvoiceSide>(m_library, m_figures);
+    }
     return *m_invoices;
 }
 
@@ -228,14 +471,15 @@ void Index::documentChanged(qsizetype position, const Document& document)
 {
     m_documentsChanged = true;
     InvoiceSide& side = invoiceSide();
-    const auto slot = side.byPosition.constFind(position);
-    if (slot == side.byPosition.constEnd())
+    const qint32 slot = side.slotAt[size_t(position)];
+    if (slot < 0)
         return;
-    InvoiceSide::Invoice& invoice = side.invoices[*slot];
-    side.removeBalance(invoice.facts.due, *slot);
-    invoice.facts.due = side.home.convert(side.status.balance(document), document.currency, document.rateMicros);
+    InvoiceSide::Invoice& invoice = side.invoices[size_t(slot)];
+    side.removeBalance(invoice.facts.due, size_t(slot));
+    // Payments changed; the credit notes, and so the credits, are as they were.
+    invoice.facts.due = side.dueOf(document, money(document, m_figures.at(position).credits));
     if (invoice.facts.due > 0)
-        side.addBalance(invoice.facts.due, *slot);
+        side.addBalance(invoice.facts.due, size_t(slot));
 }
 
 QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
@@ -358,7 +602,9 @@ QList<Index::Ranked> Index::invoiceSuggestions(const BankTransaction& line, bool
     const std::vector<size_t> numbered = written(side.numbers, narration.capitals, false);
     const std::vector<size_t> compactNumbered = written(side.compactNumbers, narration.compactCapitals, true);
     candidates.insert(candidates.end(), numbered.begin(), numbered.end());
-    std::sort(candidates.begin(), candidates.end());
+    // In the books' order, which equal scores keep.
+    std::sort(candidates.begin(), candidates.end(),
+        [&side](size_t a, size_t b) { return side.invoices[a].position < side.invoices[b].position; });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     QList<Ranked> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Books/DocumentFigures.h"
 #include "Books/DocumentStatus.h"
 #include "Models/Library.h"
 
@@ -47,18 +48,22 @@ QSet<QString> words(QStringView text);
 
 // The candidates of one state of the books, indexed by amount, day and invoice number, so that
 // asking for one line costs only the few records that could fit it. It holds its own copy of the
-// books (a cheap, shared one) and answers for them as they were when it was made; make a new one
-// after the books change. Each side is indexed the first time a line of its kind is asked about.
+// books (a cheap, shared one) and answers for them as they were when it was made or last updated.
+// Each side is indexed the first time a line of its kind is asked about. The figures of the books'
+// documents, when the caller has them, spare working out every invoice's total and balance.
 class Index {
 public:
-    explicit Index(const Library& library);
+    explicit Index(const Library& library, const DocumentFigures& figures = {});
     ~Index();
     Index(const Index&) = delete;
     Index& operator=(const Index&) = delete;
 
     // Whether the index still answers for these books: they hold the very lists it was made from,
-    // and no link was reported to it since. Until it is rebuilt it keeps the old lists alive.
+    // and no link was reported to it since. Until it is updated it keeps the old lists alive.
     bool isCurrent(const Library& library) const;
+    // Brings the index to newer books (and their document figures, when given), looking again only
+    // at the records that changed since: it then answers as an index made from them would.
+    void update(const Library& library, const DocumentFigures& figures = {});
 
     // The suggestions for the line, best first: what Matcher::suggestions gives for these books.
     QList<MatchSuggestion> suggestions(const BankTransaction& line, qint64 dayWindow) const;
@@ -87,6 +92,7 @@ private:
     QList<Ranked> invoiceSuggestions(const BankTransaction& line, bool reasons) const;
 
     Library m_library;
+    mutable DocumentFigures m_figures; // of m_library's documents, once the invoice side is made
     QSet<QUuid> m_linkedLater;
     bool m_documentsChanged = false;
     mutable std::unique_ptr<ExpenseSide> m_expenses;

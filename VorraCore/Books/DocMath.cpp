@@ -128,7 +128,7 @@ DocTotals totals(const Document& document)
     return result;
 }
 
-qint64 total(const Document& document)
+Sums sums(const Document& document)
 {
     qint64 taxable = 0;
     TaxSplit tax;
@@ -137,7 +137,12 @@ qint64 total(const Document& document)
         taxable = saturatingAdd(taxable, money.taxable);
         tax += money.tax;
     }
-    return rounded(unrounded(taxable, tax), document);
+    return { taxable, rounded(unrounded(taxable, tax), document) };
+}
+
+qint64 total(const Document& document)
+{
+    return sums(document).total;
 }
 
 } // namespace DocMath

@@ -70,7 +70,14 @@ namespace DocMath {
 
 LineTotals line(const Line& line, SupplyType supply);
 DocTotals totals(const Document& document);
-// The `total` of totals(document) alone, without the lists: for the many callers that need only it.
+
+// The `taxable` and `total` of totals(document) alone, without the lists.
+struct Sums {
+    qint64 taxable = 0;
+    qint64 total = 0;
+};
+Sums sums(const Document& document);
+// The `total` of totals(document) alone: for the many callers that need only it.
 qint64 total(const Document& document);
 
 } // namespace DocMath

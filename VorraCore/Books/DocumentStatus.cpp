@@ -11,11 +11,6 @@ bool isIssuedInvoice(const Document& document)
     return document.kind == DocKind::invoice && document.state == DocState::issued;
 }
 
-bool countsAsCredit(const Document& document)
-{
-    return document.kind == DocKind::creditNote && document.state == DocState::issued && document.linkedID;
-}
-
 qint64 paidOn(const Document& document)
 {
     __int128 sum = 0;
@@ -24,17 +19,30 @@ qint64 paidOn(const Document& document)
     return MoneyMath::saturate(sum);
 }
 
-// The balance of a document given the credits of its id: the one rule behind both ways of asking.
-qint64 balanceWith(const Document& document, qint64 credits)
+// The balance of a document given its total and the credits of its id: the one rule behind every
+// way of asking.
+qint64 balanceOf(const Document& document, qint64 total, qint64 credits)
 {
     if (!isIssuedInvoice(document))
         return 0;
-    return MoneyMath::saturate(static_cast<__int128>(DocMath::total(document)) - credits - paidOn(document));
+    return MoneyMath::saturate(static_cast<__int128>(total) - credits - paidOn(document));
 }
 
-// The status rule; `creditsOf` gives the credits of the document's id and is asked at most once.
-template <typename CreditsOf>
-DocStatus statusWith(const Document& document, const Day& today, CreditsOf creditsOf)
+qint64 balanceWith(const Document& document, qint64 credits)
+{
+    return isIssuedInvoice(document) ? balanceOf(document, DocMath::total(document), credits) : 0;
+}
+
+// What an issued invoice's status follows besides its dates.
+struct Owed {
+    qint64 paid = 0;
+    qint64 credits = 0;
+    qint64 balance = 0;
+};
+
+// The status rule; `owedOf` gives what an issued invoice owes and is asked at most once.
+template <typename OwedOf>
+DocStatus statusWith(const Document& document, const Day& today, OwedOf owedOf)
 {
     switch (document.kind) {
     case DocKind::invoice: {
@@ -42,12 +50,12 @@ DocStatus statusWith(const Document& document, const Day& today, CreditsOf credi
             return DocStatus::draft;
         if (document.state == DocState::void_)
             return DocStatus::void_;
-        const qint64 credits = isIssuedInvoice(document) ? creditsOf() : 0;
-        if (balanceWith(document, credits) <= 0)
+        const Owed owed = isIssuedInvoice(document) ? owedOf() : Owed { paidOn(document), 0, 0 };
+        if (owed.balance <= 0)
             return DocStatus::paid;
         if (document.dueDate < today)
             return DocStatus::overdue;
-        if (paidOn(document) > 0 || credits > 0)
+        if (owed.paid > 0 || owed.credits > 0)
             return DocStatus::partial;
         return DocStatus::sent;
     }
@@ -77,12 +85,44 @@ DocStatus statusWith(const Document& document, const Day& today, CreditsOf credi
     return DocStatus::draft;
 }
 
+// What an issued invoice owes, given the credits of its id.
+Owed owedWith(const Document& document, qint64 credits)
+{
+    return { paidOn(document), credits, balanceWith(document, credits) };
+}
+
 qint64 daysPastDue(const Document& document, const Day& today, DocStatus status)
 {
     return status == DocStatus::overdue ? document.dueDate.daysUntil(today) : 0;
 }
 
 } // namespace
+
+bool countsAsCredit(const Document& document)
+{
+    return document.kind == DocKind::creditNote && document.state == DocState::issued && document.linkedID;
+}
+
+DocumentMoney money(const Document& document, qint64 credits)
+{
+    const DocMath::Sums sums = DocMath::sums(document);
+    DocumentMoney result { sums.taxable, sums.total, paidOn(document), 0, 0 };
+    if (isIssuedInvoice(document)) {
+        result.credits = credits;
+        result.balance = balanceOf(document, sums.total, credits);
+    }
+    return result;
+}
+
+DocStatus status(const Document& document, const DocumentMoney& money, const Day& today)
+{
+    return statusWith(document, today, [&] { return Owed { money.paid, money.credits, money.balance }; });
+}
+
+qint64 daysOverdue(const Document& document, const DocumentMoney& money, const Day& today)
+{
+    return daysPastDue(document, today, status(document, money, today));
+}
 
 qint64 paid(const Library&, const Document& document)
 {
@@ -108,7 +148,7 @@ qint64 balance(const Library& library, const Document& document)
 
 DocStatus status(const Library& library, const Document& document, const Day& today)
 {
-    return statusWith(document, today, [&] { return credits(library, document.id); });
+    return statusWith(document, today, [&] { return owedWith(document, credits(library, document.id)); });
 }
 
 qint64 daysOverdue(const Library& library, const Document& document, const Day& today)
@@ -155,7 +195,7 @@ qint64 StatusIndex::balance(const Document& document) const
 
 DocStatus StatusIndex::status(const Document& document, const Day& today) const
 {
-    return statusWith(document, today, [&] { return credits(document.id); });
+    return statusWith(document, today, [&] { return owedWith(document, credits(document.id)); });
 }
 
 qint64 StatusIndex::daysOverdue(const Document& document, const Day& today) const

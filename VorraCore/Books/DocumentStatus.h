@@ -24,6 +24,25 @@ DocStatus status(const Library& library, const Document& document, const Day& to
 // Whole days past the due date while the document shows overdue; else 0.
 qint64 daysOverdue(const Library& library, const Document& document, const Day& today);
 
+// What a document comes to and what is owed on it, in the document's currency, worked out at once.
+struct DocumentMoney {
+    qint64 taxable = 0;
+    qint64 total = 0;
+    qint64 paid = 0; // amount + TDS of its payments
+    qint64 credits = 0; // an issued invoice's credits; 0 for every other document
+    qint64 balance = 0; // an issued invoice's total less credits less payments; 0 for every other
+
+    bool operator==(const DocumentMoney&) const = default;
+};
+
+// The money of a document given the credits of its id.
+DocumentMoney money(const Document& document, qint64 credits);
+// The status and days overdue, from money worked out already.
+DocStatus status(const Document& document, const DocumentMoney& money, const Day& today);
+qint64 daysOverdue(const Document& document, const DocumentMoney& money, const Day& today);
+// Whether the document is an issued credit note that names an invoice: its total is a credit of it.
+bool countsAsCredit(const Document& document);
+
 // An amount of a currency at a rate (millionths) in the home currency; unchanged in the home currency.
 qint64 toHome(const Library& library, qint64 amount, const QString& currency, qint64 rateMicros);
 // An expense's full amount, tax included, in the home currency.

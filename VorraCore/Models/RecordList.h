@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 
@@ -398,6 +399,70 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // A stretch where this list holds other records than an older version of it: `oldCount` records
+    // from `oldFrom` of the older one stand where `newCount` records from `newFrom` of this one do.
+    struct Difference {
+        qsizetype oldFrom = 0;
+        qsizetype oldCount = 0;
+        qsizetype newFrom = 0;
+        qsizetype newCount = 0;
+
+        bool operator==(const Difference&) const = default;
+    };
+    // The stretches where this list does not share its records with `before`, in order; between two
+    // stretches both hold the very same records, in the same order. Found block by block without
+    // looking at a record: after changing one record of a copy, the stretch is the block that holds
+    // it; after an insertion or removal, the block it happened in.
+    QList<Difference> differencesFrom(const RecordList& before) const
+    {
+        QList<Difference> result;
+        QHash<const T*, qsizetype> oldBlocks; // made at the first block that differs
+        const qsizetype oldBlockCount = before.m_blocks.size();
+        const qsizetype newBlockCount = m_blocks.size();
+        const auto shared = [&](qsizetype oldBlock, qsizetype newBlock) {
+            const Block& a = before.m_blocks.at(oldBlock);
+            const Block& b = m_blocks.at(newBlock);
+            return a.constData() == b.constData() && a.size() == b.size();
+        };
+        qsizetype i = 0;
+        qsizetype j = 0;
+        qsizetype oldAt = 0;
+        qsizetype newAt = 0;
+        while (i < oldBlockCount || j < newBlockCount) {
+            if (i < oldBlockCount && j < newBlockCount && shared(i, j)) {
+                oldAt += before.m_blocks.at(i).size();
+                newAt += m_blocks.at(j).size();
+                ++i;
+                ++j;
+                continue;
+            }
+            if (oldBlocks.isEmpty()) {
+                oldBlocks.reserve(oldBlockCount);
+                for (qsizetype k = 0; k < oldBlockCount; ++k)
+                    oldBlocks.insert(before.m_blocks.at(k).constData(), k);
+            }
+            // The stretch ends at the next block of this list that the older one holds further on.
+            qsizetype nextOld = oldBlockCount;
+            qsizetype nextNew = j;
+            for (; nextNew < newBlockCount; ++nextNew) {
+                const auto found = oldBlocks.constFind(m_blocks.at(nextNew).constData());
+                if (found != oldBlocks.cend() && *found >= i && shared(*found, nextNew)) {
+                    nextOld = *found;
+                    break;
+                }
+            }
+            Difference difference { oldAt, 0, newAt, 0 };
+            for (; i < nextOld; ++i)
+                difference.oldCount += before.m_blocks.at(i).size();
+            for (; j < nextNew; ++j)
+                difference.newCount += m_blocks.at(j).size();
+            oldAt += difference.oldCount;
+            newAt += difference.newCount;
+            result.append(difference);
+        }
+        return result;
     }
 
     friend bool operator==(const RecordList& a, const RecordList& b)

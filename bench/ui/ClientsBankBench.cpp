@@ -111,6 +111,44 @@ void BM_SuggestionsOfOneLineIndexKept(benchmark::State& state)
 }
 BENCHMARK(BM_SuggestionsOfOneLineIndexKept)->Unit(benchmark::kMicrosecond);
 
+// The suggestions of one open line right after an edit of the books, the screen's suggestions kept:
+// the index is brought up to date with the edit (an expense's amount, a payment on an invoice, a
+// line linked to an expense), then the line is scored.
+void BM_SuggestionsAfterAChange(benchmark::State& state)
+{
+    const Library books = model().lib();
+    std::vector<BankTransaction> open;
+    for (const BankTransaction& line : books.transactions) {
+        if (line.isOpen())
+            open.push_back(line);
+    }
+    BankSuggestions suggestions;
+    suggestions.forLine(books, open.front());
+    suggestions.forLine(books, open.back());
+    Library library = books;
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qsizetype at = qsizetype(next * 7919);
+        switch (next % 3) {
+        case 0:
+            library.expenses[at % library.expenses.size()].amount += 100;
+            break;
+        case 1:
+            library.documents[at % library.documents.size()].payments.append(
+                Payment(Day::today(), 100, 0, PaymentMethod::bank));
+            break;
+        default:
+            library.transactions[at % library.transactions.size()].expenseID
+                = library.expenses.at(at % library.expenses.size()).id;
+        }
+        const BankTransaction& line = open.at(next++ % open.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(suggestions.forLine(library, line));
+    }
+}
+BENCHMARK(BM_SuggestionsAfterAChange)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 // 10,000 open lines matched in one click, the screen shown on To match redrawn after it.
 void BM_MatchTheObviousOnes(benchmark::State& state)
 {

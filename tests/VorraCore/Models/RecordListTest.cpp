@@ -195,3 +195,55 @@ TEST(RecordList, FilteredKeepsOrderAndSharesWholeBlocksThatPass)
     EXPECT_EQ(grown.constLast(), -1);
     EXPECT_TRUE(list == numbers(1000));
 }
+
+// The stretches that differ cover every change and only the blocks it touched: the records between
+// them are the very same records in both versions.
+TEST(RecordList, DifferencesFromAnOlderVersionAreTheBlocksAnEditTouched)
+{
+    using Difference = RecordList<int>::Difference;
+    const RecordList<int> older = numbers(1000);
+    struct Row {
+        const char* name;
+        std::function<void(RecordList<int>&)> edit;
+        QList<Difference> expected;
+    };
+    const Row rows[] = {
+        { "nothing", [](RecordList<int>&) {}, {} },
+        { "one record changed", [](RecordList<int>& l) { l[300] = -1; }, { { 256, 256, 256, 256 } } },
+        { "one removed", [](RecordList<int>& l) { l.removeAt(300); }, { { 256, 256, 256, 255 } } },
+        { "one inserted", [](RecordList<int>& l) { l.insert(300, -1); }, { { 256, 256, 256, 257 } } },
+        { "one appended", [](RecordList<int>& l) { l.append(-1); }, { { 768, 232, 768, 233 } } },
+        { "two far apart", [](RecordList<int>& l) { l[10] = l[900] = -1; },
+            { { 0, 256, 0, 256 }, { 768, 232, 768, 232 } } },
+        { "removed then changed after",
+            [](RecordList<int>& l) {
+                l.removeAt(0);
+                l[600] = -1;
+            },
+            { { 0, 256, 0, 255 }, { 512, 256, 511, 256 } } },
+        { "all removed", [](RecordList<int>& l) { l.clear(); }, { { 0, 1000, 0, 0 } } },
+        { "made again", [](RecordList<int>& l) { l = numbers(1000); }, { { 0, 1000, 0, 1000 } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordList<int> newer = older;
+        row.edit(newer);
+        const QList<Difference> differences = newer.differencesFrom(older);
+        EXPECT_EQ(differences, row.expected);
+        // Between the stretches the records are shared; replacing each stretch gives the newer list.
+        QList<int> rebuilt;
+        qsizetype oldAt = 0;
+        for (const Difference& d : differences) {
+            for (; oldAt < d.oldFrom; ++oldAt) {
+                EXPECT_EQ(&newer.at(rebuilt.size()), &older.at(oldAt));
+                rebuilt.append(older.at(oldAt));
+            }
+            for (qsizetype k = 0; k < d.newCount; ++k)
+                rebuilt.append(newer.at(d.newFrom + k));
+            oldAt += d.oldCount;
+        }
+        for (; oldAt < older.size(); ++oldAt)
+            rebuilt.append(older.at(oldAt));
+        EXPECT_TRUE(newer == rebuilt);
+    }
+}
