@@ -89,7 +89,7 @@ public:
         m_model->setShowPreview(false);
         m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
             m_mailed = draft.subject + u"\n"_s + draft.body;
-            return true;
+            return MailOutcome::taken();
         };
         m_root = std::make_unique<RootView>(*m_model);
         m_root->resize(1320, 820);
