@@ -89,7 +89,8 @@ TEST(InstallFolder, TheInstallListsExactlyWhatItPuts)
     const QString folder = destination.path() + prefix;
     EXPECT_EQ(UpdateFixtures::readAll(QDir(folder).filePath(u"Manifest.txt"_s)),
         "Info.json\nManifest.txt\nVorra\nshare/applications/app.vorra.Vorra.desktop\n"
-        "share/icons/hicolor/scalable/apps/app.vorra.Vorra.svg\nshare/mime/packages/app.vorra.Vorra.xml\n");
+        "share/icons/hicolor/scalable/apps/app.vorra.Vorra.svg\nshare/mime/packages/app.vorra.Vorra.xml\n"
+        "vorra-pdf-reader\n");
     EXPECT_TRUE(InstallFolder::holdsOnlyItsOwnFiles(folder));
     // The install and an update write the program alike.
     const QString entry = QString::fromUtf8(
