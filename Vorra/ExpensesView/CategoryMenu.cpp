@@ -4,6 +4,7 @@
 
 #include "Models/Library.h"
 #include "Theme/CategoryMark.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
 #include "Theme/Theme.h"
@@ -30,6 +31,7 @@ CategoryMenu::CategoryMenu(const ExpenseBinding& binding, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setMenu(new QMenu(this));
+    new FocusMark(this);
 }
 
 void CategoryMenu::display(const Expense& expense, const Library& library)

@@ -1,6 +1,7 @@
 #include "ReceiptDropZone.h"
 
 #include "RootView/FileDrop.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -26,6 +27,7 @@ ReceiptDropZone::ReceiptDropZone(QWidget* parent)
     setFont(Theme::Typo::body());
     setAccessibleName(kText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new FocusMark(this);
 }
 
 QSize ReceiptDropZone::sizeHint() const

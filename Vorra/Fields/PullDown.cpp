@@ -1,5 +1,6 @@
 #include "PullDown.h"
 
+#include "Theme/FocusMark.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@ PullDown::PullDown(const QFont& font, QWidget* parent)
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    new FocusMark(this);
 }
 
 QSize PullDown::sizeHint() const

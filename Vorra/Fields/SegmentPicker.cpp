@@ -74,8 +74,13 @@ void SegmentPicker::setItems(const QStringList& titles)
     m_titles = titles;
     qDeleteAll(m_segments);
     m_segments.clear();
+    // The keyboard comes to the segments where the picker stands, after what comes before it.
+    QWidget* before = previousStop();
     for (int i = 0; i < titles.size(); ++i) {
         auto* segment = new Segment(titles[i], this);
+        if (before)
+            QWidget::setTabOrder(before, segment);
+        before = segment;
         connect(segment, &QAbstractButton::clicked, this, [this, i] {
             setSelection(m_selection); // the click toggled the segment: the caller decides
             emit selectionChosen(i);
@@ -86,6 +91,15 @@ void SegmentPicker::setItems(const QStringList& titles)
     setSelection(m_selection);
     // An empty trough keeps its 2-pixel padding.
     setMinimumSize(4, titles.isEmpty() ? 4 : 28);
+}
+
+QWidget* SegmentPicker::previousStop() const
+{
+    for (QWidget* widget = previousInFocusChain(); widget && widget != this; widget = widget->previousInFocusChain()) {
+        if (!isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
 }
 
 void SegmentPicker::setSelection(int index)

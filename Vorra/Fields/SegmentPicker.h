@@ -28,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The last widget before the picker that the Tab key stops at.
+    QWidget* previousStop() const;
+
     QHBoxLayout* m_row;
     QStringList m_titles;
     QList<QAbstractButton*> m_segments;

@@ -4,6 +4,7 @@
 
 #include "AppModel.h"
 #include "Tax/GSTIN.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -33,6 +34,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        new FocusMark(this);
     }
 
     QSize sizeHint() const override

@@ -5,6 +5,7 @@
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -30,6 +31,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        new FocusMark(this);
     }
 
     QString detail() const { return m_detail; }

@@ -29,8 +29,7 @@ bool isFocused(const QAbstractItemView* view, int row, int part)
     if (const RowFocus* focus = RowFocus::of(view))
         return focus->row() == row && focus->part() == part;
     // A list without stops of its own is on its chosen row.
-    const RowActions* actions = RowActions::of(view);
-    return part < 0 && actions && actions->isRowSelected(indexOf(view, row));
+    return part < 0 && RowActions::of(view)->isRowSelected(indexOf(view, row));
 }
 
 class RowButton : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -152,7 +151,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    bool isValid() const override { return m_view && indexOf(m_view, m_row).isValid() && RowActions::of(m_view); }
+    bool isValid() const override { return m_view && indexOf(m_view, m_row).isValid(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override

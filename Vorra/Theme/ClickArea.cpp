@@ -1,5 +1,7 @@
 #include "ClickArea.h"
 
+#include "FocusMark.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -8,6 +10,7 @@ ClickArea::ClickArea(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    new FocusMark(this);
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* event)

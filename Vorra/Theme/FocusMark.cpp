@@ -3,11 +3,11 @@
 #include "Shapes.h"
 #include "Theme.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 FocusMark::FocusMark(QWidget* target)
-    : QWidget(target)
+    : QFocusFrame(target)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -20,6 +20,8 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
     if (watched == parent()) {
         switch (event->type()) {
         case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                break;
             setGeometry(parentWidget()->rect());
             show();
             raise();
@@ -34,7 +36,7 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QFocusFrame::eventFilter(watched, event);
 }
 
 void FocusMark::paintEvent(QPaintEvent*)

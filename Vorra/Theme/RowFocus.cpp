@@ -31,7 +31,7 @@ QList<int> RowFocus::stops(int row) const
 {
     QList<int> result;
     const RowActions* actions = RowActions::of(m_view);
-    if (!actions || row < 0 || row >= rowCount())
+    if (row < 0 || row >= rowCount())
         return result;
     const QModelIndex index = m_view->model()->index(row, 0, m_view->rootIndex());
     if (actions->isRowPressable(index))
@@ -100,7 +100,7 @@ void RowFocus::activate()
 {
     RowActions* actions = RowActions::of(m_view);
     const int current = row();
-    if (!actions || current < 0)
+    if (current < 0)
         return;
     const QModelIndex index = m_view->model()->index(current, 0, m_view->rootIndex());
     if (part() < 0)
@@ -141,9 +141,11 @@ void RowFocus::moved()
 
 void RowFocus::paint(QPainter& painter) const
 {
+    if (!m_view->hasFocus())
+        return;
     const RowActions* actions = RowActions::of(m_view);
     const int current = row();
-    if (!actions || current < 0 || !m_view->hasFocus())
+    if (current < 0)
         return;
     const QModelIndex index = m_view->model()->index(current, 0, m_view->rootIndex());
     const QRect rowRect = m_view->visualRect(index);

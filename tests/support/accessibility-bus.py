@@ -170,7 +170,7 @@ class Check:
         self.controls = set()
         self.tables = 0
         self.problems = []
-        self.last = None
+        self.last_nodes = []
         self.app = None
         self.process = None
 
@@ -237,13 +237,15 @@ class Check:
         return nodes
 
     @staticmethod
-    def fingerprint(nodes):
-        return tuple((n.role, n.name, n.checked, n.selected, n.enabled) for n in nodes)
+    def fingerprint(nodes, leaving=None):
+        """What the windows show; without the object `leaving` names, whose own look an action on it
+        may change (a tab marked chosen) while nothing else does."""
+        return tuple((n.role, n.name, n.checked, n.selected, n.enabled) for n in nodes if n.path != leaving)
 
     def look(self):
         """The windows as they are now; remembered as what the next action is compared with."""
         nodes = self.snapshot()
-        self.last = self.fingerprint(nodes)
+        self.last_nodes = nodes
         return nodes
 
     # --- What is checked ---------------------------------------------------------------------
@@ -273,7 +275,7 @@ class Check:
     def press(self, node, what, action=None):
         """Does a node's action and reads the windows once they settle; the action must change them."""
         action = action or next(a for a in node.actions if a != "SetFocus")
-        before = self.last
+        before = self.fingerprint(self.last_nodes, node.path)
         since = time.monotonic()
         act(node.acc, action)
         quiet_after(since)
@@ -283,7 +285,7 @@ class Check:
                 nodes = self.look()
             except Exception:
                 nodes = None  # a window came or went while being read
-            if nodes is not None and self.last != before:
+            if nodes is not None and self.fingerprint(nodes, node.path) != before:
                 return nodes
             if time.monotonic() > end:
                 self.problems.append(f"{what}: '{action}' on the {node.role} '{node.name}' changed nothing")

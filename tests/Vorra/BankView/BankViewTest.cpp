@@ -388,8 +388,10 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
     EXPECT_EQ(buttons, (QStringList { u"Match Expense: Acme Hosting"_s, u"Actions for this bank line"_s }));
     EXPECT_EQ(card->child(1)->role(), QAccessible::ButtonMenu);
 
-    // Tab brings the keyboard to the first card's first button; Return presses it.
-    list->setFocus(Qt::TabFocusReason);
+    // Tab brings the keyboard to the first card's first button, after the tabs; Return presses it.
+    view->tabs()->segment(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->tabs()->segment(2), Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
     const RowFocus* focus = RowFocus::of(list);
     EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, 0));
     EXPECT_TRUE(card->child(0)->state().focused);
