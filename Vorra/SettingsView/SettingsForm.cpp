@@ -237,7 +237,24 @@ void SettingsPage::addSection(FormSection* section)
     m_sections->insertWidget(m_sections->count() - 1, section);
 }
 
+void SettingsPage::fitContent()
+{
+    m_fitsContent = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    updateGeometry();
+}
+
 QSize SettingsPage::sizeHint() const
 {
-    return { width, m_height };
+    if (!m_fitsContent)
+        return { width, m_height };
+    const QWidget* page = widget();
+    return { width, page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height() };
+}
+
+QSize SettingsPage::minimumSizeHint() const
+{
+    return m_fitsContent ? sizeHint() : QScrollArea::minimumSizeHint();
 }

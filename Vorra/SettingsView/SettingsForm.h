@@ -100,9 +100,14 @@ public:
     static constexpr int width = 600;
 
     void addSection(FormSection* section);
+    // Drops the fixed height: the page is as tall as its sections, with no scroll bar (the
+    // screenshot mode draws each page whole).
+    void fitContent();
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QVBoxLayout* m_sections;
     int m_height;
+    bool m_fitsContent = false;
 };

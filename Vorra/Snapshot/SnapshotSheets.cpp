@@ -5,6 +5,7 @@
 
 #include "AppModel/AppModel.h"
 #include "RootView/SheetHost.h"
+#include "SettingsView/SettingsForm.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -31,9 +32,12 @@ QHash<QString, Snapshotter::SettingsTabFactory>& settingsTabs()
     return table;
 }
 
-// A settings tab in the width the settings window gives it; its height is its own.
+// A settings tab in the width the settings window gives it; its height is its own, the whole of
+// its content rather than the window's page with a scroll bar.
 QWidget* framedTab(QWidget* tab)
 {
+    if (auto* page = qobject_cast<SettingsPage*>(tab))
+        page->fitContent();
     auto* frame = new QWidget;
     frame->setFixedWidth(kSettingsWidth);
     auto* column = new QVBoxLayout(frame);

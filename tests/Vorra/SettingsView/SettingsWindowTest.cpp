@@ -1,9 +1,11 @@
 #include "SettingsTestSupport.h"
 
 #include "Fields/PopUpPicker.h"
+#include "SettingsView/SettingsPages.h"
 #include "SettingsView/SettingsTabBar.h"
 
 #include <QAccessible>
+#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,4 +89,24 @@ TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
     EXPECT_EQ(second->count(), 5);
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A page drawn whole (the screenshot mode's pictures) is as tall as its sections, with no scroll
+// bar, where the window shows the same page in its fixed height and scrolls.
+TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
+{
+    loadLibrary();
+    m_model->changeLib([](Library& library) {
+        for (int i = 0; i < 10; ++i)
+            library.categories.append(Category(u"Extra"_s, u"tag"_s, u"7D7466"_s, true));
+    });
+    auto* page = show(new ExpenseSettings(*m_model));
+    EXPECT_EQ(page->height(), 560);
+    EXPECT_GT(page->verticalScrollBar()->maximum(), 0);
+    page->fitContent();
+    m_window->resize(m_window->width(), page->sizeHint().height() + 40);
+    settle();
+    EXPECT_GT(page->height(), 560);
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(page->verticalScrollBar()->isVisible());
 }
