@@ -107,7 +107,8 @@ Reading readFile(
         return {};
     if (file.size() > PDFReadingWire::kLargestPDF)
         return tooComplex();
-    const QByteArray bytes = file.read(PDFReadingWire::kLargestPDF + 1);
+    // As much as the file holds, and one byte more to see that it did not grow past the limit.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (bytes.size() > PDFReadingWire::kLargestPDF)
         return tooComplex();
     return read(bytes, textPages, pictures, limits);
