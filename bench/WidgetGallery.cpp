@@ -182,6 +182,10 @@ QWidget* controls()
     error->setMessage(
         u"The library couldn’t be saved: the disk is full."_s, u"exclamationmark.triangle"_s, std::nullopt);
     column->addWidget(error, 0, Qt::AlignHCenter);
+    auto* mail = new ToastView;
+    mail->setMessage(u"Couldn’t open your mail app: no mail program is set up."_s, u"exclamationmark.triangle"_s,
+        u"Copy Text"_s, u"Show PDF"_s);
+    column->addWidget(mail, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return box;
 }

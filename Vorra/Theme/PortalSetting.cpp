@@ -27,7 +27,7 @@ PortalSetting::PortalSetting(
     QDBusConnection bus = connection;
     if (!bus.isConnected())
         return;
-    m_following = bus.connect(
+    bus.connect(
         kPortalService, kPortalPath, kPortalInterface, u"SettingChanged"_s, this, SLOT(settingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, u"Read"_s);
     read << group << key;

@@ -17,9 +17,6 @@ public:
     PortalSetting(const QString& group, const QString& key, QObject* parent = nullptr);
     PortalSetting(const QDBusConnection& bus, const QString& group, const QString& key, QObject* parent = nullptr);
 
-    // Whether changes of the setting reach this object (the bus is up and took the subscription).
-    bool following() const { return m_following; }
-
     // The portal wraps a value in one or two variants depending on its version.
     static QVariant unwrap(QVariant value);
 
@@ -37,5 +34,4 @@ private:
 
     QString m_group;
     QString m_key;
-    bool m_following = false;
 };
