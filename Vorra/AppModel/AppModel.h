@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExpenseRows.h"
 #include "FileType.h"
+#include "RecordRows.h"
 #include "Scheduler.h"
 #include "Screen.h"
 #include "Sheet.h"
@@ -27,6 +27,7 @@
 
 struct ExpenseState;
 struct DocumentState;
+class DocumentFigures;
 
 // The one model of the application: the books as one Library value, the library folder they
 // live in, and the interface state that more than one view shares. Every screen, sheet and menu
@@ -193,7 +194,12 @@ public:
     void removeAttachment(const Attachment& attachment, const QUuid& expense);
 
     // --- Documents -------------------------------------------------------------------------
-    QList<Document> docs() const;
+    // The documents of the kind passing the filter and the search, in the list's order; cached per
+    // revision, kind, filter and search. The rows read the books they were listed from.
+    DocumentRows docs() const;
+    // The money of every document of the books (totals, taxable values, balances, and so statuses),
+    // by position: worked out once, then only for the documents each change touched.
+    const DocumentFigures& documentFigures() const;
     Document newDocument(DocKind kind, const std::optional<QUuid>& client = std::nullopt);
     void update(const Document& document);
     void setClient(const std::optional<QUuid>& client, const QUuid& document);

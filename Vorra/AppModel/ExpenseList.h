@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExpenseRows.h"
 #include "ExpenseSearch.h"
 #include "RecordAlignment.h"
+#include "RecordRows.h"
 #include "Screen.h"
 
 #include "Models/Library.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Books/DocumentFigures.h"
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
 
@@ -32,7 +33,7 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    static QList<Row> rowsOf(const Library& library, const Day& today);
+    static QList<Row> rowsOf(const Library& library, const Day& today, const DocumentFigures& known = {});
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
 
