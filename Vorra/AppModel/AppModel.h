@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <functional>
@@ -284,8 +285,13 @@ private:
     void applyNewLibraryDefaults(Library& library) const;
     void startBackgroundSave();
     void finishBackgroundSave(const SaveOutcome& outcome);
+    // Works out on a worker what the screens ask of books just opened (the expense list's order and
+    // searched texts), and hands it over when it is done.
+    void prepareInBackground();
 
     std::shared_ptr<Scheduler> m_scheduler;
+    // The thread of work the user does not wait for, at a low priority.
+    std::unique_ptr<QThreadPool> m_background;
     Toast* m_toast = nullptr;
     QLocale m_locale = QLocale::system();
 
