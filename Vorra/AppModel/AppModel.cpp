@@ -15,12 +15,14 @@ AppModel::AppModel(QObject* parent)
 AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent)
     , m_scheduler(std::move(scheduler))
+    , m_background(std::make_unique<QThreadPool>())
     , m_store(folder)
     , m_reportFY(Day::today().financialYear(4))
     , m_expenses(std::make_unique<ExpenseState>())
     , m_documents(std::make_unique<DocumentState>())
 {
     m_toast = new Toast(*m_scheduler, this);
+    m_background->setMaxThreadCount(1);
     installInertHooks();
 }
 

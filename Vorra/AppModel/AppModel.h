@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BooksOnDisk.h"
-#include "ExpenseRows.h"
 #include "FileType.h"
 #include "MailOutcome.h"
+#include "RecordRows.h"
 #include "Scheduler.h"
 #include "Screen.h"
 #include "Sheet.h"
@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <functional>
@@ -29,6 +30,7 @@
 
 struct ExpenseState;
 struct DocumentState;
+class DocumentFigures;
 
 // The one model of the application: the books as one Library value, the library folder they
 // live in, and the interface state that more than one view shares. Every screen, sheet and menu
@@ -209,7 +211,12 @@ public:
     void removeAttachment(const Attachment& attachment, const QUuid& expense);
 
     // --- Documents -------------------------------------------------------------------------
-    QList<Document> docs() const;
+    // The documents of the kind passing the filter and the search, in the list's order; cached per
+    // revision, kind, filter and search. The rows read the books they were listed from.
+    DocumentRows docs() const;
+    // The money of every document of the books (totals, taxable values, balances, and so statuses),
+    // by position: worked out once, then only for the documents each change touched.
+    const DocumentFigures& documentFigures() const;
     Document newDocument(DocKind kind, const std::optional<QUuid>& client = std::nullopt);
     void update(const Document& document);
     void setClient(const std::optional<QUuid>& client, const QUuid& document);
@@ -304,8 +311,13 @@ private:
     // The next write of the books, after checking that this program still holds their folder.
     BooksWrite nextWrite();
     void recordWrite(const BooksWritten& written);
+    // Works out on a worker what the screens ask of books just opened (the expense list's order and
+    // searched texts), and hands it over when it is done.
+    void prepareInBackground();
 
     std::shared_ptr<Scheduler> m_scheduler;
+    // The thread of work the user does not wait for, at a low priority.
+    std::unique_ptr<QThreadPool> m_background;
     Toast* m_toast = nullptr;
     QLocale m_locale = QLocale::system();
 

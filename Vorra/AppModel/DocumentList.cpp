@@ -1,7 +1,7 @@
 #include "DocumentState.h"
 #include "ExpenseSearch.h"
 
-#include "Books/DocumentStatus.h"
+#include "Books/DocumentFigures.h"
 #include "Books/Lifecycle.h"
 #include "Support/CodePointOrder.h"
 #include "Tax/TaxRegime.h"
@@ -85,12 +85,12 @@ bool listedBefore(const Kept& a, const Kept& b)
     return codePointLess(b.number, a.number);
 }
 
-QList<Document> documentList(const Library& library, DocKind kind, DocFilter filter, const QString& search, Day today)
+// The positions of the listed documents in the books, in the list's order; `figures` are those of
+// the books' documents, needed for any filter but "all".
+QList<qsizetype> documentList(const Library& library, const DocumentFigures& figures, DocKind kind, DocFilter filter,
+    const QString& search, Day today)
 {
     const QString text = query(search);
-    std::optional<StatusIndex> statuses;
-    if (filter != DocFilter::all)
-        statuses.emplace(library);
     const bool asciiQuery = QtPrivate::isAscii(text);
     QHash<QUuid, QString> clientNames;
     if (!text.isEmpty()) {
@@ -105,7 +105,7 @@ QList<Document> documentList(const Library& library, DocKind kind, DocFilter fil
         const Document& document = documents.at(i);
         if (document.kind != kind)
             continue;
-        if (statuses && !passes(filter, statuses->status(document, today)))
+        if (filter != DocFilter::all && !passes(filter, figures.status(i, today)))
             continue;
         if (!text.isEmpty()) {
             const QString party = document.billTo
@@ -119,24 +119,34 @@ QList<Document> documentList(const Library& library, DocKind kind, DocFilter fil
     }
     std::stable_sort(kept.begin(), kept.end(), listedBefore);
 
-    QList<Document> list;
+    QList<qsizetype> list;
     list.reserve(qsizetype(kept.size()));
     for (const Kept& entry : kept)
-        list.append(documents.at(entry.index));
+        list.append(entry.index);
     return list;
 }
 
 } // namespace
 
-QList<Document> AppModel::docs() const
+DocumentRows AppModel::docs() const
 {
     DocumentState& state = *m_documents;
     const DocumentState::DocsKey key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
     if (state.docsKey != key) {
-        state.docs = documentList(m_lib, key.kind, key.filter, key.search, key.today);
+        const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
+        state.docs
+            = DocumentRows(m_lib.documents, documentList(m_lib, figures, key.kind, key.filter, key.search, key.today));
         state.docsKey = key;
     }
     return state.docs;
+}
+
+const DocumentFigures& AppModel::documentFigures() const
+{
+    DocumentFigures& figures = m_documents->figures;
+    if (!figures.answersFor(m_lib))
+        figures = figures.updatedTo(m_lib);
+    return figures;
 }
 
 Document AppModel::newDocument(DocKind kind, const std::optional<QUuid>& clientID)

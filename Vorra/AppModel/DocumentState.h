@@ -2,6 +2,8 @@
 
 #include "AppModel.h"
 
+#include "Books/DocumentFigures.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QImage>
@@ -24,7 +26,9 @@ struct DocumentState {
         bool operator==(const DocsKey&) const = default;
     };
     std::optional<DocsKey> docsKey;
-    QList<Document> docs;
+    DocumentRows docs;
+    // The money of the books' documents, brought up to date when asked after a change.
+    DocumentFigures figures;
 
     // The business logo as last read from its file, with the file's size and time it was read at.
     struct Logo {

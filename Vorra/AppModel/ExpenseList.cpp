@@ -102,12 +102,32 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
     m_orderRevision = revision;
 }
 
-void ExpenseList::prepareSearch(const Library& library, quint64 revision)
+void ExpenseList::prepareSearch(const Library& library, quint64 revision, ExpenseSearch::Threads threads)
 {
     if (m_searchRevision == revision)
         return;
-    m_search.update(library);
+    m_search.update(library, threads);
     m_searchRevision = revision;
+}
+
+void ExpenseList::prepare(const Library& library, quint64 revision)
+{
+    prepareOrder(library, revision);
+    prepareSearch(library, revision, ExpenseSearch::Threads::one);
+}
+
+void ExpenseList::adopt(ExpenseList&& prepared)
+{
+    if (!m_orderRevision && prepared.m_orderRevision) {
+        m_orderRevision = prepared.m_orderRevision;
+        m_expenses = std::move(prepared.m_expenses);
+        m_keys = std::move(prepared.m_keys);
+        m_order = std::move(prepared.m_order);
+    }
+    if (!m_searchRevision && prepared.m_searchRevision) {
+        m_searchRevision = prepared.m_searchRevision;
+        m_search = std::move(prepared.m_search);
+    }
 }
 
 ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search)
@@ -119,7 +139,7 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
     const QString key = ExpenseSearch::key(search);
     prepareOrder(library, revision);
     if (!key.isEmpty())
-        prepareSearch(library, revision);
+        prepareSearch(library, revision, ExpenseSearch::Threads::several);
     const RecordList<Expense>& expenses = library.expenses;
     QList<qsizetype> rows;
     if (filter == ExpenseFilter::all && key.isEmpty()) {
@@ -155,7 +175,7 @@ std::optional<QUuid> ExpenseList::first(
     const QString key = ExpenseSearch::key(search);
     prepareOrder(library, revision);
     if (!key.isEmpty())
-        prepareSearch(library, revision);
+        prepareSearch(library, revision, ExpenseSearch::Threads::several);
     const std::vector<bool> found = key.isEmpty() ? std::vector<bool>() : m_search.matching(key);
     for (const qsizetype index : m_order) {
         const Expense& expense = library.expenses.at(index);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExpenseRows.h"
 #include "ExpenseSearch.h"
 #include "RecordAlignment.h"
+#include "RecordRows.h"
 #include "Screen.h"
 
 #include "Models/Library.h"
@@ -28,6 +28,13 @@ public:
     // Whether an expense passes the filter on the day given as today.
     static bool passes(const Expense& expense, ExpenseFilter filter, const Day& today);
 
+    // Works out the order and the searched texts of the books ahead of their first use, on the
+    // calling thread alone (a worker, with a copy of the books).
+    void prepare(const Library& library, quint64 revision);
+    // Takes the order and the texts another list prepared where this one has none yet; books
+    // changed since are then taken as any change is, redoing only the expenses that changed.
+    void adopt(ExpenseList&& prepared);
+
 private:
     struct Cached {
         quint64 revision = 0;
@@ -47,7 +54,7 @@ private:
     const Cached* cached(quint64 revision, ExpenseFilter filter, const QString& search, const Day& today) const;
     bool before(qsizetype a, qsizetype b) const;
     void prepareOrder(const Library& library, quint64 revision);
-    void prepareSearch(const Library& library, quint64 revision);
+    void prepareSearch(const Library& library, quint64 revision, ExpenseSearch::Threads threads);
 
     std::optional<Cached> m_cached;
     std::optional<quint64> m_orderRevision;

@@ -29,17 +29,20 @@ QString categoryName(const Expense& expense, const QHash<QUuid, QString>& names)
     return expense.categoryID ? names.value(*expense.categoryID) : QString();
 }
 
-// Appends the text as the list compares it: plain ASCII letter by letter, anything else through
-// the full lower-case mapping and composition.
+// Appends the text as the list compares it: plain ASCII lower-cased in one pass into the room
+// made for it, anything else through the full lower-case mapping and composition.
 void appendComparable(QString& text, QStringView part)
 {
-    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
+    if (!QtPrivate::isAscii(part)) {
         text += ExpenseSearch::comparable(part.toString());
         return;
     }
-    for (const QChar c : part)
-        text += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+    const qsizetype at = text.size();
+    text.resize(at + part.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+    const char16_t* in = part.utf16();
+    for (qsizetype i = 0; i < part.size(); ++i)
+        out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
 }
 
 void appendTexts(QString& text, const Expense& expense, const QString& category)
@@ -81,7 +84,7 @@ bool ExpenseSearch::unchanged(const Expense& now, const Expense& before, const Q
         && categoryName(now, names) == categoryName(before, m_categoryNames);
 }
 
-void ExpenseSearch::update(const Library& library)
+void ExpenseSearch::update(const Library& library, Threads threads)
 {
     const RecordList<Expense>& expenses = library.expenses;
     const QHash<QUuid, QString> names = categoryNames(library);
@@ -125,7 +128,7 @@ void ExpenseSearch::update(const Library& library)
     };
     // Many texts to make (the first search of books just opened) are made on a few threads; each
     // chunk is its own, and the books and the earlier texts are only read.
-    if (toMake.size() >= 16) {
+    if (toMake.size() >= 16 && threads == Threads::several) {
         runInParallel(qsizetype(toMake.size()), make, [](qsizetype) {});
     } else {
         for (qsizetype task = 0; task < qsizetype(toMake.size()); ++task)

@@ -18,8 +18,12 @@ public:
     // A searched text as the list compares it.
     static QString comparable(QString text);
 
+    // Whether many texts to make are made on a few threads (the first search of books just opened)
+    // or all on the calling one (work done ahead on a worker).
+    enum class Threads { several, one };
+
     // Makes the texts those of the library's expenses, in library order.
-    void update(const Library& library);
+    void update(const Library& library, Threads threads = Threads::several);
     // Marks, in library order, the expenses in whose vendor, notes, category name or plain amount
     // the (non-empty) key occurs.
     std::vector<bool> matching(const QString& key) const;

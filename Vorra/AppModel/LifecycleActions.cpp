@@ -82,6 +82,7 @@ void AppModel::deleteDraft(const QUuid& id)
     // draft it is the list after the delete (a draft counts in no other document's status).
     const DocumentState::DocsKey shown { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
     const bool listKnown = m_documents->docsKey == shown;
+    const qsizetype countBefore = m_lib.documents.size();
     for (const Expense& expense : m_lib.expenses) {
         if (expense.rebilledInvoiceID == id)
             deleted.billedExpenses.append(expense.id);
@@ -90,12 +91,20 @@ void AppModel::deleteDraft(const QUuid& id)
         ModelActions::showError(*this, *refusal);
         return;
     }
-    if (listKnown) {
-        m_documents->docs.removeIf([&id](const Document& document) { return document.id == id; });
+    if (listKnown && m_lib.documents.size() == countBefore - 1) {
+        // The rows after the draft's move up one place in the books.
+        const DocumentRows& shownRows = m_documents->docs;
+        QList<qsizetype> kept;
+        kept.reserve(shownRows.size());
+        for (const qsizetype at : shownRows.indices()) {
+            if (at != position)
+                kept.append(at > position ? at - 1 : at);
+        }
+        m_documents->docs = DocumentRows(m_lib.documents, std::move(kept));
         m_documents->docsKey->revision = m_revision;
     }
     if (m_selectedDoc == id) {
-        const QList<Document> listed = docs();
+        const DocumentRows listed = docs();
         setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
     m_toast->show(u"Draft deleted"_s, u"trash"_s, u"Undo"_s, [deleted] { restore(deleted); });

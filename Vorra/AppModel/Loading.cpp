@@ -1,13 +1,17 @@
 #include "AppModel.h"
 #include "Support/UserError.h"
 
+#include "ExpenseState.h"
+
 #include "Books/Recurring.h"
 #include "LibraryStore/FolderOps.h"
+#include "Support/ThreadPriority.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,4 +153,14 @@ void AppModel::load(const std::optional<QString>& folder)
     setSelectedExpense(std::nullopt);
     setSelectedDoc(std::nullopt);
     setSelectedClient(std::nullopt);
+    prepareInBackground();
+}
+
+void AppModel::prepareInBackground()
+{
+    auto prepared = std::make_shared<ExpenseList>();
+    QtConcurrent::run(m_background.get(), [prepared, library = m_lib, revision = m_revision] {
+        lowerThisThreadPriority();
+        prepared->prepare(library, revision);
+    }).then(this, [this, prepared] { m_expenses->list.adopt(std::move(*prepared)); });
 }

@@ -122,14 +122,15 @@ void deleteLine(AppModel& model, const QUuid& line)
     });
 }
 
-QList<Choice> openInvoices(const Library& library)
+QList<Choice> openInvoices(const Library& library, const DocumentFigures& known)
 {
     QList<Choice> choices;
-    const StatusIndex status(library);
-    for (const Document& document : library.documents) {
+    const DocumentFigures figures = known.updatedTo(library);
+    for (qsizetype i = 0; i < library.documents.size(); ++i) {
+        const Document& document = library.documents.at(i);
         if (document.kind != DocKind::invoice || document.state != DocState::issued)
             continue;
-        const qint64 due = status.balance(document);
+        const qint64 due = figures.at(i).balance;
         if (due <= 0)
             continue;
         choices.append({ document.id,

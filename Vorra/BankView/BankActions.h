@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankImport/Matcher.h"
+#include "Books/DocumentFigures.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +43,8 @@ struct Choice {
 };
 
 // The issued invoices with something still due, in the books' order: "number · client · balance".
-QList<Choice> openInvoices(const Library& library);
+// Figures of the books' documents, when given, spare working out the balances.
+QList<Choice> openInvoices(const Library& library, const DocumentFigures& known = {});
 // The expenses no line is linked to, dated within 30 days of the line, nearest in home amount
 // first (ties in the books' order), at most 8: "d MMM · vendor · amount".
 QList<Choice> expenseCandidates(const Library& library, const BankTransaction& line);

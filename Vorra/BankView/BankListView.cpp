@@ -221,7 +221,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
             }
         }
     } else {
-        const QList<BankActions::Choice> invoices = BankActions::openInvoices(model.lib());
+        const QList<BankActions::Choice> invoices = BankActions::openInvoices(model.lib(), model.documentFigures());
         if (!invoices.isEmpty()) {
             QMenu* sub = menu->addMenu(u"Record as Payment On"_s);
             for (const BankActions::Choice& choice : invoices) {

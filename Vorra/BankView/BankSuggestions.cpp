@@ -1,16 +1,27 @@
 #include "BankSuggestions.h"
 
-BankSuggestions::BankSuggestions() = default;
+#include "AppModel/AppModel.h"
+
+BankSuggestions::BankSuggestions(const AppModel* model)
+    : m_model(model)
+{
+}
+
 BankSuggestions::~BankSuggestions() = default;
+
+DocumentFigures BankSuggestions::figures() const
+{
+    return m_model ? m_model->documentFigures() : DocumentFigures();
+}
 
 QList<MatchSuggestion> BankSuggestions::forLine(const Library& library, const BankTransaction& line)
 {
     if (!line.isOpen())
         return {};
     if (!m_index) {
-        m_index = std::make_unique<Matcher::Index>(library);
+        m_index = std::make_unique<Matcher::Index>(library, figures());
     } else if (!m_index->isCurrent(library)) {
-        m_index->update(library);
+        m_index->update(library, figures());
         m_known.clear();
     }
     const auto known = m_known.constFind(line.id);

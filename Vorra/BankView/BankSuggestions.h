@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class AppModel;
+
 // The match suggestions the bank screen shows under its open lines: the two best of the matcher
 // (expenses within a week for money out, open invoices for money in), none for a line that is not
 // open. Asked of an index of the books, brought up to date with each change of the books, and
@@ -19,7 +21,8 @@ public:
     static constexpr qint64 kDayWindow = 7;
     static constexpr int kShown = 2;
 
-    BankSuggestions();
+    // Reads the invoices' money from the model's document figures, when there is a model.
+    explicit BankSuggestions(const AppModel* model = nullptr);
     ~BankSuggestions();
 
     QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
@@ -30,6 +33,9 @@ public:
     const Document* document(const Library& library, const std::optional<QUuid>& id);
 
 private:
+    DocumentFigures figures() const;
+
+    const AppModel* m_model;
     RecordList<Expense> m_expenses;
     QHash<QUuid, qsizetype> m_expenseAt;
     bool m_expensesKnown = false;

@@ -38,7 +38,7 @@ qint64 openLines(const Library& library)
 BankView::BankView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_suggestions(std::make_unique<BankSuggestions>())
+    , m_suggestions(std::make_unique<BankSuggestions>(&model))
     , m_lines(std::make_unique<BankLineModel>())
 {
     m_refresh = new DeferredRefresh(this, [this] { refresh(); });

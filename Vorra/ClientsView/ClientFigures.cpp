@@ -1,20 +1,21 @@
 #include "ClientFigures.h"
 
-#include "Books/DocMath.h"
+#include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "Money/MoneyMath.h"
 
-QHash<QUuid, ClientFigures> clientFigures(const Library& library)
+QHash<QUuid, ClientFigures> clientFigures(const Library& library, const DocumentFigures& known)
 {
     QHash<QUuid, ClientFigures> figures;
-    const StatusIndex status(library);
-    for (const Document& document : library.documents) {
+    const DocumentFigures money = known.updatedTo(library);
+    for (qsizetype i = 0; i < library.documents.size(); ++i) {
+        const Document& document = library.documents.at(i);
         if (!document.clientID || document.kind != DocKind::invoice || document.state != DocState::issued)
             continue;
         ClientFigures& client = figures[*document.clientID];
-        client.billed += toHome(library, DocMath::totals(document).taxable, document.currency, document.rateMicros);
-        client.owed += toHome(library, status.balance(document), document.currency, document.rateMicros);
+        client.billed += toHome(library, money.at(i).taxable, document.currency, document.rateMicros);
+        client.owed += toHome(library, money.at(i).balance, document.currency, document.rateMicros);
         ++client.invoices;
     }
     return figures;
@@ -46,7 +47,7 @@ void ClientFiguresCache::refreshDocuments(const Library& library)
     m_documents = library.documents;
     m_documentsHome = library.business.homeCurrency;
     m_documentsKnown = true;
-    m_figures = clientFigures(library);
+    m_figures = clientFigures(library, m_model ? m_model->documentFigures() : DocumentFigures());
 }
 
 void ClientFiguresCache::refreshExpenses(const Library& library)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Books/DocumentFigures.h"
 #include "Models/Library.h"
 
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+
+class AppModel;
 
 // What a client was invoiced and still owes, in the home currency, each document converted at the
 // rate stored on it: Billed adds the taxable value of the client's issued invoices, Owed now their
@@ -17,14 +20,21 @@ struct ClientFigures {
     bool operator==(const ClientFigures&) const = default;
 };
 
-// The figures of every client named on a document, in one pass over the documents.
-QHash<QUuid, ClientFigures> clientFigures(const Library& library);
+// The figures of every client named on a document, in one pass over the documents; the figures
+// of the books' documents, when given, spare working out each document's money.
+QHash<QUuid, ClientFigures> clientFigures(const Library& library, const DocumentFigures& known = {});
 
 // What the Clients screen works out from the long lists of the books, kept until those lists (or
 // the home currency) change: typing in a client's fields rewrites the clients, never the documents
 // or the expenses, so the figures are not worked out again for every keystroke.
 class ClientFiguresCache {
 public:
+    // Reads the documents' money from the model's figures, when there is a model.
+    explicit ClientFiguresCache(const AppModel* model = nullptr)
+        : m_model(model)
+    {
+    }
+
     // The figures of one client; zeros for a client no document names.
     ClientFigures figures(const Library& library, const QUuid& client);
     // What a project's expenses cost, in the home currency (their cost less claimed tax).
@@ -35,6 +45,8 @@ public:
 private:
     void refreshDocuments(const Library& library);
     void refreshExpenses(const Library& library);
+
+    const AppModel* m_model;
 
     RecordList<Document> m_documents;
     QString m_documentsHome;

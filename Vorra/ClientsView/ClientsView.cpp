@@ -45,7 +45,7 @@ protected:
 ClientsView::ClientsView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_figures(std::make_unique<ClientFiguresCache>())
+    , m_figures(std::make_unique<ClientFiguresCache>(&model))
 {
     m_refresh = new DeferredRefresh(this, [this] { refresh(); });
     m_refresh->watch(&m_model, &AppModel::libChanged);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppModel/ExpenseRows.h"
+#include "AppModel/RecordRows.h"
 
 #include <QAbstractListModel>
 #include <QUuid>

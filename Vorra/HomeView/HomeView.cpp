@@ -240,7 +240,7 @@ void HomeView::refresh()
     const Caches::BooksKey booksKey { revision, today };
     if (m_caches->books.key != booksKey) {
         Caches::Books& b = m_caches->books.value;
-        b.waiting = WaitingOnCard::rowsOf(lib, today);
+        b.waiting = WaitingOnCard::rowsOf(lib, today, m_model.documentFigures());
         b.outstanding = calculator().outstanding();
         b.slips = LatestSlips::entriesOf(lib);
         b.ends = LooseEnds::countsOf(calculator(), m_model.openBankCount());

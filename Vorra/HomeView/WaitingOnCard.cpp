@@ -3,7 +3,6 @@
 #include "RootView/ScreenPieces.h"
 
 #include "AppModel.h"
-#include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/ClickArea.h"
 #include "Theme/FitLabel.h"
@@ -51,9 +50,9 @@ WaitingOnCard::WaitingOnCard(AppModel& model, QWidget* parent)
     contentLayout()->addLayout(m_list);
 }
 
-QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Day& today)
+QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Day& today, const DocumentFigures& known)
 {
-    const StatusIndex index(library);
+    const DocumentFigures figures = known.updatedTo(library);
     // An invoice with money due is late exactly when its due date has passed. Late ones first, then
     // by due date, then in the books' order: the first few of that order, without sorting the rest.
     struct Owed {
@@ -70,12 +69,11 @@ QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Da
         return a.position < b.position;
     };
     QList<Owed> owed;
-    qsizetype position = 0;
-    for (const Document& document : library.documents) {
-        ++position;
+    for (qsizetype position = 0; position < library.documents.size(); ++position) {
+        const Document& document = library.documents.at(position);
         if (document.kind != DocKind::invoice || document.state != DocState::issued)
             continue;
-        const qint64 balance = index.balance(document);
+        const qint64 balance = figures.at(position).balance;
         if (balance > 0)
             owed.append({ &document, balance, document.dueDate < today, position });
     }
@@ -89,9 +87,9 @@ QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Da
         row.id = d.id;
         row.client = clientName(library, d);
         row.late = it->late;
-        row.detail = row.late
-            ? d.displayNumber() + u" \u00B7 "_s + QString::number(index.daysOverdue(d, today)) + u" days late"_s
-            : d.displayNumber() + u" \u00B7 due "_s + d.dueDate.formatted(u"d MMM");
+        row.detail = row.late ? d.displayNumber() + u" \u00B7 "_s
+                + QString::number(figures.daysOverdue(it->position, today)) + u" days late"_s
+                              : d.displayNumber() + u" \u00B7 due "_s + d.dueDate.formatted(u"d MMM");
         row.balance = MoneyFormat::string(it->balance, Currency::of(d.currency), true, true);
         rows.append(row);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Books/DocumentFigures.h"
 #include "Money/Day.h"
 #include "Theme/Card.h"
 
@@ -30,7 +31,7 @@ public:
     WaitingOnCard(AppModel& model, QWidget* parent = nullptr);
 
     // The rows the card lists for the books on a day.
-    static QList<Row> rowsOf(const Library& library, const Day& today);
+    static QList<Row> rowsOf(const Library& library, const Day& today, const DocumentFigures& known = {});
     void setContent(const QList<Row>& rows, const QString& total);
 
     const QList<Row>& rows() const { return m_rows; }

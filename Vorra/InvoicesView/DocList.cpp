@@ -136,7 +136,7 @@ void DocList::paintEvent(QPaintEvent*)
 
 void DocList::move(int step)
 {
-    const QList<Document>& shown = m_rows->documents();
+    const DocumentRows& shown = m_rows->documents();
     if (shown.isEmpty())
         return;
     const int current = m_rows->rowOf(m_model.selectedDoc());

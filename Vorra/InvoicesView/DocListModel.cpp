@@ -3,7 +3,6 @@
 #include "AppModel/AppModel.h"
 #include "DocTexts.h"
 
-#include "Books/DocMath.h"
 #include "Money/MoneyMath.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,22 +44,26 @@ bool DocListModel::refreshInPlace(const Library& library, const Day& today)
         || m_seen.size() != library.documents.size())
         return false;
     QList<qsizetype> changed;
-    for (qsizetype i : unsharedRecords(m_seen, library.documents)) {
-        const Document& before = m_seen.at(i);
-        const Document& now = library.documents.at(i);
-        if (before == now)
-            continue;
-        if (!listedAlike(before, now))
+    for (const auto& stretch : library.documents.differencesFrom(m_seen)) {
+        if (stretch.oldFrom != stretch.newFrom || stretch.oldCount != stretch.newCount)
             return false;
-        changed.append(i);
+        for (qsizetype i = stretch.newFrom; i < stretch.newFrom + stretch.newCount; ++i) {
+            const Document& before = m_seen.at(i);
+            const Document& now = library.documents.at(i);
+            if (before == now)
+                continue;
+            if (!listedAlike(before, now))
+                return false;
+            changed.append(i);
+        }
     }
-    m_totals.sync(library.documents);
+    // The same documents in the same places: the rows read the new books.
+    m_documents = DocumentRows(library.documents, m_documents.indices());
+    m_figures = m_model.documentFigures();
     for (qsizetype i : std::as_const(changed)) {
-        const Document& now = library.documents.at(i);
-        const int row = rowOf(now.id);
+        const int row = rowOf(library.documents.at(i).id);
         if (row < 0)
             continue;
-        m_documents[row] = now;
         m_rows.remove(row);
         emit dataChanged(index(row), index(row));
     }
@@ -75,7 +78,7 @@ void DocListModel::refresh()
     const Day today = Day::today();
     if (refreshInPlace(library, today))
         return;
-    const QList<Document> next = m_model.docs();
+    const DocumentRows next = m_model.docs();
     const bool sameBooks = m_fresh && m_revision == m_model.revision() && m_today == today;
 
     const qsizetype before = m_documents.size();
@@ -92,16 +95,19 @@ void DocListModel::refresh()
     m_today = today;
     m_fresh = true;
     remember(library);
-    m_totals.sync(library.documents);
-    if (head == before && head == after && sameBooks)
+    const DocumentFigures figures = m_model.documentFigures();
+    if (head == before && head == after && sameBooks) {
+        m_documents = next;
+        m_figures = figures;
         return; // the same documents, unchanged
+    }
 
-    m_statuses.reset();
     m_owed.reset();
     if (head == 0 && tail == 0 && before > 0 && after > 0) {
         // Nothing in common at either end (another kind, filter or search): a new list.
         beginResetModel();
         m_documents = next;
+        m_figures = figures;
         m_rows.clear();
         endResetModel();
         return;
@@ -110,15 +116,20 @@ void DocListModel::refresh()
     // redraw after (the books may have changed under them too).
     if (before - head - tail > 0) {
         beginRemoveRows({}, int(head), int(before - tail - 1));
-        m_documents.remove(head, before - head - tail);
+        QList<qsizetype> kept = m_documents.indices();
+        kept.remove(head, before - head - tail);
+        m_documents = DocumentRows(m_documents.records(), std::move(kept));
         m_rows.clear();
         endRemoveRows();
     }
+    m_figures = figures;
     if (after - head - tail > 0) {
         beginInsertRows({}, int(head), int(after - tail - 1));
-        m_documents.insert(head, after - head - tail, Document());
-        for (qsizetype i = head; i < after - tail; ++i)
-            m_documents[i] = next.at(i);
+        // The rows kept at either end read the new books from here on.
+        QList<qsizetype> merged = next.indices().first(head);
+        merged.append(next.indices().sliced(head, after - head - tail));
+        merged.append(next.indices().last(tail));
+        m_documents = DocumentRows(next.records(), std::move(merged));
         m_rows.clear();
         endInsertRows();
     }
@@ -128,26 +139,20 @@ void DocListModel::refresh()
         emit dataChanged(index(0), index(int(m_documents.size()) - 1));
 }
 
-const StatusIndex& DocListModel::statuses() const
-{
-    if (!m_statuses)
-        m_statuses.emplace(m_model.lib());
-    return *m_statuses;
-}
-
 const DocListModel::Row& DocListModel::row(int index) const
 {
     auto found = m_rows.find(index);
     if (found != m_rows.end())
         return *found;
     const Document& document = m_documents.at(index);
+    const qsizetype position = m_documents.indexInBooks(index);
     Row row;
     row.id = document.id;
     row.party = DocTexts::party(m_model.lib(), document).value_or(u"No client"_s);
     row.number = document.displayNumber();
     row.day = DocTexts::shortDay(document.issueDate);
-    row.total = DocTexts::money(m_totals.total(document), document.currency);
-    row.status = statuses().status(document, m_today);
+    row.total = DocTexts::money(m_figures.at(position).total, document.currency);
+    row.status = m_figures.status(position, m_today);
     return *m_rows.insert(index, row);
 }
 
@@ -168,12 +173,11 @@ qint64 DocListModel::owed() const
         return *m_owed;
     qint64 sum = 0;
     const Library& library = m_model.lib();
-    for (const Document& document : m_documents) {
+    for (qsizetype row = 0; row < m_documents.size(); ++row) {
+        const Document& document = m_documents.at(row);
         if (document.kind != DocKind::invoice || document.state != DocState::issued)
             continue; // only issued invoices have a balance
-        // The balance as the books work it out, from the kept total.
-        const qint64 balance = MoneyMath::saturate(static_cast<__int128>(m_totals.total(document))
-            - statuses().credits(document.id) - statuses().paid(document));
+        const qint64 balance = m_figures.at(m_documents.indexInBooks(row)).balance;
         if (balance != 0)
             sum += toHome(library, balance, document.currency, document.rateMicros);
     }

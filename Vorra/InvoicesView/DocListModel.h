@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Books/DocumentStatus.h"
-#include "TotalCache.h"
-
+#include "AppModel/RecordRows.h"
 #include "AppModel/Screen.h"
+#include "Books/DocumentFigures.h"
 #include "Models/Document.h"
 
 #include <QAbstractListModel>
@@ -15,9 +14,10 @@
 class AppModel;
 
 // The rows of the document list: the model's list of documents (its kind, filter, search and
-// order), with what each row shows worked out when the row is first drawn and kept until the books
-// change. A refresh tells the view precisely what moved: the stretch between the unchanged first
-// and last rows is removed and inserted again, and the rest is told to redraw.
+// order), with what each row shows worked out when the row is first drawn (totals and statuses
+// read from the model's document figures) and kept until the books change. A refresh tells the view precisely what
+// moved: the stretch between the unchanged first and last rows is removed and inserted again, and the rest is told to
+// redraw.
 class DocListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     // Takes the model's list as it is now.
     void refresh();
 
-    const QList<Document>& documents() const { return m_documents; }
+    const DocumentRows& documents() const { return m_documents; }
     const Row& row(int index) const;
     // The row of the document, or -1 when it is not listed.
     int rowOf(const std::optional<QUuid>& id) const;
@@ -54,14 +54,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    const StatusIndex& statuses() const;
     // Takes a change of the books that touched only drafts, and nothing that decides where or
     // whether they are listed, without working the list out again; false when it cannot.
     bool refreshInPlace(const Library& library, const Day& today);
     void remember(const Library& library);
 
     AppModel& m_model;
-    QList<Document> m_documents;
+    DocumentRows m_documents;
+    DocumentFigures m_figures; // of the books the rows read
     quint64 m_revision = 0;
     Day m_today;
     bool m_fresh = false; // m_revision and m_today describe the rows held
@@ -72,8 +72,6 @@ private:
     RecordList<Document> m_seen;
     QList<Client> m_seenClients;
     QString m_seenHome;
-    mutable TotalCache m_totals;
     mutable QHash<int, Row> m_rows;
-    mutable std::optional<StatusIndex> m_statuses;
     mutable std::optional<qint64> m_owed;
 };

@@ -48,18 +48,20 @@ int contentHeight()
 
 } // namespace
 
-QList<OpenInvoiceModel::Row> OpenInvoiceModel::rowsOf(const Library& library, const Day& today)
+QList<OpenInvoiceModel::Row> OpenInvoiceModel::rowsOf(
+    const Library& library, const Day& today, const DocumentFigures& known)
 {
-    const StatusIndex index(library);
+    const DocumentFigures figures = known.updatedTo(library);
     QList<Row> rows;
-    for (const Document& d : library.documents) {
+    for (qsizetype i = 0; i < library.documents.size(); ++i) {
+        const Document& d = library.documents.at(i);
         if (d.kind != DocKind::invoice || d.state != DocState::issued)
             continue;
-        const qint64 balance = index.balance(d);
+        const qint64 balance = figures.at(i).balance;
         if (balance <= 0)
             continue;
-        rows.append({ d.id, d.billTo ? d.billTo->name : QString(), d.displayNumber(), d.dueDate, index.status(d, today),
-            balance, d.currency });
+        rows.append({ d.id, d.billTo ? d.billTo->name : QString(), d.displayNumber(), d.dueDate,
+            figures.status(i, today), balance, d.currency });
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.due < b.due; });
     return rows;

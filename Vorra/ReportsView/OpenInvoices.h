@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Books/DocumentFigures.h"
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
 
@@ -34,7 +35,7 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    static QList<Row> rowsOf(const Library& library, const Day& today);
+    static QList<Row> rowsOf(const Library& library, const Day& today, const DocumentFigures& known = {});
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
 

@@ -42,7 +42,7 @@ void OwedTab::refresh(const ReportContext& context)
         return;
     m_key = key;
     m_strip->setRows(context.reports.aging(), key.currency);
-    m_invoices->setRows(OpenInvoiceModel::rowsOf(context.lib, context.today));
+    m_invoices->setRows(OpenInvoiceModel::rowsOf(context.lib, context.today, m_model.documentFigures()));
     const bool none = m_invoices->rowCount() == 0;
     m_empty->setVisible(none);
     m_list->setVisible(!none);

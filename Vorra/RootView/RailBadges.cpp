@@ -1,8 +1,7 @@
 #include "RailBadges.h"
 
 #include "AppModel/AppModel.h"
-#include "Books/DocMath.h"
-#include "Books/DocumentStatus.h"
+#include "Books/DocumentFigures.h"
 #include "Reports/Reports.h"
 
 #include <algorithm>
@@ -66,7 +65,7 @@ const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
     }
     // Credits and payments live on the documents, so any change of a document counts them again.
     if (!sameModel || m_day != today || !lib.documents.isSharedWith(m_documents)) {
-        m_counts.overdueInvoices = overdueInvoices(lib, today);
+        m_counts.overdueInvoices = overdueInvoices(model.documentFigures(), today);
         m_documents = lib.documents;
     }
     m_valid = true;
@@ -77,33 +76,14 @@ const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
     return m_counts;
 }
 
-qint64 RailBadgeCache::totalOf(const Document& invoice)
+qint64 RailBadgeCache::overdueInvoices(const DocumentFigures& figures, const Day& today)
 {
-    auto found = m_totals.find(invoice.id);
-    if (found != m_totals.end() && found->lines.constData() == invoice.lines.constData()
-        && found->lines.size() == invoice.lines.size() && found->supply == invoice.supply
-        && found->roundOff == invoice.roundOff && found->currency == invoice.currency)
-        return found->total;
-    const qint64 total = DocMath::total(invoice);
-    m_totals.insert(invoice.id, Total { invoice.lines, invoice.supply, invoice.roundOff, invoice.currency, total });
-    return total;
-}
-
-qint64 RailBadgeCache::overdueInvoices(const Library& library, const Day& today)
-{
-    // Totals of invoices that are gone are dropped now and then.
-    if (m_totals.size() > 2 * library.documents.size() + 64)
-        m_totals.clear();
-    const StatusIndex index(library);
+    // An issued invoice past its due date is overdue while money is owed on it: the status rule.
     qint64 count = 0;
-    for (const Document& document : library.documents) {
-        if (document.kind != DocKind::invoice || document.state != DocState::issued || !(document.dueDate < today))
-            continue;
-        // An issued invoice past its due date is overdue while money is owed on it (total less
-        // credits less payments): the status rule, with the total kept from the last count.
-        const __int128 owed
-            = static_cast<__int128>(totalOf(document)) - index.credits(document.id) - index.paid(document);
-        if (owed > 0)
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        const Document& document = figures.documents().at(i);
+        if (document.kind == DocKind::invoice && document.state == DocState::issued && document.dueDate < today
+            && figures.at(i).balance > 0)
             ++count;
     }
     return count;

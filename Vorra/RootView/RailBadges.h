@@ -5,6 +5,8 @@
 #include "Models/Library.h"
 #include "Money/Day.h"
 
+class DocumentFigures;
+
 #include <QHash>
 #include <QString>
 
@@ -42,8 +44,8 @@ std::optional<RailBadge> badge(const Counts& counts, Screen screen);
 
 // The counts of the model's books, kept until the books or the day change: redrawing the rail costs
 // nothing when the books did not change. After a change only the lists that changed are counted
-// again (an edited expense leaves the documents alone), and each invoice's total is worked out
-// again only when the invoice changed.
+// again (an edited expense leaves the documents alone), the invoices from the model's document
+// figures.
 class RailBadgeCache {
 public:
     const RailBadges::Counts& counts(const AppModel& model);
@@ -55,18 +57,7 @@ public:
     int computations() const { return m_computations; }
 
 private:
-    // An invoice's total as last worked out, with what it was worked out from; holding the lines
-    // keeps their storage alive, so the same storage means the same lines.
-    struct Total {
-        QList<Line> lines;
-        SupplyType supply = SupplyType::intraState;
-        bool roundOff = true;
-        QString currency;
-        qint64 total = 0;
-    };
-
-    qint64 overdueInvoices(const Library& library, const Day& today);
-    qint64 totalOf(const Document& invoice);
+    static qint64 overdueInvoices(const DocumentFigures& figures, const Day& today);
 
     RailBadges::Counts m_counts;
     bool m_valid = false;
@@ -76,6 +67,5 @@ private:
     RecordList<Expense> m_expenses;
     RecordList<Document> m_documents;
     RecordList<BankTransaction> m_transactions;
-    QHash<QUuid, Total> m_totals;
     int m_computations = 0;
 };

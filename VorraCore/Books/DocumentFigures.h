@@ -19,7 +19,8 @@ public:
     DocumentFigures() = default;
     explicit DocumentFigures(const Library& library);
 
-    // The figures of the books given, from these ones where the documents are the same.
+    // The figures of the books given, from these ones where the documents are the same: these very
+    // figures when they answer for the books, worked out afresh when these are empty.
     DocumentFigures updatedTo(const Library& library) const;
     // Whether these are the figures of the books' documents as they stand.
     bool answersFor(const Library& library) const;

@@ -16,7 +16,7 @@ Document put(AppModel& model, DocState state, Day issued, const std::optional<QS
     return document;
 }
 
-QStringList numbers(const QList<Document>& documents)
+QStringList numbers(const DocumentRows& documents)
 {
     QStringList list;
     for (const Document& document : documents)

@@ -24,7 +24,7 @@ QStringList listedNumbers(const DocList& list)
     return numbers;
 }
 
-QStringList ids(const QList<Document>& documents)
+QStringList ids(const DocumentRows& documents)
 {
     QStringList out;
     for (const Document& document : documents)
@@ -173,7 +173,7 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
         issuedInvoice(i, { line(u"Work"_s, 1'000'00) }, Day(2025, 6, 1 + i));
     InvoicesView& screen = openScreen();
     DocList& list = *screen.list();
-    const QList<Document> shown = list.listModel()->documents();
+    const DocumentRows shown = list.listModel()->documents();
     ASSERT_EQ(shown.size(), 3);
     DocListView* rows = list.view();
 

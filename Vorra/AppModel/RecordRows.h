@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Document.h"
 #include "Models/Expense.h"
 #include "Models/RecordList.h"
 
@@ -7,21 +8,23 @@
 
 #include <iterator>
 
-// The expenses of the expense list in its order, read from the expenses they were listed from. It
-// holds those expenses (a shared copy) and the row numbers, so it costs the same to hold and to copy
-// whatever the number of expenses, and it stays whole while the books change.
-class ExpenseRows {
+// The records of a list of a screen in its order (the expense list, the document list), read from
+// the records they were listed from. It holds those records (a shared copy) and their positions, so
+// it costs the same to hold and to copy whatever the number of records, and it stays whole while
+// the books change.
+template <typename T>
+class RecordRows {
 public:
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
-        using value_type = Expense;
+        using value_type = T;
         using difference_type = qsizetype;
-        using pointer = const Expense*;
-        using reference = const Expense&;
+        using pointer = const T*;
+        using reference = const T&;
 
         const_iterator() = default;
-        const_iterator(const ExpenseRows* rows, qsizetype row)
+        const_iterator(const RecordRows* rows, qsizetype row)
             : m_rows(rows)
             , m_row(row)
         {
@@ -58,13 +61,13 @@ public:
         friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_row <=> b.m_row; }
 
     private:
-        const ExpenseRows* m_rows = nullptr;
+        const RecordRows* m_rows = nullptr;
         qsizetype m_row = 0;
     };
 
-    ExpenseRows() = default;
-    ExpenseRows(RecordList<Expense> expenses, QList<qsizetype> indices)
-        : m_expenses(std::move(expenses))
+    RecordRows() = default;
+    RecordRows(RecordList<T> records, QList<qsizetype> indices)
+        : m_records(std::move(records))
         , m_indices(std::move(indices))
     {
     }
@@ -72,19 +75,25 @@ public:
     qsizetype size() const { return m_indices.size(); }
     qsizetype count() const { return m_indices.size(); }
     bool isEmpty() const { return m_indices.isEmpty(); }
-    const Expense& at(qsizetype row) const { return m_expenses.at(m_indices.at(row)); }
-    const Expense& operator[](qsizetype row) const { return at(row); }
-    const Expense& first() const { return at(0); }
-    const Expense& last() const { return at(size() - 1); }
-    // Where the row's expense stands in the list of expenses it was read from.
+    const T& at(qsizetype row) const { return m_records.at(m_indices.at(row)); }
+    const T& operator[](qsizetype row) const { return at(row); }
+    const T& first() const { return at(0); }
+    const T& last() const { return at(size() - 1); }
+    // Where the row's record stands in the list of records it was read from.
     qsizetype indexInBooks(qsizetype row) const { return m_indices.at(row); }
-    // The expenses as a plain list: a copy of each.
-    QList<Expense> toList() const { return QList<Expense>(begin(), end()); }
+    // The list the records were read from.
+    const RecordList<T>& records() const { return m_records; }
+    const QList<qsizetype>& indices() const { return m_indices; }
+    // The records as a plain list: a copy of each.
+    QList<T> toList() const { return QList<T>(begin(), end()); }
 
     const_iterator begin() const { return { this, 0 }; }
     const_iterator end() const { return { this, size() }; }
 
 private:
-    RecordList<Expense> m_expenses;
+    RecordList<T> m_records;
     QList<qsizetype> m_indices;
 };
+
+using ExpenseRows = RecordRows<Expense>;
+using DocumentRows = RecordRows<Document>;
