@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,10 +35,13 @@ public:
 
     QString detail() const { return m_detail; }
 
+    // The whole line, the detail and the chevron included.
     QSize sizeHint() const override
     {
         const QFontMetrics body(Theme::Typo::body());
-        return { 18 + 8 + body.horizontalAdvance(text()) + 12 + 10, std::max(18, body.height()) };
+        const int detail = m_detail.isEmpty() ? 0 : QFontMetrics(Theme::Typo::small()).horizontalAdvance(m_detail) + 4;
+        return { 18 + 8 + body.horizontalAdvance(text()) + 4 + detail + 8 + qCeil(Icons::sizeFor(10)),
+            std::max(18, body.height()) };
     }
     QSize minimumSizeHint() const override { return { 60, sizeHint().height() }; }
 

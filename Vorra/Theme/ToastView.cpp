@@ -52,7 +52,7 @@ QRect ToastView::capsuleRect() const
 void ToastView::setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action)
 {
     m_symbol->setSymbol(symbol);
-    m_text->setText(text);
+    m_message = text;
     m_action->setVisible(action.has_value());
     m_action->setText(action ? escapeMnemonic(*action) : QString());
     setAccessibleName(action ? text + QLatin1Char(' ') + *action : text);
@@ -61,7 +61,7 @@ void ToastView::setMessage(const QString& text, const QString& symbol, const std
 
 QString ToastView::text() const
 {
-    return m_text->text();
+    return m_message;
 }
 
 QString ToastView::symbol() const
@@ -82,8 +82,18 @@ void ToastView::fitText()
     int chrome = shadow.left() + shadow.right() + 2 * kPadX + m_symbol->width() + kGap;
     if (m_action->isVisibleTo(this))
         chrome += kGap + m_action->sizeHint().width();
-    const int natural = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 1;
-    m_text->setFixedWidth(std::max(40, std::min(natural, m_available - chrome)));
+    const QFontMetrics metrics = m_text->fontMetrics();
+    const int natural = metrics.horizontalAdvance(m_message) + 1;
+    const int width = std::max(40, std::min(natural, m_available - chrome));
+    m_text->setFixedWidth(width);
+    // A word longer than a whole line (a long file name) is cut short in its middle, so the toast
+    // keeps its width and the word its two ends.
+    QStringList words = m_message.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) > width)
+            word = metrics.elidedText(word, Qt::ElideMiddle, width);
+    }
+    m_text->setText(words.join(QLatin1Char(' ')));
     adjustSize();
 }
 

@@ -44,4 +44,5 @@ private:
     ThemedLabel* m_text;
     LinkButton* m_action;
     int m_available = 640;
+    QString m_message;
 };
