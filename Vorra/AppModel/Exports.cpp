@@ -16,12 +16,18 @@ struct BundleOutcome {
     QString error;
 };
 
+// A count and its noun, in the singular for one.
+QString counted(qint64 count, const QString& noun)
+{
+    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
+}
+
 QString bundleSummary(const Exporter::BundleResult& result)
 {
-    QString text = u"Saved "_s + QString::number(result.invoicePDFs) + u" PDFs, "_s + QString::number(result.receipts)
-        + u" receipts and "_s + QString::number(result.files.size()) + u" files"_s;
+    QString text = u"Saved "_s + counted(result.invoicePDFs, u"PDF"_s) + u", "_s
+        + counted(result.receipts, u"receipt"_s) + u" and "_s + counted(result.files.size(), u"file"_s);
     if (!result.missingReceipts.isEmpty())
-        text += u" · "_s + QString::number(result.missingReceipts.size()) + u" receipt files missing"_s;
+        text += u" · "_s + counted(result.missingReceipts.size(), u"receipt file"_s) + u" missing"_s;
     return text;
 }
 

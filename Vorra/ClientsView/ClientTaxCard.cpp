@@ -45,8 +45,8 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     rows->setSpacing(10);
 
     m_taxID = new TaxIDField(true, QString());
-    m_taxID->setMaximumWidth(280);
-    m_taxID->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The box is at most 280 wide; the verdict under it has the row's width.
+    m_taxID->field()->setMaximumWidth(280);
     connect(m_taxID, &TaxIDField::textEdited, this,
         [this](const QString& text) { m_write([&](Client& c) { c.taxID = text; }); });
     m_taxRow = new Row(u"GSTIN"_s, kLabelWidth, m_taxID);

@@ -102,7 +102,14 @@ void ExpenseListColumn::refresh()
     m_search->setText(m_model.expenseSearch());
     m_filters->setSelection(int(ExpenseFilters::all().indexOf(m_model.expenseFilter())));
     m_rows->refresh();
-    m_delegate->setSelectedID(m_model.selectedExpense());
+    const std::optional<QUuid> selected = m_model.selectedExpense();
+    m_delegate->setSelectedID(selected);
+    // A selection made elsewhere (a new expense, a filed receipt, a link) comes into view; the
+    // list is left where the user scrolled it otherwise.
+    if (selected != m_scrolledTo) {
+        m_scrolledTo = selected;
+        m_view->ensureRowVisible(m_rows->rowOf(selected));
+    }
     const bool empty = m_rows->rows().isEmpty();
     m_view->setVisible(!empty);
     m_nothing->setVisible(empty);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class ExpenseListModel;
@@ -48,4 +51,6 @@ private:
     ExpenseRowDelegate* m_delegate;
     ExpenseListView* m_view;
     ThemedLabel* m_nothing;
+    // The selection the list last brought into view.
+    std::optional<QUuid> m_scrolledTo;
 };

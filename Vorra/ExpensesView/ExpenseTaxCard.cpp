@@ -59,7 +59,8 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     m_fromRate->setAutoRaise(true);
     m_fromRate->setPopupMode(QToolButton::InstantPopup);
     m_fromRate->setMenu(new QMenu(m_fromRate));
-    m_vendorTaxID->setMaximumWidth(260);
+    // The box is at most 260 wide; the verdict under it has the row's width.
+    m_vendorTaxID->field()->setMaximumWidth(260);
     m_vendorTaxID->setObjectName(u"vendorTaxID"_s);
     connect(m_vendorTaxID, &TaxIDField::textEdited, this,
         [&binding](const QString& text) { binding.write([&text](Expense& e) { e.vendorTaxID = text; }); });

@@ -193,10 +193,16 @@ void ReceiptThumb::paintEvent(QPaintEvent*)
     p.drawPath(outline);
 
     if (m_bar->isVisible()) {
-        const QRect bar = m_bar->geometry();
-        QColor material = Theme::color(Theme::panel, this);
-        material.setAlphaF(0.85f);
-        Shapes::fillRounded(p, QRectF(bar), 6, material);
+        // Lifted off the picture by a shadow and an edge, so it shows on a white receipt too; in the
+        // light look's colours in both looks, like its buttons, since it lies on paper.
+        const QRectF bar = QRectF(m_bar->geometry());
+        QPainterPath shape;
+        shape.addRoundedRect(bar, 6, 6);
+        Shapes::softShadow(p, shape, QPointF(0, 1), 4, QColor(0, 0, 0, 60));
+        QColor material = Theme::color(Theme::panel, Theme::Appearance::light);
+        material.setAlphaF(0.94f);
+        Shapes::fillRounded(p, bar, 6, material);
+        Shapes::strokeInside(p, bar, 6, Theme::color(Theme::ruleStrong, Theme::Appearance::light), 1);
     }
 }
 

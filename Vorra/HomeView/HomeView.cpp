@@ -122,7 +122,10 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     m_yearStrip = new YearStrip;
     connect(m_yearStrip, &YearStrip::monthChosen, this, &HomeView::setMonth);
     m_looseEnds = new LooseEnds(m_model);
-    m_looseEnds->setFixedWidth(300);
+    // 300 wide, or as wide as its longest line needs ("3 billable expenses to re-bill" and their
+    // amount), so that no line is cut short.
+    m_looseEnds->setMinimumWidth(300);
+    m_looseEnds->setSizePolicy(QSizePolicy::Fixed, m_looseEnds->sizePolicy().verticalPolicy());
     year->addWidget(m_yearStrip, 1, Qt::AlignTop);
     year->addWidget(m_looseEnds, 0, Qt::AlignTop);
     stack->addLayout(year);

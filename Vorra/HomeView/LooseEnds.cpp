@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,10 +37,15 @@ public:
 
     QString detail() const { return m_detail; }
 
+    // The whole line, the detail and the chevron included (measured to the fraction of a pixel,
+    // as the elision in paintEvent measures).
     QSize sizeHint() const override
     {
-        const QFontMetrics body(Theme::Typo::body());
-        return { 18 + 8 + body.horizontalAdvance(text()) + 12 + 10, std::max(18, body.height()) };
+        const QFontMetricsF body(Theme::Typo::body());
+        const qreal detail
+            = m_detail.isEmpty() ? 0 : QFontMetricsF(Theme::Typo::small()).horizontalAdvance(m_detail) + 4;
+        const qreal width = 18 + 8 + body.horizontalAdvance(text()) + 4 + detail + 8 + Icons::sizeFor(10);
+        return { qCeil(width) + 1, std::max(18, qCeil(body.height())) };
     }
     QSize minimumSizeHint() const override { return { 60, sizeHint().height() }; }
 

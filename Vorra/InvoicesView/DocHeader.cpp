@@ -6,6 +6,7 @@
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
+#include "Theme/FitLabel.h"
 #include "Theme/PlainText.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
@@ -42,7 +43,7 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     , m_id(id)
     , m_title(new ThemedLabel(QString(), Theme::Typo::heading(), Theme::ink))
     , m_chip(new StatusChip(DocStatus::draft))
-    , m_second(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
+    , m_second(new FitLabel(Theme::Typo::small(), Theme::ink3, 1.0))
     , m_buttonRow(new QHBoxLayout)
     , m_toggle(new VorraButton(VorraButton::Kind::quiet, QString()))
     , m_menuButton(new SymbolButton(u"ellipsis.circle"_s, 18, Theme::ink2))
@@ -103,7 +104,7 @@ void DocHeader::refresh(const Document& document, DocStatus status)
             color = Theme::brick;
     }
     m_second->setVisible(second.has_value());
-    m_second->setTextIfChanged(second.value_or(QString()));
+    m_second->setText(second.value_or(QString()));
     m_second->setColorName(color);
 
     const QList<DocActions::Button> buttons = DocActions::buttons(library, document, status);

@@ -10,6 +10,7 @@ class AppModel;
 class QHBoxLayout;
 class QToolButton;
 class StatusChip;
+class FitLabel;
 class ThemedLabel;
 class VorraButton;
 
@@ -40,7 +41,8 @@ public:
 
     ThemedLabel* titleLabel() const { return m_title; }
     StatusChip* chip() const { return m_chip; }
-    ThemedLabel* secondLine() const { return m_second; }
+    // Cut short with an ellipsis when the pane is too narrow for it.
+    FitLabel* secondLine() const { return m_second; }
     QList<VorraButton*> actionButtons() const { return m_buttons; }
     VorraButton* previewToggle() const { return m_toggle; }
     QToolButton* menuButton() const { return m_menuButton; }
@@ -57,7 +59,7 @@ private:
     QUuid m_id;
     ThemedLabel* m_title;
     StatusChip* m_chip;
-    ThemedLabel* m_second;
+    FitLabel* m_second;
     QHBoxLayout* m_buttonRow;
     QList<VorraButton*> m_buttons;
     QList<DocActions::Button> m_shownButtons;

@@ -213,7 +213,7 @@ void LinesEditor::keepFocus(qsizetype row, const QUuid& line, const QString& con
     if (row < 0 && !added)
         return;
     if (m_rows.isEmpty()) {
-        m_addLine->setFocus(Qt::OtherFocusReason);
+        m_addLine->setFocus(Qt::TabFocusReason); // shows its focus ring
         return;
     }
     qsizetype target = m_rows.size() - 1;

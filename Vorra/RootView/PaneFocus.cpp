@@ -1,5 +1,6 @@
 #include "PaneFocus.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
@@ -16,6 +17,9 @@ PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
 
 void PaneFocus::handTo(QWidget* target) const
 {
-    if (m_held && target)
-        target->setFocus(Qt::OtherFocusReason);
+    if (!m_held || !target)
+        return;
+    // A button shows its focus ring only for focus that came from the keyboard, as this does; a
+    // box takes the focus without selecting its text, so that the next key does not replace it.
+    target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }

@@ -5,6 +5,7 @@
 #include "AppModel/Toast.h"
 #include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
+#include "Theme/Theme.h"
 #include "Theme/ToastView.h"
 
 #include <QEvent>
@@ -49,6 +50,12 @@ bool ToastOverlay::isAnimating() const
     return m_motion->state() == QAbstractAnimation::Running;
 }
 
+int ToastOverlay::availableWidth() const
+{
+    // Centred in the window, the toast stays clear of the rail at its left.
+    return std::max(200, m_host->width() - 2 * (Theme::railWidth + 16));
+}
+
 QRect ToastOverlay::restingGeometry() const
 {
     const QSize size = m_view->sizeHint();
@@ -82,7 +89,7 @@ void ToastOverlay::currentChanged()
 {
     const auto& message = m_toast.current();
     if (message) {
-        m_view->setAvailableWidth(std::max(200, m_host->width() - 2 * 40));
+        m_view->setAvailableWidth(availableWidth());
         m_view->setMessage(*message);
         m_view->adjustSize();
         if (!m_showing) {
@@ -103,7 +110,7 @@ void ToastOverlay::currentChanged()
 bool ToastOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && m_view->isVisible()) {
-        m_view->setAvailableWidth(std::max(200, m_host->width() - 2 * 40));
+        m_view->setAvailableWidth(availableWidth());
         m_view->adjustSize();
         place();
     }

@@ -22,6 +22,8 @@ public:
     ToastView* view() const { return m_view; }
     // Where the view rests while shown, in the host's coordinates.
     QRect restingGeometry() const;
+    // The widest the toast may be.
+    int availableWidth() const;
     // 0 when out of sight, 1 at rest (the spring may pass it briefly).
     qreal progress() const { return m_progress; }
     bool isAnimating() const;

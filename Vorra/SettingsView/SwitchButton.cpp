@@ -27,7 +27,9 @@ void SwitchButton::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     const bool on = isChecked();
-    Shapes::fillRounded(p, track, radius, Theme::color(on ? Theme::tinBody : Theme::wash, a));
+    // On a dark window the rail colour would sink in: there the track takes the light accent.
+    const bool dark = a == Theme::Appearance::dark;
+    Shapes::fillRounded(p, track, radius, Theme::color(!on ? Theme::wash : dark ? Theme::tin : Theme::tinBody, a));
     if (!on)
         Shapes::strokeInside(p, track, radius, Theme::color(Theme::ruleStrong, a), 1);
     if (hasFocus())
@@ -35,7 +37,7 @@ void SwitchButton::paintEvent(QPaintEvent*)
 
     const qreal side = track.height() - 4;
     const qreal x = on ? track.right() - 2 - side : track.left() + 2;
-    QColor knob = Theme::color(on ? Theme::onTin : Theme::panel, a);
+    QColor knob = Theme::color(!on ? Theme::panel : dark ? Theme::paper : Theme::onTin, a);
     if (!isEnabled())
         knob.setAlphaF(0.6f);
     p.setPen(Qt::NoPen);

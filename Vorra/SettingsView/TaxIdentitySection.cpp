@@ -1,6 +1,7 @@
 #include "TaxIdentitySection.h"
 
 #include "AppModel/AppModel.h"
+#include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateMenu.h"
 #include "Fields/StatePicker.h"
@@ -52,10 +53,11 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
 
     m_gstin->setObjectName(u"gstin"_s);
     Accessible::setName(m_gstin, u"GSTIN"_s);
-    m_gstin->setFixedWidth(240);
+    // The box keeps its width; the verdict under it has the row's.
+    m_gstin->field()->setFixedWidth(240);
     connect(
         m_gstin, &TaxIDField::textEdited, this, [this](const QString& text) { setBusinessGSTIN(this->model(), text); });
-    m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::leading));
+    m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::fill));
     m_state->setObjectName(u"businessState"_s);
     m_state->setAccessibleName(u"State"_s);
     connect(m_state, &StatePicker::codeChosen, this, [this](const std::optional<QString>& code) {

@@ -7,6 +7,7 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
+#include "RootView/ScreenPieces.h"
 #include "Theme/Leader.h"
 #include "Theme/PlainText.h"
 #include "Theme/Row.h"
@@ -154,9 +155,10 @@ void ExportSheet::refresh()
     m_yearPicker->setCurrentIndex(int(m_years.indexOf(m_fy)));
 
     const ExportContents::Counts counts = ExportContents::count(lib, m_fy);
-    m_documents->setTextIfChanged(QString::number(counts.documentPDFs) + u" PDFs"_s);
-    m_expenses->setTextIfChanged(QString::number(counts.expenseRows) + u" rows"_s);
-    m_receipts->setTextIfChanged(QString::number(counts.receiptFiles) + u" files, renamed by date and vendor"_s);
+    m_documents->setTextIfChanged(ScreenPieces::counted(counts.documentPDFs, u"PDF"_s));
+    m_expenses->setTextIfChanged(ScreenPieces::counted(counts.expenseRows, u"row"_s));
+    m_receipts->setTextIfChanged(
+        ScreenPieces::counted(counts.receiptFiles, u"file"_s) + u", renamed by date and vendor"_s);
     m_summaries->setTextIfChanged(ExportContents::summaries(lib.business));
 }
 

@@ -18,15 +18,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget* page = m_area->widget();
-        if (watched == page) {
-            // A new layout of the page, or a page left wider than the view by a fit made while its
-            // content was still wider: fit again, once the events of this turn are through.
-            const bool relaid = event->type() == QEvent::LayoutRequest;
-            const bool tooWide = event->type() == QEvent::Resize && page->width() > m_area->viewport()->width();
-            if (relaid || tooWide)
-                QCoreApplication::postEvent(m_area, new QEvent(QEvent::LayoutRequest));
-        }
+        // A new layout of the page, or a new size given to it by a fit made while its content was
+        // still another: fit again, once the events of this turn are through. A fit that changes
+        // nothing resizes nothing, so this ends.
+        const bool relaid = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize;
+        if (watched == m_area->widget() && relaid)
+            QCoreApplication::postEvent(m_area, new QEvent(QEvent::LayoutRequest));
         return QObject::eventFilter(watched, event);
     }
 

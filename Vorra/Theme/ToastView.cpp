@@ -62,7 +62,7 @@ void ToastView::setMessage(const QString& text, const QString& symbol, const std
     const std::optional<QString>& secondAction)
 {
     m_symbol->setSymbol(symbol);
-    m_text->setText(text);
+    m_message = text;
     QString accessible = text;
     for (const auto& [button, title] : { std::pair { m_action, action }, std::pair { m_secondAction, secondAction } }) {
         button->setVisible(title.has_value());
@@ -76,7 +76,7 @@ void ToastView::setMessage(const QString& text, const QString& symbol, const std
 
 QString ToastView::text() const
 {
-    return m_text->text();
+    return m_message;
 }
 
 QString ToastView::symbol() const
@@ -99,8 +99,18 @@ void ToastView::fitText()
         if (button->isVisibleTo(this))
             chrome += kGap + button->sizeHint().width();
     }
-    const int natural = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 1;
-    m_text->setFixedWidth(std::max(40, std::min(natural, m_available - chrome)));
+    const QFontMetrics metrics = m_text->fontMetrics();
+    const int natural = metrics.horizontalAdvance(m_message) + 1;
+    const int width = std::max(40, std::min(natural, m_available - chrome));
+    m_text->setFixedWidth(width);
+    // A word longer than a whole line (a long file name) is cut short in its middle, so the toast
+    // keeps its width and the word its two ends.
+    QStringList words = m_message.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) > width)
+            word = metrics.elidedText(word, Qt::ElideMiddle, width);
+    }
+    m_text->setText(words.join(QLatin1Char(' ')));
     adjustSize();
 }
 

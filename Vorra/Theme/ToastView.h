@@ -52,4 +52,5 @@ private:
     LinkButton* m_action;
     LinkButton* m_secondAction;
     int m_available = 640;
+    QString m_message;
 };

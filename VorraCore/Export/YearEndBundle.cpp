@@ -139,8 +139,11 @@ QString readme(const Library& library, const FinancialYear& fy, const Period& pe
     lines << u"Profit: "_s + amount(MoneyMath::saturatingSub(income, spending));
     lines << u"Outstanding from clients today: "_s + amount(reports.outstanding());
     lines << QString();
-    lines << u"Invoices and credit notes: "_s + QString::number(result.invoicePDFs) + u" PDFs in Invoices/"_s;
-    lines << u"Receipts: "_s + QString::number(result.receipts) + u" files in Receipts/ (named date, vendor, amount)"_s;
+    // In the singular for one.
+    lines << u"Invoices and credit notes: "_s + QString::number(result.invoicePDFs)
+            + (result.invoicePDFs == 1 ? u" PDF"_s : u" PDFs"_s) + u" in Invoices/"_s;
+    lines << u"Receipts: "_s + QString::number(result.receipts) + (result.receipts == 1 ? u" file"_s : u" files"_s)
+            + u" in Receipts/ (named date, vendor, amount)"_s;
     if (!result.missingReceipts.isEmpty())
         lines << u"Missing receipt files: "_s + result.missingReceipts.join(u", "_s);
     lines << QString();

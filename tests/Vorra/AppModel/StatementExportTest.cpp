@@ -211,7 +211,7 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
     EXPECT_EQ(*m_model->lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
     EXPECT_TRUE(QFileInfo(*m_model->lastBundle()).isFile());
     EXPECT_EQ(m_revealed, QStringList({ *m_model->lastBundle() }));
-    EXPECT_EQ(toastText(), u"Saved 1 PDFs, 0 receipts and 8 files · 2 receipt files missing"_s);
+    EXPECT_EQ(toastText(), u"Saved 1 PDF, 0 receipts and 8 files · 2 receipt files missing"_s);
     EXPECT_EQ(toastSymbol(), u"shippingbox"_s);
     ASSERT_GE(progress.count(), 2);
     EXPECT_EQ(progress.last().at(0), progress.last().at(1)); // ends at the whole

@@ -138,6 +138,29 @@ TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
     EXPECT_TRUE(outlined);
 }
 
+// An expense selected elsewhere (a filed receipt, a link) is brought into view; the list is left
+// where the user scrolled it otherwise.
+TEST_F(ExpenseListTest, ASelectionMadeElsewhereComesIntoView)
+{
+    QList<Expense> many;
+    for (int i = 0; i < 30; ++i)
+        many.append(expenseOf(u"Row "_s + QString::number(i), Day(2025, 5, 28 - i % 28), 100, i));
+    setExpenses(many);
+    open();
+    ExpenseListView* view = list().view();
+    const QUuid last = list().listModel()->rows().last().id;
+    m_model->setSelectedExpense(last);
+    settle();
+    const int row = list().listModel()->rowOf(last);
+    const QRect shown = view->visualRect(list().listModel()->index(list().listModel()->itemOfRow(row)));
+    EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.y() << " in " << view->viewport()->height();
+
+    view->verticalScrollBar()->setValue(0);
+    m_model->changeLib([](Library&) {});
+    settle();
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
 // The month's header stays at the top while its rows pass under it, on the paper colour, in both
 // looks.
 TEST_F(ExpenseListTest, PinsTheMonthHeader)

@@ -132,6 +132,25 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     ReceiptThumb::opener() = nullptr;
 }
 
+// The buttons shown over a hovered receipt stand out on a white receipt too.
+TEST_F(ReceiptsTest, TheHoverBarShowsOnAWhiteReceipt)
+{
+    QImage white(QSize(300, 400), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QDir().mkpath(QDir(libraryPath()).filePath(u"Receipts"_s));
+    ImageFile::writePNG(white, QDir(libraryPath()).filePath(u"Receipts/white.png"_s));
+    openOne({ Attachment(u"Receipts/white.png"_s, u"white.png"_s) });
+    ReceiptThumb* tile = receipts().thumbs().first();
+    ASSERT_TRUE(eventually([tile] { return tile->hasPicture(); }));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(tile, &enter);
+    QWidget* bar = tile->openButton()->parentWidget();
+    ASSERT_TRUE(bar->isVisible());
+    // The bar's edge, just inside its left side, between two buttons' worth of height.
+    const QColor edge = pixelAt(tile, bar->geometry().topLeft() + QPoint(0, bar->height() / 2));
+    EXPECT_LT(edge.lightness(), 235) << qPrintable(edge.name());
+}
+
 // A PDF gives its first page 520 pixels wide; an image is decoded down to at most twice a tile.
 TEST_F(ReceiptsTest, PicturesAreMadeSmall)
 {

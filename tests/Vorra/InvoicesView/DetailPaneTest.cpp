@@ -8,6 +8,7 @@
 #include "InvoicesView/HeaderCard.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
+#include "Theme/FitLabel.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"

@@ -176,6 +176,29 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     EXPECT_FALSE(m_model->toast().current());
 }
 
+// A message with a very long unbroken name keeps clear of the rail, in the smallest window too; the
+// name is cut short in its middle and the whole message stays the toast's text.
+TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
+{
+    RootView& view = root();
+    ToastOverlay* overlay = view.toast();
+    Motion::shared().setReduced(true);
+    const QString name = u"Filed "_s + QString(300, u'x') + u".pdf"_s;
+    for (const QSize size : { QSize(1320, 820), Theme::minWindow }) {
+        view.resize(size);
+        m_model->toast().show(name, u"tray.and.arrow.down"_s, std::nullopt, nullptr);
+        finishMotion(overlay);
+        ToastView* toast = overlay->view();
+        const QRect capsule = toast->capsuleRect().translated(toast->pos());
+        EXPECT_GE(capsule.left(), Theme::railWidth) << size.width();
+        EXPECT_EQ(toast->text(), name);
+        const auto* shown = toast->findChild<ThemedLabel*>();
+        EXPECT_TRUE(shown->text().startsWith(u"Filed xxx"_s)) << qPrintable(shown->text());
+        EXPECT_TRUE(shown->text().endsWith(u"xxx.pdf"_s));
+        EXPECT_TRUE(shown->text().contains(u"…"_s));
+    }
+}
+
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
 {
     ToastOverlay* overlay = root().toast();

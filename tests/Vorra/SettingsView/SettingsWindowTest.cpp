@@ -3,6 +3,7 @@
 #include "Fields/PopUpPicker.h"
 #include "SettingsView/SettingsPages.h"
 #include "SettingsView/SettingsTabBar.h"
+#include "SettingsView/SwitchButton.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -109,4 +110,17 @@ TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
     EXPECT_GT(page->height(), 560);
     EXPECT_EQ(page->verticalScrollBar()->maximum(), 0);
     EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+}
+
+// An on switch shows on the dark window: its track takes the light accent there, not the rail's
+// navy that sinks into the dark paper.
+TEST_F(SettingsTest, AnOnSwitchStandsOutOnTheDarkWindow)
+{
+    for (const auto appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        auto* on = show(new SwitchButton, appearance);
+        on->setChecked(true);
+        const QColor track = pixelAt(on, QPoint(6, on->height() / 2));
+        const bool dark = appearance == Theme::Appearance::dark;
+        EXPECT_COLOR(track, Theme::color(dark ? Theme::tin : Theme::tinBody, appearance));
+    }
 }

@@ -45,8 +45,8 @@ TEST_F(ExportSheetTest, OpensOnTheReportsYearAndCountsTheChosenOne)
     EXPECT_EQ(years->count(), 3);
     EXPECT_EQ(years->itemText(0), u"2025-26"_s);
     EXPECT_EQ(years->currentText(), u"2023-24"_s);
-    EXPECT_EQ(value(u"documents"_s), u"1 PDFs"_s);
-    EXPECT_EQ(value(u"expenses"_s), u"1 rows"_s);
+    EXPECT_EQ(value(u"documents"_s), u"1 PDF"_s);
+    EXPECT_EQ(value(u"expenses"_s), u"1 row"_s);
     EXPECT_EQ(value(u"receipts"_s), u"2 files, renamed by date and vendor"_s);
     EXPECT_EQ(value(u"summaries"_s), u"P&L, GST (3B and GSTR-1 style)"_s);
 
@@ -54,7 +54,7 @@ TEST_F(ExportSheetTest, OpensOnTheReportsYearAndCountsTheChosenOne)
     emit years->activated(1);
     EXPECT_EQ(sheet->year(), (FinancialYear { 2024, 4 }));
     EXPECT_EQ(value(u"documents"_s), u"0 PDFs"_s);
-    EXPECT_EQ(value(u"receipts"_s), u"1 files, renamed by date and vendor"_s);
+    EXPECT_EQ(value(u"receipts"_s), u"1 file, renamed by date and vendor"_s);
     EXPECT_EQ(model().reportFY(), (FinancialYear { 2023, 4 })) << "the reports keep their year";
 }
 
@@ -128,7 +128,7 @@ TEST_F(ExportSheetTest, AReportsYearNotListedIsStillTheOneCountedAndExported)
     model().setReportFY(FinancialYear { 2023, 1 }); // the start month changed since
     auto* sheet = open<ExportSheet>(Sheet::exportYear());
     EXPECT_EQ(child<PopUpPicker>(u"year"_s)->currentIndex(), -1);
-    EXPECT_EQ(value(u"expenses"_s), u"1 rows"_s); // the calendar year 2023
+    EXPECT_EQ(value(u"expenses"_s), u"1 row"_s); // the calendar year 2023
     press(sheet, Qt::Key_Return);
     EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2023 bundle"_s }));
 }

@@ -12,6 +12,7 @@
 #include "ClientsView/ClientsView.h"
 #include "ExpensesView/ExpensesView.h"
 #include "Fields/DayPicker.h"
+#include "Fields/TaxIDField.h"
 #include "Fixtures/SampleBooks.h"
 #include "InvoicesView/InvoicesView.h"
 #include "Money/MoneyFormat.h"
@@ -954,4 +955,77 @@ TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
                 << at.right() << " in " << frame->width();
         }
     }
+}
+
+// The verdict under a GSTIN has the room it needs, in the smallest window too: nothing cuts it or
+// lies over it.
+TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
+{
+    const QString wrong = u"27AAPFK1234L1ZQ"_s; // the last character does not match
+    m_model->changeLib([&](Library& l) {
+        l.business.taxID = wrong;
+        for (Client& c : l.clients)
+            c.taxID = c.isForeign() ? c.taxID : wrong;
+        for (Expense& e : l.expenses)
+            e.vendorTaxID = wrong;
+    });
+    for (const QSize size : { QSize(1320, 820), Theme::minWindow }) {
+        m_root->resize(size);
+        const struct {
+            QString name;
+            std::function<QWidget*(TypingTest&)> open;
+            QString find;
+        } places[] = {
+            { u"client"_s, [](TypingTest& t) { return t.client(); }, u"GSTIN"_s },
+            { u"expense"_s,
+                [](TypingTest& t) {
+                    return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular; });
+                },
+                u"vendorTaxID"_s },
+            { u"tax settings"_s, [](TypingTest& t) { return t.settings(1); }, u"gstin"_s },
+        };
+        for (const auto& place : places) {
+            SCOPED_TRACE((place.name + u" at "_s + QString::number(size.width())).toStdString());
+            QWidget* in = place.open(*this);
+            TaxIDField* field = nullptr;
+            for (TaxIDField* candidate : in->findChildren<TaxIDField*>()) {
+                if (candidate->isVisible())
+                    field = candidate;
+            }
+            ASSERT_NE(field, nullptr);
+            ThemedLabel* verdict = field->statusLabel();
+            QTest::qWait(50); // a settings tab refreshes on a timer, and lays its rows out after
+
+            ASSERT_TRUE(verdict->isVisible());
+            EXPECT_EQ(verdict->text(), u"The last character doesn’t match. Check for a typo."_s);
+            EXPECT_GE(verdict->height(), verdict->heightForWidth(verdict->width()));
+            EXPECT_LE(verdict->mapTo(field, QPoint(0, verdict->height())).y(), field->height());
+            // The next thing down the form starts below the field.
+            for (QWidget* other : field->parentWidget()->window()->findChildren<QWidget*>()) {
+                const bool sibling = other->isVisible() && other->parentWidget() == field->parentWidget()
+                    && other != field && !other->isAncestorOf(field);
+                if (!sibling)
+                    continue;
+                const QRect mine = field->geometry();
+                EXPECT_FALSE(other->geometry().intersects(mine))
+                    << other->metaObject()->className() << " " << qPrintable(other->objectName());
+            }
+        }
+    }
+}
+
+// At the usual window size every line of the loose ends has its whole text ("3 billable expenses
+// to re-bill" with their amount).
+TEST_F(TypingTest, NoLineOfTheLooseEndsIsCutShort)
+{
+    m_model->setScreen(Screen::vorra);
+    Typist::settle();
+    auto* card = m_root->findChild<QWidget*>(u"looseEnds"_s);
+    ASSERT_NE(card, nullptr);
+    int lines = 0;
+    for (auto* line : card->findChildren<QAbstractButton*>()) {
+        ++lines;
+        EXPECT_GE(line->width(), line->sizeHint().width()) << qPrintable(line->text());
+    }
+    EXPECT_GT(lines, 0);
 }

@@ -117,7 +117,7 @@ TEST_F(YearEndBundle, WritesTablesPDFsReceiptsAndTheSummary)
                            "Outstanding from clients today: \u20B93,664.88\n"
                            "\n"
                            "Invoices and credit notes: 4 PDFs in Invoices/\n"
-                           "Receipts: 1 files in Receipts/ (named date, vendor, amount)\n"
+                           "Receipts: 1 file in Receipts/ (named date, vendor, amount)\n"
                            "Missing receipt files: photo.JPG\n"
                            "\n"
                            "Files\n"
