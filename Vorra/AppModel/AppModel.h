@@ -241,6 +241,9 @@ public:
 
     // --- Clients ---------------------------------------------------------------------------
     Client newClient();
+    // Whether the record is the one the user has just asked for (New Expense, New Invoice, a new
+    // client), answered once: its editor then takes the keyboard, wherever the focus was.
+    bool takeFresh(const QUuid& id);
     void update(const Client& client);
     void deleteClient(const QUuid& client);
     void rebill(const QList<QUuid>& expenses, const QUuid& client);
@@ -316,6 +319,7 @@ private:
     void prepareInBackground();
 
     std::shared_ptr<Scheduler> m_scheduler;
+    std::optional<QUuid> m_fresh;
     // The thread of work the user does not wait for, at a low priority.
     std::unique_ptr<QThreadPool> m_background;
     Toast* m_toast = nullptr;

@@ -32,9 +32,18 @@ Client AppModel::newClient()
     client.country = business.country;
     client.stateCode = business.isIndia() ? business.supplierState() : std::nullopt;
     changeLib([&client](Library& library) { library.clients.append(client); });
+    m_fresh = client.id;
     setSelectedClient(client.id);
     setScreen(Screen::clients);
     return client;
+}
+
+bool AppModel::takeFresh(const QUuid& id)
+{
+    if (m_fresh != id)
+        return false;
+    m_fresh.reset();
+    return true;
 }
 
 void AppModel::update(const Client& client)

@@ -47,6 +47,7 @@ Expense AppModel::newExpense(bool mileage)
         expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
     }
     changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
+    m_fresh = expense.id;
     setSelectedExpense(expense.id);
     setScreen(Screen::expenses);
     return expense;

@@ -213,6 +213,8 @@ void ClientsView::refreshPane()
                 clearPane();
                 m_clientEditor = new ClientEditor(m_model, *selected, *m_figures);
                 show(m_clientEditor, m_clientEditor->titleField());
+                if (m_model.takeFresh(*selected))
+                    PaneFocus::give(m_clientEditor->titleField());
             } else {
                 m_clientEditor->refresh();
             }

@@ -82,7 +82,10 @@ void ExpensesView::refresh()
         m_editor = new ExpenseEditor(m_model, *selected);
         m_paneLayout->addWidget(m_editor);
         m_editor->show();
-        focus.handTo(m_editor->header()->vendor());
+        if (m_model.takeFresh(*selected))
+            PaneFocus::give(m_editor->header()->vendor());
+        else
+            focus.handTo(m_editor->header()->vendor());
         return;
     }
 

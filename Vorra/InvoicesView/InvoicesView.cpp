@@ -71,7 +71,10 @@ void InvoicesView::rebuild()
             showRight(pane);
             m_detail = pane;
             m_detailKey = key;
-            focus.handTo(pane->focusTarget());
+            if (m_model.takeFresh(document->id))
+                PaneFocus::give(pane->focusTarget());
+            else
+                focus.handTo(pane->focusTarget());
         } else {
             m_detail->refresh();
         }

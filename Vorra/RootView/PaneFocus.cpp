@@ -1,6 +1,7 @@
 #include "PaneFocus.h"
 
 #include <QAbstractButton>
+#include <QTimer>
 #include <QWidget>
 
 PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
@@ -17,8 +18,22 @@ PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
 
 void PaneFocus::handTo(QWidget* target) const
 {
-    if (!m_held || !target)
+    if (m_held)
+        give(target);
+}
+
+void PaneFocus::give(QWidget* target)
+{
+    if (!target)
         return;
+    // A screen made for the record shows only once it is in place: the focus follows then.
+    if (!target->isVisible()) {
+        QTimer::singleShot(0, target, [target] {
+            if (target->isVisible())
+                give(target);
+        });
+        return;
+    }
     // A button shows its focus ring only for focus that came from the keyboard, as this does; a
     // box takes the focus without selecting its text, so that the next key does not replace it.
     target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);

@@ -20,6 +20,9 @@ public:
     bool held() const { return m_held; }
     // Gives the focus to the target (shown) when the old content held it; a null target leaves it.
     void handTo(QWidget* target) const;
+    // Gives the focus to the target wherever it was: the first field of a record the user has just
+    // made (New Expense, New Invoice…), where the next keys are meant to go.
+    static void give(QWidget* target);
 
 private:
     bool m_held = false;

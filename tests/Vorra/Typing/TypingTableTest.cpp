@@ -1029,3 +1029,32 @@ TEST_F(TypingTest, NoLineOfTheLooseEndsIsCutShort)
     }
     EXPECT_GT(lines, 0);
 }
+
+// A record made from a menu or a shortcut, wherever the keyboard was (here on the home screen), has
+// its editor take the keyboard on its first field, so the next keys fill it in.
+TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
+{
+    const auto focused = [this] { return m_root->window()->focusWidget(); };
+    const auto fromHome = [this](const std::function<void()>& make) {
+        reset();
+        m_model->setScreen(Screen::vorra);
+        Typist::settle();
+        m_root->setFocus(Qt::OtherFocusReason);
+        make();
+        Typist::settle();
+    };
+
+    fromHome([this] { m_model->newExpense(); });
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
+    const QUuid expense = *m_model->selectedExpense();
+    Typist::type(focused(), u"Blue Tokai"_s);
+    EXPECT_EQ(lib().expense(expense)->vendor, u"Blue Tokai"_s);
+
+    fromHome([this] { m_model->newDocument(DocKind::invoice); });
+    EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
+
+    fromHome([this] { m_model->newClient(); });
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), u"clientName"_s);
+}
