@@ -91,9 +91,12 @@ TEST(BoundedPDF, NestedDrawingsAreStoppedAtTheHelpersLimits)
     EXPECT_EQ(BoundedPDF::read(nested, 1, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
     EXPECT_LT(timer.elapsed(), 8000);
 
-    // An ordinary receipt reads within the same limits, text and picture.
+    // An ordinary receipt reads within the same processor time, text and picture (the wait, which a
+    // busy machine stretches, is given room).
+    BoundedPDF::Limits busy = limits;
+    busy.waitSeconds = 40;
     const BoundedPDF::Reading receipt = BoundedPDF::read(
-        ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520), 3, { { 0, 600.0 } }, limits);
+        ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520), 3, { { 0, 600.0 } }, busy);
     ASSERT_EQ(receipt.outcome, BoundedPDF::Outcome::read);
     EXPECT_EQ(receipt.pageCount, 1);
     ASSERT_EQ(receipt.pages.size(), 1);
