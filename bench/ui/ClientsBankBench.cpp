@@ -10,9 +10,9 @@
 #include "BankView/BankSuggestions.h"
 #include "BankView/BankView.h"
 #include "ClientsView/ClientsView.h"
-#include "Fixtures/LargeLibrary.h"
 #include "LargeBooks.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -12,10 +12,10 @@
 #include "ExpensesView/ReceiptsSection.h"
 #include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
-#include "Fixtures/LargeLibrary.h"
 #include "LargeBooks.h"
 #include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,6 @@
 // benchmark says so, so no save is ever written.
 #include "AppModel/AppModel.h"
 #include "Fields/MoneyField.h"
-#include "Fixtures/LargeLibrary.h"
 #include "InvoicesView/DocDetail.h"
 #include "InvoicesView/DocEditor.h"
 #include "InvoicesView/DocList.h"
@@ -17,6 +16,7 @@
 #include "LargeBooks.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QLineEdit>

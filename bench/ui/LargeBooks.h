@@ -4,8 +4,8 @@
 // library, whose time moves on a manual scheduler only when a benchmark says so, so no save is ever
 // written; and a screen shown in a window of the main window's size less the rail.
 #include "AppModel/AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

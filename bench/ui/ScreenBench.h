@@ -4,9 +4,9 @@
 // the large fixture library on a fixed day within its books, and drawing a screen into a picture.
 
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "Theme/Appearance.h"
 #include "Theme/Theme.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QImage>
