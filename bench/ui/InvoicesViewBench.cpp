@@ -2,6 +2,7 @@
 // the list, scrolling it, a keystroke in a 20-line draft until its totals show the new figures, and
 // the live preview's pictures after its debounce. Time moves on the model's scheduler only when a
 // benchmark says so, so no save is ever written.
+#include "../support/LargeBooks.h"
 #include "AppModel/AppModel.h"
 #include "Fields/MoneyField.h"
 #include "InvoicesView/DocDetail.h"
@@ -13,7 +14,6 @@
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
 #include "InvoicesView/TotalsColumn.h"
-#include "LargeBooks.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
 #include "support/LargeLibrary.h"
