@@ -1,7 +1,7 @@
 // From process start to the first painted main window, on the large library and on empty books,
 // offscreen: each run starts FirstPaintProbe (the program itself) and waits for its "painted".
-#include "Fixtures/LargeLibrary.h"
 #include "LibraryStore/LibraryStore.h"
+#include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // that follows) and the rail's badges, worked out for a new state of the books and asked again
 // without a change.
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "RootView/RailBadges.h"
 #include "RootView/RootView.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include "../support/Settle.h"
 

@@ -3,8 +3,8 @@
 // model's scheduler. Issuing, payments and voids archive the document's PDF inside the action;
 // archivePDF alone gives that share.
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "Money/MoneyFormat.h"
+#include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // The expense actions and the expense list on the large fixture library (100,000 expenses): each
 // action's work on the main thread (the write of the books runs later, off it, and is left out).
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // How long a save holds the main thread, and how long loading the large library takes, on the
 // large fixture library.
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

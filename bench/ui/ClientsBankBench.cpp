@@ -1,6 +1,7 @@
 // The Clients and Bank screens on the large library (50,000 bank lines): opening each, the
 // suggestions of one open line, and matching the clear-cut lines among 10,000 open ones until the
 // screen shows the result. Time moves on the model's scheduler only when asked, so no save runs.
+#include "../support/LargeBooks.h"
 #include "../support/Settle.h"
 #include "AppModel/AppModel.h"
 #include "BankImport/Matcher.h"
@@ -10,9 +11,8 @@
 #include "BankView/BankSuggestions.h"
 #include "BankView/BankView.h"
 #include "ClientsView/ClientsView.h"
-#include "Fixtures/LargeLibrary.h"
-#include "LargeBooks.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 // search until the list shows the result, a screenful of rows scrolled and drawn, and a click on
 // an expense until its editor is filled. Time moves on the model's scheduler only when a benchmark
 // says so, so no save is ever written.
+#include "../support/LargeBooks.h"
 #include "AppModel/AppModel.h"
 #include "ExpensesView/EditorHeader.h"
 #include "ExpensesView/ExpenseEditor.h"
@@ -12,10 +13,9 @@
 #include "ExpensesView/ReceiptsSection.h"
 #include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
-#include "Fixtures/LargeLibrary.h"
-#include "LargeBooks.h"
 #include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The home screen on the large library: working out every figure after a change of the books and
 // drawing the screen, and moving to another month.
-#include "ScreenBench.h"
+#include "../support/LargeBooks.h"
 
 #include "HomeView/HomeView.h"
 

@@ -2,9 +2,9 @@
 // the list, scrolling it, a keystroke in a 20-line draft until its totals show the new figures, and
 // the live preview's pictures after its debounce. Time moves on the model's scheduler only when a
 // benchmark says so, so no save is ever written.
+#include "../support/LargeBooks.h"
 #include "AppModel/AppModel.h"
 #include "Fields/MoneyField.h"
-#include "Fixtures/LargeLibrary.h"
 #include "InvoicesView/DocDetail.h"
 #include "InvoicesView/DocEditor.h"
 #include "InvoicesView/DocList.h"
@@ -14,9 +14,9 @@
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
 #include "InvoicesView/TotalsColumn.h"
-#include "LargeBooks.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QLineEdit>

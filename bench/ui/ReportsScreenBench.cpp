@@ -1,6 +1,6 @@
 // The reports screen on the large library: each tab worked out for the financial year after a
 // change of the books and drawn; switching the year and the income basis.
-#include "ScreenBench.h"
+#include "../support/LargeBooks.h"
 
 #include "ReportsView/ReportsView.h"
 

@@ -5,11 +5,11 @@
 // fixture library. VORRA_TODAY sets the day the sample books are built around.
 
 #include "AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
 #include "ReportsView/ReportsView.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QDir>

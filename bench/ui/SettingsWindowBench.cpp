@@ -1,9 +1,9 @@
 // How long the settings window takes to open on the large fixture library: made, shown and drawn
 // once, offscreen, then closed; and what a keystroke costs while it is open.
 #include "AppModel/AppModel.h"
-#include "Fixtures/LargeLibrary.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Theme/Appearance.h"
+#include "support/LargeLibrary.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "AppModel/AppModel.h"
+#include "support/BooksBuilder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A model whose time moves only when a test says so, over books of a Karnataka business that a
-// test extends before loading them.
+// A model whose time moves only when a test says so, over books a test makes (BooksBuilder) and
+// loads.
 class LoadedBooksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -16,14 +17,6 @@ protected:
         ASSERT_TRUE(m_temp.isValid());
         m_scheduler = std::make_shared<ManualScheduler>();
         m_model = std::make_unique<AppModel>(m_temp.filePath(QStringLiteral("Library")), m_scheduler);
-    }
-
-    static Library karnatakaBooks()
-    {
-        Library library;
-        library.business.name = QStringLiteral("Kaveri Studio");
-        library.business.stateCode = QStringLiteral("29");
-        return library;
     }
 
     void load(const Library& library)

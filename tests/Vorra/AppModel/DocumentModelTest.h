@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "Books/Lifecycle.h"
+#include "support/BooksBuilder.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -21,17 +22,12 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        Library library;
-        library.business.name = u"Kaveri Studio"_s;
-        library.business.stateCode = u"29"_s;
-        library.business.email = u"hello@kaveri.example"_s;
-        Client nandi(u"Nandi Foods"_s);
-        nandi.stateCode = u"29"_s;
-        nandi.email = u"accounts@nandi.example"_s;
-        Client acme(u"Acme Traders"_s);
-        acme.stateCode = u"27"_s;
-        library.clients = { nandi, acme };
-        LibraryStore(libraryPath()).save(library);
+        LibraryStore(libraryPath())
+            .save(BooksBuilder()
+                      .email(u"hello@kaveri.example"_s)
+                      .client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s, .email = u"accounts@nandi.example"_s })
+                      .client({ .name = u"Acme Traders"_s, .stateCode = u"27"_s })
+                      .build());
         m_model->load();
         ASSERT_TRUE(m_model->loaded());
 

@@ -50,11 +50,7 @@ protected:
     void SetUp() override
     {
         LoadedBooksTest::SetUp();
-        Library library = karnatakaBooks();
-        Client nandi(u"Nandi Foods"_s);
-        nandi.stateCode = u"29"_s;
-        library.clients = { nandi };
-        load(library);
+        load(BooksBuilder().client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s }).build());
     }
 
     QUuid client() const { return m_model->lib().clients.at(0).id; }

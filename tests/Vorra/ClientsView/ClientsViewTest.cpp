@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         LoadedBooksTest::SetUp();
-        load(karnatakaBooks());
+        load(BooksBuilder().build());
     }
 
     ClientsView* openScreen()

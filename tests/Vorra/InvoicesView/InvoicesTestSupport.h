@@ -8,6 +8,7 @@
 #include "InvoicesView/DocDetail.h"
 #include "InvoicesView/DocList.h"
 #include "InvoicesView/InvoicesView.h"
+#include "support/BooksBuilder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,23 +27,15 @@ protected:
         ASSERT_TRUE(m_temp.isValid());
         m_scheduler = std::make_shared<ManualScheduler>();
         m_model = std::make_unique<AppModel>(m_temp.filePath(u"Library"_s), m_scheduler);
-        Library library;
-        library.business.name = u"Kaveri Studio"_s;
-        library.business.stateCode = u"29"_s;
-        library.business.email = u"hello@kaveri.example"_s;
-        library.business.lutReference = u"AD290525000001X"_s;
-        Client nandi(u"Nandi Foods"_s);
-        nandi.stateCode = u"29"_s;
-        nandi.email = u"accounts@nandi.example"_s;
-        Client acme(u"Acme Traders"_s);
-        acme.stateCode = u"27"_s;
-        acme.dueDays = 30;
-        Client sukhna(u"Sukhna Labs"_s);
-        sukhna.stateCode = u"04"_s;
-        Client harbour(u"Harbour Ltd"_s);
-        harbour.country = u"GB"_s;
-        harbour.currency = u"GBP"_s;
-        library.clients = { nandi, acme, sukhna, harbour };
+        Library library
+            = BooksBuilder()
+                  .email(u"hello@kaveri.example"_s)
+                  .lutReference(u"AD290525000001X"_s)
+                  .client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s, .email = u"accounts@nandi.example"_s })
+                  .client({ .name = u"Acme Traders"_s, .stateCode = u"27"_s, .dueDays = 30 })
+                  .client({ .name = u"Sukhna Labs"_s, .stateCode = u"04"_s })
+                  .client({ .name = u"Harbour Ltd"_s, .country = u"GB"_s, .currency = u"GBP"_s })
+                  .build();
         CatalogItem design(u"Logo design"_s);
         design.hsn = u"998391"_s;
         design.priceMinor = 25'000'00;

@@ -2,6 +2,7 @@
 
 #include "Books/BooksError.h"
 #include "Models/Library.h"
+#include "support/BooksBuilder.h"
 
 #include <QString>
 #include <optional>
@@ -13,10 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 inline Library books()
 {
-    Library library;
-    library.business.name = u"Kaveri Studio"_s;
-    library.clients.append(Client(u"Northwind Traders"_s));
-    return library;
+    return BooksBuilder().client({ .name = u"Northwind Traders"_s }).build();
 }
 
 inline BankTransaction line(const Day& day, qint64 amount, const QString& text, const QString& reference = {})

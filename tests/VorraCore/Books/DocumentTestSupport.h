@@ -2,6 +2,7 @@
 
 #include "Books/BooksError.h"
 #include "Models/Library.h"
+#include "support/BooksBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 
 inline Library books()
 {
-    Library library;
-    library.business.name = u"Kaveri Studio"_s;
-    library.business.address = u"12 MG Road, Bengaluru"_s;
-    library.business.stateCode = u"29"_s;
-    library.business.email = u"hello@kaveri.example"_s;
-    Client client(u"Nandi Foods"_s);
-    client.stateCode = u"29"_s;
-    client.address = u"4 Lake View, Mysuru"_s;
-    library.clients.append(client);
-    return library;
+    return BooksBuilder()
+        .address(u"12 MG Road, Bengaluru"_s)
+        .email(u"hello@kaveri.example"_s)
+        .client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s, .address = u"4 Lake View, Mysuru"_s })
+        .build();
 }
 
 inline const Client& firstClient(const Library& library)

@@ -1,10 +1,10 @@
 #include "InvoicePDF/InvoicePDF.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
-#include "Fixtures/InvoiceSamples.h"
 #include "Money/MoneyFormat.h"
 #include "PDFCanvas/PDFPages.h"
 #include "PDFTestSupport.h"
+#include "support/InvoiceSamples.h"
 
 #include <QPdfDocument>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "StoreTestSupport.h"
 
-#include "Fixtures/LargeLibrary.h"
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "support/LargeLibrary.h"
 #include "support/PinnedEnvironment.h"
 
 #include <QFileInfo>

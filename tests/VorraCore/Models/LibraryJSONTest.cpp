@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <simdjson.h>
 

@@ -4,7 +4,7 @@
 
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 using namespace ReportsTest;
 

@@ -2,6 +2,7 @@
 
 #include "Models/Library.h"
 #include "Reports/Reports.h"
+#include "support/BooksBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ inline const QString kBusinessGSTIN = u"29AAGCK1234M1Z5"_s;
 
 inline Library books()
 {
-    Library library;
-    library.business.name = u"Kaveri Studio"_s;
-    library.business.stateCode = u"29"_s;
-    library.business.taxID = kBusinessGSTIN;
-    return library;
+    return BooksBuilder().taxID(kBusinessGSTIN).build();
 }
 
 inline Client& addClient(

@@ -1,9 +1,9 @@
 // Renders the sample documents to PDF files and to one PNG picture per page, for looking at:
 //   InvoiceSamplePages <folder> [pixel width]
-#include "Fixtures/InvoiceSamples.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "PDFCanvas/ImageFile.h"
 #include "PDFCanvas/PDFPages.h"
+#include "support/InvoiceSamples.h"
 
 #include <QCoreApplication>
 #include <QDir>

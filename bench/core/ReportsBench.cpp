@@ -1,8 +1,8 @@
 // Every report of the calculator over the large library: over the financial year that started in
 // April 2024 and over all ten years of its books. Each measured call makes its own calculator, as
 // the screens and exports do.
-#include "Fixtures/LargeLibrary.h"
 #include "Reports/Reports.h"
+#include "support/LargeLibrary.h"
 
 #include <benchmark/benchmark.h>
 

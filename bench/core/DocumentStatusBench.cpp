@@ -2,7 +2,7 @@
 // dashboard, the reports and the reminders ask for them; and issuing one draft in that library.
 #include "Books/DocumentStatus.h"
 #include "Books/Lifecycle.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Loading and saving the large library: the library file is read and decoded whole at every
 // launch, and written whole (with the day's backup at the first save of a day) after every edit.
 // CPU times are of the whole process: saving writes the file on a few threads.
-#include "Fixtures/LargeLibrary.h"
 #include "LibraryStore/LibraryStore.h"
+#include "support/LargeLibrary.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // One load and one save of a library folder, for measuring the peak memory of the pair:
 //   LoadSaveOnce make <folder>   writes the large library into the folder
 //   LoadSaveOnce <folder>        loads the folder's library and saves it back once
-#include "Fixtures/LargeLibrary.h"
 #include "LibraryStore/LibraryStore.h"
+#include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // import once per statement line. Each iteration asks for one vendor of a mixed set (stored vendors
 // that no rule catches, bank narrations, vendors the books have never seen).
 #include "Books/CategorySuggestion.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The library file on a large library: writing it, reading it, and the copy-and-change of one
 // expense that every edit of the books makes.
 
-#include "Fixtures/LargeLibrary.h"
 #include "Models/LibraryJSON.h"
+#include "support/LargeLibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The document PDF is drawn again on every edit of the invoice being previewed, so a usual invoice
 // must come out well inside a frame (a 20-line invoice ≤ 20 ms), a very long one must not stall the
 // preview (1,000 lines ≤ 1 s), and its page must turn into a picture quickly (≤ 50 ms at 1,000 px).
-#include "Fixtures/InvoiceSamples.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "PDFCanvas/PDFPages.h"
+#include "support/InvoiceSamples.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "../tests/VorraCore/Receipts/ReceiptPictures.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Receipts/ReceiptParser.h"
 #include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // year with every receipt file on disk, the PDFs of its documents and the archive.
 #include "Export/Exporter.h"
 #include "Export/YearEndBundle.h"
-#include "Fixtures/LargeLibrary.h"
+#include "support/LargeLibrary.h"
 
 #include <QDir>
 #include <QFile>

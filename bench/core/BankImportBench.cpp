@@ -6,8 +6,8 @@
 #include "BankImport/BankLines.h"
 #include "BankImport/Matcher.h"
 #include "Books/DocumentStatus.h"
-#include "Fixtures/LargeLibrary.h"
 #include "Money/MoneyFormat.h"
+#include "support/LargeLibrary.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,0 +1,129 @@
+#pragma once
+
+// What the benchmarks of the screens share: one model over the large library, made at first use and
+// kept to the end of the program, whose time moves on a manual scheduler only when a benchmark says
+// so, so no save is ever written; a screen shown in a window of the main window's size less the
+// rail; and drawing a screen into a picture. A program that makes its application before the first
+// use keeps its own; otherwise the first use makes an offscreen one with the look set up.
+#include "AppModel/AppModel.h"
+#include "Theme/Appearance.h"
+#include "Theme/Theme.h"
+#include "support/LargeLibrary.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+struct LargeBooks {
+    QTemporaryDir temp;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::unique_ptr<AppModel> model;
+    // The books as loaded, for benchmarks that put them back.
+    Library large;
+
+    static LargeBooks& get()
+    {
+        static LargeBooks instance;
+        return instance;
+    }
+
+private:
+    LargeBooks()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "bench";
+            static char* argv[] = { name, nullptr };
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            new QApplication(argc, argv);
+            Theme::setUpApplication();
+        }
+        model = std::make_unique<AppModel>(temp.filePath(QStringLiteral("Library")), scheduler);
+        large = makeLargeLibrary();
+        model->setLib(large);
+    }
+};
+
+// The main window's size less the rail.
+inline constexpr QSize kScreenSize { 1320 - Theme::railWidth, 820 };
+
+// A screen over the large books in a window of its own, shown and activated.
+template <typename View>
+struct ScreenWindow {
+    QWidget window;
+    View* view;
+
+    ScreenWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new View(*LargeBooks::get().model);
+        layout->addWidget(view);
+        window.resize(kScreenSize);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+    }
+};
+
+// The home and reports screens' benchmarks: the large books on a fixed day within them, the reports
+// on that day's financial year.
+namespace ScreenBench {
+
+// The last month of the large library's books.
+inline constexpr char today[] = "2025-03-20";
+
+inline AppModel& model()
+{
+    static AppModel& instance = []() -> AppModel& {
+        AppModel& made = *LargeBooks::get().model;
+        made.setReportFY(made.lib().fy(Day::today()));
+        return made;
+    }();
+    return instance;
+}
+
+// A change of the books that every figure must be worked out again for.
+inline void touchBooks()
+{
+    model().changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
+}
+
+// The screen at the window's size less the rail, shown, as a user would see it.
+inline void show(QWidget& screen)
+{
+    screen.resize(kScreenSize);
+    screen.show();
+    QApplication::processEvents();
+}
+
+// Draws the screen as it shows now into a picture of its size.
+inline void paint(QWidget& screen)
+{
+    static QImage image(screen.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != screen.size())
+        image = QImage(screen.size(), QImage::Format_ARGB32_Premultiplied);
+    screen.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+inline int run(int argc, char** argv)
+{
+    qputenv("VORRA_TODAY", today);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::setUpApplication();
+    benchmark::Initialize(&argc, argv);
+    model();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace ScreenBench
