@@ -8,13 +8,13 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PageHeader.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/DeferredRefresh.h"
+#include "Views/PageHeader.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

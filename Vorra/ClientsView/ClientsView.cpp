@@ -10,8 +10,6 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Accessible.h"
 #include "Theme/EmptyState.h"
@@ -19,6 +17,8 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/DeferredRefresh.h"
+#include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

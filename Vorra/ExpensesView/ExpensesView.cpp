@@ -6,11 +6,11 @@
 #include "ExpenseListView.h"
 
 #include "AppModel/AppModel.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
+#include "Views/DeferredRefresh.h"
+#include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "DocSummary.h"
 #include "DraftHandle.h"
 #include "HeaderCard.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"

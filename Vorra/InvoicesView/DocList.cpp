@@ -3,7 +3,7 @@
 #include "DocListModel.h"
 #include "DocListView.h"
 #include "DocRowDelegate.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"

@@ -3,13 +3,13 @@
 #include "DocDetail.h"
 #include "DocList.h"
 #include "DocListView.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
+#include "Views/DeferredRefresh.h"
+#include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -7,12 +7,12 @@
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/Card.h"
 #include "Theme/Leader.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/ScreenPieces.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

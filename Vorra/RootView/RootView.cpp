@@ -19,12 +19,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RootView::RootView(AppModel& model, QWidget* parent)
+RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_views(std::move(views))
     , m_rail(new Rail(model))
     , m_banners(new BannerArea(model))
-    , m_screens(new ScreenStack(model))
+    , m_screens(new ScreenStack(model, *m_views))
 {
     setObjectName(u"rootView"_s);
     setMinimumSize(Theme::minWindow);
@@ -43,7 +44,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
 
     m_toast = new ToastOverlay(model.toast(), this);
     m_veil = new DropVeil(this);
-    m_sheets = new SheetHost(model, this);
+    m_sheets = new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
 
     connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });

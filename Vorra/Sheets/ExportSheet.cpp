@@ -7,13 +7,13 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/Leader.h"
 #include "Theme/PlainText.h"
 #include "Theme/Row.h"
 #include "Theme/Slip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/ScreenPieces.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>

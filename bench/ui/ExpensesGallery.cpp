@@ -7,6 +7,7 @@
 #include "ExpensesView/ExpensesView.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/RootView.h"
+#include "RootView/StandardViews.h"
 #include "Theme/Appearance.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         AppModel model(folder, std::make_shared<TimerScheduler>());
         model.load();
         model.setScreen(Screen::expenses);
-        RootView root(model);
+        RootView root(model, std::make_unique<StandardViews>());
         Theme::forceAppearance(&root, appearance);
         root.resize(1320, 820);
         root.show();

@@ -14,8 +14,8 @@
 #include "Fields/SearchField.h"
 #include "Fixtures/LargeLibrary.h"
 #include "LargeBooks.h"
-#include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
+#include "Views/DeferredRefresh.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
