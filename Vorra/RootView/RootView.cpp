@@ -13,14 +13,13 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent)
-    : QWidget(parent)
+    : Surface(Theme::paper, parent)
     , m_model(model)
     , m_views(std::move(views))
     , m_rail(new Rail(model))
@@ -53,11 +52,6 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     const auto followReadOnly = [this] { m_screens->setEnabled(!m_model.readOnly()); };
     connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
     followReadOnly();
-}
-
-void RootView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ViewFactory.h"
+#include "Views/Surfaces.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ class ToastOverlay;
 // drop veil. It is the window's drop target (statements to the bank import, other files to the
 // receipt intake) and hosts the model's sheet. It is never smaller than 1020 × 660. Its screens and
 // sheets are made by the view factory it is given.
-class RootView : public QWidget {
+class RootView : public Surface {
     Q_OBJECT
 public:
     RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent = nullptr);
@@ -34,7 +35,6 @@ public:
     SheetHost* sheetHost() const { return m_sheets; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

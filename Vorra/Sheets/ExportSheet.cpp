@@ -14,6 +14,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/ScreenPieces.h"
+#include "Views/Stacks.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -91,8 +92,7 @@ void ExportSheet::build()
     connect(&model(), &AppModel::reportBasisChanged, this,
         [this] { m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis()))); });
     m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis())));
-    column->addWidget(
-        SheetParts::inlineRow({ new ThemedLabel(u"Income"_s, Theme::Typo::body(), Theme::ink), m_basis }));
+    column->addWidget(sideBySide(8, { new ThemedLabel(u"Income"_s, Theme::Typo::body(), Theme::ink), m_basis }));
     frame()->addItem(column);
 
     VorraButton* exportButton = makePrimaryButton(escapeMnemonic(u"Choose Folder & Export…"_s));

@@ -1,12 +1,7 @@
 #include "ScreenView.h"
 
-#include "DeferredRefresh.h"
-#include "Theme/Theme.h"
-
-#include <QPainter>
-
 ScreenView::ScreenView(QWidget* parent)
-    : QWidget(parent)
+    : Surface(Theme::paper, parent)
     , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
 {
 }
@@ -14,9 +9,4 @@ ScreenView::ScreenView(QWidget* parent)
 void ScreenView::requestRefresh()
 {
     m_refresh->request();
-}
-
-void ScreenView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
             window.resize(scene.size);
             window.show();
             settle();
-            screen->refresh();
+            screen->refreshNow();
             scheduler->advance(0);
             if (DocPreview* preview = screen->detail() ? screen->detail()->preview() : nullptr) {
                 QElapsedTimer clock;
