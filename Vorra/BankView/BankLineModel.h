@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RootView/ListChanges.h"
+#include "Views/ListChanges.h"
 
 #include "Models/Library.h"
 

@@ -8,16 +8,14 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PageHeader.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,14 +34,13 @@ qint64 openLines(const Library& library)
 } // namespace
 
 BankView::BankView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_suggestions(std::make_unique<BankSuggestions>(&model))
     , m_lines(std::make_unique<BankLineModel>())
 {
-    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
-    m_refresh->watch(&m_model, &AppModel::libChanged);
-    m_refresh->watch(&m_model, &AppModel::bankFilterChanged);
+    watch(&m_model, &AppModel::libChanged);
+    watch(&m_model, &AppModel::bankFilterChanged);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -108,11 +105,6 @@ QString BankView::summary(const Library& library, int tab)
         + MoneyFormat::string(out, home, true, true);
 }
 
-void BankView::refreshNow()
-{
-    m_refresh->flush();
-}
-
 void BankView::refresh()
 {
     const Library& library = m_model.lib();
@@ -164,9 +156,4 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
         import ? std::function<void()>([this] { m_model.importStatement(); }) : std::function<void()>());
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);
-}
-
-void BankView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Views/ScreenView.h"
+
 #include "Models/Library.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 
 class AppModel;
-class DeferredRefresh;
 class BankLineModel;
 class BankListView;
 class BankSuggestions;
@@ -21,13 +21,11 @@ class VorraButton;
 // The Bank screen: the page header with "Match the Obvious Ones" (while a line is open) and
 // "Import Statement…", the tabs To match (with the count of open lines), Matched and All with the
 // money in and out of the tab, and the tab's line cards, or a placeholder. The tab is the model's.
-class BankView : public QWidget {
+class BankView : public ScreenView {
     Q_OBJECT
 public:
     explicit BankView(AppModel& model, QWidget* parent = nullptr);
     ~BankView() override;
-
-    void refreshNow();
 
     // The tab titles and the summary of the tab, as shown.
     static QStringList tabTitles(qint64 openCount);
@@ -44,17 +42,13 @@ public:
     EmptyState* placeholder() const { return m_placeholder; }
     QString placeholderTitle() const { return m_placeholderKey; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void refresh();
+    void refresh() override;
     void showPlaceholder(const QString& symbol, const QString& title, const QString& message, bool import);
 
     AppModel& m_model;
     std::unique_ptr<BankSuggestions> m_suggestions;
     std::unique_ptr<BankLineModel> m_lines;
-    DeferredRefresh* m_refresh;
     VorraButton* m_match;
     VorraButton* m_import;
     SegmentPicker* m_tabs;

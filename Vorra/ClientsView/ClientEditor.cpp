@@ -10,7 +10,6 @@
 #include "Fields/KTextArea.h"
 #include "Fields/StatePicker.h"
 #include "Fields/TextBox.h"
-#include "InvoicesView/FlowRow.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
@@ -18,6 +17,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/FlowRow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

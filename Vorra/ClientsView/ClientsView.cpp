@@ -10,8 +10,6 @@
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Accessible.h"
 #include "Theme/EmptyState.h"
@@ -19,37 +17,24 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
+#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The hairline between the list and the editor.
-class VerticalRule : public QWidget {
-public:
-    VerticalRule() { setFixedWidth(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
-};
-
-} // namespace
-
 ClientsView::ClientsView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_figures(std::make_unique<ClientFiguresCache>(&model))
 {
-    m_refresh = new DeferredRefresh(this, [this] { refresh(); });
-    m_refresh->watch(&m_model, &AppModel::libChanged);
-    m_refresh->watch(&m_model, &AppModel::selectedClientChanged);
+    watch(&m_model, &AppModel::libChanged);
+    watch(&m_model, &AppModel::selectedClientChanged);
 
     auto* across = new QHBoxLayout(this);
     across->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +89,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     list->addWidget(m_lists, 1);
 
     across->addWidget(listPane);
-    across->addWidget(new VerticalRule);
+    across->addWidget(new Hairline(Qt::Vertical));
 
     auto* pane = new QWidget;
     m_pane = new QVBoxLayout(pane);
@@ -142,11 +127,6 @@ void ClientsView::setSelectedItem(const std::optional<QUuid>& id)
         return;
     m_selectedItem = id;
     refresh();
-}
-
-void ClientsView::refreshNow()
-{
-    m_refresh->flush();
 }
 
 void ClientsView::showEvent(QShowEvent* event)
@@ -268,9 +248,4 @@ void ClientsView::add()
     item.taxBP = chargesTax(business.regime) ? business.defaultTaxBP : 0;
     m_model.changeLib([&](Library& library) { library.items.append(item); });
     setSelectedItem(item.id);
-}
-
-void ClientsView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }

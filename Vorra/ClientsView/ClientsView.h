@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Views/ScreenView.h"
+
 #include <QUuid>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class AppModel;
-class DeferredRefresh;
 class ClientEditor;
 class ClientFiguresCache;
 class ClientListModel;
@@ -26,7 +26,7 @@ class VorraButton;
 // button that adds a record; beside it the editor of the selected client (the model's selection)
 // or catalogue item (the screen's own), or a placeholder. The tab, the search text and the item
 // selection start afresh each time the screen is shown.
-class ClientsView : public QWidget {
+class ClientsView : public ScreenView {
     Q_OBJECT
 public:
     explicit ClientsView(AppModel& model, QWidget* parent = nullptr);
@@ -38,9 +38,6 @@ public:
     void setSearch(const QString& text);
     const std::optional<QUuid>& selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const std::optional<QUuid>& id);
-
-    // Runs a refresh that is due now (tests, and before a first paint).
-    void refreshNow();
 
     ThemedLabel* titleLabel() const { return m_title; }
     VorraButton* addButton() const { return m_add; }
@@ -57,11 +54,10 @@ public:
     QString placeholderTitle() const { return m_placeholderKey; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
+    void refresh() override;
     void refreshPane();
     void clearPane();
     void add();
@@ -72,7 +68,6 @@ private:
     QString m_search;
     std::optional<QUuid> m_selectedItem;
 
-    DeferredRefresh* m_refresh;
     ThemedLabel* m_title;
     VorraButton* m_add;
     SegmentPicker* m_tabs;

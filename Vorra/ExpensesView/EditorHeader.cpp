@@ -7,13 +7,13 @@
 #include "Fields/FieldFrame.h"
 #include "Fields/MoneyField.h"
 #include "Fields/TextBox.h"
-#include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
 #include "Theme/Kicker.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/FlowRow.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

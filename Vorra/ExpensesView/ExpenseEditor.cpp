@@ -10,24 +10,11 @@
 #include "AppModel/AppModel.h"
 #include "Theme/PageFit.h"
 #include "Theme/Theme.h"
+#include "Views/Surfaces.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The editor's column on the paper colour.
-class EditorColumn : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
-};
-
-} // namespace
 
 ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
     : QScrollArea(parent)
@@ -47,7 +34,7 @@ ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    auto* page = new EditorColumn;
+    auto* page = new Surface(Theme::paper); // the editor's column
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(28, 30, 28, 30);
     outer->setSpacing(0);

@@ -13,7 +13,6 @@
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,7 +33,7 @@ QString ExpenseListColumn::filterTitle(int index)
 }
 
 ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : Surface(Theme::paper, parent)
     , m_model(model)
     , m_new(new NewExpenseButton(model))
     , m_search(new SearchField(u"Vendor, category, amount"_s))
@@ -126,9 +125,4 @@ void ExpenseListColumn::move(int step)
     const int next = std::clamp(current + step, 0, int(shown.size()) - 1);
     m_model.setSelectedExpense(shown.at(next).id);
     m_view->ensureRowVisible(next);
-}
-
-void ExpenseListColumn::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Surfaces.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class ThemedLabel;
 // keeps no copy of the books: refresh(), which its screen runs first, takes the model's list,
 // search text, filter and selection as they are now. Row clicks and the arrow keys select through
 // the model; Delete deletes the selected expense.
-class ExpenseListColumn : public QWidget {
+class ExpenseListColumn : public Surface {
     Q_OBJECT
 public:
     static constexpr int kWidth = 330;
@@ -38,9 +40,6 @@ public:
     NewExpenseButton* newButton() const { return m_new; }
 
     static QString filterTitle(int index);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     AppModel& m_model;

@@ -6,43 +6,24 @@
 #include "ExpenseListView.h"
 
 #include "AppModel/AppModel.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
+#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The hairline between the list and the pane.
-class Rule : public QWidget {
-public:
-    Rule()
-    {
-        setFixedWidth(1);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
-};
-
-} // namespace
-
 ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_list(new ExpenseListColumn(model))
     , m_pane(new QWidget)
     , m_paneLayout(new QVBoxLayout(m_pane))
-    , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
 {
     setObjectName(u"expensesView"_s);
     m_paneLayout->setContentsMargins(0, 0, 0, 0);
@@ -51,13 +32,13 @@ ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_list);
-    row->addWidget(new Rule);
+    row->addWidget(new Hairline(Qt::Vertical));
     row->addWidget(m_pane, 1);
 
-    m_refresh->watch(&model, &AppModel::libChanged);
-    m_refresh->watch(&model, &AppModel::selectedExpenseChanged);
-    m_refresh->watch(&model, &AppModel::expenseSearchChanged);
-    m_refresh->watch(&model, &AppModel::expenseFilterChanged);
+    watch(&model, &AppModel::libChanged);
+    watch(&model, &AppModel::selectedExpenseChanged);
+    watch(&model, &AppModel::expenseSearchChanged);
+    watch(&model, &AppModel::expenseFilterChanged);
     refresh();
 }
 
@@ -114,9 +95,4 @@ void ExpensesView::refresh()
     m_paneLayout->addWidget(m_empty);
     m_empty->show();
     focus.handTo(m_empty->button() ? static_cast<QWidget*>(m_empty->button()) : m_list->view());
-}
-
-void ExpensesView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Views/ScreenView.h"
+
 #include <QUuid>
-#include <QWidget>
 
 class AppModel;
-class DeferredRefresh;
 class EmptyState;
 class ExpenseEditor;
 class ExpenseListColumn;
@@ -15,22 +15,18 @@ class QVBoxLayout;
 // shows follows the model's selection and books, looked up in the whole library (an expense the
 // list's filter hides stays open). Another selection builds a fresh editor. It refreshes once per
 // turn of the event loop after the model changes, and not while hidden.
-class ExpensesView : public QWidget {
+class ExpensesView : public ScreenView {
     Q_OBJECT
 public:
     explicit ExpensesView(AppModel& model, QWidget* parent = nullptr);
 
-    void refresh();
+    void refresh() override;
 
     ExpenseListColumn* list() const { return m_list; }
     // The editor shown, or null.
     ExpenseEditor* editor() const { return m_editor; }
     // The empty state shown, or null.
     EmptyState* emptyState() const { return m_empty; }
-    DeferredRefresh* deferredRefresh() const { return m_refresh; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     AppModel& m_model;
@@ -40,5 +36,4 @@ private:
     ExpenseEditor* m_editor = nullptr;
     EmptyState* m_empty = nullptr;
     bool m_emptyForNoBooks = false; // which empty state is shown
-    DeferredRefresh* m_refresh;
 };

@@ -10,12 +10,12 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
-#include "InvoicesView/FlowRow.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/FlowRow.h"
 
 #include <QVBoxLayout>
 

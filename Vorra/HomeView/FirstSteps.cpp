@@ -1,6 +1,6 @@
 #include "FirstSteps.h"
 
-#include "RootView/ScreenPieces.h"
+#include "Views/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Tax/GSTIN.h"

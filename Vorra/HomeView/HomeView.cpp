@@ -9,11 +9,11 @@
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
-#include "RootView/PageHeader.h"
 #include "Theme/FocusMark.h"
 #include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

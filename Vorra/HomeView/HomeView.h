@@ -5,7 +5,7 @@
 
 #include "Reports/MonthRow.h"
 
-#include "RootView/ScreenView.h"
+#include "Views/ScreenView.h"
 
 class AppModel;
 class FirstSteps;

@@ -1,6 +1,6 @@
 #include "LooseEnds.h"
 
-#include "RootView/ScreenPieces.h"
+#include "Views/ScreenPieces.h"
 
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"

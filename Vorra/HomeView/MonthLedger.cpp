@@ -1,7 +1,7 @@
 #include "MonthLedger.h"
 
-#include "RootView/ScreenPieces.h"
 #include "TinGauge.h"
+#include "Views/ScreenPieces.h"
 
 #include "Models/Business.h"
 #include "Money/MoneyFormat.h"

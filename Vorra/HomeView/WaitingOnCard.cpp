@@ -1,6 +1,7 @@
 #include "WaitingOnCard.h"
 
-#include "RootView/ScreenPieces.h"
+#include "Views/ScreenPieces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel.h"
 #include "Money/MoneyFormat.h"
@@ -123,7 +124,7 @@ void WaitingOnCard::rebuild()
     }
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (i > 0)
-            m_list->addWidget(ScreenPieces::hairline());
+            m_list->addWidget(new Hairline(Qt::Horizontal));
         m_list->addWidget(rowWidget(m_rows.at(i)));
     }
 }

@@ -1,7 +1,7 @@
 #include "CurrencyCard.h"
 
-#include "FlowRow.h"
-#include "Stacks.h"
+#include "Views/FlowRow.h"
+#include "Views/Stacks.h"
 
 #include "AppModel/AppModel.h"
 #include "Fields/CurrencyPicker.h"

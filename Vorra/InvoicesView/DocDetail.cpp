@@ -6,7 +6,7 @@
 #include "DocSummary.h"
 #include "DraftHandle.h"
 #include "HeaderCard.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
@@ -15,7 +15,6 @@
 #include "Theme/VorraButton.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +51,7 @@ private:
 } // namespace
 
 DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
-    : QWidget(parent)
+    : Surface(Theme::paper, parent)
     , m_model(model)
     , m_id(id)
     , m_header(new DocHeader(model, id))
@@ -104,11 +103,6 @@ DocDetail::~DocDetail() = default;
 int DocDetail::previewWidth(int bodyWidth)
 {
     return int(std::lround(std::min(std::max(bodyWidth * 0.44, 300.0), 560.0)));
-}
-
-void DocDetail::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }
 
 QWidget* DocDetail::focusTarget() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Surfaces.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class Hairline;
 // and beside it or in its place the live preview. The body is wide from 700 pixels on: there the
 // preview, when the model's preview switch is on, takes min(max(W × 0.44, 300), 560) pixels at the
 // right; below 700 the pane's own switch shows the preview instead of the column.
-class DocDetail : public QWidget {
+class DocDetail : public Surface {
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 700;
@@ -49,9 +51,6 @@ public:
 
     // The preview's width in the wide layout for a body of width W.
     static int previewWidth(int bodyWidth);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void layoutBody();

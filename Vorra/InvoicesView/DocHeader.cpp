@@ -2,7 +2,7 @@
 
 #include "DocPrinting.h"
 #include "DocTexts.h"
-#include "SymbolButton.h"
+#include "Views/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"

@@ -3,7 +3,7 @@
 #include "DocListModel.h"
 #include "DocListView.h"
 #include "DocRowDelegate.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Fields/SearchField.h"
@@ -15,13 +15,12 @@
 #include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 DocList::DocList(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : Surface(Theme::paper, parent)
     , m_model(model)
     , m_title(new ThemedLabel(QString(), Theme::Typo::title(), Theme::ink))
     , m_new(new VorraButton(VorraButton::Kind::quiet, QString()))
@@ -127,11 +126,6 @@ void DocList::refresh()
     m_footer->setVisible(owed > 0);
     if (owed > 0)
         m_footer->setAmount(MoneyFormat::string(owed, m_model.lib().home(), true, true));
-}
-
-void DocList::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }
 
 void DocList::move(int step)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Surfaces.h"
+
 #include <QWidget>
 
 class AppModel;
@@ -15,7 +17,7 @@ class VorraButton;
 // The left column of the invoices screen: the kind's title with its New button, the kind switcher,
 // the search field and (for invoices) the status filter; the rows of the model's document list, or
 // "Nothing here."; and, for invoices, what is still owed on the invoices listed.
-class DocList : public QWidget {
+class DocList : public Surface {
     Q_OBJECT
 public:
     static constexpr int kWidth = 296;
@@ -35,9 +37,6 @@ public:
     VorraButton* newButton() const { return m_new; }
     ThemedLabel* nothingLabel() const { return m_nothing; }
     OwedFooter* footer() const { return m_footer; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     AppModel& m_model;

@@ -1,6 +1,6 @@
 #include "DocPreview.h"
 
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "PDFCanvas/PDFPages.h"

@@ -1,9 +1,9 @@
 #include "DocSummary.h"
 
 #include "DocTexts.h"
-#include "FlowRow.h"
 #include "PaymentsPanel.h"
-#include "Surfaces.h"
+#include "Views/FlowRow.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"

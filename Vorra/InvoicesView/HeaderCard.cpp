@@ -1,7 +1,7 @@
 #include "HeaderCard.h"
 
 #include "DocTexts.h"
-#include "Stacks.h"
+#include "Views/Stacks.h"
 
 #include "AppModel/AppModel.h"
 #include "Fields/DayPicker.h"

@@ -3,16 +3,14 @@
 #include "DocDetail.h"
 #include "DocList.h"
 #include "DocListView.h"
-#include "Surfaces.h"
+#include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
-#include "RootView/DeferredRefresh.h"
-#include "RootView/PaneFocus.h"
 #include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,7 +28,7 @@ bool holdsKind(const Library& library, DocKind kind)
 } // namespace
 
 InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+    : ScreenView(parent)
     , m_model(model)
     , m_list(new DocList(model))
     , m_row(new QHBoxLayout(this))
@@ -41,23 +39,16 @@ InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
     m_row->addWidget(m_list);
     m_row->addWidget(new Hairline(Qt::Vertical));
 
-    m_refresh = new DeferredRefresh(this, [this] { rebuild(); });
-    m_refresh->watch(&model, &AppModel::libChanged);
-    m_refresh->watch(&model, &AppModel::docKindChanged);
-    m_refresh->watch(&model, &AppModel::docFilterChanged);
-    m_refresh->watch(&model, &AppModel::docSearchChanged);
-    m_refresh->watch(&model, &AppModel::selectedDocChanged);
-    m_refresh->watch(&model, &AppModel::showPreviewChanged);
-    rebuild();
+    watch(&model, &AppModel::libChanged);
+    watch(&model, &AppModel::docKindChanged);
+    watch(&model, &AppModel::docFilterChanged);
+    watch(&model, &AppModel::docSearchChanged);
+    watch(&model, &AppModel::selectedDocChanged);
+    watch(&model, &AppModel::showPreviewChanged);
+    refresh();
 }
 
 void InvoicesView::refresh()
-{
-    m_refresh->request();
-    m_refresh->flush();
-}
-
-void InvoicesView::rebuild()
 {
     m_list->refresh();
 
@@ -105,11 +96,6 @@ void InvoicesView::rebuild()
     m_empty = empty;
     m_emptyKey = key;
     focus.handTo(empty->button() ? static_cast<QWidget*>(empty->button()) : m_list->view());
-}
-
-void InvoicesView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }
 
 void InvoicesView::showRight(QWidget* widget)

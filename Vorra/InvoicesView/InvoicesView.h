@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "Views/ScreenView.h"
 
 class AppModel;
-class DeferredRefresh;
 class DocDetail;
 class DocList;
 class EmptyState;
@@ -14,24 +13,19 @@ class QHBoxLayout;
 // one document in one stored state: selecting another document, or issuing, voiding, accepting or
 // declining the shown one, builds a fresh pane. The screen keeps no books of its own; it follows
 // the model's changes once per turn of the event loop.
-class InvoicesView : public QWidget {
+class InvoicesView : public ScreenView {
     Q_OBJECT
 public:
     explicit InvoicesView(AppModel& model, QWidget* parent = nullptr);
 
-    // Brings everything up to date with the model now (a refresh asked for runs at the next turn).
-    void refresh();
+    void refresh() override;
 
     DocList* list() const { return m_list; }
     // The pane shown, or null while the empty state shows.
     DocDetail* detail() const { return m_detail; }
     EmptyState* emptyState() const { return m_empty; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void rebuild();
     void showRight(QWidget* widget);
 
     AppModel& m_model;
@@ -41,5 +35,4 @@ private:
     QString m_detailKey;
     EmptyState* m_empty = nullptr;
     QString m_emptyKey;
-    DeferredRefresh* m_refresh;
 };

@@ -1,10 +1,10 @@
 #include "LineRow.h"
 
 #include "DocTexts.h"
-#include "FlowRow.h"
-#include "Stacks.h"
-#include "SymbolButton.h"
-#include "ThemedLineEdit.h"
+#include "Views/FlowRow.h"
+#include "Views/Stacks.h"
+#include "Views/SymbolButton.h"
+#include "Views/ThemedLineEdit.h"
 
 #include "Fields/MoneyField.h"
 #include "Fields/QuantityField.h"

@@ -2,9 +2,9 @@
 
 #include "DocTexts.h"
 #include "LineRow.h"
-#include "Surfaces.h"
-#include "ThemedLineEdit.h"
 #include "TotalsColumn.h"
+#include "Views/Surfaces.h"
+#include "Views/ThemedLineEdit.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/BooksError.h"

@@ -1,8 +1,8 @@
 #include "PaymentsPanel.h"
 
 #include "DocTexts.h"
-#include "Stacks.h"
-#include "SymbolButton.h"
+#include "Views/Stacks.h"
+#include "Views/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocMath.h"

@@ -1,6 +1,6 @@
 #include "TaxCard.h"
 
-#include "Stacks.h"
+#include "Views/Stacks.h"
 
 #include "Fields/StatePicker.h"
 #include "Theme/Icons.h"

@@ -3,11 +3,11 @@
 #include "ReportPaint.h"
 
 #include "Money/MoneyFormat.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/Kicker.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
+#include "Views/ScreenPieces.h"
 
 #include <QPainter>
 

@@ -12,11 +12,11 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
-#include "RootView/PageHeader.h"
 #include "Theme/FocusMark.h"
 #include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

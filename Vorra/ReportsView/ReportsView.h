@@ -3,7 +3,7 @@
 #include "ReportExport.h"
 #include "TaxPeriod.h"
 
-#include "RootView/ScreenView.h"
+#include "Views/ScreenView.h"
 
 #include <optional>
 

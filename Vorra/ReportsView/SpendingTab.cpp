@@ -6,12 +6,12 @@
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
+#include "Views/ScreenPieces.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -7,12 +7,13 @@
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/Card.h"
 #include "Theme/Leader.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/ScreenPieces.h"
+#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -73,7 +74,7 @@ QWidget* TaxTab::vatCardWidget()
     for (int i = 0; i < 4; ++i) {
         const bool total = i == 3;
         if (total)
-            card->contentLayout()->addWidget(ScreenPieces::hairline());
+            card->contentLayout()->addWidget(new Hairline(Qt::Horizontal));
         auto* row = new QHBoxLayout;
         auto* label = new ThemedLabel({}, total ? Theme::Typo::heading() : Theme::Typo::body(), Theme::ink);
         auto* amount = new ThemedLabel(

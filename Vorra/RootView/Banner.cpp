@@ -1,7 +1,7 @@
 #include "Banner.h"
 
 #include "ClampedText.h"
-#include "DeferredRefresh.h"
+#include "Views/DeferredRefresh.h"
 
 #include "AppModel/AppModel.h"
 #include "Theme/Icons.h"

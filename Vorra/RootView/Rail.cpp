@@ -2,9 +2,9 @@
 
 #include "Coin.h"
 #include "CoinSlot.h"
-#include "DeferredRefresh.h"
 #include "RailItem.h"
 #include "Spinner.h"
+#include "Views/DeferredRefresh.h"
 
 #include "AppModel/AppModel.h"
 #include "Theme/Accessible.h"

@@ -13,18 +13,18 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-RootView::RootView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
+RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent)
+    : Surface(Theme::paper, parent)
     , m_model(model)
+    , m_views(std::move(views))
     , m_rail(new Rail(model))
     , m_banners(new BannerArea(model))
-    , m_screens(new ScreenStack(model))
+    , m_screens(new ScreenStack(model, *m_views))
 {
     setObjectName(u"rootView"_s);
     setMinimumSize(Theme::minWindow);
@@ -43,7 +43,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
 
     m_toast = new ToastOverlay(model.toast(), this);
     m_veil = new DropVeil(this);
-    m_sheets = new SheetHost(model, this);
+    m_sheets = new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
 
     connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });
@@ -52,11 +52,6 @@ RootView::RootView(AppModel& model, QWidget* parent)
     const auto followReadOnly = [this] { m_screens->setEnabled(!m_model.readOnly()); };
     connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
     followReadOnly();
-}
-
-void RootView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this));
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

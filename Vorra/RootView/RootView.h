@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ViewFactory.h"
+#include "Views/Surfaces.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class AppModel;
 class BannerArea;
@@ -13,13 +18,15 @@ class ToastOverlay;
 // The whole content of the main window: the rail on the left, and beside it the banners over the
 // current screen; over everything the toast and, while files are dragged over the window, the
 // drop veil. It is the window's drop target (statements to the bank import, other files to the
-// receipt intake) and hosts the model's sheet. It is never smaller than 1020 × 660.
-class RootView : public QWidget {
+// receipt intake) and hosts the model's sheet. It is never smaller than 1020 × 660. Its screens and
+// sheets are made by the view factory it is given.
+class RootView : public Surface {
     Q_OBJECT
 public:
-    explicit RootView(AppModel& model, QWidget* parent = nullptr);
+    RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent = nullptr);
 
     AppModel& model() const { return m_model; }
+    const ViewFactory& views() const { return *m_views; }
     Rail* rail() const { return m_rail; }
     BannerArea* banners() const { return m_banners; }
     ScreenStack* screens() const { return m_screens; }
@@ -28,7 +35,6 @@ public:
     SheetHost* sheetHost() const { return m_sheets; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -37,6 +43,7 @@ protected:
 
 private:
     AppModel& m_model;
+    std::unique_ptr<const ViewFactory> m_views;
     Rail* m_rail;
     BannerArea* m_banners;
     ScreenStack* m_screens;

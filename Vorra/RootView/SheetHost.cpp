@@ -1,49 +1,22 @@
 #include "SheetHost.h"
 
+#include "ViewFactory.h"
+
 #include "AppModel/AppModel.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QHash>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-QHash<int, SheetHost::Factory>& factories()
-{
-    static QHash<int, SheetHost::Factory> table;
-    return table;
-}
-} // namespace
-
-void SheetHost::registerFactory(Sheet::Kind kind, Factory factory)
-{
-    if (factory)
-        factories().insert(int(kind), std::move(factory));
-    else
-        factories().remove(int(kind));
-}
-
-bool SheetHost::hasFactory(Sheet::Kind kind)
-{
-    return factories().contains(int(kind));
-}
-
-SheetHost::Factory SheetHost::factory(Sheet::Kind kind)
-{
-    return factories().value(int(kind));
-}
-
-SheetHost::SheetHost(AppModel& model, QWidget* window)
+SheetHost::SheetHost(AppModel& model, const ViewFactory& views, QWidget* window)
     : QObject(window)
     , m_model(model)
+    , m_views(views)
     , m_window(window)
 {
-    registerStandardSheets();
     connect(&model, &AppModel::sheetChanged, this, &SheetHost::sheetChanged);
     // A sheet set before the window was made (onboarding on a first run) opens once it shows.
     QMetaObject::invokeMethod(this, &SheetHost::sheetChanged, Qt::QueuedConnection);
@@ -91,34 +64,6 @@ QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
     return dialog;
 }
 
-QDialog* SheetHost::make(AppModel& model, const Sheet& sheet, QWidget* parent)
-{
-    const Factory made = factory(sheet.kind);
-    return made ? made(model, sheet, parent) : placeholder(sheet, parent);
-}
-
-QDialog* SheetHost::placeholder(const Sheet& sheet, QWidget* parent)
-{
-    auto* dialog = new QDialog(parent);
-    dialog->setObjectName(u"sheet.placeholder"_s);
-    dialog->setMinimumWidth(380);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 22, 24, 20);
-    column->setSpacing(10);
-    column->addWidget(new ThemedLabel(kindName(sheet.kind), Theme::Typo::heading(), Theme::ink));
-    column->addWidget(
-        new ThemedLabel(u"This sheet is not part of this build yet."_s, Theme::Typo::body(), Theme::ink2));
-    auto* close = new VorraButton(VorraButton::Kind::primary, u"Close"_s);
-    close->setDefault(true);
-    QObject::connect(close, &VorraButton::clicked, dialog, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    column->addSpacing(6);
-    column->addLayout(buttons);
-    return dialog;
-}
-
 void SheetHost::sheetChanged()
 {
     const std::optional<Sheet>& sheet = m_model.sheet();
@@ -128,7 +73,7 @@ void SheetHost::sheetChanged()
     if (!sheet)
         return;
 
-    QDialog* dialog = make(m_model, *sheet, m_window);
+    QDialog* dialog = m_views.sheet(*sheet, m_model, m_window);
     if (!dialog)
         return;
     if (dialog->parentWidget() != m_window)

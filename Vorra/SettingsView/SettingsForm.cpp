@@ -7,6 +7,7 @@
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -37,12 +38,6 @@ protected:
         }
         RowStack::paintEvent(event);
     }
-};
-
-// The page's background.
-class PaperColumn : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
 };
 
 } // namespace
@@ -223,7 +218,7 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new PaperColumn;
+    auto* column = new Surface(Theme::paper);
     m_sections = new QVBoxLayout(column);
     m_sections->setContentsMargins(20, 18, 20, 20);
     m_sections->setSpacing(20);

@@ -3,24 +3,21 @@
 #include "AppModel/AppModel.h"
 #include "Fields/KField.h"
 
-#include <QTimer>
+#include "Views/DeferredRefresh.h"
 
 SettingsSection::SettingsSection(AppModel& model, const QString& header, QWidget* parent)
     : FormSection(header, parent)
     , m_model(model)
+    , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
 {
-    connect(&model, &AppModel::libChanged, this, &SettingsSection::scheduleRefresh);
+    // Hidden pages of the settings window keep up too, so a page shows current books at once.
+    m_refresh->setAlwaysRun(true);
+    m_refresh->watch(&model, &AppModel::libChanged);
 }
 
 void SettingsSection::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refresh->request();
 }
 
 FormRow* SettingsSection::addBusinessText(

@@ -8,6 +8,7 @@
 #include <utility>
 
 class AppModel;
+class DeferredRefresh;
 class KField;
 
 // A text of the business record, as the field that holds it (directly, or in its bank details).
@@ -44,7 +45,7 @@ protected:
 
 private:
     AppModel& m_model;
-    bool m_refreshPending = false;
+    DeferredRefresh* m_refresh;
     QList<std::pair<KField*, BusinessText>> m_texts;
 };
 

@@ -6,9 +6,9 @@
 #include "SettingsTabBar.h"
 #include "Theme/Accessible.h"
 #include "Theme/Theme.h"
+#include "Views/Surfaces.h"
 
 #include <QKeySequence>
-#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -19,17 +19,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The self-update's section on the paper colour, as tall as it asks to be.
-class UpdatesPage : public QWidget {
+class UpdatesPage : public Surface {
 public:
     explicit UpdatesPage(QWidget* section)
+        : Surface(Theme::paper)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(section);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::paper, this)); }
 };
 
 } // namespace

@@ -7,13 +7,14 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
-#include "RootView/ScreenPieces.h"
 #include "Theme/Leader.h"
 #include "Theme/PlainText.h"
 #include "Theme/Row.h"
 #include "Theme/Slip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/ScreenPieces.h"
+#include "Views/Stacks.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -91,8 +92,7 @@ void ExportSheet::build()
     connect(&model(), &AppModel::reportBasisChanged, this,
         [this] { m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis()))); });
     m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis())));
-    column->addWidget(
-        SheetParts::inlineRow({ new ThemedLabel(u"Income"_s, Theme::Typo::body(), Theme::ink), m_basis }));
+    column->addWidget(sideBySide(8, { new ThemedLabel(u"Income"_s, Theme::Typo::body(), Theme::ink), m_basis }));
     frame()->addItem(column);
 
     VorraButton* exportButton = makePrimaryButton(escapeMnemonic(u"Choose Folder & Export…"_s));

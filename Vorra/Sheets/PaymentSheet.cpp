@@ -17,6 +17,7 @@
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Stacks.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -54,7 +55,7 @@ void PaymentSheet::buildRows()
     fullBalance->setObjectName(u"fullBalance"_s);
     connect(fullBalance, &QAbstractButton::clicked, this,
         [this] { setAmount(MoneyMath::saturatingSub(m_balance, m_tds)); });
-    rows->addWidget(new Row(u"Received"_s, kLabelWidth, SheetParts::inlineRow({ m_amountField, fullBalance })));
+    rows->addWidget(new Row(u"Received"_s, kLabelWidth, sideBySide(8, { m_amountField, fullBalance })));
 
     m_tdsField = SheetParts::amountField(u"tds"_s);
     connect(m_tdsField, &MoneyField::valueEdited, this, [this](qint64 value) {
@@ -68,7 +69,7 @@ void PaymentSheet::buildRows()
     for (qint64 rate : kTDSRates)
         menu->addAction(MoneyFormat::rate(rate) + u" of taxable value"_s, this, [this, rate] { deductAt(rate); });
     deducted->setMenu(menu);
-    m_tdsRow = new Row(u"TDS"_s, kLabelWidth, SheetParts::inlineRow({ m_tdsField, deducted }));
+    m_tdsRow = new Row(u"TDS"_s, kLabelWidth, sideBySide(8, { m_tdsField, deducted }));
     rows->addWidget(m_tdsRow);
 
     m_datePicker = new DayPicker;

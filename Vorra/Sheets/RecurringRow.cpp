@@ -8,6 +8,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -70,7 +71,7 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(line);
-    column->addWidget(SheetParts::rule());
+    column->addWidget(new Hairline(Qt::Horizontal));
 
     display(record);
 }

@@ -11,6 +11,7 @@
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Stacks.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ void ReminderSheet::build()
     m_tonePicker->setItems(titles);
     connect(m_tonePicker, &SegmentPicker::selectionChosen, this, &ReminderSheet::chooseTone);
     auto* toneLabel = new ThemedLabel(u"Tone"_s, Theme::Typo::body(), Theme::ink);
-    m_toneRow = SheetParts::inlineRow({ toneLabel, m_tonePicker }, 8);
+    m_toneRow = sideBySide(8, { toneLabel, m_tonePicker });
     m_toneRow->setFixedWidth(kToneWidth);
     column->addWidget(m_toneRow);
 

@@ -7,34 +7,9 @@
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-class Rule : public QWidget {
-public:
-    Rule() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
-};
-
-} // namespace
-
 namespace SheetParts {
-
-QWidget* inlineRow(std::initializer_list<QWidget*> widgets, int spacing)
-{
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        row->addWidget(widget, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    return box;
-}
 
 QVBoxLayout* column(int spacing)
 {
@@ -58,11 +33,6 @@ MoneyField* amountField(const QString& name)
     field->setObjectName(name);
     field->setFixedWidth(160);
     return field;
-}
-
-QWidget* rule()
-{
-    return new Rule;
 }
 
 QString money(qint64 amount, const QString& currencyCode)

@@ -13,8 +13,6 @@ class ThemedLabel;
 // Small pieces several sheets are built from.
 namespace SheetParts {
 
-// Widgets side by side, `spacing` apart and kept at the leading edge.
-QWidget* inlineRow(std::initializer_list<QWidget*> widgets, int spacing = 8);
 // A column of items `spacing` apart, aligned to the leading edge, for one item of the frame.
 QVBoxLayout* column(int spacing);
 // A line of text in the small type that wraps within the sheet (notes, refusals, help).
@@ -22,8 +20,6 @@ ThemedLabel* smallText(const QString& text, Theme::ColorName color);
 // An amount typed on a sheet: 160 pixels wide, the prompt "0.00", no negative amounts; in rupees
 // until the sheet gives it its record's currency.
 MoneyField* amountField(const QString& name);
-// A full-width hairline, 1 pixel high, in the rule colour.
-QWidget* rule();
 // An amount with its currency's symbol and decimals, in that currency (never converted).
 QString money(qint64 amount, const QString& currencyCode);
 

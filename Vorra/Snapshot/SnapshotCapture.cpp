@@ -3,11 +3,11 @@
 
 #include "AppModel/AppModel.h"
 #include "Theme/Theme.h"
+#include "Views/Surfaces.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -35,21 +35,15 @@ void writePicture(const QPixmap& picture, const QString& path)
 }
 
 // The stage a sheet or settings tab is drawn on: the paper colour under the view, nothing else.
-class Stage : public QWidget {
+class Stage : public Surface {
 public:
     explicit Stage(QWidget* view)
+        : Surface(Theme::paper)
     {
         setWindowFlag(Qt::FramelessWindowHint);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(view);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::color(Theme::paper, this));
     }
 };
 

@@ -4,10 +4,8 @@
 #include "Snapshotter.h"
 
 #include "AppModel/AppModel.h"
-#include "RootView/SheetHost.h"
-#include "SettingsView/SettingsForm.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/Typo.h"
+#include "RootView/StandardViews.h"
+#include "SettingsView/SettingsPages.h"
 
 #include "Books/DocumentStatus.h"
 #include "InvoicePDF/InvoicePDF.h"
@@ -17,8 +15,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,35 +25,17 @@ namespace {
 
 constexpr int kSettingsWidth = 600;
 
-QHash<QString, Snapshotter::SettingsTabFactory>& settingsTabs()
-{
-    static QHash<QString, Snapshotter::SettingsTabFactory> table;
-    return table;
-}
-
 // A settings tab in the width the settings window gives it; its height is its own, the whole of
 // its content rather than the window's page with a scroll bar.
-QWidget* framedTab(QWidget* tab)
+QWidget* framedTab(SettingsPage* tab)
 {
-    if (auto* page = qobject_cast<SettingsPage*>(tab))
-        page->fitContent();
+    tab->fitContent();
     auto* frame = new QWidget;
     frame->setFixedWidth(kSettingsWidth);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(tab, 0, Qt::AlignHCenter);
     return frame;
-}
-
-QWidget* tabPlaceholder(const QString& title)
-{
-    auto* tab = new QWidget;
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(24, 22, 24, 22);
-    column->addWidget(new ThemedLabel(title, Theme::Typo::heading(), Theme::ink));
-    column->addWidget(
-        new ThemedLabel(u"This part of the settings is not in this build yet."_s, Theme::Typo::body(), Theme::ink2));
-    return tab;
 }
 
 void writePDF(const QString& path, const QByteArray& data)
@@ -68,25 +49,6 @@ void writePDF(const QString& path, const QByteArray& data)
 
 } // namespace
 
-void Snapshotter::registerSettingsTab(const QString& scene, SettingsTabFactory factory)
-{
-    settingsTabs().insert(scene, std::move(factory));
-}
-
-QWidget* Snapshotter::makeSettingsTab(AppModel& model, const QString& scene)
-{
-    static const QHash<QString, QString> titles = {
-        { u"60-settings-business"_s, u"Business"_s },
-        { u"61-settings-tax"_s, u"Tax"_s },
-        { u"62-settings-invoices"_s, u"Invoices"_s },
-        { u"63-settings-expenses"_s, u"Expenses"_s },
-        { u"64-settings-library"_s, u"Library"_s },
-    };
-    const SettingsTabFactory factory = settingsTabs().value(scene);
-    QWidget* tab = factory ? factory(model) : nullptr;
-    return framedTab(tab ? tab : tabPlaceholder(titles.value(scene, scene)));
-}
-
 void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, const QString& suffix)
 {
     setWindowSize({ 1320, 820 }, false);
@@ -98,12 +60,11 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     const QList<Document> overdue = Reports(model.lib(), today).overdue();
     const std::optional<QUuid> due = overdue.isEmpty() ? inv : std::optional<QUuid>(overdue.first().id);
 
-    registerStandardSheets();
-    Snapshotter::registerStandardSettingsTabs();
+    const StandardViews views;
     const auto sheet = [&](const Sheet& what, const QString& scene) {
         if (!Snapshotter::wanted(scene))
             return;
-        Snapshotter::render(SheetHost::make(model, what, nullptr), scene, suffix, out);
+        Snapshotter::render(views.sheet(what, model, nullptr), scene, suffix, out);
     };
     if (inv)
         sheet(Sheet::payment(*inv), u"50-sheet-payment"_s);
@@ -116,11 +77,15 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     sheet(Sheet::rates(), u"55-sheet-rates"_s);
     sheet(Sheet::onboarding(), u"56-sheet-onboarding"_s);
 
-    for (const QString& scene : { u"60-settings-business"_s, u"61-settings-tax"_s, u"62-settings-invoices"_s,
-             u"63-settings-expenses"_s, u"64-settings-library"_s }) {
+    const auto tab = [&](const QString& scene, const std::function<SettingsPage*()>& make) {
         if (Snapshotter::wanted(scene))
-            Snapshotter::render(Snapshotter::makeSettingsTab(model, scene), scene, suffix, out);
-    }
+            Snapshotter::render(framedTab(make()), scene, suffix, out);
+    };
+    tab(u"60-settings-business"_s, [&] { return new BusinessSettings(model); });
+    tab(u"61-settings-tax"_s, [&] { return new TaxSettings(model); });
+    tab(u"62-settings-invoices"_s, [&] { return new InvoiceSettings(model); });
+    tab(u"63-settings-expenses"_s, [&] { return new ExpenseSettings(model); });
+    tab(u"64-settings-library"_s, [&] { return new LibrarySettings(model); });
 
     if (suffix != u"light"_s || !Snapshotter::wanted(u"70-pdf"_s))
         return;

@@ -37,11 +37,4 @@ void shot(
 // in every case.
 void render(QWidget* view, const QString& scene, const QString& suffix, const QString& out);
 
-// The settings tabs drawn by the screenshot mode, by scene name ("60-settings-business" …). A tab
-// joins with one line in StandardSettingsTabs.cpp; a scene without one draws a placeholder.
-using SettingsTabFactory = std::function<QWidget*(AppModel& model)>;
-void registerSettingsTab(const QString& scene, SettingsTabFactory factory);
-QWidget* makeSettingsTab(AppModel& model, const QString& scene);
-void registerStandardSettingsTabs();
-
 } // namespace Snapshotter

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "RootView/RootView.h"
+#include "RootView/StandardViews.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -11,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 MainWindow::MainWindow(AppModel& model, MenuCommands::Application application, QWidget* parent)
     : QMainWindow(parent)
-    , m_root(new RootView(model))
+    , m_root(new RootView(model, std::make_unique<StandardViews>()))
 {
     setObjectName(u"mainWindow"_s);
     setWindowTitle(u"Vorra"_s);

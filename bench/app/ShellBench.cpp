@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "RootView/RailBadges.h"
 #include "RootView/RootView.h"
+#include "RootView/StandardViews.h"
 #include "Theme/Appearance.h"
 #include "support/LargeLibrary.h"
 
@@ -27,7 +28,7 @@ struct Setup {
         LibraryStore(folder).save(makeLargeLibrary());
         model = std::make_unique<AppModel>(folder, std::make_shared<ManualScheduler>());
         model->load();
-        root = std::make_unique<RootView>(*model);
+        root = std::make_unique<RootView>(*model, std::make_unique<StandardViews>());
         root->resize(1320, 820);
         root->show();
         QApplication::processEvents();
@@ -65,7 +66,7 @@ static void firstVisit(benchmark::State& state)
         state.PauseTiming();
         auto model = std::make_unique<AppModel>(s.temp.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
         model->load();
-        auto root = std::make_unique<RootView>(*model);
+        auto root = std::make_unique<RootView>(*model, std::make_unique<StandardViews>());
         root->resize(1320, 820);
         root->show();
         settleEvents();

@@ -7,6 +7,7 @@
 #include "Fixtures/SampleBooks.h"
 #include "RootView/Rail.h"
 #include "RootView/RootView.h"
+#include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Theme/Appearance.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
         LibraryStore(folder).save(Fixtures::demoLibrary(Day::today()));
         AppModel model(folder, std::make_shared<TimerScheduler>());
         model.load();
-        RootView root(model);
+        RootView root(model, std::make_unique<StandardViews>());
         Theme::forceAppearance(&root, appearance);
         root.resize(1320, 820);
         root.show();

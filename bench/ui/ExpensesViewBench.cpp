@@ -13,8 +13,8 @@
 #include "ExpensesView/ReceiptsSection.h"
 #include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
-#include "RootView/DeferredRefresh.h"
 #include "Theme/Appearance.h"
+#include "Views/DeferredRefresh.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>

@@ -113,7 +113,7 @@ static void filterList(benchmark::State& state)
             model().setDocSearch(turn++ % 2 == 0 ? u"tra"_s : u"trad"_s);
         else
             model().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
-        screen.view->refresh();
+        screen.view->refreshNow();
         screen.view->list()->view()->viewport()->repaint();
     }
     model().setDocFilter(DocFilter::all);
@@ -152,14 +152,14 @@ static void keystrokeTotals(benchmark::State& state)
     const QUuid id = twentyLineDraft();
     model().setShowPreview(false);
     InvoicesViewWindow screen;
-    screen.view->refresh();
+    screen.view->refreshNow();
     LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
     QLineEdit* price = row->priceField()->lineEdit();
     price->setFocus();
     QApplication::processEvents();
     price->selectAll();
     QTest::keyClicks(price, u"2500.1"_s);
-    screen.view->refresh();
+    screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
     const ThemedLabel* total = screen.view->detail()->editor()->lines()->totals()->taxable().value;
     int turn = 0;
@@ -169,7 +169,7 @@ static void keystrokeTotals(benchmark::State& state)
             QTest::keyClick(price, Qt::Key_2);
         else
             QTest::keyClick(price, Qt::Key_Backspace);
-        screen.view->refresh(); // the refresh the change asked for, at the next turn
+        screen.view->refreshNow(); // the refresh the change asked for, at the next turn
         if (total->text() == before)
             state.SkipWithError("the totals did not change");
     }
@@ -185,7 +185,7 @@ static void previewAfterDebounce(benchmark::State& state)
     const QUuid id = twentyLineDraft();
     model().setShowPreview(true);
     InvoicesViewWindow screen;
-    screen.view->refresh();
+    screen.view->refreshNow();
     DocPreview* preview = screen.view->detail()->preview();
     setup().scheduler->advance(0);
     QSignalSpy first(preview, &DocPreview::pagesChanged);
@@ -196,7 +196,7 @@ static void previewAfterDebounce(benchmark::State& state)
         Document draft = *model().lib().document(id);
         draft.reference = u"PO-"_s + QString::number(turn++);
         model().update(draft);
-        screen.view->refresh();
+        screen.view->refreshNow();
         QSignalSpy stored(preview, &DocPreview::pagesChanged);
         state.ResumeTiming();
         setup().scheduler->advance(DocPreview::kDebounceMs);

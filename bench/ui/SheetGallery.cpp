@@ -7,6 +7,7 @@
 #include "Fixtures/SampleBooks.h"
 #include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/Appearance.h"
 #include "Theme/VorraButton.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
     model.reveal = [](const QString&) {};
 
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
-        RootView window(model);
+        RootView window(model, std::make_unique<StandardViews>());
         Theme::forceAppearance(&window, appearance);
         window.resize(1320, 820);
         window.show();

@@ -3,6 +3,7 @@
 // most while the export sheet has the year-end bundle of the busiest year written.
 #include "AppModel.h"
 #include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "Sheets/ExportContents.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/Appearance.h"
@@ -46,7 +47,6 @@ struct Setup {
         window = new QWidget;
         window->resize(1320, 820);
         window->show();
-        registerStandardSheets();
 
         // The latest issued invoice, and the client with the most expenses to re-bill.
         for (const Document& d : model->lib().documents) {
@@ -80,7 +80,7 @@ void openSheet(benchmark::State& state, const Sheet& sheet)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QDialog* dialog = SheetHost::make(*s.model, sheet, s.window);
+        QDialog* dialog = StandardViews().sheet(sheet, *s.model, s.window);
         dialog->open();
         QApplication::processEvents(); // shown, exposed and painted
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -175,7 +175,7 @@ static void exportBundleResponsiveness(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir into;
         s.model->pickFolder = [&into](const QString&) { return std::optional<QString>(into.path()); };
-        QPointer<QDialog> sheet = SheetHost::make(*s.model, Sheet::exportYear(), s.window);
+        QPointer<QDialog> sheet = StandardViews().sheet(Sheet::exportYear(), *s.model, s.window);
         sheet->open();
         QApplication::processEvents();
 

@@ -15,7 +15,6 @@
 #include "Fields/StatePicker.h"
 #include "Fields/TaxIDField.h"
 #include "Models/Category.h"
-#include "RootView/PageHeader.h"
 #include "Theme/Appearance.h"
 #include "Theme/Card.h"
 #include "Theme/CategoryMark.h"
@@ -30,6 +29,7 @@
 #include "Theme/ToastView.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "ExpensesView/ExpenseListColumn.h"
 #include "ExpensesView/ExpenseListModel.h"
 #include "ExpensesView/ExpensesView.h"
-#include "RootView/DeferredRefresh.h"
+#include "Views/DeferredRefresh.h"
 
 #include <QApplication>
 

@@ -5,9 +5,9 @@
 #include "HomeView/TinGauge.h"
 #include "HomeView/YearStrip.h"
 #include "Reports/Reports.h"
-#include "RootView/PageHeader.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "InvoicesView/DocListModel.h"
 #include "InvoicesView/DocListView.h"
 #include "RootView/ScreenStack.h"
+#include "RootView/StandardViews.h"
 #include "Theme/EmptyState.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -299,7 +300,8 @@ TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
     model().setSelectedDoc(std::nullopt);
     model().setScreen(Screen::invoices);
     TestWindow window;
-    auto* stack = window.add(new ScreenStack(model()));
+    const StandardViews views;
+    auto* stack = window.add(new ScreenStack(model(), views));
     window.resize(1124, 820);
     window.open();
     auto* screen = qobject_cast<InvoicesView*>(stack->current());

@@ -9,17 +9,17 @@
 #include "Fields/StatePicker.h"
 #include "InvoicesView/CurrencyCard.h"
 #include "InvoicesView/DocEditor.h"
-#include "InvoicesView/FlowRow.h"
 #include "InvoicesView/HeaderCard.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
-#include "InvoicesView/SymbolButton.h"
 #include "InvoicesView/TaxCard.h"
-#include "InvoicesView/ThemedLineEdit.h"
 #include "Theme/LinkButton.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/FlowRow.h"
+#include "Views/SymbolButton.h"
+#include "Views/ThemedLineEdit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -98,7 +98,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         if (m_screen)
-            m_screen->refresh();
+            m_screen->refreshNow();
         QApplication::processEvents();
     }
 

@@ -3,9 +3,9 @@
 #include "InvoicesView/DocSummary.h"
 #include "InvoicesView/DocTexts.h"
 #include "InvoicesView/PaymentsPanel.h"
-#include "InvoicesView/SymbolButton.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
+#include "Views/SymbolButton.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "ReportsView/OwedTab.h"
 #include "ReportsView/ProfitLossTab.h"
 #include "ReportsView/ReportsView.h"
-#include "RootView/PageHeader.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
 
 #include <QFile>

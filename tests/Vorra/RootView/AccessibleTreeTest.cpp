@@ -2,7 +2,7 @@
 // each control that can take the focus or be acted on has a name.
 #include "ShellTestSupport.h"
 
-#include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 
 #include <QAccessible>
@@ -168,7 +168,7 @@ TEST_F(AccessibleTreeTest, EveryControlOfEverySheetAndSettingsTabHasAName)
         { u"onboarding"_s, Sheet::onboarding() },
     };
     for (const auto& [shown, sheet] : sheets) {
-        std::unique_ptr<QDialog> dialog(SheetHost::make(*m_model, sheet, m_root.get()));
+        std::unique_ptr<QDialog> dialog(StandardViews().sheet(sheet, *m_model, m_root.get()));
         dialog->show();
         check(dialog.get(), shown);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.get())->role(), QAccessible::Dialog)

@@ -1,25 +1,42 @@
 #include "ShellTestSupport.h"
 
-#include "RootView/DeferredRefresh.h"
 #include "RootView/ScreenStack.h"
+#include "RootView/StandardViews.h"
+#include "Views/DeferredRefresh.h"
 
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-class ScreenStackTest : public ShellTest { };
+// The program's screens, but a label of the tests' own for reports, counting how often it is made.
+class CountingViews : public StandardViews {
+public:
+    explicit CountingViews(int& made)
+        : m_made(made)
+    {
+    }
+    QWidget* screen(Screen screen, AppModel& model) const override
+    {
+        if (screen != Screen::reports)
+            return StandardViews::screen(screen, model);
+        ++m_made;
+        return new QLabel(u"Reports here"_s);
+    }
+
+private:
+    int& m_made;
+};
+
+class ScreenStackTest : public ShellTest {
+protected:
+    std::unique_ptr<const ViewFactory> views() const override { return std::make_unique<CountingViews>(made); }
+    mutable int made = 0;
+};
 } // namespace
 
 TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
 {
-    registerStandardScreens();
-    const ScreenStack::Factory standard = ScreenStack::factory(Screen::reports);
-    int made = 0;
-    ScreenStack::registerFactory(Screen::reports, [&made](AppModel&) {
-        ++made;
-        return new QLabel(u"Reports here"_s);
-    });
     RootView& view = root();
     EXPECT_EQ(made, 0);
     EXPECT_EQ(view.screens()->current()->objectName(), u"screen.vorra"_s);
@@ -36,7 +53,6 @@ TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
     m_model->setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(view.screens()->current(), reports);
-    ScreenStack::registerFactory(Screen::reports, standard);
 }
 
 TEST(DeferredRefresh, RunsOncePerTurnAndWaitsWhileHidden)

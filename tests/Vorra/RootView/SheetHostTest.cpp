@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "Theme/ThemedLabel.h"
 
 #include <QDialog>
@@ -8,16 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-class SheetHostTest : public ShellTest {
-protected:
-    QDialog* open(const Sheet& sheet)
-    {
-        m_model->setSheet(sheet);
-        settle();
-        return root().sheetHost()->dialog();
-    }
-};
-
 // A sheet of the tests' own, telling which record it was made for.
 class RecordSheet : public QDialog {
 public:
@@ -27,6 +18,35 @@ public:
     {
     }
     QUuid record;
+};
+
+// The program's sheets, but the tests' own for a payment when asked.
+class RecordViews : public StandardViews {
+public:
+    QDialog* sheet(const Sheet& sheet, AppModel& model, QWidget* parent) const override
+    {
+        if (sheet.kind == Sheet::Kind::payment)
+            return new RecordSheet(sheet.record, parent);
+        return StandardViews::sheet(sheet, model, parent);
+    }
+};
+
+class SheetHostTest : public ShellTest {
+protected:
+    QDialog* open(const Sheet& sheet)
+    {
+        m_model->setSheet(sheet);
+        settle();
+        return root().sheetHost()->dialog();
+    }
+
+    std::unique_ptr<const ViewFactory> views() const override
+    {
+        if (recordSheets)
+            return std::make_unique<RecordViews>();
+        return ShellTest::views();
+    }
+    bool recordSheets = false;
 };
 } // namespace
 
@@ -63,12 +83,9 @@ TEST_F(SheetHostTest, BankResultShowsItsTextAlone)
     EXPECT_EQ(labels.first()->textFormat(), Qt::PlainText);
 }
 
-TEST_F(SheetHostTest, RegisteredFactoriesMakeTheSheetsAndANewSheetReplacesTheOld)
+TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
 {
-    registerStandardSheets();
-    const SheetHost::Factory standard = SheetHost::factory(Sheet::Kind::payment);
-    SheetHost::registerFactory(Sheet::Kind::payment,
-        [](AppModel&, const Sheet& sheet, QWidget* parent) { return new RecordSheet(sheet.record, parent); });
+    recordSheets = true;
     root();
     settle();
     const QUuid first = QUuid::createUuid();
@@ -90,7 +107,6 @@ TEST_F(SheetHostTest, RegisteredFactoriesMakeTheSheetsAndANewSheetReplacesTheOld
     m_model->setSheet(std::nullopt);
     EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
     EXPECT_FALSE(replaced->isVisible());
-    SheetHost::registerFactory(Sheet::Kind::payment, standard);
 }
 
 TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RootView/RootView.h"
+#include "RootView/StandardViews.h"
 #include "Theme/Appearance.h"
 #include "Vorra/AppModel/ModelTestSupport.h"
 
@@ -28,7 +29,7 @@ protected:
     RootView& root(Theme::Appearance appearance = Theme::Appearance::light)
     {
         if (!m_root) {
-            m_root = std::make_unique<RootView>(*m_model);
+            m_root = std::make_unique<RootView>(*m_model, views());
             Theme::forceAppearance(m_root.get(), appearance);
             m_root->resize(1320, 820);
             m_root->show();
@@ -36,6 +37,9 @@ protected:
         }
         return *m_root;
     }
+
+    // The screens and sheets the root view is made with: the program's own unless a test says.
+    virtual std::unique_ptr<const ViewFactory> views() const { return std::make_unique<StandardViews>(); }
 
     // Lets the views catch up with the model (their refresh runs at the next turn of the loop).
     static void settle() { QApplication::processEvents(); }

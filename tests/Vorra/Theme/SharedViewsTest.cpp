@@ -1,4 +1,3 @@
-#include "RootView/PageHeader.h"
 #include "Theme/Card.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/EmptyState.h"
@@ -13,6 +12,7 @@
 #include "Theme/ToastView.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageHeader.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QSignalSpy>

@@ -19,6 +19,7 @@
 #include "Money/MoneyMath.h"
 #include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/Row.h"
@@ -92,7 +93,7 @@ public:
             m_mailed = draft.subject + u"\n"_s + draft.body;
             return MailOutcome::taken();
         };
-        m_root = std::make_unique<RootView>(*m_model);
+        m_root = std::make_unique<RootView>(*m_model, std::make_unique<StandardViews>());
         m_root->resize(1320, 820);
         m_root->show();
         QApplication::setActiveWindow(m_root.get());

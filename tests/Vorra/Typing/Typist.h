@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RootView/DeferredRefresh.h"
+#include "Views/DeferredRefresh.h"
 
 #include <QAbstractButton>
 #include <QApplication>

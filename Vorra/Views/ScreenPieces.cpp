@@ -1,35 +1,11 @@
 #include "ScreenPieces.h"
 
-#include "Theme/Theme.h"
-
 #include <QLayout>
-#include <QPainter>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-class Hairline : public QWidget {
-public:
-    Hairline()
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::color(Theme::rule, this)); }
-};
-
-} // namespace
-
 namespace ScreenPieces {
-
-QWidget* hairline()
-{
-    return new Hairline;
-}
 
 void clear(QLayout* layout)
 {

@@ -8,8 +8,6 @@ class QWidget;
 // Small pieces the screens share.
 namespace ScreenPieces {
 
-// A full-width line 1 high in the rule colour.
-QWidget* hairline();
 // Deletes every item of the layout, widgets and nested layouts alike.
 void clear(QLayout* layout);
 // "1 expense", "2 expenses": the count and the noun, with an "s" unless the count is 1.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DeferredRefresh.h"
+#include "Surfaces.h"
+
+// A main screen on the paper colour. It works out what it shows again once per turn of the event
+// loop after anything it observes asked for it (an action writes the model several times), and only
+// while it is visible: a screen hidden meanwhile catches up when it is shown again.
+//
+//     watch(&model, &AppModel::libChanged);   // in the screen's constructor
+class ScreenView : public Surface {
+    Q_OBJECT
+public:
+    explicit ScreenView(QWidget* parent = nullptr);
+
+    // Works out what changed and shows it now.
+    virtual void refresh() = 0;
+    // Works out what it shows now, in place of any refresh asked for and not yet run.
+    void refreshNow()
+    {
+        m_refresh->request();
+        m_refresh->flush();
+    }
+    DeferredRefresh* deferredRefresh() const { return m_refresh; }
+
+protected:
+    // Asks for a refresh on the next turn of the event loop.
+    void requestRefresh();
+    // Asks for a refresh whenever the sender sends the signal.
+    template <typename Sender, typename Signal>
+    void watch(Sender* sender, Signal signal)
+    {
+        m_refresh->watch(sender, signal);
+    }
+
+private:
+    DeferredRefresh* m_refresh;
+};
