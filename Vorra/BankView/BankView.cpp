@@ -104,8 +104,7 @@ QString BankView::summary(const Library& library, int tab)
             out -= line.amount;
     }
     const Currency home = library.home();
-    return u"In "_s + MoneyFormat::string(in, home, true, true) + u" \u00B7 Out "_s
-        + MoneyFormat::string(out, home, true, true);
+    return u"In "_s + MoneyFormat::string(in, home) + u" \u00B7 Out "_s + MoneyFormat::string(out, home);
 }
 
 void BankView::refreshNow()

@@ -159,8 +159,8 @@ void ClientEditor::refresh()
 
     m_title->showText(c.name);
     const ClientFigures figures = m_figures.figures(library, m_id);
-    m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home, true, true));
-    m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home, true, true));
+    m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home));
+    m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home));
     m_invoices->setTextIfChanged(QString::number(figures.invoices));
     m_rebill->setVisible(m_figures.hasUnbilled(library, m_id));
 

@@ -118,7 +118,6 @@ void ClientProjectsCard::refresh()
         const ProjectRow& row = m_rows[project.id];
         row.name->setText(project.name);
         row.done->setChecked(project.archived);
-        row.spent->setTextIfChanged(
-            MoneyFormat::string(m_figures.spent(library, project.id), home, true, true) + u" spent"_s);
+        row.spent->setTextIfChanged(MoneyFormat::string(m_figures.spent(library, project.id), home) + u" spent"_s);
     }
 }

@@ -76,7 +76,7 @@ void EditorHeader::display(const Expense& expense, const Library& library)
     m_amount->setVisible(!trip);
     m_tripAmount->setVisible(trip);
     if (trip) {
-        m_tripAmount->setTextIfChanged(MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true));
+        m_tripAmount->setTextIfChanged(MoneyFormat::string(expense.amount, Currency::of(expense.currency)));
     } else {
         m_amount->setCurrency(expense.currency);
         m_amount->setValue(expense.amount);

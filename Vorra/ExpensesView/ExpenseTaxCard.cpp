@@ -127,16 +127,15 @@ void ExpenseTaxCard::display(const Expense& expense, const Library& library)
     m_splitRow->setVisible(india && expense.tax > 0);
     if (india && expense.tax > 0) {
         const TaxSplit& split = expense.taxSplit;
-        m_split->setTextIfChanged(split.igst > 0 ? u"IGST "_s + MoneyFormat::string(split.igst, currency, true, true)
-                                                 : u"CGST "_s + MoneyFormat::string(split.cgst, currency, true, true)
-                    + u" · SGST "_s + MoneyFormat::string(split.sgst, currency, true, true));
+        m_split->setTextIfChanged(split.igst > 0 ? u"IGST "_s + MoneyFormat::string(split.igst, currency)
+                                                 : u"CGST "_s + MoneyFormat::string(split.cgst, currency)
+                    + u" · SGST "_s + MoneyFormat::string(split.sgst, currency));
     }
 
     m_claim->setText(india ? u"Claim input tax credit"_s : u"Reclaim this "_s + taxName);
     m_claim->setChecked(expense.claimTax);
     m_claim->setEnabled(expense.tax != 0);
-    m_explanation->setTextIfChanged(expense.claimTax && expense.tax > 0
-            ? u"Counts as "_s + MoneyFormat::string(expense.net(), currency, true, true)
-                + u" in your costs; the tax offsets what you owe."_s
-            : u"The full amount counts as a cost."_s);
+    m_explanation->setTextIfChanged(expense.claimTax && expense.tax > 0 ? u"Counts as "_s
+                + MoneyFormat::string(expense.net(), currency) + u" in your costs; the tax offsets what you owe."_s
+                                                                        : u"The full amount counts as a cost."_s);
 }

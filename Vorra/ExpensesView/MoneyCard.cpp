@@ -112,8 +112,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
         if (expense.rateMicros > 0) {
             m_homeAmount->setFont(Theme::Typo::amountStrong());
             m_homeAmount->setColorName(Theme::ink);
-            m_homeAmount->setTextIfChanged(
-                MoneyFormat::string(::homeAmount(library, expense), Currency::of(home), true, true));
+            m_homeAmount->setTextIfChanged(MoneyFormat::string(::homeAmount(library, expense), Currency::of(home)));
         } else {
             m_homeAmount->setFont(Theme::Typo::small());
             m_homeAmount->setColorName(Theme::brick);

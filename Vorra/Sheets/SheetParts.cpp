@@ -67,7 +67,7 @@ QWidget* rule()
 
 QString money(qint64 amount, const QString& currencyCode)
 {
-    return MoneyFormat::string(amount, Currency::of(currencyCode), true, true);
+    return MoneyFormat::string(amount, Currency::of(currencyCode));
 }
 
 } // namespace SheetParts

@@ -767,7 +767,8 @@ TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
 
 TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
 {
-    const auto money = [](qint64 amount) { return MoneyFormat::string(amount, Currency::of(u"INR"_s), false, true); };
+    const auto money
+        = [](qint64 amount) { return MoneyFormat::string(amount, Currency::of(u"INR"_s), { .symbol = false }); };
     const auto payments = [this] { return lib().document(m_record)->payments; };
 
     // Received typed, then "Full balance".
