@@ -54,6 +54,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     m_match = new VorraButton(VorraButton::Kind::secondary, u"Match the Obvious Ones"_s);
+    m_match->setObjectName(u"matchObvious"_s);
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
@@ -66,15 +67,18 @@ BankView::BankView(AppModel& model, QWidget* parent)
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(24, 0, 24, 10);
     m_tabs = new SegmentPicker;
+    m_tabs->setObjectName(u"bankTabs"_s);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(index); });
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
+    m_summary->setObjectName(u"bankSummary"_s);
     tabRow->addWidget(m_summary);
     column->addLayout(tabRow);
 
     m_content = new QStackedWidget;
     m_list = new BankListView(m_model, *m_lines, *m_suggestions);
+    m_list->setObjectName(u"bankLines"_s);
     m_content->addWidget(m_list);
     column->addWidget(m_content, 1);
 
@@ -161,6 +165,7 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
     m_placeholder = new EmptyState(symbol, title, message,
         import ? std::optional<QString>(u"Import Statement\u2026"_s) : std::nullopt,
         import ? std::function<void()>([this] { m_model.importStatement(); }) : std::function<void()>());
+    m_placeholder->setObjectName(u"bankEmpty"_s);
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);
 }

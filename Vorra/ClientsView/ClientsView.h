@@ -42,18 +42,9 @@ public:
     // Runs a refresh that is due now (tests, and before a first paint).
     void refreshNow();
 
-    ThemedLabel* titleLabel() const { return m_title; }
-    VorraButton* addButton() const { return m_add; }
-    SegmentPicker* tabs() const { return m_tabs; }
-    SearchField* searchField() const { return m_searchField; }
-    RecordListView* clientList() const { return m_clientList; }
-    RecordListView* itemList() const { return m_itemList; }
     ClientListModel* clientModel() const { return m_clients.get(); }
     ItemListModel* itemModel() const { return m_items.get(); }
     // The editors shown now, or null.
-    ClientEditor* clientEditor() const { return m_clientEditor; }
-    ItemEditor* itemEditor() const { return m_itemEditor; }
-    EmptyState* placeholder() const { return m_placeholder; }
     QString placeholderTitle() const { return m_placeholderKey; }
 
 protected:

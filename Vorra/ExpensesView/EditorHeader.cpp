@@ -30,6 +30,7 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     , m_day(new DayPicker)
     , m_category(new CategoryMenu(binding))
 {
+    m_kicker->setObjectName(u"editorKicker"_s);
     m_vendor->setObjectName(u"vendorField"_s);
     m_vendor->setAccessibleName(u"Vendor"_s);
     connect(m_vendor, &TextBox::edited, this,

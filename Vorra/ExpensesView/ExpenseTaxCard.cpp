@@ -51,6 +51,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     setObjectName(u"taxCard"_s);
     m_tax->setFixedWidth(130);
     m_tax->setObjectName(u"taxField"_s);
+    m_overTotal->setObjectName(u"overTotal"_s);
     connect(m_tax, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.tax = value; }); });
     m_fromRate->setText(u"From rate"_s);
@@ -75,6 +76,9 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     m_taxRow = new Row(QString(), kEditorLabelWidth, sideBySide(10, { m_tax, m_fromRate, m_overTotal }));
     m_vendorRow = new Row(QString(), kEditorLabelWidth, m_vendorTaxID);
     m_splitRow = new Row(u"Split"_s, kEditorLabelWidth, m_split);
+    m_taxRow->setObjectName(u"taxRow"_s);
+    m_vendorRow->setObjectName(u"vendorRow"_s);
+    m_splitRow->setObjectName(u"splitRow"_s);
     auto* claim = new QWidget;
     auto* claimColumn = new QVBoxLayout(claim);
     claimColumn->setContentsMargins(0, 0, 0, 0);

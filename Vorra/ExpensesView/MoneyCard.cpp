@@ -68,6 +68,9 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     m_distanceRow = new Row(u"Distance"_s, kEditorLabelWidth, sideBySide(6, { m_distance, m_distanceUnit }));
     m_rateRow = new Row(u"Rate"_s, kEditorLabelWidth, sideBySide(6, { m_mileageRate, m_perUnit }));
     m_homeRow = new Row(QString(), kEditorLabelWidth, m_homeAmount);
+    m_distanceRow->setObjectName(u"distanceRow"_s);
+    m_rateRow->setObjectName(u"mileageRateRow"_s);
+    m_homeRow->setObjectName(u"homeRow"_s);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
     column->addWidget(m_distanceRow);

@@ -132,6 +132,10 @@ MonthLedger::MonthLedger(QWidget* parent)
     , m_gauge(new TinGauge)
 {
     setObjectName(u"monthLedger"_s);
+    m_cameIn->setObjectName(u"cameIn"_s);
+    m_wentOut->setObjectName(u"wentOut"_s);
+    m_setAside->setObjectName(u"setAside"_s);
+    m_kept->setObjectName(u"kept"_s);
     auto* figures = new QHBoxLayout;
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(0);

@@ -24,6 +24,7 @@
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "support/ChildByName.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -277,7 +278,7 @@ public:
     {
         auto* dialog = qobject_cast<SheetDialog*>(m_root->sheetHost()->dialog());
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+        QTest::mouseClick(child<VorraButton>(dialog, u"primary"_s), Qt::LeftButton);
         Typist::settle();
     }
 
