@@ -10,7 +10,6 @@
 #include "Theme/VorraButton.h"
 
 #include "Books/Expenses.h"
-#include "support/ChildByName.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -193,7 +192,7 @@ static void exportBundleResponsiveness(benchmark::State& state)
         clock.start();
         sinceTick.start();
         tick.start();
-        QTimer::singleShot(0, sheet, [sheet] { child<VorraButton>(sheet.data(), u"primary"_s)->click(); });
+        QTimer::singleShot(0, sheet, [sheet] { static_cast<SheetDialog*>(sheet.data())->primaryButton()->click(); });
         loop.exec();
         tick.stop();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
