@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (const std::optional<qint64> amount = MoneyFormat::parse(text, currency)) {
         for (const bool symbol : { true, false }) {
-            if (MoneyFormat::parse(MoneyFormat::string(*amount, currency, symbol, true), currency) != amount)
+            if (MoneyFormat::parse(MoneyFormat::string(*amount, currency, { .symbol = symbol }), currency) != amount)
                 fuzzFail("an amount that does not read back from its written form");
         }
         if (MoneyFormat::parse(MoneyFormat::plain(*amount, currency), currency) != amount)

@@ -92,8 +92,8 @@ void AppModel::deleteClient(const QUuid& id)
                 }
             }
         });
-        m_toast->show(nameInToast(*client, u"The client"_s) + u" has invoices, so it’s archived instead"_s,
-            u"archivebox"_s, std::nullopt, nullptr);
+        m_toast->show(
+            nameInToast(*client, u"The client"_s) + u" has invoices, so it’s archived instead"_s, u"archivebox"_s);
         return;
     }
     changeLib([&id](Library& library) {
@@ -105,5 +105,5 @@ void AppModel::deleteClient(const QUuid& id)
     });
     if (m_selectedClient == id)
         setSelectedClient(std::nullopt);
-    m_toast->show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s, std::nullopt, nullptr);
+    m_toast->show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
 }

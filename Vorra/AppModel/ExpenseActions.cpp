@@ -86,17 +86,18 @@ void AppModel::deleteExpense(const QUuid& id)
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
     QPointer<AppModel> model(this);
-    m_toast->show(u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, u"Undo"_s,
-        [model, removed = std::move(*removed), folder, undone] {
-            if (!model || model->m_store.folder() != folder)
-                return;
-            Library restored = model->m_lib;
-            if (!removed.restore(restored))
-                return;
-            *undone = true;
-            model->setLib(std::move(restored));
-            model->setSelectedExpense(removed.expense.id);
-        });
+    auto undo = [model, removed = std::move(*removed), folder, undone] {
+        if (!model || model->m_store.folder() != folder)
+            return;
+        Library restored = model->m_lib;
+        if (!removed.restore(restored))
+            return;
+        *undone = true;
+        model->setLib(std::move(restored));
+        model->setSelectedExpense(removed.expense.id);
+    };
+    m_toast->show(
+        u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
 
     m_scheduler->after(kRemoveReceiptsAfterMs, [model, id, attachments, folder, undone] {
         // Its own Undo keeps the files, whatever happened since: the same expense deleted again

@@ -83,7 +83,7 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
         setLastBundle(location);
         if (reveal)
             reveal(location);
-        m_toast->show(bundleSummary(result), u"shippingbox"_s, std::nullopt, nullptr);
+        m_toast->show(bundleSummary(result), u"shippingbox"_s);
     });
     return state.exportRun;
 }
@@ -101,5 +101,5 @@ void AppModel::exportCSV(const CSV& table, const QString& name)
         ModelActions::showError(*this, ModelActions::userText(error));
         return;
     }
-    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s, std::nullopt, nullptr);
+    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s);
 }

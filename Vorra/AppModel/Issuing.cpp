@@ -145,7 +145,7 @@ void AppModel::issue(const QUuid& id)
         return;
     }
     archivePDF(id);
-    m_toast->show(u"Issued "_s + number, u"checkmark.seal"_s, std::nullopt, nullptr);
+    m_toast->show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 
 void AppModel::savePDF(const QUuid& id)
@@ -168,5 +168,5 @@ void AppModel::savePDF(const QUuid& id)
         ModelActions::showError(*this, u"Couldn’t save: "_s + error.description());
         return;
     }
-    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s, std::nullopt, nullptr);
+    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
 }

@@ -12,6 +12,6 @@ inline bool saveBeforeLeaving(AppModel& model)
     model.saveNow();
     if (!model.saveError())
         return true;
-    model.toast().show(*model.saveError(), QStringLiteral("exclamationmark.triangle"), std::nullopt, nullptr);
+    model.toast().show(*model.saveError(), QStringLiteral("exclamationmark.triangle"));
     return false;
 }

@@ -28,10 +28,10 @@ void AppModel::moveLibrary()
     try {
         moved = m_store.copy(QDir(parent).filePath(u"Vorra Library"_s));
     } catch (const std::exception& error) {
-        m_toast->show(UserError::textOf(error), u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        m_toast->show(UserError::textOf(error), u"exclamationmark.triangle"_s);
         return;
     }
     QSettings().setValue(u"libraryPath"_s, moved->folder());
     load(moved->folder());
-    m_toast->show(u"Books moved to "_s + QFileInfo(parent).fileName(), u"folder"_s, std::nullopt, nullptr);
+    m_toast->show(u"Books moved to "_s + QFileInfo(parent).fileName(), u"folder"_s);
 }

@@ -69,7 +69,7 @@ void AppModel::voidDoc(const QUuid& id)
         return;
     }
     archivePDF(id); // stamped VOID
-    m_toast->show(number + u" is void"_s, u"xmark.seal"_s, std::nullopt, nullptr);
+    m_toast->show(number + u" is void"_s, u"xmark.seal"_s);
 }
 
 void AppModel::deleteDraft(const QUuid& id)
@@ -107,7 +107,7 @@ void AppModel::deleteDraft(const QUuid& id)
         const DocumentRows listed = docs();
         setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
-    m_toast->show(u"Draft deleted"_s, u"trash"_s, u"Undo"_s, [deleted] { restore(deleted); });
+    m_toast->show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
 }
 
 void AppModel::duplicate(const QUuid& id)
@@ -130,7 +130,7 @@ void AppModel::convert(const QUuid& id)
     setDocKind(DocKind::invoice);
     setDocFilter(DocFilter::all);
     setSelectedDoc(invoice->id);
-    m_toast->show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s, std::nullopt, nullptr);
+    m_toast->show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s);
 }
 
 void AppModel::setEstimate(const QUuid& id, bool accepted)

@@ -147,7 +147,7 @@ void AppModel::load(const std::optional<QString>& folder)
     if (added > 0) {
         setLib(std::move(withRecurring));
         m_toast->show(u"Added "_s + QString::number(added) + u" recurring expense"_s + (added == 1 ? u""_s : u"s"_s),
-            u"repeat"_s, std::nullopt, nullptr);
+            u"repeat"_s);
     }
 
     setSelectedExpense(std::nullopt);

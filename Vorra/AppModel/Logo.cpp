@@ -55,7 +55,7 @@ void AppModel::setLogo(const std::optional<QString>& file)
         = QDir(m_store.assetsFolder()).filePath(u"logo."_s + (extension.isEmpty() ? u"png"_s : extension));
     // Choosing the stored logo again only records it.
     if (!sameFile(*file, target) && !replaceWithCopy(*file, target)) {
-        m_toast->show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        m_toast->show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s);
         return;
     }
     const QString stored = m_store.relative(target);

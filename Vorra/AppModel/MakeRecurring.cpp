@@ -25,5 +25,5 @@ void AppModel::makeRecurring(const QUuid& id, Frequency frequency)
     });
     m_toast->show(
         u"Repeats "_s + title(frequency).toLower() + u" \u00B7 next on "_s + schedule.nextDate.formatted(u"d MMM"),
-        u"repeat"_s, std::nullopt, nullptr);
+        u"repeat"_s);
 }

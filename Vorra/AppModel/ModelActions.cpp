@@ -25,7 +25,7 @@ std::optional<QString> apply(AppModel& model, const std::function<void(Library&)
 
 void showError(AppModel& model, const QString& text)
 {
-    model.toast().show(text, QString::fromUtf16(kWarningSymbol), std::nullopt, nullptr);
+    model.toast().show(text, QString::fromUtf16(kWarningSymbol));
 }
 
 QString partyName(const Library& library, const Document& document)

@@ -16,9 +16,9 @@ std::optional<QString> AppModel::recordPayment(const Payment& payment, const QUu
     archivePDF(invoice); // the PDF shows what is paid
     const std::optional<Document> paid = m_lib.document(invoice);
     if (paid && status(m_lib, *paid, Day::today()) == DocStatus::paid)
-        m_toast->show(paid->displayNumber() + u" is paid in full"_s, u"banknote"_s, std::nullopt, nullptr);
+        m_toast->show(paid->displayNumber() + u" is paid in full"_s, u"banknote"_s);
     else
-        m_toast->show(u"Payment recorded"_s, u"banknote"_s, std::nullopt, nullptr);
+        m_toast->show(u"Payment recorded"_s, u"banknote"_s);
     return std::nullopt;
 }
 

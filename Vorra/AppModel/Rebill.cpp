@@ -39,5 +39,5 @@ void AppModel::rebill(const QList<QUuid>& expenses, const QUuid& client)
     const qsizetype count = expenses.size();
     m_toast->show(
         u"Added "_s + QString::number(count) + u" expense"_s + (count == 1 ? u""_s : u"s"_s) + u" to the draft"_s,
-        u"arrow.uturn.forward"_s, std::nullopt, nullptr);
+        u"arrow.uturn.forward"_s);
 }

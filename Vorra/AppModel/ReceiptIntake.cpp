@@ -116,8 +116,8 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
                     ? model.store().writeAttachment(*file.data, file.name, expense.date)
                     : model.store().importReceipt(file.url.value_or(path), expense.date, expense.vendor));
         } catch (const std::exception& error) {
-            model.toast().show(u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error),
-                kWarning, std::nullopt, nullptr);
+            model.toast().show(
+                u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error), kWarning);
         }
     }
 }
@@ -139,8 +139,8 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
         ++run.unread[reason];
     }
     run.lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
-            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true)
-            + u" \u00B7 "_s + expense.date.formatted(u"d MMM")
+            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency)) + u" \u00B7 "_s
+            + expense.date.formatted(u"d MMM")
         : reason.isEmpty() ? u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s
                            : u"Filed "_s + QFileInfo(path).fileName() + u" — "_s + reason + u", fill in the details"_s;
 }
@@ -168,7 +168,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     if (model.store().folder() != run->folder) {
         // These receipts belong to the books the run started in; none goes into the ones open now.
         ExpenseState::addScanning(model, -int(run->files.size() - run->next - 1));
-        model.toast().show(u"Stopped: another library was opened while reading."_s, kWarning, std::nullopt, nullptr);
+        model.toast().show(u"Stopped: another library was opened while reading."_s, kWarning);
         run->done.finish();
         return;
     }
@@ -188,7 +188,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
     if (run->lastStored)
         model.setSelectedExpense(run->lastStored);
-    model.toast().show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt, std::nullopt, nullptr);
+    model.toast().show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt);
     run->done.finish();
 }
 
@@ -206,12 +206,11 @@ QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optiona
     std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
     const qsizetype skipped = files.size() - accepted.size();
     if (skipped > 0)
-        m_toast->show(
-            u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning, std::nullopt, nullptr);
+        m_toast->show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
     if (readOnly()) {
-        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        m_toast->show(readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
 
@@ -245,7 +244,7 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
     if (readOnly()) {
-        m_toast->show(readOnlyReason(), kWarning, std::nullopt, nullptr);
+        m_toast->show(readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
     const std::optional<QString> path = m_store.url(expense->attachments.first());
@@ -263,13 +262,13 @@ QFuture<void> AppModel::rescan(const QUuid& id)
             const QString reason = unreadReason(result);
             m_toast->show(
                 reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
-                u"text.magnifyingglass"_s, std::nullopt, nullptr);
+                u"text.magnifyingglass"_s);
         } else {
             const Expense refilled = ReceiptFill::refilled(m_lib, *current, result.result->guess);
             update(refilled);
             m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
-                    + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency), true, true),
-                kReceipt, std::nullopt, nullptr);
+                    + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
+                kReceipt);
         }
         done->finish();
     });

@@ -48,8 +48,7 @@ void AppModel::openSample()
         return;
     const QString folder = sampleFolder();
     if (!clearSampleFolder(folder)) {
-        m_toast->show(
-            u"A folder named “Sample books” is in the way."_s, u"exclamationmark.triangle"_s, std::nullopt, nullptr);
+        m_toast->show(u"A folder named “Sample books” is in the way."_s, u"exclamationmark.triangle"_s);
         return;
     }
     const LibraryStore sample(folder);

@@ -28,13 +28,14 @@ void mailNotTaken(
             model.copyText(mailText(mail));
     };
     if (!attachment) {
-        model.toast().show(text, symbol, u"Copy Text"_s, copy);
+        model.toast().show(text, symbol, { u"Copy Text"_s, copy });
         return;
     }
-    model.toast().show(text, symbol, u"Copy Text"_s, copy, u"Show PDF"_s, [&model, path = *attachment] {
+    auto showPDF = [&model, path = *attachment] {
         if (model.reveal)
             model.reveal(path);
-    });
+    };
+    model.toast().show(text, symbol, { u"Copy Text"_s, copy }, { u"Show PDF"_s, showPDF });
 }
 } // namespace
 

@@ -110,7 +110,7 @@ void apply(AppModel& model, StatementRun& run, Matching matching)
     }
     model.setLib(std::move(matching.library));
     const QString text = summary(matching.lines, matching.matched, run.parsed);
-    model.toast().show(text, u"tray.and.arrow.down"_s, std::nullopt, nullptr);
+    model.toast().show(text, u"tray.and.arrow.down"_s);
     model.setScreen(Screen::bank);
     finish(model, run, text, false);
 }

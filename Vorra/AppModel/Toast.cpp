@@ -8,17 +8,14 @@ Toast::Toast(Scheduler& scheduler, QObject* parent)
 {
 }
 
-void Toast::show(
-    const QString& text, const QString& symbol, const std::optional<QString>& action, std::function<void()> onAction)
+void Toast::show(const QString& text, const QString& symbol, Button action, Button secondAction)
 {
-    present({ QUuid::createUuid(), text, symbol, action }, std::move(onAction), nullptr);
-}
-
-void Toast::show(const QString& text, const QString& symbol, const QString& action, std::function<void()> onAction,
-    const QString& secondAction, std::function<void()> onSecondAction)
-{
-    present(
-        { QUuid::createUuid(), text, symbol, action, secondAction }, std::move(onAction), std::move(onSecondAction));
+    const auto title
+        = [](const Button& button) { return button.title.isEmpty() ? std::nullopt : std::optional(button.title); };
+    if (!title(action))
+        secondAction = {};
+    present({ QUuid::createUuid(), text, symbol, title(action), title(secondAction) }, std::move(action.onPress),
+        std::move(secondAction.onPress));
 }
 
 void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)

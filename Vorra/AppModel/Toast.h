@@ -30,13 +30,15 @@ public:
 
     explicit Toast(Scheduler& scheduler, QObject* parent = nullptr);
 
-    // Shows the message at once, replacing the current one with its callback, and hides it after
-    // 5.0 s when it has an action title, else after 2.6 s.
-    void show(const QString& text, const QString& symbol, const std::optional<QString>& action,
-        std::function<void()> onAction);
-    // The same with a second action button after the first.
-    void show(const QString& text, const QString& symbol, const QString& action, std::function<void()> onAction,
-        const QString& secondAction, std::function<void()> onSecondAction);
+    // A button on the message: its title, none when empty, and what pressing it does.
+    struct Button {
+        QString title;
+        std::function<void()> onPress;
+    };
+
+    // Shows the message at once, replacing the current one with its callbacks, and hides it after
+    // 5.0 s when it has an action button, else after 2.6 s. A second button shows only after a first.
+    void show(const QString& text, const QString& symbol, Button action = {}, Button secondAction = {});
 
     const std::optional<Message>& current() const { return m_current; }
     // What the current message's button does; still set after an automatic hide until the next show.

@@ -18,7 +18,7 @@ const QString kSeparator = u" \u00B7 "_s;
 
 void refused(AppModel& model, const BooksError& error)
 {
-    model.toast().show(error.errorDescription(), u"exclamationmark.triangle"_s, std::nullopt, {});
+    model.toast().show(error.errorDescription(), u"exclamationmark.triangle"_s);
 }
 
 // Records the payment on a copy of the books and stores the copy whatever happened; true when
@@ -49,8 +49,8 @@ qint64 matchObvious(AppModel& model)
     Library library = model.lib();
     const qint64 linked = autoMatch(library);
     model.setLib(std::move(library));
-    model.toast().show(linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s,
-        u"link"_s, std::nullopt, {});
+    model.toast().show(
+        linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
     return linked;
 }
 
@@ -91,7 +91,7 @@ void createExpense(AppModel& model, const QUuid& line)
     const std::optional<Expense> made = ::createExpense(library, line);
     model.setLib(std::move(library));
     if (made)
-        model.toast().show(u"Added "_s + made->vendor, u"plus"_s, std::nullopt, {});
+        model.toast().show(u"Added "_s + made->vendor, u"plus"_s);
 }
 
 void setAside(AppModel& model, const QUuid& line)
@@ -135,7 +135,7 @@ QList<Choice> openInvoices(const Library& library, const DocumentFigures& known)
             continue;
         choices.append({ document.id,
             document.displayNumber() + kSeparator + (document.billTo ? document.billTo->name : QString()) + kSeparator
-                + MoneyFormat::string(due, Currency::of(document.currency), true, true) });
+                + MoneyFormat::string(due, Currency::of(document.currency)) });
     }
     return choices;
 }
@@ -162,7 +162,7 @@ QList<Choice> expenseCandidates(const Library& library, const BankTransaction& l
         const Expense& expense = library.expenses.at(candidate.position);
         choices.append({ expense.id,
             expense.date.formatted(u"d MMM") + kSeparator + expense.vendor + kSeparator
-                + MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true) });
+                + MoneyFormat::string(expense.amount, Currency::of(expense.currency)) });
     }
     return choices;
 }

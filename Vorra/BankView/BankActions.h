@@ -10,8 +10,8 @@
 class AppModel;
 
 // What the bank screen does to the books, each through the model's library (which schedules the
-// save) and each telling the user what the Parts of the screen say: a refusal in a toast, a new
-// expense by its vendor, the automatic matching by its count.
+// save) and each telling the user how it went: a refusal in a toast, a new expense by its vendor,
+// the automatic matching by its count.
 namespace BankActions {
 
 // Links every clear-cut open line and says how many: "Matched N", or "Nothing clear-cut to match".

@@ -212,7 +212,7 @@ Content content(const Library& library, const BankTransaction& line, BankSuggest
 QString amountText(const Library& library, const BankTransaction& line)
 {
     const QString sign = line.amount > 0 ? u"+"_s : u"\u2212"_s;
-    return sign + MoneyFormat::string(std::abs(line.amount), library.home(), false, true);
+    return sign + MoneyFormat::string(std::abs(line.amount), library.home(), { .symbol = false });
 }
 
 QString narration(const BankTransaction& line)

@@ -51,6 +51,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     m_match = new VorraButton(VorraButton::Kind::secondary, u"Match the Obvious Ones"_s);
+    m_match->setObjectName(u"matchObvious"_s);
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
@@ -63,15 +64,18 @@ BankView::BankView(AppModel& model, QWidget* parent)
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(24, 0, 24, 10);
     m_tabs = new SegmentPicker;
+    m_tabs->setObjectName(u"bankTabs"_s);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(index); });
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
+    m_summary->setObjectName(u"bankSummary"_s);
     tabRow->addWidget(m_summary);
     column->addLayout(tabRow);
 
     m_content = new QStackedWidget;
     m_list = new BankListView(m_model, *m_lines, *m_suggestions);
+    m_list->setObjectName(u"bankLines"_s);
     m_content->addWidget(m_list);
     column->addWidget(m_content, 1);
 
@@ -101,8 +105,7 @@ QString BankView::summary(const Library& library, int tab)
             out -= line.amount;
     }
     const Currency home = library.home();
-    return u"In "_s + MoneyFormat::string(in, home, true, true) + u" \u00B7 Out "_s
-        + MoneyFormat::string(out, home, true, true);
+    return u"In "_s + MoneyFormat::string(in, home) + u" \u00B7 Out "_s + MoneyFormat::string(out, home);
 }
 
 void BankView::refresh()
@@ -154,6 +157,7 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
     m_placeholder = new EmptyState(symbol, title, message,
         import ? std::optional<QString>(u"Import Statement\u2026"_s) : std::nullopt,
         import ? std::function<void()>([this] { m_model.importStatement(); }) : std::function<void()>());
+    m_placeholder->setObjectName(u"bankEmpty"_s);
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);
 }

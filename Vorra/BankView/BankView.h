@@ -31,15 +31,9 @@ public:
     static QStringList tabTitles(qint64 openCount);
     static QString summary(const Library& library, int tab);
 
-    VorraButton* matchButton() const { return m_match; }
-    VorraButton* importButton() const { return m_import; }
-    SegmentPicker* tabs() const { return m_tabs; }
-    ThemedLabel* summaryLabel() const { return m_summary; }
-    BankListView* list() const { return m_list; }
     BankLineModel* lines() const { return m_lines.get(); }
     BankSuggestions& suggestions() const { return *m_suggestions; }
     // The placeholder shown, or null while the list is.
-    EmptyState* placeholder() const { return m_placeholder; }
     QString placeholderTitle() const { return m_placeholderKey; }
 
 private:

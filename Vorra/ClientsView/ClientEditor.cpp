@@ -57,6 +57,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     , m_id(id)
     , m_figures(figures)
 {
+    setObjectName(u"clientEditor"_s);
     QVBoxLayout* col = column();
 
     m_title = makeTitleField(u"Client name"_s, this);
@@ -72,10 +73,14 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     figureRow->addWidget(stat(u"Billed"_s, m_billed));
     figureRow->addWidget(stat(u"Owed now"_s, m_owed));
     figureRow->addWidget(stat(u"Invoices"_s, m_invoices));
+    m_billed->setObjectName(u"billed"_s);
+    m_owed->setObjectName(u"owed"_s);
+    m_invoices->setObjectName(u"invoiceCount"_s);
     header->addWidget(figureBox, 1);
     m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
     connect(m_newInvoice, &VorraButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
+    m_rebill->setObjectName(u"rebill"_s);
     connect(m_rebill, &VorraButton::clicked, this, [this] { m_model.setSheet(Sheet::rebill(m_id)); });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -109,13 +114,16 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     connect(m_state, &StatePicker::codeChosen, this,
         [this](const std::optional<QString>& code) { write([&](Client& c) { c.stateCode = code; }); });
     m_stateRow = new Row(u"State"_s, kLabelWidth, m_state);
+    m_stateRow->setObjectName(u"stateRow"_s);
     rows->addWidget(m_stateRow);
     col->addWidget(contact);
 
     m_tax = new ClientTaxCard([this](const std::function<void(Client&)>& change) { write(change); });
+    m_tax->setObjectName(u"taxCard"_s);
     col->addWidget(m_tax);
 
     m_projects = new ClientProjectsCard(m_model, m_id, m_figures);
+    m_projects->setObjectName(u"projectsCard"_s);
     col->addWidget(m_projects);
 
     auto* closing = new QHBoxLayout;
@@ -125,6 +133,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     closing->addWidget(m_archived);
     closing->addStretch(1);
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
+    m_delete->setObjectName(u"deleteClient"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { m_model.deleteClient(m_id); });
     closing->addWidget(m_delete);
     col->addLayout(closing);
@@ -159,8 +168,8 @@ void ClientEditor::refresh()
 
     m_title->showText(c.name);
     const ClientFigures figures = m_figures.figures(library, m_id);
-    m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home, true, true));
-    m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home, true, true));
+    m_billed->setTextIfChanged(MoneyFormat::string(figures.billed, home));
+    m_owed->setTextIfChanged(MoneyFormat::string(figures.owed, home));
     m_invoices->setTextIfChanged(QString::number(figures.invoices));
     m_rebill->setVisible(m_figures.hasUnbilled(library, m_id));
 

@@ -36,22 +36,6 @@ public:
     void refresh();
 
     QLineEdit* titleField() const;
-    ThemedLabel* billed() const { return m_billed; }
-    ThemedLabel* owed() const { return m_owed; }
-    ThemedLabel* invoices() const { return m_invoices; }
-    VorraButton* newInvoiceButton() const { return m_newInvoice; }
-    VorraButton* rebillButton() const { return m_rebill; }
-    KField* contactField() const { return m_contact; }
-    KField* emailField() const { return m_email; }
-    KField* phoneField() const { return m_phone; }
-    KTextArea* addressArea() const { return m_address; }
-    CountryPicker* countryPicker() const { return m_country; }
-    Row* stateRow() const { return m_stateRow; }
-    StatePicker* statePicker() const { return m_state; }
-    ClientTaxCard* taxCard() const { return m_tax; }
-    ClientProjectsCard* projectsCard() const { return m_projects; }
-    QCheckBox* archivedToggle() const { return m_archived; }
-    VorraButton* deleteButton() const { return m_delete; }
 
 private:
     // The client of the books, or a blank one when it has left them.

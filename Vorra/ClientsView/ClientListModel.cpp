@@ -29,7 +29,7 @@ void ClientListModel::refresh(const QString& search)
         row.monogram = ClientLists::monogram(client.name);
         row.owed = m_figures.figures(library, client.id).owed;
         if (row.owed > 0)
-            row.owedText = MoneyFormat::string(row.owed, home, true, true);
+            row.owedText = MoneyFormat::string(row.owed, home);
         row.archived = client.archived;
         next.append(row);
     }
@@ -97,8 +97,7 @@ void ItemListModel::refresh(const QString& search)
     QList<Row> next;
     for (const qsizetype position : ClientLists::items(library, search)) {
         const CatalogItem& item = library.items.at(position);
-        next.append({ item.id, item.name, ClientLists::secondLine(item),
-            MoneyFormat::string(item.priceMinor, home, true, true) });
+        next.append({ item.id, item.name, ClientLists::secondLine(item), MoneyFormat::string(item.priceMinor, home) });
     }
     replaceRows(m_rows, next, [](const Row& row) { return row.id; });
 }

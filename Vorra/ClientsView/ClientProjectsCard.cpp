@@ -32,6 +32,7 @@ ClientProjectsCard::ClientProjectsCard(
     header->addWidget(new Kicker(u"Projects"_s, Theme::ink3));
     header->addStretch(1);
     m_add = new VorraButton(VorraButton::Kind::quiet, u"Project"_s);
+    m_add->setObjectName(u"addProject"_s);
     m_add->setSymbol(u"plus"_s);
     connect(m_add, &VorraButton::clicked, this, [this] {
         const QUuid owner = m_client;
@@ -42,6 +43,7 @@ ClientProjectsCard::ClientProjectsCard(
 
     m_help = new ThemedLabel(u"Group this client\u2019s expenses by project to see what each job cost."_s,
         Theme::Typo::small(), Theme::ink3);
+    m_help->setObjectName(u"projectsHelp"_s);
     m_help->setWordWrap(true);
     column->addWidget(m_help);
 
@@ -118,7 +120,6 @@ void ClientProjectsCard::refresh()
         const ProjectRow& row = m_rows[project.id];
         row.name->setText(project.name);
         row.done->setChecked(project.archived);
-        row.spent->setTextIfChanged(
-            MoneyFormat::string(m_figures.spent(library, project.id), home, true, true) + u" spent"_s);
+        row.spent->setTextIfChanged(MoneyFormat::string(m_figures.spent(library, project.id), home) + u" spent"_s);
     }
 }

@@ -35,8 +35,6 @@ public:
         QCheckBox* done = nullptr;
     };
 
-    VorraButton* addButton() const { return m_add; }
-    ThemedLabel* help() const { return m_help; }
     // The rows shown, in order, by project id.
     const QList<QUuid>& shown() const { return m_order; }
     ProjectRow rowOf(const QUuid& project) const { return m_rows.value(project); }

@@ -50,6 +50,8 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     connect(m_taxID, &TaxIDField::textEdited, this,
         [this](const QString& text) { m_write([&](Client& c) { c.taxID = text; }); });
     m_taxRow = new Row(u"GSTIN"_s, kLabelWidth, m_taxID);
+    m_taxID->setObjectName(u"taxField"_s);
+    m_taxRow->setObjectName(u"taxRow"_s);
     rows->addWidget(m_taxRow);
 
     auto* sezBox = new QWidget;
@@ -57,15 +59,19 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     sezColumn->setContentsMargins(0, 0, 0, 0);
     sezColumn->setSpacing(3);
     m_sez = new QCheckBox(u"Unit in a Special Economic Zone"_s);
+    m_sez->setObjectName(u"sezToggle"_s);
     m_sez->setFont(Theme::Typo::body());
     connect(m_sez, &QCheckBox::clicked, this, [this](bool on) { m_write([&](Client& c) { c.sez = on; }); });
     m_note = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3);
+    m_note->setObjectName(u"supplyNote"_s);
     sezColumn->addWidget(m_sez);
     sezColumn->addWidget(m_note);
     m_sezRow = new Row(QString(), kLabelWidth, sezBox);
+    m_sezRow->setObjectName(u"sezRow"_s);
     rows->addWidget(m_sezRow);
 
     m_hint = new LinkButton(QString(), Theme::Typo::small(), Theme::tin);
+    m_hint->setObjectName(u"stateHint"_s);
     connect(m_hint, &LinkButton::clicked, this, [this] {
         const QString code = m_hintCode;
         m_write([&](Client& c) { c.stateCode = code; });
@@ -76,6 +82,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     hintLine->addWidget(m_hint);
     hintLine->addStretch(1);
     m_hintRow = new Row(QString(), kLabelWidth, hintBox);
+    m_hintRow->setObjectName(u"stateHintRow"_s);
     rows->addWidget(m_hintRow);
 
     m_currency = new CurrencyPicker;
@@ -84,6 +91,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     rows->addWidget(new Row(u"Currency"_s, kLabelWidth, m_currency));
 
     m_dueDays = new PopUpPicker(180);
+    m_dueDays->setObjectName(u"dueDays"_s);
     m_dueDays->setFixedWidth(180);
     m_dueDays->addTagged(defaultTitle(15), u"-1"_s);
     for (const int days : dueDayChoices())

@@ -28,17 +28,6 @@ public:
     // Shows the client as the books hold it now.
     void refresh(const Business& business, const Client& client);
 
-    Row* taxRow() const { return m_taxRow; }
-    TaxIDField* taxField() const { return m_taxID; }
-    Row* sezRow() const { return m_sezRow; }
-    QCheckBox* sezToggle() const { return m_sez; }
-    ThemedLabel* supplyNote() const { return m_note; }
-    Row* hintRow() const { return m_hintRow; }
-    LinkButton* hint() const { return m_hint; }
-    CurrencyPicker* currencyPicker() const { return m_currency; }
-    PopUpPicker* dueDaysPicker() const { return m_dueDays; }
-    KTextArea* notes() const { return m_notes; }
-
     // The payment terms offered after the business's default, in days.
     static const QList<int>& dueDayChoices();
 

@@ -52,18 +52,21 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     header->addStretch(1);
     m_add = new VorraButton(VorraButton::Kind::quiet, QString());
     m_add->setSymbol(u"plus"_s);
+    m_add->setObjectName(u"addRecord"_s);
     m_add->setAccessibleName(u"New client"_s);
     connect(m_add, &VorraButton::clicked, this, &ClientsView::add);
     header->addWidget(m_add);
     list->addLayout(header);
 
     m_tabs = new SegmentPicker;
+    m_tabs->setObjectName(u"clientTabs"_s);
     m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
     m_tabs->setSelection(0);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, &ClientsView::setTab);
     list->addWidget(m_tabs);
 
     m_searchField = new SearchField(u"Name, email, GSTIN"_s);
+    m_searchField->setObjectName(u"clientSearch"_s);
     connect(m_searchField, &SearchField::textEdited, this, &ClientsView::setSearch);
     list->addWidget(m_searchField);
 
@@ -209,6 +212,7 @@ void ClientsView::refreshPane()
         m_placeholder = new EmptyState(u"person.2"_s, title,
             u"Vorra uses a client\u2019s GSTIN or state to choose CGST + SGST or IGST, and their country for exports."_s,
             none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt, [this] { m_model.newClient(); });
+        m_placeholder->setObjectName(u"clientsEmpty"_s);
         show(m_placeholder, m_placeholder->button());
         return;
     }
@@ -234,6 +238,7 @@ void ClientsView::refreshPane()
     m_placeholder = new EmptyState(u"shippingbox"_s, title,
         u"Save the services and products you bill often, with their HSN/SAC code and tax rate, and add them to invoices in one click."_s,
         std::nullopt, {});
+    m_placeholder->setObjectName(u"clientsEmpty"_s);
     show(m_placeholder, nullptr);
 }
 

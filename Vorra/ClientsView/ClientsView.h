@@ -39,18 +39,9 @@ public:
     const std::optional<QUuid>& selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const std::optional<QUuid>& id);
 
-    ThemedLabel* titleLabel() const { return m_title; }
-    VorraButton* addButton() const { return m_add; }
-    SegmentPicker* tabs() const { return m_tabs; }
-    SearchField* searchField() const { return m_searchField; }
-    RecordListView* clientList() const { return m_clientList; }
-    RecordListView* itemList() const { return m_itemList; }
     ClientListModel* clientModel() const { return m_clients.get(); }
     ItemListModel* itemModel() const { return m_items.get(); }
-    // The editors shown now, or null.
-    ClientEditor* clientEditor() const { return m_clientEditor; }
-    ItemEditor* itemEditor() const { return m_itemEditor; }
-    EmptyState* placeholder() const { return m_placeholder; }
+    // The title of the placeholder shown in place of an editor, or empty.
     QString placeholderTitle() const { return m_placeholderKey; }
 
 protected:

@@ -39,6 +39,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     , m_model(model)
     , m_id(id)
 {
+    setObjectName(u"itemEditor"_s);
     QVBoxLayout* col = column();
     m_name = makeTitleField(u"Item name"_s, this);
     m_name->setObjectName(u"itemName"_s);
@@ -58,6 +59,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     m_detail = textField(u"Printed under the name"_s, false, &CatalogItem::detail);
     rows->addWidget(new Row(u"Description"_s, kLabelWidth, m_detail));
     m_price = new MoneyField(m_model.lib().business.homeCurrency, u"0.00"_s, false, false);
+    m_price->setObjectName(u"itemPrice"_s);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 value) { write([&](CatalogItem& it) { it.priceMinor = value; }); });
     rows->addWidget(new Row(u"Price"_s, kLabelWidth, leftAligned(m_price, 160)));
@@ -65,12 +67,14 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     rows->addWidget(new Row(u"Unit"_s, kLabelWidth, leftAligned(m_unit, 100)));
     m_hsn = textField(u"e.g. 998314"_s, true, &CatalogItem::hsn);
     m_hsnRow = new Row(u"HSN / SAC"_s, kLabelWidth, leftAligned(m_hsn, 120));
+    m_hsnRow->setObjectName(u"hsnRow"_s);
     rows->addWidget(m_hsnRow);
     m_rateHolder = new QWidget;
     auto* rateLine = new QHBoxLayout(m_rateHolder);
     rateLine->setContentsMargins(0, 0, 0, 0);
     rateLine->addStretch(1);
     m_rateRow = new Row(u"Tax rate"_s, kLabelWidth, m_rateHolder);
+    m_rateRow->setObjectName(u"rateRow"_s);
     rows->addWidget(m_rateRow);
     remakeRateMenu(m_model.lib().business.isIndia());
     col->addWidget(card);
@@ -78,6 +82,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     auto* closing = new QHBoxLayout;
     closing->addStretch(1);
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Item"_s);
+    m_delete->setObjectName(u"deleteItem"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] {
         const QUuid gone = m_id;
         m_model.changeLib(

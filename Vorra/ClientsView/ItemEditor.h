@@ -27,14 +27,6 @@ public:
     void refresh();
 
     QLineEdit* nameField() const;
-    KField* detailField() const { return m_detail; }
-    MoneyField* priceField() const { return m_price; }
-    KField* unitField() const { return m_unit; }
-    Row* hsnRow() const { return m_hsnRow; }
-    KField* hsnField() const { return m_hsn; }
-    Row* rateRow() const { return m_rateRow; }
-    RateMenu* rateMenu() const { return m_rate; }
-    VorraButton* deleteButton() const { return m_delete; }
 
 private:
     CatalogItem item() const;

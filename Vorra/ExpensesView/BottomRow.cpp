@@ -27,7 +27,9 @@ BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
     , m_delete(new VorraButton(VorraButton::Kind::danger, u"Delete Expense"_s))
 {
     m_repeat->setText(u"Repeat"_s);
+    setObjectName(u"bottomRow"_s);
     m_repeat->setObjectName(u"repeatMenu"_s);
+    m_bankText->setObjectName(u"bankText"_s);
     m_repeat->setFont(Theme::Typo::body());
     m_repeat->setAutoRaise(true);
     m_repeat->setPopupMode(QToolButton::InstantPopup);

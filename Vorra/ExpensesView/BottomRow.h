@@ -21,13 +21,6 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
-    QToolButton* repeat() const { return m_repeat; }
-    QWidget* repeats() const { return m_repeats; }
-    LinkButton* manage() const { return m_manage; }
-    QWidget* bankMatch() const { return m_bank; }
-    ThemedLabel* bankText() const { return m_bankText; }
-    VorraButton* deleteButton() const { return m_delete; }
-
 private:
     QToolButton* m_repeat;
     QWidget* m_repeats;

@@ -30,6 +30,7 @@ EditorHeader::EditorHeader(const ExpenseBinding& binding, QWidget* parent)
     , m_day(new DayPicker)
     , m_category(new CategoryMenu(binding))
 {
+    m_kicker->setObjectName(u"editorKicker"_s);
     m_vendor->setObjectName(u"vendorField"_s);
     m_vendor->setAccessibleName(u"Vendor"_s);
     connect(m_vendor, &TextBox::edited, this,
@@ -76,7 +77,7 @@ void EditorHeader::display(const Expense& expense, const Library& library)
     m_amount->setVisible(!trip);
     m_tripAmount->setVisible(trip);
     if (trip) {
-        m_tripAmount->setTextIfChanged(MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true));
+        m_tripAmount->setTextIfChanged(MoneyFormat::string(expense.amount, Currency::of(expense.currency)));
     } else {
         m_amount->setCurrency(expense.currency);
         m_amount->setValue(expense.amount);

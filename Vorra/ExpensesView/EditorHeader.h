@@ -23,10 +23,8 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
-    Kicker* kicker() const { return m_kicker; }
     QLineEdit* vendor() const;
     MoneyField* amount() const { return m_amount; }
-    ThemedLabel* tripAmount() const { return m_tripAmount; }
     DayPicker* day() const { return m_day; }
     CategoryMenu* category() const { return m_category; }
 

@@ -26,11 +26,6 @@ public:
     void refresh();
 
     EditorHeader* header() const { return m_header; }
-    ReceiptsSection* receipts() const { return m_receipts; }
-    MoneyCard* moneyCard() const { return m_money; }
-    ExpenseTaxCard* taxCard() const { return m_tax; }
-    PurposeCard* purposeCard() const { return m_purpose; }
-    BottomRow* bottomRow() const { return m_bottom; }
 
 private:
     ExpenseBinding m_binding;

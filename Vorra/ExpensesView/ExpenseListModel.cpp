@@ -104,7 +104,7 @@ qint64 ExpenseListModel::total(int group) const
 
 QString ExpenseListModel::totalText(int group) const
 {
-    return MoneyFormat::string(total(group), m_model.lib().home(), true, true);
+    return MoneyFormat::string(total(group), m_model.lib().home());
 }
 
 int ExpenseListModel::rowCount(const QModelIndex& parent) const

@@ -167,13 +167,13 @@ void ExpenseRowDelegate::paintRow(
 
     // The money column, from the right.
     const Currency currency = Currency::of(expense.currency);
-    const QString amount = MoneyFormat::string(expense.amount, currency, true, true);
+    const QString amount = MoneyFormat::string(expense.amount, currency);
     QString home;
     if (expense.currency != library.business.homeCurrency)
-        home = u"≈ "_s + MoneyFormat::string(homeAmount(library, expense), library.home(), true, true);
+        home = u"≈ "_s + MoneyFormat::string(homeAmount(library, expense), library.home());
     QString tax;
     if (expense.tax > 0 && expense.claimTax)
-        tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, false, true);
+        tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, { .symbol = false });
     const QFontMetrics amountMetrics(amountFont());
     const QFontMetrics smallMetrics(smallMonoFont());
     int moneyWidth = amountMetrics.horizontalAdvance(amount);
@@ -302,12 +302,11 @@ QString ExpenseRowDelegate::spokenRow(const Expense& expense) const
 {
     const Library& library = m_model.lib();
     QStringList parts { expense.vendor.isEmpty() ? u"Untitled slip"_s : expense.vendor.simplified(),
-        expense.date.formatted(u"d MMM"),
-        MoneyFormat::string(expense.amount, Currency::of(expense.currency), true, true) };
+        expense.date.formatted(u"d MMM"), MoneyFormat::string(expense.amount, Currency::of(expense.currency)) };
     if (expense.currency != library.business.homeCurrency)
-        parts.append(u"about "_s + MoneyFormat::string(homeAmount(library, expense), library.home(), true, true));
+        parts.append(u"about "_s + MoneyFormat::string(homeAmount(library, expense), library.home()));
     if (expense.tax > 0 && expense.claimTax)
-        parts.append(u"tax "_s + MoneyFormat::string(expense.tax, Currency::of(expense.currency), true, true));
+        parts.append(u"tax "_s + MoneyFormat::string(expense.tax, Currency::of(expense.currency)));
     const std::optional<Category> category = library.category(expense.categoryID);
     parts.append(category ? category->name : u"Uncategorised"_s);
     if (expense.attachments.isEmpty())

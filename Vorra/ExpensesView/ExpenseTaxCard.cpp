@@ -51,6 +51,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     setObjectName(u"taxCard"_s);
     m_tax->setFixedWidth(130);
     m_tax->setObjectName(u"taxField"_s);
+    m_overTotal->setObjectName(u"overTotal"_s);
     connect(m_tax, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.tax = value; }); });
     m_fromRate->setText(u"From rate"_s);
@@ -75,6 +76,9 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     m_taxRow = new Row(QString(), kEditorLabelWidth, sideBySide(10, { m_tax, m_fromRate, m_overTotal }));
     m_vendorRow = new Row(QString(), kEditorLabelWidth, m_vendorTaxID);
     m_splitRow = new Row(u"Split"_s, kEditorLabelWidth, m_split);
+    m_taxRow->setObjectName(u"taxRow"_s);
+    m_vendorRow->setObjectName(u"vendorRow"_s);
+    m_splitRow->setObjectName(u"splitRow"_s);
     auto* claim = new QWidget;
     auto* claimColumn = new QVBoxLayout(claim);
     claimColumn->setContentsMargins(0, 0, 0, 0);
@@ -127,16 +131,15 @@ void ExpenseTaxCard::display(const Expense& expense, const Library& library)
     m_splitRow->setVisible(india && expense.tax > 0);
     if (india && expense.tax > 0) {
         const TaxSplit& split = expense.taxSplit;
-        m_split->setTextIfChanged(split.igst > 0 ? u"IGST "_s + MoneyFormat::string(split.igst, currency, true, true)
-                                                 : u"CGST "_s + MoneyFormat::string(split.cgst, currency, true, true)
-                    + u" · SGST "_s + MoneyFormat::string(split.sgst, currency, true, true));
+        m_split->setTextIfChanged(split.igst > 0 ? u"IGST "_s + MoneyFormat::string(split.igst, currency)
+                                                 : u"CGST "_s + MoneyFormat::string(split.cgst, currency)
+                    + u" · SGST "_s + MoneyFormat::string(split.sgst, currency));
     }
 
     m_claim->setText(india ? u"Claim input tax credit"_s : u"Reclaim this "_s + taxName);
     m_claim->setChecked(expense.claimTax);
     m_claim->setEnabled(expense.tax != 0);
-    m_explanation->setTextIfChanged(expense.claimTax && expense.tax > 0
-            ? u"Counts as "_s + MoneyFormat::string(expense.net(), currency, true, true)
-                + u" in your costs; the tax offsets what you owe."_s
-            : u"The full amount counts as a cost."_s);
+    m_explanation->setTextIfChanged(expense.claimTax && expense.tax > 0 ? u"Counts as "_s
+                + MoneyFormat::string(expense.net(), currency) + u" in your costs; the tax offsets what you owe."_s
+                                                                        : u"The full amount counts as a cost."_s);
 }

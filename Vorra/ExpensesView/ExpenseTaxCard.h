@@ -27,17 +27,6 @@ public:
     // The rates the "From rate" menu offers, in order.
     static QList<qint64> offeredRates(bool india);
 
-    Row* taxRow() const { return m_taxRow; }
-    Row* vendorRow() const { return m_vendorRow; }
-    Row* splitRow() const { return m_splitRow; }
-    MoneyField* tax() const { return m_tax; }
-    QToolButton* fromRate() const { return m_fromRate; }
-    ThemedLabel* overTotal() const { return m_overTotal; }
-    TaxIDField* vendorTaxID() const { return m_vendorTaxID; }
-    ThemedLabel* split() const { return m_split; }
-    QCheckBox* claim() const { return m_claim; }
-    ThemedLabel* explanation() const { return m_explanation; }
-
 private:
     void buildRates(bool india);
 

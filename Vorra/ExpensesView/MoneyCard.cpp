@@ -68,6 +68,9 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     m_distanceRow = new Row(u"Distance"_s, kEditorLabelWidth, sideBySide(6, { m_distance, m_distanceUnit }));
     m_rateRow = new Row(u"Rate"_s, kEditorLabelWidth, sideBySide(6, { m_mileageRate, m_perUnit }));
     m_homeRow = new Row(QString(), kEditorLabelWidth, m_homeAmount);
+    m_distanceRow->setObjectName(u"distanceRow"_s);
+    m_rateRow->setObjectName(u"mileageRateRow"_s);
+    m_homeRow->setObjectName(u"homeRow"_s);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
     column->addWidget(m_distanceRow);
@@ -112,8 +115,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
         if (expense.rateMicros > 0) {
             m_homeAmount->setFont(Theme::Typo::amountStrong());
             m_homeAmount->setColorName(Theme::ink);
-            m_homeAmount->setTextIfChanged(
-                MoneyFormat::string(::homeAmount(library, expense), Currency::of(home), true, true));
+            m_homeAmount->setTextIfChanged(MoneyFormat::string(::homeAmount(library, expense), Currency::of(home)));
         } else {
             m_homeAmount->setFont(Theme::Typo::small());
             m_homeAmount->setColorName(Theme::brick);

@@ -22,15 +22,7 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
-    Row* distanceRow() const { return m_distanceRow; }
-    Row* rateRow() const { return m_rateRow; }
-    Row* homeRow() const { return m_homeRow; }
-    QuantityField* distance() const { return m_distance; }
-    MoneyField* mileageRate() const { return m_mileageRate; }
     CurrencyPicker* currency() const { return m_currency; }
-    RateField* exchangeRate() const { return m_rate; }
-    ThemedLabel* homeAmount() const { return m_homeAmount; }
-    PopUpPicker* method() const { return m_method; }
 
 private:
     QuantityField* m_distance;

@@ -162,5 +162,5 @@ void PurposeCard::makeProject()
     const Project project(client ? client->name + u" project"_s : u"New project"_s, shown.clientID);
     model.changeLib([&project](Library& library) { library.projects.append(project); });
     m_binding.write([&project](Expense& e) { e.projectID = project.id; });
-    model.toast().show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s, std::nullopt, nullptr);
+    model.toast().show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
 }

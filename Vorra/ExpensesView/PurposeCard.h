@@ -24,15 +24,6 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
-    PopUpPicker* client() const { return m_client; }
-    PopUpPicker* project() const { return m_project; }
-    LinkButton* newProject() const { return m_newProject; }
-    QCheckBox* billable() const { return m_billable; }
-    LinkButton* rebilledLink() const { return m_rebilled; }
-    LinkButton* addToInvoice() const { return m_addToInvoice; }
-    ThemedLabel* chooseClient() const { return m_chooseClient; }
-    KTextArea* notes() const { return m_notes; }
-
 private:
     void makeProject();
 

@@ -27,10 +27,6 @@ public:
     bool hasPicture() const { return !m_image.isNull(); }
     // Whether the face shows "File missing".
     bool showsMissing() const;
-    QToolButton* openButton() const { return m_open; }
-    QToolButton* revealButton() const { return m_reveal; }
-    QToolButton* removeButton() const { return m_remove; }
-    QWidget* hoverBar() const { return m_bar; }
 
     // Opens the file in its default application.
     void open() const;

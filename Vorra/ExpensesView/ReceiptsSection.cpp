@@ -26,6 +26,7 @@ ReceiptsSection::ReceiptsSection(const ExpenseBinding& binding, QWidget* parent)
     , m_tiles(new QHBoxLayout)
 {
     setObjectName(u"receipts"_s);
+    m_title->setObjectName(u"receiptsTitle"_s);
     m_readAgain->setObjectName(u"readAgain"_s);
     m_readAgain->setToolTip(u"Read the receipt again and refill the details"_s);
     m_readAgain->setAutoDefault(false);

@@ -25,11 +25,6 @@ public:
 
     void display(const Expense& expense);
 
-    Kicker* title() const { return m_title; }
-    VorraButton* readAgain() const { return m_readAgain; }
-    VorraButton* attach() const { return m_attach; }
-    ReceiptDropZone* dropZone() const { return m_dropZone; }
-    QScrollArea* strip() const { return m_strip; }
     QList<ReceiptThumb*> thumbs() const;
 
 private:

@@ -55,7 +55,7 @@ QString MoneyField::display() const
 {
     if (value() == 0)
         return {};
-    return MoneyFormat::string(value(), Currency::of(m_currency), false, true);
+    return MoneyFormat::string(value(), Currency::of(m_currency), { .symbol = false });
 }
 
 std::optional<qint64> MoneyField::read(const QString& text) const
@@ -78,5 +78,5 @@ FieldFrame::Border MoneyField::border() const
 
 void MoneyField::valueChanged()
 {
-    setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency), true, true));
+    setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency)));
 }

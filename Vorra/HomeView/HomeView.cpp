@@ -271,7 +271,7 @@ void HomeView::refresh()
     m_next->setEnabled(m_month < thisMonth);
 
     m_ledger->setFigures(m_caches->month.value, lib.business);
-    m_waiting->setContent(b.waiting, MoneyFormat::string(b.outstanding, Currency::of(currency), true, true));
+    m_waiting->setContent(b.waiting, MoneyFormat::string(b.outstanding, Currency::of(currency)));
     m_slips->setEntries(b.slips);
     m_firstSteps->setVisible(b.firstStepsWanted);
     if (b.firstStepsWanted)

@@ -38,15 +38,6 @@ public:
     void refresh() override;
 
     PageHeader* header() const { return m_header; }
-    VorraButton* previousButton() const { return m_previous; }
-    VorraButton* thisMonthButton() const { return m_thisMonth; }
-    VorraButton* nextButton() const { return m_next; }
-    MonthLedger* ledger() const { return m_ledger; }
-    WaitingOnCard* waitingOn() const { return m_waiting; }
-    LatestSlips* latestSlips() const { return m_slips; }
-    FirstSteps* firstSteps() const { return m_firstSteps; }
-    YearStrip* yearStrip() const { return m_yearStrip; }
-    LooseEnds* looseEnds() const { return m_looseEnds; }
 
 private:
     struct Caches;

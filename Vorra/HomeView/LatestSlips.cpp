@@ -117,8 +117,8 @@ QList<LatestSlips::Entry> LatestSlips::entriesOf(const Library& library)
     for (const Expense* e : std::as_const(newest)) {
         const std::optional<Category> category = library.category(e->categoryID);
         entries.append({ e->id, e->vendor.isEmpty() ? u"Untitled"_s : e->vendor, e->date.formatted(u"d MMM"),
-            MoneyFormat::string(e->amount, Currency::of(e->currency), true, true),
-            category ? category->symbol : u"tray"_s, category ? category->colorHex : u"7D7466"_s });
+            MoneyFormat::string(e->amount, Currency::of(e->currency)), category ? category->symbol : u"tray"_s,
+            category ? category->colorHex : u"7D7466"_s });
     }
     return entries;
 }

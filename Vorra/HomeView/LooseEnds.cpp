@@ -158,7 +158,7 @@ void LooseEnds::rebuild(const QString& homeCurrency)
     if (c.unbilled > 0) {
         addRow(u"unbilled"_s, u"arrow.uturn.forward"_s,
             ScreenPieces::counted(c.unbilled, u"billable expense"_s) + u" to re-bill"_s,
-            MoneyFormat::string(c.unbilledTotal, Currency::of(homeCurrency), true, true), [&m] {
+            MoneyFormat::string(c.unbilledTotal, Currency::of(homeCurrency)), [&m] {
                 m.setReportTab(4);
                 m.setScreen(Screen::reports);
             });

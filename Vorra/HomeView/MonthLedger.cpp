@@ -62,7 +62,7 @@ LedgerFigure::LedgerFigure(const QString& label, bool big, QWidget* parent)
         const __int128 from = m_from;
         const __int128 to = *m_value;
         m_shown = qint64(from + __int128(std::llround(double(to - from) * progress.toDouble())));
-        m_amount->setText(MoneyFormat::string(m_shown, m_currency, true, true));
+        m_amount->setText(MoneyFormat::string(m_shown, m_currency));
     });
     connect(m_count, &QVariantAnimation::finished, this, [this] {
         m_shown = *m_value;
@@ -109,7 +109,7 @@ QString LedgerFigure::label() const
 
 QString LedgerFigure::amount() const
 {
-    return m_value ? MoneyFormat::string(*m_value, m_currency, true, true) : QString();
+    return m_value ? MoneyFormat::string(*m_value, m_currency) : QString();
 }
 
 QString LedgerFigure::note() const
@@ -132,6 +132,10 @@ MonthLedger::MonthLedger(QWidget* parent)
     , m_gauge(new TinGauge)
 {
     setObjectName(u"monthLedger"_s);
+    m_cameIn->setObjectName(u"cameIn"_s);
+    m_wentOut->setObjectName(u"wentOut"_s);
+    m_setAside->setObjectName(u"setAside"_s);
+    m_kept->setObjectName(u"kept"_s);
     auto* figures = new QHBoxLayout;
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(0);
@@ -150,7 +154,7 @@ MonthLedger::MonthLedger(QWidget* parent)
 void MonthLedger::setFigures(const MonthFigures& f, const Business& business)
 {
     const Currency home = Currency::of(business.homeCurrency);
-    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
 
     m_cameIn->set(u"Came in"_s, f.cameIn, home,
         f.billed == f.cameIn ? u"Payments received"_s : u"Received \u00B7 "_s + money(f.billed) + u" billed"_s,

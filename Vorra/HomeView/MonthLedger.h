@@ -58,12 +58,6 @@ public:
 
     void setFigures(const MonthFigures& figures, const Business& business);
 
-    LedgerFigure* cameIn() const { return m_cameIn; }
-    LedgerFigure* wentOut() const { return m_wentOut; }
-    LedgerFigure* setAside() const { return m_setAside; }
-    LedgerFigure* kept() const { return m_kept; }
-    TinGauge* gauge() const { return m_gauge; }
-
 private:
     LedgerFigure* m_cameIn;
     LedgerFigure* m_wentOut;

@@ -123,7 +123,7 @@ TinGauge::Shares TinGauge::sharesOf(qint64 cameIn, qint64 wentOut, qint64 tax)
 QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QString& code)
 {
     const Currency currency = Currency::of(code);
-    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, currency, true, true); };
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, currency); };
     if (cameIn <= 0) {
         if (wentOut <= 0)
             return u"A quiet month so far."_s;

@@ -91,7 +91,7 @@ QList<WaitingOnCard::Row> WaitingOnCard::rowsOf(const Library& library, const Da
         row.detail = row.late ? d.displayNumber() + u" \u00B7 "_s
                 + QString::number(figures.daysOverdue(it->position, today)) + u" days late"_s
                               : d.displayNumber() + u" \u00B7 due "_s + d.dueDate.formatted(u"d MMM");
-        row.balance = MoneyFormat::string(it->balance, Currency::of(d.currency), true, true);
+        row.balance = MoneyFormat::string(it->balance, Currency::of(d.currency));
         rows.append(row);
     }
     return rows;

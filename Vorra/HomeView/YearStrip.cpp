@@ -185,7 +185,7 @@ void YearStrip::setYear(const FinancialYear& year, const QList<MonthRow>& rows, 
     const QString& currency)
 {
     const Currency home = Currency::of(currency);
-    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
     m_title->setTextIfChanged(u"Year %1"_s.arg(year.label()));
     const qint64 scale = scaleOf(rows);
     __int128 profit = 0;

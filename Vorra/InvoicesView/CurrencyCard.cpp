@@ -49,6 +49,8 @@ CurrencyCard::CurrencyCard(const DraftHandle& draft, QWidget* parent)
     flow->addWidget(m_currency);
     flow->addWidget(sideBySide(10, { m_per, m_rate, m_home }, false));
     rows->addWidget(new Row(u"Currency"_s, 110, line));
+    m_per->setObjectName(u"ratePer"_s);
+    m_hint->setObjectName(u"currencyHint"_s);
     m_hint->setWordWrap(true);
     rows->addWidget(m_hint);
 }

@@ -18,12 +18,6 @@ public:
 
     void refresh(const Document& draft, const Business& business);
 
-    CurrencyPicker* currencyPicker() const { return m_currency; }
-    RateField* rateField() const { return m_rate; }
-    ThemedLabel* rateLabel() const { return m_per; }
-    ThemedLabel* homeLabel() const { return m_home; }
-    ThemedLabel* hint() const { return m_hint; }
-
 private:
     DraftHandle m_draft;
     CurrencyPicker* m_currency;

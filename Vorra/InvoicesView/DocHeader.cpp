@@ -50,6 +50,7 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     , m_menu(new DocMenu(this))
 {
     m_title->setObjectName(u"docTitle"_s);
+    m_chip->setObjectName(u"statusChip"_s);
     m_second->setObjectName(u"docSecondLine"_s);
 
     auto* titleLine = new QHBoxLayout;

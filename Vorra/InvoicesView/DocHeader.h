@@ -39,12 +39,8 @@ public:
     // Runs a command on the pane's document, as its button or item does.
     void perform(DocActions::Command command);
 
-    ThemedLabel* titleLabel() const { return m_title; }
-    StatusChip* chip() const { return m_chip; }
     // Cut short with an ellipsis when the pane is too narrow for it.
-    FitLabel* secondLine() const { return m_second; }
     QList<VorraButton*> actionButtons() const { return m_buttons; }
-    VorraButton* previewToggle() const { return m_toggle; }
     QToolButton* menuButton() const { return m_menuButton; }
     DocMenu* menu() const { return m_menu; }
 

@@ -125,7 +125,7 @@ void DocList::refresh()
     const qint64 owed = kind == DocKind::invoice ? m_rows->owed() : 0;
     m_footer->setVisible(owed > 0);
     if (owed > 0)
-        m_footer->setAmount(MoneyFormat::string(owed, m_model.lib().home(), true, true));
+        m_footer->setAmount(MoneyFormat::string(owed, m_model.lib().home()));
 }
 
 void DocList::move(int step)

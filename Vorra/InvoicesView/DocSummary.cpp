@@ -154,8 +154,8 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
     right->addWidget(total, 0, Qt::AlignRight);
     if (document.currency != library.business.homeCurrency) {
         const qint64 home = toHome(library, totals.total, document.currency, document.rateMicros);
-        auto* approx = new ThemedLabel(
-            u"≈ "_s + MoneyFormat::string(home, library.home(), true, true), Theme::Typo::small(), Theme::ink3);
+        auto* approx
+            = new ThemedLabel(u"≈ "_s + MoneyFormat::string(home, library.home()), Theme::Typo::small(), Theme::ink3);
         approx->setObjectName(u"homeTotal"_s);
         right->addWidget(approx, 0, Qt::AlignRight);
     }
@@ -186,8 +186,8 @@ QWidget* DocSummary::linesCard(const Document& document, const DocTotals& totals
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new ThemedLabel(line.name, Theme::Typo::body(), Theme::ink));
-        QString detail = MoneyFormat::quantity(line.qtyMilli) + u" × "_s
-            + MoneyFormat::string(line.priceMinor, currency, true, true);
+        QString detail
+            = MoneyFormat::quantity(line.qtyMilli) + u" × "_s + MoneyFormat::string(line.priceMinor, currency);
         if (!line.hsn.isEmpty())
             detail += u" · "_s + line.hsn;
         texts->addWidget(new ThemedLabel(detail, Theme::Typo::small(), Theme::ink3));

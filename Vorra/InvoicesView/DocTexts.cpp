@@ -9,7 +9,7 @@ namespace DocTexts {
 
 QString money(qint64 amount, const QString& currency)
 {
-    return MoneyFormat::string(amount, Currency::of(currency), true, true);
+    return MoneyFormat::string(amount, Currency::of(currency));
 }
 
 QString longDay(const Day& day)

@@ -25,14 +25,6 @@ public:
     void refresh(const Document& draft);
 
     PopUpPicker* clientPicker() const { return m_client; }
-    LinkButton* newClientButton() const { return m_newClient; }
-    DayPicker* issuePicker() const { return m_issue; }
-    DayPicker* duePicker() const { return m_due; }
-    QToolButton* termsMenu() const { return m_terms; }
-    ThemedLabel* dayCount() const { return m_count; }
-    KField* referenceField() const { return m_reference; }
-    ThemedLabel* againstLabel() const { return m_against; }
-    KField* reasonField() const { return m_reason; }
 
     // The clients offered, in order: those in use and the draft's own, by name in code-point
     // order (stable); "Choose a client" comes before them.

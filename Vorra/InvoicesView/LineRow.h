@@ -36,16 +36,7 @@ public:
     static QString discountLabel(qint64 discountBP);
 
     ThemedLineEdit* nameField() const { return m_name; }
-    ThemedLineEdit* detailField() const { return m_detail; }
-    QuantityField* quantityField() const { return m_quantity; }
-    ThemedLineEdit* unitField() const { return m_unit; }
-    MoneyField* priceField() const { return m_price; }
     HSNField* hsnField() const { return m_hsn; }
-    RateMenu* rateMenu() const { return m_rate; }
-    QToolButton* discountMenu() const { return m_discount; }
-    ThemedLabel* amountLabel() const { return m_amount; }
-    SymbolButton* removeButton() const { return m_remove; }
-    QWidget* rebilledMark() const { return m_rebilled; }
     FlowRow* controls() const { return m_controls; }
 
 private:

@@ -32,10 +32,6 @@ public:
     static bool taxes(const Business& business, const Document& draft);
 
     QList<LineRow*> rows() const { return m_rows; }
-    VorraButton* billableButton() const { return m_billable; }
-    QToolButton* catalogueMenu() const { return m_catalogue; }
-    VorraButton* addLineButton() const { return m_addLine; }
-    TotalsColumn* totals() const { return m_totals; }
 
 private:
     void rebuildRows(const Document& draft, bool india);

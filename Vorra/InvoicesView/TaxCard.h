@@ -23,15 +23,6 @@ public:
     // The symbol of the "Tax" row for a supply type.
     static QString symbolFor(SupplyType supply);
 
-    StatePicker* statePicker() const { return m_state; }
-    ThemedLabel* exportLabel() const { return m_export; }
-    SymbolView* taxSymbol() const { return m_symbol; }
-    ThemedLabel* taxTitle() const { return m_title; }
-    Row* lutRow() const { return m_lutRow; }
-    QCheckBox* lutToggle() const { return m_lut; }
-    ThemedLabel* lutHint() const { return m_lutHint; }
-    ThemedLabel* gstinHint() const { return m_gstinHint; }
-
 private:
     DraftHandle m_draft;
     bool m_creditNote;

@@ -123,7 +123,7 @@ void TotalsColumn::refresh(
         const QString sign = totals.roundOff > 0 ? u"+"_s : u"−"_s;
         const qint64 magnitude = totals.roundOff > 0 ? totals.roundOff : -totals.roundOff;
         m_roundOff->setTextIfChanged(
-            u"Round off "_s + sign + MoneyFormat::string(magnitude, Currency::of(currency), false, true));
+            u"Round off "_s + sign + MoneyFormat::string(magnitude, Currency::of(currency), { .symbol = false }));
     }
 
     m_totalLabel->setTextIfChanged(draft.kind == DocKind::creditNote ? u"Credit"_s : u"Total"_s);

@@ -31,11 +31,6 @@ public:
     const Figure& cgst() const { return m_cgst; }
     const Figure& igst() const { return m_igst; }
     const Figure& otherTax() const { return m_other; }
-    QCheckBox* roundOffToggle() const { return m_round; }
-    ThemedLabel* roundOffLabel() const { return m_roundOff; }
-    ThemedLabel* totalLabel() const { return m_totalLabel; }
-    ThemedLabel* totalValue() const { return m_total; }
-    ThemedLabel* words() const { return m_words; }
 
 signals:
     void roundOffToggled(bool on);

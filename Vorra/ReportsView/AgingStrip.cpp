@@ -85,7 +85,7 @@ void AgingStrip::setRows(const QList<AgingRow>& rows, const QString& currency)
     m_scale = scaleOf(rows);
     QStringList spoken;
     for (const AgingRow& row : rows) {
-        spoken.append(row.label + u" "_s + MoneyFormat::string(row.amount, Currency::of(currency), true, true) + u", "_s
+        spoken.append(row.label + u" "_s + MoneyFormat::string(row.amount, Currency::of(currency)) + u", "_s
             + ScreenPieces::counted(row.count, u"invoice"_s));
     }
     setAccessibleName(spoken.join(u"; "_s));
@@ -125,7 +125,7 @@ void AgingStrip::paintEvent(QPaintEvent*)
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), kicker), row.label.toUpper(), Kicker::font(),
             Theme::color(notLate(row) ? Theme::ink3 : Theme::brick, a));
         y += kicker + kSpacing;
-        const QString amount = MoneyFormat::string(row.amount, home, true, true);
+        const QString amount = MoneyFormat::string(row.amount, home);
         const qreal amountHeight = ReportPaint::lineHeight(amountFont());
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), amountHeight), amount, fitted(amount, box.width()),
             Theme::color(Theme::ink, a));

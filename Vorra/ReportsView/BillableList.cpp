@@ -111,7 +111,7 @@ QVariant BillableModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
             return card.name;
         case Qt::AccessibleTextRole:
-            return card.name + u", "_s + MoneyFormat::string(card.total, Currency::of(m_currency), true, true);
+            return card.name + u", "_s + MoneyFormat::string(card.total, Currency::of(m_currency));
         case KindRole:
             return int(Kind::header);
         case ClientRole:
@@ -123,7 +123,7 @@ QVariant BillableModel::data(const QModelIndex& index, int role) const
             return QVariant::fromValue(ids);
         }
         case AmountRole:
-            return MoneyFormat::string(card.total, Currency::of(m_currency), true, true);
+            return MoneyFormat::string(card.total, Currency::of(m_currency));
         default:
             return {};
         }
@@ -134,13 +134,13 @@ QVariant BillableModel::data(const QModelIndex& index, int role) const
         return e.vendor;
     case Qt::AccessibleTextRole:
         return e.date.formatted(u"d MMM") + u", "_s + e.vendor + u", "_s
-            + MoneyFormat::string(e.cost(), Currency::of(e.currency), true, true);
+            + MoneyFormat::string(e.cost(), Currency::of(e.currency));
     case KindRole:
         return int(Kind::expense);
     case ClientRole:
         return card.client;
     case AmountRole:
-        return MoneyFormat::string(e.cost(), Currency::of(e.currency), true, true);
+        return MoneyFormat::string(e.cost(), Currency::of(e.currency));
     case DateRole:
         return e.date.formatted(u"d MMM");
     case LastRole:

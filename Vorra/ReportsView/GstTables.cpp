@@ -196,7 +196,7 @@ public:
     }
 
 private:
-    QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency, false, true); }
+    QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency, { .symbol = false }); }
 
     GSTR3B m_table;
     Currency m_currency = Currency::inr();
@@ -344,7 +344,7 @@ private:
         return h + kPad;
     }
 
-    QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency, true, true); }
+    QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency); }
 
     QList<GstTables::Section> m_sections;
     GSTR1::Documents m_documents;
@@ -412,8 +412,7 @@ QString GstTables::setAsideCaption(qint64 payable, const Period& period, const Q
     if (payable >= 0)
         return u"Output GST less input tax credit for "_s + period.label() + u"."_s;
     return u"More credit than tax this period: "_s
-        + MoneyFormat::string(MoneyMath::saturate(-__int128(payable)), Currency::of(currency), true, true)
-        + u" carries forward."_s;
+        + MoneyFormat::string(MoneyMath::saturate(-__int128(payable)), Currency::of(currency)) + u" carries forward."_s;
 }
 
 void GstTables::setContent(
@@ -421,7 +420,7 @@ void GstTables::setContent(
 {
     const qint64 payable = summary.payable();
     static_cast<SetAsideCard*>(m_setAside)
-        ->set(MoneyFormat::string(std::max<qint64>(payable, 0), Currency::of(currency), true, true),
+        ->set(MoneyFormat::string(std::max<qint64>(payable, 0), Currency::of(currency)),
             setAsideCaption(payable, period, currency));
     static_cast<Gstr3bCard*>(m_gstr3b)->set(gstr3b, currency);
     static_cast<Gstr1Card*>(m_gstr1)->set(sectionsOf(gstr1), gstr1, currency);

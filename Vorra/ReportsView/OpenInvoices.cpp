@@ -36,7 +36,7 @@ QString detailOf(const OpenInvoiceModel::Row& row)
 
 QString balanceOf(const OpenInvoiceModel::Row& row)
 {
-    return MoneyFormat::string(row.balance, Currency::of(row.currency), true, true);
+    return MoneyFormat::string(row.balance, Currency::of(row.currency));
 }
 
 int contentHeight()

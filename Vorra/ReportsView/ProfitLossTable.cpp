@@ -142,7 +142,7 @@ QStringList ProfitLossTable::columnTitles() const
 QList<PaintedTables::Table> ProfitLossTable::accessibleTables() const
 {
     const Currency home = Currency::of(m_currency);
-    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
     Table table { u"Profit and loss by month"_s, columnTitles(), {} };
     __int128 income = 0, spent = 0;
     for (const MonthRow& month : m_rows) {
@@ -162,7 +162,7 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     const Theme::Appearance a = Theme::appearance(this);
     const Currency home = Currency::of(m_currency);
-    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home, true, true); };
+    auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
     const QColor ink = Theme::color(Theme::ink, a);
     const QRectF card = QRectF(rect());
     Card::paint(p, card, false, this);

@@ -40,7 +40,7 @@ public:
     CategoryBar(const CategoryRow& row, qint64 total, const QString& currency)
         : m_row(row)
         , m_fraction(std::clamp(double(row.amount) / double(total), 0.0, 1.0))
-        , m_amount(MoneyFormat::string(row.amount, Currency::of(currency), true, true))
+        , m_amount(MoneyFormat::string(row.amount, Currency::of(currency)))
         , m_share(QString::number(SpendingTab::percentOf(row.amount, total)) + u'%')
         , m_slips(ScreenPieces::counted(row.count, u"slip"_s))
         , m_color(Theme::fromHex(row.colorHex))

@@ -119,7 +119,7 @@ QList<TaxTab::Line> TaxTab::vatLines(const TaxSummary& s, const QString& taxName
 
 QString TaxTab::turnoverSentence(TaxRegime regime, qint64 turnover, const QString& currency)
 {
-    const QString amount = MoneyFormat::string(turnover, Currency::of(currency), true, true);
+    const QString amount = MoneyFormat::string(turnover, Currency::of(currency));
     if (regime == TaxRegime::gstComposition) {
         return u"Under the composition scheme you don\u2019t collect tax on invoices. Your quarterly CMP-08 uses your turnover: "_s
             + amount + u" this period."_s;
@@ -133,7 +133,7 @@ void TaxTab::showVat(const QList<Line>& lines, const QString& currency)
     const Currency home = Currency::of(currency);
     for (qsizetype i = 0; i < lines.size() && i < m_vatLabels.size(); ++i) {
         m_vatLabels.at(i)->setTextIfChanged(lines.at(i).label);
-        m_vatAmounts.at(i)->setTextIfChanged(MoneyFormat::string(lines.at(i).amount, home, true, true));
+        m_vatAmounts.at(i)->setTextIfChanged(MoneyFormat::string(lines.at(i).amount, home));
     }
 }
 

@@ -17,9 +17,6 @@ public:
     explicit LogoRow(AppModel& model, QWidget* parent = nullptr);
 
     void refresh();
-    QLabel* preview() const { return m_preview; }
-    VorraButton* chooseButton() const { return m_choose; }
-    VorraButton* removeButton() const { return m_remove; }
 
     static constexpr int previewHeight = 28;
 

@@ -22,10 +22,6 @@ public:
     // “text” → category name; the name part is empty when no category has the rule's id.
     static QString describe(const CategoryRule& rule, const Library& library);
 
-    KField* newRuleField() const { return m_newRule; }
-    PopUpPicker* categoryPicker() const { return m_category; }
-    VorraButton* addButton() const { return m_add; }
-
 protected:
     void refresh() override;
 

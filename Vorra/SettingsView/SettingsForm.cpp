@@ -158,6 +158,7 @@ FormSection::FormSection(const QString& header, QWidget* parent)
 {
     m_header->setVisible(!header.isEmpty());
     m_header->setContentsMargins(2, 0, 2, 0);
+    m_footer->setObjectName(QStringLiteral("sectionFooter"));
     m_footer->setWordWrap(true);
     m_footer->setContentsMargins(2, 0, 2, 0);
     m_footer->hide();

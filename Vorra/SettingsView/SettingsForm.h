@@ -76,7 +76,6 @@ public:
     QWidget* addButtons(const QList<QWidget*>& buttons);
     // The note under the panel, in the small type and the secondary ink; none while empty.
     void setFooter(const QString& text);
-    ThemedLabel* footer() const { return m_footer; }
     ThemedLabel* header() const { return m_header; }
     RowStack* panel() const { return m_panel; }
 

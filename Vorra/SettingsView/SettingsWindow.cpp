@@ -43,6 +43,7 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     , m_pages(new QStackedWidget)
 {
     setObjectName(u"settingsWindow"_s);
+    m_tabs->setObjectName(u"settingsTabs"_s);
     setWindowTitle(u"Vorra Settings"_s);
     Accessible::setRole(this, QAccessible::Dialog);
     auto* column = new QVBoxLayout(this);

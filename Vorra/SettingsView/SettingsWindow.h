@@ -32,7 +32,6 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
     QWidget* page(int index) const;
-    SettingsTabBar* tabBar() const { return m_tabs; }
 
 private:
     void addPage(const QString& title, const QString& symbol, QWidget* page);

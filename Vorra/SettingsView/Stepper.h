@@ -15,8 +15,6 @@ public:
 
     int value() const { return m_value; }
     void setValue(int value);
-    QToolButton* decrement() const { return m_down; }
-    QToolButton* increment() const { return m_up; }
 
 signals:
     void stepped(int value);

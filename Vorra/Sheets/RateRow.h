@@ -20,9 +20,6 @@ public:
     // Shows the rate as the books now hold it, with the home currency's code.
     void display(const FXRate& rate, const QString& homeCurrency);
 
-    RateField* rateField() const { return m_field; }
-    VorraButton* removeButton() const { return m_remove; }
-
 private:
     void write(qint64 micros);
     void remove();

@@ -23,10 +23,6 @@ public:
     // Shows the record as the books now hold it.
     void display(const RecurringExpense& record);
 
-    PopUpPicker* frequencyPicker() const { return m_frequency; }
-    Switch* activeSwitch() const { return m_active; }
-    VorraButton* stopButton() const { return m_stop; }
-
 private:
     void write(const std::function<void(RecurringExpense&)>& change);
     void stop();

@@ -28,6 +28,7 @@ SheetDialog::SheetDialog(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_frame->setObjectName(u"sheetFrame"_s);
     column->addWidget(m_frame);
 
     connect(&m_model, &AppModel::libChanged, this, &SheetDialog::scheduleRefresh);

@@ -37,7 +37,7 @@ MoneyField* amountField(const QString& name)
 
 QString money(qint64 amount, const QString& currencyCode)
 {
-    return MoneyFormat::string(amount, Currency::of(currencyCode), true, true);
+    return MoneyFormat::string(amount, Currency::of(currencyCode));
 }
 
 } // namespace SheetParts

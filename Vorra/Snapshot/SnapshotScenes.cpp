@@ -183,8 +183,8 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
     model.setDropTargeted(false);
     take(u"25-toast"_s, 0.8, [&] {
         model.setScreen(Screen::vorra);
-        model.toast().show(u"Read "_s + Fixtures::cafeVendor.toString() + u" · ₹640.00 · 14 Oct"_s,
-            u"doc.text.viewfinder"_s, std::nullopt, nullptr);
+        model.toast().show(
+            u"Read "_s + Fixtures::cafeVendor.toString() + u" · ₹640.00 · 14 Oct"_s, u"doc.text.viewfinder"_s);
     });
 
     model.load(QDir(work).filePath(u"Empty-"_s + suffix));

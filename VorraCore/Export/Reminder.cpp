@@ -23,7 +23,7 @@ namespace {
 
 QString amountText(qint64 amount, const Currency& currency)
 {
-    return MoneyFormat::string(amount, currency, true, true);
+    return MoneyFormat::string(amount, currency);
 }
 
 // The greeting's name: the contact's first name, else the buyer on the document, else the client.

@@ -125,7 +125,7 @@ QString readme(const Library& library, const FinancialYear& fy, const Period& pe
     const Day today = Day::today();
     const Reports reports(library, today);
     const Currency home = library.home();
-    const auto amount = [&home](qint64 value) { return MoneyFormat::string(value, home, true, true); };
+    const auto amount = [&home](qint64 value) { return MoneyFormat::string(value, home); };
     const qint64 income = reports.income(period, basis);
     const qint64 spending = reports.spending(period);
 

@@ -11,7 +11,7 @@ namespace {
 
 QString grouped(qint64 amount)
 {
-    return MoneyFormat::string(amount, Currency::inr(), false, true);
+    return MoneyFormat::string(amount, Currency::inr(), { .symbol = false });
 }
 
 QString plain(qint64 amount)

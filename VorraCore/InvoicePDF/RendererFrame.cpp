@@ -129,7 +129,7 @@ double Renderer::label(const QString& s, double x, double top, double width)
 
 QString Renderer::amount(qint64 minor) const
 {
-    return MoneyFormat::string(minor, cur, true, true);
+    return MoneyFormat::string(minor, cur);
 }
 
 std::optional<Client> Renderer::client() const

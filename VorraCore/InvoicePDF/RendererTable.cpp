@@ -115,7 +115,7 @@ void Renderer::table()
                     cell += u' ' + line.unit;
                 break;
             case Cell::rate:
-                cell = MoneyFormat::string(line.priceMinor, cur, false, true);
+                cell = MoneyFormat::string(line.priceMinor, cur, { .symbol = false });
                 break;
             case Cell::discount:
                 cell = line.discountBP > 0 ? MoneyFormat::rate(line.discountBP) : u"\u2013"_s;
@@ -124,7 +124,7 @@ void Renderer::table()
                 cell = MoneyFormat::rate(line.taxBP);
                 break;
             case Cell::amount:
-                cell = MoneyFormat::string(t.lines.at(i).taxable, cur, false, true);
+                cell = MoneyFormat::string(t.lines.at(i).taxable, cur, { .symbol = false });
                 break;
             }
             if (!cell.isEmpty()) {

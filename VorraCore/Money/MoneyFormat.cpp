@@ -99,8 +99,9 @@ QString shortDecimal(qint64 value, qint64 places)
 
 } // namespace
 
-QString string(qint64 amount, const Currency& currency, bool symbol, bool decimals)
+QString string(qint64 amount, const Currency& currency, Options options)
 {
+    const auto [symbol, decimals] = options;
     const qint64 places = std::clamp<qint64>(currency.exponent, 0, 18);
     const quint64 scale = powerOfTen(places);
     const quint64 size = magnitude(amount);

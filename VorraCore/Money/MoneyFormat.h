@@ -11,10 +11,16 @@
 // machine's locale: digits are grouped with "," and decimals follow a "." whatever the region.
 namespace MoneyFormat {
 
+// What an amount for people shows besides its grouped digits; both by default.
+struct Options {
+    bool symbol = true;
+    bool decimals = true;
+};
+
 // An amount for people: the currency's grouping (1,23,456.78 for rupees, 1,234,567.89 otherwise),
 // a true minus sign (U+2212) before the symbol, and the currency's decimals. Without decimals the
 // amount is rounded to whole units, halves to even.
-QString string(qint64 amount, const Currency& currency, bool symbol, bool decimals);
+QString string(qint64 amount, const Currency& currency, Options options = {});
 // An amount for files: no grouping, no symbol, "." and an ASCII hyphen (-1234.56).
 QString plain(qint64 amount, const Currency& currency);
 // A tax rate in basis points as a percentage without trailing zeros (18%, 2.5%).

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         model.saveNow();
         QDir(model.store().fileURL()).removeRecursively();
         model.setScreen(Screen::bank);
-        model.toast().show(u"Deleted Blue Tokai Coffee Roasters"_s, u"trash"_s, u"Undo"_s, nullptr);
+        model.toast().show(u"Deleted Blue Tokai Coffee Roasters"_s, u"trash"_s, { u"Undo"_s, nullptr });
         save(root, QDir(out).filePath(u"shell-banners-"_s + name + u".png"_s));
 
         model.setDropTargeted(true);

@@ -15,6 +15,7 @@
 #include "Fields/SearchField.h"
 #include "Theme/Appearance.h"
 #include "Views/DeferredRefresh.h"
+#include "support/ChildByName.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>
@@ -275,7 +276,7 @@ static void hugeReceipts(benchmark::State& state)
             last = clock.elapsed();
         });
         tick.start(5);
-        const QList<ReceiptThumb*> tiles = screen.view->editor()->receipts()->thumbs();
+        const QList<ReceiptThumb*> tiles = child<ReceiptsSection>(screen.view->editor(), u"receipts"_s)->thumbs();
         while (!(tiles.size() == 2 && tiles[1]->hasPicture() && ThumbnailLoader::running() == 0)
             && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);

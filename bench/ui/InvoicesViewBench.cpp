@@ -16,6 +16,7 @@
 #include "InvoicesView/TotalsColumn.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
+#include "support/ChildByName.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>
@@ -154,14 +155,15 @@ static void keystrokeTotals(benchmark::State& state)
     InvoicesViewWindow screen;
     screen.view->refreshNow();
     LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
-    QLineEdit* price = row->priceField()->lineEdit();
+    QLineEdit* price = child<MoneyField>(row, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QApplication::processEvents();
     price->selectAll();
     QTest::keyClicks(price, u"2500.1"_s);
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
-    const ThemedLabel* total = screen.view->detail()->editor()->lines()->totals()->taxable().value;
+    const ThemedLabel* total
+        = child<TotalsColumn>(screen.view->detail()->editor()->lines(), u"totals"_s)->taxable().value;
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
             windowWithSheet(window, *dialog).save(QDir(folder).filePath(name + suffix));
             if (sheet.kind == Sheet::Kind::exportYear) {
                 // The bundle being written, caught before the event loop hears that it is done.
-                static_cast<SheetDialog*>(dialog.data())->primaryButton()->click();
+                dialog->findChild<VorraButton*>(u"primary"_s)->click();
                 dialog->grab().save(QDir(folder).filePath(u"export-writing"_s + suffix));
                 while (dialog)
                     QApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -6,6 +6,7 @@
 
 #include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
@@ -111,10 +112,11 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
 {
     BankView* view = openScreen();
     EXPECT_EQ(view->placeholderTitle(), u"No statements yet"_s);
-    ASSERT_NE(view->placeholder()->button(), nullptr);
-    EXPECT_FALSE(view->matchButton()->isVisibleTo(view));
-    EXPECT_EQ(view->tabs()->items(), (QStringList { u"To match (0)"_s, u"Matched"_s, u"All"_s }));
-    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b90.00 \u00b7 Out \u20b90.00"_s);
+    ASSERT_NE(child<EmptyState>(view, u"bankEmpty"_s)->button(), nullptr);
+    EXPECT_FALSE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
+    EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items(),
+        (QStringList { u"To match (0)"_s, u"Matched"_s, u"All"_s }));
+    EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b90.00 \u00b7 Out \u20b90.00"_s);
 
     // Open in and out, an invoice link without payment (still open), set aside, matched, both.
     const QUuid in = addLine(u"NEFT NANDI"_s, 100'000);
@@ -143,16 +145,16 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
         return ids;
     };
     EXPECT_EQ(listed(), (QList<QUuid> { in, out, invoiceOnly }));
-    EXPECT_EQ(view->tabs()->items().at(0), u"To match (3)"_s);
-    EXPECT_TRUE(view->matchButton()->isVisibleTo(view));
-    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
+    EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (3)"_s);
+    EXPECT_TRUE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
+    EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
     m_model->setBankFilter(1);
     view->refreshNow();
     EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
     m_model->setBankFilter(2);
     view->refreshNow();
     EXPECT_EQ(listed().size(), 6);
-    EXPECT_EQ(view->summaryLabel()->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9370.50"_s);
+    EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9370.50"_s);
 
     // Nothing open: no Match button, and the tab placeholders.
     m_model->changeLib([](Library& library) {
@@ -161,7 +163,7 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     });
     m_model->setBankFilter(0);
     view->refreshNow();
-    EXPECT_FALSE(view->matchButton()->isVisibleTo(view));
+    EXPECT_FALSE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(view->placeholderTitle(), u"Everything is matched"_s);
     m_model->changeLib([](Library& library) {
         library.transactions.removeIf([](const BankTransaction& t) { return t.isMatched(); });
@@ -179,7 +181,7 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     addExpense(u"Far"_s, 50'200, Day(2025, 6, 16));
     const QUuid nothing = addLine(u"ATM"_s, -99'999);
     BankView* view = openScreen();
-    BankListView* list = view->list();
+    BankListView* list = child<BankListView>(view, u"bankLines"_s);
     ASSERT_EQ(view->lines()->line(0).id, lineOut);
     BankRow::Content content = list->content(0);
     ASSERT_EQ(content.suggestions.size(), 2);
@@ -297,7 +299,7 @@ TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
 {
     addLine(u"ATM"_s, -12'345);
     BankView* view = openScreen();
-    view->matchButton()->click();
+    child<VorraButton>(view, u"matchObvious"_s)->click();
     EXPECT_EQ(m_model->toast().current()->text, u"Nothing clear-cut to match"_s);
     EXPECT_TRUE(m_model->savePending());
 
@@ -307,11 +309,11 @@ TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
         addLine(u"UPI "_s + vendor.toUpper(), -(10'000 + i));
     }
     view->refreshNow();
-    EXPECT_EQ(view->tabs()->items().at(0), u"To match (4)"_s);
-    view->matchButton()->click();
+    EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (4)"_s);
+    child<VorraButton>(view, u"matchObvious"_s)->click();
     EXPECT_EQ(m_model->toast().current()->text, u"Matched 3"_s);
     view->refreshNow();
-    EXPECT_EQ(view->tabs()->items().at(0), u"To match (1)"_s);
+    EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (1)"_s);
     EXPECT_EQ(view->lines()->rowCount(), 1);
 }
 
@@ -335,7 +337,7 @@ TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsIn
         }
     });
     BankView* view = openScreen();
-    BankListView* list = view->list();
+    BankListView* list = child<BankListView>(view, u"bankLines"_s);
     ASSERT_EQ(view->lines()->line(0).id, two);
     ASSERT_EQ(view->lines()->line(1).id, one);
     ASSERT_EQ(view->lines()->line(2).id, none);
@@ -370,7 +372,7 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
     addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
     const QUuid atm = addLine(u"ATM"_s, -99'999);
     BankView* view = openScreen();
-    BankListView* list = view->list();
+    BankListView* list = child<BankListView>(view, u"bankLines"_s);
 
     QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(list);
     ASSERT_EQ(cards->childCount(), 2);
@@ -385,8 +387,8 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
     EXPECT_EQ(card->child(1)->role(), QAccessible::ButtonMenu);
 
     // Tab brings the keyboard to the first card's first button, after the tabs; Return presses it.
-    view->tabs()->segment(2)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(view->tabs()->segment(2), Qt::Key_Tab);
+    child<SegmentPicker>(view, u"bankTabs"_s)->segment(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<SegmentPicker>(view, u"bankTabs"_s)->segment(2), Qt::Key_Tab);
     ASSERT_TRUE(list->hasFocus());
     const RowFocus* focus = RowFocus::of(list);
     EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, 0));

@@ -9,6 +9,7 @@
 
 #include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/Lifecycle.h"
@@ -148,49 +149,47 @@ protected:
 TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
 {
     ClientsView* view = openScreen();
-    ASSERT_NE(view->placeholder(), nullptr);
     EXPECT_EQ(view->placeholderTitle(), u"No clients yet"_s);
-    ASSERT_NE(view->placeholder()->button(), nullptr);
-    view->placeholder()->button()->click();
+    ASSERT_NE(child<EmptyState>(view, u"clientsEmpty"_s)->button(), nullptr);
+    child<EmptyState>(view, u"clientsEmpty"_s)->button()->click();
     view->refreshNow();
     ASSERT_EQ(m_model->lib().clients.size(), 1);
     EXPECT_EQ(m_model->lib().clients.at(0).name, u"New client"_s);
-    ASSERT_NE(view->clientEditor(), nullptr);
-    EXPECT_EQ(view->clientEditor()->titleField()->text(), u"New client"_s);
+    EXPECT_EQ(child<ClientEditor>(view, u"clientEditor"_s)->titleField()->text(), u"New client"_s);
 
     m_model->setSelectedClient(std::nullopt);
     view->refreshNow();
     EXPECT_EQ(view->placeholderTitle(), u"Pick a client"_s);
-    EXPECT_EQ(view->placeholder()->button(), nullptr);
+    EXPECT_EQ(child<EmptyState>(view, u"clientsEmpty"_s)->button(), nullptr);
 
     // The catalogue: a new item takes the default rate only where the regime charges tax.
     view->setTab(1);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
-    EXPECT_EQ(view->addButton()->accessibleName(), u"New item"_s);
+    auto* add = child<VorraButton>(view, u"addRecord"_s);
+    EXPECT_EQ(add->accessibleName(), u"New item"_s);
     m_model->changeLib([](Library& library) { library.business.defaultTaxBP = 500; });
     view->setSearch(u"zzz"_s);
-    view->addButton()->click();
+    add->click();
     ASSERT_EQ(m_model->lib().items.size(), 1);
     EXPECT_EQ(m_model->lib().items.at(0).taxBP, 500);
-    ASSERT_NE(view->itemEditor(), nullptr);
+    child<ItemEditor>(view, u"itemEditor"_s);
     EXPECT_EQ(view->itemModel()->rowCount(), 0); // the search still hides it
     m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::gstComposition; });
-    view->addButton()->click();
+    add->click();
     EXPECT_EQ(m_model->lib().items.at(1).taxBP, 0);
 
     // Each tab keeps its selection; deleting the item shows the placeholder again.
     view->setTab(0);
     m_model->setSelectedClient(m_model->lib().clients.at(0).id);
     view->refreshNow();
-    ASSERT_NE(view->clientEditor(), nullptr);
+    child<ClientEditor>(view, u"clientEditor"_s);
     view->setTab(1);
-    ASSERT_NE(view->itemEditor(), nullptr);
-    view->itemEditor()->deleteButton()->click();
+    child<VorraButton>(child<ItemEditor>(view, u"itemEditor"_s), u"deleteItem"_s)->click();
     view->refreshNow();
     EXPECT_EQ(m_model->lib().items.size(), 1);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
     view->setTab(0);
-    EXPECT_NE(view->clientEditor(), nullptr);
+    child<ClientEditor>(view, u"clientEditor"_s);
 }
 
 TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
@@ -205,9 +204,8 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     EXPECT_EQ(figures.billed, 1'000'000 + 830'000);
     EXPECT_EQ(figures.owed, 1'180'000 + 979'400);
     EXPECT_EQ(figures.invoices, 2);
-    ClientEditor* editor = view->clientEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->invoices()->text(), u"2"_s);
+    auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
+    EXPECT_EQ(child<ThemedLabel>(editor, u"invoiceCount"_s)->text(), u"2"_s);
     EXPECT_EQ(view->clientModel()->row(0).owed, 1'180'000 + 979'400);
 
     Payment paid;
@@ -215,17 +213,18 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     ASSERT_FALSE(m_model->recordPayment(paid, invoice).has_value());
     view->refreshNow();
     EXPECT_EQ(view->clientModel()->row(0).owed, 979'400);
-    EXPECT_EQ(editor->owed()->text(), u"\u20b99,794.00"_s);
-    EXPECT_EQ(editor->billed()->text(), u"\u20b918,300.00"_s);
-    EXPECT_FALSE(editor->rebillButton()->isVisibleTo(editor));
+    EXPECT_EQ(child<ThemedLabel>(editor, u"owed"_s)->text(), u"\u20b99,794.00"_s);
+    EXPECT_EQ(child<ThemedLabel>(editor, u"billed"_s)->text(), u"\u20b918,300.00"_s);
+    auto* rebill = child<VorraButton>(editor, u"rebill"_s);
+    EXPECT_FALSE(rebill->isVisibleTo(editor));
 
     Expense billable;
     billable.billable = true;
     billable.clientID = nandi.id;
     m_model->changeLib([&](Library& library) { library.expenses.append(billable); });
     view->refreshNow();
-    EXPECT_TRUE(editor->rebillButton()->isVisibleTo(editor));
-    editor->rebillButton()->click();
+    EXPECT_TRUE(rebill->isVisibleTo(editor));
+    rebill->click();
     ASSERT_TRUE(m_model->sheet().has_value());
     EXPECT_EQ(m_model->sheet()->record, nandi.id);
 }
@@ -234,33 +233,38 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
 {
     Client client = m_model->newClient();
     ClientsView* view = openScreen();
-    ClientEditor* editor = view->clientEditor();
-    ASSERT_NE(editor, nullptr);
-    ClientTaxCard* tax = editor->taxCard();
-    EXPECT_EQ(tax->taxRow()->label()->text(), u"GSTIN"_s);
-    EXPECT_EQ(tax->taxField()->field()->lineEdit()->placeholderText(), u"Leave empty for consumers"_s);
-    EXPECT_TRUE(editor->stateRow()->isVisibleTo(editor));
-    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: Within the state (CGST + SGST)."_s);
+    auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
+    auto* tax = child<ClientTaxCard>(editor, u"taxCard"_s);
+    auto* taxRow = child<Row>(tax, u"taxRow"_s);
+    QLineEdit* taxID = child<TaxIDField>(tax, u"taxField"_s)->field()->lineEdit();
+    auto* stateRow = child<Row>(editor, u"stateRow"_s);
+    auto* note = child<ThemedLabel>(tax, u"supplyNote"_s);
+    EXPECT_EQ(taxRow->label()->text(), u"GSTIN"_s);
+    EXPECT_EQ(taxID->placeholderText(), u"Leave empty for consumers"_s);
+    EXPECT_TRUE(stateRow->isVisibleTo(editor));
+    EXPECT_EQ(note->text(), u"New invoices: Within the state (CGST + SGST)."_s);
 
     // A GSTIN of another state, with a state chosen: the offer to take the GSTIN's state.
-    tax->taxField()->field()->lineEdit()->setFocus();
-    QTest::keyClicks(tax->taxField()->field()->lineEdit(), u"27AAPFU0939F1ZV"_s);
+    taxID->setFocus();
+    QTest::keyClicks(taxID, u"27AAPFU0939F1ZV"_s);
     view->refreshNow();
     EXPECT_EQ(m_model->lib().clients.at(0).taxID, u"27AAPFU0939F1ZV"_s);
-    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: Between states (IGST)."_s);
-    ASSERT_TRUE(tax->hintRow()->isVisibleTo(tax));
-    EXPECT_EQ(tax->hint()->text(), u"GSTIN is from Maharashtra. Use that state"_s);
-    tax->hint()->click();
+    EXPECT_EQ(note->text(), u"New invoices: Between states (IGST)."_s);
+    auto* hintRow = child<Row>(tax, u"stateHintRow"_s);
+    auto* hint = child<LinkButton>(tax, u"stateHint"_s);
+    ASSERT_TRUE(hintRow->isVisibleTo(tax));
+    EXPECT_EQ(hint->text(), u"GSTIN is from Maharashtra. Use that state"_s);
+    hint->click();
     view->refreshNow();
     EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
-    EXPECT_FALSE(tax->hintRow()->isVisibleTo(tax));
+    EXPECT_FALSE(hintRow->isVisibleTo(tax));
 
-    tax->sezToggle()->click();
+    child<QCheckBox>(tax, u"sezToggle"_s)->click();
     view->refreshNow();
-    EXPECT_EQ(tax->supplyNote()->text(), u"New invoices: SEZ unit under LUT (no IGST)."_s);
+    EXPECT_EQ(note->text(), u"New invoices: SEZ unit under LUT (no IGST)."_s);
 
     // Payment terms: the default entry stores none, "On receipt" stores 0.
-    PopUpPicker* due = tax->dueDaysPicker();
+    auto* due = child<PopUpPicker>(tax, u"dueDays"_s);
     EXPECT_EQ(due->itemText(0), u"Default (15 days)"_s);
     EXPECT_EQ(due->currentIndex(), 0);
     emit due->activated(1);
@@ -273,10 +277,10 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     client.country = u"US"_s;
     m_model->update(client);
     view->refreshNow();
-    EXPECT_EQ(tax->taxRow()->label()->text(), u"Tax ID"_s);
-    EXPECT_EQ(tax->taxField()->field()->lineEdit()->placeholderText(), u"VAT ID, EIN\u2026 (optional)"_s);
-    EXPECT_FALSE(tax->sezRow()->isVisibleTo(tax));
-    EXPECT_FALSE(editor->stateRow()->isVisibleTo(editor));
+    EXPECT_EQ(taxRow->label()->text(), u"Tax ID"_s);
+    EXPECT_EQ(taxID->placeholderText(), u"VAT ID, EIN\u2026 (optional)"_s);
+    EXPECT_FALSE(child<Row>(tax, u"sezRow"_s)->isVisibleTo(tax));
+    EXPECT_FALSE(stateRow->isVisibleTo(editor));
     EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
 
     // Outside India every client is "Tax ID" with no state row.
@@ -284,21 +288,22 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     m_model->update(client);
     m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
     view->refreshNow();
-    EXPECT_EQ(tax->taxRow()->label()->text(), u"Tax ID"_s);
-    EXPECT_FALSE(editor->stateRow()->isVisibleTo(editor));
+    EXPECT_EQ(taxRow->label()->text(), u"Tax ID"_s);
+    EXPECT_FALSE(stateRow->isVisibleTo(editor));
 }
 
 TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocuments)
 {
     const Client client = m_model->newClient();
     ClientsView* view = openScreen();
-    ClientEditor* editor = view->clientEditor();
-    ClientProjectsCard* projects = editor->projectsCard();
-    EXPECT_TRUE(projects->help()->isVisibleTo(projects));
-    projects->addButton()->click();
+    auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
+    auto* projects = child<ClientProjectsCard>(editor, u"projectsCard"_s);
+    auto* help = child<ThemedLabel>(projects, u"projectsHelp"_s);
+    EXPECT_TRUE(help->isVisibleTo(projects));
+    child<VorraButton>(projects, u"addProject"_s)->click();
     view->refreshNow();
     ASSERT_EQ(projects->shown().size(), 1);
-    EXPECT_FALSE(projects->help()->isVisibleTo(projects));
+    EXPECT_FALSE(help->isVisibleTo(projects));
     const QUuid project = projects->shown().at(0);
     Expense spent;
     spent.amount = 11'800;
@@ -326,7 +331,7 @@ TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocume
     m_model->newDocument(DocKind::estimate, client.id);
     m_model->setScreen(Screen::clients);
     view->refreshNow();
-    editor->deleteButton()->click();
+    child<VorraButton>(editor, u"deleteClient"_s)->click();
     ASSERT_EQ(m_model->lib().clients.size(), 1);
     EXPECT_TRUE(m_model->lib().clients.at(0).archived);
 }
@@ -340,8 +345,7 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     ClientsView* view = openScreen();
     view->setTab(1);
     view->setSelectedItem(middle);
-    ItemEditor* editor = view->itemEditor();
-    ASSERT_NE(editor, nullptr);
+    auto* editor = child<ItemEditor>(view, u"itemEditor"_s);
 
     struct Case {
         TaxRegime regime;
@@ -352,14 +356,14 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
              Case { TaxRegime::simple, false, true }, Case { TaxRegime::none, false, false } }) {
         m_model->changeLib([&](Library& library) { library.business.regime = c.regime; });
         view->refreshNow();
-        EXPECT_EQ(editor->hsnRow()->isVisibleTo(editor), c.hsn) << int(c.regime);
-        EXPECT_EQ(editor->rateRow()->isVisibleTo(editor), c.rate) << int(c.regime);
+        EXPECT_EQ(child<Row>(editor, u"hsnRow"_s)->isVisibleTo(editor), c.hsn) << int(c.regime);
+        EXPECT_EQ(child<Row>(editor, u"rateRow"_s)->isVisibleTo(editor), c.rate) << int(c.regime);
     }
 
     editor->nameField()->setFocus();
     editor->nameField()->selectAll();
     QTest::keyClicks(editor->nameField(), u"Brand kit"_s);
-    emit editor->priceField()->valueEdited(1'500);
+    emit child<MoneyField>(editor, u"itemPrice"_s)->valueEdited(1'500);
     const QList<CatalogItem>& items = m_model->lib().items;
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1).id, middle);

@@ -76,9 +76,9 @@ TEST_F(ExpenseEditorTest, EachControlWritesOncePerChange)
 {
     openOne();
     EditorHeader* header = editor().header();
-    MoneyCard* money = editor().moneyCard();
-    ExpenseTaxCard* tax = editor().taxCard();
-    PurposeCard* purpose = editor().purposeCard();
+    MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
+    ExpenseTaxCard* tax = child<ExpenseTaxCard>(&editor(), u"taxCard"_s);
+    PurposeCard* purpose = child<PurposeCard>(&editor(), u"purposeCard"_s);
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -97,20 +97,23 @@ TEST_F(ExpenseEditorTest, EachControlWritesOncePerChange)
             [](const Expense& e) { return e.date == Day(2025, 5, 1); } },
         { "category", [&] { action(header->category()->menu(), u"Travel"_s)->trigger(); },
             [this](const Expense& e) { return e.categoryID == category(u"Travel"_s).id; } },
-        { "payment method", [&] { emit money->method()->activated(3); },
+        { "payment method", [&] { emit child<PopUpPicker>(money, u"methodPicker"_s)->activated(3); },
             [](const Expense& e) { return e.method == PaymentMethod::cash; } },
         { "currency", [&] { emit money->currency()->codeChosen(u"USD"_s); },
             [](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros == 0; } },
-        { "exchange rate", [&] { emit money->exchangeRate()->valueEdited(83'500000); },
+        { "exchange rate", [&] { emit child<RateField>(money, u"exchangeRateField"_s)->valueEdited(83'500000); },
             [](const Expense& e) { return e.rateMicros == 83'500000; } },
-        { "tax", [&] { emit tax->tax()->valueEdited(900); }, [](const Expense& e) { return e.tax == 900; } },
-        { "vendor GSTIN", [&] { emit tax->vendorTaxID()->textEdited(u"27"_s); },
+        { "tax", [&] { emit child<MoneyField>(tax, u"taxField"_s)->valueEdited(900); },
+            [](const Expense& e) { return e.tax == 900; } },
+        { "vendor GSTIN", [&] { emit child<TaxIDField>(tax, u"vendorTaxID"_s)->textEdited(u"27"_s); },
             [](const Expense& e) { return e.vendorTaxID == u"27"_s; } },
-        { "claim", [&] { tax->claim()->click(); }, [](const Expense& e) { return !e.claimTax; } },
-        { "client", [&] { emit purpose->client()->activated(1); },
+        { "claim", [&] { child<QCheckBox>(tax, u"claimTax"_s)->click(); },
+            [](const Expense& e) { return !e.claimTax; } },
+        { "client", [&] { emit child<PopUpPicker>(purpose, u"clientPicker"_s)->activated(1); },
             [this](const Expense& e) { return e.clientID == m_client.id; } },
-        { "billable", [&] { purpose->billable()->click(); }, [](const Expense& e) { return e.billable; } },
-        { "notes keystroke", [&] { QTest::keyClick(purpose->notes()->editor(), Qt::Key_N); },
+        { "billable", [&] { child<QCheckBox>(purpose, u"billable"_s)->click(); },
+            [](const Expense& e) { return e.billable; } },
+        { "notes keystroke", [&] { QTest::keyClick(child<KTextArea>(purpose, u"notes"_s)->editor(), Qt::Key_N); },
             [](const Expense& e) { return e.notes == u"n"_s; } },
     };
     for (const Case& c : cases) {
@@ -149,17 +152,17 @@ TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
         e.amount = 0;
     });
     EditorHeader* header = editor().header();
-    EXPECT_EQ(header->kicker()->text(), u"Mileage trip"_s);
+    EXPECT_EQ(child<Kicker>(header, u"editorKicker"_s)->text(), u"Mileage trip"_s);
     EXPECT_EQ(header->vendor()->placeholderText(), u"Where to?"_s);
     EXPECT_TRUE(header->amount()->isHidden());
-    EXPECT_TRUE(editor().taxCard()->isHidden());
-    EXPECT_FALSE(editor().moneyCard()->distanceRow()->isHidden());
+    EXPECT_TRUE(child<ExpenseTaxCard>(&editor(), u"taxCard"_s)->isHidden());
+    EXPECT_FALSE(child<Row>(&editor(), u"distanceRow"_s)->isHidden());
 
-    emit editor().moneyCard()->distance()->valueEdited(12'500);
-    emit editor().moneyCard()->mileageRate()->valueEdited(1000);
+    emit child<QuantityField>(&editor(), u"distanceField"_s)->valueEdited(12'500);
+    emit child<MoneyField>(&editor(), u"mileageRateField"_s)->valueEdited(1000);
     settle();
     EXPECT_EQ(stored().amount, 12'500);
-    EXPECT_EQ(header->tripAmount()->text(), u"₹125.00"_s);
+    EXPECT_EQ(child<ThemedLabel>(header, u"tripAmount"_s)->text(), u"₹125.00"_s);
 }
 
 // A foreign currency brings its stored rate or none; without one the card asks for it; the home
@@ -168,18 +171,19 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
 {
     openOne();
     m_model->changeLib([](Library& library) { library.rates.append(FXRate(u"EUR"_s, 90'000000, Day(2025, 6, 1))); });
-    MoneyCard* money = editor().moneyCard();
-    EXPECT_TRUE(money->homeRow()->isHidden());
+    MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
+    EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
 
     emit money->currency()->codeChosen(u"USD"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 0);
-    EXPECT_FALSE(money->homeRow()->isHidden());
-    EXPECT_EQ(money->homeAmount()->text(), u"Add the exchange rate to include this in reports."_s);
-    emit money->exchangeRate()->valueEdited(2'000000);
+    EXPECT_FALSE(child<Row>(money, u"homeRow"_s)->isHidden());
+    EXPECT_EQ(
+        child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"Add the exchange rate to include this in reports."_s);
+    emit child<RateField>(money, u"exchangeRateField"_s)->valueEdited(2'000000);
     settle();
-    EXPECT_EQ(money->homeAmount()->text(), u"₹236.00"_s);
-    EXPECT_EQ(money->homeRow()->label()->text(), u"In INR"_s);
+    EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"₹236.00"_s);
+    EXPECT_EQ(child<Row>(money, u"homeRow"_s)->label()->text(), u"In INR"_s);
 
     emit money->currency()->codeChosen(u"EUR"_s);
     settle();
@@ -187,12 +191,12 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
     emit money->currency()->codeChosen(u"INR"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 1'000000);
-    EXPECT_TRUE(money->homeRow()->isHidden());
-    EXPECT_TRUE(money->exchangeRate()->isHidden());
+    EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
+    EXPECT_TRUE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 
     emit money->currency()->codeChosen(u"inr"_s); // another code, letter case counts
     settle();
-    EXPECT_FALSE(money->exchangeRate()->isHidden());
+    EXPECT_FALSE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 }
 
 TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
@@ -205,20 +209,21 @@ TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
     EXPECT_EQ(ExpenseTaxCard::offeredRates(true), (QList<qint64> { 25, 300, 500, 1800, 4000 }));
 
     openOne();
-    ExpenseTaxCard* tax = editor().taxCard();
-    EXPECT_FALSE(tax->fromRate()->isHidden());
-    EXPECT_FALSE(tax->claim()->isEnabled());
-    EXPECT_EQ(tax->explanation()->text(), u"The full amount counts as a cost."_s);
-    action(tax->fromRate()->menu(), u"18% included"_s)->trigger();
+    ExpenseTaxCard* tax = child<ExpenseTaxCard>(&editor(), u"taxCard"_s);
+    EXPECT_FALSE(child<QToolButton>(tax, u"fromRate"_s)->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(tax, u"claimTax"_s)->isEnabled());
+    EXPECT_EQ(child<ThemedLabel>(tax, u"claimExplanation"_s)->text(), u"The full amount counts as a cost."_s);
+    action(child<QToolButton>(tax, u"fromRate"_s)->menu(), u"18% included"_s)->trigger();
     settle();
     EXPECT_EQ(stored().tax, 1800);
-    EXPECT_TRUE(tax->fromRate()->isHidden());
-    EXPECT_EQ(tax->split()->text(), u"CGST ₹9.00 · SGST ₹9.00"_s);
-    EXPECT_EQ(tax->explanation()->text(), u"Counts as ₹100.00 in your costs; the tax offsets what you owe."_s);
+    EXPECT_TRUE(child<QToolButton>(tax, u"fromRate"_s)->isHidden());
+    EXPECT_EQ(child<ThemedLabel>(tax, u"taxSplit"_s)->text(), u"CGST ₹9.00 · SGST ₹9.00"_s);
+    EXPECT_EQ(child<ThemedLabel>(tax, u"claimExplanation"_s)->text(),
+        u"Counts as ₹100.00 in your costs; the tax offsets what you owe."_s);
 
-    emit tax->tax()->valueEdited(20000);
+    emit child<MoneyField>(tax, u"taxField"_s)->valueEdited(20000);
     settle();
-    EXPECT_FALSE(tax->overTotal()->isHidden());
+    EXPECT_FALSE(child<ThemedLabel>(tax, u"overTotal"_s)->isHidden());
     EXPECT_EQ(stored().tax, 20000);
 }
 
@@ -229,11 +234,11 @@ TEST_F(ExpenseEditorTest, TaxCardOutsideIndia)
         library.business.taxName = u"VAT"_s;
     });
     openOne([](Expense& e) { e.tax = 500; });
-    ExpenseTaxCard* tax = editor().taxCard();
-    EXPECT_EQ(tax->taxRow()->label()->text(), u"VAT paid"_s);
-    EXPECT_EQ(tax->vendorRow()->label()->text(), u"Vendor tax ID"_s);
-    EXPECT_EQ(tax->claim()->text(), u"Reclaim this VAT"_s);
-    EXPECT_TRUE(tax->splitRow()->isHidden());
+    ExpenseTaxCard* tax = child<ExpenseTaxCard>(&editor(), u"taxCard"_s);
+    EXPECT_EQ(child<Row>(tax, u"taxRow"_s)->label()->text(), u"VAT paid"_s);
+    EXPECT_EQ(child<Row>(tax, u"vendorRow"_s)->label()->text(), u"Vendor tax ID"_s);
+    EXPECT_EQ(child<QCheckBox>(tax, u"claimTax"_s)->text(), u"Reclaim this VAT"_s);
+    EXPECT_TRUE(child<Row>(tax, u"splitRow"_s)->isHidden());
 }
 
 // Choosing a category copies its claim only when there is tax; the menu lists every category.
@@ -254,7 +259,7 @@ TEST_F(ExpenseEditorTest, CategoryMenu)
     settle();
     EXPECT_TRUE(stored().claimTax);
     EXPECT_EQ(menu->title(), nonClaiming);
-    emit editor().taxCard()->tax()->valueEdited(500);
+    emit child<MoneyField>(&editor(), u"taxField"_s)->valueEdited(500);
     action(menu->menu(), escapeMnemonic(nonClaiming))->trigger();
     settle();
     EXPECT_FALSE(stored().claimTax);
@@ -264,37 +269,37 @@ TEST_F(ExpenseEditorTest, CategoryMenu)
 TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
 {
     openOne();
-    PurposeCard* purpose = editor().purposeCard();
-    EXPECT_TRUE(purpose->billable()->isEnabled() == false);
-    EXPECT_FALSE(purpose->chooseClient()->isHidden());
+    PurposeCard* purpose = child<PurposeCard>(&editor(), u"purposeCard"_s);
+    EXPECT_TRUE(child<QCheckBox>(purpose, u"billable"_s)->isEnabled() == false);
+    EXPECT_FALSE(child<ThemedLabel>(purpose, u"chooseClient"_s)->isHidden());
 
-    purpose->newProject()->click();
+    child<LinkButton>(purpose, u"newProject"_s)->click();
     settle();
     ASSERT_EQ(m_model->lib().projects.size(), 1);
     EXPECT_EQ(m_model->lib().projects.first().name, u"New project"_s);
     EXPECT_EQ(stored().projectID, m_model->lib().projects.first().id);
     EXPECT_EQ(m_model->toast().current()->text, u"Project added. Rename it under Clients."_s);
 
-    emit purpose->client()->activated(1);
+    emit child<PopUpPicker>(purpose, u"clientPicker"_s)->activated(1);
     settle();
-    EXPECT_TRUE(purpose->billable()->isEnabled());
-    EXPECT_TRUE(purpose->chooseClient()->isHidden());
-    EXPECT_TRUE(purpose->addToInvoice()->isHidden());
-    purpose->newProject()->click();
+    EXPECT_TRUE(child<QCheckBox>(purpose, u"billable"_s)->isEnabled());
+    EXPECT_TRUE(child<ThemedLabel>(purpose, u"chooseClient"_s)->isHidden());
+    EXPECT_TRUE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
+    child<LinkButton>(purpose, u"newProject"_s)->click();
     settle();
     EXPECT_EQ(m_model->lib().projects.last().name, u"Acme & Sons project"_s);
     EXPECT_EQ(m_model->lib().projects.last().clientID, m_client.id);
 
-    purpose->billable()->click();
+    child<QCheckBox>(purpose, u"billable"_s)->click();
     settle();
-    EXPECT_FALSE(purpose->addToInvoice()->isHidden());
-    EXPECT_EQ(purpose->addToInvoice()->text(), u"Add to an invoice for Acme && Sons"_s);
-    purpose->addToInvoice()->click();
+    EXPECT_FALSE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
+    EXPECT_EQ(child<LinkButton>(purpose, u"addToInvoice"_s)->text(), u"Add to an invoice for Acme && Sons"_s);
+    child<LinkButton>(purpose, u"addToInvoice"_s)->click();
     EXPECT_EQ(m_model->screen(), Screen::invoices);
     m_model->setScreen(Screen::expenses);
     settle();
-    EXPECT_TRUE(purpose->addToInvoice()->isHidden());
-    EXPECT_EQ(purpose->rebilledLink()->text(), u"Re-billed on Draft"_s);
+    EXPECT_TRUE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
+    EXPECT_EQ(child<LinkButton>(purpose, u"rebilledLink"_s)->text(), u"Re-billed on Draft"_s);
 }
 
 TEST_F(ExpenseEditorTest, RepeatBankMatchAndDelete)
@@ -303,20 +308,20 @@ TEST_F(ExpenseEditorTest, RepeatBankMatchAndDelete)
     line.text = u"UPI/123456789/STATIONERS PVT LTD MUMBAI"_s; // 39 characters
     m_model->changeLib([&line](Library& library) { library.transactions.append(line); });
     openOne([&line](Expense& e) { e.bankTxnID = line.id; });
-    BottomRow* bottom = editor().bottomRow();
-    EXPECT_EQ(bottom->bankText()->text(), u"Matched to bank: UPI/123456789/STATIONERS PVT L"_s);
-    EXPECT_TRUE(bottom->repeats()->isHidden());
+    BottomRow* bottom = child<BottomRow>(&editor(), u"bottomRow"_s);
+    EXPECT_EQ(child<ThemedLabel>(bottom, u"bankText"_s)->text(), u"Matched to bank: UPI/123456789/STATIONERS PVT L"_s);
+    EXPECT_TRUE(child<QWidget>(bottom, u"repeats"_s)->isHidden());
 
-    action(bottom->repeat()->menu(), u"Monthly"_s)->trigger();
+    action(child<QToolButton>(bottom, u"repeatMenu"_s)->menu(), u"Monthly"_s)->trigger();
     settle();
     EXPECT_TRUE(stored().recurringID.has_value());
-    EXPECT_TRUE(bottom->repeat()->isHidden());
-    EXPECT_FALSE(bottom->repeats()->isHidden());
-    bottom->manage()->click();
+    EXPECT_TRUE(child<QToolButton>(bottom, u"repeatMenu"_s)->isHidden());
+    EXPECT_FALSE(child<QWidget>(bottom, u"repeats"_s)->isHidden());
+    child<LinkButton>(bottom, u"manageRecurring"_s)->click();
     EXPECT_EQ(m_model->sheet(), Sheet::recurring());
     m_model->setSheet(std::nullopt);
 
-    bottom->deleteButton()->click();
+    child<VorraButton>(bottom, u"deleteExpense"_s)->click();
     EXPECT_TRUE(m_model->lib().expenses.isEmpty());
     EXPECT_EQ(m_model->toast().current()->text, u"Deleted Stationers"_s);
 }

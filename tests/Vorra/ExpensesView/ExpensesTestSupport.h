@@ -2,6 +2,7 @@
 
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include "ExpensesView/ExpenseEditor.h"
 #include "ExpensesView/ExpenseListColumn.h"

@@ -51,7 +51,7 @@ protected:
         m_model->setSelectedExpense(m_expense.id);
         open();
     }
-    ReceiptsSection& receipts() { return *editor().receipts(); }
+    ReceiptsSection& receipts() { return *child<ReceiptsSection>(&editor(), u"receipts"_s); }
     Expense stored() const { return *m_model->lib().expense(m_expense.id); }
 
     Expense m_expense;
@@ -61,15 +61,15 @@ protected:
 TEST_F(ReceiptsTest, DropAttachesToThisExpense)
 {
     openOne();
-    EXPECT_EQ(receipts().title()->text(), u"No receipt yet"_s);
-    EXPECT_TRUE(receipts().readAgain()->isHidden());
-    EXPECT_FALSE(receipts().dropZone()->isHidden());
+    EXPECT_EQ(child<Kicker>(&receipts(), u"receiptsTitle"_s)->text(), u"No receipt yet"_s);
+    EXPECT_TRUE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden());
+    EXPECT_FALSE(child<ReceiptDropZone>(&receipts(), u"dropZone"_s)->isHidden());
 
     const QString b = writePicture(tempPath(u"b-receipt.png"_s), QSize(40, 60));
     const QString a = writePicture(tempPath(u"a-receipt.png"_s), QSize(40, 60));
     QMimeData mime;
     mime.setUrls({ QUrl::fromLocalFile(b), QUrl(u"https://example.com/x.png"_s), QUrl::fromLocalFile(a) });
-    QWidget* zone = receipts().dropZone();
+    QWidget* zone = child<ReceiptDropZone>(&receipts(), u"dropZone"_s);
     QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -79,21 +79,21 @@ TEST_F(ReceiptsTest, DropAttachesToThisExpense)
     EXPECT_EQ(m_model->lib().expenses.size(), 1);
     EXPECT_EQ(stored().attachments.at(0).originalName, u"a-receipt.png"_s);
     settle();
-    EXPECT_EQ(receipts().title()->text(), u"Receipts"_s);
-    EXPECT_TRUE(receipts().dropZone()->isHidden());
-    EXPECT_FALSE(receipts().readAgain()->isHidden());
+    EXPECT_EQ(child<Kicker>(&receipts(), u"receiptsTitle"_s)->text(), u"Receipts"_s);
+    EXPECT_TRUE(child<ReceiptDropZone>(&receipts(), u"dropZone"_s)->isHidden());
+    EXPECT_FALSE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden());
     ASSERT_EQ(receipts().thumbs().size(), 2);
     ReceiptThumb* first = receipts().thumbs().first();
     EXPECT_TRUE(eventually([first] { return first->hasPicture(); }));
 
     // Removing one keeps the other tile, picture and all.
     ReceiptThumb* second = receipts().thumbs().at(1);
-    first->removeButton()->click();
+    child<QToolButton>(first, u"removeReceipt"_s)->click();
     settle();
     EXPECT_EQ(stored().attachments.size(), 1);
     ASSERT_EQ(receipts().thumbs().size(), 1);
     EXPECT_EQ(receipts().thumbs().first(), second);
-    EXPECT_EQ(receipts().title()->text(), u"Receipt"_s);
+    EXPECT_EQ(child<Kicker>(&receipts(), u"receiptsTitle"_s)->text(), u"Receipt"_s);
 }
 
 TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
@@ -105,7 +105,7 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
         { Attachment(u"Receipts/tall.png"_s, u"tall.png"_s), Attachment(u"Receipts/gone.pdf"_s, u"gone.pdf"_s),
             Attachment(u"Receipts/mail.EML"_s, u"mail.EML"_s), Attachment(u"Receipts/notes.txt"_s, u"notes.txt"_s) },
         ExpenseKind::mileage);
-    EXPECT_TRUE(receipts().readAgain()->isHidden()); // a trip is not read again
+    EXPECT_TRUE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden()); // a trip is not read again
     const QList<ReceiptThumb*> tiles = receipts().thumbs();
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_TRUE(eventually([&tiles] { return tiles[0]->hasPicture(); }));
@@ -125,8 +125,8 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     QTest::mouseClick(tiles[0], Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(opened.isEmpty());
     QTest::mouseDClick(tiles[0], Qt::LeftButton, {}, QPoint(10, 10));
-    tiles[0]->openButton()->click();
-    tiles[0]->revealButton()->click();
+    child<QToolButton>(tiles[0], u"openReceipt"_s)->click();
+    child<QToolButton>(tiles[0], u"revealReceipt"_s)->click();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(revealed, QStringList { tiles[0]->path() });
     ReceiptThumb::opener() = nullptr;
@@ -144,7 +144,7 @@ TEST_F(ReceiptsTest, TheHoverBarShowsOnAWhiteReceipt)
     ASSERT_TRUE(eventually([tile] { return tile->hasPicture(); }));
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QCoreApplication::sendEvent(tile, &enter);
-    QWidget* bar = tile->openButton()->parentWidget();
+    QWidget* bar = child<QToolButton>(tile, u"openReceipt"_s)->parentWidget();
     ASSERT_TRUE(bar->isVisible());
     // The bar's edge, just inside its left side, between two buttons' worth of height.
     const QColor edge = pixelAt(tile, bar->geometry().topLeft() + QPoint(0, bar->height() / 2));

@@ -7,6 +7,7 @@
 #include "Theme/ClickArea.h"
 #include "Theme/VorraButton.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ReportsTest;
@@ -67,7 +68,7 @@ TEST_F(HomeCards, WaitingOnLateFirstThenByDueDateAtMostSix)
 
     model().setLib(lib);
     HomeView* view = open(new HomeView(model()));
-    WaitingOnCard* card = view->waitingOn();
+    WaitingOnCard* card = child<WaitingOnCard>(view, u"waitingOn"_s);
     // The total counts every invoice owed, the seventh too.
     EXPECT_EQ(card->total(), u"₹7,000.00"_s);
     EXPECT_EQ(card->findChildren<ClickArea*>().size(), 6);
@@ -111,8 +112,8 @@ TEST_F(HomeCards, WaitingOnNamesAndCurrencies)
     // Nobody owes anything: the sentence and a zero total.
     model().setLib(books());
     HomeView view(model());
-    EXPECT_EQ(view.waitingOn()->total(), u"₹0.00"_s);
-    EXPECT_TRUE(view.waitingOn()->rows().isEmpty());
+    EXPECT_EQ(child<WaitingOnCard>(&view, u"waitingOn"_s)->total(), u"₹0.00"_s);
+    EXPECT_TRUE(child<WaitingOnCard>(&view, u"waitingOn"_s)->rows().isEmpty());
 }
 
 TEST_F(HomeCards, LatestSlipsNewestFirst)
@@ -155,13 +156,13 @@ TEST_F(HomeCards, LatestSlipsNewestFirst)
     // A click opens the expense; "All" opens the screen as it was.
     model().setLib(lib);
     HomeView* view = open(new HomeView(model()));
-    QList<QWidget*> slips = view->latestSlips()->findChildren<QWidget*>(u"slip"_s);
+    QList<QWidget*> slips = child<LatestSlips>(view, u"latestSlips"_s)->findChildren<QWidget*>(u"slip"_s);
     ASSERT_EQ(slips.size(), 4);
     QTest::mouseClick(slips.at(1), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(model().selectedExpense(), entries.at(1).id);
     EXPECT_EQ(model().screen(), Screen::expenses);
     model().setScreen(Screen::vorra);
-    view->latestSlips()->findChild<VorraButton*>(u"allExpenses"_s)->click();
+    child<LatestSlips>(view, u"latestSlips"_s)->findChild<VorraButton*>(u"allExpenses"_s)->click();
     EXPECT_EQ(model().screen(), Screen::expenses);
     EXPECT_EQ(model().selectedExpense(), entries.at(1).id);
 }
@@ -182,7 +183,7 @@ TEST_F(HomeCards, YearStripBarsAndClicks)
     addExpense(lib, { 2025, 4, 10 }, 30000);
     model().setLib(lib);
     HomeView* view = open(new HomeView(model()));
-    YearStrip* strip = view->yearStrip();
+    YearStrip* strip = child<YearStrip>(view, u"yearStrip"_s);
     EXPECT_EQ(strip->title(), u"Year 2025-26"_s);
     EXPECT_EQ(strip->profitText(), u"Profit so far this year: ₹2,200.00"_s);
     EXPECT_EQ(strip->columns().at(1)->accessibleName(), u"May: billed ₹2,000.00, spent ₹0.00"_s);
@@ -265,7 +266,7 @@ TEST_F(HomeCards, LooseEndsLeadToWhereTheyAreSettled)
     lib.recurring.append(due);
     model().setLib(lib);
     HomeView* view = open(new HomeView(model()));
-    LooseEnds* card = view->looseEnds();
+    LooseEnds* card = child<LooseEnds>(view, u"looseEnds"_s);
 
     auto row = [&](const char* name) { return card->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
     EXPECT_EQ(row("unbilled")->text(), u"1 billable expense to re-bill"_s);

@@ -9,6 +9,7 @@
 #include "Theme/VorraButton.h"
 #include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -83,13 +84,13 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
     addExpense(lib, { 2025, 6, 3 }, 2360000, 360000);
     model().setLib(lib);
     HomeView view(model());
-    MonthLedger* ledger = view.ledger();
-    EXPECT_EQ(ledger->cameIn()->amount(), u"₹1,00,000.00"_s);
-    EXPECT_EQ(ledger->wentOut()->amount(), u"₹20,000.00"_s);
-    EXPECT_EQ(ledger->setAside()->amount(), u"₹14,400.00"_s);
-    EXPECT_EQ(ledger->kept()->amount(), u"₹80,000.00"_s);
+    MonthLedger* ledger = child<MonthLedger>(&view, u"monthLedger"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"cameIn"_s)->amount(), u"₹1,00,000.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"wentOut"_s)->amount(), u"₹20,000.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"setAside"_s)->amount(), u"₹14,400.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"kept"_s)->amount(), u"₹80,000.00"_s);
     // The gauge's parts make up its whole.
-    const TinGauge::Shares shares = ledger->gauge()->shares();
+    const TinGauge::Shares shares = child<TinGauge>(ledger, u"tinGauge"_s)->shares();
     EXPECT_DOUBLE_EQ(shares.wentOut + shares.tax + shares.kept, 1.0);
     EXPECT_DOUBLE_EQ(shares.kept, 8000000.0 / 11440000);
 }
@@ -98,36 +99,39 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
 {
     model().setLib(juneBooks(TaxRegime::gstIndia));
     HomeView view(model());
-    MonthLedger* ledger = view.ledger();
-    EXPECT_EQ(ledger->cameIn()->amount(), u"₹10,000.00"_s);
-    EXPECT_EQ(ledger->cameIn()->note(), u"Received · ₹15,000.00 billed"_s);
-    EXPECT_EQ(ledger->wentOut()->note(), u"2 expenses"_s);
-    EXPECT_EQ(ledger->setAside()->label(), u"Set aside for GST"_s);
-    EXPECT_EQ(ledger->setAside()->note(), u"Tax collected less tax claimable"_s);
-    EXPECT_EQ(ledger->kept()->amount(), u"₹8,500.00"_s);
-    EXPECT_EQ(ledger->kept()->note(), u"Yours to keep"_s);
-    EXPECT_EQ(ledger->kept()->color(), Theme::ink);
-    EXPECT_EQ(ledger->gauge()->sentence(),
+    auto* cameIn = child<LedgerFigure>(&view, u"cameIn"_s);
+    auto* wentOut = child<LedgerFigure>(&view, u"wentOut"_s);
+    auto* setAside = child<LedgerFigure>(&view, u"setAside"_s);
+    auto* kept = child<LedgerFigure>(&view, u"kept"_s);
+    EXPECT_EQ(cameIn->amount(), u"₹10,000.00"_s);
+    EXPECT_EQ(cameIn->note(), u"Received · ₹15,000.00 billed"_s);
+    EXPECT_EQ(wentOut->note(), u"2 expenses"_s);
+    EXPECT_EQ(setAside->label(), u"Set aside for GST"_s);
+    EXPECT_EQ(setAside->note(), u"Tax collected less tax claimable"_s);
+    EXPECT_EQ(kept->amount(), u"₹8,500.00"_s);
+    EXPECT_EQ(kept->note(), u"Yours to keep"_s);
+    EXPECT_EQ(kept->color(), Theme::ink);
+    EXPECT_EQ(child<TinGauge>(&view, u"tinGauge"_s)->sentence(),
         u"Of every ₹100 that came in: ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
 
     // May: one expense, nothing in; kept below zero in brick.
     view.showPreviousMonth();
-    EXPECT_EQ(ledger->cameIn()->note(), u"Payments received"_s);
-    EXPECT_EQ(ledger->wentOut()->note(), u"1 expense"_s);
-    EXPECT_EQ(ledger->kept()->amount(), u"\u2212₹100.00"_s);
-    EXPECT_EQ(ledger->kept()->note(), u"Spent more than came in"_s);
-    EXPECT_EQ(ledger->kept()->color(), Theme::brick);
+    EXPECT_EQ(cameIn->note(), u"Payments received"_s);
+    EXPECT_EQ(wentOut->note(), u"1 expense"_s);
+    EXPECT_EQ(kept->amount(), u"\u2212₹100.00"_s);
+    EXPECT_EQ(kept->note(), u"Spent more than came in"_s);
+    EXPECT_EQ(kept->color(), Theme::brick);
 
     // A VAT business: its own tax name; a business that charges no tax: no set-aside figure.
     Library vat = juneBooks(TaxRegime::simple);
     vat.business.taxName = u"VAT"_s;
     model().setLib(vat);
     view.refresh();
-    EXPECT_EQ(ledger->setAside()->label(), u"Set aside for VAT"_s);
-    EXPECT_FALSE(ledger->setAside()->isHidden());
+    EXPECT_EQ(setAside->label(), u"Set aside for VAT"_s);
+    EXPECT_FALSE(setAside->isHidden());
     model().setLib(juneBooks(TaxRegime::gstComposition));
     view.refresh();
-    EXPECT_TRUE(ledger->setAside()->isHidden());
+    EXPECT_TRUE(setAside->isHidden());
 }
 
 TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)
@@ -135,29 +139,29 @@ TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)
     HomeView* view = open(new HomeView(model()));
     auto title = [&] { return view->header()->titleLabel()->text(); };
     EXPECT_EQ(title(), u"June 2025"_s);
-    EXPECT_TRUE(view->thisMonthButton()->isHidden());
-    EXPECT_FALSE(view->nextButton()->isEnabled());
-    EXPECT_EQ(view->previousButton()->accessibleName(), u"Previous month"_s);
+    EXPECT_TRUE(child<VorraButton>(view, u"thisMonth"_s)->isHidden());
+    EXPECT_FALSE(child<VorraButton>(view, u"nextMonth"_s)->isEnabled());
+    EXPECT_EQ(child<VorraButton>(view, u"previousMonth"_s)->accessibleName(), u"Previous month"_s);
 
-    view->previousButton()->click();
+    child<VorraButton>(view, u"previousMonth"_s)->click();
     EXPECT_EQ(title(), u"May 2025"_s);
-    EXPECT_FALSE(view->thisMonthButton()->isHidden());
-    EXPECT_TRUE(view->nextButton()->isEnabled());
-    view->nextButton()->click();
+    EXPECT_FALSE(child<VorraButton>(view, u"thisMonth"_s)->isHidden());
+    EXPECT_TRUE(child<VorraButton>(view, u"nextMonth"_s)->isEnabled());
+    child<VorraButton>(view, u"nextMonth"_s)->click();
     EXPECT_EQ(title(), u"June 2025"_s);
-    EXPECT_TRUE(view->thisMonthButton()->isHidden());
-    EXPECT_FALSE(view->nextButton()->isEnabled());
-    view->nextButton()->click(); // disabled: stays
+    EXPECT_TRUE(child<VorraButton>(view, u"thisMonth"_s)->isHidden());
+    EXPECT_FALSE(child<VorraButton>(view, u"nextMonth"_s)->isEnabled());
+    child<VorraButton>(view, u"nextMonth"_s)->click(); // disabled: stays
     EXPECT_EQ(view->month(), Day(2025, 6, 1));
 
     // Across the year's turn; "This month" comes back at once.
     view->setMonth({ 2025, 1, 1 });
-    view->previousButton()->click();
+    child<VorraButton>(view, u"previousMonth"_s)->click();
     EXPECT_EQ(title(), u"December 2024"_s);
-    EXPECT_EQ(view->yearStrip()->title(), u"Year 2024-25"_s);
-    view->thisMonthButton()->click();
+    EXPECT_EQ(child<YearStrip>(view, u"yearStrip"_s)->title(), u"Year 2024-25"_s);
+    child<VorraButton>(view, u"thisMonth"_s)->click();
     EXPECT_EQ(view->month(), Day(2025, 6, 1));
-    EXPECT_EQ(view->yearStrip()->title(), u"Year 2025-26"_s);
+    EXPECT_EQ(child<YearStrip>(view, u"yearStrip"_s)->title(), u"Year 2025-26"_s);
 }
 
 TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
@@ -178,13 +182,13 @@ TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
 TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
 {
     HomeView* view = open(new HomeView(model()));
-    EXPECT_FALSE(view->firstSteps()->isHidden());
+    EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
     model().setLib(juneBooks(TaxRegime::gstIndia));
     model().setReportTab(3); // not the home screen's business
-    EXPECT_FALSE(view->firstSteps()->isHidden()); // not yet: on the next turn
+    EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden()); // not yet: on the next turn
     QApplication::processEvents();
-    EXPECT_TRUE(view->firstSteps()->isHidden());
-    EXPECT_EQ(view->ledger()->wentOut()->note(), u"2 expenses"_s);
+    EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
+    EXPECT_EQ(child<LedgerFigure>(view, u"wentOut"_s)->note(), u"2 expenses"_s);
 }
 
 TEST_F(HomeScreen, HeaderButtonsOpenANewExpenseOrDraft)
@@ -235,25 +239,25 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     auto* settings = new QAction(m_window.get());
     settings->setObjectName(u"settingsAction"_s);
     QSignalSpy opened(settings, &QAction::triggered);
-    view->firstSteps()->findChild<QAbstractButton*>(u"step1"_s)->click();
+    child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step1"_s)->click();
     EXPECT_EQ(opened.count(), 1);
-    view->firstSteps()->findChild<QAbstractButton*>(u"step3"_s)->click();
+    child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step3"_s)->click();
     EXPECT_EQ(model().lib().clients.size(), 1);
     EXPECT_EQ(model().screen(), Screen::clients);
     view->refresh();
-    EXPECT_TRUE(view->firstSteps()->steps().at(2).done);
-    EXPECT_FALSE(view->firstSteps()->isHidden());
-    view->firstSteps()->findChild<QAbstractButton*>(u"step4"_s)->click();
+    EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->steps().at(2).done);
+    EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
+    child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step4"_s)->click();
     EXPECT_EQ(model().screen(), Screen::invoices);
     view->refresh();
-    EXPECT_TRUE(view->firstSteps()->isHidden());
+    EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
 }
 
 TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
 {
     model().setLib(juneBooks(TaxRegime::gstIndia));
     HomeView* view = open(new HomeView(model()));
-    LedgerFigure* cameIn = view->ledger()->cameIn();
+    LedgerFigure* cameIn = child<LedgerFigure>(view, u"cameIn"_s);
     EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // the first figures read at once
     view->showPreviousMonth();
     EXPECT_EQ(cameIn->amount(), u"₹0.00"_s);

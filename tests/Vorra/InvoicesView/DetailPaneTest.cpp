@@ -33,15 +33,15 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     EXPECT_EQ(pane()->editorColumn()->width(), 391);
     ASSERT_NE(pane()->preview(), nullptr);
     EXPECT_EQ(pane()->preview()->width(), 308);
-    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Hide preview"_s);
+    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Hide preview"_s);
 
     // The wide toggle is the model's: off here, off in every pane after.
-    pane()->header()->previewToggle()->click();
+    child<VorraButton>(pane()->header(), u"previewToggle"_s)->click();
     settle();
     EXPECT_FALSE(model().showPreview());
     EXPECT_EQ(pane()->preview(), nullptr);
     EXPECT_EQ(pane()->editorColumn()->width(), 700);
-    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Show preview"_s);
+    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
     model().setShowPreview(true);
     settle();
 
@@ -50,12 +50,12 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     settle();
     EXPECT_FALSE(pane()->isWide());
     EXPECT_EQ(pane()->preview(), nullptr);
-    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Show preview"_s);
-    pane()->header()->previewToggle()->click();
+    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
+    child<VorraButton>(pane()->header(), u"previewToggle"_s)->click();
     settle();
     EXPECT_TRUE(pane()->narrowPreview());
     EXPECT_TRUE(model().showPreview());
-    EXPECT_EQ(pane()->header()->previewToggle()->toolTip(), u"Back to editing"_s);
+    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Back to editing"_s);
     EXPECT_FALSE(pane()->editorColumn()->isVisible());
     // Widening brings the wide layout back; narrowing again, the preview alone.
     m_window->resize(1124, 820);
@@ -75,26 +75,27 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     openScreen();
     ASSERT_NE(pane(), nullptr);
     DocHeader& header = *pane()->header();
-    EXPECT_EQ(header.titleLabel()->text(), u"Draft invoice"_s);
-    EXPECT_EQ(header.chip()->status(), DocStatus::draft);
-    EXPECT_EQ(header.secondLine()->text(), u"Will be numbered INV/25-26/001 when issued"_s);
+    EXPECT_EQ(child<ThemedLabel>(&header, u"docTitle"_s)->text(), u"Draft invoice"_s);
+    EXPECT_EQ(child<StatusChip>(&header, u"statusChip"_s)->status(), DocStatus::draft);
+    EXPECT_EQ(child<FitLabel>(&header, u"docSecondLine"_s)->text(), u"Will be numbered INV/25-26/001 when issued"_s);
 
     model().issue(document.id);
     settle();
     DocHeader& issued = *pane()->header();
     const Document stored = *model().lib().document(document.id);
-    EXPECT_EQ(issued.titleLabel()->text(), u"Invoice "_s + *stored.number);
-    EXPECT_EQ(issued.secondLine()->text(), u"Balance ₹10,000.00"_s);
-    EXPECT_EQ(issued.secondLine()->colorName(), Theme::ink3);
+    EXPECT_EQ(child<ThemedLabel>(&issued, u"docTitle"_s)->text(), u"Invoice "_s + *stored.number);
+    EXPECT_EQ(child<FitLabel>(&issued, u"docSecondLine"_s)->text(), u"Balance ₹10,000.00"_s);
+    EXPECT_EQ(child<FitLabel>(&issued, u"docSecondLine"_s)->colorName(), Theme::ink3);
 
     Document reminded = stored;
     reminded.remindersSent = 2;
     reminded.dueDate = Day(2025, 6, 1);
     model().update(reminded);
     settle();
-    EXPECT_EQ(pane()->header()->secondLine()->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
-    EXPECT_EQ(pane()->header()->secondLine()->colorName(), Theme::brick);
-    EXPECT_EQ(pane()->header()->chip()->status(), DocStatus::overdue);
+    EXPECT_EQ(
+        child<FitLabel>(pane()->header(), u"docSecondLine"_s)->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
+    EXPECT_EQ(child<FitLabel>(pane()->header(), u"docSecondLine"_s)->colorName(), Theme::brick);
+    EXPECT_EQ(child<StatusChip>(pane()->header(), u"statusChip"_s)->status(), DocStatus::overdue);
 }
 
 // The pane writes only while the books hold its draft: an edit that arrives after the draft was
@@ -106,8 +107,8 @@ TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)
     openScreen();
     ASSERT_NE(pane(), nullptr);
     ASSERT_EQ(pane()->id(), document.id);
-    KField* reference = pane()->editor()->headerCard()->referenceField();
-    QLineEdit* price = pane()->editor()->lines()->rows().at(0)->priceField()->lineEdit();
+    KField* reference = child<KField>(pane()->editor()->headerCard(), u"reference"_s);
+    QLineEdit* price = child<MoneyField>(pane()->editor()->lines()->rows().at(0), u"linePrice"_s)->lineEdit();
     reference->lineEdit()->setFocus();
     QTest::keyClicks(reference->lineEdit(), u"PO"_s);
     ASSERT_EQ(model().lib().document(document.id)->reference, u"PO"_s);

@@ -89,18 +89,18 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
         (QStringList { u"Choose a client"_s, u"Acme Traders"_s, u"Harbour Ltd"_s, u"Nandi Foods"_s, u"Sukhna Labs"_s,
             u"acme lower"_s }));
     EXPECT_EQ(card.clientPicker()->currentText(), u"Choose a client"_s);
-    EXPECT_EQ(card.dayCount()->text(), u"15 days"_s);
+    EXPECT_EQ(child<ThemedLabel>(&card, u"dayCount"_s)->text(), u"15 days"_s);
 
-    chooseMenuItem(*card.termsMenu(), u"30 days"_s);
+    chooseMenuItem(*child<QToolButton>(&card, u"termsMenu"_s), u"30 days"_s);
     EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
-    card.issuePicker()->setDate(QDate(2024, 4, 5));
+    child<DayPicker>(&card, u"issueDate"_s)->setDate(QDate(2024, 4, 5));
     settle();
     EXPECT_EQ(model().lib().document(document.id)->issueDate, Day(2024, 4, 5));
     EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
-    EXPECT_EQ(card.dayCount()->text(), u"26 days"_s);
-    chooseMenuItem(*card.termsMenu(), u"On receipt"_s);
+    EXPECT_EQ(child<ThemedLabel>(&card, u"dayCount"_s)->text(), u"26 days"_s);
+    chooseMenuItem(*child<QToolButton>(&card, u"termsMenu"_s), u"On receipt"_s);
     settle();
-    EXPECT_EQ(card.dayCount()->text(), u"0 days"_s);
+    EXPECT_EQ(child<ThemedLabel>(&card, u"dayCount"_s)->text(), u"0 days"_s);
 
     // A client with its own terms moves an invoice's due day; "Choose a client" clears the client only.
     choose(*card.clientPicker(), u"Acme Traders"_s);
@@ -115,11 +115,11 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     EXPECT_FALSE(stored.clientID.has_value());
     EXPECT_EQ(stored.placeOfSupply, u"27"_s);
 
-    QTest::keyClicks(pane()->editor()->headerCard()->referenceField()->lineEdit(), u"PO 7"_s);
+    QTest::keyClicks(child<KField>(pane()->editor()->headerCard(), u"reference"_s)->lineEdit(), u"PO 7"_s);
     EXPECT_EQ(model().lib().document(document.id)->reference, u"PO 7"_s);
 
     // "New…" opens the clients screen on a new client; the draft keeps its client.
-    pane()->editor()->headerCard()->newClientButton()->click();
+    child<LinkButton>(pane()->editor()->headerCard(), u"newClient"_s)->click();
     EXPECT_EQ(model().screen(), Screen::clients);
     EXPECT_EQ(model().lib().clients.last().name, u"New client"_s);
     EXPECT_FALSE(model().lib().document(document.id)->clientID.has_value());
@@ -132,7 +132,7 @@ TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
     openScreen();
     HeaderCard* card = pane()->editor()->headerCard();
     EXPECT_EQ(rowLabels(card), (QStringList { u"Prepared for"_s, u"Issue date"_s, u"Valid until"_s, u"Reference"_s }));
-    EXPECT_EQ(card->termsMenu()->menu()->actions().first()->text(), u"Today"_s);
+    EXPECT_EQ(child<QToolButton>(card, u"termsMenu"_s)->menu()->actions().first()->text(), u"Today"_s);
 
     ASSERT_FALSE(model().creditNote(invoice.id, std::nullopt, u"Returned"_s));
     settle();
@@ -140,10 +140,10 @@ TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
     EXPECT_EQ(
         rowLabels(card), (QStringList { u"Bill to"_s, u"Issue date"_s, u"Reference"_s, u"Against"_s, u"Reason"_s }));
     EXPECT_FALSE(card->clientPicker()->isEnabled());
-    EXPECT_EQ(card->againstLabel()->text(), *invoice.number);
-    EXPECT_EQ(card->reasonField()->text(), u"Returned"_s);
+    EXPECT_EQ(child<ThemedLabel>(card, u"against"_s)->text(), *invoice.number);
+    EXPECT_EQ(child<KField>(card, u"reason"_s)->text(), u"Returned"_s);
     EXPECT_EQ(pane()->editor()->termsArea(), nullptr);
-    EXPECT_FALSE(pane()->editor()->taxCard()->statePicker()->isEnabled());
+    EXPECT_FALSE(child<StatePicker>(pane()->editor()->taxCard(), u"placeOfSupply"_s)->isEnabled());
 }
 
 // The tax card's place of supply and LUT, and the currency card's currency and rate.
@@ -154,58 +154,58 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     DocEditor* editor = pane()->editor();
     TaxCard* tax = editor->taxCard();
     EXPECT_FALSE(editor->currencyCard()->isVisible());
-    EXPECT_FALSE(tax->gstinHint()->isVisible());
-    EXPECT_EQ(tax->taxTitle()->text(), u"Within the state (CGST + SGST)"_s);
+    EXPECT_FALSE(child<ThemedLabel>(tax, u"gstinHint"_s)->isVisible());
+    EXPECT_EQ(child<ThemedLabel>(tax, u"supplyTitle"_s)->text(), u"Within the state (CGST + SGST)"_s);
 
-    const int maharashtra = tax->statePicker()->findData(u"27"_s);
-    tax->statePicker()->setCurrentIndex(maharashtra);
-    emit tax->statePicker()->activated(maharashtra);
+    const int maharashtra = child<StatePicker>(tax, u"placeOfSupply"_s)->findData(u"27"_s);
+    child<StatePicker>(tax, u"placeOfSupply"_s)->setCurrentIndex(maharashtra);
+    emit child<StatePicker>(tax, u"placeOfSupply"_s)->activated(maharashtra);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::interState);
-    EXPECT_EQ(pane()->editor()->taxCard()->taxTitle()->text(), u"Between states (IGST)"_s);
+    EXPECT_EQ(child<ThemedLabel>(pane()->editor()->taxCard(), u"supplyTitle"_s)->text(), u"Between states (IGST)"_s);
 
     // An export client: the export text, the LUT row and, once the ARN is gone, its hint.
     model().setClient(client(3).id, document.id);
     model().changeLib([](Library& library) { library.business.lutReference.clear(); });
     settle();
     tax = pane()->editor()->taxCard();
-    EXPECT_TRUE(tax->exportLabel()->isVisible());
-    EXPECT_FALSE(tax->statePicker()->isVisible());
-    EXPECT_TRUE(tax->lutRow()->isVisible());
-    EXPECT_TRUE(tax->lutHint()->isVisible());
-    tax->lutToggle()->click();
+    EXPECT_TRUE(child<ThemedLabel>(tax, u"exportText"_s)->isVisible());
+    EXPECT_FALSE(child<StatePicker>(tax, u"placeOfSupply"_s)->isVisible());
+    EXPECT_TRUE(child<Row>(tax, u"lutRow"_s)->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(tax, u"lutHint"_s)->isVisible());
+    child<QCheckBox>(tax, u"lutToggle"_s)->click();
     settle();
     EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::exportWithIGST);
-    EXPECT_FALSE(pane()->editor()->taxCard()->lutHint()->isVisible());
-    EXPECT_TRUE(pane()->editor()->taxCard()->lutRow()->isVisible());
+    EXPECT_FALSE(child<ThemedLabel>(pane()->editor()->taxCard(), u"lutHint"_s)->isVisible());
+    EXPECT_TRUE(child<Row>(pane()->editor()->taxCard(), u"lutRow"_s)->isVisible());
 
     // Pounds at the stored rate; a typed rate is the draft's own; back home, the rate is 1.
     CurrencyCard* currency = pane()->editor()->currencyCard();
     ASSERT_TRUE(currency->isVisible());
-    EXPECT_EQ(currency->rateLabel()->text(), u"1 GBP ="_s);
-    EXPECT_EQ(currency->rateField()->value(), 105'500'000);
-    currency->rateField()->lineEdit()->setFocus();
-    currency->rateField()->lineEdit()->selectAll();
-    QTest::keyClicks(currency->rateField()->lineEdit(), u"106.25"_s);
+    EXPECT_EQ(child<ThemedLabel>(currency, u"ratePer"_s)->text(), u"1 GBP ="_s);
+    EXPECT_EQ(child<RateField>(currency, u"rateField"_s)->value(), 105'500'000);
+    child<RateField>(currency, u"rateField"_s)->lineEdit()->setFocus();
+    child<RateField>(currency, u"rateField"_s)->lineEdit()->selectAll();
+    QTest::keyClicks(child<RateField>(currency, u"rateField"_s)->lineEdit(), u"106.25"_s);
     EXPECT_EQ(model().lib().document(document.id)->rateMicros, 106'250'000);
     EXPECT_EQ(model().lib().rate(u"GBP"_s), 105'500'000);
-    const int usd = currency->currencyPicker()->findData(u"USD"_s);
-    currency->currencyPicker()->setCurrentIndex(usd);
-    emit currency->currencyPicker()->activated(usd);
+    const int usd = child<CurrencyPicker>(currency, u"currencyPicker"_s)->findData(u"USD"_s);
+    child<CurrencyPicker>(currency, u"currencyPicker"_s)->setCurrentIndex(usd);
+    emit child<CurrencyPicker>(currency, u"currencyPicker"_s)->activated(usd);
     EXPECT_EQ(model().lib().document(document.id)->rateMicros, 0);
-    const int inr = currency->currencyPicker()->findData(u"INR"_s);
-    currency->currencyPicker()->setCurrentIndex(inr);
-    emit currency->currencyPicker()->activated(inr);
+    const int inr = child<CurrencyPicker>(currency, u"currencyPicker"_s)->findData(u"INR"_s);
+    child<CurrencyPicker>(currency, u"currencyPicker"_s)->setCurrentIndex(inr);
+    emit child<CurrencyPicker>(currency, u"currencyPicker"_s)->activated(inr);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->rateMicros, 1'000'000);
     currency = pane()->editor()->currencyCard();
     EXPECT_TRUE(currency->isVisible()); // the client is still foreign
-    EXPECT_FALSE(currency->rateField()->isVisible());
+    EXPECT_FALSE(child<RateField>(currency, u"rateField"_s)->isVisible());
 
     // No supplier state: the GSTIN hint, whatever the draft.
     model().changeLib([](Library& library) { library.business.stateCode.reset(); });
     settle();
-    EXPECT_TRUE(pane()->editor()->taxCard()->gstinHint()->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(pane()->editor()->taxCard(), u"gstinHint"_s)->isVisible());
 }
 
 // Adding lines blank, from the catalogue and from billable expenses, and taking them off again.
@@ -227,37 +227,38 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     const Document document = draft(DocKind::invoice, 1, { Line(QString(), 1000, 0, 1800) });
     openScreen();
     LinesEditor* lines = pane()->editor()->lines();
-    ASSERT_TRUE(lines->billableButton()->isVisible());
-    EXPECT_EQ(lines->billableButton()->text(), u"Add 2 billable expenses"_s);
-    EXPECT_TRUE(lines->catalogueMenu()->isVisible());
-    EXPECT_EQ(lines->catalogueMenu()->menu()->actions().first()->text(), u"Logo design · ₹25,000.00"_s);
+    ASSERT_TRUE(child<VorraButton>(lines, u"addBillable"_s)->isVisible());
+    EXPECT_EQ(child<VorraButton>(lines, u"addBillable"_s)->text(), u"Add 2 billable expenses"_s);
+    EXPECT_TRUE(child<QToolButton>(lines, u"fromCatalogue"_s)->isVisible());
+    EXPECT_EQ(child<QToolButton>(lines, u"fromCatalogue"_s)->menu()->actions().first()->text(),
+        u"Logo design · ₹25,000.00"_s);
 
-    lines->addLineButton()->click();
+    child<VorraButton>(lines, u"addLine"_s)->click();
     EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2); // a blank line never removes one
-    lines->catalogueMenu()->menu()->actions().first()->trigger();
+    child<QToolButton>(lines, u"fromCatalogue"_s)->menu()->actions().first()->trigger();
     Document stored = *model().lib().document(document.id);
     ASSERT_EQ(stored.lines.size(), 1); // the blank lines went
     EXPECT_EQ(stored.lines.first().name, u"Logo design"_s);
     EXPECT_EQ(stored.lines.first().hsn, u"998391"_s);
     EXPECT_EQ(stored.lines.first().priceMinor, 25'000'00);
 
-    lines->billableButton()->click();
+    child<VorraButton>(lines, u"addBillable"_s)->click();
     settle();
     stored = *model().lib().document(document.id);
     ASSERT_EQ(stored.lines.size(), 3);
     EXPECT_EQ(stored.lines.at(1).expenseID, older);
     lines = pane()->editor()->lines();
-    EXPECT_FALSE(lines->billableButton()->isVisible());
+    EXPECT_FALSE(child<VorraButton>(lines, u"addBillable"_s)->isVisible());
     ASSERT_EQ(lines->rows().size(), 3);
-    EXPECT_FALSE(lines->rows().at(0)->rebilledMark()->isVisible());
-    EXPECT_TRUE(lines->rows().at(1)->rebilledMark()->isVisible());
+    EXPECT_FALSE(child<QWidget>(lines->rows().at(0), u"rebilledMark"_s)->isVisible());
+    EXPECT_TRUE(child<QWidget>(lines->rows().at(1), u"rebilledMark"_s)->isVisible());
 
     // Removing a re-billed line makes its expense billable again.
-    lines->rows().at(1)->removeButton()->click();
+    child<SymbolButton>(lines->rows().at(1), u"removeLine"_s)->click();
     settle();
     EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2);
     EXPECT_FALSE(model().lib().expense(older)->rebilledInvoiceID.has_value());
-    EXPECT_EQ(pane()->editor()->lines()->billableButton()->text(), u"Add 1 billable expense"_s);
+    EXPECT_EQ(child<VorraButton>(pane()->editor()->lines(), u"addBillable"_s)->text(), u"Add 1 billable expense"_s);
 }
 
 // A line row's controls write their fields; what shows follows the regime and the line.
@@ -266,18 +267,18 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 1'000'00, 1800, 2000) });
     openScreen();
     LineRow* row = pane()->editor()->lines()->rows().first();
-    EXPECT_EQ(row->rateMenu()->face(), u"GST 18%"_s);
-    EXPECT_EQ(row->discountMenu()->text(), u"Discount"_s);
+    EXPECT_EQ(child<RateMenu>(row, u"lineRate"_s)->face(), u"GST 18%"_s);
+    EXPECT_EQ(child<QToolButton>(row, u"lineDiscount"_s)->text(), u"Discount"_s);
     ASSERT_NE(row->hsnField(), nullptr);
     EXPECT_EQ(row->hsnField()->outline().rgb(), Theme::color(Theme::coin, row).rgb()); // empty: amber
 
-    chooseMenuItem(*row->discountMenu(), u"10% off"_s);
+    chooseMenuItem(*child<QToolButton>(row, u"lineDiscount"_s), u"10% off"_s);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->lines.first().discountBP, 1000);
     row = pane()->editor()->lines()->rows().first();
-    EXPECT_EQ(row->discountMenu()->text(), u"−10%"_s);
+    EXPECT_EQ(child<QToolButton>(row, u"lineDiscount"_s)->text(), u"−10%"_s);
     // 2 × 1,000.00 less 10 %: the taxable value, not the gross and not with tax.
-    EXPECT_EQ(row->amountLabel()->text(), u"₹1,800.00"_s);
+    EXPECT_EQ(child<ThemedLabel>(row, u"lineAmount"_s)->text(), u"₹1,800.00"_s);
     EXPECT_EQ(LineRow::discountLabel(750), u"−7.5%"_s);
     EXPECT_EQ(LineRow::discountLabel(-5), u"Discount"_s);
 
@@ -285,7 +286,7 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     EXPECT_EQ(model().lib().document(document.id)->lines.first().hsn, u" "_s);
     EXPECT_EQ(row->hsnField()->outline(), Theme::color(Theme::ruleStrong, row));
     QTest::keyClicks(row->nameField(), u" and build"_s);
-    QTest::keyClicks(row->unitField(), u"x"_s);
+    QTest::keyClicks(child<ThemedLineEdit>(row, u"lineUnit"_s), u"x"_s);
     const Line stored = model().lib().document(document.id)->lines.first();
     EXPECT_EQ(stored.name, u"Design and build"_s);
     EXPECT_EQ(stored.unit, u"nosx"_s);
@@ -307,12 +308,12 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     settle();
     row = pane()->editor()->lines()->rows().first();
     EXPECT_EQ(row->hsnField(), nullptr);
-    EXPECT_EQ(row->rateMenu()->face(), u"18%"_s);
-    EXPECT_TRUE(row->rateMenu()->isVisible());
+    EXPECT_EQ(child<RateMenu>(row, u"lineRate"_s)->face(), u"18%"_s);
+    EXPECT_TRUE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
     model().changeLib([](Library& library) { library.business.regime = TaxRegime::none; });
     settle();
     row = pane()->editor()->lines()->rows().first();
-    EXPECT_FALSE(row->rateMenu()->isVisible());
-    EXPECT_TRUE(row->discountMenu()->isVisible());
+    EXPECT_FALSE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
+    EXPECT_TRUE(child<QToolButton>(row, u"lineDiscount"_s)->isVisible());
     EXPECT_EQ(model().lib().document(document.id)->lines.first().taxBP, 1800);
 }

@@ -83,7 +83,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         document = *model().lib().document(document.id);
         ASSERT_NE(pane(), nullptr);
         ASSERT_NE(pane()->editor(), nullptr);
-        const TotalsColumn& totals = *pane()->editor()->lines()->totals();
+        const TotalsColumn& totals = *child<TotalsColumn>(pane()->editor()->lines(), u"totals"_s);
         const DocTotals expected = DocMath::totals(document);
         const QString& currency = document.currency;
 
@@ -98,29 +98,32 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         if (expected.tax.other > 0)
             values.append(DocTexts::money(expected.tax.other, currency));
         EXPECT_EQ(shown.values, values);
-        EXPECT_EQ(totals.totalValue()->text(), DocTexts::money(expected.total, currency));
-        EXPECT_EQ(totals.totalLabel()->text(), u"Total"_s);
-        EXPECT_EQ(totals.words()->isVisible(), c.words);
+        EXPECT_EQ(child<ThemedLabel>(&totals, u"totalValue"_s)->text(), DocTexts::money(expected.total, currency));
+        EXPECT_EQ(child<ThemedLabel>(&totals, u"totalLabel"_s)->text(), u"Total"_s);
+        EXPECT_EQ(child<ThemedLabel>(&totals, u"amountInWords"_s)->isVisible(), c.words);
         if (c.words) {
-            EXPECT_EQ(totals.words()->text(), MoneyFormat::words(expected.total, Currency::inr()));
+            EXPECT_EQ(child<ThemedLabel>(&totals, u"amountInWords"_s)->text(),
+                MoneyFormat::words(expected.total, Currency::inr()));
         }
-        EXPECT_EQ(totals.roundOffToggle()->text(), c.words ? u"Round to whole rupees"_s : u"Round to whole units"_s);
-        EXPECT_EQ(totals.roundOffLabel()->isVisible(), expected.roundOff != 0);
+        EXPECT_EQ(child<QCheckBox>(&totals, u"roundOff"_s)->text(),
+            c.words ? u"Round to whole rupees"_s : u"Round to whole units"_s);
+        EXPECT_EQ(child<ThemedLabel>(&totals, u"roundOffAmount"_s)->isVisible(), expected.roundOff != 0);
 
         // The tax card: under the regular GST regime only, its treatment worked out by the model.
         const TaxCard& tax = *pane()->editor()->taxCard();
         EXPECT_EQ(tax.isVisible(), c.regime == TaxRegime::gstIndia);
         if (c.regime == TaxRegime::gstIndia) {
-            EXPECT_EQ(tax.taxTitle()->text(), title(document.supply));
-            EXPECT_EQ(tax.taxSymbol()->symbol(), TaxCard::symbolFor(document.supply));
-            EXPECT_EQ(tax.exportLabel()->isVisible(), c.client == 3);
-            EXPECT_EQ(tax.lutRow()->isVisible(), isZeroRated(document.supply));
+            EXPECT_EQ(child<ThemedLabel>(&tax, u"supplyTitle"_s)->text(), title(document.supply));
+            EXPECT_EQ(child<SymbolView>(&tax, u"taxSymbol"_s)->symbol(), TaxCard::symbolFor(document.supply));
+            EXPECT_EQ(child<ThemedLabel>(&tax, u"exportText"_s)->isVisible(), c.client == 3);
+            EXPECT_EQ(child<Row>(&tax, u"lutRow"_s)->isVisible(), isZeroRated(document.supply));
         }
         // Each line shows its own taxable value.
         const QList<LineRow*> rows = pane()->editor()->lines()->rows();
         ASSERT_EQ(rows.size(), 2);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(rows.at(i)->amountLabel()->text(), DocTexts::money(expected.lines.at(i).taxable, currency));
+            EXPECT_EQ(child<ThemedLabel>(rows.at(i), u"lineAmount"_s)->text(),
+                DocTexts::money(expected.lines.at(i).taxable, currency));
     }
 }
 
@@ -131,7 +134,7 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
     openScreen();
     ASSERT_NE(pane(), nullptr);
     LineRow* first = pane()->editor()->lines()->rows().at(0);
-    QLineEdit* price = first->priceField()->lineEdit();
+    QLineEdit* price = child<MoneyField>(first, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QTest::keyClicks(price, u"1234.5"_s);
     const std::optional<Document> stored = model().lib().document(document.id);
@@ -139,14 +142,14 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
     EXPECT_EQ(stored->lines.at(0).priceMinor, 1234'50);
     settle();
     const DocTotals expected = DocMath::totals(*stored);
-    const TotalsColumn& totals = *pane()->editor()->lines()->totals();
-    EXPECT_EQ(totals.totalValue()->text(), DocTexts::money(expected.total, u"INR"_s));
-    EXPECT_EQ(first->amountLabel()->text(), u"₹1,234.50"_s);
+    const TotalsColumn& totals = *child<TotalsColumn>(pane()->editor()->lines(), u"totals"_s);
+    EXPECT_EQ(child<ThemedLabel>(&totals, u"totalValue"_s)->text(), DocTexts::money(expected.total, u"INR"_s));
+    EXPECT_EQ(child<ThemedLabel>(first, u"lineAmount"_s)->text(), u"₹1,234.50"_s);
     // The caret stays where the typing left it.
     EXPECT_EQ(price->text(), u"1234.5"_s);
     EXPECT_TRUE(price->hasFocus());
 
     // The round-off switch writes the draft.
-    totals.roundOffToggle()->click();
+    child<QCheckBox>(&totals, u"roundOff"_s)->click();
     EXPECT_EQ(model().lib().document(document.id)->roundOff, !stored->roundOff);
 }

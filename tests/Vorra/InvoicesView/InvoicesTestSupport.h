@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorra/WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/Lifecycle.h"

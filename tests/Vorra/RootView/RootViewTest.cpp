@@ -139,7 +139,7 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     ToastOverlay* overlay = view.toast();
     Motion::shared().setReduced(true);
     int undone = 0;
-    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, u"Undo"_s, [&] { ++undone; });
+    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, { u"Undo"_s, [&] { ++undone; } });
     ToastView* toast = overlay->view();
     EXPECT_TRUE(toast->isVisible());
     finishMotion(overlay);
@@ -154,10 +154,10 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
         Theme::color(Theme::tinDeep, Theme::Appearance::light));
 
     // A newer message replaces the text in place.
-    m_model->toast().show(u"Issued INV-7"_s, u"checkmark"_s, std::nullopt, nullptr);
+    m_model->toast().show(u"Issued INV-7"_s, u"checkmark"_s);
     EXPECT_EQ(toast->text(), u"Issued INV-7"_s);
     EXPECT_FALSE(toast->actionButton()->isVisible());
-    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, u"Undo"_s, [&] { ++undone; });
+    m_model->toast().show(u"Deleted Café"_s, u"trash"_s, { u"Undo"_s, [&] { ++undone; } });
     toast->actionButton()->click();
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(m_model->toast().current());
@@ -167,9 +167,8 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     // A message with two actions: each button runs its own.
     int copied = 0;
     int shown = 0;
-    m_model->toast().show(
-        u"Couldn’t open your mail app."_s, u"exclamationmark.triangle"_s, u"Copy Text"_s, [&] { ++copied; },
-        u"Show PDF"_s, [&] { ++shown; });
+    m_model->toast().show(u"Couldn’t open your mail app."_s, u"exclamationmark.triangle"_s,
+        { u"Copy Text"_s, [&] { ++copied; } }, { u"Show PDF"_s, [&] { ++shown; } });
     ASSERT_TRUE(toast->secondActionButton()->isVisible());
     toast->secondActionButton()->click();
     EXPECT_EQ(std::pair(copied, shown), std::pair(0, 1));
@@ -186,7 +185,7 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
     const QString name = u"Filed "_s + QString(300, u'x') + u".pdf"_s;
     for (const QSize size : { QSize(1320, 820), Theme::minWindow }) {
         view.resize(size);
-        m_model->toast().show(name, u"tray.and.arrow.down"_s, std::nullopt, nullptr);
+        m_model->toast().show(name, u"tray.and.arrow.down"_s);
         finishMotion(overlay);
         ToastView* toast = overlay->view();
         const QRect capsule = toast->capsuleRect().translated(toast->pos());
@@ -202,7 +201,7 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
 {
     ToastOverlay* overlay = root().toast();
-    m_model->toast().show(u"Saved"_s, u"checkmark"_s, std::nullopt, nullptr);
+    m_model->toast().show(u"Saved"_s, u"checkmark"_s);
     ASSERT_TRUE(overlay->isAnimating());
     // Part way, the toast is still below its resting place and partly transparent.
     QTest::qWait(60);

@@ -96,9 +96,9 @@ TEST_F(SettingsTest, RulesAreAddedAsTypedUnderTheChosenCategory)
     m_model->setLib(library);
     openSettings(expensesPage);
     auto* section = find<RulesSection>(u"rulesSection"_s);
-    auto* text = section->newRuleField();
-    auto* picker = section->categoryPicker();
-    auto* add = section->addButton();
+    auto* text = child<KField>(section, u"newRule"_s);
+    auto* picker = child<PopUpPicker>(section, u"ruleCategory"_s);
+    auto* add = child<VorraButton>(section, u"addRule"_s);
     EXPECT_EQ(picker->itemText(0), u"Category"_s);
     EXPECT_EQ(picker->count(), 3);
     EXPECT_FALSE(add->isEnabled());

@@ -66,7 +66,7 @@ TEST_F(SettingsTest, SeriesRowsFollowTheBooksAndLabelByKind)
     for (FormRow* row : rows)
         labels.append(row->label()->text());
     EXPECT_EQ(labels, (QStringList { u"Invoices"_s, u"Estimates"_s, u"Credit notes"_s, u"Invoices"_s }));
-    EXPECT_TRUE(section->footer()->text().startsWith(u"Tokens: {FY} 26-27, {YYYY}"_s));
+    EXPECT_TRUE(child<ThemedLabel>(section, u"sectionFooter"_s)->text().startsWith(u"Tokens: {FY} 26-27, {YYYY}"_s));
 
     // Typing in the fourth row edits that series only.
     typeInto(rows[3]->findChild<KField*>()->lineEdit(), u"X"_s);
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, SeriesRowsFollowTheBooksAndLabelByKind)
     settle();
     EXPECT_FALSE(section->panel()->isVisible());
     EXPECT_TRUE(section->header()->isVisible());
-    EXPECT_TRUE(section->footer()->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(section, u"sectionFooter"_s)->isVisible());
 }
 
 TEST_F(SettingsTest, DueDaysStepWithinZeroTo120)
@@ -87,18 +87,18 @@ TEST_F(SettingsTest, DueDaysStepWithinZeroTo120)
     auto* stepper = find<Stepper>(u"dueDays"_s);
     const auto label = [&] { return qobject_cast<FormRow*>(stepper->parentWidget())->label()->text(); };
     EXPECT_EQ(label(), u"Payment due in 15 days"_s);
-    QTest::mouseClick(stepper->increment(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(stepper, u"increment"_s), Qt::LeftButton);
     settle();
     EXPECT_EQ(business().defaultDueDays, 16);
     EXPECT_EQ(label(), u"Payment due in 16 days"_s);
     changeBusiness([](Business& b) { b.defaultDueDays = 0; });
-    EXPECT_FALSE(stepper->decrement()->isEnabled());
-    QTest::mouseClick(stepper->decrement(), Qt::LeftButton);
+    EXPECT_FALSE(child<QToolButton>(stepper, u"decrement"_s)->isEnabled());
+    QTest::mouseClick(child<QToolButton>(stepper, u"decrement"_s), Qt::LeftButton);
     EXPECT_EQ(business().defaultDueDays, 0);
     changeBusiness([](Business& b) { b.defaultDueDays = 120; });
-    QTest::mouseClick(stepper->increment(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(stepper, u"increment"_s), Qt::LeftButton);
     EXPECT_EQ(business().defaultDueDays, 120);
-    QTest::mouseClick(stepper->decrement(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(stepper, u"decrement"_s), Qt::LeftButton);
     EXPECT_EQ(business().defaultDueDays, 119);
 }
 

@@ -3,6 +3,7 @@
 #include "AppModel/AppModel.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include <QAbstractButton>
 #include <QApplication>

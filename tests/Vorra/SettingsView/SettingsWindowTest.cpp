@@ -18,16 +18,17 @@ TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
     const QStringList symbols { u"building.2"_s, u"percent"_s, u"doc.text"_s, u"scroll"_s, u"archivebox"_s,
         u"app.badge"_s };
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(window->tabBar()->tab(i)->text(), titles[i]);
-        EXPECT_EQ(window->tabBar()->tab(i)->symbol(), symbols[i]);
+        EXPECT_EQ(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(i)->text(), titles[i]);
+        EXPECT_EQ(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(i)->symbol(), symbols[i]);
     }
     EXPECT_EQ(window->currentIndex(), 0);
-    EXPECT_TRUE(window->tabBar()->tab(0)->isChecked());
+    EXPECT_TRUE(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(0)->isChecked());
     EXPECT_TRUE(window->findChild<QWidget*>(u"updateSettingsView"_s) != nullptr);
 
     // A dialog of tabs to assistive technology; a tab's press shows its page.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Dialog);
-    QAccessibleInterface* library = QAccessible::queryAccessibleInterface(window->tabBar()->tab(4));
+    QAccessibleInterface* library
+        = QAccessible::queryAccessibleInterface(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(4));
     EXPECT_EQ(library->role(), QAccessible::PageTab);
     EXPECT_EQ(library->parent()->role(), QAccessible::PageTabList);
     library->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -41,7 +42,7 @@ TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
 {
     SettingsWindow* window = openSettings();
     const auto size = [&](int page) {
-        QTest::mouseClick(window->tabBar()->tab(page), Qt::LeftButton);
+        QTest::mouseClick(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(page), Qt::LeftButton);
         settle();
         EXPECT_EQ(window->currentIndex(), page);
         EXPECT_TRUE(window->page(page)->isVisible());

@@ -117,7 +117,8 @@ TEST_F(SettingsTest, TaxRowsAndFooterFollowTheRegime)
         for (const char* name : { "taxName", "taxIDLabel", "taxID" })
             EXPECT_EQ(shown(name), c.simple) << name;
         EXPECT_EQ(shown("defaultRateGST") || shown("defaultRate"), c.rate);
-        const QString footer = find<TaxIdentitySection>(u"taxIdentitySection"_s)->footer()->text();
+        const QString footer
+            = child<ThemedLabel>(find<TaxIdentitySection>(u"taxIdentitySection"_s), u"sectionFooter"_s)->text();
         EXPECT_EQ(footer.startsWith(u"Vorra charges CGST + SGST (or UTGST)"_s), c.indiaFooter);
         if (!c.indiaFooter) {
             EXPECT_EQ(footer, u"Each line can carry its own rate. Tax is worked out per line and rounded half-up."_s);

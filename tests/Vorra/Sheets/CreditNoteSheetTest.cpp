@@ -54,17 +54,17 @@ TEST_F(CreditNoteSheetTest, OffersWhatIsLeftAfterCreditsNotPayments)
     EXPECT_EQ(title(), u"Credit note"_s);
     EXPECT_EQ(subtitle(), u"Against INV-24-25/003 · up to ₹10,620.00"_s);
     EXPECT_TRUE(child<QRadioButton>(u"amountMode"_s)->isChecked());
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     press(sheet, Qt::Key_Return);
     EXPECT_FALSE(closed());
 
     typeAmount(u"100"_s);
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(child<VorraButton>(u"primary"_s)->isEnabled());
     child<QRadioButton>(u"everyLineMode"_s)->click();
     settle();
     EXPECT_FALSE(child<MoneyField>(u"amount"_s)->isVisible());
     typeAmount(QString()); // the hidden amount is kept; the mode alone enables
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(child<VorraButton>(u"primary"_s)->isEnabled());
 }
 
 TEST_F(CreditNoteSheetTest, TooMuchIsRefusedInPlaceAndTheAmountStays)

@@ -76,7 +76,7 @@ TEST_F(ExportSheetTest, TheBasisIsTheModelsAndStaysAfterCancel)
 TEST_F(ExportSheetTest, ReturnAsksForAFolderForTheChosenYear)
 {
     auto* sheet = open<ExportSheet>(Sheet::exportYear());
-    EXPECT_EQ(sheet->primaryButton()->text(), u"Choose Folder && Export…"_s);
+    EXPECT_EQ(child<VorraButton>(u"primary"_s)->text(), u"Choose Folder && Export…"_s);
     press(sheet, Qt::Key_Return);
     EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2023-24 bundle"_s }));
     EXPECT_TRUE(closed()) << "a cancelled folder choice ends the export and the sheet";
@@ -91,7 +91,7 @@ TEST_F(ExportSheetTest, ShowsTheBundleBeingWrittenAndClosesWhenItIsDone)
     press(sheet, Qt::Key_Return);
     ASSERT_FALSE(closed()) << "the sheet stays while the bundle is written";
     EXPECT_TRUE(child<QWidget>(u"progress"_s)->isVisible());
-    EXPECT_FALSE(sheet->primaryButton()->isVisible());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isVisible());
     EXPECT_EQ(child<QWidget>(u"progress"_s)->findChild<ThemedLabel*>()->text(), u"Writing the 2023-24 bundle…"_s);
 
     QElapsedTimer clock;

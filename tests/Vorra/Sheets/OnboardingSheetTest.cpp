@@ -37,7 +37,7 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
     EXPECT_EQ(title(), u"Set up your vorra"_s);
     EXPECT_EQ(subtitle(), u"Two minutes now, and every invoice prints correctly. Everything stays on this computer."_s);
 
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     type(u"businessName"_s, u"   "_s);
     press(sheet, Qt::Key_Return);
     EXPECT_FALSE(closed()) << "Return does nothing while the name is blank";

@@ -118,12 +118,12 @@ TEST_F(PaymentSheetTest, NothingDueOpensAtZeroAndDisablesRecord)
     auto* sheet = open<PaymentSheet>(Sheet::payment(id));
     EXPECT_EQ(field(u"received"_s)->value(), 0);
     EXPECT_TRUE(settlement().isEmpty());
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     press(sheet, Qt::Key_Return);
     EXPECT_FALSE(closed());
 
     type(u"tds"_s, u"1"_s);
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled()) << "a TDS alone can be recorded";
+    EXPECT_TRUE(child<VorraButton>(u"primary"_s)->isEnabled()) << "a TDS alone can be recorded";
 }
 
 TEST_F(PaymentSheetTest, AForeignInvoiceIsPaidInItsCurrencyWithoutTDS)

@@ -25,7 +25,7 @@ protected:
     }
     void type(RateRow* row, const QString& text)
     {
-        QLineEdit* edit = row->rateField()->lineEdit();
+        QLineEdit* edit = child<RateField>(row, u"rate"_s)->lineEdit();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
@@ -53,9 +53,9 @@ TEST_F(RatesSheetTest, AddsARateOfOneAndMovesThePickerOn)
     for (const ThemedLabel* label : rows()[0]->findChildren<ThemedLabel*>())
         shown.append(label->text());
     EXPECT_EQ(shown, QStringList({ u"1 USD ="_s, u"INR"_s, u"updated 15 Jun"_s }));
-    EXPECT_EQ(rows()[0]->rateField()->lineEdit()->text(), u"1"_s);
+    EXPECT_EQ(child<RateField>(rows()[0], u"rate"_s)->lineEdit()->text(), u"1"_s);
     EXPECT_EQ(picker()->currentText(), u"EUR"_s);
-    EXPECT_EQ(rows()[0]->removeButton()->accessibleName(), u"Remove rate"_s);
+    EXPECT_EQ(child<VorraButton>(rows()[0], u"removeRate"_s)->accessibleName(), u"Remove rate"_s);
 }
 
 TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)
@@ -65,10 +65,10 @@ TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)
     model().setLib(lib);
     open<RatesSheet>(Sheet::rates());
     RateRow* row = rows()[0];
-    EXPECT_EQ(row->rateField()->lineEdit()->text(), u"83"_s);
+    EXPECT_EQ(child<RateField>(row, u"rate"_s)->lineEdit()->text(), u"83"_s);
     const quint64 revision = model().revision();
 
-    QLineEdit* edit = row->rateField()->lineEdit();
+    QLineEdit* edit = child<RateField>(row, u"rate"_s)->lineEdit();
     edit->setFocus();
     edit->end(false);
     QTest::keyClicks(edit, u".00"_s); // 83., 83.0, 83.00: the rate already stored
@@ -87,7 +87,7 @@ TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)
         type(row, text);
         EXPECT_EQ(model().lib().rates[0].rateMicros, 83'250'000) << qPrintable(text);
         EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 1, 2)) << qPrintable(text);
-        EXPECT_EQ(row->rateField()->lineEdit()->text(), text) << "the text stays as typed";
+        EXPECT_EQ(child<RateField>(row, u"rate"_s)->lineEdit()->text(), text) << "the text stays as typed";
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(RatesSheetTest, EveryCurrencyRatedLeavesNothingToAddUntilOneIsRemovedAndP
     EXPECT_TRUE(sheet->newCode().isEmpty());
     EXPECT_FALSE(addButton()->isEnabled());
 
-    rows()[1]->removeButton()->click(); // EUR
+    child<VorraButton>(rows()[1], u"removeRate"_s)->click(); // EUR
     settle();
     EXPECT_EQ(offered(), QStringList({ u"EUR"_s }));
     EXPECT_EQ(picker()->currentIndex(), -1);
@@ -136,7 +136,7 @@ TEST_F(RatesSheetTest, TheHomeCurrencyIsNeverOfferedYetItsStoredRateStaysEditabl
     ASSERT_EQ(rows().size(), 1);
     type(rows()[0], u"2"_s);
     EXPECT_EQ(model().lib().rates[0].rateMicros, 2'000'000);
-    rows()[0]->removeButton()->click();
+    child<VorraButton>(rows()[0], u"removeRate"_s)->click();
     settle();
     EXPECT_TRUE(model().lib().rates.isEmpty());
 }

@@ -64,10 +64,10 @@ TEST_F(RebillSheetTest, ListsTheClientsUnbilledExpensesAllTickedAndBillsTheTicke
 
     for (QCheckBox* box : boxes())
         box->click();
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     boxes()[2]->click();
     boxes()[0]->click();
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(child<VorraButton>(u"primary"_s)->isEnabled());
     press(sheet, Qt::Key_Return);
     ASSERT_TRUE(closed());
 
@@ -85,7 +85,7 @@ TEST_F(RebillSheetTest, NothingToBillLeavesAddDisabled)
     model().setLib(SheetBooks::indian());
     auto* sheet = open<RebillSheet>(Sheet::rebill(model().lib().clients.first().id));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     press(sheet, Qt::Key_Return);
     EXPECT_FALSE(closed());
     press(sheet, Qt::Key_Escape);

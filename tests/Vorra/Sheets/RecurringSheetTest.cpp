@@ -49,7 +49,7 @@ TEST_F(RecurringSheetTest, ListsEachTemplateInItsOwnCurrencyWithItsNextDay)
     ASSERT_EQ(rows().size(), 2);
     EXPECT_EQ(texts(rows()[0]), QStringList({ u"Untitled"_s, u"₹1,180.00 · next 31 Jul 2025"_s }));
     EXPECT_EQ(texts(rows()[1]), QStringList({ u"  "_s, u"$20.00 · next 31 Jul 2025"_s }));
-    EXPECT_EQ(rows()[1]->frequencyPicker()->currentText(), u"Yearly"_s);
+    EXPECT_EQ(child<PopUpPicker>(rows()[1], u"frequency"_s)->currentText(), u"Yearly"_s);
     EXPECT_FALSE(child<ThemedLabel>(u"empty"_s)->isVisible());
 }
 
@@ -64,8 +64,8 @@ TEST_F(RecurringSheetTest, EachControlWritesItsRecordAtOnce)
 
     quint64 revision = model().revision();
     RecurringRow* figma = rows()[0];
-    figma->frequencyPicker()->setCurrentIndex(0);
-    emit figma->frequencyPicker()->activated(0);
+    child<PopUpPicker>(figma, u"frequency"_s)->setCurrentIndex(0);
+    emit child<PopUpPicker>(figma, u"frequency"_s)->activated(0);
     settle();
     EXPECT_EQ(model().lib().recurring[0].frequency, Frequency::weekly);
     EXPECT_EQ(model().lib().recurring[0].nextDate, Day(2025, 7, 31)) << "the next day stays";
@@ -73,23 +73,23 @@ TEST_F(RecurringSheetTest, EachControlWritesItsRecordAtOnce)
     EXPECT_EQ(model().revision(), ++revision);
 
     RecurringRow* rent = rows()[1];
-    EXPECT_FALSE(rent->activeSwitch()->isChecked());
-    EXPECT_EQ(rent->activeSwitch()->accessibleName(), u"Active"_s);
-    rent->activeSwitch()->click();
+    EXPECT_FALSE(child<Switch>(rent, u"active"_s)->isChecked());
+    EXPECT_EQ(child<Switch>(rent, u"active"_s)->accessibleName(), u"Active"_s);
+    child<Switch>(rent, u"active"_s)->click();
     settle();
     EXPECT_FALSE(model().lib().recurring[1].paused);
     EXPECT_EQ(model().revision(), ++revision);
     EXPECT_TRUE(model().savePending());
     EXPECT_EQ(rows()[1]->recordID(), lib.recurring[1].id) << "the row stays where it is";
 
-    EXPECT_EQ(figma->stopButton()->accessibleName(), u"Stop repeating"_s);
-    figma->stopButton()->click();
+    EXPECT_EQ(child<VorraButton>(figma, u"stopRepeating"_s)->accessibleName(), u"Stop repeating"_s);
+    child<VorraButton>(figma, u"stopRepeating"_s)->click();
     settle();
     ASSERT_EQ(model().lib().recurring.size(), 1);
     EXPECT_EQ(model().lib().recurring[0].template_.vendor, u"Rent"_s);
     ASSERT_EQ(rows().size(), 1);
 
-    rows()[0]->stopButton()->click();
+    child<VorraButton>(rows()[0], u"stopRepeating"_s)->click();
     settle();
     EXPECT_TRUE(model().lib().recurring.isEmpty());
     EXPECT_TRUE(rows().isEmpty());
@@ -106,7 +106,7 @@ TEST_F(RecurringSheetTest, NoTemplatesShowsOnlyTheExplanationAndDone)
     EXPECT_EQ(child<ThemedLabel>(u"empty"_s)->text(),
         u"Open an expense and choose Repeat to have Vorra add it every week, month, quarter or year."_s);
     EXPECT_TRUE(child<ThemedLabel>(u"empty"_s)->isVisible());
-    EXPECT_EQ(sheet->primaryButton()->text(), u"Done"_s);
+    EXPECT_EQ(child<VorraButton>(u"primary"_s)->text(), u"Done"_s);
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
 }

@@ -119,7 +119,7 @@ TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
     subjectEdit->selectAll();
     QTest::keyClick(subjectEdit, Qt::Key_Backspace);
     child<KTextArea>(u"body"_s)->editor()->setPlainText(u"Line one\nLine two"_s);
-    sheet->primaryButton()->setFocus();
+    child<VorraButton>(u"primary"_s)->setFocus();
     press(sheet, Qt::Key_Return);
     ASSERT_TRUE(closed());
     ASSERT_EQ(m_sent.size(), 1);
@@ -137,8 +137,8 @@ TEST_F(ReminderSheetTest, NoAddressOnFileWarnsButStillSends)
     EXPECT_EQ(recipient->text(), u"No email on file for this client"_s);
     EXPECT_COLOR(
         recipient->palette().color(QPalette::WindowText), Theme::color(Theme::brick, Theme::Appearance::light));
-    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
-    sheet->primaryButton()->click();
+    EXPECT_TRUE(child<VorraButton>(u"primary"_s)->isEnabled());
+    child<VorraButton>(u"primary"_s)->click();
     EXPECT_TRUE(closed());
     EXPECT_EQ(m_sent.size(), 1);
 }

@@ -38,20 +38,20 @@ TEST_F(SheetFrameTest, TitleWrapsWithinTheWidthAndAnEmptySubtitleTakesNoLine)
     EXPECT_GT(titleLabel->height(), 2 * QFontMetrics(titleLabel->font()).height() - 4) << "the title wraps";
     EXPECT_FALSE(child<ThemedLabel>(u"sheetSubtitle"_s)->isVisible());
     EXPECT_EQ(titleLabel->geometry().top(), 24);
-    EXPECT_GE(sheet->height(), titleLabel->geometry().bottom() + 16 + sheet->primaryButton()->height() + 24);
+    EXPECT_GE(sheet->height(), titleLabel->geometry().bottom() + 16 + child<VorraButton>(u"primary"_s)->height() + 24);
 
-    sheet->frame()->setSubtitle(u"A subtitle"_s);
+    child<SheetFrame>(u"sheetFrame"_s)->setSubtitle(u"A subtitle"_s);
     EXPECT_TRUE(child<ThemedLabel>(u"sheetSubtitle"_s)->isVisibleTo(sheet));
 }
 
 TEST_F(SheetFrameTest, ReturnPressesTheEnabledPrimaryAndEscapeClosesWithoutActing)
 {
     auto* sheet = open<CountingSheet>(Sheet::recurring());
-    sheet->primaryButton()->setEnabled(false);
+    child<VorraButton>(u"primary"_s)->setEnabled(false);
     press(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet->presses, 0);
 
-    sheet->primaryButton()->setEnabled(true);
+    child<VorraButton>(u"primary"_s)->setEnabled(true);
     sheet->cancel->setFocus();
     press(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet->presses, 1) << "Return presses the primary button, not the focused Cancel";

@@ -5,6 +5,7 @@
 #include "Sheets/SheetFrame.h"
 #include "Theme/ThemedLabel.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -74,11 +75,16 @@ protected:
         settle();
     }
 
-    // A named child of the open sheet.
+    // A named child of the open sheet, or of another widget.
     template <typename W>
     W* child(const QString& name) const
     {
-        return m_sheet ? m_sheet->findChild<W*>(name) : nullptr;
+        return ::child<W>(m_sheet.data(), name);
+    }
+    template <typename W>
+    static W* child(const QObject* root, const QString& name)
+    {
+        return ::child<W>(root, name);
     }
 
     QString subtitle() const { return child<ThemedLabel>(QStringLiteral("sheetSubtitle"))->text(); }

@@ -25,6 +25,7 @@
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "support/ChildByName.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -278,7 +279,7 @@ public:
     {
         auto* dialog = qobject_cast<SheetDialog*>(m_root->sheetHost()->dialog());
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+        QTest::mouseClick(child<VorraButton>(dialog, u"primary"_s), Qt::LeftButton);
         Typist::settle();
     }
 
@@ -768,7 +769,8 @@ TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
 
 TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
 {
-    const auto money = [](qint64 amount) { return MoneyFormat::string(amount, Currency::of(u"INR"_s), false, true); };
+    const auto money
+        = [](qint64 amount) { return MoneyFormat::string(amount, Currency::of(u"INR"_s), { .symbol = false }); };
     const auto payments = [this] { return lib().document(m_record)->payments; };
 
     // Received typed, then "Full balance".

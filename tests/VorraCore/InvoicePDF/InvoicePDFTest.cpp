@@ -300,7 +300,7 @@ TEST(InvoicePDF, AWrappedPaymentCaptionPushesWhatFollowsDown)
     PDFTestSupport::LoadedPDF loaded(InvoicePDF::render(draft, library, {}, kToday));
     QPdfDocument& pdf = loaded.document;
     const int last = pdf.pageCount() - 1;
-    const QString due = MoneyFormat::string(DocMath::total(draft), Currency::inr(), true, true);
+    const QString due = MoneyFormat::string(DocMath::total(draft), Currency::inr());
     QRectF amount;
     for (const QRectF& box : textBoxes(pdf, last, due)) {
         if (box.left() < 100)

@@ -49,7 +49,8 @@ TEST(MoneyFormat, StringWritesGroupedDigitsSymbolAndTrueMinus)
     };
     for (const Row& row : rows) {
         const Currency currency = Currency::of(QString::fromLatin1(row.code));
-        EXPECT_EQ(MoneyFormat::string(row.amount, currency, row.symbol, true).toStdString(), row.expected.toStdString())
+        EXPECT_EQ(MoneyFormat::string(row.amount, currency, { .symbol = row.symbol }).toStdString(),
+            row.expected.toStdString())
             << row.code << " " << row.amount;
     }
 }
@@ -58,7 +59,7 @@ TEST(MoneyFormat, OnlyAllLetterSymbolsOfTwoOrMoreAreSpaced)
 {
     const QStringList spaced = { u"AED"_s, u"CHF"_s, u"SAR"_s, u"KWD"_s, u"BHD"_s, u"LKR"_s, u"NPR"_s };
     for (const Currency& currency : Currency::all()) {
-        const QString text = MoneyFormat::string(100'000, currency, true, false);
+        const QString text = MoneyFormat::string(100'000, currency, { .decimals = false });
         const QString gap = spaced.contains(currency.code) ? u" "_s : QString();
         EXPECT_TRUE(text.startsWith(currency.symbol + gap + u'1'))
             << currency.code.toStdString() << " " << text.toStdString();
@@ -89,7 +90,8 @@ TEST(MoneyFormat, WithoutDecimalsRoundsHalvesToEven)
     };
     for (const Row& row : rows) {
         const Currency currency = Currency::of(QString::fromLatin1(row.code));
-        EXPECT_EQ(MoneyFormat::string(row.amount, currency, false, false).toStdString(), row.expected.toStdString())
+        EXPECT_EQ(MoneyFormat::string(row.amount, currency, { .symbol = false, .decimals = false }).toStdString(),
+            row.expected.toStdString())
             << row.amount;
     }
 }

@@ -155,7 +155,7 @@ TEST(MoneyParse, ReadsBackEveryTextTheWritersWrite)
     for (const Currency& currency : Currency::all()) {
         for (const qint64 amount : amounts) {
             for (const bool symbol : { true, false }) {
-                const QString text = MoneyFormat::string(amount, currency, symbol, true);
+                const QString text = MoneyFormat::string(amount, currency, { .symbol = symbol });
                 EXPECT_EQ(MoneyFormat::parse(text, currency), amount) << text.toStdString();
             }
             const QString text = MoneyFormat::plain(amount, currency);
