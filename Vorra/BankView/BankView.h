@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/Screen.h"
 #include "Models/Library.h"
 
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
 
     // The tab titles and the summary of the tab, as shown.
     static QStringList tabTitles(qint64 openCount);
-    static QString summary(const Library& library, int tab);
+    static QString summary(const Library& library, BankFilter tab);
 
     VorraButton* matchButton() const { return m_match; }
     VorraButton* importButton() const { return m_import; }

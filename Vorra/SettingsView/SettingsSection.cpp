@@ -1,6 +1,7 @@
 #include "SettingsSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 
 #include <QTimer>
@@ -53,5 +54,5 @@ QString& BusinessText::in(Business& business) const
 
 void writeBusinessText(AppModel& model, BusinessText text, const QString& value)
 {
-    model.changeLib([&](Library& library) { text.in(library.business) = value; });
+    SettingsActions::changeBusiness(model, [&](Business& business) { text.in(business) = value; });
 }

@@ -164,7 +164,7 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     EXPECT_EQ(view->placeholder()->button(), nullptr);
 
     // The catalogue: a new item takes the default rate only where the regime charges tax.
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
     EXPECT_EQ(view->addButton()->accessibleName(), u"New item"_s);
     m_model->changeLib([](Library& library) { library.business.defaultTaxBP = 500; });
@@ -179,17 +179,17 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     EXPECT_EQ(m_model->lib().items.at(1).taxBP, 0);
 
     // Each tab keeps its selection; deleting the item shows the placeholder again.
-    view->setTab(0);
+    view->setTab(ClientsTab::clients);
     m_model->setSelectedClient(m_model->lib().clients.at(0).id);
     view->refreshNow();
     ASSERT_NE(view->clientEditor(), nullptr);
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     ASSERT_NE(view->itemEditor(), nullptr);
     view->itemEditor()->deleteButton()->click();
     view->refreshNow();
     EXPECT_EQ(m_model->lib().items.size(), 1);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
-    view->setTab(0);
+    view->setTab(ClientsTab::clients);
     EXPECT_NE(view->clientEditor(), nullptr);
 }
 
@@ -338,7 +338,7 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     });
     const QUuid middle = m_model->lib().items.at(1).id;
     ClientsView* view = openScreen();
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     view->setSelectedItem(middle);
     ItemEditor* editor = view->itemEditor();
     ASSERT_NE(editor, nullptr);
