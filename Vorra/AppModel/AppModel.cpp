@@ -178,12 +178,17 @@ void AppModel::setShowPreview(bool show)
     assign(this, m_showPreview, show, &AppModel::showPreviewChanged);
 }
 
-void AppModel::setBankFilter(int filter)
+void AppModel::setBankFilter(BankFilter filter)
 {
     assign(this, m_bankFilter, filter, &AppModel::bankFilterChanged);
 }
 
-void AppModel::setReportTab(int tab)
+void AppModel::setClientsTab(ClientsTab tab)
+{
+    assign(this, m_clientsTab, tab, &AppModel::clientsTabChanged);
+}
+
+void AppModel::setReportTab(ReportTab tab)
 {
     assign(this, m_reportTab, tab, &AppModel::reportTabChanged);
 }

@@ -57,8 +57,9 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool isSample READ isSample WRITE setIsSample NOTIFY isSampleChanged)
     Q_PROPERTY(bool dropTargeted READ dropTargeted WRITE setDropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
-    Q_PROPERTY(int bankFilter READ bankFilter WRITE setBankFilter NOTIFY bankFilterChanged)
-    Q_PROPERTY(int reportTab READ reportTab WRITE setReportTab NOTIFY reportTabChanged)
+    Q_PROPERTY(BankFilter bankFilter READ bankFilter WRITE setBankFilter NOTIFY bankFilterChanged)
+    Q_PROPERTY(ClientsTab clientsTab READ clientsTab WRITE setClientsTab NOTIFY clientsTabChanged)
+    Q_PROPERTY(ReportTab reportTab READ reportTab WRITE setReportTab NOTIFY reportTabChanged)
     Q_PROPERTY(FinancialYear reportFY READ reportFY WRITE setReportFY NOTIFY reportFYChanged)
     Q_PROPERTY(IncomeBasis reportBasis READ reportBasis WRITE setReportBasis NOTIFY reportBasisChanged)
     Q_PROPERTY(std::optional<QString> lastBundle READ lastBundle WRITE setLastBundle NOTIFY lastBundleChanged)
@@ -140,10 +141,12 @@ public:
     void setDropTargeted(bool targeted);
     bool showPreview() const { return m_showPreview; }
     void setShowPreview(bool show);
-    int bankFilter() const { return m_bankFilter; }
-    void setBankFilter(int filter);
-    int reportTab() const { return m_reportTab; }
-    void setReportTab(int tab);
+    BankFilter bankFilter() const { return m_bankFilter; }
+    void setBankFilter(BankFilter filter);
+    ClientsTab clientsTab() const { return m_clientsTab; }
+    void setClientsTab(ClientsTab tab);
+    ReportTab reportTab() const { return m_reportTab; }
+    void setReportTab(ReportTab tab);
     const FinancialYear& reportFY() const { return m_reportFY; }
     void setReportFY(const FinancialYear& year);
     IncomeBasis reportBasis() const { return m_reportBasis; }
@@ -283,6 +286,7 @@ signals:
     void dropTargetedChanged();
     void showPreviewChanged();
     void bankFilterChanged();
+    void clientsTabChanged();
     void reportTabChanged();
     void reportFYChanged();
     void reportBasisChanged();
@@ -347,8 +351,9 @@ private:
     bool m_isSample = false;
     bool m_dropTargeted = false;
     bool m_showPreview = true;
-    int m_bankFilter = 0;
-    int m_reportTab = 0;
+    BankFilter m_bankFilter = BankFilter::toMatch;
+    ClientsTab m_clientsTab = ClientsTab::clients;
+    ReportTab m_reportTab = ReportTab::profitAndLoss;
     FinancialYear m_reportFY;
     IncomeBasis m_reportBasis = IncomeBasis::accrual;
     std::optional<QString> m_lastBundle;

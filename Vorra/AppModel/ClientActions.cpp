@@ -1,7 +1,11 @@
+#include "ClientActions.h"
+
 #include "DocumentState.h"
+#include "RecordEdits.h"
 
 #include "Books/Lifecycle.h"
 #include "Tax/PlaceOfSupply.h"
+#include "Tax/TaxRegime.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,3 +111,38 @@ void AppModel::deleteClient(const QUuid& id)
         setSelectedClient(std::nullopt);
     m_toast->show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
 }
+
+namespace ClientActions {
+
+CatalogItem addItem(AppModel& model)
+{
+    CatalogItem item(u"New item"_s);
+    const Business& business = model.lib().business;
+    item.taxBP = chargesTax(business.regime) ? business.defaultTaxBP : 0;
+    RecordEdits::append(model, &Library::items, item);
+    return item;
+}
+
+void changeItem(AppModel& model, const QUuid& item, const std::function<void(CatalogItem&)>& change)
+{
+    RecordEdits::change(model, &Library::items, item, change);
+}
+
+void deleteItem(AppModel& model, const QUuid& item)
+{
+    RecordEdits::remove(model, &Library::items, item);
+}
+
+Project addProject(AppModel& model, const QUuid& client)
+{
+    const Project project(u"New project"_s, client);
+    RecordEdits::append(model, &Library::projects, project);
+    return project;
+}
+
+void changeProject(AppModel& model, const QUuid& project, const std::function<void(Project&)>& change)
+{
+    RecordEdits::change(model, &Library::projects, project, change);
+}
+
+} // namespace ClientActions

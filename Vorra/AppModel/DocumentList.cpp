@@ -1,3 +1,4 @@
+#include "DocumentActions.h"
 #include "DocumentState.h"
 #include "ExpenseSearch.h"
 
@@ -179,18 +180,7 @@ Document AppModel::newDocument(DocKind kind, const std::optional<QUuid>& clientI
 
 void AppModel::update(const Document& document)
 {
-    Document edited = document;
-    if (edited.state == DocState::draft) {
-        if (edited.currency == m_lib.business.homeCurrency)
-            edited.rateMicros = 1'000'000;
-        // A credit note is taxed as its invoice was.
-        const std::optional<Document> invoice
-            = edited.kind == DocKind::creditNote ? m_lib.document(edited.linkedID) : std::nullopt;
-        if (invoice)
-            edited.supply = invoice->supply;
-        else
-            refreshSupply(m_lib, edited);
-    }
+    const Document edited = DocumentActions::storedForm(m_lib, document);
     changeLib([&edited](Library& library) { upsert(library, edited); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppModel.h"
+#include "ModelActions.h"
 
 #include "Books/DocumentFigures.h"
 
@@ -53,28 +54,10 @@ struct DocumentState {
     }
 };
 
-// The helpers the action files share.
 namespace ModelActions {
-
-inline constexpr const char16_t* kWarningSymbol = u"exclamationmark.triangle";
-
-// The user text of an error thrown by the core: each of its error types carries its text.
-QString userText(const std::exception& error);
-
-// Runs a change that the books may refuse on a copy of the books and writes the copy back whether
-// or not it was refused (a refused change writes back the books as they were). Absent on success, else the
-// refusal's text.
-std::optional<QString> apply(AppModel& model, const std::function<void(Library&)>& change);
-
-// Shows the text as an error toast.
-void showError(AppModel& model, const QString& text);
 
 // The business logo for documents, read again only when its file changed; absent when the
 // business has none or it cannot be read.
 std::optional<QImage> businessLogo(DocumentState& state, const LibraryStore& store, const Business& business);
-
-// The name a document is made out to: the frozen bill-to name of an issued document, else its
-// client's current name, else nothing.
-QString partyName(const Library& library, const Document& document);
 
 } // namespace ModelActions

@@ -1,5 +1,8 @@
+#include "ExpenseActions.h"
+
 #include "AppModel.h"
 #include "ExpenseState.h"
+#include "RecordEdits.h"
 #include "RemovedExpense.h"
 
 #include "Books/Expenses.h"
@@ -55,17 +58,7 @@ Expense AppModel::newExpense(bool mileage)
 
 void AppModel::update(const Expense& expense)
 {
-    Expense stored = expense;
-    if (stored.kind == ExpenseKind::mileage)
-        stored.amount = mileageAmount(stored.distanceMilli, stored.mileageRateMinor);
-    if (stored.currency == m_lib.business.homeCurrency)
-        stored.rateMicros = 1'000'000;
-    if (m_lib.business.isIndia()) {
-        if (stored.taxSplit.total() != stored.tax)
-            splitTax(m_lib, stored);
-    } else {
-        stored.taxSplit = TaxSplit { 0, 0, 0, stored.tax };
-    }
+    const Expense stored = ExpenseActions::storedForm(m_lib, expense);
     changeLib([&stored](Library& lib) { upsert(lib, stored); });
 }
 
@@ -117,3 +110,49 @@ void AppModel::deleteExpense(const QUuid& id)
         }
     });
 }
+
+namespace ExpenseActions {
+
+Expense storedForm(const Library& library, Expense expense)
+{
+    if (expense.kind == ExpenseKind::mileage)
+        expense.amount = mileageAmount(expense.distanceMilli, expense.mileageRateMinor);
+    if (expense.currency == library.business.homeCurrency)
+        expense.rateMicros = 1'000'000;
+    if (library.business.isIndia()) {
+        if (expense.taxSplit.total() != expense.tax)
+            splitTax(library, expense);
+    } else {
+        expense.taxSplit = TaxSplit { 0, 0, 0, expense.tax };
+    }
+    return expense;
+}
+
+std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
+{
+    std::optional<Expense> expense = model.lib().expense(expenseID);
+    if (!expense)
+        return std::nullopt;
+    const std::optional<Client> client = model.lib().client(expense->clientID);
+    const Project project(client ? client->name + u" project"_s : u"New project"_s, expense->clientID);
+    expense->projectID = project.id;
+    const Expense stored = storedForm(model.lib(), *expense);
+    model.changeLib([&](Library& library) {
+        library.projects.append(project);
+        upsert(library, stored);
+    });
+    model.toast().show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
+    return project;
+}
+
+void changeRecurring(AppModel& model, const QUuid& recurring, const std::function<void(RecurringExpense&)>& change)
+{
+    RecordEdits::change(model, &Library::recurring, recurring, change);
+}
+
+void stopRecurring(AppModel& model, const QUuid& recurring)
+{
+    RecordEdits::remove(model, &Library::recurring, recurring);
+}
+
+} // namespace ExpenseActions

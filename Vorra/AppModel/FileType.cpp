@@ -56,21 +56,6 @@ FileType FileType::commaSeparatedText()
     return { u"CSV file"_s, { u"*.csv"_s } };
 }
 
-FileType FileType::plainText()
-{
-    return { u"Text file"_s, { u"*.txt"_s, u"*.text"_s } };
-}
-
-FileType FileType::json()
-{
-    return { u"JSON file"_s, { u"*.json"_s } };
-}
-
-FileType FileType::withExtension(const QString& extension)
-{
-    return { extension.toUpper() + u" file"_s, { u"*."_s + extension } };
-}
-
 FileTypes FileType::receipts()
 {
     return { pdf(), image(), email() };

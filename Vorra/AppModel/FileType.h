@@ -22,9 +22,6 @@ struct FileType {
     static FileType tiff();
     static FileType email(); // saved e-mails
     static FileType commaSeparatedText();
-    static FileType plainText();
-    static FileType json();
-    static FileType withExtension(const QString& extension);
 
     // The files the receipt intake takes: PDFs, images and saved e-mails.
     static QList<FileType> receipts();

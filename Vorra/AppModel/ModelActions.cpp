@@ -1,4 +1,6 @@
-#include "DocumentState.h"
+#include "ModelActions.h"
+
+#include "AppModel.h"
 
 #include "Support/UserError.h"
 

@@ -14,6 +14,15 @@ enum class ExpenseFilter { all, billable, noReceipt, thisMonth };
 // The filters of the document list.
 enum class DocFilter { all, unpaid, overdue, paid, drafts };
 
+// The tabs of the reports screen, in the order of its segments.
+enum class ReportTab { profitAndLoss, spending, tax, owedToYou, billable };
+
+// The tabs of the clients screen: the clients, and the catalogue of items.
+enum class ClientsTab { clients, catalogue };
+
+// The tabs of the bank screen: the open lines, the lines linked or set aside, every line.
+enum class BankFilter { toMatch, matched, all };
+
 namespace Screens {
 const QList<Screen>& all();
 QString rawValue(Screen screen);

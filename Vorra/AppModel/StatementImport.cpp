@@ -3,6 +3,7 @@
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"
 #include "BankImport/Matcher.h"
+#include "BankImport/StatementFormats.h"
 #include "Support/UserError.h"
 
 #include <QPromise>
@@ -24,8 +25,12 @@ constexpr int kMatchAttempts = 3;
 
 FileTypes statementTypes()
 {
-    return { FileType::commaSeparatedText(), FileType::plainText(), FileType::json(), FileType::withExtension(u"ofx"_s),
-        FileType::withExtension(u"qfx"_s), FileType::withExtension(u"qif"_s) };
+    FileTypes types;
+    for (const BankImport::StatementFormat& format : BankImport::statementFormats()) {
+        if (!format.name.isEmpty())
+            types.append({ format.name, format.patterns() });
+    }
+    return types;
 }
 
 QString summary(const AddedLines& lines, qint64 matched, const BankImport::Parsed& parsed)

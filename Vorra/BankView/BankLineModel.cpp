@@ -1,15 +1,16 @@
 #include "BankLineModel.h"
 
-bool BankLineModel::shows(int tab, const BankTransaction& line)
+bool BankLineModel::shows(BankFilter tab, const BankTransaction& line)
 {
     switch (tab) {
-    case toMatch:
+    case BankFilter::toMatch:
         return line.isOpen();
-    case matched:
+    case BankFilter::matched:
         return line.isMatched();
-    default:
+    case BankFilter::all:
         return true;
     }
+    return true;
 }
 
 bool BankLineModel::Row::operator==(const Row& other) const
@@ -20,7 +21,7 @@ bool BankLineModel::Row::operator==(const Row& other) const
         && a.invoiceID == b.invoiceID && a.paymentID == b.paymentID && a.ignored == b.ignored;
 }
 
-void BankLineModel::refresh(const Library& library, int tab)
+void BankLineModel::refresh(const Library& library, BankFilter tab)
 {
     // The rows shown so far point into the books held until now: keep those while comparing.
     const Library previous = m_books;

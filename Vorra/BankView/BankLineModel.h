@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/Screen.h"
 #include "Views/ListChanges.h"
 
 #include "Models/Library.h"
@@ -9,14 +10,12 @@
 class BankLineModel : public ListRowsModel {
     Q_OBJECT
 public:
-    enum Tab { toMatch = 0, matched = 1, all = 2 };
-
     using ListRowsModel::ListRowsModel;
 
-    // Whether a line is listed under the tab (any tab other than 0 and 1 lists every line).
-    static bool shows(int tab, const BankTransaction& line);
+    // Whether a line is listed under the tab.
+    static bool shows(BankFilter tab, const BankTransaction& line);
 
-    void refresh(const Library& library, int tab);
+    void refresh(const Library& library, BankFilter tab);
     // The line of a row, as the books held it at the last refresh.
     const BankTransaction& line(int row) const { return *m_rows.at(row).line; }
 

@@ -1,10 +1,10 @@
 #include "BankListView.h"
 
-#include "BankActions.h"
 #include "BankLineModel.h"
 #include "BankSuggestions.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BankActions.h"
 #include "Theme/Accessible.h"
 #include "Theme/RowFocus.h"
 

@@ -1,11 +1,11 @@
 #include "BankView.h"
 
-#include "BankActions.h"
 #include "BankLineModel.h"
 #include "BankListView.h"
 #include "BankSuggestions.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BankActions.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/EmptyState.h"
@@ -65,7 +65,8 @@ BankView::BankView(AppModel& model, QWidget* parent)
     tabRow->setContentsMargins(24, 0, 24, 10);
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"bankTabs"_s);
-    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(index); });
+    connect(
+        m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(BankFilter(index)); });
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
@@ -92,7 +93,7 @@ QStringList BankView::tabTitles(qint64 openCount)
     return { u"To match ("_s + QString::number(openCount) + u')', u"Matched"_s, u"All"_s };
 }
 
-QString BankView::summary(const Library& library, int tab)
+QString BankView::summary(const Library& library, BankFilter tab)
 {
     qint64 in = 0;
     qint64 out = 0;
@@ -111,13 +112,13 @@ QString BankView::summary(const Library& library, int tab)
 void BankView::refresh()
 {
     const Library& library = m_model.lib();
-    const int tab = m_model.bankFilter();
+    const BankFilter tab = m_model.bankFilter();
     const qint64 open = openLines(library);
     m_match->setVisible(open > 0);
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
         m_tabs->setItems(titles);
-    m_tabs->setSelection(tab == 0 || tab == 1 ? tab : 2);
+    m_tabs->setSelection(int(tab));
     m_summary->setTextIfChanged(summary(library, tab));
 
     m_lines->refresh(library, tab);
@@ -128,7 +129,7 @@ void BankView::refresh()
             u"statement into CSV), then import it or drop it here. Nothing is uploaded."_s,
             true);
     } else if (m_lines->rowCount() == 0) {
-        if (tab == 0)
+        if (tab == BankFilter::toMatch)
             showPlaceholder(u"checkmark.circle"_s, u"Everything is matched"_s,
                 u"Every bank line is paired with an expense or a payment, or set aside."_s, false);
         else

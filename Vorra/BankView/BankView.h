@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/Screen.h"
 #include "Views/ScreenView.h"
 
 #include "Models/Library.h"
@@ -29,7 +30,7 @@ public:
 
     // The tab titles and the summary of the tab, as shown.
     static QStringList tabTitles(qint64 openCount);
-    static QString summary(const Library& library, int tab);
+    static QString summary(const Library& library, BankFilter tab);
 
     BankLineModel* lines() const { return m_lines.get(); }
     BankSuggestions& suggestions() const { return *m_suggestions; }

@@ -3,6 +3,7 @@
 #include "ClientFigures.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Fields/KField.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
@@ -34,10 +35,7 @@ ClientProjectsCard::ClientProjectsCard(
     m_add = new VorraButton(VorraButton::Kind::quiet, u"Project"_s);
     m_add->setObjectName(u"addProject"_s);
     m_add->setSymbol(u"plus"_s);
-    connect(m_add, &VorraButton::clicked, this, [this] {
-        const QUuid owner = m_client;
-        m_model.changeLib([&](Library& library) { library.projects.append(Project(u"New project"_s, owner)); });
-    });
+    connect(m_add, &VorraButton::clicked, this, [this] { ClientActions::addProject(m_model, m_client); });
     header->addWidget(m_add);
     column->addLayout(header);
 
@@ -80,13 +78,7 @@ ClientProjectsCard::ProjectRow ClientProjectsCard::makeRow(const QUuid& project)
 
 void ClientProjectsCard::writeProject(const QUuid& project, const std::function<void(Project&)>& change)
 {
-    const auto& projects = m_model.lib().projects;
-    const auto found
-        = std::find_if(projects.begin(), projects.end(), [&](const Project& p) { return p.id == project; });
-    if (found == projects.end())
-        return; // the project left the books (another library, a restore): nothing to write
-    const qsizetype position = found - projects.begin();
-    m_model.changeLib([&](Library& library) { change(library.projects[position]); });
+    ClientActions::changeProject(m_model, project, change);
 }
 
 void ClientProjectsCard::refresh()

@@ -8,6 +8,7 @@
 #include "RecordRowDelegate.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Tax/TaxRegime.h"
@@ -35,6 +36,8 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
 {
     watch(&m_model, &AppModel::libChanged);
     watch(&m_model, &AppModel::selectedClientChanged);
+    // The tab is shown at once, as the click or key that chose it expects.
+    connect(&m_model, &AppModel::clientsTabChanged, this, &ClientsView::refresh);
 
     auto* across = new QHBoxLayout(this);
     across->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +65,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_tabs->setObjectName(u"clientTabs"_s);
     m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
     m_tabs->setSelection(0);
-    connect(m_tabs, &SegmentPicker::selectionChosen, this, &ClientsView::setTab);
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { setTab(ClientsTab(index)); });
     list->addWidget(m_tabs);
 
     m_searchField = new SearchField(u"Name, email, GSTIN"_s);
@@ -108,12 +111,14 @@ ClientsView::~ClientsView()
     delete m_lists;
 }
 
-void ClientsView::setTab(int tab)
+ClientsTab ClientsView::tab() const
 {
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    refresh();
+    return m_model.clientsTab();
+}
+
+void ClientsView::setTab(ClientsTab tab)
+{
+    m_model.setClientsTab(tab);
 }
 
 void ClientsView::setSearch(const QString& text)
@@ -139,7 +144,7 @@ void ClientsView::showEvent(QShowEvent* event)
         return;
     // Each visit starts on the Clients tab with no search and no item chosen; the client
     // selection lives in the model and stays.
-    m_tab = 0;
+    m_model.setClientsTab(ClientsTab::clients);
     m_search.clear();
     m_selectedItem.reset();
     refresh();
@@ -147,7 +152,7 @@ void ClientsView::showEvent(QShowEvent* event)
 
 void ClientsView::refresh()
 {
-    const bool clients = m_tab == 0;
+    const bool clients = tab() == ClientsTab::clients;
     m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
     m_add->setAccessibleName(clients ? u"New client"_s : u"New item"_s);
     Accessible::setName(m_searchField, clients ? u"Search clients"_s : u"Search the catalogue"_s);
@@ -187,9 +192,9 @@ void ClientsView::refreshPane()
     const auto show = [&](QWidget* content, QWidget* target) {
         m_pane->addWidget(content);
         content->show();
-        focus.handTo(target ? target : (m_tab == 0 ? m_clientList : m_itemList));
+        focus.handTo(target ? target : (tab() == ClientsTab::clients ? m_clientList : m_itemList));
     };
-    if (m_tab == 0) {
+    if (tab() == ClientsTab::clients) {
         const std::optional<QUuid> selected = m_model.selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
@@ -244,13 +249,9 @@ void ClientsView::refreshPane()
 
 void ClientsView::add()
 {
-    if (m_tab == 0) {
+    if (tab() == ClientsTab::clients) {
         m_model.newClient();
         return;
     }
-    CatalogItem item(u"New item"_s);
-    const Business& business = m_model.lib().business;
-    item.taxBP = chargesTax(business.regime) ? business.defaultTaxBP : 0;
-    m_model.changeLib([&](Library& library) { library.items.append(item); });
-    setSelectedItem(item.id);
+    setSelectedItem(ClientActions::addItem(m_model).id);
 }

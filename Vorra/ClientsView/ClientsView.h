@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/Screen.h"
 #include "Views/ScreenView.h"
 
 #include <QUuid>
@@ -32,8 +33,8 @@ public:
     explicit ClientsView(AppModel& model, QWidget* parent = nullptr);
     ~ClientsView() override;
 
-    int tab() const { return m_tab; }
-    void setTab(int tab);
+    ClientsTab tab() const;
+    void setTab(ClientsTab tab);
     const QString& search() const { return m_search; }
     void setSearch(const QString& text);
     const std::optional<QUuid>& selectedItem() const { return m_selectedItem; }
@@ -55,7 +56,6 @@ private:
 
     AppModel& m_model;
     std::unique_ptr<ClientFiguresCache> m_figures;
-    int m_tab = 0;
     QString m_search;
     std::optional<QUuid> m_selectedItem;
 

@@ -1,6 +1,7 @@
 #include "ItemEditor.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/RateMenu.h"
@@ -83,11 +84,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     closing->addStretch(1);
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Item"_s);
     m_delete->setObjectName(u"deleteItem"_s);
-    connect(m_delete, &VorraButton::clicked, this, [this] {
-        const QUuid gone = m_id;
-        m_model.changeLib(
-            [&](Library& library) { library.items.removeIf([&](const CatalogItem& it) { return it.id == gone; }); });
-    });
+    connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteItem(m_model, m_id); });
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);
@@ -120,15 +117,7 @@ CatalogItem ItemEditor::item() const
 
 void ItemEditor::write(const std::function<void(CatalogItem&)>& change)
 {
-    const QList<CatalogItem>& items = m_model.lib().items;
-    qsizetype position = -1;
-    for (qsizetype i = 0; i < items.size() && position < 0; ++i) {
-        if (items.at(i).id == m_id)
-            position = i;
-    }
-    if (position < 0)
-        return;
-    m_model.changeLib([&](Library& library) { change(library.items[position]); });
+    ClientActions::changeItem(m_model, m_id, change);
 }
 
 void ItemEditor::refresh()

@@ -4,6 +4,7 @@
 #include "ExpenseBinding.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
 #include "Models/Library.h"
@@ -154,13 +155,5 @@ void PurposeCard::display(const Expense& expense, const Library& library)
 
 void PurposeCard::makeProject()
 {
-    AppModel& model = m_binding.model();
-    if (!m_binding.exists())
-        return;
-    const Expense shown = m_binding.read();
-    const std::optional<Client> client = model.lib().client(shown.clientID);
-    const Project project(client ? client->name + u" project"_s : u"New project"_s, shown.clientID);
-    model.changeLib([&project](Library& library) { library.projects.append(project); });
-    m_binding.write([&project](Expense& e) { e.projectID = project.id; });
-    model.toast().show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
+    ExpenseActions::addProject(m_binding.model(), m_binding.id());
 }

@@ -159,14 +159,14 @@ void LooseEnds::rebuild(const QString& homeCurrency)
         addRow(u"unbilled"_s, u"arrow.uturn.forward"_s,
             ScreenPieces::counted(c.unbilled, u"billable expense"_s) + u" to re-bill"_s,
             MoneyFormat::string(c.unbilledTotal, Currency::of(homeCurrency)), [&m] {
-                m.setReportTab(4);
+                m.setReportTab(ReportTab::billable);
                 m.setScreen(Screen::reports);
             });
     }
     if (c.openBankLines > 0) {
         addRow(u"openBankLines"_s, u"building.columns"_s,
             ScreenPieces::counted(c.openBankLines, u"bank line"_s) + u" to match"_s, {}, [&m] {
-                m.setBankFilter(0);
+                m.setBankFilter(BankFilter::toMatch);
                 m.setScreen(Screen::bank);
             });
     }

@@ -7,7 +7,7 @@
 #include "Views/ThemedLineEdit.h"
 
 #include "AppModel/AppModel.h"
-#include "Books/BooksError.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"
 #include "Tax/IndianState.h"
 #include "Tax/TaxRegime.h"
@@ -272,52 +272,18 @@ void LinesEditor::addFromCatalogue(const CatalogItem& item)
     line.unit = item.unit;
     line.detail = item.detail;
     m_focusNewLine = true;
-    m_draft.change([](Document& d) { d.lines.removeIf(isBlank); });
-    m_draft.change([&line](Document& d) { d.lines.append(line); });
+    m_draft.change([&line](Document& d) {
+        d.lines.removeIf(isBlank);
+        d.lines.append(line);
+    });
 }
 
 void LinesEditor::addBillableExpenses()
 {
-    const std::optional<Document> draft = m_draft.read();
-    if (!draft || !draft->clientID)
-        return;
-    QList<QUuid> ids;
-    for (const Expense& expense : unbilledExpenses(m_draft.model().lib(), draft->clientID))
-        ids.append(expense.id);
-    m_draft.change([](Document& d) { d.lines.removeIf(isBlank); });
-    Library library = m_draft.model().lib();
-    try {
-        rebill(library, ids, m_draft.id());
-    } catch (const BooksError&) {
-        return; // no longer a draft invoice: nothing is added
-    }
-    m_draft.model().setLib(library);
+    DocumentActions::addBillableExpenses(m_draft.model(), m_draft.id());
 }
 
 void LinesEditor::removeLine(const QUuid& lineID)
 {
-    const std::optional<Document> draft = m_draft.read();
-    if (!draft)
-        return;
-    std::optional<QUuid> expenseID;
-    for (const Line& line : draft->lines) {
-        if (line.id == lineID) {
-            expenseID = line.expenseID;
-            break;
-        }
-    }
-    m_draft.change([&lineID](Document& d) { d.lines.removeIf([&](const Line& line) { return line.id == lineID; }); });
-    if (!expenseID)
-        return;
-    AppModel& model = m_draft.model();
-    if (!model.lib().expense(expenseID))
-        return;
-    model.changeLib([&expenseID](Library& library) {
-        for (qsizetype i = 0; i < library.expenses.size(); ++i) {
-            if (library.expenses.at(i).id == *expenseID) {
-                library.expenses[i].rebilledInvoiceID.reset();
-                return;
-            }
-        }
-    });
+    DocumentActions::removeDraftLine(m_draft.model(), m_draft.id(), lineID);
 }

@@ -5,6 +5,7 @@
 #include "Views/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
@@ -30,12 +31,6 @@ QList<Document> PaymentsPanel::creditNotes(const Library& library, const QUuid& 
             notes.append(document);
     }
     return notes;
-}
-
-void PaymentsPanel::removePayment(AppModel& model, const QUuid& paymentID, const QUuid& invoiceID)
-{
-    model.changeLib([&](Library& library) { ::removePayment(library, paymentID, invoiceID); });
-    model.archivePDF(invoiceID);
 }
 
 void PaymentsPanel::openCreditNote(AppModel& model, const QUuid& creditNoteID)
@@ -106,7 +101,7 @@ void PaymentsPanel::addPayment(const Payment& payment)
     const QUuid paymentID = payment.id;
     const QUuid invoiceID = m_invoice.id;
     connect(remove, &QToolButton::clicked, this,
-        [model, paymentID, invoiceID] { removePayment(*model, paymentID, invoiceID); });
+        [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_column->addLayout(line);
 }

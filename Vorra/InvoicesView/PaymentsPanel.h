@@ -17,9 +17,6 @@ public:
     // The issued credit notes against the invoice, in the order the books hold them.
     static QList<Document> creditNotes(const Library& library, const QUuid& invoiceID);
 
-    // Takes a payment off the invoice (and off the bank line it was matched from), then files the
-    // invoice's PDF again.
-    static void removePayment(AppModel& model, const QUuid& paymentID, const QUuid& invoiceID);
     // Shows the credit note in the invoices screen.
     static void openCreditNote(AppModel& model, const QUuid& creditNoteID);
 

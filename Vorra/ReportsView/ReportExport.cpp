@@ -1,16 +1,14 @@
 #include "ReportExport.h"
 
-#include "ReportTab.h"
-
 #include "Export/Exporter.h"
 #include "Models/Library.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 ReportExport ReportExport::of(
-    const Library& library, int tab, const FinancialYear& year, IncomeBasis basis, const Period& taxPeriod)
+    const Library& library, ReportTab tab, const FinancialYear& year, IncomeBasis basis, const Period& taxPeriod)
 {
-    switch (ReportTab::shown(tab)) {
+    switch (tab) {
     case ReportTab::profitAndLoss:
     case ReportTab::spending:
         return { Exporter::pnlCSV(library, year, basis), u"Profit and loss "_s + year.label() + u".csv"_s };

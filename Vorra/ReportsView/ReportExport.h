@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/Screen.h"
 #include "Export/CSV.h"
 #include "Money/Day.h"
 #include "Reports/IncomeBasis.h"
@@ -16,5 +17,5 @@ struct ReportExport {
     QString name;
 
     static ReportExport of(
-        const Library& library, int tab, const FinancialYear& year, IncomeBasis basis, const Period& taxPeriod);
+        const Library& library, ReportTab tab, const FinancialYear& year, IncomeBasis basis, const Period& taxPeriod);
 };

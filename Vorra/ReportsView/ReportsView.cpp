@@ -4,7 +4,7 @@
 #include "OwedTab.h"
 #include "ProfitLossTab.h"
 #include "ReportContext.h"
-#include "ReportTab.h"
+#include "ReportTabs.h"
 #include "SpendingTab.h"
 #include "TaxTab.h"
 
@@ -49,8 +49,12 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
 
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"reportTabs"_s);
-    m_tabs->setItems(ReportTab::titles());
-    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setReportTab(index); });
+    QStringList titles;
+    for (const ReportTabRow& row : reportTabs())
+        titles.append(row.title);
+    m_tabs->setItems(titles);
+    connect(m_tabs, &SegmentPicker::selectionChosen, this,
+        [this](int index) { m_model.setReportTab(reportTabs().at(index).id); });
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(24, 0, 24, 14);
     tabRow->addWidget(m_tabs);
@@ -67,13 +71,9 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 0, 24, 30);
     stack->setSpacing(0);
-    m_profitAndLoss = new ProfitLossTab(m_model);
-    m_spending = new SpendingTab(m_model);
-    m_taxTab = new TaxTab(m_model);
-    m_owed = new OwedTab(m_model);
-    m_billable = new BillableTab(m_model);
-    m_tabViews = { m_profitAndLoss, m_spending, m_taxTab, m_owed, m_billable };
-    for (ReportTabView* tab : std::as_const(m_tabViews)) {
+    for (const ReportTabRow& row : reportTabs()) {
+        ReportTabView* tab = row.make(m_model);
+        m_tabViews.insert(row.id, tab);
         tab->hide();
         stack->addWidget(tab);
     }
@@ -83,14 +83,39 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    connect(m_taxTab, &TaxTab::scopeChosen, this, &ReportsView::setTaxScope);
-    connect(m_taxTab, &TaxTab::stepRequested, this, &ReportsView::stepTaxPeriod);
+    connect(tax(), &TaxTab::scopeChosen, this, &ReportsView::setTaxScope);
+    connect(tax(), &TaxTab::stepRequested, this, &ReportsView::stepTaxPeriod);
 
     bind();
     refresh();
 }
 
 ReportsView::~ReportsView() = default;
+
+ProfitLossTab* ReportsView::profitAndLoss() const
+{
+    return static_cast<ProfitLossTab*>(m_tabViews.value(ReportTab::profitAndLoss));
+}
+
+SpendingTab* ReportsView::spending() const
+{
+    return static_cast<SpendingTab*>(m_tabViews.value(ReportTab::spending));
+}
+
+TaxTab* ReportsView::tax() const
+{
+    return static_cast<TaxTab*>(m_tabViews.value(ReportTab::tax));
+}
+
+OwedTab* ReportsView::owed() const
+{
+    return static_cast<OwedTab*>(m_tabViews.value(ReportTab::owedToYou));
+}
+
+BillableTab* ReportsView::billable() const
+{
+    return static_cast<BillableTab*>(m_tabViews.value(ReportTab::billable));
+}
 
 QWidget* ReportsView::headerControls()
 {
@@ -185,7 +210,7 @@ void ReportsView::exportCurrent()
 
 ReportTabView* ReportsView::shownTab() const
 {
-    return m_tabViews.at(ReportTab::shown(m_model.reportTab()));
+    return m_tabViews.value(m_model.reportTab());
 }
 
 void ReportsView::showYears(const QList<FinancialYear>& years)
@@ -212,18 +237,21 @@ void ReportsView::refresh()
     }
     if (ThemedLabel* subtitle = m_header->subtitleLabel())
         subtitle->setTextIfChanged(subtitleOf(m_model.reportFY(), lib.business.homeCurrency));
-    const ReportTab::Id shown = ReportTab::shown(m_model.reportTab());
-    m_tabs->setSelection(shown);
-    m_taxTab->setPeriodChoice(m_tax);
+    const ReportTab shown = m_model.reportTab();
+    for (qsizetype i = 0; i < reportTabs().size(); ++i) {
+        if (reportTabs().at(i).id == shown)
+            m_tabs->setSelection(int(i));
+    }
+    tax()->setPeriodChoice(m_tax);
 
     const Reports reports(lib, today);
     const ReportContext context { lib, m_model.revision(), today, m_model.reportFY(), m_model.reportBasis(),
         taxPeriod(), reports };
-    for (int i = 0; i < m_tabViews.size(); ++i) {
-        if (i != shown)
-            m_tabViews.at(i)->hide();
+    for (auto it = m_tabViews.cbegin(); it != m_tabViews.cend(); ++it) {
+        if (it.key() != shown)
+            it.value()->hide();
     }
-    ReportTabView* tab = m_tabViews.at(shown);
+    ReportTabView* tab = m_tabViews.value(shown);
     tab->refresh(context);
     tab->show();
 }

@@ -3,8 +3,10 @@
 #include "ReportExport.h"
 #include "TaxPeriod.h"
 
+#include "AppModel/Screen.h"
 #include "Views/ScreenView.h"
 
+#include <QMap>
 #include <optional>
 
 class AppModel;
@@ -49,11 +51,11 @@ public:
     PageHeader* header() const { return m_header; }
     PopUpPicker* yearPicker() const { return m_years; }
     SegmentPicker* tabPicker() const { return m_tabs; }
-    ProfitLossTab* profitAndLoss() const { return m_profitAndLoss; }
-    SpendingTab* spending() const { return m_spending; }
-    TaxTab* tax() const { return m_taxTab; }
-    OwedTab* owed() const { return m_owed; }
-    BillableTab* billable() const { return m_billable; }
+    ProfitLossTab* profitAndLoss() const;
+    SpendingTab* spending() const;
+    TaxTab* tax() const;
+    OwedTab* owed() const;
+    BillableTab* billable() const;
     // The tab view shown now.
     ReportTabView* shownTab() const;
 
@@ -79,10 +81,5 @@ private:
     PageHeader* m_header = nullptr;
     PopUpPicker* m_years = nullptr;
     SegmentPicker* m_tabs = nullptr;
-    ProfitLossTab* m_profitAndLoss = nullptr;
-    SpendingTab* m_spending = nullptr;
-    TaxTab* m_taxTab = nullptr;
-    OwedTab* m_owed = nullptr;
-    BillableTab* m_billable = nullptr;
-    QList<ReportTabView*> m_tabViews;
+    QMap<ReportTab, ReportTabView*> m_tabViews;
 };

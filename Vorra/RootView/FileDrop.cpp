@@ -1,6 +1,7 @@
 #include "FileDrop.h"
 
 #include "AppModel/AppModel.h"
+#include "BankImport/StatementFormats.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -20,10 +21,7 @@ namespace FileDrop {
 
 bool isStatement(const QString& path)
 {
-    static const QStringList extensions { u"csv"_s, u"ofx"_s, u"qfx"_s, u"qif"_s };
-    const QString name = QFileInfo(path).fileName();
-    const auto dot = name.lastIndexOf(u'.');
-    return dot >= 0 && extensions.contains(name.mid(dot + 1).toLower());
+    return BankImport::takenAsStatement(path);
 }
 
 bool hasFiles(const QMimeData* mime)

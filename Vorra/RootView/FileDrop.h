@@ -12,7 +12,8 @@ class QWidget;
 // Files dropped on the window or opened with the application, and where they go.
 namespace FileDrop {
 
-// "csv", "ofx", "qfx" and "qif", compared in lower case.
+// Whether the file is of a statement kind a drop or an open imports ("csv", "ofx", "qfx" and
+// "qif", in any letter case).
 bool isStatement(const QString& path);
 // Whether a drag carries at least one local file.
 bool hasFiles(const QMimeData* mime);

@@ -3,6 +3,7 @@
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
+#include "AppModel/BankActions.h"
 #include "BankImport/BankLines.h"
 #include "Export/Exporter.h"
 #include "Fixtures/SampleStatements.h"
@@ -66,11 +67,8 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
         }
     }
     std::optional<Expense> made;
-    if (lineID) {
-        Library library = model.lib();
-        made = createExpense(library, *lineID);
-        model.setLib(library);
-    }
+    if (lineID)
+        made = BankActions::createExpense(model, *lineID);
     bool linked = false;
     for (const BankTransaction& line : model.lib().transactions) {
         if (line.id == lineID)

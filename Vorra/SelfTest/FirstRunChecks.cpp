@@ -3,6 +3,7 @@
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
+#include "AppModel/SettingsActions.h"
 #include "Fixtures/SampleBooks.h"
 #include "Fixtures/TestReceipts.h"
 #include "PDFCanvas/ImageFile.h"
@@ -42,13 +43,7 @@ void SelfTestGroups::firstRun(SelfTestRun& run)
     SelfTest::check(u"empty library loads without error"_s, !model.loadError() && model.lib().expenses.isEmpty());
     SelfTest::check(u"first run is not onboarded yet"_s, !model.lib().onboarded);
 
-    Library library = model.lib();
-    library.business = Fixtures::business();
-    model.setLib(library);
-    library = model.lib();
-    library.onboarded = true;
-    model.setLib(library);
-    model.saveNow();
+    SettingsActions::finishOnboarding(model, [](Business& business) { business = Fixtures::business(); });
     SelfTest::check(
         u"library saved to its folder"_s, QFileInfo(QDir(run.scratch).filePath(u"Library/vorra.json"_s)).isFile());
 
@@ -57,10 +52,9 @@ void SelfTestGroups::firstRun(SelfTestRun& run)
     client.taxID = Fixtures::monsoonGSTIN();
     client.email = u"accounts@monsoontea.example"_s;
     client.contact = u"Tara Menon"_s;
+    client.id = model.newClient().id;
     run.firstClient = client.id;
-    library = model.lib();
-    library.clients = { client };
-    model.setLib(library);
+    model.update(client);
 
     const Document draft = model.newDocument(DocKind::invoice, client.id);
     run.retainerDraft = draft.id;

@@ -111,17 +111,10 @@ void SelfTestGroups::payments(SelfTestRun& run)
     SelfTest::check(u"estimate becomes a draft invoice"_s,
         converted && converted->kind == DocKind::invoice && hasStatus(run, estimate, DocStatus::converted));
 
-    if (run.expense(run.trip)) {
-        const auto change = [&](const std::function<void(Expense&)>& edit) {
-            Library library = model.lib();
-            for (qsizetype i = 0; i < library.expenses.size(); ++i) {
-                if (library.expenses.at(i).id == *run.trip)
-                    edit(library.expenses[i]);
-            }
-            model.setLib(library);
-        };
-        change([](Expense& trip) { trip.billable = true; });
-        change([&](Expense& trip) { trip.clientID = run.secondClient; });
+    if (std::optional<Expense> trip = run.expense(run.trip)) {
+        trip->billable = true;
+        trip->clientID = run.secondClient;
+        model.update(*trip);
     }
     if (run.trip && run.secondClient)
         model.rebill({ *run.trip }, *run.secondClient);

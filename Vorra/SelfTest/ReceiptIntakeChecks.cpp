@@ -2,6 +2,7 @@
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
+#include "AppModel/SettingsActions.h"
 #include "Books/Expenses.h"
 
 #include <QFileInfo>
@@ -25,9 +26,8 @@ std::optional<Expense> firstExpense(const Library& library, Test test)
 void SelfTestGroups::receiptIntake(SelfTestRun& run)
 {
     AppModel& model = run.model;
-    Library library = model.lib();
-    setRate(library, u"USD"_s, 84'000'000, run.today);
-    model.setLib(library);
+    SettingsActions::addRate(model, u"USD"_s);
+    SettingsActions::setRate(model, u"USD"_s, 84'000'000);
 
     SelfTestWait::until(model.addReceipts(run.fixtureFiles));
 

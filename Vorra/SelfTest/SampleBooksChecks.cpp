@@ -39,9 +39,7 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
     }
     model.load(damaged);
     SelfTest::check(u"damaged library shows an error"_s, model.loadError().has_value());
-    Library library = model.lib();
-    library.expenses.append(Expense(today));
-    model.setLib(library);
+    model.update(Expense(today));
     model.saveNow();
     {
         QFile file(damagedFile);
@@ -50,7 +48,7 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
     }
     model.load(testFolder);
 
-    library = Fixtures::demoLibrary(today);
+    Library library = Fixtures::demoLibrary(today);
     for (qint64 i = 0; i < 3000; ++i) {
         Expense expense(today.addingDays(-(i % 300)));
         expense.vendor = u"Vendor "_s + QString::number(i);

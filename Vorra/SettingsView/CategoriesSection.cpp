@@ -1,6 +1,7 @@
 #include "CategoriesSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Theme/Accessible.h"
 #include "Theme/CategoryMark.h"
@@ -16,16 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void changeCategory(AppModel& model, const QUuid& id, const std::function<void(Category&)>& change)
-{
-    model.changeLib([&](Library& library) {
-        for (Category& category : library.categories) {
-            if (category.id == id)
-                change(category);
-        }
-    });
-}
 
 // One category: mark, name, "Claims tax", remove.
 class CategoryRow : public QWidget {
@@ -54,16 +45,12 @@ public:
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
 
         connect(m_name, &KField::textEdited, this, [&model, id](const QString& name) {
-            changeCategory(model, id, [&](Category& category) { category.name = name; });
+            SettingsActions::changeCategory(model, id, [&](Category& category) { category.name = name; });
         });
         connect(m_claims, &QCheckBox::clicked, this, [&model, id](bool claims) {
-            changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
+            SettingsActions::changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
         });
-        connect(m_remove, &QToolButton::clicked, this, [&model, id] {
-            model.changeLib([&](Library& library) {
-                library.categories.removeIf([&](const Category& category) { return category.id == id; });
-            });
-        });
+        connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
     }
 
     void display(const Category& category, bool inUse)
@@ -121,11 +108,7 @@ CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
     auto* add = new VorraButton(VorraButton::Kind::secondary, u"Add Category"_s);
     add->setObjectName(u"addCategory"_s);
     add->setAutoDefault(false);
-    connect(add, &VorraButton::clicked, this, [this] {
-        this->model().changeLib([](Library& library) {
-            library.categories.append(Category(u"New category"_s, u"tag"_s, u"7D7466"_s, true));
-        });
-    });
+    connect(add, &VorraButton::clicked, this, [this] { SettingsActions::addCategory(this->model()); });
     addButtons({ add });
     refresh();
 }

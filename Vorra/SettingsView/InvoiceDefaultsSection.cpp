@@ -2,6 +2,7 @@
 
 #include "AccentSwatch.h"
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "GrowingTextArea.h"
 #include "Stepper.h"
@@ -53,13 +54,14 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     setObjectName(u"invoiceDefaultsSection"_s);
     m_dueDays->setObjectName(u"dueDays"_s);
     connect(m_dueDays, &Stepper::stepped, this, [this](int days) {
-        this->model().changeLib([days](Library& library) { library.business.defaultDueDays = days; });
+        SettingsActions::changeBusiness(this->model(), [days](Business& business) { business.defaultDueDays = days; });
     });
     m_dueRow = addRow(dueDaysLabel(0), m_dueDays, FormRow::Fit::trailing);
 
     m_round->setObjectName(u"roundTotals"_s);
-    connect(m_round, &SwitchButton::clicked, this,
-        [this](bool on) { this->model().changeLib([on](Library& library) { library.business.roundTotals = on; }); });
+    connect(m_round, &SwitchButton::clicked, this, [this](bool on) {
+        SettingsActions::changeBusiness(this->model(), [on](Business& business) { business.roundTotals = on; });
+    });
     m_roundRow = addRow(roundingLabel(u"INR"_s), m_round, FormRow::Fit::trailing);
 
     m_terms->setObjectName(u"terms"_s);
@@ -78,8 +80,9 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
         auto* swatch = new AccentSwatch(hex, accentName(hex));
         m_swatches.append(swatch);
         line->addWidget(swatch, 0, Qt::AlignVCenter);
-        connect(swatch, &AccentSwatch::clicked, this,
-            [this, hex] { this->model().changeLib([&hex](Library& library) { library.business.accentHex = hex; }); });
+        connect(swatch, &AccentSwatch::clicked, this, [this, hex] {
+            SettingsActions::changeBusiness(this->model(), [&hex](Business& business) { business.accentHex = hex; });
+        });
     }
     line->addStretch(1);
     addRow(u"Accent colour"_s, swatches, FormRow::Fit::leading);

@@ -1,6 +1,7 @@
 #include "MoneySection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/PopUpPicker.h"
 #include "Money/Currency.h"
 #include "Money/Day.h"
@@ -20,7 +21,7 @@ MoneySection::MoneySection(AppModel& model, QWidget* parent)
         m_currency->addTagged(currency.code + u" · "_s + currency.name, currency.code);
     connect(m_currency, &PopUpPicker::activated, this, [this] {
         const QString code = m_currency->currentTag();
-        this->model().changeLib([&](Library& library) { library.business.homeCurrency = code; });
+        SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.homeCurrency = code; });
     });
     addRow(u"Home currency"_s, m_currency, FormRow::Fit::leading);
 
@@ -30,7 +31,7 @@ MoneySection::MoneySection(AppModel& model, QWidget* parent)
         m_month->addTagged(Day(2026, month, 1).formatted(u"MMMM"), QString::number(month));
     connect(m_month, &PopUpPicker::activated, this, [this] {
         const qint64 month = m_month->currentTag().toLongLong();
-        this->model().changeLib([month](Library& library) { library.business.fyStartMonth = month; });
+        SettingsActions::changeBusiness(this->model(), [month](Business& business) { business.fyStartMonth = month; });
     });
     addRow(u"Financial year starts"_s, m_month, FormRow::Fit::leading);
 

@@ -1,6 +1,7 @@
 #include "NumberingSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Books/Numbering.h"
 #include "Fields/KField.h"
 #include "Support/Graphemes.h"
@@ -25,14 +26,8 @@ public:
         , m_pattern(pattern)
         , m_preview(preview)
     {
-        connect(pattern, &KField::textEdited, this, [&model, id](const QString& text) {
-            model.changeLib([&](Library& library) {
-                for (NumberSeries& series : library.series) {
-                    if (series.id == id)
-                        series.pattern = text;
-                }
-            });
-        });
+        connect(pattern, &KField::textEdited, this,
+            [&model, id](const QString& text) { SettingsActions::setSeriesPattern(model, id, text); });
     }
 
     static SeriesRow* make(AppModel& model, const QUuid& id)

@@ -1,6 +1,7 @@
 #include "PaymentSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "SwitchButton.h"
 #include "Theme/ThemedLabel.h"
@@ -36,8 +37,9 @@ PaymentSection::PaymentSection(AppModel& model, QWidget* parent)
     m_qr->setObjectName(u"showUPIQR"_s);
     const QString qrLabel = u"Print a UPI QR code for the amount due on rupee invoices"_s;
     m_qr->setAccessibleName(qrLabel);
-    connect(m_qr, &SwitchButton::clicked, this,
-        [this](bool on) { this->model().changeLib([on](Library& library) { library.business.showUPIQR = on; }); });
+    connect(m_qr, &SwitchButton::clicked, this, [this](bool on) {
+        SettingsActions::changeBusiness(this->model(), [on](Business& business) { business.showUPIQR = on; });
+    });
     m_qrRow = addRow(qrLabel, m_qr, FormRow::Fit::trailing);
     refresh();
 }

@@ -1,6 +1,7 @@
 #include "ReceiptsMileageSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
 #include "Theme/Accessible.h"
@@ -22,7 +23,8 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
         m_dateOrder->addTagged(title(order), rawValue(order));
     connect(m_dateOrder, &PopUpPicker::activated, this, [this] {
         if (const std::optional<DateOrder> order = fromRawValue<DateOrder>(m_dateOrder->currentTag()))
-            this->model().changeLib([&](Library& library) { library.business.receiptDateOrder = *order; });
+            SettingsActions::changeBusiness(
+                this->model(), [&](Business& business) { business.receiptDateOrder = *order; });
     });
     addRow(u"Dates on receipts read as"_s, m_dateOrder, FormRow::Fit::leading);
 
@@ -30,7 +32,8 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
     Accessible::setName(m_rate, u"Mileage rate"_s);
     m_rate->setFixedWidth(110);
     connect(m_rate, &MoneyField::valueEdited, this, [this](qint64 minor) {
-        this->model().changeLib([minor](Library& library) { library.business.mileageRateMinor = minor; });
+        SettingsActions::changeBusiness(
+            this->model(), [minor](Business& business) { business.mileageRateMinor = minor; });
     });
     m_unit->setObjectName(u"distanceUnit"_s);
     m_unit->setAccessibleName(u"Distance unit"_s);
@@ -39,7 +42,7 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
     m_unit->addTagged(u"per mile"_s, u"mi"_s);
     connect(m_unit, &PopUpPicker::activated, this, [this] {
         const QString unit = m_unit->currentTag();
-        this->model().changeLib([&](Library& library) { library.business.distanceUnit = unit; });
+        SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.distanceUnit = unit; });
     });
     auto* mileage = new QWidget;
     auto* line = FormSection::line(mileage);

@@ -1,6 +1,7 @@
 #include "RulesSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
 #include "Theme/Accessible.h"
@@ -35,11 +36,7 @@ public:
         auto* line = FormSection::line(this);
         line->addWidget(m_text, 1, Qt::AlignVCenter);
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
-        connect(m_remove, &QToolButton::clicked, this, [&model, id] {
-            model.changeLib([&](Library& library) {
-                library.rules.removeIf([&](const CategoryRule& rule) { return rule.id == id; });
-            });
-        });
+        connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeRule(model, id); });
     }
 
     void display(const QString& text)
@@ -120,7 +117,7 @@ void RulesSection::addRule()
     if (!m_ruleCategory || text.isEmpty())
         return;
     const QUuid category = *m_ruleCategory;
-    model().changeLib([&](Library& library) { library.rules.append(CategoryRule(text, category, QString())); });
+    SettingsActions::addRule(model(), text, category);
     m_newRule->setText(QString());
     updateAddButton();
 }

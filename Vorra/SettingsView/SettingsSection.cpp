@@ -1,6 +1,7 @@
 #include "SettingsSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 
 #include "Views/DeferredRefresh.h"
@@ -50,5 +51,5 @@ QString& BusinessText::in(Business& business) const
 
 void writeBusinessText(AppModel& model, BusinessText text, const QString& value)
 {
-    model.changeLib([&](Library& library) { text.in(library.business) = value; });
+    SettingsActions::changeBusiness(model, [&](Business& business) { text.in(business) = value; });
 }

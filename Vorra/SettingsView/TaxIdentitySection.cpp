@@ -1,6 +1,7 @@
 #include "TaxIdentitySection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateMenu.h"
@@ -12,16 +13,6 @@
 #include <QHBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-void setBusinessGSTIN(AppModel& model, const QString& typed)
-{
-    const QString cleaned = GSTIN::clean(typed);
-    model.changeLib([&](Library& library) { library.business.taxID = cleaned; });
-    if (const std::optional<QString> state = GSTIN::stateCode(typed))
-        model.changeLib([&](Library& library) { library.business.stateCode = *state; });
-    if (const std::optional<QString> pan = GSTIN::pan(typed); pan && model.lib().business.pan.isEmpty())
-        model.changeLib([&](Library& library) { library.business.pan = *pan; });
-}
 
 QString TaxIdentitySection::footerText(bool india)
 {
@@ -47,7 +38,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     connect(m_regime, &PopUpPicker::activated, this, [this] {
         const std::optional<TaxRegime> chosen = fromRawValue<TaxRegime>(m_regime->currentTag());
         if (chosen)
-            this->model().changeLib([&](Library& library) { library.business.regime = *chosen; });
+            SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.regime = *chosen; });
     });
     addRow(u"Tax"_s, m_regime, FormRow::Fit::leading);
 
@@ -55,13 +46,13 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     Accessible::setName(m_gstin, u"GSTIN"_s);
     // The box keeps its width; the verdict under it has the row's.
     m_gstin->field()->setFixedWidth(240);
-    connect(
-        m_gstin, &TaxIDField::textEdited, this, [this](const QString& text) { setBusinessGSTIN(this->model(), text); });
+    connect(m_gstin, &TaxIDField::textEdited, this,
+        [this](const QString& text) { SettingsActions::setBusinessGSTIN(this->model(), text); });
     m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::fill));
     m_state->setObjectName(u"businessState"_s);
     m_state->setAccessibleName(u"State"_s);
     connect(m_state, &StatePicker::codeChosen, this, [this](const std::optional<QString>& code) {
-        this->model().changeLib([&](Library& library) { library.business.stateCode = code; });
+        SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.stateCode = code; });
     });
     m_indiaRows.append(addRow(u"State"_s, m_state, FormRow::Fit::leading));
     m_indiaRows.append(addBusinessText(u"PAN"_s, u"pan"_s, { &Business::pan }));
@@ -78,7 +69,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
         menu->setObjectName(menu == m_gstRate ? u"defaultRateGST"_s : u"defaultRate"_s);
         line->addWidget(menu);
         connect(menu, &RateMenu::rateChosen, this, [this](qint64 bp) {
-            this->model().changeLib([bp](Library& library) { library.business.defaultTaxBP = bp; });
+            SettingsActions::changeBusiness(this->model(), [bp](Business& business) { business.defaultTaxBP = bp; });
         });
     }
     line->addStretch(1);

@@ -31,8 +31,3 @@ private:
     QList<FormRow*> m_simpleRows;
     FormRow* m_rateRow;
 };
-
-// What typing in the GSTIN field stores: the cleaned text as the tax ID; the state its first two
-// characters name, when they name one; and the PAN inside a 15-character text while none is stored.
-// Neither needs a valid GSTIN.
-void setBusinessGSTIN(AppModel& model, const QString& typed);

@@ -1,6 +1,7 @@
 #include "OnboardingSheet.h"
 
 #include "AppModel.h"
+#include "SettingsActions.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -133,11 +134,6 @@ void OnboardingSheet::start()
         return;
     // One write of the books, then the reports' year under the start month as it now stands, then
     // the file written before the sheet goes.
-    Library lib = model().lib();
-    m_answers.applyTo(lib.business);
-    lib.onboarded = true;
-    model().setLib(std::move(lib));
-    model().setReportFY(model().lib().fy(Day::today()));
-    model().saveNow();
+    SettingsActions::finishOnboarding(model(), [this](Business& business) { m_answers.applyTo(business); });
     accept();
 }

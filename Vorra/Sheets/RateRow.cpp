@@ -1,6 +1,7 @@
 #include "RateRow.h"
 
 #include "AppModel.h"
+#include "SettingsActions.h"
 
 #include "Fields/RateField.h"
 #include "Theme/ThemedLabel.h"
@@ -60,21 +61,10 @@ void RateRow::display(const FXRate& rate, const QString& homeCurrency)
 
 void RateRow::write(qint64 micros)
 {
-    const QList<FXRate>& rates = m_model.lib().rates;
-    const auto found
-        = std::find_if(rates.begin(), rates.end(), [this](const FXRate& r) { return r.currency == m_currency; });
-    if (found == rates.end() || found->rateMicros == micros)
-        return; // the rate has gone, or reads as the one stored
-    const qsizetype index = found - rates.begin();
-    m_model.changeLib([index, micros](Library& lib) {
-        lib.rates[index].rateMicros = micros;
-        lib.rates[index].updated = Day::today();
-    });
+    SettingsActions::setRate(m_model, m_currency, micros);
 }
 
 void RateRow::remove()
 {
-    const QString code = m_currency;
-    m_model.changeLib(
-        [&code](Library& lib) { lib.rates.removeIf([&code](const FXRate& r) { return r.currency == code; }); });
+    SettingsActions::removeRate(m_model, m_currency);
 }

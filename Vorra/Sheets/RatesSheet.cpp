@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "RateRow.h"
+#include "SettingsActions.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
 
@@ -107,8 +108,7 @@ void RatesSheet::addRate()
 {
     if (m_newCode.isEmpty())
         return;
-    const QString code = m_newCode;
-    model().changeLib([&code](Library& lib) { setRate(lib, code, 1'000'000, Day::today()); });
+    SettingsActions::addRate(model(), m_newCode);
     const QList<Currency> offered = available(model().lib());
     m_newCode = offered.isEmpty() ? QString() : offered.first().code;
     refreshNow();

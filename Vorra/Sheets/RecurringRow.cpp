@@ -1,6 +1,7 @@
 #include "RecurringRow.h"
 
 #include "AppModel.h"
+#include "ExpenseActions.h"
 #include "SheetParts.h"
 
 #include "Fields/PopUpPicker.h"
@@ -88,18 +89,10 @@ void RecurringRow::display(const RecurringExpense& record)
 
 void RecurringRow::write(const std::function<void(RecurringExpense&)>& change)
 {
-    const QList<RecurringExpense>& records = m_model.lib().recurring;
-    const auto found
-        = std::find_if(records.begin(), records.end(), [this](const RecurringExpense& r) { return r.id == m_id; });
-    if (found == records.end())
-        return; // the record has gone
-    const qsizetype index = found - records.begin();
-    m_model.changeLib([&](Library& lib) { change(lib.recurring[index]); });
+    ExpenseActions::changeRecurring(m_model, m_id, change);
 }
 
 void RecurringRow::stop()
 {
-    const QUuid id = m_id;
-    m_model.changeLib(
-        [&id](Library& lib) { lib.recurring.removeIf([&id](const RecurringExpense& r) { return r.id == id; }); });
+    ExpenseActions::stopRecurring(m_model, m_id);
 }

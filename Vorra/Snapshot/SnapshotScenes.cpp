@@ -164,18 +164,18 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
         model.setSelectedClient(foreign);
     });
     take(u"17-bank"_s, 0.8, [&] {
-        model.setBankFilter(0);
+        model.setBankFilter(BankFilter::toMatch);
         model.setScreen(Screen::bank);
     });
-    take(u"18-bank-matched"_s, 0.8, [&] { model.setBankFilter(1); });
+    take(u"18-bank-matched"_s, 0.8, [&] { model.setBankFilter(BankFilter::matched); });
     take(u"19-report-pnl"_s, 0.8, [&] {
-        model.setReportTab(0);
+        model.setReportTab(ReportTab::profitAndLoss);
         model.setScreen(Screen::reports);
     });
-    take(u"20-report-spending"_s, 0.8, [&] { model.setReportTab(1); });
-    take(u"21-report-gst"_s, 0.8, [&] { model.setReportTab(2); });
-    take(u"22-report-owed"_s, 0.8, [&] { model.setReportTab(3); });
-    take(u"23-report-billable"_s, 0.8, [&] { model.setReportTab(4); });
+    take(u"20-report-spending"_s, 0.8, [&] { model.setReportTab(ReportTab::spending); });
+    take(u"21-report-gst"_s, 0.8, [&] { model.setReportTab(ReportTab::tax); });
+    take(u"22-report-owed"_s, 0.8, [&] { model.setReportTab(ReportTab::owedToYou); });
+    take(u"23-report-billable"_s, 0.8, [&] { model.setReportTab(ReportTab::billable); });
     take(u"24-drop-veil"_s, 0.8, [&] {
         model.setScreen(Screen::expenses);
         model.setDropTargeted(true);
@@ -197,7 +197,7 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
     });
     take(u"33-empty-bank"_s, 0.8, [&] { model.setScreen(Screen::bank); });
     take(u"34-empty-reports"_s, 0.8, [&] {
-        model.setReportTab(0);
+        model.setReportTab(ReportTab::profitAndLoss);
         model.setScreen(Screen::reports);
     });
 
@@ -218,7 +218,7 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
         model.setScreen(Screen::expenses);
     });
     take(u"43-min-gst"_s, 0.8, [&] {
-        model.setReportTab(2);
+        model.setReportTab(ReportTab::tax);
         model.setScreen(Screen::reports);
     });
     take(u"44-min-bank"_s, 0.8, [&] { model.setScreen(Screen::bank); });

@@ -1,4 +1,5 @@
 #include "BankImport.h"
+#include "StatementFormats.h"
 #include "StatementText.h"
 #include "Support/FileError.h"
 #include "Support/Windows1252.h"
@@ -100,19 +101,10 @@ Parsed read(const QString& path, DateOrder order, const Currency& currency, cons
 {
     const QByteArray bytes = readRegularFile(path);
     const QString text = statementText(bytes);
-    const QString extension = QFileInfo(path).suffix().toLower();
-
-    Parsed parsed;
-    if (extension == u"ofx"_s || extension == u"qfx"_s || text.contains(u"<OFX>"_s) || text.contains(u"<STMTTRN>"_s))
-        parsed = ofx(text, currency);
-    else if (extension == u"qif"_s || text.startsWith(u"!Type"_s))
-        parsed = qif(text, order, currency, today);
-    else if (extension == u"json"_s)
-        parsed = gridformJSON(bytes, order, currency, today);
-    else if (extension == u"csv"_s || extension == u"txt"_s || extension == u"tsv"_s || text.contains(u','))
-        parsed = csv(text, order, currency, today);
-    else
+    const StatementFormat* format = formatOf(path, text);
+    if (!format)
         throw ImportError(ImportError::Kind::unknownFormat);
+    Parsed parsed = format->reader(bytes, text, order, currency, today);
 
     if (parsed.transactions.isEmpty())
         throw ImportError(ImportError::Kind::noRows);

@@ -11,6 +11,15 @@ std::optional<QString> Business::supplierState() const
     return stateCode;
 }
 
+void Business::takeGSTIN(QStringView typed)
+{
+    taxID = GSTIN::clean(typed);
+    if (std::optional<QString> state = GSTIN::stateCode(typed))
+        stateCode = std::move(state);
+    if (std::optional<QString> found = GSTIN::pan(typed); found && pan.isEmpty())
+        pan = std::move(*found);
+}
+
 QString Business::displayTaxName() const
 {
     return isIndia() ? u"GST"_s : taxName;

@@ -59,6 +59,9 @@ struct Business {
     bool isIndia() const { return ::isIndia(regime); }
     // The state the business supplies from: the one its GSTIN names, else the stored state code.
     std::optional<QString> supplierState() const;
+    // Takes a GSTIN as typed: stored cleaned, with the state code it names and, when no PAN is
+    // stored yet, the PAN inside it.
+    void takeGSTIN(QStringView typed);
     // "GST" under the Indian regimes, else the tax name as stored.
     QString displayTaxName() const;
     // The home currency, unknown codes included.

@@ -4,8 +4,8 @@
 #include "../support/LargeBooks.h"
 #include "../support/Settle.h"
 #include "AppModel/AppModel.h"
+#include "AppModel/BankActions.h"
 #include "BankImport/Matcher.h"
-#include "BankView/BankActions.h"
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
 #include "BankView/BankSuggestions.h"
@@ -46,7 +46,7 @@ BENCHMARK(BM_ClientsScreenOpens)->Unit(benchmark::kMillisecond);
 
 void BM_BankScreenOpensOnAllLines(benchmark::State& state)
 {
-    model().setBankFilter(2);
+    model().setBankFilter(BankFilter::all);
     for (auto _ : state) {
         ScreenWindow<BankView> screen;
         screen.window.grab(); // the first picture
@@ -61,7 +61,7 @@ BENCHMARK(BM_BankScreenOpensOnAllLines)->Unit(benchmark::kMillisecond);
 // drawn. Arg: the tab (0 To match, 2 All).
 void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
 {
-    model().setBankFilter(int(state.range(0)));
+    model().setBankFilter(BankFilter(state.range(0)));
     int rows = 0;
     for (auto _ : state) {
         ScreenWindow<BankView> screen;
@@ -70,7 +70,7 @@ void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
         rows = screen.view->lines()->rowCount();
     }
     state.counters["rows"] = rows;
-    model().setBankFilter(0);
+    model().setBankFilter(BankFilter::toMatch);
 }
 BENCHMARK(BM_BankScreenFirstVisitLaidOut)->ArgName("tab")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -162,7 +162,7 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         else
             line.ignored = true;
     }
-    model().setBankFilter(0);
+    model().setBankFilter(BankFilter::toMatch);
     for (auto _ : state) {
         state.PauseTiming();
         model().setLib(books);

@@ -7,6 +7,7 @@
 #include "AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
+#include "ReportsView/ReportTabs.h"
 #include "ReportsView/ReportsView.h"
 #include "Theme/Appearance.h"
 #include "support/LargeLibrary.h"
@@ -65,10 +66,10 @@ int main(int argc, char** argv)
             HomeView home(model);
             save(&home, a, folder.filePath(prefix + u"home-"_s + look + u".png"_s));
         }
-        for (int tab = 0; tab < 5; ++tab) {
-            model.setReportTab(tab);
+        for (const ReportTabRow& tab : reportTabs()) {
+            model.setReportTab(tab.id);
             ReportsView reports(model);
-            save(&reports, a, folder.filePath(prefix + u"reports-%1-"_s.arg(tab) + look + u".png"_s));
+            save(&reports, a, folder.filePath(prefix + u"reports-%1-"_s.arg(int(tab.id)) + look + u".png"_s));
         }
     }
     return 0;

@@ -1,5 +1,5 @@
 #include "BankView/BankView.h"
-#include "BankView/BankActions.h"
+#include "AppModel/BankActions.h"
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
 #include "BankView/BankSuggestions.h"
@@ -148,10 +148,10 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (3)"_s);
     EXPECT_TRUE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
-    m_model->setBankFilter(1);
+    m_model->setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
-    m_model->setBankFilter(2);
+    m_model->setBankFilter(BankFilter::all);
     view->refreshNow();
     EXPECT_EQ(listed().size(), 6);
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9370.50"_s);
@@ -161,14 +161,14 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
         for (BankTransaction& t : library.transactions)
             t.ignored = true;
     });
-    m_model->setBankFilter(0);
+    m_model->setBankFilter(BankFilter::toMatch);
     view->refreshNow();
     EXPECT_FALSE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(view->placeholderTitle(), u"Everything is matched"_s);
     m_model->changeLib([](Library& library) {
         library.transactions.removeIf([](const BankTransaction& t) { return t.isMatched(); });
     });
-    m_model->setBankFilter(1);
+    m_model->setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(view->placeholderTitle(), u"Nothing here"_s);
 }
@@ -194,7 +194,7 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     const BankRow::Geometry g = list->rowGeometry(0);
     list->clickAt(0, g.matchButtons.at(0).center());
     EXPECT_TRUE(line(lineOut).expenseID.has_value());
-    m_model->setBankFilter(2);
+    m_model->setBankFilter(BankFilter::all);
     view->refreshNow();
     EXPECT_EQ(list->content(0).linkTitle, u"Expense: Acme Hosting"_s);
     EXPECT_TRUE(list->content(0).suggestions.isEmpty());

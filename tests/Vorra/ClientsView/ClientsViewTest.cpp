@@ -163,7 +163,7 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     EXPECT_EQ(child<EmptyState>(view, u"clientsEmpty"_s)->button(), nullptr);
 
     // The catalogue: a new item takes the default rate only where the regime charges tax.
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
     auto* add = child<VorraButton>(view, u"addRecord"_s);
     EXPECT_EQ(add->accessibleName(), u"New item"_s);
@@ -179,16 +179,16 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     EXPECT_EQ(m_model->lib().items.at(1).taxBP, 0);
 
     // Each tab keeps its selection; deleting the item shows the placeholder again.
-    view->setTab(0);
+    view->setTab(ClientsTab::clients);
     m_model->setSelectedClient(m_model->lib().clients.at(0).id);
     view->refreshNow();
     child<ClientEditor>(view, u"clientEditor"_s);
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     child<VorraButton>(child<ItemEditor>(view, u"itemEditor"_s), u"deleteItem"_s)->click();
     view->refreshNow();
     EXPECT_EQ(m_model->lib().items.size(), 1);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
-    view->setTab(0);
+    view->setTab(ClientsTab::clients);
     child<ClientEditor>(view, u"clientEditor"_s);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     });
     const QUuid middle = m_model->lib().items.at(1).id;
     ClientsView* view = openScreen();
-    view->setTab(1);
+    view->setTab(ClientsTab::catalogue);
     view->setSelectedItem(middle);
     auto* editor = child<ItemEditor>(view, u"itemEditor"_s);
 

@@ -277,15 +277,15 @@ TEST_F(HomeCards, LooseEndsLeadToWhereTheyAreSettled)
     EXPECT_EQ(row("draftInvoices")->text(), u"1 draft invoice"_s);
     EXPECT_EQ(row("recurringDue")->text(), u"1 recurring due this week"_s);
 
-    model().setBankFilter(1);
+    model().setBankFilter(BankFilter::matched);
     model().setExpenseFilter(ExpenseFilter::billable);
     const struct {
         const char* row;
         Screen screen;
         std::function<bool()> set;
     } clicks[] = {
-        { "unbilled", Screen::reports, [&] { return model().reportTab() == 4; } },
-        { "openBankLines", Screen::bank, [&] { return model().bankFilter() == 0; } },
+        { "unbilled", Screen::reports, [&] { return model().reportTab() == ReportTab::billable; } },
+        { "openBankLines", Screen::bank, [&] { return model().bankFilter() == BankFilter::toMatch; } },
         { "withoutAmount", Screen::expenses, [&] { return model().expenseFilter() == ExpenseFilter::all; } },
         { "withoutReceipt", Screen::expenses, [&] { return model().expenseFilter() == ExpenseFilter::noReceipt; } },
         { "draftInvoices", Screen::invoices,

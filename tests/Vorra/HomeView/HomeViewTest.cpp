@@ -184,7 +184,7 @@ TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
     HomeView* view = open(new HomeView(model()));
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
     model().setLib(juneBooks(TaxRegime::gstIndia));
-    model().setReportTab(3); // not the home screen's business
+    model().setReportTab(ReportTab::owedToYou); // not the home screen's business
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden()); // not yet: on the next turn
     QApplication::processEvents();
     EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());

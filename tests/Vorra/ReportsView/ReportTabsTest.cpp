@@ -88,7 +88,7 @@ TEST(SpendingTab, SharesInWholePercentHalvesAway)
 
 TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
 {
-    model().setReportTab(1);
+    model().setReportTab(ReportTab::spending);
     model().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
     EXPECT_NE(view->spending()->findChild<EmptyState*>(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     EXPECT_EQ(rows.at(1).status, DocStatus::sent);
     EXPECT_EQ(rows.at(3).name, QString());
 
-    model().setReportTab(3);
+    model().setReportTab(ReportTab::owedToYou);
     model().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
     OwedTab* tab = view->owed();
@@ -208,7 +208,7 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     EXPECT_EQ(cards.at(2).total, 9900 + 19800);
     EXPECT_EQ(cards.at(1).total, 900 * 80); // cost converted at the expense's own rate
 
-    model().setReportTab(4);
+    model().setReportTab(ReportTab::billable);
     model().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
     BillableTab* tab = view->billable();

@@ -62,21 +62,22 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
     EXPECT_EQ(subtitle(), u"Year 2024-25 · 1 Apr 2024 – 31 Mar 2025 · amounts in INR"_s);
     EXPECT_EQ(view->yearPicker()->currentText(), u"2024-25"_s);
 
-    // A tab segment writes the tab; any id past 3 shows the Billable tab.
+    // A tab segment writes the tab, and the model's tab is the one shown.
     view->tabPicker()->segment(3)->click();
-    EXPECT_EQ(model().reportTab(), 3);
+    EXPECT_EQ(model().reportTab(), ReportTab::owedToYou);
     QApplication::processEvents();
     EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->owed()));
     EXPECT_TRUE(view->profitAndLoss()->isHidden());
-    model().setReportTab(9);
+    model().setReportTab(ReportTab::billable);
     QApplication::processEvents();
     EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->billable()));
+    EXPECT_EQ(view->tabPicker()->selection(), 4);
 
     // The bundle button opens its sheet and changes nothing else.
     view->findChild<VorraButton*>(u"yearEndBundle"_s)->click();
     EXPECT_EQ(model().sheet(), Sheet::exportYear());
     EXPECT_EQ(model().screen(), Screen::vorra);
-    EXPECT_EQ(model().reportTab(), 9);
+    EXPECT_EQ(model().reportTab(), ReportTab::billable);
 
     // Euros and a January start.
     Library euros = books();
@@ -106,34 +107,33 @@ TEST_F(ReportsFrame, ExportOfEachTab)
     const Period fy = Period::fy(year);
 
     const struct {
-        int tab;
+        ReportTab tab;
         QString name;
         CSV table;
     } cases[] = {
-        { 0, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
-        { 1, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
-        { 2, u"GST summary 1 Apr 2024 – 30 Jun 2024.csv"_s, Exporter::taxCSV(lib, quarter) },
-        { 3, u"Invoices 2024-25.csv"_s, Exporter::invoicesCSV(lib, fy) },
-        { 4, u"Expenses 2024-25.csv"_s, Exporter::expensesCSV(lib, fy, {}) },
-        { 7, u"Expenses 2024-25.csv"_s, Exporter::expensesCSV(lib, fy, {}) },
+        { ReportTab::profitAndLoss, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
+        { ReportTab::spending, u"Profit and loss 2024-25.csv"_s, Exporter::pnlCSV(lib, year, IncomeBasis::cash) },
+        { ReportTab::tax, u"GST summary 1 Apr 2024 – 30 Jun 2024.csv"_s, Exporter::taxCSV(lib, quarter) },
+        { ReportTab::owedToYou, u"Invoices 2024-25.csv"_s, Exporter::invoicesCSV(lib, fy) },
+        { ReportTab::billable, u"Expenses 2024-25.csv"_s, Exporter::expensesCSV(lib, fy, {}) },
     };
     for (const auto& c : cases) {
         const ReportExport chosen = ReportExport::of(lib, c.tab, year, IncomeBasis::cash, quarter);
-        EXPECT_EQ(chosen.name, c.name) << c.tab;
-        EXPECT_EQ(chosen.table, c.table) << c.tab;
+        EXPECT_EQ(chosen.name, c.name) << int(c.tab);
+        EXPECT_EQ(chosen.table, c.table) << int(c.tab);
     }
-    EXPECT_EQ(ReportExport::of(lib, 2, year, IncomeBasis::accrual, Period::month({ 2024, 4, 9 })).name,
+    EXPECT_EQ(ReportExport::of(lib, ReportTab::tax, year, IncomeBasis::accrual, Period::month({ 2024, 4, 9 })).name,
         u"GST summary April 2024.csv"_s);
     lib.business.regime = TaxRegime::simple;
-    EXPECT_EQ(
-        ReportExport::of(lib, 2, year, IncomeBasis::accrual, fy).name, u"Tax summary 1 Apr 2024 – 31 Mar 2025.csv"_s);
+    EXPECT_EQ(ReportExport::of(lib, ReportTab::tax, year, IncomeBasis::accrual, fy).name,
+        u"Tax summary 1 Apr 2024 – 31 Mar 2025.csv"_s);
     lib.business.regime = TaxRegime::gstIndia;
 
     // Through the screen: the tab, year, basis and tax period of the moment, saved where the user
     // says, with the formula guard of the CSV writer; a cancel writes and says nothing.
     model().setLib(lib);
     model().setReportFY(year);
-    model().setReportTab(4);
+    model().setReportTab(ReportTab::billable);
     ReportsView* view = open(new ReportsView(model()));
     QStringList offered;
     std::optional<QString> answer;
@@ -146,12 +146,12 @@ TEST_F(ReportsFrame, ExportOfEachTab)
     EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::Files), QStringList());
 
     answer = m_temp.filePath(u"chosen.csv"_s);
-    model().setReportTab(2);
+    model().setReportTab(ReportTab::tax);
     QApplication::processEvents();
     view->stepTaxPeriod(-1); // the quarter before today's
     view->findChild<VorraButton*>(u"exportCSV"_s)->click();
     EXPECT_EQ(offered.last(), u"GST summary 1 Jan 2025 – 31 Mar 2025.csv"_s);
-    model().setReportTab(4);
+    model().setReportTab(ReportTab::billable);
     view->findChild<VorraButton*>(u"exportCSV"_s)->click();
     QFile file(*answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

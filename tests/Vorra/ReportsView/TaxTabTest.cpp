@@ -125,7 +125,7 @@ TEST(GstTables, ReturnRowsSectionsAndCaption)
 
 TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
 {
-    model().setReportTab(2);
+    model().setReportTab(ReportTab::tax);
     model().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
     TaxTab* tab = view->tax();
@@ -148,7 +148,7 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     QApplication::processEvents();
     EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
     EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
-    EXPECT_EQ(model().reportTab(), 2);
+    EXPECT_EQ(model().reportTab(), ReportTab::tax);
 
     Library vat = books();
     vat.business.regime = TaxRegime::simple;

@@ -3,6 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "RootView/StandardViews.h"
+#include "ReportsView/ReportTabs.h"
+#include "RootView/SheetHost.h"
 #include "SettingsView/SettingsWindow.h"
 
 #include <QAccessible>
@@ -135,17 +137,17 @@ TEST_F(AccessibleTreeTest, EveryControlOfEveryScreenHasAName)
     check(m_root.get(), u"client"_s);
 
     m_model->setScreen(Screen::bank);
-    for (int filter = 0; filter < 3; ++filter) {
+    for (BankFilter filter : { BankFilter::toMatch, BankFilter::matched, BankFilter::all }) {
         m_model->setBankFilter(filter);
         settle();
-        check(m_root.get(), u"bank tab %1"_s.arg(filter));
+        check(m_root.get(), u"bank tab %1"_s.arg(int(filter)));
     }
 
     m_model->setScreen(Screen::reports);
-    for (int tab = 0; tab < 5; ++tab) {
-        m_model->setReportTab(tab);
+    for (const ReportTabRow& tab : reportTabs()) {
+        m_model->setReportTab(tab.id);
         settle();
-        check(m_root.get(), u"report tab %1"_s.arg(tab));
+        check(m_root.get(), u"report tab %1"_s.arg(int(tab.id)));
     }
 
     EXPECT_TRUE(m_unnamed.isEmpty()) << qPrintable(m_unnamed.join(u'\n'));

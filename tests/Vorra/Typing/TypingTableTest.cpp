@@ -225,7 +225,7 @@ public:
         m_model->setScreen(Screen::clients);
         Typist::settle();
         auto* view = m_root->findChild<ClientsView*>();
-        view->setTab(1);
+        view->setTab(ClientsTab::catalogue);
         m_record = lib().items.first().id;
         view->setSelectedItem(m_record);
         Typist::settle();

@@ -54,6 +54,33 @@ TEST(Business, SupplierStatePrefersTheGSTIN)
     }
 }
 
+TEST(Business, TakesStateAndPANFromATypedGSTIN)
+{
+    const struct {
+        QString typed;
+        QString storedPAN;
+        QString taxID;
+        std::optional<QString> stateCode;
+        QString pan;
+    } rows[] = {
+        { u"29aaaaa0000a1zy"_s, QString(), u"29AAAAA0000A1ZY"_s, u"29"_s, u"AAAAA0000A"_s },
+        { u"29 AAAAA-0000A1ZY"_s, u"BBBBB1111B"_s, u"29AAAAA0000A1ZY"_s, u"29"_s, u"BBBBB1111B"_s },
+        { u"2"_s, QString(), u"2"_s, u"07"_s, QString() },
+        { u"29AAA"_s, QString(), u"29AAA"_s, u"29"_s, QString() },
+        { u"28ABC"_s, QString(), u"28ABC"_s, u"07"_s, QString() },
+        { QString(), QString(), QString(), u"07"_s, QString() },
+    };
+    for (const auto& row : rows) {
+        Business business;
+        business.stateCode = u"07"_s;
+        business.pan = row.storedPAN;
+        business.takeGSTIN(row.typed);
+        EXPECT_EQ(business.taxID, row.taxID) << row.typed.toStdString();
+        EXPECT_EQ(business.stateCode, row.stateCode) << row.typed.toStdString();
+        EXPECT_EQ(business.pan, row.pan) << row.typed.toStdString();
+    }
+}
+
 TEST(Business, DisplayTaxNameAndCurrency)
 {
     Business business;

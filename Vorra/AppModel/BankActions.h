@@ -7,11 +7,13 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 class AppModel;
 
-// What the bank screen does to the books, each through the model's library (which schedules the
-// save) and each telling the user how it went: a refusal in a toast, a new expense by its vendor,
-// the automatic matching by its count.
+// What the bank screen does to the books: each act one write of the model's books (which schedules
+// the save), told to the user the way the screen tells it: a refusal in a toast, a new expense by
+// its vendor, the automatic matching by its count.
 namespace BankActions {
 
 // Links every clear-cut open line and says how many: "Matched N", or "Nothing clear-cut to match".
@@ -28,8 +30,8 @@ bool remainderAsTDS(const Library& library, const BankTransaction& line, const M
 // is told in a toast and leaves the books as they were.
 void payInvoice(AppModel& model, const QUuid& line, const QUuid& invoice);
 void matchExpense(AppModel& model, const QUuid& line, const QUuid& expense);
-// Makes an expense of money out and says so ("Added <vendor>").
-void createExpense(AppModel& model, const QUuid& line);
+// Makes an expense of money out and says so ("Added <vendor>"); the expense made, if any.
+std::optional<Expense> createExpense(AppModel& model, const QUuid& line);
 void setAside(AppModel& model, const QUuid& line);
 void unmatch(AppModel& model, const QUuid& line);
 // Undoes the line's links (taking its payment off the invoice) and removes it.

@@ -1,8 +1,9 @@
 #include "BankActions.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel.h"
+#include "ModelActions.h"
+
 #include "BankImport/BankLines.h"
-#include "Books/BooksError.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 
@@ -16,41 +17,25 @@ namespace {
 
 const QString kSeparator = u" \u00B7 "_s;
 
-void refused(AppModel& model, const BooksError& error)
+// Records the line's payment on the invoice and files the invoice's PDF again; a refusal is told
+// in a toast and leaves the books as they were.
+void recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, Remainder remainder)
 {
-    model.toast().show(error.errorDescription(), u"exclamationmark.triangle"_s);
-}
-
-// Records the payment on a copy of the books and stores the copy whatever happened; true when
-// the payment was recorded.
-bool recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, Remainder remainder)
-{
-    Library library = model.lib();
-    bool recorded = false;
-    std::optional<BooksError> error;
-    try {
-        matchToInvoice(library, line, invoice, remainder);
-        recorded = true;
-    } catch (const BooksError& e) {
-        error = e;
-    }
-    model.setLib(std::move(library));
-    if (error) {
-        refused(model, *error);
-        return false;
-    }
-    return recorded;
+    const std::optional<QString> refusal
+        = ModelActions::apply(model, [&](Library& library) { matchToInvoice(library, line, invoice, remainder); });
+    if (refusal)
+        ModelActions::showError(model, *refusal);
+    else
+        model.archivePDF(invoice);
 }
 
 } // namespace
 
 qint64 matchObvious(AppModel& model)
 {
-    Library library = model.lib();
-    const qint64 linked = autoMatch(library);
-    model.setLib(std::move(library));
-    model.toast().show(
-        linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
+    qint64 linked = 0;
+    model.changeLib([&](Library& library) { linked = autoMatch(library); });
+    model.toast().show(linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
     return linked;
 }
 
@@ -70,14 +55,12 @@ void matchSuggestion(AppModel& model, const QUuid& line, const MatchSuggestion& 
     const auto found = std::find_if(model.lib().transactions.begin(), model.lib().transactions.end(),
         [&](const BankTransaction& t) { return t.id == line; });
     const bool tds = found != model.lib().transactions.end() && remainderAsTDS(model.lib(), *found, suggestion);
-    if (recordOnInvoice(model, line, suggestion.target.id, tds ? Remainder::asTDS : Remainder::stayDue))
-        model.archivePDF(suggestion.target.id);
+    recordOnInvoice(model, line, suggestion.target.id, tds ? Remainder::asTDS : Remainder::stayDue);
 }
 
 void payInvoice(AppModel& model, const QUuid& line, const QUuid& invoice)
 {
-    if (recordOnInvoice(model, line, invoice, Remainder::stayDue))
-        model.archivePDF(invoice);
+    recordOnInvoice(model, line, invoice, Remainder::stayDue);
 }
 
 void matchExpense(AppModel& model, const QUuid& line, const QUuid& expense)
@@ -85,13 +68,13 @@ void matchExpense(AppModel& model, const QUuid& line, const QUuid& expense)
     model.changeLib([&](Library& library) { matchToExpense(library, line, expense); });
 }
 
-void createExpense(AppModel& model, const QUuid& line)
+std::optional<Expense> createExpense(AppModel& model, const QUuid& line)
 {
-    Library library = model.lib();
-    const std::optional<Expense> made = ::createExpense(library, line);
-    model.setLib(std::move(library));
+    std::optional<Expense> made;
+    model.changeLib([&](Library& library) { made = ::createExpense(library, line); });
     if (made)
         model.toast().show(u"Added "_s + made->vendor, u"plus"_s);
+    return made;
 }
 
 void setAside(AppModel& model, const QUuid& line)
@@ -112,8 +95,8 @@ void unmatch(AppModel& model, const QUuid& line)
 
 void deleteLine(AppModel& model, const QUuid& line)
 {
-    model.changeLib([&](Library& library) { ::unmatch(library, line); });
     model.changeLib([&](Library& library) {
+        ::unmatch(library, line);
         RecordList<BankTransaction>& lines = library.transactions;
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             if (lines.at(i).id == line)

@@ -1,0 +1,86 @@
+#include "SettingsActions.h"
+
+#include "RecordEdits.h"
+
+#include "Books/Expenses.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace SettingsActions {
+
+void changeBusiness(AppModel& model, const std::function<void(Business&)>& change)
+{
+    model.changeLib([&](Library& library) { change(library.business); });
+}
+
+void setBusinessGSTIN(AppModel& model, const QString& typed)
+{
+    changeBusiness(model, [&](Business& business) { business.takeGSTIN(typed); });
+}
+
+void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers)
+{
+    model.changeLib([&](Library& library) {
+        answers(library.business);
+        library.onboarded = true;
+    });
+    model.setReportFY(model.lib().fy(Day::today()));
+    model.saveNow();
+}
+
+void addCategory(AppModel& model)
+{
+    RecordEdits::append(model, &Library::categories, Category(u"New category"_s, u"tag"_s, u"7D7466"_s, true));
+}
+
+void changeCategory(AppModel& model, const QUuid& category, const std::function<void(Category&)>& change)
+{
+    RecordEdits::change(model, &Library::categories, category, change);
+}
+
+void removeCategory(AppModel& model, const QUuid& category)
+{
+    RecordEdits::remove(model, &Library::categories, category);
+}
+
+void addRule(AppModel& model, const QString& text, const QUuid& category)
+{
+    RecordEdits::append(model, &Library::rules, CategoryRule(text, category, QString()));
+}
+
+void removeRule(AppModel& model, const QUuid& rule)
+{
+    RecordEdits::remove(model, &Library::rules, rule);
+}
+
+void setSeriesPattern(AppModel& model, const QUuid& series, const QString& pattern)
+{
+    RecordEdits::change(model, &Library::series, series, [&](NumberSeries& s) { s.pattern = pattern; });
+}
+
+void addRate(AppModel& model, const QString& currency)
+{
+    model.changeLib([&](Library& library) { ::setRate(library, currency, 1'000'000, Day::today()); });
+}
+
+void setRate(AppModel& model, const QString& currency, qint64 micros)
+{
+    const QList<FXRate>& rates = model.lib().rates;
+    const auto found
+        = std::find_if(rates.begin(), rates.end(), [&](const FXRate& r) { return r.currency == currency; });
+    if (found == rates.end() || found->rateMicros == micros)
+        return; // the rate has gone, or reads as the one stored
+    const qsizetype index = found - rates.begin();
+    model.changeLib([index, micros](Library& library) {
+        library.rates[index].rateMicros = micros;
+        library.rates[index].updated = Day::today();
+    });
+}
+
+void removeRate(AppModel& model, const QString& currency)
+{
+    model.changeLib(
+        [&](Library& library) { library.rates.removeIf([&](const FXRate& r) { return r.currency == currency; }); });
+}
+
+} // namespace SettingsActions

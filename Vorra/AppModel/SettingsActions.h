@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Models/Library.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+
+class AppModel;
+
+// What the settings, the exchange rates and the first-run questions do to the books: each one write
+// of the model's books.
+namespace SettingsActions {
+
+// Changes the business's details.
+void changeBusiness(AppModel& model, const std::function<void(Business&)>& change);
+// Takes the business's GSTIN as typed, with the state code and PAN it carries.
+void setBusinessGSTIN(AppModel& model, const QString& typed);
+// Stores the business the first-run questions describe, marks the books onboarded, shows the
+// reports for the financial year of today and writes the books at once.
+void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers);
+
+void addCategory(AppModel& model);
+void changeCategory(AppModel& model, const QUuid& category, const std::function<void(Category&)>& change);
+void removeCategory(AppModel& model, const QUuid& category);
+
+void addRule(AppModel& model, const QString& text, const QUuid& category);
+void removeRule(AppModel& model, const QUuid& rule);
+
+void setSeriesPattern(AppModel& model, const QUuid& series, const QString& pattern);
+
+// A rate of 1 for the currency, updated today.
+void addRate(AppModel& model, const QString& currency);
+// Stores the rate, updated today; nothing when the currency has no rate or the rate is unchanged.
+void setRate(AppModel& model, const QString& currency, qint64 micros);
+void removeRate(AppModel& model, const QString& currency);
+
+} // namespace SettingsActions
