@@ -156,14 +156,13 @@ void LibraryStore::save(const Library& library) const
         throw StoreError::notFound(*missing);
     prepare();
     // The standard writer takes the text part by part as it is made, so the disk is busy with the
-    // first parts while the later ones are still being written, and the parts are never joined
-    // into one buffer of a few hundred megabytes.
-    QList<QByteArray> parts;
+    // first parts while the later ones are still being written, and only a few parts of a few
+    // hundred megabytes are ever in memory.
     QByteArray bytes;
     try {
         if (m_standardWriter) {
             AtomicFileWriter file(fileURL());
-            parts = LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
+            LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
             file.commit();
         } else {
             bytes = LibraryJSON::encode(library);
@@ -190,7 +189,7 @@ void LibraryStore::save(const Library& library) const
     if (linkError) {
         try {
             if (m_standardWriter)
-                writeFileAtomically(backup, parts);
+                copyFileAtomically(fileURL(), backup);
             else
                 m_writer(backup, bytes);
         } catch (const FileError&) {

@@ -101,9 +101,16 @@ QByteArray encode(const Library& library)
     return writer.finish();
 }
 
-QList<QByteArray> encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
+void encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
 {
-    return RecordCodec::writeLibraryInParts(library, onPart);
+    RecordCodec::writeLibraryInParts(library, onPart);
+}
+
+QList<QByteArray> encodeInParts(const Library& library)
+{
+    QList<QByteArray> parts;
+    RecordCodec::writeLibraryInParts(library, [&parts](const QByteArray& part) { parts.append(part); });
+    return parts;
 }
 
 Library decode(const QByteArray& bytes)

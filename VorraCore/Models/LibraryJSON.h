@@ -29,11 +29,14 @@ private:
 // The file's bytes: pretty-printed, the members of every object in ascending key order, every "/"
 // in a string written "\/", instants in UTC with whole seconds. Never fails.
 QByteArray encode(const Library& library);
-// The same bytes as encode, in parts to be written one after another; quicker for a large library,
-// whose long lists are written on a few threads at once. Each part is also handed to onPart, in
-// order, on the calling thread, as soon as it is ready: the first parts can be on their way to the
-// disk while later ones are still being written. What onPart throws ends the encoding.
-QList<QByteArray> encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart = {});
+// The same bytes as encode, in parts handed to onPart one after another, on the calling thread, as
+// soon as each is ready; quicker for a large library, whose long lists are written on a few threads
+// at once. The threads yield to the rest of the program and write only a few parts ahead of onPart,
+// and each part is dropped once onPart returns: a large library's text never lies whole in memory.
+// What onPart throws ends the encoding.
+void encodeInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart);
+// The parts, kept.
+QList<QByteArray> encodeInParts(const Library& library);
 
 // Reads a whole library; throws DecodeError on the first thing that is missing or wrong. Bytes that
 // are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.

@@ -106,6 +106,24 @@ void writeFileAtomically(const QString& path, const QList<QByteArray>& parts)
     file.commit();
 }
 
+void copyFileAtomically(const QString& source, const QString& path)
+{
+    constexpr qint64 kPieceBytes = 4 * 1024 * 1024;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(file.errorString());
+    AtomicFileWriter copy(path);
+    for (;;) {
+        const QByteArray piece = file.read(kPieceBytes);
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(file.errorString());
+        if (piece.isEmpty())
+            break;
+        copy.write(piece);
+    }
+    copy.commit();
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& path, Sync sync)
     : m_sync(sync)
 {

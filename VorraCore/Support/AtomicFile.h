@@ -9,6 +9,8 @@
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 // The same for a file made of parts, written one after another.
 void writeFileAtomically(const QString& path, const QList<QByteArray>& parts);
+// The same for a copy of the file at `source`, read a piece at a time.
+void copyFileAtomically(const QString& source, const QString& path);
 
 // A file written atomically piece by piece: the bytes go to a new hidden file beside the target
 // (".<name>.saving-" and six letters or digits), which commit() makes durable and then puts in the

@@ -1,5 +1,9 @@
 #include "ParallelTasks.h"
 
+#include "ThreadPriority.h"
+
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -15,21 +19,38 @@ namespace {
 // contend for the memory bus and the other work of the machine.
 constexpr unsigned kMostThreads = 4;
 
+unsigned threadsFor(qsizetype count, const ParallelRun& how)
+{
+    // The cores this process may run on, for work in the background; all of the machine's otherwise.
+    const int cores = how.background ? QThread::idealThreadCount() - 1 : int(std::thread::hardware_concurrency());
+    return unsigned(std::min<qsizetype>(count, std::clamp<qsizetype>(cores, 1, kMostThreads)));
+}
+
 } // namespace
 
-void runInParallel(
-    qsizetype count, const std::function<void(qsizetype)>& task, const std::function<void(qsizetype)>& finished)
+void runInParallel(qsizetype count, const std::function<void(qsizetype)>& task,
+    const std::function<void(qsizetype)>& finished, const ParallelRun& how)
 {
     if (count <= 0)
         return;
     std::mutex mutex;
     std::condition_variable ended;
+    std::condition_variable room; // for tasks waiting for those before them to be finished
+    qsizetype handedOver = 0;
     std::vector<char> done(static_cast<size_t>(count), 0);
     std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> stop { false };
     const auto work = [&] {
+        if (how.background)
+            lowerThisThreadPriority();
         for (qsizetype index = next++; index < count && !stop; index = next++) {
+            if (how.mostAhead > 0) {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] { return stop || index < handedOver + how.mostAhead; });
+                if (stop)
+                    return;
+            }
             std::exception_ptr failure;
             try {
                 task(index);
@@ -45,8 +66,7 @@ void runInParallel(
         }
     };
 
-    const unsigned threads = unsigned(
-        std::min<qsizetype>(count, qsizetype(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads))));
+    const unsigned threads = threadsFor(count, how);
     std::vector<std::thread> helpers;
     helpers.reserve(threads);
     for (unsigned helper = 0; helper < threads; ++helper) {
@@ -79,8 +99,17 @@ void runInParallel(
             failure = std::current_exception();
             break;
         }
+        {
+            const std::lock_guard lock(mutex);
+            handedOver = index + 1;
+        }
+        room.notify_all();
     }
-    stop = true;
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    room.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
     if (failure)

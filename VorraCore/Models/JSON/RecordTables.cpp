@@ -337,10 +337,13 @@ void writeLibrary(JSONWriter& writer, const Library& library)
 
 namespace {
 
-// A long list is cut into at most this many runs, each of at least kFewestInRun records: enough
-// runs to keep a few threads busy to the end, few enough that each is worth a thread's start.
-constexpr qsizetype kMostRuns = 8;
+// A long list is cut into runs of about this many bytes, each of at least kFewestInRun records:
+// small enough that the few runs written ahead of the disk cost little memory, large enough that
+// each is worth handing to a thread.
+constexpr qsizetype kBytesInRun = 1024 * 1024;
 constexpr qsizetype kFewestInRun = 256;
+// Runs written ahead of the one on its way to the disk, at most.
+constexpr qsizetype kRunsAhead = 8;
 
 // A guess of a record's bytes in the file, for the size of a run's buffer; room never written
 // costs no memory.
@@ -365,7 +368,8 @@ public:
     {
         m_writer.key(key);
         m_writer.beginArray();
-        const qsizetype runs = std::clamp<qsizetype>((records.size() + kFewestInRun - 1) / kFewestInRun, 0, kMostRuns);
+        const qsizetype inRun = std::max(kFewestInRun, kBytesInRun / kBytesGuess<T>);
+        const qsizetype runs = (records.size() + inRun - 1) / inRun;
         if (runs > 0) {
             m_parts.push_back(m_writer.takeWritten());
             for (qsizetype run = 0; run < runs; ++run) {
@@ -388,26 +392,23 @@ public:
         m_writer.endArray();
     }
 
-    QList<QByteArray> finish(const std::function<void(const QByteArray&)>& onPart)
+    // Hands every part to onPart in order, dropping each once handed over.
+    void finish(const std::function<void(const QByteArray&)>& onPart)
     {
         m_parts.push_back(m_writer.finish());
         size_t handedOver = 0;
         const auto handOver = [&](size_t end) {
             for (; handedOver < end; ++handedOver) {
-                if (onPart)
-                    onPart(m_parts[handedOver]);
+                onPart(m_parts[handedOver]);
+                m_parts[handedOver] = QByteArray();
             }
         };
         // Every slot exists before the runs start, so none moves while they write.
         runInParallel(
             qsizetype(m_runs.size()), [this](qsizetype run) { m_runs[size_t(run)](); },
-            [&](qsizetype run) { handOver(m_runSlots[size_t(run)] + 1); });
+            [&](qsizetype run) { handOver(m_runSlots[size_t(run)] + 1); },
+            ParallelRun { .mostAhead = kRunsAhead, .background = true });
         handOver(m_parts.size());
-        QList<QByteArray> parts;
-        parts.reserve(qsizetype(m_parts.size()));
-        for (QByteArray& part : m_parts)
-            parts.append(std::move(part));
-        return parts;
     }
 
 private:
@@ -419,7 +420,7 @@ private:
 
 } // namespace
 
-QList<QByteArray> writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
+void writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart)
 {
     JSONWriter writer;
     PartedLibrary parted(writer);
@@ -436,7 +437,7 @@ QList<QByteArray> writeLibraryInParts(const Library& library, const std::functio
             field.write(writer, library, field.key);
     }
     writer.endObject();
-    return parted.finish(onPart);
+    parted.finish(onPart);
 }
 
 Library readLibrary(const Element& root)

@@ -11,11 +11,10 @@ class JSONWriter;
 namespace RecordCodec {
 
 void writeLibrary(JSONWriter& writer, const Library& library);
-// The same text as writeLibrary, in parts to be written one after another; the long lists are
-// written in runs of records side by side on a few threads. Each part is also handed to onPart, in
-// order, on the calling thread, as soon as it is written.
-QList<QByteArray> writeLibraryInParts(
-    const Library& library, const std::function<void(const QByteArray&)>& onPart = {});
+// The same text as writeLibrary, in parts handed to onPart in order, on the calling thread, as soon
+// as each is written; each is dropped once onPart returns. The long lists are written in runs of
+// records side by side on a few low-priority threads, only a few runs ahead of onPart.
+void writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart);
 // Throws LibraryJSON::DecodeError.
 Library readLibrary(const simdjson::dom::element& root);
 // Reads a library in the plain form the writer gives; absent for a file in any other form, or no

@@ -55,6 +55,22 @@ TEST_F(AtomicFile, ReplacesTheFileKeepingItsPermissions)
     EXPECT_EQ(entries(path(QString())), QStringList { u"books.json"_s });
 }
 
+TEST_F(AtomicFile, CopyIsWholeAndAMissingSourceLeavesTheTargetAsItWas)
+{
+    // Longer than the pieces the copy is read in, and not a whole number of them.
+    QByteArray bytes(4 * 1024 * 1024 + 3001, Qt::Uninitialized);
+    for (qsizetype index = 0; index < bytes.size(); ++index)
+        bytes[index] = char(index * 7 % 251);
+    writeBytes(path(u"books.json"_s), bytes);
+    writeBytes(path(u"backup.json"_s), "old");
+    copyFileAtomically(path(u"books.json"_s), path(u"backup.json"_s));
+    EXPECT_EQ(readBytes(path(u"backup.json"_s)), bytes);
+
+    EXPECT_THROW(copyFileAtomically(path(u"missing.json"_s), path(u"backup.json"_s)), FileError);
+    EXPECT_EQ(readBytes(path(u"backup.json"_s)), bytes);
+    EXPECT_EQ(entries(path(QString())), (QStringList { u"backup.json"_s, u"books.json"_s }));
+}
+
 TEST_F(AtomicFile, FailedFlushLeavesTheOldFile)
 {
     writeBytes(path(u"books.json"_s), "old");
