@@ -35,7 +35,8 @@ qint64 matchObvious(AppModel& model)
 {
     qint64 linked = 0;
     model.changeLib([&](Library& library) { linked = autoMatch(library); });
-    model.toast().show(linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
+    model.toast().show(
+        linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
     return linked;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Views/ScreenPieces.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Tax/GSTIN.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"

@@ -6,7 +6,7 @@
 #include "WaitingOnCard.h"
 #include "YearStrip.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"

@@ -2,7 +2,7 @@
 
 #include "Views/ScreenPieces.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"

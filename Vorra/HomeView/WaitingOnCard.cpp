@@ -3,7 +3,7 @@
 #include "Views/ScreenPieces.h"
 #include "Views/Surfaces.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/ClickArea.h"
 #include "Theme/FitLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "FullHeightList.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Reports/Reports.h"
 #include "Theme/EmptyState.h"
 

@@ -3,7 +3,7 @@
 #include "AgingStrip.h"
 #include "FullHeightList.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Reports/Reports.h"
 #include "Theme/EmptyState.h"
 

@@ -2,7 +2,7 @@
 
 #include "ProfitLossTable.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
 #include "Theme/ThemedLabel.h"

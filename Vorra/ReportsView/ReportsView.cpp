@@ -8,7 +8,7 @@
 #include "SpendingTab.h"
 #include "TaxTab.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"

@@ -2,7 +2,7 @@
 
 #include "ReportPaint.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"

@@ -1,6 +1,6 @@
 #include "CreditNoteSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 

@@ -1,6 +1,6 @@
 #include "ExportSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "ExportContents.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"

@@ -1,7 +1,7 @@
 #include "OnboardingSheet.h"
 
-#include "AppModel.h"
-#include "SettingsActions.h"
+#include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 

@@ -1,6 +1,6 @@
 #include "PaymentSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 

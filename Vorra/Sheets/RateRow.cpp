@@ -1,7 +1,7 @@
 #include "RateRow.h"
 
-#include "AppModel.h"
-#include "SettingsActions.h"
+#include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 
 #include "Fields/RateField.h"
 #include "Theme/ThemedLabel.h"

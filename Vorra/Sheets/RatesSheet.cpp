@@ -1,8 +1,8 @@
 #include "RatesSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "RateRow.h"
-#include "SettingsActions.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
 

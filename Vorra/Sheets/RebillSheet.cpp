@@ -1,6 +1,6 @@
 #include "RebillSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
 #include "SheetParts.h"

@@ -1,7 +1,7 @@
 #include "RecurringRow.h"
 
-#include "AppModel.h"
-#include "ExpenseActions.h"
+#include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "SheetParts.h"
 
 #include "Fields/PopUpPicker.h"

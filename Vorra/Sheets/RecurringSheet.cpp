@@ -1,6 +1,6 @@
 #include "RecurringSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "RecurringRow.h"
 #include "SheetFrame.h"
 #include "SheetList.h"

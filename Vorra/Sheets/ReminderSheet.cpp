@@ -1,6 +1,6 @@
 #include "ReminderSheet.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 

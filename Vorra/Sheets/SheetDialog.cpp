@@ -1,6 +1,6 @@
 #include "SheetDialog.h"
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "SheetFrame.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sheet.h"
+#include "AppModel/Sheet.h"
 #include "Theme/VorraButton.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The program as it starts, stopped at its first painted main window: prints "painted" and ends
 // at once (nothing saved, nothing quit). FirstPaintBench runs it and times it from outside.
-#include "AppDelegate.h"
-#include "Application.h"
-#include "MainWindow.h"
 #include "RootView/RootView.h"
+#include "VorraApp/AppDelegate.h"
+#include "VorraApp/Application.h"
+#include "VorraApp/MainWindow.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The main window on the large library, offscreen: switching screens (the switch and the paint
 // that follows) and the rail's badges, worked out for a new state of the books and asked again
 // without a change.
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "RootView/RailBadges.h"
 #include "RootView/RootView.h"
 #include "RootView/StandardViews.h"

@@ -2,14 +2,14 @@
 // saved as PNG files, for looking at the shell: ShellGallery <folder>. Each appearance is drawn at
 // rest, with the sample banner, a save error and a toast, and under the drop veil; then the settings
 // window, the kit's Updates section its last tab.
-#include "AppDelegate.h"
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/Rail.h"
 #include "RootView/RootView.h"
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Theme/Appearance.h"
+#include "VorraApp/AppDelegate.h"
 
 #include "Quorix/Quorix.h"
 

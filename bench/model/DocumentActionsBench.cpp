@@ -2,7 +2,7 @@
 // documents, 100,000 expenses, 50,000 bank lines). No save is written: time never moves on the
 // model's scheduler. Issuing, payments and voids archive the document's PDF inside the action;
 // archivePDF alone gives that share.
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Money/MoneyFormat.h"
 #include "support/LargeLibrary.h"
 

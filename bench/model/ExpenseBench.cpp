@@ -1,6 +1,6 @@
 // The expense actions and the expense list on the large fixture library (100,000 expenses): each
 // action's work on the main thread (the write of the books runs later, off it, and is left out).
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "support/LargeLibrary.h"
 
 #include <QCoreApplication>

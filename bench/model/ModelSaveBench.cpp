@@ -1,7 +1,7 @@
 // How long a save holds the main thread, how long the main thread stalls while an edit is saved,
 // how much memory a save takes, and how long loading the large library takes, on the large fixture
 // library.
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "support/LargeLibrary.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // with empty books, the sample books kept under a VAT or under no tax registration, or the large
 // fixture library. VORRA_TODAY sets the day the sample books are built around.
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
 #include "ReportsView/ReportTabs.h"

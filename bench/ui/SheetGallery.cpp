@@ -1,7 +1,7 @@
 // Every sheet over the sample books, opened by the main window's sheet host over the window, in the
 // light and the dark appearance, saved as PNG files for looking at the look: SheetGallery <folder>.
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "Fixtures/SampleBooks.h"

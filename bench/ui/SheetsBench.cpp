@@ -1,7 +1,7 @@
 // The sheets over the large fixture library: how long each takes from the host's request to a
 // shown dialog (built, laid out, shown and drawn once), and how long the event loop is held up at
 // most while the export sheet has the year-end bundle of the busiest year written.
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Sheets/ExportContents.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Vorra/WidgetTesting.h"
 #include "VorraCore/Reports/ReportsTestSupport.h"
 

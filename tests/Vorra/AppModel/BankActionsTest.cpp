@@ -1,6 +1,6 @@
 #include "DocumentModelTest.h"
 
-#include "BankActions.h"
+#include "AppModel/BankActions.h"
 
 #include "Books/DocumentStatus.h"
 

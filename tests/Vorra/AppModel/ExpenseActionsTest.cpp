@@ -1,8 +1,8 @@
 #include "ExpenseTestSupport.h"
 
+#include "AppModel/RemovedExpense.h"
 #include "Books/Expenses.h"
 #include "Books/Recurring.h"
-#include "RemovedExpense.h"
 
 using namespace Qt::Literals::StringLiterals;
 

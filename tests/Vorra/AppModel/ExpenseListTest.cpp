@@ -1,6 +1,6 @@
 #include "ExpenseTestSupport.h"
 
-#include "ExpenseList.h"
+#include "AppModel/ExpenseList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 
 #include <QDir>
 #include <QFile>

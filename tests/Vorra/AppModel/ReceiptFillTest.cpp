@@ -1,4 +1,4 @@
-#include "ReceiptFill.h"
+#include "AppModel/ReceiptFill.h"
 
 #include <gtest/gtest.h>
 

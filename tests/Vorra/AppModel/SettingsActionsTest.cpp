@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "SettingsActions.h"
+#include "AppModel/SettingsActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "Toast.h"
+#include "AppModel/Toast.h"
 
 #include <gtest/gtest.h>
 

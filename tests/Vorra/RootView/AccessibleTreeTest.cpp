@@ -2,9 +2,9 @@
 // each control that can take the focus or be acted on has a name.
 #include "ShellTestSupport.h"
 
-#include "RootView/StandardViews.h"
 #include "ReportsView/ReportTabs.h"
 #include "RootView/SheetHost.h"
+#include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppModel.h"
+#include "AppModel/AppModel.h"
 #include "Sheets/SheetDialog.h"
 #include "Sheets/SheetFrame.h"
 #include "Theme/ThemedLabel.h"

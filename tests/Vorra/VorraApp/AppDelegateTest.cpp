@@ -1,8 +1,8 @@
 #include "ShellAppTestSupport.h"
 
-#include "QuitSignals.h"
 #include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
+#include "VorraApp/QuitSignals.h"
 
 #include "Quorix/Quorix.h"
 #include "Updater/Updater.h"

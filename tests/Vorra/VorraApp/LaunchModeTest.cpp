@@ -1,4 +1,4 @@
-#include "LaunchMode.h"
+#include "VorraApp/LaunchMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "VorraApp/QuitSignals.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

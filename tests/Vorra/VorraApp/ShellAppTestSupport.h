@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppDelegate.h"
-#include "MainWindow.h"
+#include "VorraApp/AppDelegate.h"
+#include "VorraApp/MainWindow.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
 

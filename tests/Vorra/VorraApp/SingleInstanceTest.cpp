@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "VorraApp/SingleInstance.h"
 
 #include "AppModel/AppModel.h"
 
