@@ -20,6 +20,16 @@ std::optional<PaintedTables::Table> tableOf(const QWidget* widget, int index)
     return tables.at(index);
 }
 
+// The state of a painted table or cell: read-only, hidden with the widget that draws it.
+QAccessible::State readOnlyState(const QWidget* widget, bool valid)
+{
+    QAccessible::State state;
+    state.invalid = !valid;
+    state.readOnly = true;
+    state.invisible = !widget || !widget->isVisible();
+    return state;
+}
+
 QRect globalRect(const QWidget* widget)
 {
     return widget ? QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) : QRect();
@@ -67,14 +77,7 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override { return globalRect(m_widget); }
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invalid = !isValid();
-        state.readOnly = true;
-        state.invisible = !m_widget || !m_widget->isVisible();
-        return state;
-    }
+    QAccessible::State state() const override { return readOnlyState(m_widget, isValid()); }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableCellInterface && m_row >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
@@ -146,14 +149,7 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override { return globalRect(m_widget); }
     QAccessible::Role role() const override { return QAccessible::Table; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invalid = !isValid();
-        state.readOnly = true;
-        state.invisible = !m_widget || !m_widget->isVisible();
-        return state;
-    }
+    QAccessible::State state() const override { return readOnlyState(m_widget, isValid()); }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
