@@ -180,15 +180,22 @@ QFuture<QString> AppModel::importStatement(const QString& file)
         finish(*this, *run, readOnlyReason(), true);
         return done;
     }
-    // Only a regular file is read, and only up to the size of any real statement.
+    // Only a regular file is read, and only up to the size of any real statement. The outcome comes
+    // on a later turn of the event loop even when the reading ends at once (a refusal by size): a
+    // continuation on a future already finished would run inside this call.
     QtConcurrent::run(readStatement, file, m_lib.business.receiptDateOrder, m_lib.home(), Day::today())
         .then(this, [this, run](Reading reading) {
-            if (!reading.parsed) {
-                finish(*this, *run, reading.error, true);
-                return;
-            }
-            run->parsed = std::move(*reading.parsed);
-            match(*this, run, 0);
+            QMetaObject::invokeMethod(
+                this,
+                [this, run, reading = std::move(reading)]() mutable {
+                    if (!reading.parsed) {
+                        finish(*this, *run, reading.error, true);
+                        return;
+                    }
+                    run->parsed = std::move(*reading.parsed);
+                    match(*this, run, 0);
+                },
+                Qt::QueuedConnection);
         });
     return done;
 }

@@ -1,6 +1,7 @@
 #include "BankImport.h"
 #include "Money/UnicodeNumeric.h"
 #include "StatementText.h"
+#include "Support/Graphemes.h"
 
 #include <QTextBoundaryFinder>
 
@@ -13,13 +14,6 @@ namespace {
 bool isSeparator(QChar c)
 {
     return c == u'/' || c == u'|' || c == u'\u00B7' || c == u'-' || c == u'*';
-}
-
-char32_t firstCodePoint(QStringView character)
-{
-    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(character[0], character[1]);
-    return character.isEmpty() ? 0 : character[0].unicode();
 }
 
 // The user-perceived characters of a text.
@@ -38,8 +32,8 @@ QList<QStringView> characters(QStringView text)
 // More than half of the characters are numbers: a reference, an account or a phone number.
 bool isMostlyNumeric(const QList<QStringView>& chars)
 {
-    const qsizetype numeric = std::count_if(
-        chars.begin(), chars.end(), [](QStringView c) { return UnicodeNumeric::hasNumericValue(firstCodePoint(c)); });
+    const qsizetype numeric = std::count_if(chars.begin(), chars.end(),
+        [](QStringView c) { return UnicodeNumeric::hasNumericValue(Graphemes::firstCodePoint(c)); });
     return numeric > chars.size() / 2;
 }
 
@@ -50,7 +44,7 @@ QString capitalised(QStringView text)
     QString result;
     bool wordStart = true;
     for (QStringView character : characters(text)) {
-        const bool space = QChar::isSpace(firstCodePoint(character));
+        const bool space = QChar::isSpace(Graphemes::firstCodePoint(character));
         result += wordStart && !space ? character.toString().toUpper() : character.toString().toLower();
         wordStart = space;
     }

@@ -1,5 +1,6 @@
 #include "Matcher.h"
 #include "MatchScoring.h"
+#include "Support/Graphemes.h"
 
 #include "BankImport/StatementText.h"
 #include "Books/DocMath.h"
@@ -17,13 +18,6 @@ namespace {
 bool isASCIIWordCharacter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
-
-char32_t firstCodePoint(QStringView character)
-{
-    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(character[0], character[1]);
-    return character[0].unicode();
 }
 
 void keep(QSet<QString>& kept, QStringView run, qsizetype characters)
@@ -78,7 +72,7 @@ QSet<QString> words(QStringView text)
     qsizetype runCharacters = 0;
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > start; end = finder.toNextBoundary()) {
-        const char32_t first = firstCodePoint(QStringView(lower).sliced(start, end - start));
+        const char32_t first = Graphemes::firstCodePoint(QStringView(lower).sliced(start, end - start));
         if (UnicodeAlphabetic::isAlphabetic(first) || UnicodeNumeric::hasNumericValue(first)) {
             if (runCharacters == 0)
                 runStart = start;

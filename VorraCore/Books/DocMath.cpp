@@ -13,11 +13,6 @@ using MoneyMath::saturatingSub;
 
 namespace {
 
-size_t hashTax(const TaxSplit& tax, size_t seed)
-{
-    return qHashMulti(seed, tax.cgst, tax.sgst, tax.igst, tax.other);
-}
-
 qint64 unrounded(qint64 taxable, const TaxSplit& tax)
 {
     return MoneyMath::saturate(static_cast<__int128>(taxable) + tax.cgst + tax.sgst + tax.igst + tax.other);
@@ -46,23 +41,23 @@ QString HSNGroup::id() const
 
 size_t qHash(const LineTotals& totals, size_t seed) noexcept
 {
-    return hashTax(totals.tax, qHashMulti(seed, totals.gross, totals.discount, totals.taxable));
+    return qHash(totals.tax, qHashMulti(seed, totals.gross, totals.discount, totals.taxable));
 }
 
 size_t qHash(const RateGroup& group, size_t seed) noexcept
 {
-    return hashTax(group.tax, qHashMulti(seed, group.rateBP, group.taxable));
+    return qHash(group.tax, qHashMulti(seed, group.rateBP, group.taxable));
 }
 
 size_t qHash(const HSNGroup& group, size_t seed) noexcept
 {
-    return hashTax(group.tax, qHashMulti(seed, group.hsn, group.rateBP, group.qtyMilli, group.unit, group.taxable));
+    return qHash(group.tax, qHashMulti(seed, group.hsn, group.rateBP, group.qtyMilli, group.unit, group.taxable));
 }
 
 size_t qHash(const DocTotals& totals, size_t seed) noexcept
 {
     seed = qHashRange(totals.lines.begin(), totals.lines.end(), seed);
-    seed = hashTax(totals.tax, qHashMulti(seed, totals.subtotal, totals.discount, totals.taxable));
+    seed = qHash(totals.tax, qHashMulti(seed, totals.subtotal, totals.discount, totals.taxable));
     seed = qHashMulti(seed, totals.roundOff, totals.total);
     seed = qHashRange(totals.byRate.begin(), totals.byRate.end(), seed);
     return qHashRange(totals.byHSN.begin(), totals.byHSN.end(), seed);

@@ -1,4 +1,5 @@
 #include "BankTransaction.h"
+#include "Support/Graphemes.h"
 
 #include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr qsizetype kFingerprintCharacters = 40;
-
-char32_t firstCodePoint(QStringView character)
-{
-    if (character.size() >= 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(character.at(0), character.at(1));
-    return character.at(0).unicode();
-}
 
 // The first letters and numbers of the lower-cased text, judged per user-perceived character by
 // its first code point.
@@ -44,7 +38,7 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
         start = end;
         if (character.isEmpty())
             continue;
-        const char32_t first = firstCodePoint(character);
+        const char32_t first = Graphemes::firstCodePoint(character);
         if (UnicodeAlphabetic::isAlphabetic(first) || UnicodeNumeric::hasNumericValue(first)) {
             kept += character;
             ++count;

@@ -1,4 +1,5 @@
 #include "MoneyFormat.h"
+#include "Magnitude.h"
 
 #include <QTextBoundaryFinder>
 
@@ -9,12 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace MoneyFormat {
 
 namespace {
-
-// The magnitude of any 64-bit value, the most negative included.
-quint64 magnitude(qint64 value)
-{
-    return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-}
 
 quint64 powerOfTen(qint64 exponent)
 {

@@ -1,3 +1,4 @@
+#include "Magnitude.h"
 #include "MoneyFormat.h"
 
 #include <QStringList>
@@ -121,11 +122,6 @@ QString wholeWords(quint64 n, bool indian)
     if (n == 0)
         return u"Zero"_s;
     return indian ? indianWords(n) : westernWords(n);
-}
-
-quint64 magnitude(qint64 value)
-{
-    return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Money/UnicodeNumeric.h"
 #include "ReceiptParser.h"
 #include "ReceiptPatterns.h"
+#include "Support/Graphemes.h"
 #include "Support/TextTrim.h"
 #include "Tax/GSTIN.h"
 
@@ -39,16 +40,9 @@ QList<QStringView> graphemes(QStringView text)
     return result;
 }
 
-char32_t firstCodePoint(QStringView character)
-{
-    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(character[0], character[1]);
-    return character.isEmpty() ? 0 : character[0].unicode();
-}
-
 bool isLetter(QStringView character)
 {
-    return QChar::isLetter(firstCodePoint(character));
+    return QChar::isLetter(Graphemes::firstCodePoint(character));
 }
 
 // Tabs become spaces; blanks (every space separator and the tab) are trimmed, line breaks are not.
@@ -65,7 +59,7 @@ QString capitalised(const QList<QStringView>& characters)
     QString result;
     bool awaitingFirstLetter = true;
     for (const QStringView character : characters) {
-        if (QChar::isSpace(firstCodePoint(character))) {
+        if (QChar::isSpace(Graphemes::firstCodePoint(character))) {
             awaitingFirstLetter = true;
             result += character;
         } else if (awaitingFirstLetter && isLetter(character)) {
@@ -118,7 +112,7 @@ QString vendor(const QStringList& lines)
         qsizetype letters = 0;
         qsizetype numerals = 0;
         for (const QStringView character : graphemes(line)) {
-            const char32_t code = firstCodePoint(character);
+            const char32_t code = Graphemes::firstCodePoint(character);
             if (QChar::isLetter(code))
                 ++letters;
             if (UnicodeNumeric::hasNumericValue(code))

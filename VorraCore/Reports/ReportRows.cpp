@@ -11,15 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-size_t hashTax(const TaxSplit& tax, size_t seed)
-{
-    return qHashMulti(seed, tax.cgst, tax.sgst, tax.igst, tax.other);
-}
-
-} // namespace
-
 QString CategoryRow::id() const
 {
     return categoryID ? categoryID->toString(QUuid::WithoutBraces).toUpper() : u"none"_s;
@@ -60,28 +51,28 @@ size_t qHash(const CategoryRow& row, size_t seed) noexcept
 
 size_t qHash(const TaxSummary& summary, size_t seed) noexcept
 {
-    seed = hashTax(summary.output, qHashMulti(seed, summary.outputTaxable));
-    seed = hashTax(summary.creditNotes, qHashMulti(seed, summary.creditNotesTaxable));
-    return hashTax(summary.input, qHashMulti(seed, summary.inputCount));
+    seed = qHash(summary.output, qHashMulti(seed, summary.outputTaxable));
+    seed = qHash(summary.creditNotes, qHashMulti(seed, summary.creditNotesTaxable));
+    return qHash(summary.input, qHashMulti(seed, summary.inputCount));
 }
 
 size_t qHash(const GSTR3B& summary, size_t seed) noexcept
 {
-    seed = hashTax(summary.outwardTax, qHashMulti(seed, summary.outwardTaxable));
+    seed = qHash(summary.outwardTax, qHashMulti(seed, summary.outwardTaxable));
     seed = qHashMulti(seed, summary.zeroRatedTaxable, summary.zeroRatedIGST, summary.nilExemptTaxable);
-    return hashTax(summary.itc, seed);
+    return qHash(summary.itc, seed);
 }
 
 size_t qHash(const GSTR1::B2B& row, size_t seed) noexcept
 {
-    return hashTax(row.tax,
+    return qHash(row.tax,
         qHashMulti(
             seed, row.id, row.gstin, row.name, row.number, row.date, row.value, row.pos, row.rateBP, row.taxable));
 }
 
 size_t qHash(const GSTR1::B2CS& row, size_t seed) noexcept
 {
-    return hashTax(row.tax, qHashMulti(seed, row.pos, row.rateBP, row.taxable));
+    return qHash(row.tax, qHashMulti(seed, row.pos, row.rateBP, row.taxable));
 }
 
 size_t qHash(const GSTR1::Export& row, size_t seed) noexcept
@@ -92,7 +83,7 @@ size_t qHash(const GSTR1::Export& row, size_t seed) noexcept
 
 size_t qHash(const GSTR1::Note& row, size_t seed) noexcept
 {
-    return hashTax(row.tax,
+    return qHash(row.tax,
         qHashMulti(seed, row.id, row.number, row.date, row.gstin, row.name, row.against, row.taxable, row.type));
 }
 

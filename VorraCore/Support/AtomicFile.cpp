@@ -28,7 +28,7 @@ QString reason(int error)
     return QString::fromStdString(std::error_code(error, std::generic_category()).message());
 }
 
-QString qtPath(const fs::path& path)
+QString decodedPath(const fs::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
@@ -134,7 +134,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, Sync sync)
     // A link to a drive that is not mounted: writing a file in its place would put a new, separate
     // file where the link was.
     if (hops > 0 && !fs::exists(fs::status(target, error)))
-        throw FileError(u"it is a link to "_s + qtPath(target) + u", which can\u2019t be found"_s);
+        throw FileError(u"it is a link to "_s + decodedPath(target) + u", which can\u2019t be found"_s);
     m_target = QByteArray::fromStdString(target.native());
 
     struct stat existing { };

@@ -11,4 +11,12 @@ qsizetype count(QStringView text);
 // The first `count` user-perceived characters (the whole text when it has fewer).
 QStringView first(QStringView text, qsizetype count);
 
+// The first code point of a user-perceived character; 0 for an empty text.
+inline char32_t firstCodePoint(QStringView character)
+{
+    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character.isEmpty() ? 0 : character[0].unicode();
+}
+
 } // namespace Graphemes

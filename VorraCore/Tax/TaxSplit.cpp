@@ -2,6 +2,8 @@
 
 #include "Money/MoneyMath.h"
 
+#include <QHashFunctions>
+
 using MoneyMath::saturatingAdd;
 using MoneyMath::saturatingSub;
 
@@ -47,6 +49,11 @@ TaxSplit TaxSplit::fromPaid(
         return { 0, 0, total, 0 };
     const qint64 cgst = total / 2; // truncates toward zero; the odd unit goes to SGST
     return { cgst, total - cgst, 0, 0 };
+}
+
+size_t qHash(const TaxSplit& tax, size_t seed) noexcept
+{
+    return qHashMulti(seed, tax.cgst, tax.sgst, tax.igst, tax.other);
 }
 
 TaxSplit operator+(const TaxSplit& a, const TaxSplit& b)

@@ -26,5 +26,7 @@ struct TaxSplit {
 };
 
 TaxSplit operator+(const TaxSplit& a, const TaxSplit& b);
+// For hashes of records that hold a split (QHash and the figures' change checks).
+size_t qHash(const TaxSplit& tax, size_t seed = 0) noexcept;
 TaxSplit operator-(const TaxSplit& a, const TaxSplit& b);
 TaxSplit& operator+=(TaxSplit& a, const TaxSplit& b);

@@ -24,6 +24,13 @@ bool finishes(const QFuture<T>& future, int milliseconds = 30000)
     return future.isFinished();
 }
 
+// The name of the expense's category, if it has one.
+inline std::optional<QString> categoryName(const Library& lib, const Expense& expense)
+{
+    const std::optional<Category> category = lib.category(expense.categoryID);
+    return category ? std::optional(category->name) : std::nullopt;
+}
+
 // Every text the model's toast showed, in order.
 class ToastLog {
 public:

@@ -1,4 +1,6 @@
 #include "AppModel/ReceiptFill.h"
+#include "ExpenseTestSupport.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const Day kToday(2025, 6, 15);
 
 ReceiptGuess guessOf(std::optional<qint64> total, std::optional<qint64> tax, TaxSplit split = {},
     std::optional<QString> currency = std::nullopt)
@@ -30,11 +31,6 @@ Library booksIn(const QString& currency, TaxRegime regime)
     return lib;
 }
 
-std::optional<QString> categoryName(const Library& lib, const Expense& expense)
-{
-    const std::optional<Category> category = lib.category(expense.categoryID);
-    return category ? std::optional(category->name) : std::nullopt;
-}
 } // namespace
 
 TEST(ReceiptFill, AmountsReadInHundredthsTakeTheCurrencysOwnMinorUnits)

@@ -27,11 +27,6 @@ QString mail(const char* name)
     return QStringLiteral(VORRA_TEST_DATA) + u"/mail/"_s + QString::fromLatin1(name);
 }
 
-std::optional<QString> categoryName(const Library& lib, const Expense& expense)
-{
-    const std::optional<Category> category = lib.category(expense.categoryID);
-    return category ? std::optional(category->name) : std::nullopt;
-}
 } // namespace
 
 // Receipt files dropped on a model whose books are loaded; the receipts are drawn as PDFs with a

@@ -3,6 +3,7 @@
 // pasted. What the books keep must be what was typed, and the box must show it.
 
 #include "Typist.h"
+#include "support/TestValues.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
 
@@ -52,10 +53,6 @@ QString number(qint64 value)
 }
 
 // Texts compared as standard strings print readably when they differ.
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
 
 } // namespace
 

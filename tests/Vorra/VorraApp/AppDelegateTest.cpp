@@ -230,7 +230,12 @@ TEST_F(DelegateTest, TheRealQuitEndsTheEventLoopWithTheWindowOpen)
     m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     // The quit closes every window first: the main window must let it.
     QTimer::singleShot(0, m_delegate.get(), &AppDelegate::quitWithoutAsking);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    // A loop that did not end on its own ends with 7; the guard goes with the test, so a later test
+    // in the same program never sees its exit.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);

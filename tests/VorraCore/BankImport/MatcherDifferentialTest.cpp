@@ -36,7 +36,7 @@ QStringList links(const Library& library)
     return result;
 }
 
-QStringList described(const QList<MatchSuggestion>& suggestions)
+QStringList describedWithTargets(const QList<MatchSuggestion>& suggestions)
 {
     QStringList result;
     for (const MatchSuggestion& suggestion : suggestions)
@@ -57,7 +57,7 @@ TEST(MatcherDifferential, IndexedSuggestionsEqualThePlainRules)
         for (const BankTransaction& line : library.transactions) {
             for (const qint64 window : { qint64(-1), qint64(0), qint64(3), qint64(7), qint64(40), qint64(1) << 62 }) {
                 const QList<MatchSuggestion> expected = MatchOracle::suggestions(line, library, window);
-                ASSERT_EQ(described(index.suggestions(line, window)), described(expected))
+                ASSERT_EQ(describedWithTargets(index.suggestions(line, window)), describedWithTargets(expected))
                     << "seed " << seed << " line \"" << line.text.toStdString() << "\" " << line.amount << " window "
                     << window;
                 ASSERT_EQ(Matcher::suggestions(line, library, window), expected);
@@ -104,8 +104,8 @@ TEST(MatcherDifferential, AnIndexBroughtThroughEditsAnswersAsOneMadeAfresh)
             const Matcher::Index fresh(library);
             for (qsizetype i = step % 4; i < library.transactions.size(); i += 4) {
                 const BankTransaction& line = library.transactions.at(i);
-                const QStringList expected = described(fresh.suggestions(line, 7));
-                ASSERT_EQ(described(carried.suggestions(line, 7)), expected)
+                const QStringList expected = describedWithTargets(fresh.suggestions(line, 7));
+                ASSERT_EQ(describedWithTargets(carried.suggestions(line, 7)), expected)
                     << "seed " << seed << " step " << step << " line " << i << " \"" << line.text.toStdString() << "\" "
                     << line.amount;
                 nonEmpty += expected.isEmpty() ? 0 : 1;

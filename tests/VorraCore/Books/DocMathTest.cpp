@@ -1,4 +1,5 @@
 #include "Books/DocMath.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 Line line(qint64 qty, qint64 price, qint64 discountBP, qint64 taxBP, QString hsn = QString(), QString unit = u"nos"_s)
 {

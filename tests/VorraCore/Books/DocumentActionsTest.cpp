@@ -8,7 +8,7 @@ using Kind = BooksError::Kind;
 
 namespace {
 
-const Day kDay { 2025, 7, 1 };
+const Day kActionDay { 2025, 7, 1 };
 
 // An expense billed on the document.
 QUuid billedExpense(Library& library, const QUuid& documentID)
@@ -26,7 +26,7 @@ TEST(DocumentActions, VoidIssuedDocuments)
     Library library = books();
     const Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) });
     library.documents[0].number = u"INV/25-26/001"_s;
-    library.documents[0].payments = { Payment(kDay, 100, 0, PaymentMethod::cash) };
+    library.documents[0].payments = { Payment(kActionDay, 100, 0, PaymentMethod::cash) };
     billedExpense(library, invoice.id);
     billedExpense(library, QUuid::createUuid());
 
@@ -82,7 +82,7 @@ TEST(DocumentActions, DeleteOnlyDrafts)
 TEST(DocumentActions, DuplicateStartsAFreshDraft)
 {
     Library library = books();
-    library.rates = { FXRate(u"USD"_s, 83'000'000, kDay) };
+    library.rates = { FXRate(u"USD"_s, 83'000'000, kActionDay) };
     library.clients[0].dueDays = 10;
     Line billed = unitLine(5000, 1800);
     billed.expenseID = QUuid::createUuid();
@@ -98,12 +98,12 @@ TEST(DocumentActions, DuplicateStartsAFreshDraft)
     source.rateMicros = 1;
     source.linkedID = QUuid::createUuid();
     source.reason = u"Returned"_s;
-    source.payments = { Payment(kDay, 1, 0, PaymentMethod::cash) };
-    source.sentOn = kDay;
+    source.payments = { Payment(kActionDay, 1, 0, PaymentMethod::cash) };
+    source.sentOn = kActionDay;
     source.remindersSent = 2;
     note = source;
 
-    const std::optional<Document> copy = duplicate(library, note.id, kDay);
+    const std::optional<Document> copy = duplicate(library, note.id, kActionDay);
     ASSERT_TRUE(copy);
     ASSERT_EQ(library.documents.size(), 2);
     EXPECT_EQ(library.documents.last(), *copy);
@@ -111,7 +111,7 @@ TEST(DocumentActions, DuplicateStartsAFreshDraft)
     EXPECT_EQ(copy->kind, DocKind::invoice);
     EXPECT_EQ(copy->state, DocState::draft);
     EXPECT_FALSE(copy->number);
-    EXPECT_EQ(copy->issueDate, kDay);
+    EXPECT_EQ(copy->issueDate, kActionDay);
     EXPECT_EQ(copy->dueDate, Day(2025, 7, 11));
     EXPECT_EQ(copy->seriesID, library.series.at(0).id);
     EXPECT_EQ(copy->clientID, library.clients.at(0).id);
@@ -138,7 +138,7 @@ TEST(DocumentActions, DuplicateStartsAFreshDraft)
     // An estimate stays an estimate; a gone client leaves the copy without one, in the home currency.
     Document estimate = stored(library, DocKind::estimate, DocState::declined, { unitLine(100) });
     library.clients.clear();
-    const std::optional<Document> estimateCopy = duplicate(library, estimate.id, kDay);
+    const std::optional<Document> estimateCopy = duplicate(library, estimate.id, kActionDay);
     ASSERT_TRUE(estimateCopy);
     EXPECT_EQ(estimateCopy->kind, DocKind::estimate);
     EXPECT_FALSE(estimateCopy->clientID);
@@ -146,7 +146,7 @@ TEST(DocumentActions, DuplicateStartsAFreshDraft)
     EXPECT_EQ(estimateCopy->dueDate, Day(2025, 7, 31));
 
     const Library before = library;
-    EXPECT_FALSE(duplicate(library, QUuid::createUuid(), kDay));
+    EXPECT_FALSE(duplicate(library, QUuid::createUuid(), kActionDay));
     EXPECT_TRUE(library == before);
 }
 
@@ -167,13 +167,13 @@ TEST(DocumentActions, ConvertEstimate)
     source.rateMicros = 82'000'000;
     const Document estimate = source;
 
-    const std::optional<Document> invoice = convertEstimate(library, estimate.id, kDay);
+    const std::optional<Document> invoice = convertEstimate(library, estimate.id, kActionDay);
     ASSERT_TRUE(invoice);
     ASSERT_EQ(library.documents.size(), 2);
     EXPECT_EQ(library.documents.last(), *invoice);
     EXPECT_EQ(invoice->kind, DocKind::invoice);
     EXPECT_EQ(invoice->state, DocState::draft);
-    EXPECT_EQ(invoice->issueDate, kDay);
+    EXPECT_EQ(invoice->issueDate, kActionDay);
     EXPECT_EQ(invoice->reference, u"Estimate EST/25-26/003"_s);
     EXPECT_EQ(invoice->notes, u"notes"_s);
     EXPECT_EQ(invoice->terms, u"Business terms"_s);
@@ -188,7 +188,7 @@ TEST(DocumentActions, ConvertEstimate)
     EXPECT_EQ(library.documents.at(0).linkedID, invoice->id);
 
     // Again: a second invoice, and the link follows the newest.
-    const std::optional<Document> second = convertEstimate(library, estimate.id, kDay);
+    const std::optional<Document> second = convertEstimate(library, estimate.id, kActionDay);
     ASSERT_TRUE(second);
     EXPECT_EQ(library.documents.size(), 3);
     EXPECT_EQ(library.documents.at(0).linkedID, second->id);
@@ -198,7 +198,7 @@ TEST(DocumentActions, ConvertEstimate)
         stored(library, DocKind::estimate, state, {});
         library.documents.last().reference = u"Quote 12"_s;
         const QUuid id = library.documents.last().id;
-        const std::optional<Document> made = convertEstimate(library, id, kDay);
+        const std::optional<Document> made = convertEstimate(library, id, kActionDay);
         ASSERT_TRUE(made);
         EXPECT_EQ(made->reference, u"Quote 12"_s);
         const Document& after = *std::find_if(library.documents.cbegin(), library.documents.cend(),
@@ -208,7 +208,7 @@ TEST(DocumentActions, ConvertEstimate)
     }
 
     const Library before = library;
-    EXPECT_FALSE(convertEstimate(library, QUuid::createUuid(), kDay));
-    EXPECT_FALSE(convertEstimate(library, invoice->id, kDay));
+    EXPECT_FALSE(convertEstimate(library, QUuid::createUuid(), kActionDay));
+    EXPECT_FALSE(convertEstimate(library, invoice->id, kActionDay));
     EXPECT_TRUE(library == before);
 }

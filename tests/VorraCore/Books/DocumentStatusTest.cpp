@@ -9,7 +9,7 @@ namespace {
 
 const Day kDue { 2025, 6, 30 };
 
-Payment payment(qint64 amount, qint64 tds = 0)
+Payment bankPayment(qint64 amount, qint64 tds = 0)
 {
     return Payment(kDue, amount, tds, PaymentMethod::bank);
 }
@@ -44,14 +44,14 @@ TEST(DocumentStatus, InvoiceDueDatePaymentsAndCredits)
     expectStatus(library, invoice, kDue.addingDays(1), DocStatus::overdue, 1);
     expectStatus(library, invoice, kDue.addingDays(40), DocStatus::overdue, 40);
 
-    invoice.payments = { payment(600, 100) };
+    invoice.payments = { bankPayment(600, 100) };
     EXPECT_EQ(paid(library, invoice), 700);
     EXPECT_EQ(balance(library, invoice), 300);
     expectStatus(library, invoice, kDue, DocStatus::partial);
     expectStatus(library, invoice, kDue.addingDays(1), DocStatus::overdue, 1);
-    invoice.payments.append(payment(300));
+    invoice.payments.append(bankPayment(300));
     expectStatus(library, invoice, kDue.addingDays(100), DocStatus::paid);
-    invoice.payments.append(payment(50)); // overpaid: the balance goes below zero
+    invoice.payments.append(bankPayment(50)); // overpaid: the balance goes below zero
     EXPECT_EQ(balance(library, invoice), -50);
     expectStatus(library, invoice, kDue, DocStatus::paid);
 
@@ -138,10 +138,10 @@ TEST(DocumentStatus, SumsSaturate)
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     Library library = books();
     Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) }, kDue);
-    invoice.payments = { payment(kMax, kMax), payment(kMax) };
+    invoice.payments = { bankPayment(kMax, kMax), bankPayment(kMax) };
     EXPECT_EQ(paid(library, invoice), kMax);
     EXPECT_EQ(balance(library, invoice), -kMax + 1000);
-    invoice.payments = { payment(-kMax, -kMax) };
+    invoice.payments = { bankPayment(-kMax, -kMax) };
     EXPECT_EQ(balance(library, invoice), kMax);
     credit(library, invoice.id, kMax);
     credit(library, invoice.id, kMax);
@@ -157,9 +157,9 @@ TEST(DocumentStatus, IndexAgreesWithThePlainRule)
         Document invoice = stored(library, DocKind::invoice, i == 5 ? DocState::void_ : DocState::issued,
             { unitLine(1000 * (i + 1), 1800), unitLine(333, 500) }, Day(2025, 6, 10 + 5 * i));
         if (i % 2 == 0)
-            library.documents.last().payments = { payment(500, 50) };
+            library.documents.last().payments = { bankPayment(500, 50) };
         if (i == 3)
-            library.documents.last().payments = { payment(10000) };
+            library.documents.last().payments = { bankPayment(10000) };
         invoices.append(library.documents.last());
     }
     credit(library, invoices.at(1).id, 2000);

@@ -9,10 +9,10 @@ using Kind = BooksError::Kind;
 
 namespace {
 
-const Day kDay { 2025, 6, 10 };
+const Day kLifecycleDay { 2025, 6, 10 };
 
 // A stored draft invoice for the first client with one priced line.
-QUuid draft(Library& library, const Day& on = kDay, DocKind kind = DocKind::invoice)
+QUuid draft(Library& library, const Day& on = kLifecycleDay, DocKind kind = DocKind::invoice)
 {
     Document document = newDocument(library, kind, firstClient(library), on);
     document.lines = { unitLine(10000, 1800) };
@@ -43,16 +43,16 @@ TEST(Lifecycle, NewDocumentDueDaysAndDefaults)
     weekly.dueDays = 7;
     const Client& plain = firstClient(library);
 
-    EXPECT_EQ(newDocument(library, DocKind::estimate, weekly, kDay).dueDate, Day(2025, 7, 10));
-    EXPECT_EQ(newDocument(library, DocKind::invoice, weekly, kDay).dueDate, Day(2025, 6, 17));
-    EXPECT_EQ(newDocument(library, DocKind::creditNote, weekly, kDay).dueDate, Day(2025, 6, 17));
-    EXPECT_EQ(newDocument(library, DocKind::invoice, plain, kDay).dueDate, Day(2025, 6, 25));
-    EXPECT_EQ(newDocument(library, DocKind::invoice, std::nullopt, kDay).dueDate, Day(2025, 6, 25));
+    EXPECT_EQ(newDocument(library, DocKind::estimate, weekly, kLifecycleDay).dueDate, Day(2025, 7, 10));
+    EXPECT_EQ(newDocument(library, DocKind::invoice, weekly, kLifecycleDay).dueDate, Day(2025, 6, 17));
+    EXPECT_EQ(newDocument(library, DocKind::creditNote, weekly, kLifecycleDay).dueDate, Day(2025, 6, 17));
+    EXPECT_EQ(newDocument(library, DocKind::invoice, plain, kLifecycleDay).dueDate, Day(2025, 6, 25));
+    EXPECT_EQ(newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay).dueDate, Day(2025, 6, 25));
 
-    const Document made = newDocument(library, DocKind::estimate, plain, kDay);
+    const Document made = newDocument(library, DocKind::estimate, plain, kLifecycleDay);
     EXPECT_EQ(made.kind, DocKind::estimate);
     EXPECT_EQ(made.state, DocState::draft);
-    EXPECT_EQ(made.issueDate, kDay);
+    EXPECT_EQ(made.issueDate, kLifecycleDay);
     EXPECT_EQ(made.seriesID, library.series.at(1).id);
     EXPECT_EQ(made.terms, u"Net 15"_s);
     EXPECT_FALSE(made.roundOff);
@@ -60,7 +60,7 @@ TEST(Lifecycle, NewDocumentDueDaysAndDefaults)
     EXPECT_TRUE(library.documents.isEmpty()) << "a new draft is not stored";
 
     library.series.clear();
-    EXPECT_FALSE(newDocument(library, DocKind::invoice, plain, kDay).seriesID);
+    EXPECT_FALSE(newDocument(library, DocKind::invoice, plain, kLifecycleDay).seriesID);
 }
 
 TEST(Lifecycle, NewDocumentWithoutClientKeepsHomeCurrencyAndIntraState)
@@ -68,7 +68,7 @@ TEST(Lifecycle, NewDocumentWithoutClientKeepsHomeCurrencyAndIntraState)
     Library library = books();
     library.business.regime = TaxRegime::simple;
     library.business.homeCurrency = u"AED"_s;
-    const Document made = newDocument(library, DocKind::invoice, std::nullopt, kDay);
+    const Document made = newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay);
     EXPECT_EQ(made.currency, u"AED"_s);
     EXPECT_EQ(made.rateMicros, 1'000'000);
     EXPECT_FALSE(made.placeOfSupply);
@@ -79,7 +79,7 @@ TEST(Lifecycle, NewDocumentWithoutClientKeepsHomeCurrencyAndIntraState)
 TEST(Lifecycle, ApplyClientCurrencyRateAndPlaceOfSupply)
 {
     Library library = books();
-    library.rates = { FXRate(u"USD"_s, 83'000'000, kDay), FXRate(u"USD"_s, 90'000'000, kDay) };
+    library.rates = { FXRate(u"USD"_s, 83'000'000, kLifecycleDay), FXRate(u"USD"_s, 90'000'000, kLifecycleDay) };
     struct Row {
         const char* what;
         Client client;
@@ -122,7 +122,7 @@ TEST(Lifecycle, ApplyClientCurrencyRateAndPlaceOfSupply)
     for (const Row& row : rows)
         library.clients.append(row.client);
     for (const Row& row : rows) {
-        Document document = newDocument(library, DocKind::invoice, std::nullopt, kDay);
+        Document document = newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay);
         document.notes = u"kept"_s;
         applyClient(library, row.client, document);
         EXPECT_EQ(document.clientID, row.client.id) << row.what;
@@ -134,7 +134,7 @@ TEST(Lifecycle, ApplyClientCurrencyRateAndPlaceOfSupply)
         EXPECT_EQ(document.notes, u"kept"_s) << row.what;
     }
 
-    Document document = newDocument(library, DocKind::invoice, std::nullopt, kDay);
+    Document document = newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay);
     document.lut = false;
     applyClient(library, usd, document);
     EXPECT_EQ(document.supply, SupplyType::exportWithIGST);
@@ -147,13 +147,13 @@ TEST(Lifecycle, RefreshSupplyOnlyChangesDrafts)
     other.stateCode = u"27"_s;
     library.clients.append(other);
     for (const DocState state : { DocState::issued, DocState::void_, DocState::accepted, DocState::declined }) {
-        Document document = newDocument(library, DocKind::invoice, other, kDay);
+        Document document = newDocument(library, DocKind::invoice, other, kLifecycleDay);
         document.supply = SupplyType::noTax;
         document.state = state;
         refreshSupply(library, document);
         EXPECT_EQ(document.supply, SupplyType::noTax);
     }
-    Document document = newDocument(library, DocKind::invoice, other, kDay);
+    Document document = newDocument(library, DocKind::invoice, other, kLifecycleDay);
     document.supply = SupplyType::noTax;
     refreshSupply(library, document);
     EXPECT_EQ(document.supply, SupplyType::interState);
@@ -184,7 +184,7 @@ TEST(Lifecycle, UpsertReplacesInPlaceOrAppends)
 TEST(Lifecycle, IssueRefusalsInOrderLeaveTheLibraryAlone)
 {
     Library library = books();
-    library.rates = { FXRate(u"USD"_s, 0, kDay) };
+    library.rates = { FXRate(u"USD"_s, 0, kLifecycleDay) };
 
     expectRefused(
         library, [&] { issue(library, QUuid::createUuid(), std::nullopt); }, BooksError(Kind::notDraft));
@@ -194,25 +194,25 @@ TEST(Lifecycle, IssueRefusalsInOrderLeaveTheLibraryAlone)
     expectRefused(
         library, [&] { issue(library, issued, std::nullopt); }, BooksError(Kind::notDraft));
 
-    Document bare = newDocument(library, DocKind::invoice, std::nullopt, kDay);
+    Document bare = newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay);
     upsert(library, bare);
     expectRefused(
         library, [&] { issue(library, bare.id, std::nullopt); }, BooksError(Kind::noClient));
 
-    Document gone = newDocument(library, DocKind::invoice, std::nullopt, kDay);
+    Document gone = newDocument(library, DocKind::invoice, std::nullopt, kLifecycleDay);
     gone.clientID = QUuid::createUuid();
     gone.lines = { unitLine(100) };
     upsert(library, gone);
     expectRefused(
         library, [&] { issue(library, gone.id, std::nullopt); }, BooksError(Kind::noClient));
 
-    Document empty = newDocument(library, DocKind::invoice, firstClient(library), kDay);
+    Document empty = newDocument(library, DocKind::invoice, firstClient(library), kLifecycleDay);
     empty.lines = { Line(u"No quantity"_s, 0, 500, 0), Line(u"No price"_s, 1000, 0, 1800) };
     upsert(library, empty);
     expectRefused(
         library, [&] { issue(library, empty.id, std::nullopt); }, BooksError(Kind::noLines));
 
-    Document dollars = newDocument(library, DocKind::invoice, firstClient(library), kDay);
+    Document dollars = newDocument(library, DocKind::invoice, firstClient(library), kLifecycleDay);
     dollars.lines = { unitLine(-100) };
     dollars.currency = u"USD"_s;
     dollars.rateMicros = 0;
@@ -220,7 +220,7 @@ TEST(Lifecycle, IssueRefusalsInOrderLeaveTheLibraryAlone)
     expectRefused(
         library, [&] { issue(library, dollars.id, std::nullopt); }, BooksError::missingRate(u"USD"_s));
 
-    const QUuid estimate = draft(library, kDay, DocKind::estimate);
+    const QUuid estimate = draft(library, kLifecycleDay, DocKind::estimate);
     library.series.removeIf([](const NumberSeries& series) { return series.kind == DocKind::estimate; });
     expectRefused(
         library, [&] { issue(library, estimate, std::nullopt); }, BooksError(Kind::noSeries));
@@ -291,14 +291,14 @@ TEST(Lifecycle, IssueChoosesTheSeries)
 {
     Library library = books();
     // A series of another kind named by the draft is used as it is.
-    Document invoice = newDocument(library, DocKind::invoice, firstClient(library), kDay);
+    Document invoice = newDocument(library, DocKind::invoice, firstClient(library), kLifecycleDay);
     invoice.lines = { unitLine(100) };
     invoice.seriesID = library.series.at(2).id;
     upsert(library, invoice);
     EXPECT_EQ(issue(library, invoice.id, std::nullopt), u"CN/25-26/001"_s);
 
     // A series id that names nothing falls back to the first of the kind, and is replaced by it.
-    Document lost = newDocument(library, DocKind::invoice, firstClient(library), kDay);
+    Document lost = newDocument(library, DocKind::invoice, firstClient(library), kLifecycleDay);
     lost.lines = { unitLine(100) };
     lost.seriesID = QUuid::createUuid();
     upsert(library, lost);
@@ -339,7 +339,7 @@ TEST(Lifecycle, IssueCreditNoteTakesTheInvoiceSupply)
     library.documents.last().supply = SupplyType::interState;
     library.documents.last().placeOfSupply = u"27"_s;
 
-    Document note = newDocument(library, DocKind::creditNote, firstClient(library), kDay);
+    Document note = newDocument(library, DocKind::creditNote, firstClient(library), kLifecycleDay);
     note.lines = { unitLine(100, 1800) };
     note.linkedID = invoice.id;
     upsert(library, note);

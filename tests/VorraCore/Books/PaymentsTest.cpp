@@ -10,11 +10,11 @@ using Kind = BooksError::Kind;
 
 namespace {
 
-const Day kDay { 2025, 6, 20 };
+const Day kPaidOn { 2025, 6, 20 };
 
-Payment payment(qint64 amount, qint64 tds = 0)
+Payment upiPayment(qint64 amount, qint64 tds = 0)
 {
-    return Payment(kDay, amount, tds, PaymentMethod::upi);
+    return Payment(kPaidOn, amount, tds, PaymentMethod::upi);
 }
 
 const Document& at(const Library& library, qsizetype index)
@@ -28,7 +28,7 @@ TEST(Payments, RecordUpToTheBalance)
 {
     Library library = books();
     const Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) });
-    Payment first = payment(600, 100);
+    Payment first = upiPayment(600, 100);
     first.reference = u"UTR 123"_s;
     first.bankTxnID = QUuid::createUuid();
     recordPayment(library, first, invoice.id);
@@ -36,21 +36,21 @@ TEST(Payments, RecordUpToTheBalance)
     EXPECT_EQ(balance(library, at(library, 0)), 300);
 
     expectRefused(
-        library, [&] { recordPayment(library, payment(301), invoice.id); }, BooksError::overpaid(300));
+        library, [&] { recordPayment(library, upiPayment(301), invoice.id); }, BooksError::overpaid(300));
     expectRefused(
-        library, [&] { recordPayment(library, payment(250, 51), invoice.id); }, BooksError::overpaid(300));
+        library, [&] { recordPayment(library, upiPayment(250, 51), invoice.id); }, BooksError::overpaid(300));
     // Amount and TDS that do not fit in one amount are refused, never wrapped round.
     const qint64 huge = 9'000'000'000'000'000'000;
     expectRefused(
-        library, [&] { recordPayment(library, payment(huge, huge), invoice.id); }, BooksError::overpaid(300));
+        library, [&] { recordPayment(library, upiPayment(huge, huge), invoice.id); }, BooksError::overpaid(300));
     expectRefused(
-        library, [&] { recordPayment(library, payment(-huge, -huge), invoice.id); }, BooksError::overpaid(300));
+        library, [&] { recordPayment(library, upiPayment(-huge, -huge), invoice.id); }, BooksError::overpaid(300));
 
-    recordPayment(library, payment(300), invoice.id);
-    EXPECT_EQ(status(library, at(library, 0), kDay), DocStatus::paid);
+    recordPayment(library, upiPayment(300), invoice.id);
+    EXPECT_EQ(status(library, at(library, 0), kPaidOn), DocStatus::paid);
     // Zero and negative payments pass; a negative one raises the balance.
-    recordPayment(library, payment(0), invoice.id);
-    recordPayment(library, payment(-200), invoice.id);
+    recordPayment(library, upiPayment(0), invoice.id);
+    recordPayment(library, upiPayment(-200), invoice.id);
     EXPECT_EQ(balance(library, at(library, 0)), 200);
     EXPECT_EQ(at(library, 0).payments.size(), 4);
 }
@@ -68,25 +68,25 @@ TEST(Payments, OnlyIssuedInvoicesTakePayments)
     for (const auto& [kind, state] : refused) {
         const Document document = stored(library, kind, state, { unitLine(1000) });
         expectRefused(
-            library, [&] { recordPayment(library, payment(1), document.id); }, BooksError(Kind::notInvoice));
+            library, [&] { recordPayment(library, upiPayment(1), document.id); }, BooksError(Kind::notInvoice));
     }
     expectRefused(
-        library, [&] { recordPayment(library, payment(1), QUuid::createUuid()); }, BooksError(Kind::notInvoice));
+        library, [&] { recordPayment(library, upiPayment(1), QUuid::createUuid()); }, BooksError(Kind::notInvoice));
 }
 
 TEST(Payments, RemovePaymentUnlinksItsBankLine)
 {
     Library library = books();
     const Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) });
-    const Payment kept = payment(100);
-    Payment matched = payment(200);
-    BankTransaction line(kDay, u"NEFT NANDI FOODS"_s, 200);
+    const Payment kept = upiPayment(100);
+    Payment matched = upiPayment(200);
+    BankTransaction line(kPaidOn, u"NEFT NANDI FOODS"_s, 200);
     line.invoiceID = invoice.id;
     line.paymentID = matched.id;
     line.expenseID = QUuid::createUuid();
     line.ignored = true;
     matched.bankTxnID = line.id;
-    library.transactions = { line, BankTransaction(kDay, u"other"_s, 5) };
+    library.transactions = { line, BankTransaction(kPaidOn, u"other"_s, 5) };
     library.transactions[1].paymentID = kept.id;
     library.transactions[1].invoiceID = invoice.id;
     recordPayment(library, kept, invoice.id);
@@ -106,7 +106,7 @@ TEST(Payments, RemovePaymentUnlinksItsBankLine)
     EXPECT_TRUE(unlinked.ignored);
     EXPECT_EQ(library.transactions.at(1).paymentID, kept.id);
 
-    // Bank lines are unlinked even when the document held no such payment.
+    // Bank lines are unlinked even when the document held no such upiPayment.
     library.transactions[1].invoiceID = QUuid::createUuid();
     const Document other = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) });
     removePayment(library, kept.id, other.id);
@@ -131,10 +131,10 @@ TEST(Payments, CreditNoteCopiesTheInvoice)
     invoice.currency = u"USD"_s;
     invoice.rateMicros = 83'000'000;
     invoice.roundOff = true;
-    invoice.payments = { payment(30000) };
+    invoice.payments = { upiPayment(30000) };
     library.documents[0] = invoice;
 
-    const Document note = newCreditNote(library, invoice.id, std::nullopt, u"Returned"_s, kDay);
+    const Document note = newCreditNote(library, invoice.id, std::nullopt, u"Returned"_s, kPaidOn);
     ASSERT_EQ(library.documents.size(), 2);
     EXPECT_EQ(library.documents.last(), note);
     EXPECT_EQ(note.kind, DocKind::creditNote);
@@ -147,8 +147,8 @@ TEST(Payments, CreditNoteCopiesTheInvoice)
     EXPECT_EQ(note.currency, u"USD"_s);
     EXPECT_EQ(note.rateMicros, 83'000'000);
     EXPECT_EQ(note.reason, u"Returned"_s);
-    EXPECT_EQ(note.issueDate, kDay);
-    EXPECT_EQ(note.dueDate, kDay);
+    EXPECT_EQ(note.issueDate, kPaidOn);
+    EXPECT_EQ(note.dueDate, kPaidOn);
     EXPECT_FALSE(note.roundOff);
     EXPECT_EQ(note.seriesID, library.series.at(2).id);
     EXPECT_TRUE(note.payments.isEmpty());
@@ -200,7 +200,7 @@ TEST(Payments, CreditNoteForAnAmount)
         library.documents[0].number = u"INV/2025-26/007"_s;
         library.documents[0].supply = row.supply;
         const QUuid id = library.documents[0].id;
-        const Document note = newCreditNote(library, id, row.amount, row.reason, kDay);
+        const Document note = newCreditNote(library, id, row.amount, row.reason, kPaidOn);
         ASSERT_EQ(note.lines.size(), 1) << row.what;
         const Line& line = note.lines.first();
         EXPECT_EQ(line.taxBP, row.rate) << row.what;
@@ -223,18 +223,19 @@ TEST(Payments, CreditNoteLimitIsWhatIsLeftAfterIssuedNotes)
     // 850 at 18 % intra-state and −1 untaxed: 1003 left on the invoice.
     stored(library, DocKind::invoice, DocState::issued, { unitLine(850, 1800), unitLine(-1) });
     const QUuid id = library.documents[0].id;
-    library.documents[0].payments = { payment(1003) };
+    library.documents[0].payments = { upiPayment(1003) };
     expectRefused(
-        library, [&] { newCreditNote(library, id, 1003, QString(), kDay); }, BooksError(Kind::creditExceeds));
-    const Document accepted = newCreditNote(library, id, 1002, QString(), kDay);
+        library, [&] { newCreditNote(library, id, 1003, QString(), kPaidOn); }, BooksError(Kind::creditExceeds));
+    const Document accepted = newCreditNote(library, id, 1002, QString(), kPaidOn);
     EXPECT_EQ(accepted.lines.first().priceMinor, 849);
     EXPECT_EQ(DocMath::total(accepted), 1001);
     // Drafts do not count; once issued, the full copy no longer fits.
-    EXPECT_EQ(DocMath::total(newCreditNote(library, id, std::nullopt, QString(), kDay)), 1003);
+    EXPECT_EQ(DocMath::total(newCreditNote(library, id, std::nullopt, QString(), kPaidOn)), 1003);
     issue(library, accepted.id, std::nullopt);
     expectRefused(
-        library, [&] { newCreditNote(library, id, std::nullopt, QString(), kDay); }, BooksError(Kind::creditExceeds));
-    EXPECT_NO_THROW(newCreditNote(library, id, 1, QString(), kDay));
+        library, [&] { newCreditNote(library, id, std::nullopt, QString(), kPaidOn); },
+        BooksError(Kind::creditExceeds));
+    EXPECT_NO_THROW(newCreditNote(library, id, 1, QString(), kPaidOn));
 }
 
 TEST(Payments, CreditNoteCopyOfARoundedInvoice)
@@ -244,11 +245,12 @@ TEST(Payments, CreditNoteCopyOfARoundedInvoice)
     library.documents[0].roundOff = true; // total 118000
     const QUuid down = library.documents[0].id;
     expectRefused(
-        library, [&] { newCreditNote(library, down, std::nullopt, QString(), kDay); }, BooksError(Kind::creditExceeds));
+        library, [&] { newCreditNote(library, down, std::nullopt, QString(), kPaidOn); },
+        BooksError(Kind::creditExceeds));
 
     stored(library, DocKind::invoice, DocState::issued, { unitLine(118060) });
     library.documents[1].roundOff = true; // total 118100
-    const Document note = newCreditNote(library, library.documents[1].id, std::nullopt, QString(), kDay);
+    const Document note = newCreditNote(library, library.documents[1].id, std::nullopt, QString(), kPaidOn);
     EXPECT_EQ(DocMath::total(note), 118060);
 }
 
@@ -260,19 +262,20 @@ TEST(Payments, CreditNoteRefusalsAndAGoneClient)
              { DocKind::creditNote, DocState::issued } }) {
         const Document document = stored(library, kind, state, { unitLine(1000) });
         expectRefused(
-            library, [&] { newCreditNote(library, document.id, 10, QString(), kDay); }, BooksError(Kind::notInvoice));
+            library, [&] { newCreditNote(library, document.id, 10, QString(), kPaidOn); },
+            BooksError(Kind::notInvoice));
     }
     expectRefused(
-        library, [&] { newCreditNote(library, QUuid::createUuid(), 10, QString(), kDay); },
+        library, [&] { newCreditNote(library, QUuid::createUuid(), 10, QString(), kPaidOn); },
         BooksError(Kind::notInvoice));
 
     Library gone = books();
     gone.clients.first().dueDays = 7;
     stored(gone, DocKind::invoice, DocState::issued, { unitLine(1000) });
     gone.clients.clear();
-    const Document note = newCreditNote(gone, gone.documents[0].id, 100, QString(), kDay);
+    const Document note = newCreditNote(gone, gone.documents[0].id, 100, QString(), kPaidOn);
     EXPECT_FALSE(note.clientID);
-    EXPECT_EQ(note.dueDate, kDay);
+    EXPECT_EQ(note.dueDate, kPaidOn);
     expectRefused(
         gone, [&] { issue(gone, note.id, std::nullopt); }, BooksError(Kind::noClient));
 }

@@ -5,20 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-using ExportTest::books;
 using ExportTest::kYear;
-
-namespace {
-
-// The rows of a table's text, CR LF removed, for readable failures.
-QStringList lines(const CSV& csv)
-{
-    QStringList result = csv.text().split(u"\r\n"_s);
-    EXPECT_EQ(result.takeLast(), QString()); // every line ends in CR LF
-    return result;
-}
-
-} // namespace
+using ExportTest::lines;
 
 TEST(ExportDocumentTables, InvoicesListIssuedAndVoidDocumentsByDateThenNumberText)
 {
@@ -38,12 +26,12 @@ TEST(ExportDocumentTables, InvoicesListIssuedAndVoidDocumentsByDateThenNumberTex
         "Within the state (CGST + SGST),INR,1,100.00,9.00,9.00,0.00,0.00,0.00,118.00,0.00,0.00,0.00,0.00,100.00,"
         "118.00"_s,
     };
-    EXPECT_EQ(lines(Exporter::invoicesCSV(books(), kYear)), expected);
+    EXPECT_EQ(lines(Exporter::invoicesCSV(ExportTest::books(), kYear)), expected);
 }
 
 TEST(ExportDocumentTables, InvoicesWithEqualDateAndNumberKeepLibraryOrder)
 {
-    Library library = books();
+    Library library = ExportTest::books();
     library.documents[1].number = u"INV/2"_s; // the export invoice now shares date and number with the first
     library.clients[1].name = u"Zed"_s; // and a name that would sort it last
     const CSV csv = Exporter::invoicesCSV(library, kYear);
@@ -63,7 +51,7 @@ TEST(ExportDocumentTables, LinesListIssuedDocumentsOnlyInLibraryOrder)
         u"INV/10,2025-04-10,Consulting,,,2.5,hrs,40.00,12.5%,0%,87.50,0.00,USD"_s,
         u"CN/1,2025-05-05,Design,,,1,nos,100.00,0%,18%,100.00,18.00,INR"_s,
     };
-    EXPECT_EQ(lines(Exporter::linesCSV(books(), kYear)), expected);
+    EXPECT_EQ(lines(Exporter::linesCSV(ExportTest::books(), kYear)), expected);
 }
 
 TEST(ExportDocumentTables, PaymentsAreTakenByTheirOwnDateFromInvoicesInAnyState)
@@ -77,13 +65,13 @@ TEST(ExportDocumentTables, PaymentsAreTakenByTheirOwnDateFromInvoicesInAnyState)
         u"2025-05-01,INV/10,,50.00,0.00,Card,,USD,4162.50"_s,
         u"2025-05-03,INV/3,Nandi Foods,10.00,0.00,UPI,,INR,10.00"_s,
     };
-    EXPECT_EQ(lines(Exporter::paymentsCSV(books(), kYear)), expected);
+    EXPECT_EQ(lines(Exporter::paymentsCSV(ExportTest::books(), kYear)), expected);
 }
 
 TEST(ExportDocumentTables, EmptyBooksAndEmptyPeriodsGiveTheHeaderAlone)
 {
     const Period empty { { 2030, 1, 1 }, { 2030, 12, 31 } };
-    for (const Library& library : { Library(), books() }) {
+    for (const Library& library : { Library(), ExportTest::books() }) {
         EXPECT_EQ(Exporter::invoicesCSV(library, empty).text().count(u"\r\n"_s), 1);
         EXPECT_EQ(Exporter::linesCSV(library, empty).text().count(u"\r\n"_s), 1);
         EXPECT_EQ(Exporter::paymentsCSV(library, empty).text().count(u"\r\n"_s), 1);

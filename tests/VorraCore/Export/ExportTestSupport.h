@@ -3,8 +3,13 @@
 #include "Models/Library.h"
 #include "Reports/Period.h"
 
+#include "Export/CSV.h"
+
 #include <QString>
+#include <QStringList>
 #include <QUuid>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -27,6 +32,14 @@ inline QUuid id(int number)
     return QUuid(0, 0, 0x4000, 0x80, 0, 0, 0, 0, 0, uchar(number >> 8), uchar(number));
 }
 
+// The rows of a table's text, CR LF removed, for readable failures.
+inline QStringList lines(const CSV& csv)
+{
+    QStringList result = csv.text().split(u"\r\n"_s);
+    EXPECT_EQ(result.takeLast(), QString()); // every line ends in CR LF
+    return result;
+}
+
 inline const Period kYear { { 2025, 4, 1 }, { 2026, 3, 31 } };
 
 inline Document document(
@@ -40,6 +53,8 @@ inline Document document(
     document.lines = std::move(lines);
     return document;
 }
+
+inline const FinancialYear kFY { 2025, 4 };
 
 inline Library books()
 {

@@ -5,19 +5,11 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-using ExportTest::books;
+using ExportTest::kFY;
 using ExportTest::kYear;
+using ExportTest::lines;
 
 namespace {
-
-const FinancialYear kFY { 2025, 4 };
-
-QStringList lines(const CSV& csv)
-{
-    QStringList result = csv.text().split(u"\r\n"_s);
-    EXPECT_EQ(result.takeLast(), QString());
-    return result;
-}
 
 const QStringList kEmptyGSTR1 = {
     u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
@@ -46,7 +38,7 @@ TEST(ExportSummaryTables, ProfitAndLossOnTheInvoiceBasis)
         expected << month + u",0.00,0.00,0.00"_s;
     expected << u"Total,8184.88,2831.19,5353.69"_s << QString() << u"Category,Spent (INR),Entries,"_s
              << u"Uncategorised,1660.00,1,"_s << u"Office,1046.19,1,"_s << u"Travel,125.00,1,"_s;
-    EXPECT_EQ(lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::accrual)), expected);
+    EXPECT_EQ(lines(Exporter::pnlCSV(ExportTest::books(), kFY, IncomeBasis::accrual)), expected);
 }
 
 TEST(ExportSummaryTables, ProfitAndLossOnThePaymentBasisKeepsTheCategories)
@@ -54,12 +46,12 @@ TEST(ExportSummaryTables, ProfitAndLossOnThePaymentBasisKeepsTheCategories)
     // Payments count their taxable share: 520.00 (TDS in) of an invoice of 1181.00 with 1000.50
     // taxable is 440.52; the dollar payment is whole taxable value at 83.25; the payment in April on
     // last year's invoice counts in April.
-    const QStringList rows = lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::cash));
+    const QStringList rows = lines(Exporter::pnlCSV(ExportTest::books(), kFY, IncomeBasis::cash));
     ASSERT_EQ(rows.size(), 19);
     EXPECT_EQ(rows[1], u"Apr 2025,30.00,2831.19,-2801.19"_s);
     EXPECT_EQ(rows[2], u"May 2025,4603.02,0.00,4603.02"_s);
     EXPECT_EQ(rows[13], u"Total,4633.02,2831.19,1801.83"_s);
-    EXPECT_EQ(rows.mid(14), lines(Exporter::pnlCSV(books(), kFY, IncomeBasis::accrual)).mid(14));
+    EXPECT_EQ(rows.mid(14), lines(Exporter::pnlCSV(ExportTest::books(), kFY, IncomeBasis::accrual)).mid(14));
 }
 
 TEST(ExportSummaryTables, GSTLayoutOfEmptyBooksInEveryHomeCurrency)
@@ -89,7 +81,7 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
 {
     // Output: the Karnataka invoice less the credit note against it; input: the one expense whose
     // tax is claimed; the export's IGST is zero (LUT).
-    const QStringList rows = lines(Exporter::taxCSV(books(), kYear));
+    const QStringList rows = lines(Exporter::taxCSV(ExportTest::books(), kYear));
     const QStringList gstr3b = {
         u"Section,Taxable,IGST,CGST,SGST/UTGST,Total tax"_s,
         u"3.1(a) Outward taxable supplies,900.50,0.00,81.05,81.05,162.10"_s,
@@ -117,7 +109,7 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
     };
     EXPECT_EQ(rows, gstr3b + gstr1);
 
-    Library withExport = books();
+    Library withExport = ExportTest::books();
     withExport.documents[1].supply = SupplyType::exportWithIGST;
     EXPECT_TRUE(lines(Exporter::taxCSV(withExport, kYear)).contains(u"INV/10 · WPAY,7284.38,0.00,,,96"_s));
 

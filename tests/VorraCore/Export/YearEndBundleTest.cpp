@@ -12,11 +12,9 @@
 #include <zip.h>
 
 using namespace Qt::Literals::StringLiterals;
-using ExportTest::books;
+using ExportTest::kFY;
 
 namespace {
-
-const FinancialYear kFY { 2025, 4 };
 
 QByteArray readBytes(const QString& path)
 {
@@ -77,7 +75,7 @@ TEST_F(YearEndBundle, WritesTablesPDFsReceiptsAndTheSummary)
 {
     // One of the paper expense's two receipt files is on disk; the photo is missing.
     writeBytes(store().folder() + u"/Receipts/2025-04/2025-04-20-paper-co.pdf"_s, "%PDF receipt");
-    const Library library = books();
+    const Library library = ExportTest::books();
     const Exporter::BundleResult result = bundle(library);
 
     const QString folder = into() + u"/Vorra 2025-26 copper-kettle-traders"_s;
@@ -210,7 +208,7 @@ TEST_F(YearEndBundle, ReceiptCopiesAreNamedByDateVendorAndAmountWithoutClashes)
 
 TEST_F(YearEndBundle, DocumentsWhoseFileNamesCoincideEachKeepTheirPDF)
 {
-    Library library = books();
+    Library library = ExportTest::books();
     library.documents[0].number = u"INV/1"_s;
     library.documents[2].state = DocState::issued;
     library.documents[2].number = u"INV-1"_s;
@@ -224,7 +222,7 @@ TEST_F(YearEndBundle, DocumentsWhoseFileNamesCoincideEachKeepTheirPDF)
 
 TEST_F(YearEndBundle, ASecondBundleOfTheYearGetsItsOwnFolderAndArchive)
 {
-    const Library library = books();
+    const Library library = ExportTest::books();
     QList<std::pair<qint64, qint64>> steps;
     const Exporter::BundleResult first = bundle(library, true, [&steps](qint64 done, qint64 total) {
         steps.append({ done, total });
@@ -256,7 +254,7 @@ TEST_F(YearEndBundle, ASecondBundleOfTheYearGetsItsOwnFolderAndArchive)
 
 TEST_F(YearEndBundle, AnArchiveThatCannotBeMadeIsNoErrorAndWithoutZipAnOldOneStays)
 {
-    const Library library = books();
+    const Library library = ExportTest::books();
     const QString blocked = into() + u"/Vorra 2025-26 copper-kettle-traders.zip"_s;
     writeBytes(blocked + u"/keep.txt"_s, "a folder where the archive would go");
     const Exporter::BundleResult result = bundle(library, true);
@@ -273,5 +271,5 @@ TEST_F(YearEndBundle, AnArchiveThatCannotBeMadeIsNoErrorAndWithoutZipAnOldOneSta
 TEST_F(YearEndBundle, AFolderThatCannotBeMadeThrowsTheFileError)
 {
     writeBytes(into(), "a file where the folder should be");
-    EXPECT_THROW(bundle(books()), FileError);
+    EXPECT_THROW(bundle(ExportTest::books()), FileError);
 }

@@ -3,6 +3,7 @@
 #include "Books/DocumentStatus.h"
 #include "Models/LibraryJSON.h"
 #include "Tax/GSTIN.h"
+#include "support/TestValues.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -12,13 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const Day kToday(2025, 6, 15);
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 // The days from `day` back to `today`: 3 for three days before today.
 qint64 daysAgo(const Day& day, const Day& today)

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const Day kToday(2026, 10, 20);
+const Day kReceivedOn(2026, 10, 20);
 
 // A library folder and a system temporary folder of the test's own, so that what is left in the
 // temporary folder can be seen.
@@ -51,7 +51,7 @@ private:
 
 TEST_F(SampleReceipts, FilesBothPicturesOnTheirExpenses)
 {
-    Library library = Fixtures::demoLibrary(kToday);
+    Library library = Fixtures::demoLibrary(kReceivedOn);
     const LibraryStore books = store();
     books.prepare();
     Fixtures::attachSampleReceipts(library, books);
@@ -91,7 +91,7 @@ TEST_F(SampleReceipts, FilesBothPicturesOnTheirExpenses)
 
 TEST_F(SampleReceipts, OnlyTheFirstExpenseOfAVendorAndOnlyVendorsPresent)
 {
-    Library library = Fixtures::demoLibrary(kToday);
+    Library library = Fixtures::demoLibrary(kReceivedOn);
     library.expenses.removeAt(indexOf(library, Fixtures::hardwareVendor));
     Expense twin = library.expenses[indexOf(library, Fixtures::cafeVendor)];
     twin.id = QUuid::createUuid();
@@ -110,7 +110,7 @@ TEST_F(SampleReceipts, OnlyTheFirstExpenseOfAVendorAndOnlyVendorsPresent)
 
 TEST_F(SampleReceipts, AFolderThatCannotTakeReceiptsLeavesThemOut)
 {
-    Library library = Fixtures::demoLibrary(kToday);
+    Library library = Fixtures::demoLibrary(kReceivedOn);
     const Library before = library;
     // The library folder is a file: nothing can be filed in it.
     const QString blocked = temporary() + u"/../blocked"_s;

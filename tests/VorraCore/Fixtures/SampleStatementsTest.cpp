@@ -1,5 +1,6 @@
 #include "Fixtures/SampleStatements.h"
 #include "BankImport/BankImport.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ const char* const kCSVHeader = "Example Bank — Statement of account\n"
                                "Account: XXXXXX6789\n"
                                "\n"
                                "Txn Date,Narration,Chq/Ref No,Withdrawal Amt,Deposit Amt,Closing Balance\n";
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 TEST(SampleStatements, WholeFiles)
 {

@@ -2,6 +2,7 @@
 #include "Fixtures/SampleBooks.h"
 #include "Receipts/ReceiptScanner.h"
 #include "VorraCore/InvoicePDF/PDFTestSupport.h"
+#include "support/TestValues.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,11 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 using Fixtures::ReceiptSpec;
 
 namespace {
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 // Whether any pixel of the rows from `top` to `bottom` (points) and the columns from `left` to
 // `right` (points) is darker than paper, on a picture of three pixels a point.

@@ -5,6 +5,7 @@
 #include "PDFCanvas/PDFPages.h"
 #include "PDFTestSupport.h"
 #include "support/InvoiceSamples.h"
+#include "support/TestValues.h"
 
 #include <QPdfDocument>
 #include <functional>
@@ -14,8 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 using PDFTestSupport::pageTexts;
 
 namespace {
-
-const Day kToday(2025, 6, 15);
 
 Document sample(const Library& library, const QString& name)
 {

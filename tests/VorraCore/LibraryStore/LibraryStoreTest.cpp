@@ -20,13 +20,6 @@ namespace {
 
 const QString kToday = QString::fromLatin1(kPinnedToday);
 
-Library namedLibrary(const QString& name)
-{
-    Library library;
-    library.business.name = name;
-    return library;
-}
-
 QString backupName(const Day& day)
 {
     return u"vorra-"_s + day.iso() + u".json"_s;

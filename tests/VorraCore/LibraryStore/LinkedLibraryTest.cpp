@@ -19,13 +19,6 @@ namespace {
 
 const QString kBackup = u"/vorra-"_s + QString::fromLatin1(kPinnedToday) + u".json"_s;
 
-Library namedLibrary(const QString& name)
-{
-    Library library;
-    library.business.name = name;
-    return library;
-}
-
 } // namespace
 
 using LinkedLibrary = StoreFixture;

@@ -13,6 +13,13 @@
 
 namespace StoreTest {
 
+inline Library namedLibrary(const QString& name)
+{
+    Library library;
+    library.business.name = name;
+    return library;
+}
+
 inline QByteArray readBytes(const QString& path)
 {
     QFile file(path);

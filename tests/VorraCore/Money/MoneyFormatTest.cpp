@@ -1,14 +1,10 @@
 #include "Money/MoneyFormat.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-} // namespace
 
 TEST(MoneyFormat, StringWritesGroupedDigitsSymbolAndTrueMinus)
 {

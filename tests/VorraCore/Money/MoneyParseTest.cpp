@@ -1,4 +1,5 @@
 #include "Money/MoneyFormat.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -6,8 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 struct ParseRow {
     QString text;

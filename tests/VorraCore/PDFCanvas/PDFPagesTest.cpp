@@ -12,12 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QSizeF kA4(595.28, 841.89);
+const QSizeF kA4Page(595.28, 841.89);
 
 // A PDF with one page of each size, each with a black bar across its top.
 QByteArray pdfWithPages(const QList<QSizeF>& sizes)
 {
-    PDFCanvas canvas(sizes.value(0, kA4), u"Pages"_s, u"Test"_s);
+    PDFCanvas canvas(sizes.value(0, kA4Page), u"Pages"_s, u"Test"_s);
     for (const QSizeF& size : sizes) {
         canvas.beginPage();
         cairo_pdf_surface_set_size(cairo_get_target(canvas.ctx()), size.width(), size.height());
@@ -30,7 +30,7 @@ QByteArray pdfWithPages(const QList<QSizeF>& sizes)
 
 TEST(PDFPages, RendersEveryPageAtTheAskedWidthOnWhite)
 {
-    const QByteArray pdf = pdfWithPages({ kA4, QSizeF(420, 240), kA4 });
+    const QByteArray pdf = pdfWithPages({ kA4Page, QSizeF(420, 240), kA4Page });
     const QList<QImage> pages = PDFPages::images(pdf, 1000);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(pages[0].size(), QSize(1000, 1414));
@@ -46,7 +46,7 @@ TEST(PDFPages, RendersEveryPageAtTheAskedWidthOnWhite)
         QSize size;
     } rows[] = { { 800, QSize(800, 1131) }, { 520, QSize(520, 735) }, { 1, QSize(1, 1) } };
     for (const auto& row : rows) {
-        const QList<QImage> sized = PDFPages::images(pdfWithPages({ kA4 }), row.width);
+        const QList<QImage> sized = PDFPages::images(pdfWithPages({ kA4Page }), row.width);
         ASSERT_EQ(sized.size(), 1);
         EXPECT_EQ(sized[0].size(), row.size) << row.width;
     }
@@ -55,14 +55,14 @@ TEST(PDFPages, RendersEveryPageAtTheAskedWidthOnWhite)
 // Thumbnails ask for the first page only, and a page whose picture would be huge is left out.
 TEST(PDFPages, LimitsPagesAndSkipsHugePictures)
 {
-    const QByteArray fifty = pdfWithPages(QList<QSizeF>(50, kA4));
+    const QByteArray fifty = pdfWithPages(QList<QSizeF>(50, kA4Page));
     const QList<QImage> first = PDFPages::images(fifty, 520, 1);
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first[0].size(), QSize(520, 735));
     EXPECT_EQ(PDFPages::images(fifty, 520, 0).size(), 0);
     EXPECT_EQ(PDFPages::images(fifty, 520).size(), 50);
 
-    const QList<QImage> pages = PDFPages::images(pdfWithPages({ kA4, QSizeF(10, 14400), kA4 }), 520);
+    const QList<QImage> pages = PDFPages::images(pdfWithPages({ kA4Page, QSizeF(10, 14400), kA4Page }), 520);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].size(), QSize(520, 735));
     EXPECT_EQ(pages[1].size(), QSize(520, 735));
@@ -75,7 +75,7 @@ TEST(PDFPages, UnreadableBytesGiveNoPages)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "png").write(QImage(8, 8, QImage::Format_RGB32));
-    const QByteArray pdf = pdfWithPages({ kA4, kA4 });
+    const QByteArray pdf = pdfWithPages({ kA4Page, kA4Page });
 
     const QByteArray unreadable[] = {
         QByteArray(),
@@ -101,7 +101,7 @@ TEST(PDFPages, UnreadableBytesGiveNoPages)
 TEST(PDFPages, DrawsAndRendersOnSeveralThreadsAtOnce)
 {
     const auto drawAndRender = [] {
-        PDFCanvas canvas(kA4, u"Invoice"_s, u"Seller"_s);
+        PDFCanvas canvas(kA4Page, u"Invoice"_s, u"Seller"_s);
         canvas.beginPage();
         const PDFCanvas::Style body { PDFCanvas::font(u"AvenirNext-Regular"_s, 8.6), CanvasColor::gray(0, 1) };
         double y = 40;

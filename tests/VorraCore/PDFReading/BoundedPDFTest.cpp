@@ -4,6 +4,7 @@
 #include "Receipts/ReceiptScanner.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 #include "VorraCore/Receipts/ReceiptTestFiles.h"
+#include "support/TestValues.h"
 
 #include <QElapsedTimer>
 
@@ -15,8 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 using ReceiptReader::ReadError;
 
 namespace {
-
-const Day kToday(2025, 6, 15);
 
 // The most memory this process has held at once, in kilobytes.
 qint64 peakMemoryKB()

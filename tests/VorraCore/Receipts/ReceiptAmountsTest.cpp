@@ -1,5 +1,6 @@
 #include "ReceiptTestSupport.h"
 #include "Receipts/ReceiptParser.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 struct LinesRow {
     QStringList lines;

@@ -1,14 +1,13 @@
 #include "ReceiptTestSupport.h"
 #include "Receipts/ReceiptParser.h"
 #include "Tax/GSTIN.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const Day kToday(2025, 6, 15);
 
 QString validGSTIN()
 {

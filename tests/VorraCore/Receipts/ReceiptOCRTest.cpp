@@ -4,6 +4,7 @@
 #include "ReceiptTestSupport.h"
 #include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
+#include "support/TestValues.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -20,7 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const Day kToday(2025, 6, 15);
 constexpr double kWidth = 300;
 constexpr double kHeight = 520;
 

@@ -2,6 +2,7 @@
 #include "ReceiptTestSupport.h"
 #include "Receipts/ReceiptParser.h"
 #include "Receipts/ReceiptPatterns.h"
+#include "support/TestValues.h"
 
 #include <QDate>
 
@@ -28,7 +29,6 @@ QString randomText(std::mt19937& random, const QStringList& pieces)
 }
 
 // Two-digit years as read on kToday (2025-06-15): 1946 to 2045.
-const Day kToday(2025, 6, 15);
 
 void appendIfValid(std::vector<std::string>& days, qint64 year, qint64 month, qint64 day)
 {

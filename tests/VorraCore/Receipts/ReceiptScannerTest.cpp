@@ -4,6 +4,7 @@
 #include "ReceiptTestSupport.h"
 #include "Receipts/ReceiptReader.h"
 #include "Support/FileError.h"
+#include "support/TestValues.h"
 
 #include <QDir>
 
@@ -12,8 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const Day kToday(2025, 6, 15);
 
 // The guess the short test receipt should give, however it is read.
 ReceiptGuess shortReceiptGuess()

@@ -4,8 +4,6 @@ using namespace ReportsTest;
 
 namespace {
 
-const Period kJune = Period::month({ 2024, 6, 1 });
-
 Expense& inCategory(Library& library, const std::optional<QUuid>& category, qint64 amount, qint64 tax = 0,
     bool claimTax = true, const Day& day = { 2024, 6, 10 })
 {

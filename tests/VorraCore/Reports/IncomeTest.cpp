@@ -4,7 +4,6 @@ using namespace ReportsTest;
 
 namespace {
 
-const Period kJune = Period::month({ 2024, 6, 1 });
 const Period kJuly = Period::month({ 2024, 7, 1 });
 
 qint64 accrual(const Library& library, const Period& period)

@@ -4,7 +4,7 @@ using namespace ReportsTest;
 
 namespace {
 
-const Day kToday { 2024, 5, 10 };
+const Day kAsOf { 2024, 5, 10 };
 
 Document& owing(Library& library, const Day& due, qint64 amount, DocState state = DocState::issued)
 {
@@ -29,7 +29,7 @@ TEST(Receivables, AgingBucketsByDaysPastDue)
     Document& over = owing(library, { 2020, 1, 1 }, 1000);
     over.payments = { paid({ 2024, 1, 5 }, 1500) };
 
-    const Reports r(library, kToday);
+    const Reports r(library, kAsOf);
     const QList<AgingRow> expected = {
         { u"Not yet due"_s, 3, 2 },
         { u"1\u201330 days"_s, 12, 2 },
@@ -54,7 +54,7 @@ TEST(Receivables, BalanceNetsCreditsPaymentsAndTDS)
     addDoc(library, { .kind = DocKind::creditNote, .lines = { line(1000, 0) }, .linkedID = id });
     addDoc(
         library, { .kind = DocKind::creditNote, .state = DocState::draft, .lines = { line(500, 0) }, .linkedID = id });
-    const Reports r(library, kToday);
+    const Reports r(library, kAsOf);
     EXPECT_EQ(r.outstanding(), 1000);
     EXPECT_EQ(r.aging().at(2), (AgingRow { u"31\u201360 days"_s, 1000, 1 }));
 }
@@ -64,14 +64,14 @@ TEST(Receivables, ForeignBalancesConvertAtTheInvoiceRate)
     Library library = books();
     addDoc(library,
         { .due = { 2024, 6, 1 }, .lines = { line(10000, 0) }, .currency = u"USD"_s, .rateMicros = 83'000'000 });
-    const Reports r(library, kToday);
+    const Reports r(library, kAsOf);
     EXPECT_EQ(r.outstanding(), 830000);
     EXPECT_EQ(r.aging().at(0).amount, 830000);
 }
 
 TEST(Receivables, EmptyBooks)
 {
-    const Reports r(books(), kToday);
+    const Reports r(books(), kAsOf);
     ASSERT_EQ(r.aging().size(), 5);
     for (const AgingRow& row : r.aging()) {
         EXPECT_EQ(row.amount, 0);
@@ -90,7 +90,7 @@ TEST(Receivables, OverdueKeepsLibraryOrderOnEqualDueDates)
     const QUuid first = owing(library, { 2024, 5, 1 }, 100).id;
     const QUuid second = owing(library, { 2024, 5, 1 }, 200).id;
     const QUuid earlier = owing(library, { 2024, 4, 1 }, 300).id;
-    const QList<Document> overdue = Reports(library, kToday).overdue();
+    const QList<Document> overdue = Reports(library, kAsOf).overdue();
     ASSERT_EQ(overdue.size(), 3);
     EXPECT_EQ(overdue.at(0).id, earlier);
     EXPECT_EQ(overdue.at(1).id, first);
@@ -119,7 +119,7 @@ TEST(Receivables, IncomeByClientName)
         { u"Acme"_s, 1000 },
         { u"\u2014"_s, 500 },
     };
-    EXPECT_EQ(Reports(library, kToday).byClient(fy2024()), expected);
+    EXPECT_EQ(Reports(library, kAsOf).byClient(fy2024()), expected);
 }
 
 TEST(Receivables, UnbilledExpenses)
@@ -137,7 +137,7 @@ TEST(Receivables, UnbilledExpenses)
     dollars.billable = true;
     dollars.currency = u"USD"_s;
     dollars.rateMicros = 83'000'000;
-    const Reports r(library, kToday);
+    const Reports r(library, kAsOf);
     const QList<Expense> unbilled = r.unbilled();
     ASSERT_EQ(unbilled.size(), 3);
     EXPECT_EQ(unbilled.at(0).date, Day(2024, 6, 1));

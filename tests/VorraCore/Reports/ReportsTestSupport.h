@@ -16,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 inline const QString kBusinessGSTIN = u"29AAGCK1234M1Z5"_s;
 
+inline const Period kJune = Period::month({ 2024, 6, 1 });
+
 inline Library books()
 {
     return BooksBuilder().taxID(kBusinessGSTIN).build();

@@ -4,8 +4,6 @@ using namespace ReportsTest;
 
 namespace {
 
-const Period kJune = Period::month({ 2024, 6, 1 });
-
 Expense& taxedExpense(Library& library, qint64 tax, const QString& vendorGSTIN, TaxSplit split = {})
 {
     Expense& expense = addExpense(library, { 2024, 6, 10 }, 1000 + tax, tax, true);
