@@ -6,6 +6,7 @@
 #include "ItemEditor.h"
 #include "RecordListView.h"
 #include "RecordRowDelegate.h"
+#include "Views/ListColumn.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
@@ -43,35 +44,27 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(0);
 
-    auto* listPane = new QWidget;
-    listPane->setFixedWidth(300);
-    auto* list = new QVBoxLayout(listPane);
-    list->setContentsMargins(14, 30, 14, 0);
-    list->setSpacing(10);
-
-    auto* header = new QHBoxLayout;
-    m_title = new ThemedLabel(u"Clients"_s, Theme::Typo::title(), Theme::ink);
-    header->addWidget(m_title);
-    header->addStretch(1);
+    auto* listPane = new ListColumn({ .width = 300, .side = 14, .listInset = true });
+    m_title = listPane->titleLabel();
+    m_title->setText(u"Clients"_s);
     m_add = new VorraButton(VorraButton::Kind::quiet, QString());
     m_add->setSymbol(u"plus"_s);
     m_add->setObjectName(u"addRecord"_s);
     m_add->setAccessibleName(u"New client"_s);
     connect(m_add, &VorraButton::clicked, this, &ClientsView::add);
-    header->addWidget(m_add);
-    list->addLayout(header);
+    listPane->setNewButton(m_add);
 
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"clientTabs"_s);
     m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
     m_tabs->setSelection(0);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { setTab(ClientsTab(index)); });
-    list->addWidget(m_tabs);
+    listPane->addControl(m_tabs);
 
     m_searchField = new SearchField(u"Name, email, GSTIN"_s);
     m_searchField->setObjectName(u"clientSearch"_s);
     connect(m_searchField, &SearchField::textEdited, this, &ClientsView::setSearch);
-    list->addWidget(m_searchField);
+    listPane->addControl(m_searchField);
 
     m_clients = std::make_unique<ClientListModel>(m_model, *m_figures);
     m_items = std::make_unique<ItemListModel>(m_model);
@@ -92,7 +85,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_lists = new QStackedWidget;
     m_lists->addWidget(m_clientList);
     m_lists->addWidget(m_itemList);
-    list->addWidget(m_lists, 1);
+    listPane->setList(m_lists);
 
     across->addWidget(listPane);
     across->addWidget(new Hairline(Qt::Vertical));

@@ -12,9 +12,6 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 using namespace Qt::Literals::StringLiterals;
 
 QString ExpenseListColumn::filterTitle(int index)
@@ -33,7 +30,7 @@ QString ExpenseListColumn::filterTitle(int index)
 }
 
 ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
-    : Surface(Theme::paper, parent)
+    : ListColumn({ .width = kWidth, .side = 16 }, parent)
     , m_model(model)
     , m_new(new NewExpenseButton(model))
     , m_search(new SearchField(u"Vendor, category, amount"_s))
@@ -43,8 +40,9 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     , m_view(new ExpenseListView)
     , m_nothing(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink3))
 {
-    setFixedWidth(kWidth);
     setObjectName(u"expenseList"_s);
+    titleLabel()->setText(u"Expenses"_s);
+    setNewButton(m_new, Qt::AlignVCenter);
 
     m_search->setObjectName(u"expenseSearch"_s);
     Accessible::setName(m_search, u"Search expenses"_s);
@@ -60,17 +58,8 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
             m_model.setExpenseFilter(ExpenseFilters::all().at(index));
     });
 
-    auto* header = new QVBoxLayout;
-    header->setContentsMargins(16, 30, 16, 10);
-    header->setSpacing(10);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(new ThemedLabel(u"Expenses"_s, Theme::Typo::title(), Theme::ink));
-    titleRow->addStretch(1);
-    titleRow->addWidget(m_new, 0, Qt::AlignVCenter);
-    header->addLayout(titleRow);
-    header->addWidget(m_search);
-    header->addWidget(m_filters, 0, Qt::AlignLeft);
+    addControl(m_search);
+    addControl(m_filters, Qt::AlignLeft);
 
     m_view->setListModel(m_rows, m_delegate);
     m_view->setObjectName(u"expenseRows"_s);
@@ -87,13 +76,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     m_nothing->setObjectName(u"expenseListEmpty"_s);
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(m_view, 1);
-    column->addWidget(m_nothing, 1);
+    setList(m_view, m_nothing);
 }
 
 void ExpenseListColumn::refresh()
@@ -109,9 +92,7 @@ void ExpenseListColumn::refresh()
         m_scrolledTo = selected;
         m_view->ensureRowVisible(m_rows->rowOf(selected));
     }
-    const bool empty = m_rows->rows().isEmpty();
-    m_view->setVisible(!empty);
-    m_nothing->setVisible(empty);
+    showEmpty(m_rows->rows().isEmpty());
     m_nothing->setTextIfChanged(m_model.lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);
     m_view->viewport()->update();
 }

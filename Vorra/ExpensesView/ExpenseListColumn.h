@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Surfaces.h"
+#include "Views/ListColumn.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -21,7 +21,7 @@ class ThemedLabel;
 // keeps no copy of the books: refresh(), which its screen runs first, takes the model's list,
 // search text, filter and selection as they are now. Row clicks and the arrow keys select through
 // the model; Delete deletes the selected expense.
-class ExpenseListColumn : public Surface {
+class ExpenseListColumn : public ListColumn {
     Q_OBJECT
 public:
     static constexpr int kWidth = 330;

@@ -20,9 +20,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 DocList::DocList(AppModel& model, QWidget* parent)
-    : Surface(Theme::paper, parent)
+    : ListColumn({ .width = kWidth, .side = 16 }, parent)
     , m_model(model)
-    , m_title(new ThemedLabel(QString(), Theme::Typo::title(), Theme::ink))
     , m_new(new VorraButton(VorraButton::Kind::quiet, QString()))
     , m_kinds(new SegmentPicker)
     , m_search(new SearchField(u"Client, number, reference"_s))
@@ -33,7 +32,6 @@ DocList::DocList(AppModel& model, QWidget* parent)
     , m_nothing(new ThemedLabel(u"Nothing here."_s, Theme::Typo::body(), Theme::ink3))
     , m_footer(new OwedFooter)
 {
-    setFixedWidth(kWidth);
     setObjectName(u"docList"_s);
     m_new->setSymbol(u"plus"_s);
     m_new->setObjectName(u"newDocument"_s);
@@ -66,18 +64,10 @@ DocList::DocList(AppModel& model, QWidget* parent)
             m_model.setDocFilter(DocFilters::all().at(index));
     });
 
-    auto* header = new QVBoxLayout;
-    header->setContentsMargins(16, 30, 16, 10);
-    header->setSpacing(10);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch(1);
-    titleRow->addWidget(m_new);
-    header->addLayout(titleRow);
-    header->addWidget(m_kinds, 0, Qt::AlignLeft);
-    header->addWidget(m_search);
-    header->addWidget(m_filters, 0, Qt::AlignLeft);
+    setNewButton(m_new);
+    addControl(m_kinds, Qt::AlignLeft);
+    addControl(m_search);
+    addControl(m_filters, Qt::AlignLeft);
 
     m_view->setModel(m_rows);
     m_view->setItemDelegate(m_delegate);
@@ -91,21 +81,15 @@ DocList::DocList(AppModel& model, QWidget* parent)
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_footer->setObjectName(u"owedFooter"_s);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(m_view, 1);
-    column->addWidget(m_nothing, 1);
-    column->addWidget(m_footer);
+    setList(m_view, m_nothing);
+    setFooter(m_footer);
     refresh();
 }
 
 void DocList::refresh()
 {
     const DocKind kind = m_model.docKind();
-    m_title->setTextIfChanged(plural(kind));
+    titleLabel()->setTextIfChanged(plural(kind));
     const bool makes = kind != DocKind::creditNote;
     m_new->setVisible(makes);
     m_new->setToolTip(u"New "_s + title(kind).toLower());
@@ -117,9 +101,7 @@ void DocList::refresh()
 
     m_rows->refresh();
     m_delegate->setSelectedID(m_model.selectedDoc());
-    const bool empty = m_rows->rowCount() == 0;
-    m_view->setVisible(!empty);
-    m_nothing->setVisible(empty);
+    showEmpty(m_rows->rowCount() == 0);
     m_view->viewport()->update();
 
     const qint64 owed = kind == DocKind::invoice ? m_rows->owed() : 0;

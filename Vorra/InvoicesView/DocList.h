@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Surfaces.h"
+#include "Views/ListColumn.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class VorraButton;
 // The left column of the invoices screen: the kind's title with its New button, the kind switcher,
 // the search field and (for invoices) the status filter; the rows of the model's document list, or
 // "Nothing here."; and, for invoices, what is still owed on the invoices listed.
-class DocList : public Surface {
+class DocList : public ListColumn {
     Q_OBJECT
 public:
     static constexpr int kWidth = 296;
@@ -40,7 +40,6 @@ public:
 
 private:
     AppModel& m_model;
-    ThemedLabel* m_title;
     VorraButton* m_new;
     SegmentPicker* m_kinds;
     SearchField* m_search;

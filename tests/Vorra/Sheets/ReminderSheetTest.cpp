@@ -132,7 +132,7 @@ TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
 TEST_F(ReminderSheetTest, NoAddressOnFileWarnsButStillSends)
 {
     const QUuid id = books([](Library& lib, Document&) { lib.clients[0].email.clear(); });
-    auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
+    open<ReminderSheet>(Sheet::reminder(id));
     auto* recipient = child<ThemedLabel>(u"recipient"_s);
     EXPECT_EQ(recipient->text(), u"No email on file for this client"_s);
     EXPECT_COLOR(
