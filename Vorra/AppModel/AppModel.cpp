@@ -1,7 +1,9 @@
 #include "AppModel.h"
 
-#include "DocumentState.h"
+#include "DocumentListCache.h"
 #include "ExpenseState.h"
+#include "LogoCache.h"
+#include "YearEndRun.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +21,9 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_store(folder)
     , m_reportFY(Day::today().financialYear(4))
     , m_expenses(std::make_unique<ExpenseState>())
-    , m_documents(std::make_unique<DocumentState>())
+    , m_docList(std::make_unique<DocumentListCache>())
+    , m_logo(std::make_unique<LogoCache>())
+    , m_yearEnd(std::make_unique<YearEndRun>())
 {
     m_toast = new Toast(*m_scheduler, this);
     m_background->setMaxThreadCount(1);

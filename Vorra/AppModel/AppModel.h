@@ -29,7 +29,9 @@
 #include <optional>
 
 struct ExpenseState;
-struct DocumentState;
+struct DocumentListCache;
+class LogoCache;
+struct YearEndRun;
 class DocumentFigures;
 
 // The one model of the application: the books as one Library value, the library folder they
@@ -366,9 +368,11 @@ private:
     bool m_saveAgain = false;
 
     // The state of the expense and receipt actions (caches of the expense list, undo, receipt
-    // runs) and of the document, client and statement actions, each kept in its own file.
+    // runs); the document list and figures, the business logo, and the year-end bundle being
+    // written, each kept in its own file.
     friend struct ExpenseState;
-    friend struct DocumentState;
     std::unique_ptr<ExpenseState> m_expenses;
-    std::unique_ptr<DocumentState> m_documents;
+    std::unique_ptr<DocumentListCache> m_docList;
+    std::unique_ptr<LogoCache> m_logo;
+    std::unique_ptr<YearEndRun> m_yearEnd;
 };

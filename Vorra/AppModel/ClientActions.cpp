@@ -1,6 +1,7 @@
 #include "ClientActions.h"
 
-#include "DocumentState.h"
+#include "AppModel.h"
+#include "ModelActions.h"
 #include "RecordEdits.h"
 
 #include "Books/Lifecycle.h"

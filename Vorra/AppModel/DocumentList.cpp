@@ -1,5 +1,5 @@
 #include "DocumentActions.h"
-#include "DocumentState.h"
+#include "DocumentListCache.h"
 #include "ExpenseSearch.h"
 
 #include "Books/DocumentFigures.h"
@@ -131,20 +131,20 @@ QList<qsizetype> documentList(const Library& library, const DocumentFigures& fig
 
 DocumentRows AppModel::docs() const
 {
-    DocumentState& state = *m_documents;
-    const DocumentState::DocsKey key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
-    if (state.docsKey != key) {
+    DocumentListCache& state = *m_docList;
+    const DocumentListCache::Key key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    if (state.key != key) {
         const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
         state.docs
             = DocumentRows(m_lib.documents, documentList(m_lib, figures, key.kind, key.filter, key.search, key.today));
-        state.docsKey = key;
+        state.key = key;
     }
     return state.docs;
 }
 
 const DocumentFigures& AppModel::documentFigures() const
 {
-    DocumentFigures& figures = m_documents->figures;
+    DocumentFigures& figures = m_docList->figures;
     if (!figures.answersFor(m_lib))
         figures = figures.updatedTo(m_lib);
     return figures;

@@ -1,4 +1,7 @@
-#include "DocumentState.h"
+#include "AppModel.h"
+#include "LogoCache.h"
+#include "ModelActions.h"
+#include "YearEndRun.h"
 
 #include "Export/YearEndBundle.h"
 
@@ -35,14 +38,14 @@ QString bundleSummary(const Exporter::BundleResult& result)
 
 bool AppModel::exportRunning() const
 {
-    return m_documents->exporting;
+    return m_yearEnd->running;
 }
 
 QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
 {
-    DocumentState& state = *m_documents;
-    if (state.exporting)
-        return state.exportRun;
+    YearEndRun& state = *m_yearEnd;
+    if (state.running)
+        return state.shown;
     if (!pickFolder)
         return QtFuture::makeReadyFuture();
     const std::optional<QString> folder = pickFolder(u"Choose where to save the "_s + year.label() + u" bundle"_s);
@@ -51,7 +54,7 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
 
     // The worker writes from its own copy of the books, taken now; edits made meanwhile are not in
     // the bundle. Progress is told on the main thread, a step in a thousand at a time.
-    const std::optional<QImage> logo = ModelActions::businessLogo(state, m_store, m_lib.business);
+    const std::optional<QImage> logo = m_logo->logo(m_store, m_lib.business);
     auto outcome = std::make_shared<BundleOutcome>();
     Exporter::BundleProgress progress = [this, told = qint64(-1)](qint64 done, qint64 total) mutable {
         const qint64 step = total > 0 ? done * 1000 / total : 1000;
@@ -61,7 +64,7 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
         QMetaObject::invokeMethod(
             this, [this, done, total] { emit exportProgress(done, total); }, Qt::QueuedConnection);
     };
-    state.exportWork = QtConcurrent::run(
+    state.work = QtConcurrent::run(
         [library = m_lib, store = m_store, year, basis, into = *folder, logo, progress = std::move(progress), outcome] {
             try {
                 outcome->result = Exporter::yearEndBundle(library, store, year, basis, into, true, logo, progress);
@@ -69,10 +72,10 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
                 outcome->error = ModelActions::userText(error);
             }
         });
-    state.exporting = true;
+    state.running = true;
     emit exportRunningChanged();
-    state.exportRun = state.exportWork.then(this, [this, outcome] {
-        m_documents->exporting = false;
+    state.shown = state.work.then(this, [this, outcome] {
+        m_yearEnd->running = false;
         emit exportRunningChanged();
         if (!outcome->result) {
             ModelActions::showError(*this, u"Export failed: "_s + outcome->error);
@@ -85,7 +88,7 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
             reveal(location);
         m_toast->show(bundleSummary(result), u"shippingbox"_s);
     });
-    return state.exportRun;
+    return state.shown;
 }
 
 void AppModel::exportCSV(const CSV& table, const QString& name)

@@ -1,4 +1,6 @@
-#include "DocumentState.h"
+#include "AppModel.h"
+#include "LogoCache.h"
+#include "ModelActions.h"
 
 #include "Books/Lifecycle.h"
 #include "InvoicePDF/InvoicePDF.h"
@@ -75,23 +77,6 @@ bool staysInLibrary(const LibraryStore& store, const QString& label, const QStri
 
 } // namespace
 
-namespace ModelActions {
-
-std::optional<QImage> businessLogo(DocumentState& state, const LibraryStore& store, const Business& business)
-{
-    const std::optional<QString> path = store.logoURL(business);
-    if (!path)
-        return std::nullopt;
-    const QFileInfo file(*path);
-    DocumentState::Logo& logo = state.logo;
-    if (logo.path != *path || logo.size != file.size() || logo.modified != file.lastModified()) {
-        logo = { *path, file.size(), file.lastModified(), file.isFile() ? ImageFile::load(*path) : std::nullopt };
-    }
-    return logo.image;
-}
-
-} // namespace ModelActions
-
 QString AppModel::pdfName(const Document& document) const
 {
     return InvoicePDF::fileName(document, ModelActions::partyName(m_lib, document));
@@ -107,7 +92,7 @@ std::optional<QByteArray> AppModel::pdfData(const QUuid& id) const
 
 QByteArray AppModel::pdfData(const Document& document) const
 {
-    const std::optional<QImage> logo = ModelActions::businessLogo(*m_documents, m_store, m_lib.business);
+    const std::optional<QImage> logo = m_logo->logo(m_store, m_lib.business);
     return InvoicePDF::render(document, m_lib, logo, Day::today());
 }
 

@@ -1,4 +1,5 @@
-#include "DocumentState.h"
+#include "DocumentListCache.h"
+#include "ModelActions.h"
 
 #include "Books/DocumentActions.h"
 #include "Books/DocumentIndex.h"
@@ -80,8 +81,8 @@ void AppModel::deleteDraft(const QUuid& id)
     DeletedDraft deleted { this, m_store.folder(), m_lib.documents.at(position), position, {} };
     // The list as the screen shows it now, when it was worked out for these books: without the
     // draft it is the list after the delete (a draft counts in no other document's status).
-    const DocumentState::DocsKey shown { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
-    const bool listKnown = m_documents->docsKey == shown;
+    const DocumentListCache::Key shown { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    const bool listKnown = m_docList->key == shown;
     const qsizetype countBefore = m_lib.documents.size();
     for (const Expense& expense : m_lib.expenses) {
         if (expense.rebilledInvoiceID == id)
@@ -93,15 +94,15 @@ void AppModel::deleteDraft(const QUuid& id)
     }
     if (listKnown && m_lib.documents.size() == countBefore - 1) {
         // The rows after the draft's move up one place in the books.
-        const DocumentRows& shownRows = m_documents->docs;
+        const DocumentRows& shownRows = m_docList->docs;
         QList<qsizetype> kept;
         kept.reserve(shownRows.size());
         for (const qsizetype at : shownRows.indices()) {
             if (at != position)
                 kept.append(at > position ? at - 1 : at);
         }
-        m_documents->docs = DocumentRows(m_lib.documents, std::move(kept));
-        m_documents->docsKey->revision = m_revision;
+        m_docList->docs = DocumentRows(m_lib.documents, std::move(kept));
+        m_docList->key->revision = m_revision;
     }
     if (m_selectedDoc == id) {
         const DocumentRows listed = docs();

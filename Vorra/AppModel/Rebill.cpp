@@ -1,4 +1,5 @@
-#include "DocumentState.h"
+#include "AppModel.h"
+#include "ModelActions.h"
 
 #include "Books/DocumentIndex.h"
 #include "Books/Expenses.h"

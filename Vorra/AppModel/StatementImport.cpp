@@ -1,4 +1,5 @@
-#include "DocumentState.h"
+#include "AppModel.h"
+#include "ModelActions.h"
 
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"

@@ -1,4 +1,5 @@
 #include "Books/DocumentStatus.h"
+#include "support/TestValues.h"
 
 #include "Books/DocMath.h"
 #include "DocumentTestSupport.h"
@@ -135,7 +136,6 @@ TEST(DocumentStatus, HomeAmounts)
 
 TEST(DocumentStatus, SumsSaturate)
 {
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     Library library = books();
     Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) }, kDue);
     invoice.payments = { bankPayment(kMax, kMax), bankPayment(kMax) };

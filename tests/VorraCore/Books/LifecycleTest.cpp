@@ -1,4 +1,5 @@
 #include "Books/Lifecycle.h"
+#include "support/TestValues.h"
 
 #include "DocumentTestSupport.h"
 
@@ -359,7 +360,6 @@ TEST(Lifecycle, IssueCreditNoteTakesTheInvoiceSupply)
 
 TEST(Lifecycle, CounterAtTheEndOfItsRangeIsRefusedNotWrapped)
 {
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     Library library = books();
     library.business.regime = TaxRegime::simple;
     library.series[0].next.insert(u"25-26"_s, kMax);

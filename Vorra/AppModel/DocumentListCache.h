@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AppModel.h"
+
+#include "Books/DocumentFigures.h"
+
+#include <QString>
+
+#include <optional>
+
+// The document list as last worked out and what it was worked out for, and the money of the
+// books' documents, brought up to date when asked after a change.
+struct DocumentListCache {
+    struct Key {
+        quint64 revision = 0;
+        DocKind kind = DocKind::invoice;
+        DocFilter filter = DocFilter::all;
+        QString search;
+        Day today;
+
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> key;
+    DocumentRows docs;
+    DocumentFigures figures;
+};
