@@ -197,9 +197,13 @@ QVariant DocListModel::data(const QModelIndex& index, int role) const
     const Row& shown = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return shown.party + u", "_s + shown.number + u", "_s + shown.day + u", "_s + shown.total + u", "_s
-            + title(shown.status);
+    case Qt::AccessibleTextRole: {
+        QString text = shown.party + u", "_s + shown.number + u", "_s + shown.day + u", "_s + shown.total;
+        // A draft's number is its status: said once.
+        if (shown.number != title(shown.status))
+            text += u", "_s + title(shown.status);
+        return text;
+    }
     case IdRole:
         return shown.id;
     case PartyRole:

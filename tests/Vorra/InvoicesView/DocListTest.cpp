@@ -57,6 +57,15 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
 
     EXPECT_EQ(ids(list.listModel()->documents()), ids(model().docs()));
     EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, u"Draft"_s, *late.number, *paid.number, *early.number }));
+    // A row reads as one line to a screen reader, its status last; a draft, whose number is its
+    // status, says "Draft" once.
+    const DocListModel& rows = *list.listModel();
+    const QString draftRow = rows.data(rows.index(0), Qt::AccessibleTextRole).toString();
+    EXPECT_EQ(draftRow.count(u"Draft"_s), 1) << qPrintable(draftRow);
+    const QString issuedRow = rows.data(rows.index(2), Qt::AccessibleTextRole).toString();
+    const auto lateStatus = DocStatus(rows.data(rows.index(2), DocListModel::StatusRole).toInt());
+    EXPECT_TRUE(issuedRow.contains(*late.number)) << qPrintable(issuedRow);
+    EXPECT_TRUE(issuedRow.endsWith(u", "_s + title(lateStatus))) << qPrintable(issuedRow);
     // Only the two unpaid issued invoices owe: 10,000 overdue and 20,000 not yet due.
     ASSERT_TRUE(list.footer()->isVisible());
     EXPECT_EQ(list.footer()->amountText(), u"₹30,000.00"_s);
