@@ -244,13 +244,11 @@ public:
     std::optional<QString> recordPayment(const Payment& payment, const QUuid& invoice);
     std::optional<QString> creditNote(const QUuid& invoice, std::optional<qint64> amount, const QString& reason);
 
-    // --- Clients ---------------------------------------------------------------------------
-    Client newClient();
-    // Whether the record is the one the user has just asked for (New Expense, New Invoice, a new
-    // client), answered once: its editor then takes the keyboard, wherever the focus was.
+    // --- Clients (making, editing and deleting them: ClientActions) --------------------------
+    // The record the user has just asked for (New Expense, New Invoice, a new client); whether a
+    // record is it is answered once: its editor then takes the keyboard, wherever the focus was.
+    void markFresh(const QUuid& id) { m_fresh = id; }
     bool takeFresh(const QUuid& id);
-    void update(const Client& client);
-    void deleteClient(const QUuid& client);
     void rebill(const QList<QUuid>& expenses, const QUuid& client);
 
     // --- Statements and exports ------------------------------------------------------------

@@ -29,20 +29,6 @@ QString nameInToast(const Client& client, const QString& unnamed)
 
 } // namespace
 
-Client AppModel::newClient()
-{
-    const Business& business = m_lib.business;
-    Client client(u"New client"_s);
-    client.currency = business.homeCurrency;
-    client.country = business.country;
-    client.stateCode = business.isIndia() ? business.supplierState() : std::nullopt;
-    changeLib([&client](Library& library) { library.clients.append(client); });
-    m_fresh = client.id;
-    setSelectedClient(client.id);
-    setScreen(Screen::clients);
-    return client;
-}
-
 bool AppModel::takeFresh(const QUuid& id)
 {
     if (m_fresh != id)
@@ -51,13 +37,29 @@ bool AppModel::takeFresh(const QUuid& id)
     return true;
 }
 
-void AppModel::update(const Client& client)
+namespace ClientActions {
+
+Client newClient(AppModel& model)
 {
-    const std::optional<Client> stored = m_lib.client(client.id);
+    const Business& business = model.lib().business;
+    Client client(u"New client"_s);
+    client.currency = business.homeCurrency;
+    client.country = business.country;
+    client.stateCode = business.isIndia() ? business.supplierState() : std::nullopt;
+    model.changeLib([&client](Library& library) { library.clients.append(client); });
+    model.markFresh(client.id);
+    model.setSelectedClient(client.id);
+    model.setScreen(Screen::clients);
+    return client;
+}
+
+void update(AppModel& model, const Client& client)
+{
+    const std::optional<Client> stored = model.lib().client(client.id);
     // The drafts follow only a change of the tax identity; a client not in the books has none
     // stored, so drafts that still name it are worked out again.
     const bool rederive = !stored || !sameTaxIdentity(*stored, client);
-    changeLib([&](Library& library) {
+    model.changeLib([&](Library& library) {
         for (Client& entry : library.clients) {
             if (entry.id == client.id) {
                 entry = client;
@@ -81,15 +83,16 @@ void AppModel::update(const Client& client)
     });
 }
 
-void AppModel::deleteClient(const QUuid& id)
+void deleteClient(AppModel& model, const QUuid& id)
 {
-    const std::optional<Client> client = m_lib.client(id);
+    const Library& books = model.lib();
+    const std::optional<Client> client = books.client(id);
     if (!client)
         return;
-    const bool named = std::any_of(m_lib.documents.begin(), m_lib.documents.end(),
+    const bool named = std::any_of(books.documents.begin(), books.documents.end(),
         [&id](const Document& document) { return document.clientID == id; });
     if (named) {
-        changeLib([&id](Library& library) {
+        model.changeLib([&id](Library& library) {
             for (Client& entry : library.clients) {
                 if (entry.id == id) {
                     entry.archived = true;
@@ -97,23 +100,21 @@ void AppModel::deleteClient(const QUuid& id)
                 }
             }
         });
-        m_toast->show(
+        model.toast().show(
             nameInToast(*client, u"The client"_s) + u" has invoices, so it’s archived instead"_s, u"archivebox"_s);
         return;
     }
-    changeLib([&id](Library& library) {
+    model.changeLib([&id](Library& library) {
         library.clients.removeIf([&id](const Client& entry) { return entry.id == id; });
         for (qsizetype i = 0; i < library.expenses.size(); ++i) {
             if (library.expenses.at(i).clientID == id)
                 library.expenses[i].clientID.reset();
         }
     });
-    if (m_selectedClient == id)
-        setSelectedClient(std::nullopt);
-    m_toast->show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
+    if (model.selectedClient() == id)
+        model.setSelectedClient(std::nullopt);
+    model.toast().show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
 }
-
-namespace ClientActions {
 
 CatalogItem addItem(AppModel& model)
 {

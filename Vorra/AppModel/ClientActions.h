@@ -9,9 +9,17 @@
 
 class AppModel;
 
-// Acts on the catalogue and the clients' projects beside the model's own client actions (new,
-// update, delete), each one write of the model's books.
+// Making, editing, and archiving or deleting clients, their projects and the catalogue, each one
+// write of the model's books.
 namespace ClientActions {
+
+// A new client in the home currency and country (and, in India, the business's state), selected
+// on the clients screen; its editor takes the keyboard.
+Client newClient(AppModel& model);
+// Writes the client; the drafts that name it follow a change of its tax identity.
+void update(AppModel& model, const Client& client);
+// Deletes the client, or archives it when documents name it (and says so).
+void deleteClient(AppModel& model, const QUuid& client);
 
 // A new catalogue item, taxed at the business's default rate when the regime charges tax.
 CatalogItem addItem(AppModel& model);

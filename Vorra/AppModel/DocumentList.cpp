@@ -170,7 +170,7 @@ Document AppModel::newDocument(DocKind kind, const std::optional<QUuid>& clientI
         draft.lines.append(Line(QString(), 1000, 0, chargesTax(business.regime) ? business.defaultTaxBP : 0));
     }
     changeLib([&draft](Library& library) { upsert(library, draft); });
-    m_fresh = draft.id;
+    markFresh(draft.id);
     setDocKind(kind);
     setDocFilter(DocFilter::all);
     setSelectedDoc(draft.id);

@@ -50,7 +50,7 @@ Expense AppModel::newExpense(bool mileage)
         expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
     }
     changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
-    m_fresh = expense.id;
+    markFresh(expense.id);
     setSelectedExpense(expense.id);
     setScreen(Screen::expenses);
     return expense;

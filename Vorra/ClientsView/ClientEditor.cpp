@@ -5,6 +5,7 @@
 #include "ClientTaxCard.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
@@ -134,7 +135,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     closing->addStretch(1);
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
     m_delete->setObjectName(u"deleteClient"_s);
-    connect(m_delete, &VorraButton::clicked, this, [this] { m_model.deleteClient(m_id); });
+    connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteClient(m_model, m_id); });
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);
@@ -156,7 +157,7 @@ void ClientEditor::write(const std::function<void(Client&)>& change)
 {
     Client c = client();
     change(c);
-    m_model.update(c);
+    ClientActions::update(m_model, c);
 }
 
 void ClientEditor::refresh()

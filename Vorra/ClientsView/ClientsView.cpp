@@ -209,7 +209,8 @@ void ClientsView::refreshPane()
         m_placeholderKey = title;
         m_placeholder = new EmptyState(u"person.2"_s, title,
             u"Vorra uses a client\u2019s GSTIN or state to choose CGST + SGST or IGST, and their country for exports."_s,
-            none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt, [this] { m_model.newClient(); });
+            none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt,
+            [this] { ClientActions::newClient(m_model); });
         m_placeholder->setObjectName(u"clientsEmpty"_s);
         show(m_placeholder, m_placeholder->button());
         return;
@@ -243,7 +244,7 @@ void ClientsView::refreshPane()
 void ClientsView::add()
 {
     if (tab() == ClientsTab::clients) {
-        m_model.newClient();
+        ClientActions::newClient(m_model);
         return;
     }
     setSelectedItem(ClientActions::addItem(m_model).id);

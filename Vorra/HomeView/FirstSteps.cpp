@@ -3,6 +3,7 @@
 #include "Views/ScreenPieces.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Tax/GSTIN.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -182,7 +183,7 @@ void FirstSteps::perform(int step)
         m_model.chooseReceipts(std::nullopt);
         return;
     case 2:
-        m_model.newClient();
+        ClientActions::newClient(m_model);
         return;
     case 3:
         m_model.newDocument(DocKind::invoice, std::nullopt);

@@ -4,6 +4,7 @@
 #include "Views/Stacks.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
@@ -67,7 +68,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
     m_newClient->setObjectName(u"newClient"_s);
     connect(m_newClient, &QAbstractButton::clicked, this, [this] {
         AppModel& model = m_draft.model();
-        model.newClient();
+        ClientActions::newClient(model);
         model.setScreen(Screen::clients);
     });
     rows->addWidget(new Row(kind == DocKind::estimate ? u"Prepared for"_s : u"Bill to"_s, kLabelWidth,

@@ -3,6 +3,7 @@
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
+#include "AppModel/ClientActions.h"
 #include "AppModel/SettingsActions.h"
 #include "Fixtures/SampleBooks.h"
 #include "Fixtures/TestReceipts.h"
@@ -52,9 +53,9 @@ void SelfTestGroups::firstRun(SelfTestRun& run)
     client.taxID = Fixtures::monsoonGSTIN();
     client.email = u"accounts@monsoontea.example"_s;
     client.contact = u"Tara Menon"_s;
-    client.id = model.newClient().id;
+    client.id = ClientActions::newClient(model).id;
     run.firstClient = client.id;
-    model.update(client);
+    ClientActions::update(model, client);
 
     const Document draft = model.newDocument(DocKind::invoice, client.id);
     run.retainerDraft = draft.id;

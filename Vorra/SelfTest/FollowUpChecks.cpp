@@ -1,5 +1,6 @@
 // The fourth group: the restored expense's receipt, a repeating expense, the list's search and
 // filter, and a second client whose draft follows the client's state.
+#include "AppModel/ClientActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -34,7 +35,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
             [](const Expense& expense) { return expense.attachments.isEmpty(); }));
     model.setExpenseFilter(ExpenseFilter::all);
 
-    const QUuid clientID = model.newClient().id;
+    const QUuid clientID = ClientActions::newClient(model).id;
     run.secondClient = clientID;
     std::optional<Client> client = run.client(clientID);
     if (client) {
@@ -42,7 +43,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
         client->taxID = Fixtures::saffronGSTIN();
         client->stateCode = u"29"_s;
         client->email = SelfTestNames::secondClientEmail();
-        model.update(*client);
+        ClientActions::update(model, *client);
     }
     run.firstInvoice = model.newDocument(DocKind::invoice, clientID).id;
     std::optional<Document> invoice = run.document(run.firstInvoice);
@@ -51,7 +52,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
     if (client) {
         client->taxID = QString();
         client->stateCode = u"27"_s;
-        model.update(*client);
+        ClientActions::update(model, *client);
     }
     invoice = run.document(run.firstInvoice);
     SelfTest::check(u"editing the client updates its drafts"_s,
@@ -59,7 +60,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
     if (client) {
         client->taxID = Fixtures::saffronGSTIN();
         client->stateCode = u"29"_s;
-        model.update(*client);
+        ClientActions::update(model, *client);
     }
 
     if (!run.document(run.firstInvoice)) {

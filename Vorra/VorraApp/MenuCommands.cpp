@@ -1,6 +1,7 @@
 #include "MenuCommands.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,7 +76,7 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"newEstimateAction"_s, u"New Estimate"_s, QKeySequence(u"Ctrl+Shift+E"_s),
         [&m] { m.newDocument(DocKind::estimate, std::nullopt); });
     add(file, u"newMileageTripAction"_s, u"New Mileage Trip"_s, {}, [&m] { m.newExpense(true); });
-    add(file, u"newClientAction"_s, u"New Client"_s, {}, [&m] { m.newClient(); });
+    add(file, u"newClientAction"_s, u"New Client"_s, {}, [&m] { ClientActions::newClient(m); });
     file->addSeparator();
     add(file, u"addReceiptsAction"_s, u"Add Receipts…"_s, QKeySequence(u"Ctrl+I"_s),
         [&m] { m.chooseReceipts(std::nullopt); });

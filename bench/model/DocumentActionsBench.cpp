@@ -3,6 +3,7 @@
 // model's scheduler. Issuing, payments and voids archive the document's PDF inside the action;
 // archivePDF alone gives that share.
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Money/MoneyFormat.h"
 #include "support/LargeLibrary.h"
 
@@ -211,7 +212,7 @@ static void clientEdit(benchmark::State& state)
     qint64 n = 0;
     for (auto _ : state) {
         client.phone = QString::number(++n);
-        model().update(client);
+        ClientActions::update(model(), client);
     }
 }
 BENCHMARK(clientEdit)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);

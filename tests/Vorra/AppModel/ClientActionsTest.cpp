@@ -1,3 +1,4 @@
+#include "AppModel/ClientActions.h"
 #include "DocumentModelTest.h"
 
 #include "Books/Expenses.h"
@@ -24,7 +25,7 @@ TEST_F(DocumentModelTest, NewClientTakesTheBusinessesCountryCurrencyAndState)
             library.business.homeCurrency = c.regime == TaxRegime::simple ? u"GBP"_s : u"INR"_s;
         });
         m_model->setScreen(Screen::bank);
-        const Client made = m_model->newClient();
+        const Client made = ClientActions::newClient(*m_model);
         EXPECT_EQ(made.name, u"New client"_s);
         EXPECT_EQ(made.stateCode, c.clientState);
         EXPECT_EQ(made.country, m_model->lib().business.country);
@@ -47,7 +48,7 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
 
     Client client = nandi();
     client.phone = u"+91 80 5550 1234"_s;
-    m_model->update(client);
+    ClientActions::update(*m_model, client);
     EXPECT_EQ(m_model->lib().clients.first().phone, client.phone);
     EXPECT_EQ(document(chosen).placeOfSupply, u"27"_s);
     EXPECT_EQ(document(chosen).supply, SupplyType::interState);
@@ -73,7 +74,7 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     for (const auto& c : cases) {
         Client edited = nandi();
         c.edit(edited);
-        m_model->update(edited);
+        ClientActions::update(*m_model, edited);
         for (const QUuid& id : { chosen, estimate }) {
             EXPECT_EQ(document(id).placeOfSupply, c.pos) << c.name;
             EXPECT_EQ(document(id).supply, c.supply) << c.name;
@@ -88,7 +89,7 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     Document orphan = document(chosen);
     orphan.clientID = stranger.id;
     m_model->changeLib([&orphan](Library& library) { upsert(library, orphan); });
-    m_model->update(stranger);
+    ClientActions::update(*m_model, stranger);
     EXPECT_EQ(m_model->lib().clients.size(), 2);
     EXPECT_EQ(document(chosen).placeOfSupply, u"27"_s);
 }
@@ -98,7 +99,7 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
     draft(DocKind::estimate, acme().id, 1000);
     const QUuid acmeID = acme().id;
     m_model->setSelectedClient(acmeID);
-    m_model->deleteClient(acmeID);
+    ClientActions::deleteClient(*m_model, acmeID);
     EXPECT_TRUE(m_model->lib().client(acmeID)->archived);
     EXPECT_EQ(toastText(), u"Acme Traders has invoices, so it’s archived instead"_s);
     EXPECT_EQ(toastSymbol(), u"archivebox"_s);
@@ -113,7 +114,7 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
         library.projects.append(Project(u"Menu cards"_s, nandiID));
     });
     m_model->setSelectedClient(nandiID);
-    m_model->deleteClient(nandiID);
+    ClientActions::deleteClient(*m_model, nandiID);
     EXPECT_FALSE(m_model->lib().client(nandiID));
     EXPECT_FALSE(m_model->lib().expense(lunch.id)->clientID);
     EXPECT_EQ(m_model->lib().projects.first().clientID, nandiID);
@@ -122,23 +123,23 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
     EXPECT_EQ(toastSymbol(), u"trash"_s);
 
     const quint64 before = m_model->revision();
-    m_model->deleteClient(QUuid::createUuid());
+    ClientActions::deleteClient(*m_model, QUuid::createUuid());
     EXPECT_EQ(m_model->revision(), before);
 
     // A client whose name was cleared is named as such.
     for (const QString& name : { u""_s, u"  "_s }) {
-        Client unnamed = m_model->newClient();
+        Client unnamed = ClientActions::newClient(*m_model);
         unnamed.name = name;
-        m_model->update(unnamed);
-        m_model->deleteClient(unnamed.id);
+        ClientActions::update(*m_model, unnamed);
+        ClientActions::deleteClient(*m_model, unnamed.id);
         EXPECT_FALSE(m_model->lib().client(unnamed.id));
         EXPECT_EQ(toastText(), u"Deleted the client"_s);
     }
-    Client billed = m_model->newClient();
+    Client billed = ClientActions::newClient(*m_model);
     billed.name.clear();
-    m_model->update(billed);
+    ClientActions::update(*m_model, billed);
     draft(DocKind::invoice, billed.id, 1000);
-    m_model->deleteClient(billed.id);
+    ClientActions::deleteClient(*m_model, billed.id);
     EXPECT_EQ(toastText(), u"The client has invoices, so it’s archived instead"_s);
 }
 

@@ -12,6 +12,7 @@
 #include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Books/Lifecycle.h"
 #include "Books/Payments.h"
 #include "Fields/KField.h"
@@ -194,7 +195,7 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
 
 TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
 {
-    const Client nandi = m_model->newClient();
+    const Client nandi = ClientActions::newClient(*m_model);
     const QUuid invoice = issuedInvoice(nandi.id, 1'000'000); // 10,000.00 + 18 %
     issuedInvoice(nandi.id, 10'000, u"USD"_s, 83'000'000); // 100.00 USD at 83
     m_model->newDocument(DocKind::estimate, nandi.id);
@@ -231,7 +232,7 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
 
 TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
 {
-    Client client = m_model->newClient();
+    Client client = ClientActions::newClient(*m_model);
     ClientsView* view = openScreen();
     auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
     auto* tax = child<ClientTaxCard>(editor, u"taxCard"_s);
@@ -275,7 +276,7 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     // A foreign client: "Tax ID", no state, no SEZ; the state stays stored.
     client = m_model->lib().clients.at(0);
     client.country = u"US"_s;
-    m_model->update(client);
+    ClientActions::update(*m_model, client);
     view->refreshNow();
     EXPECT_EQ(taxRow->label()->text(), u"Tax ID"_s);
     EXPECT_EQ(taxID->placeholderText(), u"VAT ID, EIN\u2026 (optional)"_s);
@@ -285,7 +286,7 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
 
     // Outside India every client is "Tax ID" with no state row.
     client.country = u"IN"_s;
-    m_model->update(client);
+    ClientActions::update(*m_model, client);
     m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
     view->refreshNow();
     EXPECT_EQ(taxRow->label()->text(), u"Tax ID"_s);
@@ -294,7 +295,7 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
 
 TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocuments)
 {
-    const Client client = m_model->newClient();
+    const Client client = ClientActions::newClient(*m_model);
     ClientsView* view = openScreen();
     auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
     auto* projects = child<ClientProjectsCard>(editor, u"projectsCard"_s);

@@ -8,6 +8,7 @@
 #include "Vorra/AppModel/ModelTestSupport.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ClientActions.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "ClientsView/ClientsView.h"
@@ -864,7 +865,7 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
         [&] { m_model->deleteExpense(m_record); });
     EXPECT_TRUE(focusIn<ExpensesView>()) << focused();
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
-    deleted(client(), u"Email"_s, [&] { m_model->deleteClient(m_record); });
+    deleted(client(), u"Email"_s, [&] { ClientActions::deleteClient(*m_model, m_record); });
     EXPECT_TRUE(focusIn<ClientsView>()) << focused();
 }
 
@@ -1054,7 +1055,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     fromHome([this] { m_model->newDocument(DocKind::invoice); });
     EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
 
-    fromHome([this] { m_model->newClient(); });
+    fromHome([this] { ClientActions::newClient(*m_model); });
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"clientName"_s);
 }
