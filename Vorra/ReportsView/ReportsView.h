@@ -48,7 +48,6 @@ public:
     // change, and only while the screen is visible).
     void refresh() override;
 
-    PageHeader* header() const { return m_header; }
     PopUpPicker* yearPicker() const { return m_years; }
     SegmentPicker* tabPicker() const { return m_tabs; }
     ProfitLossTab* profitAndLoss() const;

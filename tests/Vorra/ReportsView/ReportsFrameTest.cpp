@@ -7,8 +7,8 @@
 #include "ReportsView/ReportsView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
-#include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 #include <QFile>
 
@@ -47,7 +47,7 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
     model().setLib(lib);
     model().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
-    auto subtitle = [&] { return view->header()->subtitleLabel()->text(); };
+    auto subtitle = [&] { return child<ThemedLabel>(view, u"pageSubtitle"_s)->text(); };
     EXPECT_EQ(subtitle(), u"Year 2025-26 · 1 Apr 2025 – 31 Mar 2026 · amounts in INR"_s);
     EXPECT_EQ(view->yearPicker()->count(), 2);
     EXPECT_EQ(view->yearPicker()->currentText(), u"2025-26"_s);
