@@ -154,7 +154,7 @@ static void keystrokeTotals(benchmark::State& state)
     model().setShowPreview(false);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
+    LineRow* row = child<LinesEditor>(screen.view->detail(), u"linesEditor"_s)->rows().at(9);
     QLineEdit* price = child<MoneyField>(row, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QApplication::processEvents();
@@ -163,7 +163,9 @@ static void keystrokeTotals(benchmark::State& state)
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
     const ThemedLabel* total
-        = child<TotalsColumn>(screen.view->detail()->editor()->lines(), u"totals"_s)->taxable().value;
+        = child<TotalsColumn>(child<LinesEditor>(screen.view->detail(), u"linesEditor"_s), u"totals"_s)
+              ->taxable()
+              .value;
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();
@@ -188,7 +190,7 @@ static void previewAfterDebounce(benchmark::State& state)
     model().setShowPreview(true);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    DocPreview* preview = screen.view->detail()->preview();
+    DocPreview* preview = child<DocPreview>(screen.view->detail(), u"docPreview"_s);
     setup().scheduler->advance(0);
     QSignalSpy first(preview, &DocPreview::pagesChanged);
     first.wait(10000);
