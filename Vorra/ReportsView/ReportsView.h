@@ -48,8 +48,6 @@ public:
     // change, and only while the screen is visible).
     void refresh() override;
 
-    PopUpPicker* yearPicker() const { return m_years; }
-    SegmentPicker* tabPicker() const { return m_tabs; }
     ProfitLossTab* profitAndLoss() const;
     SpendingTab* spending() const;
     TaxTab* tax() const;

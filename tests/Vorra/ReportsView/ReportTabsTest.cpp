@@ -9,6 +9,7 @@
 #include "ReportsView/SpendingTab.h"
 #include "Theme/EmptyState.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -52,7 +53,7 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     tin.setAlphaF(0.85f * 0.4f);
     EXPECT_COLOR(pixelAt(tab->table(), tab->table()->barRect(4, 1).center().toPoint()), over(tin, panel));
 
-    tab->basisPicker()->segment(1)->click();
+    child<SegmentPicker>(tab, u"incomeBasis"_s)->segment(1)->click();
     EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
     QApplication::processEvents();
     EXPECT_EQ(tab->table()->rows().at(0).income, 0);
@@ -151,8 +152,8 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     QAbstractItemModelTester tester(tab->invoices(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_TRUE(tab->emptyState()->isHidden());
     EXPECT_EQ(tab->invoices()->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
-    EXPECT_EQ(tab->agingStrip()->rows().at(0).count, 3);
-    EXPECT_EQ(tab->agingStrip()->rows().at(2).count, 1); // 45 days late
+    EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(0).count, 3);
+    EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(2).count, 1); // 45 days late
 
     // "Remind…" on the second row opens its reminder; the screen stays.
     FullHeightList* list = tab->list();

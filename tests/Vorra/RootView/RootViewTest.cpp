@@ -42,7 +42,7 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     Rail* rail = child<Rail>(&view, u"rail"_s);
     settle();
     EXPECT_EQ(rail->width(), Theme::railWidth);
-    EXPECT_EQ(rail->businessLabel()->text(), u"Your books"_s);
+    EXPECT_EQ(child<ThemedLabel>(rail, u"rail.business"_s)->text(), u"Your books"_s);
     for (Screen screen : Screens::all()) {
         RailItem* item = rail->item(screen);
         EXPECT_EQ(item->text(), Screens::title(screen));
@@ -55,11 +55,12 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     // A name of spaces is a name; a long one stays on one line.
     m_model->changeLib([](Library& lib) { lib.business.name = u"   "_s; });
     settle();
-    EXPECT_EQ(rail->businessLabel()->text(), u"   "_s);
+    EXPECT_EQ(child<ThemedLabel>(rail, u"rail.business"_s)->text(), u"   "_s);
     m_model->changeLib([](Library& lib) { lib.business.name = u"Pixel & Paper Design Studio of Greater Bengaluru"_s; });
     settle();
-    EXPECT_TRUE(rail->businessLabel()->text().endsWith(u"…"_s));
-    EXPECT_LE(rail->businessLabel()->sizeHint().height(), QFontMetrics(rail->businessLabel()->font()).height() + 2);
+    EXPECT_TRUE(child<ThemedLabel>(rail, u"rail.business"_s)->text().endsWith(u"…"_s));
+    EXPECT_LE(child<ThemedLabel>(rail, u"rail.business"_s)->sizeHint().height(),
+        QFontMetrics(child<ThemedLabel>(rail, u"rail.business"_s)->font()).height() + 2);
 
     // A click selects the screen; the window shows it.
     QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
