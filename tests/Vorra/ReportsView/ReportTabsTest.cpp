@@ -36,7 +36,7 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     model().setLib(lib);
     model().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
-    ProfitLossTab* tab = view->profitAndLoss();
+    ProfitLossTab* tab = child<ProfitLossTab>(view, u"profitAndLossTab"_s);
     ASSERT_EQ(tab->table()->rows().size(), 12);
     EXPECT_EQ(tab->table()->rows().at(0), (MonthRow { { 2025, 4, 1 }, 100000, 40000 }));
     EXPECT_TRUE(tab->note().startsWith(u"Income is the taxable value of invoices issued"_s));
@@ -92,7 +92,7 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
     model().setReportTab(ReportTab::spending);
     model().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
-    EXPECT_NE(view->spending()->findChild<EmptyState*>(), nullptr);
+    EXPECT_NE(child<SpendingTab>(view, u"spendingTab"_s)->findChild<EmptyState*>(), nullptr);
 
     Library lib = books();
     addExpense(lib, { 2025, 4, 2 }, 50000).categoryID = lib.categories.at(0).id;
@@ -100,10 +100,11 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
     addExpense(lib, { 2025, 4, 4 }, 20000);
     model().setLib(lib);
     QApplication::processEvents();
-    const QList<CategoryRow>& rows = view->spending()->rows();
+    const QList<CategoryRow>& rows = child<SpendingTab>(view, u"spendingTab"_s)->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(2).name, u"Uncategorised"_s);
-    const QList<QAbstractButton*> buttons = view->spending()->findChildren<QAbstractButton*>(u"category"_s);
+    const QList<QAbstractButton*> buttons
+        = child<SpendingTab>(view, u"spendingTab"_s)->findChildren<QAbstractButton*>(u"category"_s);
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_TRUE(buttons.at(0)->accessibleName().endsWith(u"1 slip, ₹500.00, 50%"_s));
     model().setExpenseFilter(ExpenseFilter::noReceipt);
@@ -212,7 +213,7 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     model().setReportTab(ReportTab::billable);
     model().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
-    BillableTab* tab = view->billable();
+    BillableTab* tab = child<BillableTab>(view, u"billableTab"_s);
     QAbstractItemModelTester tester(tab->cards(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(tab->cards()->rowCount(), 3 + 4);
     EXPECT_EQ(tab->cards()->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);
