@@ -13,7 +13,6 @@
 #include "InvoicesView/InvoicesView.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
-#include "InvoicesView/TotalsColumn.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
 #include "support/ChildByName.h"
@@ -162,10 +161,7 @@ static void keystrokeTotals(benchmark::State& state)
     QTest::keyClicks(price, u"2500.1"_s);
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
-    const ThemedLabel* total
-        = child<TotalsColumn>(child<LinesEditor>(screen.view->detail(), u"linesEditor"_s), u"totals"_s)
-              ->taxable()
-              .value;
+    const ThemedLabel* total = child<ThemedLabel>(screen.view->detail(), u"taxableValue"_s);
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();

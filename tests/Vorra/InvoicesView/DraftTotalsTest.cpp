@@ -26,11 +26,10 @@ struct Shown {
 Shown figures(const TotalsColumn& totals)
 {
     Shown shown;
-    for (const TotalsColumn::Figure* f :
-        { &totals.discount(), &totals.taxable(), &totals.cgst(), &totals.igst(), &totals.otherTax() }) {
-        if (f->row->isVisible()) {
-            shown.labels.append(f->label->text());
-            shown.values.append(f->value->text());
+    for (const QString& key : { u"discount"_s, u"taxable"_s, u"cgst"_s, u"igst"_s, u"otherTax"_s }) {
+        if (child<QWidget>(&totals, key + u"Row"_s)->isVisible()) {
+            shown.labels.append(child<ThemedLabel>(&totals, key + u"Label"_s)->text());
+            shown.values.append(child<ThemedLabel>(&totals, key + u"Value"_s)->text());
         }
     }
     return shown;
