@@ -24,9 +24,7 @@ public:
     void display(const Expense& expense, const Library& library);
 
     QLineEdit* vendor() const;
-    MoneyField* amount() const { return m_amount; }
     DayPicker* day() const { return m_day; }
-    CategoryMenu* category() const { return m_category; }
 
 protected:
     void changeEvent(QEvent* event) override;

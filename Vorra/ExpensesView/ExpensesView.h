@@ -23,8 +23,6 @@ public:
     void refresh() override;
 
     ExpenseListColumn* list() const { return m_list; }
-    // The editor shown, or null.
-    ExpenseEditor* editor() const { return m_editor; }
     // The empty state shown, or null.
     EmptyState* emptyState() const { return m_empty; }
 

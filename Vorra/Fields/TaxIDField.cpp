@@ -18,6 +18,7 @@ TaxIDField::TaxIDField(bool india, const QString& placeholder, QWidget* parent)
     , m_status(new ThemedLabel({}, Theme::Typo::small(), Theme::brick))
     , m_india(india)
 {
+    m_status->setObjectName(QStringLiteral("taxIDStatus"));
     m_status->setWordWrap(true);
     auto* line = new QHBoxLayout(m_line);
     line->setContentsMargins(0, 0, 0, 0);

@@ -19,8 +19,6 @@ public:
     void setText(const QString& text);
     void setIndia(bool india);
     KField* field() const { return m_field; }
-    // The verdict's line; hidden when there is nothing to say.
-    ThemedLabel* statusLabel() const { return m_status; }
 
 signals:
     void textEdited(const QString& text);

@@ -37,8 +37,6 @@ public:
     // loop after the model changes, and only while the screen is visible).
     void refresh() override;
 
-    PageHeader* header() const { return m_header; }
-
 private:
     struct Caches;
 

@@ -66,6 +66,7 @@ DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
     layout->addWidget(m_header);
     layout->addWidget(new Hairline(Qt::Horizontal));
     layout->addWidget(m_body, 1);
+    m_body->setObjectName(u"docBody"_s);
     m_body->setMinimumWidth(1);
     connect(m_header, &DocHeader::previewToggled, this, &DocDetail::togglePreview);
 

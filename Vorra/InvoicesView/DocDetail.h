@@ -41,14 +41,6 @@ public:
     // Flips the model's preview switch in the wide layout, the pane's own in the narrow one.
     void togglePreview();
 
-    DocHeader* header() const { return m_header; }
-    DocEditor* editor() const { return m_editor; }
-    DocSummary* summary() const { return m_summary; }
-    // Null while the preview is not shown.
-    DocPreview* preview() const { return m_preview; }
-    QScrollArea* editorColumn() const { return m_column; }
-    QWidget* body() const { return m_body; }
-
     // The preview's width in the wide layout for a body of width W.
     static int previewWidth(int bodyWidth);
 

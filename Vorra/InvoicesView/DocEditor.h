@@ -25,11 +25,6 @@ public:
 
     const DraftHandle& draft() const { return m_draft; }
     HeaderCard* headerCard() const { return m_header; }
-    TaxCard* taxCard() const { return m_tax; }
-    CurrencyCard* currencyCard() const { return m_currency; }
-    LinesEditor* lines() const { return m_lines; }
-    KTextArea* notesArea() const { return m_notes; }
-    KTextArea* termsArea() const { return m_terms; }
 
 private:
     DraftHandle m_draft;

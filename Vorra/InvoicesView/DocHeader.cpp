@@ -49,6 +49,8 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     , m_menuButton(new SymbolButton(u"ellipsis.circle"_s, 18, Theme::ink2))
     , m_menu(new DocMenu(this))
 {
+    setObjectName(u"docHeader"_s);
+    m_menu->setObjectName(u"docMenu"_s);
     m_title->setObjectName(u"docTitle"_s);
     m_chip->setObjectName(u"statusChip"_s);
     m_second->setObjectName(u"docSecondLine"_s);

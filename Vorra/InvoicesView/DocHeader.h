@@ -42,7 +42,6 @@ public:
     // Cut short with an ellipsis when the pane is too narrow for it.
     QList<VorraButton*> actionButtons() const { return m_buttons; }
     QToolButton* menuButton() const { return m_menuButton; }
-    DocMenu* menu() const { return m_menu; }
 
 signals:
     void previewToggled();

@@ -90,6 +90,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     // On one line when both fit side by side, else the tax controls under the amounts.
     auto* controls = new QWidget;
     m_controls = new FlowRow(8, 6, controls);
+    m_controls->setObjectName(u"lineControls"_s);
     m_controls->addWidget(amounts);
     m_controls->addWidget(taxes);
 

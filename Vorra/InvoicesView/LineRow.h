@@ -36,8 +36,6 @@ public:
     static QString discountLabel(qint64 discountBP);
 
     ThemedLineEdit* nameField() const { return m_name; }
-    HSNField* hsnField() const { return m_hsn; }
-    FlowRow* controls() const { return m_controls; }
 
 private:
     // Writes the box's text into a text field of the line as it is typed.

@@ -24,14 +24,17 @@ const QFont& totalFont()
 
 } // namespace
 
-TotalsColumn::Figure TotalsColumn::figure(const QString& label)
+TotalsColumn::Figure TotalsColumn::figure(const QString& key, const QString& label)
 {
     auto* row = new QWidget;
+    row->setObjectName(key + u"Row"_s);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     auto* name = new ThemedLabel(label, Theme::Typo::body(), Theme::ink2);
     auto* value = new ThemedLabel(QString(), Theme::Typo::amount(), Theme::ink);
+    name->setObjectName(key + u"Label"_s);
+    value->setObjectName(key + u"Value"_s);
     line->addWidget(name);
     line->addWidget(new Leader, 1, Qt::AlignBottom);
     line->addWidget(value);
@@ -51,11 +54,11 @@ TotalsColumn::TotalsColumn(QWidget* parent)
     column->setContentsMargins(4, 0, 4, 0);
     column->setSpacing(5);
 
-    m_discount = figure(u"Discount"_s);
-    m_taxable = figure(u"Taxable value"_s);
-    m_cgst = figure(u"CGST + SGST"_s);
-    m_igst = figure(u"IGST"_s);
-    m_other = figure(QString());
+    m_discount = figure(u"discount"_s, u"Discount"_s);
+    m_taxable = figure(u"taxable"_s, u"Taxable value"_s);
+    m_cgst = figure(u"cgst"_s, u"CGST + SGST"_s);
+    m_igst = figure(u"igst"_s, u"IGST"_s);
+    m_other = figure(u"otherTax"_s, QString());
     for (const Figure* f : { &m_discount, &m_taxable, &m_cgst, &m_igst, &m_other })
         column->addWidget(f->row);
 

@@ -13,30 +13,24 @@ class ThemedLabel;
 class TotalsColumn : public QWidget {
     Q_OBJECT
 public:
-    // One labelled figure: the label, a dotted leader, the figure.
-    struct Figure {
-        QWidget* row;
-        ThemedLabel* label;
-        ThemedLabel* value;
-    };
-
     explicit TotalsColumn(QWidget* parent = nullptr);
 
     // `taxes`: the regime charges tax and the supply type does; `utgst`: the place of supply levies
     // UTGST; `taxName`: the label of tax outside GST.
     void refresh(const Document& draft, const DocTotals& totals, bool taxes, bool utgst, const QString& taxName);
 
-    const Figure& discount() const { return m_discount; }
-    const Figure& taxable() const { return m_taxable; }
-    const Figure& cgst() const { return m_cgst; }
-    const Figure& igst() const { return m_igst; }
-    const Figure& otherTax() const { return m_other; }
-
 signals:
     void roundOffToggled(bool on);
 
 private:
-    Figure figure(const QString& label);
+    // One labelled figure: the label, a dotted leader, the figure. Its widgets are named for `key`:
+    // "<key>Row", "<key>Label" and "<key>Value".
+    struct Figure {
+        QWidget* row;
+        ThemedLabel* label;
+        ThemedLabel* value;
+    };
+    static Figure figure(const QString& key, const QString& label);
 
     Figure m_discount;
     Figure m_taxable;

@@ -45,10 +45,6 @@ public:
     // The set-aside card's amount (never below zero) and caption.
     static QString setAsideCaption(qint64 payable, const Period& period, const QString& currency);
 
-    QWidget* setAsideCard() const { return m_setAside; }
-    QWidget* gstr3bCard() const { return m_gstr3b; }
-    QWidget* gstr1Card() const { return m_gstr1; }
-
 private:
     QWidget* m_setAside;
     QWidget* m_gstr3b;

@@ -19,7 +19,6 @@ public:
 
     void refresh(const ReportContext& context) override;
 
-    AgingStrip* agingStrip() const { return m_strip; }
     OpenInvoiceModel* invoices() const { return m_invoices; }
     FullHeightList* list() const { return m_list; }
     EmptyState* emptyState() const { return m_empty; }

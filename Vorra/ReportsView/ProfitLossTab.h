@@ -20,7 +20,6 @@ public:
 
     void refresh(const ReportContext& context) override;
 
-    SegmentPicker* basisPicker() const { return m_basis; }
     ProfitLossTable* table() const { return m_table; }
     QString note() const;
 

@@ -92,16 +92,6 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
 
 ReportsView::~ReportsView() = default;
 
-ProfitLossTab* ReportsView::profitAndLoss() const
-{
-    return static_cast<ProfitLossTab*>(m_tabViews.value(ReportTab::profitAndLoss));
-}
-
-SpendingTab* ReportsView::spending() const
-{
-    return static_cast<SpendingTab*>(m_tabViews.value(ReportTab::spending));
-}
-
 TaxTab* ReportsView::tax() const
 {
     return static_cast<TaxTab*>(m_tabViews.value(ReportTab::tax));
@@ -110,11 +100,6 @@ TaxTab* ReportsView::tax() const
 OwedTab* ReportsView::owed() const
 {
     return static_cast<OwedTab*>(m_tabViews.value(ReportTab::owedToYou));
-}
-
-BillableTab* ReportsView::billable() const
-{
-    return static_cast<BillableTab*>(m_tabViews.value(ReportTab::billable));
 }
 
 QWidget* ReportsView::headerControls()

@@ -10,14 +10,11 @@
 #include <optional>
 
 class AppModel;
-class BillableTab;
 class OwedTab;
 class PageHeader;
 class PopUpPicker;
-class ProfitLossTab;
 class ReportTabView;
 class SegmentPicker;
-class SpendingTab;
 class TaxTab;
 class VorraButton;
 
@@ -48,14 +45,8 @@ public:
     // change, and only while the screen is visible).
     void refresh() override;
 
-    PageHeader* header() const { return m_header; }
-    PopUpPicker* yearPicker() const { return m_years; }
-    SegmentPicker* tabPicker() const { return m_tabs; }
-    ProfitLossTab* profitAndLoss() const;
-    SpendingTab* spending() const;
     TaxTab* tax() const;
     OwedTab* owed() const;
-    BillableTab* billable() const;
     // The tab view shown now.
     ReportTabView* shownTab() const;
 

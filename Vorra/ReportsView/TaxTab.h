@@ -26,12 +26,7 @@ public:
     void setPeriodChoice(const TaxPeriod& choice);
     void refresh(const ReportContext& context) override;
 
-    SegmentPicker* scopePicker() const { return m_scope; }
-    VorraButton* earlierButton() const { return m_earlier; }
-    VorraButton* laterButton() const { return m_later; }
     QString periodLabel() const;
-    GstTables* gstTables() const { return m_gst; }
-    QWidget* vatCard() const { return m_vat; }
     QString sentence() const;
 
     // The lines of the VAT or sales tax card: label and amount, the last one "To pay" or "To reclaim".

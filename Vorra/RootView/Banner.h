@@ -45,8 +45,6 @@ class BannerArea : public QWidget {
 public:
     explicit BannerArea(AppModel& model, QWidget* parent = nullptr);
 
-    Banner* sampleBanner() const { return m_sample; }
-    Banner* errorBanner() const { return m_error; }
     // The banners showing, top to bottom.
     QList<Banner*> shown() const;
     DeferredRefresh* refresher() const { return m_refresh; }

@@ -17,7 +17,6 @@ public:
     // Fades in (shown) or out (then hidden).
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
-    CoinSlot* slot() const { return m_slot; }
 
     static QString title();
     static QString explanation();

@@ -25,8 +25,6 @@ public:
     // The badge of a screen for the model's books today (worked out once per state of the books).
     std::optional<RailBadge> badge(Screen screen);
     RailItem* item(Screen screen) const;
-    CoinSlot* slot() const { return m_slot; }
-    ThemedLabel* businessLabel() const { return m_business; }
     // "Reading 2 receipts…", empty when nothing is being read.
     QString scanningText() const;
     const RailBadgeCache& badgeCache() const { return m_badges; }

@@ -22,8 +22,6 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     : Surface(Theme::paper, parent)
     , m_model(model)
     , m_views(std::move(views))
-    , m_rail(new Rail(model))
-    , m_banners(new BannerArea(model))
     , m_screens(new ScreenStack(model, *m_views))
 {
     setObjectName(u"rootView"_s);
@@ -33,17 +31,17 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_rail);
+    row->addWidget(new Rail(model));
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_banners);
+    column->addWidget(new BannerArea(model));
     column->addWidget(m_screens, 1);
     row->addLayout(column, 1);
 
     m_toast = new ToastOverlay(model.toast(), this);
     m_veil = new DropVeil(this);
-    m_sheets = new SheetHost(model, *m_views, this);
+    new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
 
     connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });

@@ -8,11 +8,8 @@
 #include <memory>
 
 class AppModel;
-class BannerArea;
 class DropVeil;
-class Rail;
 class ScreenStack;
-class SheetHost;
 class ToastOverlay;
 
 // The whole content of the main window: the rail on the left, and beside it the banners over the
@@ -27,12 +24,7 @@ public:
 
     AppModel& model() const { return m_model; }
     const ViewFactory& views() const { return *m_views; }
-    Rail* rail() const { return m_rail; }
-    BannerArea* banners() const { return m_banners; }
-    ScreenStack* screens() const { return m_screens; }
     ToastOverlay* toast() const { return m_toast; }
-    DropVeil* veil() const { return m_veil; }
-    SheetHost* sheetHost() const { return m_sheets; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -44,10 +36,7 @@ protected:
 private:
     AppModel& m_model;
     std::unique_ptr<const ViewFactory> m_views;
-    Rail* m_rail;
-    BannerArea* m_banners;
     ScreenStack* m_screens;
     ToastOverlay* m_toast;
     DropVeil* m_veil;
-    SheetHost* m_sheets;
 };

@@ -17,6 +17,7 @@ SheetHost::SheetHost(AppModel& model, const ViewFactory& views, QWidget* window)
     , m_views(views)
     , m_window(window)
 {
+    setObjectName(u"sheetHost"_s);
     connect(&model, &AppModel::sheetChanged, this, &SheetHost::sheetChanged);
     // A sheet set before the window was made (onboarding on a first run) opens once it shows.
     QMetaObject::invokeMethod(this, &SheetHost::sheetChanged, Qt::QueuedConnection);

@@ -19,7 +19,6 @@ class ToastOverlay : public QObject {
 public:
     ToastOverlay(Toast& toast, QWidget* host);
 
-    ToastView* view() const { return m_view; }
     // Where the view rests while shown, in the host's coordinates.
     QRect restingGeometry() const;
     // The widest the toast may be.

@@ -152,12 +152,13 @@ void FormRow::addBelow(QWidget* note)
 
 FormSection::FormSection(const QString& header, QWidget* parent)
     : QWidget(parent)
-    , m_header(new ThemedLabel(header, Theme::Typo::bodyStrong(), Theme::ink))
     , m_panel(new FormPanel)
     , m_footer(new ThemedLabel({}, Theme::Typo::small(), Theme::ink2))
 {
-    m_header->setVisible(!header.isEmpty());
-    m_header->setContentsMargins(2, 0, 2, 0);
+    auto* title = new ThemedLabel(header, Theme::Typo::bodyStrong(), Theme::ink);
+    title->setObjectName(QStringLiteral("sectionHeader"));
+    title->setVisible(!header.isEmpty());
+    title->setContentsMargins(2, 0, 2, 0);
     m_footer->setObjectName(QStringLiteral("sectionFooter"));
     m_footer->setWordWrap(true);
     m_footer->setContentsMargins(2, 0, 2, 0);
@@ -165,7 +166,7 @@ FormSection::FormSection(const QString& header, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(m_header);
+    column->addWidget(title);
     column->addWidget(m_panel);
     column->addWidget(m_footer);
 }

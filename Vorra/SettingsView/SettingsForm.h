@@ -76,14 +76,12 @@ public:
     QWidget* addButtons(const QList<QWidget*>& buttons);
     // The note under the panel, in the small type and the secondary ink; none while empty.
     void setFooter(const QString& text);
-    ThemedLabel* header() const { return m_header; }
     RowStack* panel() const { return m_panel; }
 
     // A horizontal row for a wide row's content, without margins.
     static QHBoxLayout* line(QWidget* owner, int spacing = 8);
 
 private:
-    ThemedLabel* m_header;
     RowStack* m_panel;
     ThemedLabel* m_footer;
 };

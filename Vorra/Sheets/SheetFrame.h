@@ -16,8 +16,6 @@ public:
     // The title and subtitle as shown; an empty subtitle takes no line and no gap.
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
-    ThemedLabel* titleLabel() const { return m_title; }
-    ThemedLabel* subtitleLabel() const { return m_subtitle; }
 
     // An item of the body, below the header and the items added before.
     void addItem(QWidget* item);

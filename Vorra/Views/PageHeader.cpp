@@ -7,20 +7,23 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , m_title(new ThemedLabel(title, Theme::Typo::title(), Theme::ink))
-    , m_trailing(trailing)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
+    m_title->setObjectName(u"pageTitle"_s);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
         m_subtitle = new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2);
+        m_subtitle->setObjectName(u"pageSubtitle"_s);
         m_subtitle->setWordWrap(true);
         texts->addWidget(m_subtitle);
     }

@@ -15,10 +15,8 @@ public:
     ThemedLabel* titleLabel() const { return m_title; }
     // Null when the subtitle is empty.
     ThemedLabel* subtitleLabel() const { return m_subtitle; }
-    QWidget* trailing() const { return m_trailing; }
 
 private:
     ThemedLabel* m_title;
     ThemedLabel* m_subtitle = nullptr;
-    QWidget* m_trailing;
 };

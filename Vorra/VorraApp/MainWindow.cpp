@@ -12,11 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 
 MainWindow::MainWindow(AppModel& model, MenuCommands::Application application, QWidget* parent)
     : QMainWindow(parent)
-    , m_root(new RootView(model, std::make_unique<StandardViews>()))
 {
     setObjectName(u"mainWindow"_s);
     setWindowTitle(u"Vorra"_s);
-    setCentralWidget(m_root);
+    setCentralWidget(new RootView(model, std::make_unique<StandardViews>()));
     m_commands = new MenuCommands(model, std::move(application), menuBar());
     resize(defaultSize);
 }

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 class AppModel;
-class RootView;
 
 // The application's one main window, titled "Vorra": the root view under the menus. Closing it
 // asks the application to quit (which saves first, and may ask); the window stays open until the
@@ -15,7 +14,6 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(AppModel& model, MenuCommands::Application application, QWidget* parent = nullptr);
 
-    RootView* root() const { return m_root; }
     MenuCommands* commands() const { return m_commands; }
 
     static constexpr QSize defaultSize { 1320, 820 };
@@ -35,7 +33,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    RootView* m_root;
     MenuCommands* m_commands;
     bool m_closeAllowed = false;
 };

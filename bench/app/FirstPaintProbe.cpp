@@ -1,6 +1,5 @@
 // The program as it starts, stopped at its first painted main window: prints "painted" and ends
 // at once (nothing saved, nothing quit). FirstPaintBench runs it and times it from outside.
-#include "RootView/RootView.h"
 #include "VorraApp/AppDelegate.h"
 #include "VorraApp/Application.h"
 #include "VorraApp/MainWindow.h"
@@ -36,7 +35,7 @@ int main(int argc, char** argv)
     VorraApplication::Options options;
     options.launched = [&watcher](AppDelegate& delegate) {
         if (delegate.window())
-            delegate.window()->root()->installEventFilter(&watcher);
+            delegate.window()->centralWidget()->installEventFilter(&watcher);
     };
     return VorraApplication::run(argc, argv, options);
 }

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         root.show();
         save(root, QDir(out).filePath(u"shell-"_s + name + u".png"_s));
         // The rail twice as large, to look at its small drawings.
-        const QImage rail = root.rail()->grab().toImage();
+        const QImage rail = root.findChild<Rail*>(u"rail"_s)->grab().toImage();
         rail.scaled(rail.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .save(QDir(out).filePath(u"rail-"_s + name + u".png"_s));
 

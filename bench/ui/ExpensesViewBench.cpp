@@ -150,7 +150,8 @@ static void selectFillsEditor(benchmark::State& state)
     for (auto _ : state) {
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, turn++ % 2 == 0 ? second : third);
         screen.view->deferredRefresh()->flush();
-        if (!screen.view->editor() || screen.view->editor()->header()->vendor()->text().isEmpty())
+        const auto* editor = screen.view->findChild<ExpenseEditor*>(u"expenseEditor"_s);
+        if (!editor || editor->header()->vendor()->text().isEmpty())
             state.SkipWithError("no editor");
     }
     model().setSelectedExpense(std::nullopt);
@@ -276,7 +277,7 @@ static void hugeReceipts(benchmark::State& state)
             last = clock.elapsed();
         });
         tick.start(5);
-        const QList<ReceiptThumb*> tiles = child<ReceiptsSection>(screen.view->editor(), u"receipts"_s)->thumbs();
+        const QList<ReceiptThumb*> tiles = child<ReceiptsSection>(screen.view, u"receipts"_s)->thumbs();
         while (!(tiles.size() == 2 && tiles[1]->hasPicture() && ThumbnailLoader::running() == 0)
             && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);

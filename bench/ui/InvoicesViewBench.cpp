@@ -13,7 +13,6 @@
 #include "InvoicesView/InvoicesView.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
-#include "InvoicesView/TotalsColumn.h"
 #include "Theme/Appearance.h"
 #include "Theme/ThemedLabel.h"
 #include "support/ChildByName.h"
@@ -154,7 +153,7 @@ static void keystrokeTotals(benchmark::State& state)
     model().setShowPreview(false);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    LineRow* row = screen.view->detail()->editor()->lines()->rows().at(9);
+    LineRow* row = child<LinesEditor>(screen.view->detail(), u"linesEditor"_s)->rows().at(9);
     QLineEdit* price = child<MoneyField>(row, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QApplication::processEvents();
@@ -162,8 +161,7 @@ static void keystrokeTotals(benchmark::State& state)
     QTest::keyClicks(price, u"2500.1"_s);
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
-    const ThemedLabel* total
-        = child<TotalsColumn>(screen.view->detail()->editor()->lines(), u"totals"_s)->taxable().value;
+    const ThemedLabel* total = child<ThemedLabel>(screen.view->detail(), u"taxableValue"_s);
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();
@@ -188,7 +186,7 @@ static void previewAfterDebounce(benchmark::State& state)
     model().setShowPreview(true);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    DocPreview* preview = screen.view->detail()->preview();
+    DocPreview* preview = child<DocPreview>(screen.view->detail(), u"docPreview"_s);
     setup().scheduler->advance(0);
     QSignalSpy first(preview, &DocPreview::pagesChanged);
     first.wait(10000);

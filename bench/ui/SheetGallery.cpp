@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
         for (const auto& [name, sheet] : sheets(model.lib())) {
             model.setSheet(sheet); // the window's sheet host opens the sheet's dialog
-            QPointer<QDialog> dialog = window.sheetHost()->dialog();
+            QPointer<QDialog> dialog = window.findChild<SheetHost*>(u"sheetHost"_s)->dialog();
             (void)QTest::qWaitForWindowExposed(dialog);
             QTest::qWait(100);
             windowWithSheet(window, *dialog).save(QDir(folder).filePath(name + suffix));

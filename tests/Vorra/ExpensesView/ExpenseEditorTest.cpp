@@ -91,11 +91,11 @@ TEST_F(ExpenseEditorTest, EachControlWritesOncePerChange)
                 QTest::keyClick(header->vendor(), Qt::Key_X);
             },
             [](const Expense& e) { return e.vendor == u"Stationersx"_s; } },
-        { "amount", [&] { emit header->amount()->valueEdited(5000); },
+        { "amount", [&] { emit child<MoneyField>(header, u"amountField"_s)->valueEdited(5000); },
             [](const Expense& e) { return e.amount == 5000; } },
         { "day", [&] { emit header->day()->dayChosen(Day(2025, 5, 1)); },
             [](const Expense& e) { return e.date == Day(2025, 5, 1); } },
-        { "category", [&] { action(header->category()->menu(), u"Travel"_s)->trigger(); },
+        { "category", [&] { action(child<CategoryMenu>(header, u"categoryMenu"_s)->menu(), u"Travel"_s)->trigger(); },
             [this](const Expense& e) { return e.categoryID == category(u"Travel"_s).id; } },
         { "payment method", [&] { emit child<PopUpPicker>(money, u"methodPicker"_s)->activated(3); },
             [](const Expense& e) { return e.method == PaymentMethod::cash; } },
@@ -137,7 +137,7 @@ TEST_F(ExpenseEditorTest, DeletedExpenseIsNeverWrittenBack)
     m_model->deleteExpense(m_expense.id);
     EXPECT_EQ(m_model->lib().expenses.size(), 0);
     QTest::keyClick(vendor, Qt::Key_B); // before the screen has caught up
-    emit shown->header()->amount()->valueEdited(100);
+    emit child<MoneyField>(shown->header(), u"amountField"_s)->valueEdited(100);
     settle();
     EXPECT_EQ(m_model->lib().expenses.size(), 0);
     EXPECT_TRUE(shown.isNull());
@@ -154,7 +154,7 @@ TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
     EditorHeader* header = editor().header();
     EXPECT_EQ(child<Kicker>(header, u"editorKicker"_s)->text(), u"Mileage trip"_s);
     EXPECT_EQ(header->vendor()->placeholderText(), u"Where to?"_s);
-    EXPECT_TRUE(header->amount()->isHidden());
+    EXPECT_TRUE(child<MoneyField>(header, u"amountField"_s)->isHidden());
     EXPECT_TRUE(child<ExpenseTaxCard>(&editor(), u"taxCard"_s)->isHidden());
     EXPECT_FALSE(child<Row>(&editor(), u"distanceRow"_s)->isHidden());
 
@@ -245,7 +245,7 @@ TEST_F(ExpenseEditorTest, TaxCardOutsideIndia)
 TEST_F(ExpenseEditorTest, CategoryMenu)
 {
     openOne();
-    CategoryMenu* menu = editor().header()->category();
+    CategoryMenu* menu = child<CategoryMenu>(editor().header(), u"categoryMenu"_s);
     EXPECT_EQ(menu->title(), u"Category"_s);
     EXPECT_EQ(menu->accessibleName(), u"Category none"_s);
     EXPECT_EQ(menu->menu()->actions().size(), m_model->lib().categories.size());

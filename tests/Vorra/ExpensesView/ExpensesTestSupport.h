@@ -51,11 +51,9 @@ protected:
     }
 
     ExpenseListColumn& list() { return *m_view->list(); }
-    ExpenseEditor& editor()
-    {
-        EXPECT_NE(m_view->editor(), nullptr);
-        return *m_view->editor();
-    }
+    // The editor shown, or null.
+    ExpenseEditor* shownEditor() const { return m_view->findChild<ExpenseEditor*>(QStringLiteral("expenseEditor")); }
+    ExpenseEditor& editor() { return *child<ExpenseEditor>(m_view, QStringLiteral("expenseEditor")); }
     const Category& category(const QString& name) const
     {
         for (const Category& category : m_model->lib().categories) {

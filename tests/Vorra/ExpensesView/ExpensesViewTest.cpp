@@ -52,21 +52,21 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
 
     m_model->setSelectedExpense(a.id);
     settle();
-    ASSERT_NE(m_view->editor(), nullptr);
-    QPointer<ExpenseEditor> first = m_view->editor();
+    ASSERT_NE(shownEditor(), nullptr);
+    QPointer<ExpenseEditor> first = shownEditor();
     m_model->setExpenseFilter(ExpenseFilter::billable);
     settle();
-    EXPECT_EQ(m_view->editor(), first.data());
+    EXPECT_EQ(shownEditor(), first.data());
     EXPECT_EQ(list().listModel()->rowOf(a.id), -1);
 
     m_model->setSelectedExpense(b.id);
     settle();
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(m_view->editor()->id(), b.id);
+    EXPECT_EQ(shownEditor()->id(), b.id);
 
     m_model->setSelectedExpense(QUuid::createUuid());
     settle();
-    EXPECT_EQ(m_view->editor(), nullptr);
+    EXPECT_EQ(shownEditor(), nullptr);
     EXPECT_NE(m_view->emptyState(), nullptr);
     EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
 }
@@ -78,8 +78,8 @@ TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
     list().newButton()->click();
     settle();
     ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    ASSERT_NE(m_view->editor(), nullptr);
-    EXPECT_EQ(m_view->editor()->id(), m_model->lib().expenses.first().id);
+    ASSERT_NE(shownEditor(), nullptr);
+    EXPECT_EQ(shownEditor()->id(), m_model->lib().expenses.first().id);
 
     for (QAction* item : list().newButton()->menu()->actions()) {
         if (item->text() == u"New Mileage Trip"_s)
@@ -87,5 +87,5 @@ TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
     }
     settle();
     ASSERT_EQ(m_model->lib().expenses.size(), 2);
-    EXPECT_EQ(m_model->lib().expense(m_view->editor()->id())->kind, ExpenseKind::mileage);
+    EXPECT_EQ(m_model->lib().expense(shownEditor()->id())->kind, ExpenseKind::mileage);
 }

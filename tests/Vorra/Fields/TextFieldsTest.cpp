@@ -5,6 +5,7 @@
 #include "Fields/TaxIDVerdict.h"
 #include "Theme/ThemedLabel.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/ChildByName.h"
 
 #include "Tax/GSTIN.h"
 
@@ -111,22 +112,23 @@ TEST(TaxIDField, ShowsTheVerdictAsTheUserTypesAndKeepsWhatWasTyped)
     TestWindow window;
     auto* field = window.add(new TaxIDField(true, u"GSTIN"_s));
     window.open();
+    auto* status = child<ThemedLabel>(field, u"taxIDStatus"_s);
     QSignalSpy edits(field, &TaxIDField::textEdited);
     field->field()->lineEdit()->setFocus();
     QTest::keyClicks(field->field()->lineEdit(), u"27aapfu0939f1z"_s);
-    EXPECT_FALSE(field->statusLabel()->isVisible());
+    EXPECT_FALSE(status->isVisible());
     QTest::keyClicks(field->field()->lineEdit(), u"v"_s);
-    EXPECT_TRUE(field->statusLabel()->isVisible());
-    EXPECT_EQ(field->statusLabel()->text(), u"Valid · Maharashtra"_s);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), u"Valid · Maharashtra"_s);
     EXPECT_EQ(edits.last().first().toString(), u"27aapfu0939f1zv"_s);
     QTest::keyClicks(field->field()->lineEdit(), u"9"_s);
-    EXPECT_EQ(field->statusLabel()->text(), u"A GSTIN has 15 characters."_s);
+    EXPECT_EQ(status->text(), u"A GSTIN has 15 characters."_s);
     EXPECT_TRUE(field->field()->isInvalid());
     // A value from elsewhere is checked as well; outside India nothing is said.
     field->setText(u"27AAPFU0939F1ZX"_s);
-    EXPECT_EQ(field->statusLabel()->text(), u"The last character doesn’t match. Check for a typo."_s);
+    EXPECT_EQ(status->text(), u"The last character doesn’t match. Check for a typo."_s);
     field->setIndia(false);
-    EXPECT_FALSE(field->statusLabel()->isVisible());
+    EXPECT_FALSE(status->isVisible());
     EXPECT_FALSE(field->field()->isInvalid());
     EXPECT_EQ(field->text(), u"27AAPFU0939F1ZX"_s);
 }

@@ -7,7 +7,6 @@
 #include "Reports/Reports.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
-#include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 
@@ -137,7 +136,7 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
 TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)
 {
     HomeView* view = open(new HomeView(model()));
-    auto title = [&] { return view->header()->titleLabel()->text(); };
+    auto title = [&] { return child<ThemedLabel>(view, u"pageTitle"_s)->text(); };
     EXPECT_EQ(title(), u"June 2025"_s);
     EXPECT_TRUE(child<VorraButton>(view, u"thisMonth"_s)->isHidden());
     EXPECT_FALSE(child<VorraButton>(view, u"nextMonth"_s)->isEnabled());
@@ -176,7 +175,7 @@ TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
     model().setScreen(Screen::vorra);
     QApplication::processEvents();
     EXPECT_EQ(view->month(), Day(2025, 6, 1));
-    EXPECT_EQ(view->header()->titleLabel()->text(), u"June 2025"_s);
+    EXPECT_EQ(child<ThemedLabel>(view, u"pageTitle"_s)->text(), u"June 2025"_s);
 }
 
 TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)

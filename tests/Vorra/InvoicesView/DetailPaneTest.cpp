@@ -28,20 +28,20 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     // The list takes 296 and its hairline 1: a window 997 wide leaves the body exactly 700.
     openScreen(Theme::Appearance::light, { 997, 820 });
     ASSERT_NE(pane(), nullptr);
-    ASSERT_EQ(pane()->body()->width(), 700);
+    ASSERT_EQ(child<QWidget>(pane(), u"docBody"_s)->width(), 700);
     EXPECT_TRUE(pane()->isWide());
-    EXPECT_EQ(pane()->editorColumn()->width(), 391);
-    ASSERT_NE(pane()->preview(), nullptr);
-    EXPECT_EQ(pane()->preview()->width(), 308);
-    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Hide preview"_s);
+    EXPECT_EQ(child<QScrollArea>(pane(), u"editorColumn"_s)->width(), 391);
+    ASSERT_NE(pane()->findChild<DocPreview*>(), nullptr);
+    EXPECT_EQ(child<DocPreview>(pane(), u"docPreview"_s)->width(), 308);
+    EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Hide preview"_s);
 
     // The wide toggle is the model's: off here, off in every pane after.
-    child<VorraButton>(pane()->header(), u"previewToggle"_s)->click();
+    child<VorraButton>(docHeader(), u"previewToggle"_s)->click();
     settle();
     EXPECT_FALSE(model().showPreview());
-    EXPECT_EQ(pane()->preview(), nullptr);
-    EXPECT_EQ(pane()->editorColumn()->width(), 700);
-    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
+    EXPECT_EQ(pane()->findChild<DocPreview*>(), nullptr);
+    EXPECT_EQ(child<QScrollArea>(pane(), u"editorColumn"_s)->width(), 700);
+    EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
     model().setShowPreview(true);
     settle();
 
@@ -49,23 +49,23 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     m_window->resize(996, 820);
     settle();
     EXPECT_FALSE(pane()->isWide());
-    EXPECT_EQ(pane()->preview(), nullptr);
-    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
-    child<VorraButton>(pane()->header(), u"previewToggle"_s)->click();
+    EXPECT_EQ(pane()->findChild<DocPreview*>(), nullptr);
+    EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
+    child<VorraButton>(docHeader(), u"previewToggle"_s)->click();
     settle();
     EXPECT_TRUE(pane()->narrowPreview());
     EXPECT_TRUE(model().showPreview());
-    EXPECT_EQ(child<VorraButton>(pane()->header(), u"previewToggle"_s)->toolTip(), u"Back to editing"_s);
-    EXPECT_FALSE(pane()->editorColumn()->isVisible());
+    EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Back to editing"_s);
+    EXPECT_FALSE(child<QScrollArea>(pane(), u"editorColumn"_s)->isVisible());
     // Widening brings the wide layout back; narrowing again, the preview alone.
     m_window->resize(1124, 820);
     settle();
-    EXPECT_TRUE(pane()->editorColumn()->isVisible());
-    ASSERT_NE(pane()->preview(), nullptr);
+    EXPECT_TRUE(child<QScrollArea>(pane(), u"editorColumn"_s)->isVisible());
+    ASSERT_NE(pane()->findChild<DocPreview*>(), nullptr);
     m_window->resize(996, 820);
     settle();
-    EXPECT_FALSE(pane()->editorColumn()->isVisible());
-    ASSERT_NE(pane()->preview(), nullptr);
+    EXPECT_FALSE(child<QScrollArea>(pane(), u"editorColumn"_s)->isVisible());
+    ASSERT_NE(pane()->findChild<DocPreview*>(), nullptr);
 }
 
 // The header names the document and says what number a draft will get or what is still owed.
@@ -74,14 +74,14 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00, 0) });
     openScreen();
     ASSERT_NE(pane(), nullptr);
-    DocHeader& header = *pane()->header();
+    DocHeader& header = *docHeader();
     EXPECT_EQ(child<ThemedLabel>(&header, u"docTitle"_s)->text(), u"Draft invoice"_s);
     EXPECT_EQ(child<StatusChip>(&header, u"statusChip"_s)->status(), DocStatus::draft);
     EXPECT_EQ(child<FitLabel>(&header, u"docSecondLine"_s)->text(), u"Will be numbered INV/25-26/001 when issued"_s);
 
     model().issue(document.id);
     settle();
-    DocHeader& issued = *pane()->header();
+    DocHeader& issued = *docHeader();
     const Document stored = *model().lib().document(document.id);
     EXPECT_EQ(child<ThemedLabel>(&issued, u"docTitle"_s)->text(), u"Invoice "_s + *stored.number);
     EXPECT_EQ(child<FitLabel>(&issued, u"docSecondLine"_s)->text(), u"Balance ₹10,000.00"_s);
@@ -92,10 +92,9 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     reminded.dueDate = Day(2025, 6, 1);
     model().update(reminded);
     settle();
-    EXPECT_EQ(
-        child<FitLabel>(pane()->header(), u"docSecondLine"_s)->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
-    EXPECT_EQ(child<FitLabel>(pane()->header(), u"docSecondLine"_s)->colorName(), Theme::brick);
-    EXPECT_EQ(child<StatusChip>(pane()->header(), u"statusChip"_s)->status(), DocStatus::overdue);
+    EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
+    EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->colorName(), Theme::brick);
+    EXPECT_EQ(child<StatusChip>(docHeader(), u"statusChip"_s)->status(), DocStatus::overdue);
 }
 
 // The pane writes only while the books hold its draft: an edit that arrives after the draft was
@@ -107,8 +106,8 @@ TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)
     openScreen();
     ASSERT_NE(pane(), nullptr);
     ASSERT_EQ(pane()->id(), document.id);
-    KField* reference = child<KField>(pane()->editor()->headerCard(), u"reference"_s);
-    QLineEdit* price = child<MoneyField>(pane()->editor()->lines()->rows().at(0), u"linePrice"_s)->lineEdit();
+    KField* reference = child<KField>(child<HeaderCard>(pane(), u"headerCard"_s), u"reference"_s);
+    QLineEdit* price = child<MoneyField>(draftLines()->rows().at(0), u"linePrice"_s)->lineEdit();
     reference->lineEdit()->setFocus();
     QTest::keyClicks(reference->lineEdit(), u"PO"_s);
     ASSERT_EQ(model().lib().document(document.id)->reference, u"PO"_s);

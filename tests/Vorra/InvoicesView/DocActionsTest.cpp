@@ -3,8 +3,10 @@
 #include "Books/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "InvoicesView/DocActions.h"
+#include "InvoicesView/DocEditor.h"
 #include "InvoicesView/DocHeader.h"
 #include "InvoicesView/DocPrinting.h"
+#include "InvoicesView/DocSummary.h"
 #include "Theme/PlainText.h"
 #include "Theme/VorraButton.h"
 
@@ -109,11 +111,11 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
         const DocStatus status = ::status(model().lib(), document, Day::today());
         EXPECT_EQ(titles(DocActions::buttons(model().lib(), document, status)), c.buttons);
         QStringList shown;
-        for (VorraButton* button : pane()->header()->actionButtons())
+        for (VorraButton* button : docHeader()->actionButtons())
             shown.append(withoutMnemonics(button->text()));
         EXPECT_EQ(shown, c.buttons);
-        EXPECT_EQ(items(*pane()->header()->menu()), c.menu);
-        EXPECT_EQ(pane()->header()->menuButton()->accessibleName(), u"More actions"_s);
+        EXPECT_EQ(items(*child<DocMenu>(docHeader(), u"docMenu"_s)), c.menu);
+        EXPECT_EQ(docHeader()->menuButton()->accessibleName(), u"More actions"_s);
     }
     EXPECT_EQ(invoiceFromEstimate.state, DocState::draft);
 }
@@ -124,7 +126,7 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     const Document document = draft(DocKind::invoice, 0, { line(u"Work"_s, 10'000'00) });
     InvoicesView& screen = openScreen();
     ASSERT_NE(pane(), nullptr);
-    EXPECT_EQ(pane()->header()->actionButtons().at(0)->toolTip(), u"Issue, then open an email with the PDF attached"_s);
+    EXPECT_EQ(docHeader()->actionButtons().at(0)->toolTip(), u"Issue, then open an email with the PDF attached"_s);
 
     // Ctrl+Return issues the draft, which gets a fresh pane with the summary.
     // (A shortcut clicks its button as a click is shown: a moment later.)
@@ -134,10 +136,10 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     const Document issued = *model().lib().document(document.id);
     ASSERT_EQ(issued.state, DocState::issued);
     ASSERT_NE(pane(), nullptr);
-    EXPECT_EQ(pane()->editor(), nullptr);
-    EXPECT_NE(pane()->summary(), nullptr);
+    EXPECT_EQ(pane()->findChild<DocEditor*>(), nullptr);
+    EXPECT_NE(pane()->findChild<DocSummary*>(), nullptr);
     // The archived PDF was written, and the menu reveals it.
-    pane()->header()->perform(DocActions::Command::reveal);
+    docHeader()->perform(DocActions::Command::reveal);
     ASSERT_EQ(m_revealed.size(), 1);
     EXPECT_TRUE(m_revealed.first().endsWith(u".pdf"_s));
 
@@ -146,9 +148,9 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     ASSERT_TRUE(QTest::qWaitFor([&] { return model().sheet().has_value(); }));
     EXPECT_EQ(*model().sheet(), Sheet::payment(document.id));
     model().setSheet(std::nullopt);
-    pane()->header()->actionButtons().at(0)->click();
+    docHeader()->actionButtons().at(0)->click();
     EXPECT_EQ(*model().sheet(), Sheet::reminder(document.id));
-    pane()->header()->perform(DocActions::Command::creditNote);
+    docHeader()->perform(DocActions::Command::creditNote);
     EXPECT_EQ(*model().sheet(), Sheet::creditNote(document.id));
 
     // Once paid, the shortcut does nothing.
@@ -182,7 +184,7 @@ TEST_F(InvoicesTest, PrintsThePDFToThePrinterChosen)
         printer.setResolution(72);
         return true;
     };
-    pane()->header()->perform(DocActions::Command::print);
+    docHeader()->perform(DocActions::Command::print);
     EXPECT_EQ(asked, 1);
 
     QPdfDocument expected;
@@ -198,7 +200,7 @@ TEST_F(InvoicesTest, PrintsThePDFToThePrinterChosen)
     // A cancelled dialog prints nothing.
     QFile::remove(file);
     DocPrinting::ask() = [&](QPrinter&, QWidget*) { return false; };
-    pane()->header()->perform(DocActions::Command::print);
+    docHeader()->perform(DocActions::Command::print);
     EXPECT_FALSE(QFile::exists(file));
     DocPrinting::ask() = dialog;
 }

@@ -25,7 +25,7 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     openScreen();
     ASSERT_NE(pane(), nullptr);
     ASSERT_TRUE(pane()->isWide());
-    DocPreview* preview = pane()->preview();
+    DocPreview* preview = child<DocPreview>(pane(), u"docPreview"_s);
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->spinnerShown());
     EXPECT_EQ(preview->renderCount(), 0);
@@ -78,7 +78,7 @@ TEST_F(InvoicesTest, PreviewFollowsItsWidthInWholePixels)
     draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00) });
     openScreen(Theme::Appearance::light, { 1600, 820 });
     ASSERT_NE(pane(), nullptr);
-    DocPreview* preview = pane()->preview();
+    DocPreview* preview = child<DocPreview>(pane(), u"docPreview"_s);
     ASSERT_NE(preview, nullptr);
     // The body is wider than 1,272: the preview stops at 560.
     EXPECT_EQ(preview->width(), 560);
@@ -90,13 +90,13 @@ TEST_F(InvoicesTest, PreviewFollowsItsWidthInWholePixels)
     m_window->resize(980, 820);
     settle();
     EXPECT_FALSE(pane()->isWide());
-    EXPECT_EQ(pane()->preview(), nullptr);
+    EXPECT_EQ(pane()->findChild<DocPreview*>(), nullptr);
     pane()->togglePreview();
     settle();
-    preview = pane()->preview();
+    preview = child<DocPreview>(pane(), u"docPreview"_s);
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->width(), pane()->body()->width());
-    EXPECT_FALSE(pane()->editorColumn()->isVisible());
+    EXPECT_EQ(preview->width(), child<QWidget>(pane(), u"docBody"_s)->width());
+    EXPECT_FALSE(child<QScrollArea>(pane(), u"editorColumn"_s)->isVisible());
     // A new preview starts over and renders at once.
     m_scheduler->advance(0);
     EXPECT_EQ(preview->renderCount(), 1);

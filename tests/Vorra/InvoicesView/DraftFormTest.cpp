@@ -3,6 +3,7 @@
 #include "Fields/CurrencyPicker.h"
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
+#include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateField.h"
 #include "Fields/RateMenu.h"
@@ -82,7 +83,7 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     model().update(document);
     openScreen();
     ASSERT_NE(pane(), nullptr);
-    HeaderCard& card = *pane()->editor()->headerCard();
+    HeaderCard& card = *child<HeaderCard>(pane(), u"headerCard"_s);
     EXPECT_EQ(rowLabels(&card), (QStringList { u"Bill to"_s, u"Issue date"_s, u"Due"_s, u"Reference"_s }));
     // In use, by name in code-point order (capitals first); the archived one left out.
     EXPECT_EQ(entries(*card.clientPicker()),
@@ -109,17 +110,17 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     EXPECT_EQ(stored.clientID, client(1).id);
     EXPECT_EQ(stored.dueDate, Day(2024, 5, 5));
     EXPECT_EQ(stored.placeOfSupply, u"27"_s);
-    choose(*pane()->editor()->headerCard()->clientPicker(), u"Choose a client"_s);
+    choose(*child<HeaderCard>(pane(), u"headerCard"_s)->clientPicker(), u"Choose a client"_s);
     settle();
     stored = *model().lib().document(document.id);
     EXPECT_FALSE(stored.clientID.has_value());
     EXPECT_EQ(stored.placeOfSupply, u"27"_s);
 
-    QTest::keyClicks(child<KField>(pane()->editor()->headerCard(), u"reference"_s)->lineEdit(), u"PO 7"_s);
+    QTest::keyClicks(child<KField>(child<HeaderCard>(pane(), u"headerCard"_s), u"reference"_s)->lineEdit(), u"PO 7"_s);
     EXPECT_EQ(model().lib().document(document.id)->reference, u"PO 7"_s);
 
     // "New…" opens the clients screen on a new client; the draft keeps its client.
-    child<LinkButton>(pane()->editor()->headerCard(), u"newClient"_s)->click();
+    child<LinkButton>(child<HeaderCard>(pane(), u"headerCard"_s), u"newClient"_s)->click();
     EXPECT_EQ(model().screen(), Screen::clients);
     EXPECT_EQ(model().lib().clients.last().name, u"New client"_s);
     EXPECT_FALSE(model().lib().document(document.id)->clientID.has_value());
@@ -130,20 +131,20 @@ TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
     const Document invoice = issuedInvoice(0, { line(u"Design"_s, 1'000'00) }, Day(2025, 6, 1));
     draft(DocKind::estimate, 0, { line(u"Design"_s, 100'00) });
     openScreen();
-    HeaderCard* card = pane()->editor()->headerCard();
+    HeaderCard* card = child<HeaderCard>(pane(), u"headerCard"_s);
     EXPECT_EQ(rowLabels(card), (QStringList { u"Prepared for"_s, u"Issue date"_s, u"Valid until"_s, u"Reference"_s }));
     EXPECT_EQ(child<QToolButton>(card, u"termsMenu"_s)->menu()->actions().first()->text(), u"Today"_s);
 
     ASSERT_FALSE(model().creditNote(invoice.id, std::nullopt, u"Returned"_s));
     settle();
-    card = pane()->editor()->headerCard();
+    card = child<HeaderCard>(pane(), u"headerCard"_s);
     EXPECT_EQ(
         rowLabels(card), (QStringList { u"Bill to"_s, u"Issue date"_s, u"Reference"_s, u"Against"_s, u"Reason"_s }));
     EXPECT_FALSE(card->clientPicker()->isEnabled());
     EXPECT_EQ(child<ThemedLabel>(card, u"against"_s)->text(), *invoice.number);
     EXPECT_EQ(child<KField>(card, u"reason"_s)->text(), u"Returned"_s);
-    EXPECT_EQ(pane()->editor()->termsArea(), nullptr);
-    EXPECT_FALSE(child<StatePicker>(pane()->editor()->taxCard(), u"placeOfSupply"_s)->isEnabled());
+    EXPECT_EQ(pane()->findChild<KTextArea*>(u"terms"_s), nullptr);
+    EXPECT_FALSE(child<StatePicker>(child<TaxCard>(pane(), u"taxCard"_s), u"placeOfSupply"_s)->isEnabled());
 }
 
 // The tax card's place of supply and LUT, and the currency card's currency and rate.
@@ -151,9 +152,9 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
 {
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00) });
     openScreen();
-    DocEditor* editor = pane()->editor();
-    TaxCard* tax = editor->taxCard();
-    EXPECT_FALSE(editor->currencyCard()->isVisible());
+    DocEditor* editor = child<DocEditor>(pane(), u"docEditor"_s);
+    TaxCard* tax = child<TaxCard>(editor, u"taxCard"_s);
+    EXPECT_FALSE(child<CurrencyCard>(editor, u"currencyCard"_s)->isVisible());
     EXPECT_FALSE(child<ThemedLabel>(tax, u"gstinHint"_s)->isVisible());
     EXPECT_EQ(child<ThemedLabel>(tax, u"supplyTitle"_s)->text(), u"Within the state (CGST + SGST)"_s);
 
@@ -162,13 +163,14 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     emit child<StatePicker>(tax, u"placeOfSupply"_s)->activated(maharashtra);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::interState);
-    EXPECT_EQ(child<ThemedLabel>(pane()->editor()->taxCard(), u"supplyTitle"_s)->text(), u"Between states (IGST)"_s);
+    EXPECT_EQ(
+        child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"supplyTitle"_s)->text(), u"Between states (IGST)"_s);
 
     // An export client: the export text, the LUT row and, once the ARN is gone, its hint.
     model().setClient(client(3).id, document.id);
     model().changeLib([](Library& library) { library.business.lutReference.clear(); });
     settle();
-    tax = pane()->editor()->taxCard();
+    tax = child<TaxCard>(pane(), u"taxCard"_s);
     EXPECT_TRUE(child<ThemedLabel>(tax, u"exportText"_s)->isVisible());
     EXPECT_FALSE(child<StatePicker>(tax, u"placeOfSupply"_s)->isVisible());
     EXPECT_TRUE(child<Row>(tax, u"lutRow"_s)->isVisible());
@@ -176,11 +178,11 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     child<QCheckBox>(tax, u"lutToggle"_s)->click();
     settle();
     EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::exportWithIGST);
-    EXPECT_FALSE(child<ThemedLabel>(pane()->editor()->taxCard(), u"lutHint"_s)->isVisible());
-    EXPECT_TRUE(child<Row>(pane()->editor()->taxCard(), u"lutRow"_s)->isVisible());
+    EXPECT_FALSE(child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"lutHint"_s)->isVisible());
+    EXPECT_TRUE(child<Row>(child<TaxCard>(pane(), u"taxCard"_s), u"lutRow"_s)->isVisible());
 
     // Pounds at the stored rate; a typed rate is the draft's own; back home, the rate is 1.
-    CurrencyCard* currency = pane()->editor()->currencyCard();
+    CurrencyCard* currency = child<CurrencyCard>(pane(), u"currencyCard"_s);
     ASSERT_TRUE(currency->isVisible());
     EXPECT_EQ(child<ThemedLabel>(currency, u"ratePer"_s)->text(), u"1 GBP ="_s);
     EXPECT_EQ(child<RateField>(currency, u"rateField"_s)->value(), 105'500'000);
@@ -198,14 +200,14 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     emit child<CurrencyPicker>(currency, u"currencyPicker"_s)->activated(inr);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->rateMicros, 1'000'000);
-    currency = pane()->editor()->currencyCard();
+    currency = child<CurrencyCard>(pane(), u"currencyCard"_s);
     EXPECT_TRUE(currency->isVisible()); // the client is still foreign
     EXPECT_FALSE(child<RateField>(currency, u"rateField"_s)->isVisible());
 
     // No supplier state: the GSTIN hint, whatever the draft.
     model().changeLib([](Library& library) { library.business.stateCode.reset(); });
     settle();
-    EXPECT_TRUE(child<ThemedLabel>(pane()->editor()->taxCard(), u"gstinHint"_s)->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"gstinHint"_s)->isVisible());
 }
 
 // Adding lines blank, from the catalogue and from billable expenses, and taking them off again.
@@ -226,7 +228,7 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     });
     const Document document = draft(DocKind::invoice, 1, { Line(QString(), 1000, 0, 1800) });
     openScreen();
-    LinesEditor* lines = pane()->editor()->lines();
+    LinesEditor* lines = draftLines();
     ASSERT_TRUE(child<VorraButton>(lines, u"addBillable"_s)->isVisible());
     EXPECT_EQ(child<VorraButton>(lines, u"addBillable"_s)->text(), u"Add 2 billable expenses"_s);
     EXPECT_TRUE(child<QToolButton>(lines, u"fromCatalogue"_s)->isVisible());
@@ -247,7 +249,7 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     stored = *model().lib().document(document.id);
     ASSERT_EQ(stored.lines.size(), 3);
     EXPECT_EQ(stored.lines.at(1).expenseID, older);
-    lines = pane()->editor()->lines();
+    lines = draftLines();
     EXPECT_FALSE(child<VorraButton>(lines, u"addBillable"_s)->isVisible());
     ASSERT_EQ(lines->rows().size(), 3);
     EXPECT_FALSE(child<QWidget>(lines->rows().at(0), u"rebilledMark"_s)->isVisible());
@@ -258,7 +260,7 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     settle();
     EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2);
     EXPECT_FALSE(model().lib().expense(older)->rebilledInvoiceID.has_value());
-    EXPECT_EQ(child<VorraButton>(pane()->editor()->lines(), u"addBillable"_s)->text(), u"Add 1 billable expense"_s);
+    EXPECT_EQ(child<VorraButton>(draftLines(), u"addBillable"_s)->text(), u"Add 1 billable expense"_s);
 }
 
 // A line row's controls write their fields; what shows follows the regime and the line.
@@ -266,25 +268,26 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
 {
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 1'000'00, 1800, 2000) });
     openScreen();
-    LineRow* row = pane()->editor()->lines()->rows().first();
+    LineRow* row = draftLines()->rows().first();
     EXPECT_EQ(child<RateMenu>(row, u"lineRate"_s)->face(), u"GST 18%"_s);
     EXPECT_EQ(child<QToolButton>(row, u"lineDiscount"_s)->text(), u"Discount"_s);
-    ASSERT_NE(row->hsnField(), nullptr);
-    EXPECT_EQ(row->hsnField()->outline().rgb(), Theme::color(Theme::coin, row).rgb()); // empty: amber
+    ASSERT_NE(row->findChild<HSNField*>(), nullptr);
+    EXPECT_EQ(
+        child<HSNField>(row, u"lineHSN"_s)->outline().rgb(), Theme::color(Theme::coin, row).rgb()); // empty: amber
 
     chooseMenuItem(*child<QToolButton>(row, u"lineDiscount"_s), u"10% off"_s);
     settle();
     EXPECT_EQ(model().lib().document(document.id)->lines.first().discountBP, 1000);
-    row = pane()->editor()->lines()->rows().first();
+    row = draftLines()->rows().first();
     EXPECT_EQ(child<QToolButton>(row, u"lineDiscount"_s)->text(), u"−10%"_s);
     // 2 × 1,000.00 less 10 %: the taxable value, not the gross and not with tax.
     EXPECT_EQ(child<ThemedLabel>(row, u"lineAmount"_s)->text(), u"₹1,800.00"_s);
     EXPECT_EQ(LineRow::discountLabel(750), u"−7.5%"_s);
     EXPECT_EQ(LineRow::discountLabel(-5), u"Discount"_s);
 
-    QTest::keyClicks(row->hsnField()->lineEdit(), u" "_s);
+    QTest::keyClicks(child<HSNField>(row, u"lineHSN"_s)->lineEdit(), u" "_s);
     EXPECT_EQ(model().lib().document(document.id)->lines.first().hsn, u" "_s);
-    EXPECT_EQ(row->hsnField()->outline(), Theme::color(Theme::ruleStrong, row));
+    EXPECT_EQ(child<HSNField>(row, u"lineHSN"_s)->outline(), Theme::color(Theme::ruleStrong, row));
     QTest::keyClicks(row->nameField(), u" and build"_s);
     QTest::keyClicks(child<ThemedLineEdit>(row, u"lineUnit"_s), u"x"_s);
     const Line stored = model().lib().document(document.id)->lines.first();
@@ -294,7 +297,7 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     // The tax controls go under the amounts when the row is too narrow for both on one line.
     const auto oneLine = [&] {
         settle();
-        FlowRow* controls = pane()->editor()->lines()->rows().first()->controls();
+        FlowRow* controls = child<FlowRow>(draftLines()->rows().first(), u"lineControls"_s);
         return controls->itemAt(0)->geometry().top() == controls->itemAt(1)->geometry().top();
     };
     EXPECT_FALSE(oneLine()); // an editor column of about 420 pixels
@@ -306,13 +309,13 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     // Outside India: no HSN/SAC box and a bare rate; with no tax charged, no rate at all.
     model().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
     settle();
-    row = pane()->editor()->lines()->rows().first();
-    EXPECT_EQ(row->hsnField(), nullptr);
+    row = draftLines()->rows().first();
+    EXPECT_EQ(row->findChild<HSNField*>(), nullptr);
     EXPECT_EQ(child<RateMenu>(row, u"lineRate"_s)->face(), u"18%"_s);
     EXPECT_TRUE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
     model().changeLib([](Library& library) { library.business.regime = TaxRegime::none; });
     settle();
-    row = pane()->editor()->lines()->rows().first();
+    row = draftLines()->rows().first();
     EXPECT_FALSE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
     EXPECT_TRUE(child<QToolButton>(row, u"lineDiscount"_s)->isVisible());
     EXPECT_EQ(model().lib().document(document.id)->lines.first().taxBP, 1800);

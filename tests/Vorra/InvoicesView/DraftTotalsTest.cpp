@@ -26,11 +26,10 @@ struct Shown {
 Shown figures(const TotalsColumn& totals)
 {
     Shown shown;
-    for (const TotalsColumn::Figure* f :
-        { &totals.discount(), &totals.taxable(), &totals.cgst(), &totals.igst(), &totals.otherTax() }) {
-        if (f->row->isVisible()) {
-            shown.labels.append(f->label->text());
-            shown.values.append(f->value->text());
+    for (const QString& key : { u"discount"_s, u"taxable"_s, u"cgst"_s, u"igst"_s, u"otherTax"_s }) {
+        if (child<QWidget>(&totals, key + u"Row"_s)->isVisible()) {
+            shown.labels.append(child<ThemedLabel>(&totals, key + u"Label"_s)->text());
+            shown.values.append(child<ThemedLabel>(&totals, key + u"Value"_s)->text());
         }
     }
     return shown;
@@ -82,8 +81,8 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         settle();
         document = *model().lib().document(document.id);
         ASSERT_NE(pane(), nullptr);
-        ASSERT_NE(pane()->editor(), nullptr);
-        const TotalsColumn& totals = *child<TotalsColumn>(pane()->editor()->lines(), u"totals"_s);
+        ASSERT_NE(pane()->findChild<DocEditor*>(), nullptr);
+        const TotalsColumn& totals = *child<TotalsColumn>(draftLines(), u"totals"_s);
         const DocTotals expected = DocMath::totals(document);
         const QString& currency = document.currency;
 
@@ -110,7 +109,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         EXPECT_EQ(child<ThemedLabel>(&totals, u"roundOffAmount"_s)->isVisible(), expected.roundOff != 0);
 
         // The tax card: under the regular GST regime only, its treatment worked out by the model.
-        const TaxCard& tax = *pane()->editor()->taxCard();
+        const TaxCard& tax = *child<TaxCard>(pane(), u"taxCard"_s);
         EXPECT_EQ(tax.isVisible(), c.regime == TaxRegime::gstIndia);
         if (c.regime == TaxRegime::gstIndia) {
             EXPECT_EQ(child<ThemedLabel>(&tax, u"supplyTitle"_s)->text(), title(document.supply));
@@ -119,7 +118,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
             EXPECT_EQ(child<Row>(&tax, u"lutRow"_s)->isVisible(), isZeroRated(document.supply));
         }
         // Each line shows its own taxable value.
-        const QList<LineRow*> rows = pane()->editor()->lines()->rows();
+        const QList<LineRow*> rows = draftLines()->rows();
         ASSERT_EQ(rows.size(), 2);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(child<ThemedLabel>(rows.at(i), u"lineAmount"_s)->text(),
@@ -133,7 +132,7 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
     const Document document = draft(DocKind::invoice, 1, { line(u"Design"_s, 0), line(u"Print"_s, 100'00) });
     openScreen();
     ASSERT_NE(pane(), nullptr);
-    LineRow* first = pane()->editor()->lines()->rows().at(0);
+    LineRow* first = draftLines()->rows().at(0);
     QLineEdit* price = child<MoneyField>(first, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QTest::keyClicks(price, u"1234.5"_s);
@@ -142,7 +141,7 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
     EXPECT_EQ(stored->lines.at(0).priceMinor, 1234'50);
     settle();
     const DocTotals expected = DocMath::totals(*stored);
-    const TotalsColumn& totals = *child<TotalsColumn>(pane()->editor()->lines(), u"totals"_s);
+    const TotalsColumn& totals = *child<TotalsColumn>(draftLines(), u"totals"_s);
     EXPECT_EQ(child<ThemedLabel>(&totals, u"totalValue"_s)->text(), DocTexts::money(expected.total, u"INR"_s));
     EXPECT_EQ(child<ThemedLabel>(first, u"lineAmount"_s)->text(), u"₹1,234.50"_s);
     // The caret stays where the typing left it.

@@ -7,8 +7,10 @@
 #include "Books/Lifecycle.h"
 #include "Books/Payments.h"
 #include "InvoicesView/DocDetail.h"
+#include "InvoicesView/DocHeader.h"
 #include "InvoicesView/DocList.h"
 #include "InvoicesView/InvoicesView.h"
+#include "InvoicesView/LinesEditor.h"
 #include "support/BooksBuilder.h"
 
 #include <QTemporaryDir>
@@ -104,6 +106,8 @@ protected:
     }
 
     DocDetail* pane() const { return m_screen ? m_screen->detail() : nullptr; }
+    DocHeader* docHeader() const { return child<DocHeader>(pane(), u"docHeader"_s); }
+    LinesEditor* draftLines() const { return child<LinesEditor>(pane(), u"linesEditor"_s); }
 
     QTemporaryDir m_temp;
     std::shared_ptr<ManualScheduler> m_scheduler;

@@ -29,7 +29,7 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
     });
     openScreen();
     ASSERT_NE(pane(), nullptr);
-    DocSummary* summary = pane()->summary();
+    DocSummary* summary = child<DocSummary>(pane(), u"docSummary"_s);
     ASSERT_NE(summary, nullptr);
 
     EXPECT_EQ(label(summary, u"billedTo"_s)->text(), u"Harbour Ltd"_s);
@@ -56,7 +56,7 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
     panel->findChild<SymbolButton*>(u"removePayment"_s)->click();
     settle();
     EXPECT_TRUE(model().lib().document(invoice.id)->payments.isEmpty());
-    panel = pane()->summary()->findChild<PaymentsPanel*>();
+    panel = child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(label(panel, u"balance"_s)->text(), u"Balance £1,000.00"_s);
     EXPECT_NE(label(panel, u"noPayments"_s), nullptr);
@@ -75,7 +75,7 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
     model().setSelectedDoc(invoice.id);
     openScreen();
     ASSERT_NE(pane(), nullptr);
-    PaymentsPanel* panel = pane()->summary()->findChild<PaymentsPanel*>();
+    PaymentsPanel* panel = child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(label(panel, u"noPayments"_s), nullptr);
     EXPECT_EQ(label(panel, u"balance"_s)->text(),
@@ -95,6 +95,6 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
     model().voidDoc(invoice.id);
     settle();
     ASSERT_NE(pane(), nullptr);
-    EXPECT_EQ(pane()->summary()->findChild<PaymentsPanel*>(), nullptr);
-    EXPECT_NE(pane()->summary()->findChild<QWidget*>(u"voidNotice"_s), nullptr);
+    EXPECT_EQ(child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>(), nullptr);
+    EXPECT_NE(child<DocSummary>(pane(), u"docSummary"_s)->findChild<QWidget*>(u"voidNotice"_s), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "ReportsView/SpendingTab.h"
 #include "Theme/EmptyState.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -35,7 +36,7 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     model().setLib(lib);
     model().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
-    ProfitLossTab* tab = view->profitAndLoss();
+    ProfitLossTab* tab = child<ProfitLossTab>(view, u"profitAndLossTab"_s);
     ASSERT_EQ(tab->table()->rows().size(), 12);
     EXPECT_EQ(tab->table()->rows().at(0), (MonthRow { { 2025, 4, 1 }, 100000, 40000 }));
     EXPECT_TRUE(tab->note().startsWith(u"Income is the taxable value of invoices issued"_s));
@@ -52,7 +53,7 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     tin.setAlphaF(0.85f * 0.4f);
     EXPECT_COLOR(pixelAt(tab->table(), tab->table()->barRect(4, 1).center().toPoint()), over(tin, panel));
 
-    tab->basisPicker()->segment(1)->click();
+    child<SegmentPicker>(tab, u"incomeBasis"_s)->segment(1)->click();
     EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
     QApplication::processEvents();
     EXPECT_EQ(tab->table()->rows().at(0).income, 0);
@@ -91,7 +92,7 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
     model().setReportTab(ReportTab::spending);
     model().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
-    EXPECT_NE(view->spending()->findChild<EmptyState*>(), nullptr);
+    EXPECT_NE(child<SpendingTab>(view, u"spendingTab"_s)->findChild<EmptyState*>(), nullptr);
 
     Library lib = books();
     addExpense(lib, { 2025, 4, 2 }, 50000).categoryID = lib.categories.at(0).id;
@@ -99,10 +100,11 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
     addExpense(lib, { 2025, 4, 4 }, 20000);
     model().setLib(lib);
     QApplication::processEvents();
-    const QList<CategoryRow>& rows = view->spending()->rows();
+    const QList<CategoryRow>& rows = child<SpendingTab>(view, u"spendingTab"_s)->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(2).name, u"Uncategorised"_s);
-    const QList<QAbstractButton*> buttons = view->spending()->findChildren<QAbstractButton*>(u"category"_s);
+    const QList<QAbstractButton*> buttons
+        = child<SpendingTab>(view, u"spendingTab"_s)->findChildren<QAbstractButton*>(u"category"_s);
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_TRUE(buttons.at(0)->accessibleName().endsWith(u"1 slip, ₹500.00, 50%"_s));
     model().setExpenseFilter(ExpenseFilter::noReceipt);
@@ -151,8 +153,8 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     QAbstractItemModelTester tester(tab->invoices(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_TRUE(tab->emptyState()->isHidden());
     EXPECT_EQ(tab->invoices()->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
-    EXPECT_EQ(tab->agingStrip()->rows().at(0).count, 3);
-    EXPECT_EQ(tab->agingStrip()->rows().at(2).count, 1); // 45 days late
+    EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(0).count, 3);
+    EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(2).count, 1); // 45 days late
 
     // "Remind…" on the second row opens its reminder; the screen stays.
     FullHeightList* list = tab->list();
@@ -211,7 +213,7 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     model().setReportTab(ReportTab::billable);
     model().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
-    BillableTab* tab = view->billable();
+    BillableTab* tab = child<BillableTab>(view, u"billableTab"_s);
     QAbstractItemModelTester tester(tab->cards(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(tab->cards()->rowCount(), 3 + 4);
     EXPECT_EQ(tab->cards()->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);

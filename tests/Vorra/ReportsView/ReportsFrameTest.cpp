@@ -7,8 +7,8 @@
 #include "ReportsView/ReportsView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
-#include "Views/PageHeader.h"
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 
 #include <QFile>
 
@@ -47,31 +47,31 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
     model().setLib(lib);
     model().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
-    auto subtitle = [&] { return view->header()->subtitleLabel()->text(); };
+    auto subtitle = [&] { return child<ThemedLabel>(view, u"pageSubtitle"_s)->text(); };
     EXPECT_EQ(subtitle(), u"Year 2025-26 · 1 Apr 2025 – 31 Mar 2026 · amounts in INR"_s);
-    EXPECT_EQ(view->yearPicker()->count(), 2);
-    EXPECT_EQ(view->yearPicker()->currentText(), u"2025-26"_s);
-    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->profitAndLoss()));
+    EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->count(), 2);
+    EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->currentText(), u"2025-26"_s);
+    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(child<ProfitLossTab>(view, u"profitAndLossTab"_s)));
     EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
     EXPECT_EQ(view->taxChoice().anchor, Day(2025, 6, 15));
 
     // Choosing the older year writes the model; the subtitle follows.
-    emit view->yearPicker()->activated(1);
+    emit child<PopUpPicker>(view, u"yearPicker"_s)->activated(1);
     EXPECT_EQ(model().reportFY(), (FinancialYear { 2024, 4 }));
     QApplication::processEvents();
     EXPECT_EQ(subtitle(), u"Year 2024-25 · 1 Apr 2024 – 31 Mar 2025 · amounts in INR"_s);
-    EXPECT_EQ(view->yearPicker()->currentText(), u"2024-25"_s);
+    EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->currentText(), u"2024-25"_s);
 
     // A tab segment writes the tab, and the model's tab is the one shown.
-    view->tabPicker()->segment(3)->click();
+    child<SegmentPicker>(view, u"reportTabs"_s)->segment(3)->click();
     EXPECT_EQ(model().reportTab(), ReportTab::owedToYou);
     QApplication::processEvents();
     EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->owed()));
-    EXPECT_TRUE(view->profitAndLoss()->isHidden());
+    EXPECT_TRUE(child<ProfitLossTab>(view, u"profitAndLossTab"_s)->isHidden());
     model().setReportTab(ReportTab::billable);
     QApplication::processEvents();
-    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->billable()));
-    EXPECT_EQ(view->tabPicker()->selection(), 4);
+    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(child<BillableTab>(view, u"billableTab"_s)));
+    EXPECT_EQ(child<SegmentPicker>(view, u"reportTabs"_s)->selection(), 4);
 
     // The bundle button opens its sheet and changes nothing else.
     view->findChild<VorraButton*>(u"yearEndBundle"_s)->click();

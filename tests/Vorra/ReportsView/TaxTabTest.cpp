@@ -6,6 +6,7 @@
 #include "Theme/VorraButton.h"
 
 #include "Vorra/ScreenTesting.h"
+#include "support/ChildByName.h"
 #include <QAbstractButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,16 +131,16 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     ReportsView* view = open(new ReportsView(model()));
     TaxTab* tab = view->tax();
     EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
-    EXPECT_FALSE(tab->gstTables()->isHidden());
-    EXPECT_TRUE(tab->vatCard()->isHidden());
+    EXPECT_FALSE(child<GstTables>(tab, u"gstTables"_s)->isHidden());
+    EXPECT_TRUE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
 
-    tab->earlierButton()->click();
+    child<VorraButton>(tab, u"earlier"_s)->click();
     EXPECT_EQ(tab->periodLabel(), u"1 Jan 2025 – 31 Mar 2025"_s);
     EXPECT_EQ(view->taxPeriod(), Period(Day(2025, 1, 1), Day(2025, 3, 31)));
-    tab->scopePicker()->segment(2)->click(); // the year: no stepping
-    EXPECT_TRUE(tab->earlierButton()->isHidden());
+    child<SegmentPicker>(tab, u"taxScope"_s)->segment(2)->click(); // the year: no stepping
+    EXPECT_TRUE(child<VorraButton>(tab, u"earlier"_s)->isHidden());
     EXPECT_EQ(view->taxPeriod(), Period::fy(model().reportFY()));
-    tab->scopePicker()->segment(0)->click();
+    child<SegmentPicker>(tab, u"taxScope"_s)->segment(0)->click();
     EXPECT_EQ(tab->periodLabel(), u"March 2025"_s);
     // Leaving the screen and coming back: the quarter around today, the tab kept.
     model().setScreen(Screen::reports);
@@ -155,15 +156,15 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     vat.business.taxName = u"VAT"_s;
     model().setLib(vat);
     QApplication::processEvents();
-    EXPECT_TRUE(tab->gstTables()->isHidden());
-    EXPECT_FALSE(tab->vatCard()->isHidden());
+    EXPECT_TRUE(child<GstTables>(tab, u"gstTables"_s)->isHidden());
+    EXPECT_FALSE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
 
     Library none = books();
     none.business.regime = TaxRegime::none;
     addDoc(none, { .issued = { 2025, 5, 10 }, .lines = { line(250000, 0) } });
     model().setLib(none);
     QApplication::processEvents();
-    EXPECT_TRUE(tab->vatCard()->isHidden());
+    EXPECT_TRUE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
     EXPECT_EQ(tab->sentence(),
         u"You’re not registered for tax, so there’s nothing to file. Turnover this period: ₹2,500.00."_s);
 }

@@ -36,7 +36,7 @@ protected:
     {
         settle();
         QStringList texts;
-        for (Banner* banner : root().banners()->shown())
+        for (Banner* banner : child<BannerArea>(&root(), u"banners"_s)->shown())
             texts.append(banner->button()->text());
         return texts;
     }
@@ -47,11 +47,11 @@ protected:
 TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
 {
     EXPECT_EQ(shown(), QStringList());
-    EXPECT_TRUE(root().banners()->isHidden());
+    EXPECT_TRUE(child<BannerArea>(&root(), u"banners"_s)->isHidden());
 
     m_model->setIsSample(true);
     EXPECT_EQ(shown(), QStringList { u"Start my own books"_s });
-    Banner* sample = root().banners()->sampleBanner();
+    Banner* sample = child<Banner>(&root(), u"banner.sample"_s);
     EXPECT_EQ(sample->symbol(), u"sparkles"_s);
     EXPECT_EQ(sample->tint(), Theme::coin);
     EXPECT_EQ(sample->text(), u"You’re looking at sample books for a made-up studio. Nothing here is real."_s);
@@ -59,7 +59,7 @@ TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
     // The sample banner first, the save error under it.
     failSave();
     EXPECT_EQ(shown(), (QStringList { u"Start my own books"_s, u"Try Again"_s }));
-    Banner* error = root().banners()->errorBanner();
+    Banner* error = child<Banner>(&root(), u"banner.error"_s);
     EXPECT_EQ(error->text(), *m_model->saveError());
     EXPECT_EQ(error->tint(), Theme::brick);
     EXPECT_EQ(error->symbol(), u"exclamationmark.triangle"_s);
@@ -85,7 +85,7 @@ TEST_F(BannerTest, TheLoadErrorWinsOverTheSaveErrorAndShowsTheLibrary)
     ASSERT_TRUE(m_model->saveError()); // still set: nothing was saved since
 
     EXPECT_EQ(shown(), QStringList { u"Show Library"_s });
-    Banner* error = root().banners()->errorBanner();
+    Banner* error = child<Banner>(&root(), u"banner.error"_s);
     EXPECT_EQ(error->text(), *m_model->loadError() + u" Nothing can be changed until Vorra can read its books."_s);
     QString revealed;
     m_model->reveal = [&](const QString& path) { revealed = path; };
@@ -116,7 +116,7 @@ TEST_F(BannerTest, DrawnOnItsTintInBothAppearances)
     m_model->setIsSample(true);
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
         m_root.reset();
-        Banner* sample = root(appearance).banners()->sampleBanner();
+        Banner* sample = child<Banner>(&root(appearance), u"banner.sample"_s);
         settle();
         QColor tint = Theme::color(Theme::coin, appearance);
         tint.setAlphaF(0.1f);

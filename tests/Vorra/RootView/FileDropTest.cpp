@@ -110,21 +110,23 @@ protected:
 TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
 {
     RootView& view = root();
+    auto* veil = child<DropVeil>(&view, u"dropVeil"_s);
+    auto* slot = child<CoinSlot>(&view, u"rail.slot"_s);
     const auto mime = filesMime({ tempPath(u"r.pdf"_s) });
     drag(&view, QEvent::DragEnter, mime.get());
     EXPECT_TRUE(m_accepted);
     EXPECT_TRUE(m_model->dropTargeted());
-    EXPECT_TRUE(view.veil()->isShown());
+    EXPECT_TRUE(veil->isShown());
     settle();
-    EXPECT_TRUE(view.rail()->slot()->isActive());
-    EXPECT_EQ(view.rail()->slot()->headline(), u"Let go to file it"_s);
-    EXPECT_EQ(view.rail()->slot()->slipLift(), 2);
+    EXPECT_TRUE(slot->isActive());
+    EXPECT_EQ(slot->headline(), u"Let go to file it"_s);
+    EXPECT_EQ(slot->slipLift(), 2);
 
     drag(&view, QEvent::DragLeave, nullptr);
     EXPECT_FALSE(m_model->dropTargeted());
-    EXPECT_FALSE(view.veil()->isShown());
+    EXPECT_FALSE(veil->isShown());
     settle();
-    EXPECT_EQ(view.rail()->slot()->headline(), u"Drop receipts here"_s);
+    EXPECT_EQ(slot->headline(), u"Drop receipts here"_s);
 
     // Text and web addresses are not files: the window does not take them.
     QMimeData text;
@@ -137,7 +139,7 @@ TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
 TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
 {
     RootView& view = root();
-    auto* field = new QLineEdit(view.screens());
+    auto* field = new QLineEdit(child<ScreenStack>(&view, u"screens"_s));
     field->setGeometry(10, 10, 200, 24);
     field->show();
     const auto mime = filesMime({ tempPath(u"receipt.pdf"_s) });

@@ -39,10 +39,10 @@ Expense zeroExpense()
 TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
 {
     RootView& view = root();
-    Rail* rail = view.rail();
+    Rail* rail = child<Rail>(&view, u"rail"_s);
     settle();
     EXPECT_EQ(rail->width(), Theme::railWidth);
-    EXPECT_EQ(rail->businessLabel()->text(), u"Your books"_s);
+    EXPECT_EQ(child<ThemedLabel>(rail, u"rail.business"_s)->text(), u"Your books"_s);
     for (Screen screen : Screens::all()) {
         RailItem* item = rail->item(screen);
         EXPECT_EQ(item->text(), Screens::title(screen));
@@ -55,11 +55,12 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     // A name of spaces is a name; a long one stays on one line.
     m_model->changeLib([](Library& lib) { lib.business.name = u"   "_s; });
     settle();
-    EXPECT_EQ(rail->businessLabel()->text(), u"   "_s);
+    EXPECT_EQ(child<ThemedLabel>(rail, u"rail.business"_s)->text(), u"   "_s);
     m_model->changeLib([](Library& lib) { lib.business.name = u"Pixel & Paper Design Studio of Greater Bengaluru"_s; });
     settle();
-    EXPECT_TRUE(rail->businessLabel()->text().endsWith(u"…"_s));
-    EXPECT_LE(rail->businessLabel()->sizeHint().height(), QFontMetrics(rail->businessLabel()->font()).height() + 2);
+    EXPECT_TRUE(child<ThemedLabel>(rail, u"rail.business"_s)->text().endsWith(u"…"_s));
+    EXPECT_LE(child<ThemedLabel>(rail, u"rail.business"_s)->sizeHint().height(),
+        QFontMetrics(child<ThemedLabel>(rail, u"rail.business"_s)->font()).height() + 2);
 
     // A click selects the screen; the window shows it.
     QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
@@ -68,7 +69,8 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
     EXPECT_EQ(rail->item(Screen::clients)->symbol(), u"person.2.fill"_s);
     EXPECT_FALSE(rail->item(Screen::vorra)->isSelected());
-    EXPECT_EQ(view.screens()->current(), view.screens()->screenWidget(Screen::clients));
+    auto* screens = child<ScreenStack>(&view, u"screens"_s);
+    EXPECT_EQ(screens->current(), screens->screenWidget(Screen::clients));
     QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
     EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
 }
@@ -76,7 +78,7 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
 TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
 {
     RootView& view = root();
-    Rail* rail = view.rail();
+    Rail* rail = child<Rail>(&view, u"rail"_s);
     settle();
     const int before = rail->badgeCache().computations();
     // Three writes in one turn: the rail counts once.
@@ -117,13 +119,13 @@ TEST_F(RootViewTest, ScanningLineCountsTheReceiptsBeingRead)
     EXPECT_EQ(Rail::scanningText(2), u"Reading 2 receipts…"_s);
     EXPECT_EQ(Rail::scanningText(12), u"Reading 12 receipts…"_s);
     settle();
-    EXPECT_EQ(root().rail()->scanningText(), QString());
-    EXPECT_EQ(root().rail()->findChild<QWidget*>(u"rail.scanning"_s)->isVisible(), false);
+    EXPECT_EQ(child<Rail>(&root(), u"rail"_s)->scanningText(), QString());
+    EXPECT_EQ(child<QWidget>(&root(), u"rail.scanning"_s)->isVisible(), false);
 }
 
 TEST_F(RootViewTest, SlotBobsUnlessMotionIsReduced)
 {
-    CoinSlot* slot = root().rail()->slot();
+    CoinSlot* slot = child<CoinSlot>(&root(), u"rail.slot"_s);
     settle();
     EXPECT_TRUE(slot->isBobbing());
     EXPECT_EQ(slot->toolTip(), u"Drop receipts here, or click to choose files (Ctrl+I)"_s);
@@ -140,7 +142,7 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
     Motion::shared().setReduced(true);
     int undone = 0;
     m_model->toast().show(u"Deleted Café"_s, u"trash"_s, { u"Undo"_s, [&] { ++undone; } });
-    ToastView* toast = overlay->view();
+    ToastView* toast = child<ToastView>(&view, u"toast"_s);
     EXPECT_TRUE(toast->isVisible());
     finishMotion(overlay);
     const QRect capsule = toast->capsuleRect().translated(toast->pos());
@@ -187,7 +189,7 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
         view.resize(size);
         m_model->toast().show(name, u"tray.and.arrow.down"_s);
         finishMotion(overlay);
-        ToastView* toast = overlay->view();
+        ToastView* toast = child<ToastView>(&view, u"toast"_s);
         const QRect capsule = toast->capsuleRect().translated(toast->pos());
         EXPECT_GE(capsule.left(), Theme::railWidth) << size.width();
         EXPECT_EQ(toast->text(), name);
@@ -201,13 +203,14 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
 {
     ToastOverlay* overlay = root().toast();
+    auto* toast = child<ToastView>(&root(), u"toast"_s);
     m_model->toast().show(u"Saved"_s, u"checkmark"_s);
     ASSERT_TRUE(overlay->isAnimating());
     // Part way, the toast is still below its resting place and partly transparent.
     QTest::qWait(60);
-    EXPECT_GT(overlay->view()->y(), overlay->restingGeometry().y());
+    EXPECT_GT(toast->y(), overlay->restingGeometry().y());
     finishMotion(overlay);
-    EXPECT_EQ(overlay->view()->geometry(), overlay->restingGeometry());
+    EXPECT_EQ(toast->geometry(), overlay->restingGeometry());
 
     // It hides after 2.6 s of the model's time.
     Motion::shared().setReduced(true);
@@ -217,7 +220,7 @@ TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
     EXPECT_FALSE(m_model->toast().current());
     finishMotion(overlay);
     EXPECT_LT(clock.elapsed(), Motion::springDurationMs);
-    EXPECT_FALSE(overlay->view()->isVisible());
+    EXPECT_FALSE(toast->isVisible());
 }
 
 TEST_F(RootViewTest, WindowIsNeverSmallerThanItsMinimum)
@@ -228,21 +231,21 @@ TEST_F(RootViewTest, WindowIsNeverSmallerThanItsMinimum)
 
 TEST_F(RootViewTest, DarkRailIsTinOnTheDarkPaper)
 {
-    RootView& view = root(Theme::Appearance::dark);
+    Rail* rail = child<Rail>(&root(Theme::Appearance::dark), u"rail"_s);
     settle();
-    EXPECT_COLOR(pixelAt(view.rail(), QPoint(100, 300)), Theme::color(Theme::tinBody, Theme::Appearance::dark));
+    EXPECT_COLOR(pixelAt(rail, QPoint(100, 300)), Theme::color(Theme::tinBody, Theme::Appearance::dark));
     EXPECT_COLOR(
-        pixelAt(view.rail(), QPoint(Theme::railWidth - 1, 300)), Theme::color(Theme::tinDeep, Theme::Appearance::dark));
-    RailItem* home = view.rail()->item(Screen::vorra);
+        pixelAt(rail, QPoint(Theme::railWidth - 1, 300)), Theme::color(Theme::tinDeep, Theme::Appearance::dark));
+    RailItem* home = rail->item(Screen::vorra);
     EXPECT_COLOR(pixelAt(home, QPoint(home->width() - 6, 4)), Theme::color(Theme::onTin, Theme::Appearance::dark));
 }
 
 // The rail is a list of tabs; pressing one from assistive technology chooses its screen as a click does.
 TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
 {
-    RootView& view = root();
+    Rail* rail = child<Rail>(&root(), u"rail"_s);
     settle();
-    QAccessibleInterface* bank = QAccessible::queryAccessibleInterface(view.rail()->item(Screen::bank));
+    QAccessibleInterface* bank = QAccessible::queryAccessibleInterface(rail->item(Screen::bank));
     EXPECT_EQ(bank->role(), QAccessible::PageTab);
     EXPECT_EQ(bank->parent()->role(), QAccessible::PageTabList);
     EXPECT_EQ(bank->parent()->text(QAccessible::Name), u"Screens"_s);
@@ -255,5 +258,5 @@ TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
     // Pressed again, it stays chosen.
     bank->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
-    EXPECT_TRUE(view.rail()->item(Screen::bank)->isSelected());
+    EXPECT_TRUE(rail->item(Screen::bank)->isSelected());
 }

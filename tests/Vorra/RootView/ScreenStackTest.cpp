@@ -37,22 +37,22 @@ protected:
 
 TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
 {
-    RootView& view = root();
+    auto* screens = child<ScreenStack>(&root(), u"screens"_s);
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(view.screens()->current()->objectName(), u"screen.vorra"_s);
+    EXPECT_EQ(screens->current()->objectName(), u"screen.vorra"_s);
 
     m_model->setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
-    auto* reports = qobject_cast<QLabel*>(view.screens()->current());
+    auto* reports = qobject_cast<QLabel*>(screens->current());
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->text(), u"Reports here"_s);
     EXPECT_EQ(reports->objectName(), u"screen.reports"_s);
 
     m_model->setScreen(Screen::bank);
-    EXPECT_EQ(view.screens()->current()->objectName(), u"screen.bank"_s);
+    EXPECT_EQ(screens->current()->objectName(), u"screen.bank"_s);
     m_model->setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(view.screens()->current(), reports);
+    EXPECT_EQ(screens->current(), reports);
 }
 
 TEST(DeferredRefresh, RunsOncePerTurnAndWaitsWhileHidden)

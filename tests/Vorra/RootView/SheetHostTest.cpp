@@ -37,7 +37,7 @@ protected:
     {
         m_model->setSheet(sheet);
         settle();
-        return root().sheetHost()->dialog();
+        return child<SheetHost>(&root(), u"sheetHost"_s)->dialog();
     }
 
     std::unique_ptr<const ViewFactory> views() const override
@@ -67,7 +67,7 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
         QPointer<QDialog> closing = dialog;
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_EQ(m_model->sheet(), std::nullopt) << qPrintable(sheet.id());
-        EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
+        EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
         QTRY_VERIFY(closing.isNull()); // deleted on close
     }
 }
@@ -105,7 +105,7 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
 
     // Setting no sheet closes it.
     m_model->setSheet(std::nullopt);
-    EXPECT_EQ(root().sheetHost()->dialog(), nullptr);
+    EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
     EXPECT_FALSE(replaced->isVisible());
 }
 
@@ -114,6 +114,6 @@ TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)
     m_model->setSheet(Sheet::onboarding());
     root();
     settle();
-    ASSERT_NE(root().sheetHost()->dialog(), nullptr);
-    EXPECT_TRUE(root().sheetHost()->dialog()->isVisible());
+    ASSERT_NE(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
+    EXPECT_TRUE(child<SheetHost>(&root(), u"sheetHost"_s)->dialog()->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "RootView/StandardViews.h"
 #include "Theme/Appearance.h"
 #include "Vorra/AppModel/ModelTestSupport.h"
+#include "support/ChildByName.h"
 
 #include <QApplication>
 #include <QTest>

@@ -77,7 +77,7 @@ TEST_F(SettingsTest, SeriesRowsFollowTheBooksAndLabelByKind)
     m_model->changeLib([](Library& l) { l.series.clear(); });
     settle();
     EXPECT_FALSE(section->panel()->isVisible());
-    EXPECT_TRUE(section->header()->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(section, u"sectionHeader"_s)->isVisible());
     EXPECT_TRUE(child<ThemedLabel>(section, u"sectionFooter"_s)->isVisible());
 }
 

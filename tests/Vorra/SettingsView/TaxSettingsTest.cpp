@@ -75,16 +75,17 @@ TEST_F(SettingsTest, GSTINVerdictShowsUnderTheField)
 {
     openSettings(taxPage);
     auto* gstin = find<TaxIDField>(u"gstin"_s);
+    auto* status = child<ThemedLabel>(gstin, u"taxIDStatus"_s);
     changeBusiness([](Business& b) { b.taxID = u"27AAPFU0939F1ZV"_s; });
-    EXPECT_TRUE(gstin->statusLabel()->isVisible());
-    EXPECT_EQ(gstin->statusLabel()->text(), u"Valid · Maharashtra"_s);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), u"Valid · Maharashtra"_s);
     EXPECT_FALSE(gstin->field()->isInvalid());
     changeBusiness([](Business& b) { b.taxID = u"27AAPFU0939F1ZX"_s; });
-    EXPECT_EQ(gstin->statusLabel()->text(), u"The last character doesn’t match. Check for a typo."_s);
+    EXPECT_EQ(status->text(), u"The last character doesn’t match. Check for a typo."_s);
     EXPECT_TRUE(gstin->field()->isInvalid());
     EXPECT_EQ(business().taxID, u"27AAPFU0939F1ZX"_s);
     changeBusiness([](Business& b) { b.taxID = u"27AAPFU"_s; });
-    EXPECT_FALSE(gstin->statusLabel()->isVisible());
+    EXPECT_FALSE(status->isVisible());
 }
 
 TEST_F(SettingsTest, TaxRowsAndFooterFollowTheRegime)

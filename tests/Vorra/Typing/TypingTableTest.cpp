@@ -254,7 +254,7 @@ public:
         reset();
         m_model->setSheet(sheet);
         Typist::settle();
-        QDialog* dialog = m_root->sheetHost()->dialog();
+        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
         EXPECT_NE(dialog, nullptr);
         if (!dialog)
             return m_root.get();
@@ -275,7 +275,7 @@ public:
 
     void pressPrimary()
     {
-        auto* dialog = qobject_cast<SheetDialog*>(m_root->sheetHost()->dialog());
+        auto* dialog = qobject_cast<SheetDialog*>(child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog());
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(child<VorraButton>(dialog, u"primary"_s), Qt::LeftButton);
         Typist::settle();
@@ -474,7 +474,7 @@ QList<TypingTest::Box> TypingTest::boxes()
             return t.sheet(Sheet::payment(t.m_record));
         },
         [](T& t) {
-            QDialog* dialog = t.m_root->sheetHost()->dialog();
+            QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
             QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
             t.pressPrimary();
         } };
@@ -485,7 +485,7 @@ QList<TypingTest::Box> TypingTest::boxes()
     const Place creditNote { u"credit note sheet"_s, creditNoteSheet, [](T& t) { t.pressPrimary(); } };
     // The reason, for a note of every line of the invoice.
     const Place creditNoteOfEveryLine { u"credit note sheet"_s, creditNoteSheet, [](T& t) {
-                                           QDialog* dialog = t.m_root->sheetHost()->dialog();
+                                           QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
                                            auto* everyLine = dialog->findChild<QAbstractButton*>(u"everyLineMode"_s);
                                            // On its round mark, as a person clicks it.
                                            QTest::mouseClick(
@@ -994,7 +994,7 @@ TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
                     field = candidate;
             }
             ASSERT_NE(field, nullptr);
-            ThemedLabel* verdict = field->statusLabel();
+            ThemedLabel* verdict = child<ThemedLabel>(field, u"taxIDStatus"_s);
             QTest::qWait(50); // a settings tab refreshes on a timer, and lays its rows out after
 
             ASSERT_TRUE(verdict->isVisible());

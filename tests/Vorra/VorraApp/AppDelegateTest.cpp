@@ -65,7 +65,7 @@ TEST_F(DelegateTest, NormalLaunchLoadsTheBooksAndShowsTheWindow)
     EXPECT_TRUE(m_model->loaded());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), u"Vorra"_s);
-    EXPECT_EQ(window.root()->minimumSize(), QSize(1020, 660));
+    EXPECT_EQ(child<RootView>(&window, u"rootView"_s)->minimumSize(), QSize(1020, 660));
     EXPECT_GE(window.minimumSizeHint().width(), 1020);
 }
 

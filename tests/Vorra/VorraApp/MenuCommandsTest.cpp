@@ -162,10 +162,11 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     (void)QTest::qWaitForWindowActive(&window);
     ASSERT_TRUE(m_model->loadError());
 
-    EXPECT_FALSE(window.root()->screens()->isEnabled());
-    EXPECT_TRUE(window.root()->rail()->isEnabled());
-    EXPECT_TRUE(window.root()->banners()->errorBanner()->text().endsWith(
-        u"Nothing can be changed until Vorra can read its books."_s));
+    EXPECT_FALSE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
+    EXPECT_TRUE(child<Rail>(&window, u"rail"_s)->isEnabled());
+    EXPECT_TRUE(child<Banner>(&window, u"banner.error"_s)
+                    ->text()
+                    .endsWith(u"Nothing can be changed until Vorra can read its books."_s));
     EXPECT_FALSE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
     EXPECT_FALSE(window.commands()->action(u"importStatementAction"_s)->isEnabled());
     EXPECT_TRUE(window.commands()->action(u"settingsAction"_s)->isEnabled());
@@ -185,6 +186,6 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     LibraryStore(libraryPath()).save(Library());
     m_model->load();
     QApplication::processEvents();
-    EXPECT_TRUE(window.root()->screens()->isEnabled());
+    EXPECT_TRUE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
     EXPECT_TRUE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
 }

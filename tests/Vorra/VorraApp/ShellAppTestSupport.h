@@ -4,6 +4,7 @@
 #include "VorraApp/MainWindow.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
+#include "support/ChildByName.h"
 
 #include <QApplication>
 #include <QSettings>
