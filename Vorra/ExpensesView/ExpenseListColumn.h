@@ -35,8 +35,6 @@ public:
     ExpenseListModel* listModel() const { return m_rows; }
     ExpenseListView* view() const { return m_view; }
     SearchField* search() const { return m_search; }
-    SegmentPicker* filters() const { return m_filters; }
-    ThemedLabel* nothing() const { return m_nothing; }
     NewExpenseButton* newButton() const { return m_new; }
 
     static QString filterTitle(int index);

@@ -46,6 +46,7 @@ SearchField::SearchField(const QString& prompt, QWidget* parent)
     row()->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), Icons::sizeFor(11), Theme::ink3));
     m_edit->setPlaceholderText(prompt);
     row()->addWidget(m_edit, 1);
+    m_clear->setObjectName(QStringLiteral("clearSearch"));
     row()->addWidget(m_clear);
     watch(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -17,7 +17,6 @@ public:
     QString text() const;
     void setText(const QString& text);
     QLineEdit* lineEdit() const { return m_edit; }
-    QAbstractButton* clearButton() const { return m_clear; }
 
 signals:
     void textEdited(const QString& text);

@@ -78,6 +78,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     });
     connect(m_view, &DocListView::stepped, this, &DocList::move);
 
+    m_nothing->setObjectName(u"docListEmpty"_s);
     m_nothing->setAlignment(Qt::AlignCenter);
     m_nothing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_footer->setObjectName(u"owedFooter"_s);

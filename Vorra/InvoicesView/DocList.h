@@ -31,12 +31,7 @@ public:
 
     DocListModel* listModel() const { return m_rows; }
     DocListView* view() const { return m_view; }
-    SegmentPicker* kindPicker() const { return m_kinds; }
-    SegmentPicker* filterPicker() const { return m_filters; }
-    SearchField* searchField() const { return m_search; }
     VorraButton* newButton() const { return m_new; }
-    ThemedLabel* nothingLabel() const { return m_nothing; }
-    OwedFooter* footer() const { return m_footer; }
 
 private:
     AppModel& m_model;

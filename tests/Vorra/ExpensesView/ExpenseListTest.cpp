@@ -52,7 +52,7 @@ TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
     EXPECT_EQ(rows.total(0), 11800 + 0 + 83000); // 10.00 dollars at 83 rupees
     EXPECT_EQ(rows.totalText(1), u"₹7.00"_s);
 
-    list().filters()->segment(1)->click(); // Billable
+    child<SegmentPicker>(&list(), u"expenseFilters"_s)->segment(1)->click(); // Billable
     settle();
     EXPECT_EQ(m_model->expenseFilter(), ExpenseFilter::billable);
     ASSERT_EQ(rows.groups().size(), 1u);
@@ -63,7 +63,7 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
 {
     open();
     EXPECT_TRUE(list().view()->isHidden());
-    EXPECT_EQ(list().nothing()->text(), u"Nothing yet."_s);
+    EXPECT_EQ(child<ThemedLabel>(&list(), u"expenseListEmpty"_s)->text(), u"Nothing yet."_s);
 
     setExpenses({ expenseOf(u"Chai point"_s, Day(2025, 6, 1), 4000) });
     settle();
@@ -73,9 +73,9 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
     EXPECT_EQ(m_model->expenseSearch(), u"zzz"_s);
     settle();
     EXPECT_TRUE(list().view()->isHidden());
-    EXPECT_EQ(list().nothing()->text(), u"No expenses match."_s);
+    EXPECT_EQ(child<ThemedLabel>(&list(), u"expenseListEmpty"_s)->text(), u"No expenses match."_s);
 
-    list().search()->clearButton()->click();
+    child<QAbstractButton>(&list(), u"clearSearch"_s)->click();
     settle();
     EXPECT_EQ(m_model->expenseSearch(), QString());
     EXPECT_FALSE(list().view()->isHidden());

@@ -138,21 +138,22 @@ TEST(SearchField, ClearButtonShowsWhileThereIsTextAndEmptiesIt)
     TestWindow window;
     auto* search = window.add(new SearchField(u"Search expenses"_s));
     window.open();
+    auto* clear = child<QAbstractButton>(search, u"clearSearch"_s);
     QSignalSpy edits(search, &SearchField::textEdited);
-    EXPECT_FALSE(search->clearButton()->isVisible());
+    EXPECT_FALSE(clear->isVisible());
     EXPECT_EQ(search->lineEdit()->placeholderText(), u"Search expenses"_s);
     search->lineEdit()->setFocus();
     QTest::keyClicks(search->lineEdit(), u"  "_s);
-    EXPECT_TRUE(search->clearButton()->isVisible());
+    EXPECT_TRUE(clear->isVisible());
     EXPECT_EQ(edits.last().first().toString(), u"  "_s);
-    EXPECT_EQ(search->clearButton()->accessibleName(), u"Clear search"_s);
-    search->clearButton()->click();
+    EXPECT_EQ(clear->accessibleName(), u"Clear search"_s);
+    clear->click();
     EXPECT_EQ(search->text(), u""_s);
     EXPECT_EQ(edits.last().first().toString(), u""_s);
-    EXPECT_FALSE(search->clearButton()->isVisible());
+    EXPECT_FALSE(clear->isVisible());
     // The caller resets or sets its search.
     search->setText(u"tea"_s);
-    EXPECT_TRUE(search->clearButton()->isVisible());
+    EXPECT_TRUE(clear->isVisible());
     search->setText(QString());
-    EXPECT_FALSE(search->clearButton()->isVisible());
+    EXPECT_FALSE(clear->isVisible());
 }

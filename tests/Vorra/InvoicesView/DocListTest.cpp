@@ -67,8 +67,8 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     EXPECT_TRUE(issuedRow.contains(*late.number)) << qPrintable(issuedRow);
     EXPECT_TRUE(issuedRow.endsWith(u", "_s + title(lateStatus))) << qPrintable(issuedRow);
     // Only the two unpaid issued invoices owe: 10,000 overdue and 20,000 not yet due.
-    ASSERT_TRUE(list.footer()->isVisible());
-    EXPECT_EQ(list.footer()->amountText(), u"₹30,000.00"_s);
+    ASSERT_TRUE(child<OwedFooter>(&list, u"owedFooter"_s)->isVisible());
+    EXPECT_EQ(child<OwedFooter>(&list, u"owedFooter"_s)->amountText(), u"₹30,000.00"_s);
 
     const struct {
         DocFilter filter;
@@ -81,26 +81,27 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
         { DocFilter::drafts, { u"Draft"_s, u"Draft"_s }, false },
     };
     for (const auto& c : cases) {
-        list.filterPicker()->segment(int(DocFilters::all().indexOf(c.filter)))->click();
+        child<SegmentPicker>(&list, u"docFilters"_s)->segment(int(DocFilters::all().indexOf(c.filter)))->click();
         settle();
         EXPECT_EQ(model().docFilter(), c.filter);
         EXPECT_EQ(listedNumbers(list), c.numbers) << qPrintable(DocFilters::title(c.filter));
-        EXPECT_EQ(list.footer()->isVisible(), c.footer) << qPrintable(DocFilters::title(c.filter));
+        EXPECT_EQ(child<OwedFooter>(&list, u"owedFooter"_s)->isVisible(), c.footer)
+            << qPrintable(DocFilters::title(c.filter));
     }
 
-    list.filterPicker()->segment(0)->click();
-    QTest::keyClicks(list.searchField()->lineEdit(), u"  ACME "_s);
+    child<SegmentPicker>(&list, u"docFilters"_s)->segment(0)->click();
+    QTest::keyClicks(child<SearchField>(&list, u"docSearch"_s)->lineEdit(), u"  ACME "_s);
     settle();
     EXPECT_EQ(model().docSearch(), u"  ACME "_s);
     EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, *late.number }));
-    EXPECT_EQ(list.footer()->amountText(), u"₹20,000.00"_s);
+    EXPECT_EQ(child<OwedFooter>(&list, u"owedFooter"_s)->amountText(), u"₹20,000.00"_s);
 
-    list.searchField()->lineEdit()->clear();
-    QTest::keyClicks(list.searchField()->lineEdit(), u"nothing like it"_s);
+    child<SearchField>(&list, u"docSearch"_s)->lineEdit()->clear();
+    QTest::keyClicks(child<SearchField>(&list, u"docSearch"_s)->lineEdit(), u"nothing like it"_s);
     settle();
     EXPECT_FALSE(list.view()->isVisible());
-    EXPECT_TRUE(list.nothingLabel()->isVisible());
-    EXPECT_FALSE(list.footer()->isVisible());
+    EXPECT_TRUE(child<ThemedLabel>(&list, u"docListEmpty"_s)->isVisible());
+    EXPECT_FALSE(child<OwedFooter>(&list, u"owedFooter"_s)->isVisible());
     // The empty state still says there are invoices to pick.
     ASSERT_NE(screen.emptyState(), nullptr);
     EXPECT_NE(screen.emptyState()->findChild<QLabel*>(), nullptr);
@@ -138,13 +139,13 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
             u"New Invoice"_s },
     };
     for (const auto& c : cases) {
-        list.kindPicker()->segment(int(allCases<DocKind>().indexOf(c.kind)))->click();
+        child<SegmentPicker>(&list, u"docKinds"_s)->segment(int(allCases<DocKind>().indexOf(c.kind)))->click();
         settle();
         EXPECT_EQ(model().docKind(), c.kind);
         EXPECT_EQ(model().docFilter(), DocFilter::all);
         EXPECT_FALSE(model().selectedDoc().has_value());
         EXPECT_EQ(list.newButton()->isVisible(), c.plus);
-        EXPECT_EQ(list.filterPicker()->isVisible(), c.filter);
+        EXPECT_EQ(child<SegmentPicker>(&list, u"docFilters"_s)->isVisible(), c.filter);
         ASSERT_NE(screen.emptyState(), nullptr);
         QStringList texts;
         for (QLabel* label : screen.emptyState()->findChildren<QLabel*>())
@@ -161,12 +162,12 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     // Clicking the kind already shown resets the filter and the selection too.
     model().setDocFilter(DocFilter::drafts);
     model().setSelectedDoc(model().lib().documents.first().id);
-    list.kindPicker()->segment(0)->click();
+    child<SegmentPicker>(&list, u"docKinds"_s)->segment(0)->click();
     EXPECT_EQ(model().docFilter(), DocFilter::all);
     EXPECT_FALSE(model().selectedDoc().has_value());
 
     // The empty state's button makes a draft of the kind and opens it.
-    list.kindPicker()->segment(1)->click();
+    child<SegmentPicker>(&list, u"docKinds"_s)->segment(1)->click();
     settle();
     screen.emptyState()->button()->click();
     settle();
@@ -248,7 +249,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     model().update(edited);
     settle();
     EXPECT_EQ(totalOf(document.id), u"₹250.00"_s);
-    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹10,000.00"_s);
+    EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹10,000.00"_s);
 
     // Matching the search no more hides it; its client's new name shows.
     model().setDocSearch(u"nandi"_s);
@@ -270,7 +271,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
         recordPayment(library, Payment(Day(2025, 6, 5), 4'000'00, 0, PaymentMethod::upi), issued.id);
     });
     settle();
-    EXPECT_EQ(screen.list()->footer()->amountText(), u"₹6,000.00"_s);
+    EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹6,000.00"_s);
     model().deleteDraft(document.id);
     settle();
     EXPECT_EQ(rows.rowCount(), 1);
