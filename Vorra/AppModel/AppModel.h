@@ -201,8 +201,6 @@ public:
     // and search text. The rows read the books they were listed from, so holding or copying them
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
-    Expense newExpense(bool mileage = false);
-    void update(const Expense& expense);
     void deleteExpense(const QUuid& id);
     void makeRecurring(const QUuid& id, Frequency frequency);
     qint64 openBankCount() const;

@@ -30,38 +30,6 @@ qint64 AppModel::openBankCount() const
     return state.openBankCount;
 }
 
-Expense AppModel::newExpense(bool mileage)
-{
-    const Business& business = m_lib.business;
-    Expense expense(Day::today());
-    expense.currency = business.homeCurrency;
-    expense.rateMicros = 1'000'000;
-    if (mileage) {
-        expense.kind = ExpenseKind::mileage;
-        expense.method = PaymentMethod::cash;
-        expense.vendor = u"Trip"_s;
-        expense.mileageRateMinor = business.mileageRateMinor;
-        expense.claimTax = false;
-        const auto found = std::find_if(m_lib.categories.cbegin(), m_lib.categories.cend(),
-            [](const Category& category) { return category.name == u"Mileage"_s; });
-        if (found != m_lib.categories.cend())
-            expense.categoryID = found->id;
-    } else {
-        expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
-    }
-    changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
-    markFresh(expense.id);
-    setSelectedExpense(expense.id);
-    setScreen(Screen::expenses);
-    return expense;
-}
-
-void AppModel::update(const Expense& expense)
-{
-    const Expense stored = ExpenseActions::storedForm(m_lib, expense);
-    changeLib([&stored](Library& lib) { upsert(lib, stored); });
-}
-
 void AppModel::deleteExpense(const QUuid& id)
 {
     Library books = m_lib;
@@ -112,6 +80,39 @@ void AppModel::deleteExpense(const QUuid& id)
 }
 
 namespace ExpenseActions {
+
+Expense newExpense(AppModel& model, bool mileage)
+{
+    const Library& books = model.lib();
+    const Business& business = books.business;
+    Expense expense(Day::today());
+    expense.currency = business.homeCurrency;
+    expense.rateMicros = 1'000'000;
+    if (mileage) {
+        expense.kind = ExpenseKind::mileage;
+        expense.method = PaymentMethod::cash;
+        expense.vendor = u"Trip"_s;
+        expense.mileageRateMinor = business.mileageRateMinor;
+        expense.claimTax = false;
+        const auto found = std::find_if(books.categories.cbegin(), books.categories.cend(),
+            [](const Category& category) { return category.name == u"Mileage"_s; });
+        if (found != books.categories.cend())
+            expense.categoryID = found->id;
+    } else {
+        expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
+    }
+    model.changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
+    model.markFresh(expense.id);
+    model.setSelectedExpense(expense.id);
+    model.setScreen(Screen::expenses);
+    return expense;
+}
+
+void update(AppModel& model, const Expense& expense)
+{
+    const Expense stored = storedForm(model.lib(), expense);
+    model.changeLib([&stored](Library& lib) { upsert(lib, stored); });
+}
 
 Expense storedForm(const Library& library, Expense expense)
 {

@@ -9,9 +9,15 @@
 
 class AppModel;
 
-// Acts on expenses and recurring expenses beside the model's own (new, update, delete), each one
-// write of the model's books.
+// Making and editing expenses and recurring expenses, each one write of the model's books
+// (deleting one, with its undo, is the model's).
 namespace ExpenseActions {
+
+// A new expense of today in the home currency (a mileage trip, paid in cash, when asked),
+// selected on the expenses screen; its editor takes the keyboard.
+Expense newExpense(AppModel& model, bool mileage = false);
+// Writes the expense in the form the books store it (storedForm).
+void update(AppModel& model, const Expense& expense);
 
 // The expense as the books store it: a mileage amount worked out, the rate of the home currency,
 // the tax split as the regime splits it.

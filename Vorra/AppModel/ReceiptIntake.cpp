@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "ExpenseActions.h"
 #include "ExpenseState.h"
 #include "ReceiptFill.h"
 
@@ -265,7 +266,7 @@ QFuture<void> AppModel::rescan(const QUuid& id)
                 u"text.magnifyingglass"_s);
         } else {
             const Expense refilled = ReceiptFill::refilled(m_lib, *current, result.result->guess);
-            update(refilled);
+            ExpenseActions::update(*this, refilled);
             m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
                 kReceipt);

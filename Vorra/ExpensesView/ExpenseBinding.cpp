@@ -1,6 +1,7 @@
 #include "ExpenseBinding.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 
 bool ExpenseBinding::exists() const
 {
@@ -20,6 +21,6 @@ bool ExpenseBinding::write(const std::function<void(Expense&)>& change) const
     if (!stored)
         return false;
     change(*stored);
-    m_model.update(*stored);
+    ExpenseActions::update(m_model, *stored);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "NewExpenseButton.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 
@@ -23,15 +24,17 @@ NewExpenseButton::NewExpenseButton(AppModel& model, QWidget* parent)
 
     auto* menu = new QMenu(this);
     menu->setObjectName(u"newExpenseMenu"_s);
-    connect(menu->addAction(u"New Expense"_s), &QAction::triggered, this, [&model] { model.newExpense(false); });
-    connect(menu->addAction(u"New Mileage Trip"_s), &QAction::triggered, this, [&model] { model.newExpense(true); });
+    connect(menu->addAction(u"New Expense"_s), &QAction::triggered, this,
+        [&model] { ExpenseActions::newExpense(model, false); });
+    connect(menu->addAction(u"New Mileage Trip"_s), &QAction::triggered, this,
+        [&model] { ExpenseActions::newExpense(model, true); });
     connect(menu->addAction(u"Add Receipts…"_s), &QAction::triggered, this,
         [&model] { model.chooseReceipts(std::nullopt); });
     menu->addSeparator();
     connect(menu->addAction(u"Recurring Expenses…"_s), &QAction::triggered, this,
         [&model] { model.setSheet(Sheet::recurring()); });
     setMenu(menu);
-    connect(this, &QToolButton::clicked, this, [&model] { model.newExpense(false); });
+    connect(this, &QToolButton::clicked, this, [&model] { ExpenseActions::newExpense(model, false); });
     tint();
 }
 

@@ -7,6 +7,7 @@
 #include "YearStrip.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"
@@ -173,7 +174,7 @@ QWidget* HomeView::headerControls()
     auto* expense = new VorraButton(VorraButton::Kind::secondary, u"Expense"_s);
     expense->setObjectName(u"newExpense"_s);
     expense->setSymbol(u"plus"_s);
-    connect(expense, &QAbstractButton::clicked, this, [this] { m_model.newExpense(false); });
+    connect(expense, &QAbstractButton::clicked, this, [this] { ExpenseActions::newExpense(m_model, false); });
     auto* invoice = new VorraButton(VorraButton::Kind::primary, u"Invoice"_s);
     invoice->setObjectName(u"newInvoice"_s);
     invoice->setSymbol(u"plus"_s);

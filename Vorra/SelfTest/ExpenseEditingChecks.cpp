@@ -1,4 +1,5 @@
 // The third group: the expense actions one after the other, ending with the run's one timed wait.
+#include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -12,7 +13,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     AppModel& model = run.model;
     const QString cafeVendor = SelfTestNames::cafeVendor();
 
-    const QUuid attached = model.newExpense(false).id;
+    const QUuid attached = ExpenseActions::newExpense(model, false).id;
     run.attachedExpense = attached;
     SelfTestWait::until(model.addReceipts({ run.fixtureFiles.value(0) }, attached));
     std::optional<Expense> expense = run.expense(attached);
@@ -21,35 +22,35 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     if (expense) {
         expense->amount = 1;
         expense->vendor = u"x"_s;
-        model.update(*expense);
+        ExpenseActions::update(model, *expense);
     }
     SelfTestWait::until(model.rescan(attached));
     expense = run.expense(attached);
     SelfTest::check(u"Read Again refills from the receipt"_s,
         expense && expense->amount == 64'000 && expense->vendor == cafeVendor);
 
-    Expense software = model.newExpense(false);
+    Expense software = ExpenseActions::newExpense(model, false);
     run.softwareExpense = software.id;
     software.vendor = SelfTestNames::softwareVendor();
     software.currency = u"USD"_s;
     software.rateMicros = 84'120'000;
     software.amount = 1'800;
-    model.update(software);
+    ExpenseActions::update(model, software);
     std::optional<Expense> stored = run.expense(software.id);
     SelfTest::check(
         u"foreign expense converts at its own rate"_s, stored && homeAmount(model.lib(), *stored) == 151'416);
     if (stored) {
         stored->currency = u"INR"_s;
         stored->amount = 100'000;
-        model.update(*stored);
+        ExpenseActions::update(model, *stored);
     }
     stored = run.expense(software.id);
     SelfTest::check(u"switching to home currency resets the rate"_s, stored && stored->rateMicros == 1'000'000);
 
-    Expense trip = model.newExpense(true);
+    Expense trip = ExpenseActions::newExpense(model, true);
     run.trip = trip.id;
     trip.distanceMilli = 42'500;
-    model.update(trip);
+    ExpenseActions::update(model, trip);
     const std::optional<Expense> storedTrip = run.expense(trip.id);
     SelfTest::check(u"mileage amount = distance × rate"_s, storedTrip && storedTrip->amount == 42'500);
 
@@ -57,7 +58,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     if (stored) {
         stored->tax = 15'254;
         stored->vendorTaxID = Fixtures::vendorOtherStateGSTIN();
-        model.update(*stored);
+        ExpenseActions::update(model, *stored);
     }
     stored = run.expense(software.id);
     SelfTest::check(u"tax split follows the vendor's state"_s, stored && stored->taxSplit.igst == 15'254);

@@ -1,5 +1,6 @@
 // The sixth group: payments with TDS, a credit note, and the rules of a document's life: deleting
 // and restoring drafts, numbering without gaps, voiding, duplicating, estimates and re-billing.
+#include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -114,7 +115,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
     if (std::optional<Expense> trip = run.expense(run.trip)) {
         trip->billable = true;
         trip->clientID = run.secondClient;
-        model.update(*trip);
+        ExpenseActions::update(model, *trip);
     }
     if (run.trip && run.secondClient)
         model.rebill({ *run.trip }, *run.secondClient);

@@ -1,5 +1,6 @@
 // The last group: the sample books opened and left, a damaged library file never written over, and
 // the speed of the lists and reports over more than 3,000 expenses.
+#include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -39,7 +40,7 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
     }
     model.load(damaged);
     SelfTest::check(u"damaged library shows an error"_s, model.loadError().has_value());
-    model.update(Expense(today));
+    ExpenseActions::update(model, Expense(today));
     model.saveNow();
     {
         QFile file(damagedFile);

@@ -1,6 +1,7 @@
 // The expense actions and the expense list on the large fixture library (100,000 expenses): each
 // action's work on the main thread (the write of the books runs later, off it, and is left out).
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ static void updateExpense(benchmark::State& state)
         Expense expense = *bench.model.lib().expense(bench.middle(step++));
         expense.vendor += u'x';
         expense.tax += 100;
-        bench.model.update(expense);
+        ExpenseActions::update(bench.model, expense);
     }
 }
 BENCHMARK(updateExpense)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -83,7 +84,7 @@ static void newExpense(benchmark::State& state)
 {
     Bench bench;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench.model.newExpense(false));
+        benchmark::DoNotOptimize(ExpenseActions::newExpense(bench.model, false));
 }
 BENCHMARK(newExpense)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -133,7 +134,7 @@ static void sortedExpensesAfterAnEdit(benchmark::State& state)
         state.PauseTiming();
         Expense expense = *bench.model.lib().expense(bench.middle(step++));
         expense.vendor += u'x';
-        bench.model.update(expense);
+        ExpenseActions::update(bench.model, expense);
         state.ResumeTiming();
         benchmark::DoNotOptimize(bench.model.sortedExpenses());
     }

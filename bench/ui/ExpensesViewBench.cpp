@@ -4,6 +4,7 @@
 // says so, so no save is ever written.
 #include "../support/LargeBooks.h"
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "ExpensesView/EditorHeader.h"
 #include "ExpensesView/ExpenseEditor.h"
 #include "ExpensesView/ExpenseListColumn.h"
@@ -259,7 +260,7 @@ static void hugeReceipts(benchmark::State& state)
     expense.amount = 100;
     expense.attachments
         = { Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/long.pdf"_s, u"long.pdf"_s) };
-    model().update(expense);
+    ExpenseActions::update(model(), expense);
     model().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
     qint64 longestStall = 0;

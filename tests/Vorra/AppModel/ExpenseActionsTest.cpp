@@ -1,5 +1,6 @@
 #include "ExpenseTestSupport.h"
 
+#include "AppModel/ExpenseActions.h"
 #include "AppModel/RemovedExpense.h"
 #include "Books/Expenses.h"
 #include "Books/Recurring.h"
@@ -43,7 +44,7 @@ TEST_F(ModelTest, NewExpenseTakesTheDefaultsOfItsKindAndTheRegime)
         }
         m_model->setLib(lib);
         m_model->setScreen(Screen::bank);
-        const Expense made = m_model->newExpense(row.mileage);
+        const Expense made = ExpenseActions::newExpense(*m_model, row.mileage);
         SCOPED_TRACE(rawValue(row.regime).toStdString() + (row.mileage ? " trip" : ""));
         ASSERT_EQ(m_model->lib().expenses.size(), 1);
         EXPECT_EQ(m_model->lib().expenses.first(), made);
@@ -120,13 +121,13 @@ TEST_F(ModelTest, UpdateDerivesTripAmountHomeRateAndTaxSplit)
         m_model->setLib(lib);
         Expense edited = m_model->lib().expenses.at(1);
         row.edit(edited);
-        m_model->update(edited);
+        ExpenseActions::update(*m_model, edited);
         ASSERT_EQ(m_model->lib().expenses.size(), 2);
         EXPECT_EQ(m_model->lib().expenses.at(0).vendor, u"First"_s);
         row.check(m_model->lib().expenses.at(1));
     }
     // An id the books do not hold is added at the end.
-    m_model->update(expenseOf(u"New"_s, Day(2025, 6, 3), 5));
+    ExpenseActions::update(*m_model, expenseOf(u"New"_s, Day(2025, 6, 3), 5));
     EXPECT_EQ(m_model->lib().expenses.last().vendor, u"New"_s);
 }
 
@@ -195,7 +196,7 @@ TEST_F(ModelTest, UndoPutsBackOnlyWhatTheDeleteTookAndKeepsLaterChanges)
     // Changes made after the delete survive the Undo.
     Expense edited = m_model->lib().expenses.first();
     edited.vendor = u"First, edited"_s;
-    m_model->update(edited);
+    ExpenseActions::update(*m_model, edited);
     m_model->changeLib([](Library& books) { books.documents[0].lines.append(Line(u"Late line"_s, 1000, 1, 0)); });
     m_model->toast().pressAction();
 

@@ -1,3 +1,4 @@
+#include "AppModel/ExpenseActions.h"
 #include "ExpenseTestSupport.h"
 
 #include "VorraCore/PDFReading/PDFBombs.h"
@@ -433,7 +434,7 @@ TEST_F(IntakeTest, ReadingAgainReplacesWhatTheReceiptGives)
         expense.notes = u"kept"_s;
         expense.attachments.append(m_model->store().importReceipt(source, expense.date, u"again"_s));
         expense.attachments.append(Attachment(u"Receipts/never-read.pdf"_s, u"never-read.pdf"_s));
-        m_model->update(expense);
+        ExpenseActions::update(*m_model, expense);
 
         const QFuture<void> done = m_model->rescan(expense.id);
         EXPECT_EQ(m_model->scanning(), 1);
@@ -486,7 +487,7 @@ TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
     const Attachment first = m_model->store().importReceipt(source, expense.date, u"bill"_s);
     const Attachment second = m_model->store().importReceipt(source, expense.date, u"bill"_s);
     expense.attachments = { first, second };
-    m_model->update(expense);
+    ExpenseActions::update(*m_model, expense);
     const QString removed = m_model->store().removedFolder();
 
     m_model->removeAttachment(first, QUuid::createUuid());

@@ -1,3 +1,4 @@
+#include "AppModel/ExpenseActions.h"
 #include "ExpensesTestSupport.h"
 
 #include "ExpensesView/ExpenseListView.h"
@@ -125,7 +126,7 @@ TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
     Expense edited = *m_model->lib().expense(b);
     edited.vendor = u"B, renamed"_s;
     edited.date = Day(2025, 6, 9); // now the newest
-    m_model->update(edited);
+    ExpenseActions::update(*m_model, edited);
     settle();
     EXPECT_EQ(m_model->selectedExpense(), b);
     EXPECT_EQ(list().listModel()->rowOf(b), 0);

@@ -9,6 +9,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/ExpenseActions.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "ClientsView/ClientsView.h"
@@ -158,7 +159,7 @@ public:
                 if (change) {
                     Expense changed = e;
                     change(changed);
-                    m_model->update(changed);
+                    ExpenseActions::update(*m_model, changed);
                 }
                 break;
             }
@@ -1045,7 +1046,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
         Typist::settle();
     };
 
-    fromHome([this] { m_model->newExpense(); });
+    fromHome([this] { ExpenseActions::newExpense(*m_model); });
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
     const QUuid expense = *m_model->selectedExpense();
