@@ -5,6 +5,7 @@
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
 #include "Support/LargePages.h"
+#include "Support/MappedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,13 @@ QString absoluteFolder(const QString& folder)
     return QDir::cleanPath(folder.isEmpty() ? QDir::currentPath() : QFileInfo(folder).absoluteFilePath());
 }
 
+// What the JSON reader may read past the end of the text.
+constexpr qsizetype kRoomAfter = 64;
+
 // The whole file, in a buffer with room to spare after it: the JSON reader then reads the text
 // where it lies instead of copying a large library once more.
 QByteArray readWhole(QFile& file)
 {
-    constexpr qsizetype kRoomAfter = 64;
     QByteArray bytes;
     bytes.reserve(std::max<qsizetype>(file.size(), 0) + kRoomAfter);
     adviseLargePages(bytes.data(), bytes.capacity());
@@ -132,11 +135,16 @@ std::optional<Library> LibraryStore::load() const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
-    const QByteArray bytes = readWhole(file);
-    if (file.error() != QFileDevice::NoError)
-        throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
-    file.close();
     try {
+        // Mapped where the system can, else read into a buffer with room after the text.
+        if (const auto mapped = MappedFile::map(file.handle(), file.size(), kRoomAfter)) {
+            file.close();
+            return LibraryJSON::decode(mapped->text(), mapped->readable());
+        }
+        const QByteArray bytes = readWhole(file);
+        if (file.error() != QFileDevice::NoError)
+            throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
+        file.close();
         return LibraryJSON::decode(bytes);
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(), hasBackup());

@@ -6,6 +6,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -115,17 +117,24 @@ QList<QByteArray> encodeInParts(const Library& library)
 
 Library decode(const QByteArray& bytes)
 {
-    std::string_view text(bytes.constData(), size_t(bytes.size()));
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
+    // A buffer of its own may be read up to its capacity; bytes borrowed from elsewhere only as far
+    // as they go.
+    return decode(std::string_view(bytes.constData(), size_t(bytes.size())), std::max(bytes.capacity(), bytes.size()));
+}
 
-    // The reader needs a little readable room after the text. A buffer that has it (the library
-    // store reads the file into one) is read where it lies; a large library is not copied again.
-    const size_t room = size_t(bytes.capacity() - (text.data() - bytes.constData()));
+Library decode(std::string_view text, qsizetype readable)
+{
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+        readable -= qsizetype(kByteOrderMark.size());
+    }
+
+    // The reader needs a little readable room after the text. Text that has it (the library store
+    // maps the file with room after it) is read where it lies; a large library is not copied again.
     simdjson::padded_string copy;
     simdjson::padded_string_view padded;
-    if (room >= text.size() + simdjson::SIMDJSON_PADDING) {
-        padded = simdjson::padded_string_view(text.data(), text.size(), room);
+    if (readable >= qsizetype(text.size() + simdjson::SIMDJSON_PADDING)) {
+        padded = simdjson::padded_string_view(text.data(), text.size(), size_t(readable));
     } else {
         copy = simdjson::padded_string(text.data(), text.size());
         padded = simdjson::padded_string_view(copy.data(), copy.size(), copy.size() + simdjson::SIMDJSON_PADDING);

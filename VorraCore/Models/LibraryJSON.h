@@ -8,6 +8,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string_view>
 
 // The library file's JSON form: the one writer of the file and its strict reader.
 namespace LibraryJSON {
@@ -41,5 +42,8 @@ QList<QByteArray> encodeInParts(const Library& library);
 // Reads a whole library; throws DecodeError on the first thing that is missing or wrong. Bytes that
 // are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.
 Library decode(const QByteArray& bytes);
+// The same, of text of which `readable` bytes from its start may be read (the text's and a little
+// room after it): with 64 bytes of room the text is read where it lies, not copied.
+Library decode(std::string_view text, qsizetype readable);
 
 } // namespace LibraryJSON

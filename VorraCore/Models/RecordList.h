@@ -8,6 +8,7 @@
 #include <compare>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 // A list of records that is cheap to copy and cheap to change one record of. It behaves like a
 // QList (the same operations, implicit sharing, value semantics), but keeps its records in shared
@@ -159,6 +160,24 @@ public:
 
     void append(const T& record) { emplaceBack(record); }
     void append(T&& record) { emplaceBack(std::move(record)); }
+    // Takes the other list's blocks as they stand, moving no record: lists read apart (the runs of
+    // a long list read side by side) join at the cost of a few pointers.
+    void append(RecordList&& other)
+    {
+        if (other.m_size == 0)
+            return;
+        if (m_size == 0) {
+            std::swap(*this, other);
+            other.clear();
+            return;
+        }
+        m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+        for (Block& block : other.m_blocks)
+            m_blocks.append(std::move(block));
+        m_size += other.m_size;
+        other.clear();
+        relayout();
+    }
     void append(const RecordList& other)
     {
         for (const T& record : other)

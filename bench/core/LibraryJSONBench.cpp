@@ -1,10 +1,11 @@
-// The library file on a large library: writing it, reading it, and the copy-and-change of one
-// expense that every edit of the books makes.
+// The library file on a large library: writing it, reading it (and the bare parse of its text it
+// is measured against), and the copy-and-change of one expense that every edit of the books makes.
 
 #include "Models/LibraryJSON.h"
 #include "support/LargeLibrary.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -59,6 +60,22 @@ void decodeLargeLibrary(benchmark::State& state)
     state.counters["fileMB"] = double(bytes.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(decodeLargeLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What reading the books is measured against: the same text parsed whole by the JSON library with
+// a warm parser, one thread, no record made.
+void parseLargeLibraryOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = largeFile();
+    const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root))
+            state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(parseLargeLibraryOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void copyLibraryAndChangeOneExpense(benchmark::State& state)
 {

@@ -536,15 +536,9 @@ public:
     void moveInto(Library& library)
     {
         RecordList<T>& list = library.*m_list;
-        qsizetype total = 0;
-        for (const RecordList<T>& part : m_parts)
-            total += part.size();
-        list.reserve(total);
-        for (RecordList<T>& part : m_parts) {
-            for (qsizetype index = 0; index < part.size(); ++index)
-                list.append(std::move(part[index]));
-            part = RecordList<T>();
-        }
+        for (RecordList<T>& part : m_parts)
+            list.append(std::move(part));
+        m_parts.clear();
     }
 
 private:

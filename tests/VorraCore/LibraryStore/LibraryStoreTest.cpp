@@ -108,6 +108,22 @@ TEST_F(LibraryStoreLoad, LibraryFileThatCannotBeReadIsUnreadable)
     EXPECT_EQ(storeError([&] { store().load(); }).kind(), Kind::unreadable);
 }
 
+// The reader looks a little past the end of the text: a file ending anywhere in its last page,
+// up to the page's very end, is read whole and nothing past it.
+TEST_F(LibraryStoreLoad, FileEndingAnywhereOnAPageLoads)
+{
+    const Library library = namedLibrary(u"Asha Traders"_s);
+    const QByteArray text = LibraryJSON::encode(library);
+    const qsizetype page = 4096;
+    ASSERT_LT(text.size(), 2 * page - 64);
+    for (const qsizetype size : { 2 * page, 2 * page - 1, 2 * page - 63, 2 * page + 1 }) {
+        SCOPED_TRACE(size);
+        writeBytes(store().fileURL(), text + QByteArray(size - text.size(), '\n'));
+        ASSERT_EQ(QFileInfo(store().fileURL()).size(), size);
+        EXPECT_EQ(store().load(), library);
+    }
+}
+
 using LibraryStoreSave = StoreFixture;
 
 TEST_F(LibraryStoreSave, FirstSaveLaysOutTheFolderAndRoundTrips)

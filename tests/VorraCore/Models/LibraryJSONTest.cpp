@@ -4,6 +4,9 @@
 
 #include <simdjson.h>
 
+#include <cstring>
+#include <memory>
+
 using namespace ModelTest;
 
 namespace {
@@ -354,7 +357,12 @@ TEST(LibraryJSON, InvalidUnicodeIsSavedAndReadAsReplacementCharacters)
 
 TEST(LibraryJSON, ByteOrderMarkIsSkipped)
 {
-    EXPECT_EQ(LibraryJSON::decode("\xef\xbb\xbf" + golden()), smallLibrary());
+    const QByteArray marked = "\xef\xbb\xbf" + golden();
+    EXPECT_EQ(LibraryJSON::decode(marked), smallLibrary());
+    // Borrowed bytes, with no room of their own after the text, are not read past their end.
+    const std::unique_ptr<char[]> exact(new char[size_t(marked.size())]);
+    std::memcpy(exact.get(), marked.constData(), size_t(marked.size()));
+    EXPECT_EQ(LibraryJSON::decode(QByteArray::fromRawData(exact.get(), marked.size())), smallLibrary());
 }
 
 TEST(LibraryJSON, LargeLibraryIsTheSameForASeedAndSurvivesTheFile)

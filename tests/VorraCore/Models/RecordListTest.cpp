@@ -153,6 +153,21 @@ TEST(RecordList, BehavesAsAPlainList)
         expectSameEditsAsAPlainList(source.filtered([from](int v) { return v >= from; }));
         EXPECT_TRUE(source == numbers(1000));
     }
+
+    // Lists joined whole take each other's blocks, short ones included, and still behave as one.
+    RecordList<int> joined = numbers(300);
+    for (const int count : { 100, 0, 600 }) {
+        RecordList<int> part;
+        for (int i = 0; i < count; ++i)
+            part.append(joined.size() + i);
+        joined.append(std::move(part));
+        EXPECT_TRUE(part.isEmpty());
+    }
+    EXPECT_TRUE(joined == numbers(1000));
+    expectSameEditsAsAPlainList(joined);
+    RecordList<int> intoEmpty;
+    intoEmpty.append(numbers(10));
+    EXPECT_TRUE(intoEmpty == numbers(10));
 }
 
 TEST(RecordList, FilteredKeepsOrderAndSharesWholeBlocksThatPass)
