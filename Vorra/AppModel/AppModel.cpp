@@ -164,7 +164,18 @@ void AppModel::setSaveError(std::optional<QString> error)
 
 void AppModel::setLoadError(std::optional<QString> error)
 {
+    const bool wasReadOnly = readOnly();
     assign(this, m_loadError, std::move(error), &AppModel::loadErrorChanged);
+    if (readOnly() != wasReadOnly)
+        emit readOnlyChanged();
+}
+
+void AppModel::setLoading(bool loading)
+{
+    const bool wasReadOnly = readOnly();
+    m_loading = loading;
+    if (readOnly() != wasReadOnly)
+        emit readOnlyChanged();
 }
 
 void AppModel::setIsSample(bool sample)

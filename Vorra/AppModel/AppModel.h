@@ -106,8 +106,11 @@ public:
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
-    // that add to the books refuse with readOnlyReason().
-    bool readOnly() const { return m_loadError.has_value(); }
+    // that add to the books refuse with readOnlyReason(). So are the empty books shown while the
+    // books are being read: a change to them would be lost when the books arrive.
+    bool readOnly() const { return m_loadError.has_value() || m_loading; }
+    // Whether the books are being read on a worker (loadInBackground), the window meanwhile drawn.
+    bool loading() const { return m_loading; }
     static QString readOnlyReason();
     Toast& toast() { return *m_toast; }
     const Toast& toast() const { return *m_toast; }
@@ -178,6 +181,10 @@ public:
 
     // Reads the books of the current folder, or of the given one (which becomes the store's).
     void load(const std::optional<QString>& folder = std::nullopt);
+    // Reads the books of the current folder on a worker, so that the window can be drawn meanwhile
+    // over empty books that take no change; `loaded` runs on a later turn of the event loop once
+    // the books are in (at once when there is nothing to read).
+    void loadInBackground(std::function<void()> loaded);
     // Restarts the 400 ms wait after which the books are written (off the main thread).
     void scheduleSave();
     // Writes the books at once and waits for it; nothing when no library was loaded, or when the
@@ -280,6 +287,8 @@ signals:
     void scanningChanged();
     void saveErrorChanged();
     void loadErrorChanged();
+    // The books became read-only or writable again (a load error, or reading them on a worker).
+    void readOnlyChanged();
     void isSampleChanged();
     void dropTargetedChanged();
     void showPreviewChanged();
@@ -306,6 +315,13 @@ private:
     void storeLib(Library library);
     void setSaveError(std::optional<QString> error);
     void setLoadError(std::optional<QString> error);
+    void setLoading(bool loading);
+    // Takes the lock and looks for the books before reading them: the books, with what stands in
+    // the way of reading them, when that is already known.
+    struct LoadOutcome;
+    std::optional<LoadOutcome> beginLoad(const std::optional<QString>& folder);
+    static LoadOutcome readBooks(const LibraryStore& store);
+    void finishLoad(LoadOutcome outcome);
     void installInertHooks();
     void applyNewLibraryDefaults(Library& library) const;
     void startBackgroundSave();
@@ -331,6 +347,8 @@ private:
     quint64 m_revision = 0;
     LibraryStore m_store;
     bool m_loaded = false;
+    bool m_loading = false;
+    quint64 m_loadSequence = 0;
     BooksOnDisk m_disk;
 
     Screen m_screen = Screen::vorra;

@@ -94,49 +94,100 @@ void AppModel::applyNewLibraryDefaults(Library& library) const
     business.receiptDateOrder = region == u"US"_s ? DateOrder::mdy : DateOrder::dmy;
 }
 
-void AppModel::load(const std::optional<QString>& folder)
+// What reading the books came to: the books, none on a first run, or why they could not be read.
+struct AppModel::LoadOutcome {
+    std::optional<Library> library;
+    std::optional<QString> error;
+    std::optional<FileStamp> file;
+};
+
+std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QString>& folder)
 {
     // Edits still waiting for their save belong to the books open now, not to the next ones.
     if (folder && m_loaded && (savePending() || saveInFlight()))
         saveNow();
 
     m_loaded = false;
+    // Books still being read on a worker are superseded by these.
+    ++m_loadSequence;
+    setLoading(false);
     if (folder)
         m_store = LibraryStore(*folder);
 
-    std::optional<FileStamp> file;
     if (const std::optional<LibraryLock::Holder> holder = lockBooks()) {
         // Two programs on one library would each write their own books over the other's.
-        setLoadError(heldElsewhereText(*holder));
-        storeLib(Library());
-    } else if (const std::optional<QString> missing = missingNamedLibrary(m_store)) {
-        setLoadError(u"Vorra couldn’t find its library at "_s + *missing + u"."_s);
-        storeLib(Library());
-    } else {
-        try {
-            // Taken before reading: a file replaced while it is read then counts as replaced.
-            file = FileStamp::of(m_store.fileURL());
-            if (auto library = m_store.load()) {
-                storeLib(std::move(*library));
-                setLoadError(std::nullopt);
-            } else {
-                Library fresh;
-                applyNewLibraryDefaults(fresh);
-                storeLib(std::move(fresh));
-                if (!isTestRun())
-                    setSheet(Sheet::onboarding());
-                setLoadError(std::nullopt);
+        return LoadOutcome { .error = heldElsewhereText(*holder) };
+    }
+    if (const std::optional<QString> missing = missingNamedLibrary(m_store))
+        return LoadOutcome { .error = u"Vorra couldn’t find its library at "_s + *missing + u"."_s };
+    return std::nullopt;
+}
+
+AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
+{
+    LoadOutcome outcome;
+    try {
+        // Taken before reading: a file replaced while it is read then counts as replaced.
+        outcome.file = FileStamp::of(store.fileURL());
+        outcome.library = store.load();
+    } catch (const std::exception& error) {
+        outcome.error = UserError::textOf(error);
+    }
+    return outcome;
+}
+
+void AppModel::load(const std::optional<QString>& folder)
+{
+    std::optional<LoadOutcome> outcome = beginLoad(folder);
+    finishLoad(outcome ? std::move(*outcome) : readBooks(m_store));
+}
+
+void AppModel::loadInBackground(std::function<void()> loaded)
+{
+    std::optional<LoadOutcome> known = beginLoad(std::nullopt);
+    if (known || !QFileInfo::exists(m_store.fileURL())) {
+        finishLoad(known ? std::move(*known) : readBooks(m_store));
+        QMetaObject::invokeMethod(this, std::move(loaded), Qt::QueuedConnection);
+        return;
+    }
+    setLoading(true);
+    // The watcher is the model's: should the model go first, the books read are simply dropped; so
+    // are they when other books were opened meanwhile (from the settings' library tab).
+    auto* watcher = new QFutureWatcher<LoadOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+        [this, watcher, sequence = m_loadSequence, loaded = std::move(loaded)] {
+            watcher->deleteLater();
+            if (sequence == m_loadSequence) {
+                setLoading(false);
+                finishLoad(watcher->future().takeResult());
             }
-        } catch (const std::exception& error) {
-            setLoadError(UserError::textOf(error));
-            storeLib(Library());
-        }
+            if (loaded)
+                loaded();
+        });
+    watcher->setFuture(QtConcurrent::run([store = m_store] { return readBooks(store); }));
+}
+
+void AppModel::finishLoad(LoadOutcome outcome)
+{
+    if (outcome.error) {
+        setLoadError(std::move(outcome.error));
+        storeLib(Library());
+    } else if (outcome.library) {
+        storeLib(std::move(*outcome.library));
+        setLoadError(std::nullopt);
+    } else {
+        Library fresh;
+        applyNewLibraryDefaults(fresh);
+        storeLib(std::move(fresh));
+        if (!isTestRun())
+            setSheet(Sheet::onboarding());
+        setLoadError(std::nullopt);
     }
 
     setReportFY(m_lib.fy(Day::today()));
     m_loaded = !m_loadError.has_value();
     // These are the books on disk: nothing is written until they change.
-    m_disk.file = file;
+    m_disk.file = outcome.file;
     m_disk.books = m_lib;
     m_disk.revision = m_revision;
     m_disk.aside.reset();

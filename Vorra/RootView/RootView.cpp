@@ -37,6 +37,11 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     column->setSpacing(0);
     column->addWidget(new BannerArea(model));
     column->addWidget(m_screens, 1);
+    // While the books are read the screens give way to blank paper, for what they would show is
+    // empty books; the rail is drawn, and moves between them, already.
+    auto* reading = new Surface(Theme::paper);
+    reading->setObjectName(u"readingBooks"_s);
+    column->addWidget(reading, 1);
     row->addLayout(column, 1);
 
     m_toast = new ToastOverlay(model.toast(), this);
@@ -47,8 +52,12 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });
     // Books that could not be read take no edit: the screens are shown but take no input, and the
     // banner above them says why. The rail still moves between them.
-    const auto followReadOnly = [this] { m_screens->setEnabled(!m_model.readOnly()); };
-    connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
+    const auto followReadOnly = [this, reading] {
+        m_screens->setEnabled(!m_model.readOnly());
+        m_screens->setVisible(!m_model.loading());
+        reading->setVisible(m_model.loading());
+    };
+    connect(&model, &AppModel::readOnlyChanged, this, followReadOnly);
     followReadOnly();
 }
 

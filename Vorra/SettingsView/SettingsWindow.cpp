@@ -65,7 +65,7 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
         for (QWidget* page : bookPages)
             page->setEnabled(!model.readOnly());
     };
-    connect(&model, &AppModel::loadErrorChanged, this, followReadOnly);
+    connect(&model, &AppModel::readOnlyChanged, this, followReadOnly);
     followReadOnly();
     if (QWidget* section = updates ? updates() : nullptr)
         addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));

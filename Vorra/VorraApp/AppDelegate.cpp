@@ -80,15 +80,17 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         break;
     }
 
-    m_model.load();
+    // The window is drawn while the books are read on a worker, and filled when they are in.
+    m_model.loadInBackground([this] {
+        m_launched = true;
+        const QStringList waiting = std::exchange(m_waitingFiles, {});
+        if (!waiting.isEmpty())
+            FileDrop::open(m_model, waiting);
+    });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
     m_window->restoreFrame();
     m_window->show();
-    m_launched = true;
-    const QStringList waiting = std::exchange(m_waitingFiles, {});
-    if (!waiting.isEmpty())
-        FileDrop::open(m_model, waiting);
     return mode;
 }
 

@@ -40,8 +40,9 @@ public:
     // The brand colours handed to the kit: tin, then coin.
     static QList<QColor> brand();
 
-    // Starts the kit, then runs the mode the environment asks for. In the normal mode it loads the
-    // library, gives the window its stored frame, shows it, and opens the files that came first.
+    // Starts the kit, then runs the mode the environment asks for. In the normal mode it reads the
+    // library on a worker while it gives the window its stored frame and shows it; once the books
+    // are in, it is launched and opens the files that came first.
     LaunchMode launch(const QProcessEnvironment& environment);
     bool isLaunched() const { return m_launched; }
 

@@ -34,7 +34,7 @@ MenuCommands::MenuCommands(AppModel& model, Application application, QMenuBar* b
     buildHelp(bar);
     connect(&model, &AppModel::showPreviewChanged, this, &MenuCommands::updateActions);
     connect(&model, &AppModel::screenChanged, this, &MenuCommands::updateActions);
-    connect(&model, &AppModel::loadErrorChanged, this, &MenuCommands::updateActions);
+    connect(&model, &AppModel::readOnlyChanged, this, &MenuCommands::updateActions);
     updateActions();
 }
 

@@ -1,5 +1,6 @@
-// From process start to the first painted main window, on the large library and on empty books,
-// offscreen: each run starts FirstPaintProbe (the program itself) and waits for its "painted".
+// From process start to the first painted main window, and to its first paint with the books in,
+// on the large library and on empty books, offscreen: each run starts FirstPaintProbe (the program
+// itself) and waits for its "painted".
 #include "LibraryStore/LibraryStore.h"
 #include "support/LargeLibrary.h"
 
@@ -39,7 +40,8 @@ QString probe()
 }
 } // namespace
 
-// Arg 0: the large library; 1: an empty one (what the program itself costs).
+// Books 0: the large library; 1: an empty one (what the program itself costs). Filled 0: the
+// window's first paint; 1: its first paint with the books in (they are read while it is drawn).
 static void processStartToFirstPaint(benchmark::State& state)
 {
     const Setup& ready = setup();
@@ -50,6 +52,8 @@ static void processStartToFirstPaint(benchmark::State& state)
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.insert(u"VORRA_LIBRARY_DIR"_s, folder);
         environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        if (state.range(1) == 1)
+            environment.insert(u"FIRST_PAINT_UNTIL"_s, u"filled"_s);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -69,8 +73,8 @@ static void processStartToFirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(processStartToFirstPaint)
-    ->ArgName("emptyBooks")
-    ->DenseRange(0, 1)
+    ->ArgNames({ "emptyBooks", "filled" })
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

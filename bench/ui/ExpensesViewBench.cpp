@@ -14,6 +14,7 @@
 #include "ExpensesView/ReceiptsSection.h"
 #include "ExpensesView/ThumbnailLoader.h"
 #include "Fields/SearchField.h"
+#include "LibraryStore/LibraryStore.h"
 #include "Theme/Appearance.h"
 #include "Views/DeferredRefresh.h"
 #include "support/ChildByName.h"
@@ -32,6 +33,8 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <zlib.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,6 +111,57 @@ static void searchKeystroke(benchmark::State& state)
     model().setExpenseSearch(QString());
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first character typed into the search of books just opened, until the list has drawn the
+// result: at once, before the work done ahead on a worker has landed (0), and once it has (1).
+static void firstKeystrokeAfterLoad(benchmark::State& state)
+{
+    LargeBooks& books = setup();
+    const QString folder = books.temp.filePath(u"Opened"_s);
+    if (!QFile::exists(folder + u"/vorra.json"_s))
+        LibraryStore(folder).save(books.large);
+    std::unique_ptr<AppModel> opened;
+    std::unique_ptr<QWidget> window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.reset();
+        opened.reset();
+        opened = std::make_unique<AppModel>(folder, books.scheduler);
+        opened->load();
+        opened->setScreen(Screen::expenses);
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new ExpensesView(*opened);
+        layout->addWidget(view);
+        window->resize(kScreenSize);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        if (state.range(0) == 1) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        QLineEdit* search = view->list()->search()->lineEdit();
+        search->setFocus();
+        state.ResumeTiming();
+        QTest::keyClick(search, Qt::Key_T);
+        view->deferredRefresh()->flush();
+        view->list()->view()->viewport()->repaint();
+    }
+    window.reset();
+    opened.reset();
+    QApplication::processEvents();
+}
+BENCHMARK(firstKeystrokeAfterLoad)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A screenful of rows scrolled to and drawn.
 static void paintScreenful(benchmark::State& state)

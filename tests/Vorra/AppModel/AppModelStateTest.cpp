@@ -4,6 +4,7 @@
 #include "Models/LibraryJSON.h"
 
 #include <QSettings>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -249,6 +250,81 @@ TEST_F(ModelTest, ALibraryPathNamingAFileIsReportedAndNothingWritten)
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), QByteArray("mine"));
     }
+}
+
+// The books read on a worker while the window is drawn: until they are in, the model shows empty
+// books that take no change, and the launch's follow-up runs only once they are in, on a later turn.
+TEST_F(ModelTest, BooksReadInTheBackgroundTakeNoChangeUntilTheyAreIn)
+{
+    Library saved;
+    saved.business.name = u"Asha Traders"_s;
+    saved.expenses.append(Expense(Day(2025, 6, 1)));
+    LibraryStore(libraryPath()).save(saved);
+
+    QSignalSpy readOnly(m_model.get(), &AppModel::readOnlyChanged);
+    int loaded = 0;
+    m_model->loadInBackground([&] { ++loaded; });
+    EXPECT_TRUE(m_model->loading());
+    EXPECT_TRUE(m_model->readOnly());
+    EXPECT_EQ(readOnly.count(), 1);
+    EXPECT_EQ(loaded, 0);
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed too early"_s; });
+    EXPECT_TRUE(m_model->lib().business.name.isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 10000));
+    EXPECT_FALSE(m_model->loading());
+    EXPECT_FALSE(m_model->readOnly());
+    EXPECT_EQ(readOnly.count(), 2);
+    EXPECT_TRUE(m_model->loaded());
+    EXPECT_EQ(m_model->lib(), *libraryOnDisk());
+    EXPECT_EQ(m_model->lib().business.name, u"Asha Traders"_s);
+    EXPECT_FALSE(m_model->hasUnsavedChanges());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
+    m_model->saveNow();
+    EXPECT_EQ(libraryOnDisk()->business.name, u"Renamed"_s);
+}
+
+TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALaterTurn)
+{
+    // No books yet: a first run.
+    int loaded = 0;
+    m_model->loadInBackground([&] { ++loaded; });
+    EXPECT_FALSE(m_model->loading());
+    EXPECT_EQ(loaded, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(m_model->loaded());
+
+    // Damaged books: reported, and read-only once the reading has ended.
+    writeFile(libraryFile(), "{ \"business\": ");
+    AppModel damaged(libraryPath(), m_scheduler);
+    m_model.reset(); // lets go of the books' folder
+    damaged.loadInBackground([&] { ++loaded; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 2; }, 10000));
+    EXPECT_FALSE(damaged.loading());
+    EXPECT_TRUE(damaged.loadError());
+    EXPECT_TRUE(damaged.readOnly());
+
+    // Other books opened while the first are read are the ones kept.
+    LibraryStore(tempPath(u"First"_s)).save(Library());
+    Library other;
+    other.business.name = u"Other books"_s;
+    LibraryStore(tempPath(u"Second"_s)).save(other);
+    AppModel switching(tempPath(u"First"_s), m_scheduler);
+    switching.loadInBackground([&] { ++loaded; });
+    switching.load(tempPath(u"Second"_s));
+    EXPECT_FALSE(switching.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 3; }, 10000));
+    EXPECT_EQ(switching.lib().business.name, u"Other books"_s);
+    EXPECT_EQ(switching.store().folder(), tempPath(u"Second"_s));
+
+    // A model that goes while its books are read is not called back.
+    auto going = std::make_unique<AppModel>(tempPath(u"Other"_s), m_scheduler);
+    LibraryStore(tempPath(u"Other"_s)).save(Library());
+    going->loadInBackground([&] { ++loaded; });
+    going.reset();
+    QTest::qWait(200);
+    EXPECT_EQ(loaded, 3);
 }
 
 TEST_F(ModelTest, MissingLibraryIsAFirstRunWithOnboarding)

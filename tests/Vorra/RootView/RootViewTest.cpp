@@ -75,6 +75,33 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
 }
 
+// The window is drawn while the books are read: the rail at once, the screens, which would show
+// empty books, on blank paper until the books are in.
+TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
+{
+    Library saved;
+    saved.business.name = u"Asha Traders"_s;
+    LibraryStore(tempPath(u"Read"_s)).save(saved);
+    AppModel reading(tempPath(u"Read"_s), m_scheduler);
+    bool loaded = false;
+    reading.loadInBackground([&] { loaded = true; });
+    RootView view(reading, views());
+    auto* screens = child<ScreenStack>(&view, u"screens"_s);
+    auto* paper = child<QWidget>(&view, u"readingBooks"_s);
+    EXPECT_TRUE(child<Rail>(&view, u"rail"_s)->isVisibleTo(&view));
+    EXPECT_FALSE(screens->isVisibleTo(&view));
+    EXPECT_TRUE(paper->isVisibleTo(&view));
+
+    view.resize(1320, 820);
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+    settle();
+    EXPECT_TRUE(screens->isVisible());
+    EXPECT_TRUE(screens->isEnabled());
+    EXPECT_FALSE(paper->isVisible());
+    EXPECT_EQ(child<ThemedLabel>(&view, u"rail.business"_s)->text(), u"Asha Traders"_s);
+}
+
 TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
 {
     RootView& view = root();

@@ -214,7 +214,7 @@ TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("{ broken");
     damaged.close();
-    m_delegate->launch(environment());
+    launchAndWait();
     ASSERT_TRUE(m_model->loadError());
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_EQ(m_quits, 1);

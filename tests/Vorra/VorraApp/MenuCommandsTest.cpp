@@ -155,8 +155,7 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("{ broken");
     damaged.close();
-    m_delegate->launch(environment());
-    QApplication::processEvents();
+    launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowActive(&window);

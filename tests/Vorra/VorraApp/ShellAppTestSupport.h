@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,12 +55,19 @@ protected:
         return made;
     }
 
+    // Launches normally and waits until the books are in (they are read while the window is drawn).
+    void launchAndWait(const QProcessEnvironment& variables = {})
+    {
+        m_delegate->launch(variables);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_delegate->isLaunched(); }, 10000));
+        QApplication::processEvents();
+    }
+
     // Launches normally over a library that exists (so no onboarding sheet opens).
     MainWindow& launchNormally()
     {
         LibraryStore(libraryPath()).save(Library());
-        m_delegate->launch(environment());
-        QApplication::processEvents();
+        launchAndWait();
         return *m_delegate->window();
     }
 
