@@ -66,8 +66,12 @@ BENCHMARK(decodeLargeLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 void parseLargeLibraryOnly(benchmark::State& state)
 {
     const QByteArray& bytes = largeFile();
-    const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
-    simdjson::dom::parser parser;
+    static const simdjson::padded_string text(bytes.constData(), size_t(bytes.size()));
+    // Warm: its buffers made and touched once, before any run is timed.
+    static simdjson::dom::parser parser;
+    static const bool warmed = !parser.parse(text).error();
+    if (!warmed)
+        state.SkipWithError("not JSON");
     for (auto _ : state) {
         simdjson::dom::element root;
         if (parser.parse(text).get(root))
