@@ -33,6 +33,7 @@ struct DocumentListCache;
 class LogoCache;
 struct YearEndRun;
 class DocumentFigures;
+class QImage;
 
 // The one model of the application: the books as one Library value, the library folder they
 // live in, and the interface state that more than one view shares. Every screen, sheet and menu
@@ -194,6 +195,9 @@ public:
     void leaveSample();
     void moveLibrary();
     void setLogo(const std::optional<QString>& file);
+    // The business logo for documents, read again only when its file changed; absent when the
+    // business has none or it cannot be read.
+    std::optional<QImage> logo() const;
     static void attachSampleReceipts(Library& library, const LibraryStore& store);
 
     // --- Expenses --------------------------------------------------------------------------
@@ -213,41 +217,19 @@ public:
     QFuture<void> rescan(const QUuid& expense);
     void removeAttachment(const Attachment& attachment, const QUuid& expense);
 
-    // --- Documents -------------------------------------------------------------------------
+    // --- Documents (the actions on them: DocumentActions) -----------------------------------
     // The documents of the kind passing the filter and the search, in the list's order; cached per
     // revision, kind, filter and search. The rows read the books they were listed from.
     DocumentRows docs() const;
     // The money of every document of the books (totals, taxable values, balances, and so statuses),
     // by position: worked out once, then only for the documents each change touched.
     const DocumentFigures& documentFigures() const;
-    Document newDocument(DocKind kind, const std::optional<QUuid>& client = std::nullopt);
-    void update(const Document& document);
-    void setClient(const std::optional<QUuid>& client, const QUuid& document);
-    void issue(const QUuid& document);
-    void email(const QUuid& document, std::optional<Reminder::Tone> tone = std::nullopt,
-        const std::optional<QString>& body = std::nullopt, const std::optional<QString>& subject = std::nullopt);
-    void savePDF(const QUuid& document);
-    std::optional<QByteArray> pdfData(const QUuid& document) const;
-    // The PDF of a document as given (the live preview's draft), drawn with the books as they are
-    // now, the business logo and today's day.
-    QByteArray pdfData(const Document& document) const;
-    std::optional<QString> archivePDF(const QUuid& document);
-    QString pdfName(const Document& document) const;
-    void duplicate(const QUuid& document);
-    void convert(const QUuid& document);
-    void setEstimate(const QUuid& document, bool accepted);
-    void voidDoc(const QUuid& document);
-    void deleteDraft(const QUuid& document);
-    // None on success, else the refusal's text (nothing recorded).
-    std::optional<QString> recordPayment(const Payment& payment, const QUuid& invoice);
-    std::optional<QString> creditNote(const QUuid& invoice, std::optional<qint64> amount, const QString& reason);
 
     // --- Clients (making, editing and deleting them: ClientActions) --------------------------
     // The record the user has just asked for (New Expense, New Invoice, a new client); whether a
     // record is it is answered once: its editor then takes the keyboard, wherever the focus was.
     void markFresh(const QUuid& id) { m_fresh = id; }
     bool takeFresh(const QUuid& id);
-    void rebill(const QList<QUuid>& expenses, const QUuid& client);
 
     // --- Statements and exports ------------------------------------------------------------
     // Asks for statement files and imports each in turn; the future finishes when all are done.
@@ -367,6 +349,7 @@ private:
     // runs); the document list and figures, the business logo, and the year-end bundle being
     // written, each kept in its own file.
     friend struct ExpenseState;
+    friend struct DocumentListCache;
     std::unique_ptr<ExpenseState> m_expenses;
     std::unique_ptr<DocumentListCache> m_docList;
     std::unique_ptr<LogoCache> m_logo;

@@ -1,5 +1,4 @@
 #include "AppModel.h"
-#include "LogoCache.h"
 #include "ModelActions.h"
 #include "YearEndRun.h"
 
@@ -54,7 +53,7 @@ QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
 
     // The worker writes from its own copy of the books, taken now; edits made meanwhile are not in
     // the bundle. Progress is told on the main thread, a step in a thousand at a time.
-    const std::optional<QImage> logo = m_logo->logo(m_store, m_lib.business);
+    const std::optional<QImage> logo = this->logo();
     auto outcome = std::make_shared<BundleOutcome>();
     Exporter::BundleProgress progress = [this, told = qint64(-1)](qint64 done, qint64 total) mutable {
         const qint64 step = total > 0 ? done * 1000 / total : 1000;

@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "LogoCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,4 +61,9 @@ void AppModel::setLogo(const std::optional<QString>& file)
     }
     const QString stored = m_store.relative(target);
     changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
+}
+
+std::optional<QImage> AppModel::logo() const
+{
+    return m_logo->logo(m_store, m_lib.business);
 }

@@ -4,6 +4,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "Tax/GSTIN.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -186,7 +187,7 @@ void FirstSteps::perform(int step)
         ClientActions::newClient(m_model);
         return;
     case 3:
-        m_model.newDocument(DocKind::invoice, std::nullopt);
+        DocumentActions::newDocument(m_model, DocKind::invoice, std::nullopt);
         return;
     }
 }

@@ -1,6 +1,7 @@
 // The fourth group: the restored expense's receipt, a repeating expense, the list's search and
 // filter, and a second client whose draft follows the client's state.
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -45,7 +46,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
         client->email = SelfTestNames::secondClientEmail();
         ClientActions::update(model, *client);
     }
-    run.firstInvoice = model.newDocument(DocKind::invoice, clientID).id;
+    run.firstInvoice = DocumentActions::newDocument(model, DocKind::invoice, clientID).id;
     std::optional<Document> invoice = run.document(run.firstInvoice);
     SelfTest::check(u"draft for a Karnataka client is IGST"_s, invoice && invoice->supply == SupplyType::interState);
 

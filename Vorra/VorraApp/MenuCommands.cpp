@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 
 #include <QAction>
@@ -74,9 +75,9 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"newExpenseAction"_s, u"New Expense"_s, QKeySequence(u"Ctrl+N"_s),
         [&m] { ExpenseActions::newExpense(m, false); });
     add(file, u"newInvoiceAction"_s, u"New Invoice"_s, QKeySequence(u"Ctrl+Shift+N"_s),
-        [&m] { m.newDocument(DocKind::invoice, std::nullopt); });
+        [&m] { DocumentActions::newDocument(m, DocKind::invoice, std::nullopt); });
     add(file, u"newEstimateAction"_s, u"New Estimate"_s, QKeySequence(u"Ctrl+Shift+E"_s),
-        [&m] { m.newDocument(DocKind::estimate, std::nullopt); });
+        [&m] { DocumentActions::newDocument(m, DocKind::estimate, std::nullopt); });
     add(file, u"newMileageTripAction"_s, u"New Mileage Trip"_s, {}, [&m] { ExpenseActions::newExpense(m, true); });
     add(file, u"newClientAction"_s, u"New Client"_s, {}, [&m] { ClientActions::newClient(m); });
     file->addSeparator();
