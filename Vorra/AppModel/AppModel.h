@@ -83,7 +83,6 @@ public:
     using Confirm = std::function<bool(const QString& title, const QString& message, const QString& button)>;
 
     static constexpr int kSaveDelayMs = 400;
-    static constexpr int kRemoveReceiptsAfterMs = 6000;
 
     // A model over the folder AppModel::libraryFolder() names, with real timers. Nothing is read.
     explicit AppModel(QObject* parent = nullptr);
@@ -200,13 +199,11 @@ public:
     std::optional<QImage> logo() const;
     static void attachSampleReceipts(Library& library, const LibraryStore& store);
 
-    // --- Expenses --------------------------------------------------------------------------
+    // --- Expenses (the actions on them: ExpenseActions) -------------------------------------
     // The expenses passing the filter and the search, newest first; cached per revision, filter
     // and search text. The rows read the books they were listed from, so holding or copying them
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
-    void deleteExpense(const QUuid& id);
-    void makeRecurring(const QUuid& id, Frequency frequency);
     qint64 openBankCount() const;
 
     // --- Receipts --------------------------------------------------------------------------

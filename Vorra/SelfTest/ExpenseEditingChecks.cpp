@@ -67,7 +67,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     expense = run.expense(attached);
     if (expense && !expense->attachments.isEmpty())
         run.keptAttachment = expense->attachments.first();
-    model.deleteExpense(attached);
+    ExpenseActions::deleteExpense(model, attached);
     SelfTest::check(
         u"delete removes the expense"_s, !run.expense(attached) && model.lib().expenses.size() == count - 1);
     run.pressUndo();

@@ -2,6 +2,7 @@
 // filter, and a second client whose draft follows the client's state.
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -16,7 +17,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
         run.keptAttachment && SelfTestFiles::exists(model.store().url(*run.keptAttachment)));
 
     if (run.softwareExpense)
-        model.makeRecurring(*run.softwareExpense, Frequency::monthly);
+        ExpenseActions::makeRecurring(model, *run.softwareExpense, Frequency::monthly);
     const std::optional<Expense> software = run.expense(run.softwareExpense);
     SelfTest::check(u"expense set to repeat monthly"_s,
         model.lib().recurring.size() == 1 && software && software->recurringID.has_value());

@@ -473,7 +473,7 @@ TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
     }
 
     const QFuture<void> done = m_model->rescan(deleted.id);
-    m_model->deleteExpense(deleted.id);
+    ExpenseActions::deleteExpense(*m_model, deleted.id);
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
     EXPECT_FALSE(m_model->lib().expense(deleted.id));

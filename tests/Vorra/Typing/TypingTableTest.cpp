@@ -865,7 +865,7 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     deleted(draft(), u"reference"_s, [&] { DocumentActions::deleteDraft(*m_model, m_record); });
     EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
     deleted(expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }), u"vendorField"_s,
-        [&] { m_model->deleteExpense(m_record); });
+        [&] { ExpenseActions::deleteExpense(*m_model, m_record); });
     EXPECT_TRUE(focusIn<ExpensesView>()) << focused();
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
     deleted(client(), u"Email"_s, [&] { ClientActions::deleteClient(*m_model, m_record); });
