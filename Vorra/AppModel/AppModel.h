@@ -134,6 +134,7 @@ public:
     void setDocSearch(const QString& text);
     const std::optional<Sheet>& sheet() const { return m_sheet; }
     void setSheet(std::optional<Sheet> sheet);
+    // The receipt files being read now (ReceiptIntake counts them).
     int scanning() const { return m_scanning; }
     const std::optional<QString>& saveError() const { return m_saveError; }
     const std::optional<QString>& loadError() const { return m_loadError; }
@@ -205,14 +206,6 @@ public:
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
     qint64 openBankCount() const;
-
-    // --- Receipts --------------------------------------------------------------------------
-    // Files each receipt file, reading one at a time off the main thread; the future finishes
-    // when every file is done. Without an expense each file becomes a new expense.
-    QFuture<void> addReceipts(const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
-    void chooseReceipts(const std::optional<QUuid>& into = std::nullopt);
-    QFuture<void> rescan(const QUuid& expense);
-    void removeAttachment(const Attachment& attachment, const QUuid& expense);
 
     // --- Documents (the actions on them: DocumentActions) -----------------------------------
     // The documents of the kind passing the filter and the search, in the list's order; cached per

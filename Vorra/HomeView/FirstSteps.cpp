@@ -5,6 +5,7 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Tax/GSTIN.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -181,7 +182,7 @@ void FirstSteps::perform(int step)
         openSettings();
         return;
     case 1:
-        m_model.chooseReceipts(std::nullopt);
+        ReceiptIntake::chooseReceipts(m_model, std::nullopt);
         return;
     case 2:
         ClientActions::newClient(m_model);

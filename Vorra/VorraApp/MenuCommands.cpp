@@ -4,6 +4,7 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ReceiptIntake.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -82,7 +83,7 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"newClientAction"_s, u"New Client"_s, {}, [&m] { ClientActions::newClient(m); });
     file->addSeparator();
     add(file, u"addReceiptsAction"_s, u"Add Receipts…"_s, QKeySequence(u"Ctrl+I"_s),
-        [&m] { m.chooseReceipts(std::nullopt); });
+        [&m] { ReceiptIntake::chooseReceipts(m, std::nullopt); });
     add(file, u"importStatementAction"_s, u"Import Bank Statement…"_s, QKeySequence(u"Ctrl+Shift+I"_s),
         [&m] { m.importStatement(); });
     file->addSeparator();
