@@ -222,14 +222,6 @@ public:
     bool takeFresh(const QUuid& id);
 
     // --- Statements and exports ------------------------------------------------------------
-    // Asks for statement files and imports each in turn; the future finishes when all are done.
-    QFuture<void> importStatement();
-    // Imports the files in the order given (a drop on the window, files opened with the program),
-    // each one in the books before the next is read.
-    QFuture<void> importStatements(const QStringList& files);
-    // Imports one statement file, reading and matching it off the main thread; the future gives
-    // the summary shown, or the reason it could not be imported.
-    QFuture<QString> importStatement(const QString& file);
     // Asks for a folder, then writes the year-end bundle there on a worker from a copy of the
     // books, telling its progress through exportProgress. The future finishes once the outcome is
     // shown; while one bundle is being written, a second call returns its future and asks nothing.

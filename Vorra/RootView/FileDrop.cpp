@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/StatementImport.h"
 #include "BankImport/StatementFormats.h"
 
 #include <QAbstractScrollArea>
@@ -75,7 +76,7 @@ void route(AppModel& model, const Routing& routing)
         return;
     }
     // The statements are in the books before the receipts are read.
-    QFuture<void> statements = model.importStatements(routing.statements);
+    QFuture<void> statements = StatementImport::importStatements(model, routing.statements);
     if (routing.receipts)
         statements.then(
             &model, [model = &model, receipts = *routing.receipts] { ReceiptIntake::addReceipts(*model, receipts); });

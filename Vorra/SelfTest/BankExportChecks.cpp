@@ -4,6 +4,7 @@
 #include "SelfTestRun.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/StatementImport.h"
 #include "BankImport/BankLines.h"
 #include "Export/Exporter.h"
 #include "Fixtures/SampleStatements.h"
@@ -52,11 +53,11 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     }
 
     run.fileQueue = { statement };
-    SelfTestWait::until(model.importStatement());
+    SelfTestWait::until(StatementImport::importStatement(model));
     SelfTest::check(u"statement imported"_s, model.lib().transactions.size() == 3,
         [&] { return QString::number(model.lib().transactions.size()); });
     run.fileQueue = { statement };
-    SelfTestWait::until(model.importStatement());
+    SelfTestWait::until(StatementImport::importStatement(model));
     SelfTest::check(u"importing again adds nothing"_s, model.lib().transactions.size() == 3);
 
     std::optional<QUuid> lineID;

@@ -5,6 +5,7 @@
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/StatementImport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -85,7 +86,7 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"addReceiptsAction"_s, u"Add Receipts…"_s, QKeySequence(u"Ctrl+I"_s),
         [&m] { ReceiptIntake::chooseReceipts(m, std::nullopt); });
     add(file, u"importStatementAction"_s, u"Import Bank Statement…"_s, QKeySequence(u"Ctrl+Shift+I"_s),
-        [&m] { m.importStatement(); });
+        [&m] { StatementImport::importStatement(m); });
     file->addSeparator();
     add(file, u"exportYearAction"_s, u"Export Year-End Bundle…"_s, QKeySequence(u"Ctrl+Alt+E"_s),
         [&m] { m.setSheet(Sheet::exportYear()); });

@@ -5,6 +5,7 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/StatementImport.h"
 #include "Money/MoneyFormat.h"
 #include "support/LargeLibrary.h"
 
@@ -241,7 +242,7 @@ static void importStatement(benchmark::State& state)
         file.close();
         state.ResumeTiming();
         // Read and matched on workers; done once the books hold the lines.
-        const QFuture<QString> done = model().importStatement(path);
+        const QFuture<QString> done = StatementImport::importStatement(model(), path);
         QFutureWatcher<QString> watcher;
         QEventLoop loop;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);

@@ -1,3 +1,4 @@
+#include "AppModel/StatementImport.h"
 #include "DocumentModelTest.h"
 #include "ExpenseTestSupport.h"
 
@@ -20,7 +21,7 @@ void write(const QString& path, const QByteArray& text)
 // Imports one statement, waiting on the event loop, and gives what the import reported.
 QString imported(AppModel& model, const QString& file)
 {
-    const QFuture<QString> done = model.importStatement(file);
+    const QFuture<QString> done = StatementImport::importStatement(model, file);
     EXPECT_TRUE(finishes(done));
     return done.isFinished() && done.resultCount() > 0 ? done.result() : QString();
 }
@@ -115,7 +116,7 @@ TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
     std::optional<int> turnsWhenTold;
     QObject::connect(&m_model->toast(), &Toast::currentChanged, m_model.get(), [&] { turnsWhenTold = turns; });
     const Library before = m_model->lib();
-    const QFuture<QString> done = m_model->importStatement(huge);
+    const QFuture<QString> done = StatementImport::importStatement(*m_model, huge);
     EXPECT_FALSE(done.isFinished());
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(done.result(),
@@ -161,7 +162,7 @@ TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
 
 TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
 {
-    EXPECT_TRUE(finishes(m_model->importStatement())); // nothing chosen
+    EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model))); // nothing chosen
     EXPECT_FALSE(m_model->toast().current());
     const QStringList filters = nameFilters(m_offeredTypes);
     ASSERT_EQ(filters.size(), 7);
@@ -173,7 +174,7 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     write(m_filesAnswer[0], kOneLineQIF);
     write(m_filesAnswer[1], kCSV);
     ToastLog toasts(m_model->toast());
-    EXPECT_TRUE(finishes(m_model->importStatement()));
+    EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model)));
     EXPECT_EQ(m_model->lib().transactions.size(), 5);
     EXPECT_EQ(toasts.texts(),
         (QStringList { u"1 transaction added from QIF"_s, u"4 transactions added from CSV (1 rows skipped)"_s }));
