@@ -9,14 +9,12 @@
 #include "Sheet.h"
 #include "Toast.h"
 
-#include "Export/CSV.h"
 #include "Export/Reminder.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
 #include "Money/Day.h"
 #include "Reports/IncomeBasis.h"
 
-#include <QFuture>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QObject>
@@ -31,7 +29,7 @@
 struct ExpenseState;
 struct DocumentListCache;
 class LogoCache;
-struct YearEndRun;
+class Exports;
 class DocumentFigures;
 class QImage;
 
@@ -221,13 +219,9 @@ public:
     void markFresh(const QUuid& id) { m_fresh = id; }
     bool takeFresh(const QUuid& id);
 
-    // --- Statements and exports ------------------------------------------------------------
-    // Asks for a folder, then writes the year-end bundle there on a worker from a copy of the
-    // books, telling its progress through exportProgress. The future finishes once the outcome is
-    // shown; while one bundle is being written, a second call returns its future and asks nothing.
-    QFuture<void> exportYear(const FinancialYear& year, IncomeBasis basis);
-    bool exportRunning() const;
-    void exportCSV(const CSV& table, const QString& name);
+    // --- Exports ---------------------------------------------------------------------------
+    // The year-end bundle and CSV tables, and the bundle being written.
+    Exports& exports() { return *m_exports; }
 
 signals:
     void libChanged();
@@ -255,9 +249,6 @@ signals:
     void lastBundleChanged();
     // A write of the books finished (successfully or not).
     void saveFinished();
-    // The year-end bundle has done `done` of `total` steps; told on the main thread.
-    void exportProgress(qint64 done, qint64 total);
-    void exportRunningChanged();
 
 private:
     struct SaveOutcome {
@@ -327,13 +318,13 @@ private:
     quint64 m_saveSequence = 0;
     bool m_saveAgain = false;
 
-    // The state of the expense and receipt actions (caches of the expense list, undo, receipt
-    // runs); the document list and figures, the business logo, and the year-end bundle being
-    // written, each kept in its own file.
+    // The expense list and the count of open bank lines, the document list and figures, the
+    // business logo, and the exports with the year-end bundle being written, each kept in its own
+    // file; the actions that keep a cache in step with their change reach it as a friend.
     friend struct ExpenseState;
     friend struct DocumentListCache;
     std::unique_ptr<ExpenseState> m_expenses;
     std::unique_ptr<DocumentListCache> m_docList;
     std::unique_ptr<LogoCache> m_logo;
-    std::unique_ptr<YearEndRun> m_yearEnd;
+    std::unique_ptr<Exports> m_exports;
 };

@@ -4,6 +4,7 @@
 #include "SelfTestRun.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/Exports.h"
 #include "AppModel/StatementImport.h"
 #include "BankImport/BankLines.h"
 #include "Export/Exporter.h"
@@ -81,13 +82,13 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     SelfTest::check(u"open count drops"_s, model.openBankCount() == open);
 
     const FinancialYear year = model.lib().fy(today);
-    SelfTestWait::until(model.exportYear(year, IncomeBasis::accrual));
+    SelfTestWait::until(model.exports().exportYear(year, IncomeBasis::accrual));
     const std::optional<QString> bundle = model.lastBundle();
     SelfTest::check(u"year-end bundle zipped and revealed"_s,
         SelfTestFiles::exists(bundle) && QFileInfo(*bundle).suffix() == u"zip"_s && !run.reveals.isEmpty()
             && run.reveals.last() == *bundle);
 
-    model.exportCSV(Exporter::expensesCSV(model.lib(), Period::fy(year), {}), u"Expenses.csv"_s);
+    model.exports().exportCSV(Exporter::expensesCSV(model.lib(), Period::fy(year), {}), u"Expenses.csv"_s);
     const QList<QStringList> rows = CSV::parse(SelfTestFiles::text(QDir(run.out).filePath(u"Expenses.csv"_s)));
     const qint64 inYear = std::count_if(model.lib().expenses.begin(), model.lib().expenses.end(),
         [&](const Expense& expense) { return year.contains(expense.date); });

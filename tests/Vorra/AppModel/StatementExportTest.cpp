@@ -1,9 +1,11 @@
+#include "AppModel/Exports.h"
 #include "AppModel/StatementImport.h"
 #include "DocumentModelTest.h"
 #include "ExpenseTestSupport.h"
 
 #include "BankImport/ImportError.h"
 #include "Books/Expenses.h"
+#include "Export/CSV.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -194,20 +196,20 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
 
     // Cancelled: nothing.
     const FinancialYear year { 2025, 4 };
-    EXPECT_TRUE(m_model->exportYear(year, IncomeBasis::accrual).isFinished());
+    EXPECT_TRUE(m_model->exports().exportYear(year, IncomeBasis::accrual).isFinished());
     EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2025-26 bundle"_s }));
-    EXPECT_FALSE(m_model->exportRunning());
+    EXPECT_FALSE(m_model->exports().running());
 
     m_folderAnswer = tempPath(u"Exports"_s);
-    QSignalSpy progress(m_model.get(), &AppModel::exportProgress);
-    const QFuture<void> run = m_model->exportYear(year, IncomeBasis::cash);
-    EXPECT_TRUE(m_model->exportRunning());
+    QSignalSpy progress(&m_model->exports(), &Exports::progress);
+    const QFuture<void> run = m_model->exports().exportYear(year, IncomeBasis::cash);
+    EXPECT_TRUE(m_model->exports().running());
     // Asked again while it runs: the same run, no second question.
-    m_model->exportYear(year, IncomeBasis::cash);
+    m_model->exports().exportYear(year, IncomeBasis::cash);
     EXPECT_EQ(m_prompts.size(), 2);
     await(run);
 
-    EXPECT_FALSE(m_model->exportRunning());
+    EXPECT_FALSE(m_model->exports().running());
     ASSERT_TRUE(m_model->lastBundle());
     EXPECT_EQ(*m_model->lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
     EXPECT_TRUE(QFileInfo(*m_model->lastBundle()).isFile());
@@ -226,7 +228,7 @@ TEST_F(DocumentModelTest, FailedBundleKeepsTheLastOne)
     // A folder below a plain file can never be made.
     write(tempPath(u"blocker"_s), "x");
     m_folderAnswer = tempPath(u"blocker/Exports"_s);
-    await(m_model->exportYear({ 2025, 4 }, IncomeBasis::accrual));
+    await(m_model->exports().exportYear({ 2025, 4 }, IncomeBasis::accrual));
     EXPECT_TRUE(toastText().startsWith(u"Export failed: "_s)) << toastText().toStdString();
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     EXPECT_EQ(m_model->lastBundle(), u"/earlier.zip"_s);
@@ -237,13 +239,13 @@ TEST_F(DocumentModelTest, CSVIsWrittenWhereTheUserChoseOrTheReasonShown)
 {
     CSV table({ u"Name"_s, u"Amount"_s });
     table.add({ u"Rent"_s, u"100"_s });
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(m_proposedNames, QStringList({ u"Spending.csv"_s }));
     EXPECT_EQ(m_offeredTypes, FileTypes({ FileType::commaSeparatedText() }));
     EXPECT_FALSE(m_model->toast().current());
 
     m_saveAnswer = tempPath(u"spend.csv"_s);
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(toastText(), u"Saved spend.csv"_s);
     EXPECT_EQ(toastSymbol(), u"tablecells"_s);
     QFile written(*m_saveAnswer);
@@ -251,7 +253,7 @@ TEST_F(DocumentModelTest, CSVIsWrittenWhereTheUserChoseOrTheReasonShown)
     EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBFName,Amount\r\nRent,100\r\n"));
 
     m_saveAnswer = tempPath(u"no such folder/spend.csv"_s);
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(toastText(), u"No such file or directory"_s); // the system's reason
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
 }
