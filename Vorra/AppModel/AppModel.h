@@ -188,24 +188,23 @@ public:
     bool saveInFlight() const;
     bool savePending() const;
 
-    // --- Sample books, moving the library, the logo ----------------------------------------
+    // --- Sample books, moving the library, the logo (set with SettingsActions) -------------
     void openSample();
     void leaveSample();
     void moveLibrary();
-    void setLogo(const std::optional<QString>& file);
     // The business logo for documents, read again only when its file changed; absent when the
     // business has none or it cannot be read.
     std::optional<QImage> logo() const;
     static void attachSampleReceipts(Library& library, const LibraryStore& store);
 
-    // --- Expenses (the actions on them: ExpenseActions) -------------------------------------
+    // --- Expenses (the actions on them: ExpenseActions) ------------------------------------
     // The expenses passing the filter and the search, newest first; cached per revision, filter
     // and search text. The rows read the books they were listed from, so holding or copying them
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
     qint64 openBankCount() const;
 
-    // --- Documents (the actions on them: DocumentActions) -----------------------------------
+    // --- Documents (the actions on them: DocumentActions) ----------------------------------
     // The documents of the kind passing the filter and the search, in the list's order; cached per
     // revision, kind, filter and search. The rows read the books they were listed from.
     DocumentRows docs() const;
