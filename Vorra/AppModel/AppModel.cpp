@@ -2,8 +2,8 @@
 
 #include "DocumentListCache.h"
 #include "ExpenseState.h"
+#include "Exports.h"
 #include "LogoCache.h"
-#include "YearEndRun.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +23,7 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_expenses(std::make_unique<ExpenseState>())
     , m_docList(std::make_unique<DocumentListCache>())
     , m_logo(std::make_unique<LogoCache>())
-    , m_yearEnd(std::make_unique<YearEndRun>())
+    , m_exports(std::make_unique<Exports>(*this))
 {
     m_toast = new Toast(*m_scheduler, this);
     m_background->setMaxThreadCount(1);

@@ -9,14 +9,12 @@
 #include "Sheet.h"
 #include "Toast.h"
 
-#include "Export/CSV.h"
 #include "Export/Reminder.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
 #include "Money/Day.h"
 #include "Reports/IncomeBasis.h"
 
-#include <QFuture>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QObject>
@@ -31,8 +29,9 @@
 struct ExpenseState;
 struct DocumentListCache;
 class LogoCache;
-struct YearEndRun;
+class Exports;
 class DocumentFigures;
+class QImage;
 
 // The one model of the application: the books as one Library value, the library folder they
 // live in, and the interface state that more than one view shares. Every screen, sheet and menu
@@ -82,7 +81,6 @@ public:
     using Confirm = std::function<bool(const QString& title, const QString& message, const QString& button)>;
 
     static constexpr int kSaveDelayMs = 400;
-    static constexpr int kRemoveReceiptsAfterMs = 6000;
 
     // A model over the folder AppModel::libraryFolder() names, with real timers. Nothing is read.
     explicit AppModel(QObject* parent = nullptr);
@@ -137,6 +135,7 @@ public:
     void setDocSearch(const QString& text);
     const std::optional<Sheet>& sheet() const { return m_sheet; }
     void setSheet(std::optional<Sheet> sheet);
+    // The receipt files being read now (ReceiptIntake counts them).
     int scanning() const { return m_scanning; }
     const std::optional<QString>& saveError() const { return m_saveError; }
     const std::optional<QString>& loadError() const { return m_loadError; }
@@ -196,81 +195,39 @@ public:
     bool saveInFlight() const;
     bool savePending() const;
 
-    // --- Sample books, moving the library, the logo ----------------------------------------
+    // --- Sample books, moving the library, the logo (set with SettingsActions) -------------
     void openSample();
     void leaveSample();
     void moveLibrary();
-    void setLogo(const std::optional<QString>& file);
+    // The business logo for documents, read again only when its file changed; absent when the
+    // business has none or it cannot be read.
+    std::optional<QImage> logo() const;
     static void attachSampleReceipts(Library& library, const LibraryStore& store);
 
-    // --- Expenses --------------------------------------------------------------------------
+    // --- Expenses (the actions on them: ExpenseActions) ------------------------------------
     // The expenses passing the filter and the search, newest first; cached per revision, filter
     // and search text. The rows read the books they were listed from, so holding or copying them
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
-    void deleteExpense(const QUuid& id);
-    void makeRecurring(const QUuid& id, Frequency frequency);
     qint64 openBankCount() const;
 
-    // --- Receipts --------------------------------------------------------------------------
-    // Files each receipt file, reading one at a time off the main thread; the future finishes
-    // when every file is done. Without an expense each file becomes a new expense.
-    QFuture<void> addReceipts(const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
-    void chooseReceipts(const std::optional<QUuid>& into = std::nullopt);
-    QFuture<void> rescan(const QUuid& expense);
-    void removeAttachment(const Attachment& attachment, const QUuid& expense);
-
-    // --- Documents -------------------------------------------------------------------------
+    // --- Documents (the actions on them: DocumentActions) ----------------------------------
     // The documents of the kind passing the filter and the search, in the list's order; cached per
     // revision, kind, filter and search. The rows read the books they were listed from.
     DocumentRows docs() const;
     // The money of every document of the books (totals, taxable values, balances, and so statuses),
     // by position: worked out once, then only for the documents each change touched.
     const DocumentFigures& documentFigures() const;
-    Document newDocument(DocKind kind, const std::optional<QUuid>& client = std::nullopt);
-    void update(const Document& document);
-    void setClient(const std::optional<QUuid>& client, const QUuid& document);
-    void issue(const QUuid& document);
-    void email(const QUuid& document, std::optional<Reminder::Tone> tone = std::nullopt,
-        const std::optional<QString>& body = std::nullopt, const std::optional<QString>& subject = std::nullopt);
-    void savePDF(const QUuid& document);
-    std::optional<QByteArray> pdfData(const QUuid& document) const;
-    // The PDF of a document as given (the live preview's draft), drawn with the books as they are
-    // now, the business logo and today's day.
-    QByteArray pdfData(const Document& document) const;
-    std::optional<QString> archivePDF(const QUuid& document);
-    QString pdfName(const Document& document) const;
-    void duplicate(const QUuid& document);
-    void convert(const QUuid& document);
-    void setEstimate(const QUuid& document, bool accepted);
-    void voidDoc(const QUuid& document);
-    void deleteDraft(const QUuid& document);
-    // None on success, else the refusal's text (nothing recorded).
-    std::optional<QString> recordPayment(const Payment& payment, const QUuid& invoice);
-    std::optional<QString> creditNote(const QUuid& invoice, std::optional<qint64> amount, const QString& reason);
 
     // --- Clients (making, editing and deleting them: ClientActions) --------------------------
     // The record the user has just asked for (New Expense, New Invoice, a new client); whether a
     // record is it is answered once: its editor then takes the keyboard, wherever the focus was.
     void markFresh(const QUuid& id) { m_fresh = id; }
     bool takeFresh(const QUuid& id);
-    void rebill(const QList<QUuid>& expenses, const QUuid& client);
 
-    // --- Statements and exports ------------------------------------------------------------
-    // Asks for statement files and imports each in turn; the future finishes when all are done.
-    QFuture<void> importStatement();
-    // Imports the files in the order given (a drop on the window, files opened with the program),
-    // each one in the books before the next is read.
-    QFuture<void> importStatements(const QStringList& files);
-    // Imports one statement file, reading and matching it off the main thread; the future gives
-    // the summary shown, or the reason it could not be imported.
-    QFuture<QString> importStatement(const QString& file);
-    // Asks for a folder, then writes the year-end bundle there on a worker from a copy of the
-    // books, telling its progress through exportProgress. The future finishes once the outcome is
-    // shown; while one bundle is being written, a second call returns its future and asks nothing.
-    QFuture<void> exportYear(const FinancialYear& year, IncomeBasis basis);
-    bool exportRunning() const;
-    void exportCSV(const CSV& table, const QString& name);
+    // --- Exports ---------------------------------------------------------------------------
+    // The year-end bundle and CSV tables, and the bundle being written.
+    Exports& exports() { return *m_exports; }
 
 signals:
     void libChanged();
@@ -300,9 +257,6 @@ signals:
     void lastBundleChanged();
     // A write of the books finished (successfully or not).
     void saveFinished();
-    // The year-end bundle has done `done` of `total` steps; told on the main thread.
-    void exportProgress(qint64 done, qint64 total);
-    void exportRunningChanged();
 
 private:
     struct SaveOutcome {
@@ -381,12 +335,13 @@ private:
     quint64 m_saveSequence = 0;
     bool m_saveAgain = false;
 
-    // The state of the expense and receipt actions (caches of the expense list, undo, receipt
-    // runs); the document list and figures, the business logo, and the year-end bundle being
-    // written, each kept in its own file.
+    // The expense list and the count of open bank lines, the document list and figures, the
+    // business logo, and the exports with the year-end bundle being written, each kept in its own
+    // file; the actions that keep a cache in step with their change reach it as a friend.
     friend struct ExpenseState;
+    friend struct DocumentListCache;
     std::unique_ptr<ExpenseState> m_expenses;
     std::unique_ptr<DocumentListCache> m_docList;
     std::unique_ptr<LogoCache> m_logo;
-    std::unique_ptr<YearEndRun> m_yearEnd;
+    std::unique_ptr<Exports> m_exports;
 };

@@ -1,6 +1,7 @@
 #include "BankActions.h"
 
 #include "AppModel.h"
+#include "DocumentActions.h"
 #include "ModelActions.h"
 
 #include "BankImport/BankLines.h"
@@ -26,7 +27,7 @@ void recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, R
     if (refusal)
         ModelActions::showError(model, *refusal);
     else
-        model.archivePDF(invoice);
+        DocumentActions::archivePDF(model, invoice);
 }
 
 } // namespace

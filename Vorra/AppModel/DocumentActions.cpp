@@ -7,6 +7,7 @@
 #include "Books/Expenses.h"
 #include "Books/Lifecycle.h"
 #include "Books/Payments.h"
+#include "Tax/TaxRegime.h"
 
 namespace DocumentActions {
 
@@ -27,6 +28,59 @@ std::optional<Document> draftOf(const Library& library, const QUuid& id)
 
 } // namespace
 
+Document newDocument(AppModel& model, DocKind kind, const std::optional<QUuid>& clientID)
+{
+    const Library& books = model.lib();
+    std::optional<Client> client = books.client(clientID);
+    if (!client) {
+        // Without a client named, the only client still in use, when there is exactly one.
+        qsizetype active = 0;
+        for (const Client& candidate : books.clients) {
+            if (!candidate.archived && ++active == 1)
+                client = candidate;
+        }
+        if (active != 1)
+            client.reset();
+    }
+
+    Document draft = ::newDocument(books, kind, client, Day::today());
+    if (draft.lines.isEmpty()) {
+        const Business& business = books.business;
+        draft.lines.append(Line(QString(), 1000, 0, chargesTax(business.regime) ? business.defaultTaxBP : 0));
+    }
+    model.changeLib([&draft](Library& library) { upsert(library, draft); });
+    model.markFresh(draft.id);
+    model.setDocKind(kind);
+    model.setDocFilter(DocFilter::all);
+    model.setSelectedDoc(draft.id);
+    model.setScreen(Screen::invoices);
+    return draft;
+}
+
+void update(AppModel& model, const Document& document)
+{
+    const Document edited = storedForm(model.lib(), document);
+    model.changeLib([&edited](Library& library) { upsert(library, edited); });
+}
+
+void setClient(AppModel& model, const std::optional<QUuid>& clientID, const QUuid& documentID)
+{
+    const Library& books = model.lib();
+    std::optional<Document> document = books.document(documentID);
+    if (!document || document->state != DocState::draft)
+        return;
+    if (const std::optional<Client> client = books.client(clientID))
+        applyClient(books, *client, *document);
+    else
+        document->clientID.reset();
+    if (document->kind == DocKind::invoice) {
+        const std::optional<Client> client = books.client(document->clientID);
+        if (client && client->dueDays)
+            document->dueDate = document->issueDate.addingDays(*client->dueDays);
+    }
+    model.changeLib([&document](Library& library) { upsert(library, *document); });
+}
+
 Document storedForm(const Library& library, Document document)
 {
     if (document.state != DocState::draft)
@@ -46,7 +100,7 @@ Document storedForm(const Library& library, Document document)
 void removePayment(AppModel& model, const QUuid& payment, const QUuid& invoice)
 {
     model.changeLib([&](Library& library) { ::removePayment(library, payment, invoice); });
-    model.archivePDF(invoice);
+    archivePDF(model, invoice);
 }
 
 void addBillableExpenses(AppModel& model, const QUuid& draftID)
@@ -62,7 +116,7 @@ void addBillableExpenses(AppModel& model, const QUuid& draftID)
     // A refusal (the draft issued meanwhile) leaves the books as they were.
     ModelActions::apply(model, [&](Library& library) {
         upsert(library, stored);
-        rebill(library, ids, draftID);
+        ::rebill(library, ids, draftID);
     });
 }
 

@@ -1,11 +1,8 @@
-#include "DocumentActions.h"
 #include "DocumentListCache.h"
 #include "ExpenseSearch.h"
 
 #include "Books/DocumentFigures.h"
-#include "Books/Lifecycle.h"
 #include "Support/CodePointOrder.h"
-#include "Tax/TaxRegime.h"
 
 #include <QHash>
 
@@ -14,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The document list of the invoices screen and the actions that make and edit drafts.
+// The document list of the invoices screen and the money of the books' documents.
 
 namespace {
 
@@ -148,55 +145,4 @@ const DocumentFigures& AppModel::documentFigures() const
     if (!figures.answersFor(m_lib))
         figures = figures.updatedTo(m_lib);
     return figures;
-}
-
-Document AppModel::newDocument(DocKind kind, const std::optional<QUuid>& clientID)
-{
-    std::optional<Client> client = m_lib.client(clientID);
-    if (!client) {
-        // Without a client named, the only client still in use, when there is exactly one.
-        qsizetype active = 0;
-        for (const Client& candidate : m_lib.clients) {
-            if (!candidate.archived && ++active == 1)
-                client = candidate;
-        }
-        if (active != 1)
-            client.reset();
-    }
-
-    Document draft = ::newDocument(m_lib, kind, client, Day::today());
-    if (draft.lines.isEmpty()) {
-        const Business& business = m_lib.business;
-        draft.lines.append(Line(QString(), 1000, 0, chargesTax(business.regime) ? business.defaultTaxBP : 0));
-    }
-    changeLib([&draft](Library& library) { upsert(library, draft); });
-    markFresh(draft.id);
-    setDocKind(kind);
-    setDocFilter(DocFilter::all);
-    setSelectedDoc(draft.id);
-    setScreen(Screen::invoices);
-    return draft;
-}
-
-void AppModel::update(const Document& document)
-{
-    const Document edited = DocumentActions::storedForm(m_lib, document);
-    changeLib([&edited](Library& library) { upsert(library, edited); });
-}
-
-void AppModel::setClient(const std::optional<QUuid>& clientID, const QUuid& documentID)
-{
-    std::optional<Document> document = m_lib.document(documentID);
-    if (!document || document->state != DocState::draft)
-        return;
-    if (const std::optional<Client> client = m_lib.client(clientID))
-        applyClient(m_lib, *client, *document);
-    else
-        document->clientID.reset();
-    if (document->kind == DocKind::invoice) {
-        const std::optional<Client> client = m_lib.client(document->clientID);
-        if (client && client->dueDays)
-            document->dueDate = document->issueDate.addingDays(*client->dueDays);
-    }
-    changeLib([&document](Library& library) { upsert(library, *document); });
 }

@@ -23,4 +23,7 @@ struct DocumentListCache {
     std::optional<Key> key;
     DocumentRows docs;
     DocumentFigures figures;
+
+    // The model's own, for an action that keeps the list in step with the change it made.
+    static DocumentListCache& of(AppModel& model) { return *model.m_docList; }
 };

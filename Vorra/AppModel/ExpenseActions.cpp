@@ -30,46 +30,48 @@ qint64 AppModel::openBankCount() const
     return state.openBankCount;
 }
 
-void AppModel::deleteExpense(const QUuid& id)
+namespace ExpenseActions {
+
+void deleteExpense(AppModel& model, const QUuid& id)
 {
-    Library books = m_lib;
+    Library books = model.lib();
     std::optional<RemovedExpense> removed = RemovedExpense::take(books, id);
     if (!removed)
         return;
-    setLib(std::move(books));
+    model.setLib(std::move(books));
 
-    if (m_selectedExpense == id)
-        setSelectedExpense(m_expenses->list.first(m_lib, m_revision, m_expenseFilter, m_expenseSearch));
+    if (model.selectedExpense() == id)
+        model.setSelectedExpense(ExpenseState::firstListed(model));
 
     // Undo and the later move of the receipt files both belong to the folder the delete was made in.
-    const QString folder = m_store.folder();
+    const QString folder = model.store().folder();
     auto undone = std::make_shared<bool>(false);
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
-    QPointer<AppModel> model(this);
-    auto undo = [model, removed = std::move(*removed), folder, undone] {
-        if (!model || model->m_store.folder() != folder)
+    QPointer<AppModel> held(&model);
+    auto undo = [held, removed = std::move(*removed), folder, undone] {
+        if (!held || held->store().folder() != folder)
             return;
-        Library restored = model->m_lib;
+        Library restored = held->lib();
         if (!removed.restore(restored))
             return;
         *undone = true;
-        model->setLib(std::move(restored));
-        model->setSelectedExpense(removed.expense.id);
+        held->setLib(std::move(restored));
+        held->setSelectedExpense(removed.expense.id);
     };
-    m_toast->show(
+    model.toast().show(
         u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
 
-    m_scheduler->after(kRemoveReceiptsAfterMs, [model, id, attachments, folder, undone] {
+    model.scheduler().after(kRemoveReceiptsAfterMs, [held, id, attachments, folder, undone] {
         // Its own Undo keeps the files, whatever happened since: the same expense deleted again
         // has a move of its own.
-        if (!model || attachments.isEmpty() || *undone)
+        if (!held || attachments.isEmpty() || *undone)
             return;
-        if (model->m_store.folder() == folder) {
-            if (model->m_lib.expense(id))
+        if (held->store().folder() == folder) {
+            if (held->lib().expense(id))
                 return;
             for (const Attachment& attachment : attachments)
-                model->m_store.removeAttachment(attachment);
+                held->store().removeAttachment(attachment);
         } else {
             // Other books are open now: the files are moved within the folder they belong to.
             const LibraryStore store(folder);
@@ -78,8 +80,6 @@ void AppModel::deleteExpense(const QUuid& id)
         }
     });
 }
-
-namespace ExpenseActions {
 
 Expense newExpense(AppModel& model, bool mileage)
 {

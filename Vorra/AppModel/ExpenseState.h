@@ -11,6 +11,14 @@ struct ExpenseState {
     std::optional<quint64> openBankRevision;
     qint64 openBankCount = 0;
 
+    // The id of the first expense of the list as the model shows it now, found without making the
+    // whole list.
+    static std::optional<QUuid> firstListed(AppModel& model)
+    {
+        return model.m_expenses->list.first(
+            model.lib(), model.revision(), model.expenseFilter(), model.expenseSearch());
+    }
+
     // The receipt reads move the model's count of files being read as each starts and ends.
     static void addScanning(AppModel& model, int delta) { model.setScanning(model.m_scanning + delta); }
 };

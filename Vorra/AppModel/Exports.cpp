@@ -1,8 +1,9 @@
-#include "AppModel.h"
-#include "LogoCache.h"
-#include "ModelActions.h"
-#include "YearEndRun.h"
+#include "Exports.h"
 
+#include "AppModel.h"
+#include "ModelActions.h"
+
+#include "Export/CSV.h"
 #include "Export/YearEndBundle.h"
 
 #include <QFileInfo>
@@ -36,73 +37,73 @@ QString bundleSummary(const Exporter::BundleResult& result)
 
 } // namespace
 
-bool AppModel::exportRunning() const
+Exports::Exports(AppModel& model)
+    : m_model(model)
 {
-    return m_yearEnd->running;
 }
 
-QFuture<void> AppModel::exportYear(const FinancialYear& year, IncomeBasis basis)
+QFuture<void> Exports::exportYear(const FinancialYear& year, IncomeBasis basis)
 {
-    YearEndRun& state = *m_yearEnd;
-    if (state.running)
-        return state.shown;
-    if (!pickFolder)
+    if (m_run.running)
+        return m_run.shown;
+    if (!m_model.pickFolder)
         return QtFuture::makeReadyFuture();
-    const std::optional<QString> folder = pickFolder(u"Choose where to save the "_s + year.label() + u" bundle"_s);
+    const std::optional<QString> folder
+        = m_model.pickFolder(u"Choose where to save the "_s + year.label() + u" bundle"_s);
     if (!folder || folder->isEmpty())
         return QtFuture::makeReadyFuture();
 
     // The worker writes from its own copy of the books, taken now; edits made meanwhile are not in
     // the bundle. Progress is told on the main thread, a step in a thousand at a time.
-    const std::optional<QImage> logo = m_logo->logo(m_store, m_lib.business);
+    const std::optional<QImage> logo = m_model.logo();
     auto outcome = std::make_shared<BundleOutcome>();
-    Exporter::BundleProgress progress = [this, told = qint64(-1)](qint64 done, qint64 total) mutable {
+    Exporter::BundleProgress report = [this, told = qint64(-1)](qint64 done, qint64 total) mutable {
         const qint64 step = total > 0 ? done * 1000 / total : 1000;
         if (step == told)
             return;
         told = step;
         QMetaObject::invokeMethod(
-            this, [this, done, total] { emit exportProgress(done, total); }, Qt::QueuedConnection);
+            this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
     };
-    state.work = QtConcurrent::run(
-        [library = m_lib, store = m_store, year, basis, into = *folder, logo, progress = std::move(progress), outcome] {
-            try {
-                outcome->result = Exporter::yearEndBundle(library, store, year, basis, into, true, logo, progress);
-            } catch (const std::exception& error) {
-                outcome->error = ModelActions::userText(error);
-            }
-        });
-    state.running = true;
-    emit exportRunningChanged();
-    state.shown = state.work.then(this, [this, outcome] {
-        m_yearEnd->running = false;
-        emit exportRunningChanged();
+    m_run.work = QtConcurrent::run([library = m_model.lib(), store = m_model.store(), year, basis, into = *folder, logo,
+                                       report = std::move(report), outcome] {
+        try {
+            outcome->result = Exporter::yearEndBundle(library, store, year, basis, into, true, logo, report);
+        } catch (const std::exception& error) {
+            outcome->error = ModelActions::userText(error);
+        }
+    });
+    m_run.running = true;
+    emit runningChanged();
+    m_run.shown = m_run.work.then(this, [this, outcome] {
+        m_run.running = false;
+        emit runningChanged();
         if (!outcome->result) {
-            ModelActions::showError(*this, u"Export failed: "_s + outcome->error);
+            ModelActions::showError(m_model, u"Export failed: "_s + outcome->error);
             return;
         }
         const Exporter::BundleResult& result = *outcome->result;
         const QString location = result.zip.value_or(result.folder);
-        setLastBundle(location);
-        if (reveal)
-            reveal(location);
-        m_toast->show(bundleSummary(result), u"shippingbox"_s);
+        m_model.setLastBundle(location);
+        if (m_model.reveal)
+            m_model.reveal(location);
+        m_model.toast().show(bundleSummary(result), u"shippingbox"_s);
     });
-    return state.shown;
+    return m_run.shown;
 }
 
-void AppModel::exportCSV(const CSV& table, const QString& name)
+void Exports::exportCSV(const CSV& table, const QString& name)
 {
-    if (!pickSaveURL)
+    if (!m_model.pickSaveURL)
         return;
-    const std::optional<QString> path = pickSaveURL(name, { FileType::commaSeparatedText() });
+    const std::optional<QString> path = m_model.pickSaveURL(name, { FileType::commaSeparatedText() });
     if (!path || path->isEmpty())
         return;
     try {
         table.write(*path);
     } catch (const std::exception& error) {
-        ModelActions::showError(*this, ModelActions::userText(error));
+        ModelActions::showError(m_model, ModelActions::userText(error));
         return;
     }
-    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s);
+    m_model.toast().show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s);
 }

@@ -1,5 +1,5 @@
 #include "AppModel.h"
-#include "LogoCache.h"
+#include "DocumentActions.h"
 #include "ModelActions.h"
 
 #include "Books/Lifecycle.h"
@@ -77,38 +77,41 @@ bool staysInLibrary(const LibraryStore& store, const QString& label, const QStri
 
 } // namespace
 
-QString AppModel::pdfName(const Document& document) const
+namespace DocumentActions {
+
+QString pdfName(const AppModel& model, const Document& document)
 {
-    return InvoicePDF::fileName(document, ModelActions::partyName(m_lib, document));
+    return InvoicePDF::fileName(document, ModelActions::partyName(model.lib(), document));
 }
 
-std::optional<QByteArray> AppModel::pdfData(const QUuid& id) const
+std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = m_lib.document(id);
+    const std::optional<Document> document = model.lib().document(id);
     if (!document)
         return std::nullopt;
-    return pdfData(*document);
+    return pdfData(model, *document);
 }
 
-QByteArray AppModel::pdfData(const Document& document) const
+QByteArray pdfData(const AppModel& model, const Document& document)
 {
-    const std::optional<QImage> logo = m_logo->logo(m_store, m_lib.business);
-    return InvoicePDF::render(document, m_lib, logo, Day::today());
+    return InvoicePDF::render(document, model.lib(), model.logo(), Day::today());
 }
 
-std::optional<QString> AppModel::archivePDF(const QUuid& id)
+std::optional<QString> archivePDF(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = m_lib.document(id);
+    const Library& books = model.lib();
+    const std::optional<Document> document = books.document(id);
     if (!document || document->state == DocState::draft)
         return std::nullopt;
-    const std::optional<QByteArray> data = pdfData(id);
+    const std::optional<QByteArray> data = pdfData(model, id);
     if (!data)
         return std::nullopt;
-    const QString label = m_lib.fy(document->issueDate).label();
-    const QString folder = m_store.invoicesFolder() + u'/' + label;
+    const LibraryStore& store = model.store();
+    const QString label = books.fy(document->issueDate).label();
+    const QString folder = store.invoicesFolder() + u'/' + label;
     FolderOps::makeFolder(folder); // a failure shows in the write
-    const QString path = folder + u'/' + archiveName(m_lib, *document);
-    if (!staysInLibrary(m_store, label, path))
+    const QString path = folder + u'/' + archiveName(books, *document);
+    if (!staysInLibrary(store, label, path))
         return std::nullopt;
     try {
         writeFileAtomically(path, *data);
@@ -118,40 +121,42 @@ std::optional<QString> AppModel::archivePDF(const QUuid& id)
     return path;
 }
 
-void AppModel::issue(const QUuid& id)
+void issue(AppModel& model, const QUuid& id)
 {
     std::optional<Day> date;
-    if (const std::optional<Document> document = m_lib.document(id))
+    if (const std::optional<Document> document = model.lib().document(id))
         date = document->issueDate;
     QString number;
     if (const auto refusal
-        = ModelActions::apply(*this, [&](Library& library) { number = ::issue(library, id, date); })) {
-        ModelActions::showError(*this, *refusal);
+        = ModelActions::apply(model, [&](Library& library) { number = ::issue(library, id, date); })) {
+        ModelActions::showError(model, *refusal);
         return;
     }
-    archivePDF(id);
-    m_toast->show(u"Issued "_s + number, u"checkmark.seal"_s);
+    archivePDF(model, id);
+    model.toast().show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 
-void AppModel::savePDF(const QUuid& id)
+void savePDF(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = m_lib.document(id);
+    const std::optional<Document> document = model.lib().document(id);
     if (!document)
         return;
-    if (!pickSaveURL)
+    if (!model.pickSaveURL)
         return;
-    const std::optional<QString> path = pickSaveURL(pdfName(*document), { FileType::pdf() });
+    const std::optional<QString> path = model.pickSaveURL(pdfName(model, *document), { FileType::pdf() });
     if (!path || path->isEmpty())
         return;
     // Rendered after the panel closes, from the books as they are then.
-    const std::optional<QByteArray> data = pdfData(id);
+    const std::optional<QByteArray> data = pdfData(model, id);
     if (!data)
         return;
     try {
         writeFileAtomically(*path, *data);
     } catch (const FileError& error) {
-        ModelActions::showError(*this, u"Couldn’t save: "_s + error.description());
+        ModelActions::showError(model, u"Couldn’t save: "_s + error.description());
         return;
     }
-    m_toast->show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
+    model.toast().show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
 }
+
+} // namespace DocumentActions

@@ -1,3 +1,4 @@
+#include "DocumentActions.h"
 #include "DocumentListCache.h"
 #include "ModelActions.h"
 
@@ -55,90 +56,97 @@ void restore(const DeletedDraft& deleted)
 
 } // namespace
 
-void AppModel::voidDoc(const QUuid& id)
+namespace DocumentActions {
+
+void voidDoc(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = m_lib.document(id);
+    const std::optional<Document> document = model.lib().document(id);
     if (!document)
         return;
     const QString number = document->displayNumber();
-    if (!confirm
-        || !confirm(u"Void "_s + number + u"?"_s,
+    if (!model.confirm
+        || !model.confirm(u"Void "_s + number + u"?"_s,
             u"It keeps its number, is stamped VOID and drops out of every total. This can’t be undone."_s, u"Void"_s))
         return;
-    if (auto refusal = ModelActions::apply(*this, [&id](Library& library) { voidDocument(library, id); })) {
-        ModelActions::showError(*this, *refusal);
+    if (auto refusal = ModelActions::apply(model, [&id](Library& library) { voidDocument(library, id); })) {
+        ModelActions::showError(model, *refusal);
         return;
     }
-    archivePDF(id); // stamped VOID
-    m_toast->show(number + u" is void"_s, u"xmark.seal"_s);
+    archivePDF(model, id); // stamped VOID
+    model.toast().show(number + u" is void"_s, u"xmark.seal"_s);
 }
 
-void AppModel::deleteDraft(const QUuid& id)
+void deleteDraft(AppModel& model, const QUuid& id)
 {
-    const qsizetype position = documentIndex(m_lib, id);
+    const Library& books = model.lib();
+    const qsizetype position = documentIndex(books, id);
     if (position < 0)
         return;
-    DeletedDraft deleted { this, m_store.folder(), m_lib.documents.at(position), position, {} };
+    DeletedDraft deleted { &model, model.store().folder(), books.documents.at(position), position, {} };
     // The list as the screen shows it now, when it was worked out for these books: without the
     // draft it is the list after the delete (a draft counts in no other document's status).
-    const DocumentListCache::Key shown { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
-    const bool listKnown = m_docList->key == shown;
-    const qsizetype countBefore = m_lib.documents.size();
-    for (const Expense& expense : m_lib.expenses) {
+    DocumentListCache& list = DocumentListCache::of(model);
+    const DocumentListCache::Key shown { model.revision(), model.docKind(), model.docFilter(), model.docSearch(),
+        Day::today() };
+    const bool listKnown = list.key == shown;
+    const qsizetype countBefore = books.documents.size();
+    for (const Expense& expense : books.expenses) {
         if (expense.rebilledInvoiceID == id)
             deleted.billedExpenses.append(expense.id);
     }
-    if (auto refusal = ModelActions::apply(*this, [&id](Library& library) { deleteDocument(library, id); })) {
-        ModelActions::showError(*this, *refusal);
+    if (auto refusal = ModelActions::apply(model, [&id](Library& library) { deleteDocument(library, id); })) {
+        ModelActions::showError(model, *refusal);
         return;
     }
-    if (listKnown && m_lib.documents.size() == countBefore - 1) {
+    if (listKnown && books.documents.size() == countBefore - 1) {
         // The rows after the draft's move up one place in the books.
-        const DocumentRows& shownRows = m_docList->docs;
+        const DocumentRows& shownRows = list.docs;
         QList<qsizetype> kept;
         kept.reserve(shownRows.size());
         for (const qsizetype at : shownRows.indices()) {
             if (at != position)
                 kept.append(at > position ? at - 1 : at);
         }
-        m_docList->docs = DocumentRows(m_lib.documents, std::move(kept));
-        m_docList->key->revision = m_revision;
+        list.docs = DocumentRows(books.documents, std::move(kept));
+        list.key->revision = model.revision();
     }
-    if (m_selectedDoc == id) {
-        const DocumentRows listed = docs();
-        setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
+    if (model.selectedDoc() == id) {
+        const DocumentRows listed = model.docs();
+        model.setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
-    m_toast->show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
+    model.toast().show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
 }
 
-void AppModel::duplicate(const QUuid& id)
+void duplicate(AppModel& model, const QUuid& id)
 {
     std::optional<Document> copy;
-    changeLib([&](Library& library) { copy = ::duplicate(library, id, Day::today()); });
+    model.changeLib([&](Library& library) { copy = ::duplicate(library, id, Day::today()); });
     if (!copy)
         return;
-    setDocKind(copy->kind);
-    setDocFilter(DocFilter::all);
-    setSelectedDoc(copy->id);
+    model.setDocKind(copy->kind);
+    model.setDocFilter(DocFilter::all);
+    model.setSelectedDoc(copy->id);
 }
 
-void AppModel::convert(const QUuid& id)
+void convert(AppModel& model, const QUuid& id)
 {
     std::optional<Document> invoice;
-    changeLib([&](Library& library) { invoice = convertEstimate(library, id, Day::today()); });
+    model.changeLib([&](Library& library) { invoice = convertEstimate(library, id, Day::today()); });
     if (!invoice)
         return;
-    setDocKind(DocKind::invoice);
-    setDocFilter(DocFilter::all);
-    setSelectedDoc(invoice->id);
-    m_toast->show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s);
+    model.setDocKind(DocKind::invoice);
+    model.setDocFilter(DocFilter::all);
+    model.setSelectedDoc(invoice->id);
+    model.toast().show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s);
 }
 
-void AppModel::setEstimate(const QUuid& id, bool accepted)
+void setEstimate(AppModel& model, const QUuid& id, bool accepted)
 {
-    if (documentIndex(m_lib, id) < 0)
+    if (documentIndex(model.lib(), id) < 0)
         return;
-    changeLib([&](Library& library) {
+    model.changeLib([&](Library& library) {
         library.documents[documentIndex(library, id)].state = accepted ? DocState::accepted : DocState::declined;
     });
 }
+
+} // namespace DocumentActions

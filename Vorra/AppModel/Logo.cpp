@@ -1,4 +1,6 @@
 #include "AppModel.h"
+#include "LogoCache.h"
+#include "SettingsActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,25 +41,35 @@ bool replaceWithCopy(const QString& source, const QString& target)
 }
 } // namespace
 
-void AppModel::setLogo(const std::optional<QString>& file)
+namespace SettingsActions {
+
+void setLogo(AppModel& model, const std::optional<QString>& file)
 {
     if (!file) {
-        changeLib([](Library& lib) { lib.business.logoFile.reset(); });
+        model.changeLib([](Library& lib) { lib.business.logoFile.reset(); });
         return;
     }
+    const LibraryStore& store = model.store();
     try {
-        m_store.prepare();
+        store.prepare();
     } catch (const std::exception&) {
         // The copy below reports a folder that could not be made.
     }
     const QString extension = QFileInfo(*file).suffix().toLower();
     const QString target
-        = QDir(m_store.assetsFolder()).filePath(u"logo."_s + (extension.isEmpty() ? u"png"_s : extension));
+        = QDir(store.assetsFolder()).filePath(u"logo."_s + (extension.isEmpty() ? u"png"_s : extension));
     // Choosing the stored logo again only records it.
     if (!sameFile(*file, target) && !replaceWithCopy(*file, target)) {
-        m_toast->show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s);
+        model.toast().show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s);
         return;
     }
-    const QString stored = m_store.relative(target);
-    changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
+    const QString stored = store.relative(target);
+    model.changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
+}
+
+} // namespace SettingsActions
+
+std::optional<QImage> AppModel::logo() const
+{
+    return m_logo->logo(m_store, m_lib.business);
 }

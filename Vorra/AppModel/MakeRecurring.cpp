@@ -1,12 +1,15 @@
 #include "AppModel.h"
+#include "ExpenseActions.h"
 
 #include "Books/Expenses.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-void AppModel::makeRecurring(const QUuid& id, Frequency frequency)
+namespace ExpenseActions {
+
+void makeRecurring(AppModel& model, const QUuid& id, Frequency frequency)
 {
-    const std::optional<Expense> expense = m_lib.expense(id);
+    const std::optional<Expense> expense = model.lib().expense(id);
     if (!expense)
         return;
     const Day start = next(frequency, expense->date, expense->date.d);
@@ -19,11 +22,13 @@ void AppModel::makeRecurring(const QUuid& id, Frequency frequency)
 
     Expense linked = *expense;
     linked.recurringID = schedule.id;
-    changeLib([&](Library& lib) {
+    model.changeLib([&](Library& lib) {
         lib.recurring.append(schedule);
         upsert(lib, linked);
     });
-    m_toast->show(
+    model.toast().show(
         u"Repeats "_s + title(frequency).toLower() + u" \u00B7 next on "_s + schedule.nextDate.formatted(u"d MMM"),
         u"repeat"_s);
 }
+
+} // namespace ExpenseActions

@@ -1,3 +1,5 @@
+#include "ReceiptIntake.h"
+
 #include "AppModel.h"
 #include "ExpenseActions.h"
 #include "ExpenseState.h"
@@ -201,17 +203,19 @@ void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
 }
 } // namespace
 
-QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optional<QUuid>& into)
+namespace ReceiptIntake {
+
+QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into)
 {
     QStringList accepted;
     std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
     const qsizetype skipped = files.size() - accepted.size();
     if (skipped > 0)
-        m_toast->show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
+        model.toast().show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
-    if (readOnly()) {
-        m_toast->show(readOnlyReason(), kWarning);
+    if (model.readOnly()) {
+        model.toast().show(AppModel::readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
 
@@ -219,55 +223,55 @@ QFuture<void> AppModel::addReceipts(const QStringList& files, const std::optiona
     run->files = accepted;
     run->into = into;
     run->today = Day::today();
-    run->order = m_lib.business.receiptDateOrder;
-    run->folder = m_store.folder();
+    run->order = model.lib().business.receiptDateOrder;
+    run->folder = model.store().folder();
     run->done.start();
     QFuture<void> done = run->done.future();
 
-    ExpenseState::addScanning(*this, int(accepted.size()));
-    setScreen(Screen::expenses);
-    readNext(*this, run);
+    ExpenseState::addScanning(model, int(accepted.size()));
+    model.setScreen(Screen::expenses);
+    readNext(model, run);
     return done;
 }
 
-void AppModel::chooseReceipts(const std::optional<QUuid>& into)
+void chooseReceipts(AppModel& model, const std::optional<QUuid>& into)
 {
-    const QStringList files = pickFiles(chooserTypes(u"Receipts"_s, FileType::receipts()));
+    const QStringList files = model.pickFiles(chooserTypes(u"Receipts"_s, FileType::receipts()));
     if (files.isEmpty())
         return;
     QMetaObject::invokeMethod(
-        this, [this, files, into] { addReceipts(files, into); }, Qt::QueuedConnection);
+        &model, [model = &model, files, into] { addReceipts(*model, files, into); }, Qt::QueuedConnection);
 }
 
-QFuture<void> AppModel::rescan(const QUuid& id)
+QFuture<void> rescan(AppModel& model, const QUuid& id)
 {
-    const std::optional<Expense> expense = m_lib.expense(id);
+    const std::optional<Expense> expense = model.lib().expense(id);
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
-    if (readOnly()) {
-        m_toast->show(readOnlyReason(), kWarning);
+    if (model.readOnly()) {
+        model.toast().show(AppModel::readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
-    const std::optional<QString> path = m_store.url(expense->attachments.first());
-    ExpenseState::addScanning(*this, 1);
+    const std::optional<QString> path = model.store().url(expense->attachments.first());
+    ExpenseState::addScanning(model, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
     const QFuture<Read> read = path
-        ? QtConcurrent::run(readReceipt, *path, m_lib.business.receiptDateOrder, Day::today())
+        ? QtConcurrent::run(readReceipt, *path, model.lib().business.receiptDateOrder, Day::today())
         : QtFuture::makeReadyFuture(Read());
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    whenRead(this, read, [this, id, done](const Read& result) {
-        ExpenseState::addScanning(*this, -1);
-        const std::optional<Expense> current = m_lib.expense(id);
+    whenRead(&model, read, [model = &model, id, done](const Read& result) {
+        ExpenseState::addScanning(*model, -1);
+        const std::optional<Expense> current = model->lib().expense(id);
         if (!result.result || !result.result->guess.foundAnything() || !current) {
             const QString reason = unreadReason(result);
-            m_toast->show(
+            model->toast().show(
                 reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
                 u"text.magnifyingglass"_s);
         } else {
-            const Expense refilled = ReceiptFill::refilled(m_lib, *current, result.result->guess);
-            ExpenseActions::update(*this, refilled);
-            m_toast->show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
+            const Expense refilled = ReceiptFill::refilled(model->lib(), *current, result.result->guess);
+            ExpenseActions::update(*model, refilled);
+            model->toast().show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
                 kReceipt);
         }
@@ -276,12 +280,14 @@ QFuture<void> AppModel::rescan(const QUuid& id)
     return done->future();
 }
 
-void AppModel::removeAttachment(const Attachment& attachment, const QUuid& expenseID)
+void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid& expenseID)
 {
-    std::optional<Expense> expense = m_lib.expense(expenseID);
+    std::optional<Expense> expense = model.lib().expense(expenseID);
     if (!expense)
         return;
     expense->attachments.removeIf([&attachment](const Attachment& held) { return held.id == attachment.id; });
-    changeLib([&expense](Library& lib) { upsert(lib, *expense); });
-    m_store.removeAttachment(attachment);
+    model.changeLib([&expense](Library& lib) { upsert(lib, *expense); });
+    model.store().removeAttachment(attachment);
 }
+
+} // namespace ReceiptIntake

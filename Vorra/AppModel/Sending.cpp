@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "DocumentActions.h"
 #include "ModelActions.h"
 
 #include "Books/DocumentIndex.h"
@@ -43,25 +44,27 @@ void mailNotTaken(
 // Sending a document to its client: issued first when it is a draft, composed from the reminder
 // texts, handed to the mail program with its PDF, and recorded once the mail program has it.
 
-void AppModel::email(const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
+namespace DocumentActions {
+
+void email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
     const std::optional<QString>& subject)
 {
-    std::optional<Document> document = m_lib.document(id);
+    std::optional<Document> document = model.lib().document(id);
     if (!document)
         return;
     if (document->state == DocState::draft) {
         if (document->kind == DocKind::estimate) {
             // An estimate is numbered quietly: no "Issued" message and no archive here.
             const auto refusal
-                = ModelActions::apply(*this, [&id](Library& library) { ::issue(library, id, std::nullopt); });
+                = ModelActions::apply(model, [&id](Library& library) { ::issue(library, id, std::nullopt); });
             if (refusal) {
-                ModelActions::showError(*this, *refusal);
+                ModelActions::showError(model, *refusal);
                 return;
             }
         } else {
-            issue(id);
+            issue(model, id);
         }
-        document = m_lib.document(id);
+        document = model.lib().document(id);
         if (!document || document->state == DocState::draft)
             return; // issuing said why
     }
@@ -69,23 +72,23 @@ void AppModel::email(const QUuid& id, std::optional<Reminder::Tone> tone, const 
     const Day today = Day::today();
     const Reminder::Tone chosen = tone.value_or(
         Reminder::suggestedTone(std::max<qint64>(0, document->dueDate.daysUntil(today)), document->remindersSent));
-    Reminder::Draft mail = Reminder::draft(*document, m_lib, chosen, today);
+    Reminder::Draft mail = Reminder::draft(*document, model.lib(), chosen, today);
     if (subject)
         mail.subject = *subject;
     if (body)
         mail.body = *body;
-    const std::optional<QString> attachment = archivePDF(id);
+    const std::optional<QString> attachment = archivePDF(model, id);
 
-    const MailOutcome outcome = mailer ? mailer(mail, attachment) : MailOutcome::notTaken();
+    const MailOutcome outcome = model.mailer ? model.mailer(mail, attachment) : MailOutcome::notTaken();
     if (!outcome.handedOver) {
-        mailNotTaken(*this, mail, attachment, outcome.reason);
+        mailNotTaken(model, mail, attachment, outcome.reason);
         return;
     }
 
     // Recorded once the mail program has the message, whether or not the user then sends it.
-    if (documentIndex(m_lib, id) < 0)
+    if (documentIndex(model.lib(), id) < 0)
         return;
-    changeLib([&id, &today](Library& library) {
+    model.changeLib([&id, &today](Library& library) {
         Document& sent = library.documents[documentIndex(library, id)];
         if (!sent.sentOn) {
             sent.sentOn = today;
@@ -95,3 +98,5 @@ void AppModel::email(const QUuid& id, std::optional<Reminder::Tone> tone, const 
         }
     });
 }
+
+} // namespace DocumentActions

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class AppModel;
 
@@ -17,6 +18,8 @@ namespace SettingsActions {
 void changeBusiness(AppModel& model, const std::function<void(Business&)>& change);
 // Takes the business's GSTIN as typed, with the state code and PAN it carries.
 void setBusinessGSTIN(AppModel& model, const QString& typed);
+// Copies the image into the library as the business logo and records it; none removes the logo.
+void setLogo(AppModel& model, const std::optional<QString>& file);
 // Stores the business the first-run questions describe, marks the books onboarded, shows the
 // reports for the financial year of today and writes the books at once.
 void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers);

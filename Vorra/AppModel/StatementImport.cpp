@@ -1,3 +1,5 @@
+#include "StatementImport.h"
+
 #include "AppModel.h"
 #include "ModelActions.h"
 
@@ -149,54 +151,59 @@ void importFrom(AppModel& model, const QStringList& files, qsizetype next, const
         return;
     }
     // Each file is in the books, or refused, before the next is read.
-    model.importStatement(files.at(next)).then(&model, [model = &model, files, next, done](const QString&) {
-        importFrom(*model, files, next + 1, done);
-    });
+    StatementImport::importStatement(model, files.at(next))
+        .then(
+            &model, [model = &model, files, next, done](const QString&) { importFrom(*model, files, next + 1, done); });
 }
 
 } // namespace
 
-QFuture<void> AppModel::importStatement()
+namespace StatementImport {
+
+QFuture<void> importStatement(AppModel& model)
 {
-    if (!pickFiles)
+    if (!model.pickFiles)
         return QtFuture::makeReadyFuture();
-    return importStatements(pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
+    return importStatements(model, model.pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
 }
 
-QFuture<void> AppModel::importStatements(const QStringList& files)
+QFuture<void> importStatements(AppModel& model, const QStringList& files)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    importFrom(*this, files, 0, done);
+    importFrom(model, files, 0, done);
     return done->future();
 }
 
-QFuture<QString> AppModel::importStatement(const QString& file)
+QFuture<QString> importStatement(AppModel& model, const QString& file)
 {
     auto run = std::make_shared<StatementRun>();
-    run->folder = m_store.folder();
+    run->folder = model.store().folder();
     run->done.start();
     QFuture<QString> done = run->done.future();
-    if (readOnly()) {
-        finish(*this, *run, readOnlyReason(), true);
+    if (model.readOnly()) {
+        finish(model, *run, AppModel::readOnlyReason(), true);
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes
     // on a later turn of the event loop even when the reading ends at once (a refusal by size): a
     // continuation on a future already finished would run inside this call.
-    QtConcurrent::run(readStatement, file, m_lib.business.receiptDateOrder, m_lib.home(), Day::today())
-        .then(this, [this, run](Reading reading) {
+    const Library& books = model.lib();
+    QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today())
+        .then(&model, [model = &model, run](Reading reading) {
             QMetaObject::invokeMethod(
-                this,
-                [this, run, reading = std::move(reading)]() mutable {
+                model,
+                [model, run, reading = std::move(reading)]() mutable {
                     if (!reading.parsed) {
-                        finish(*this, *run, reading.error, true);
+                        finish(*model, *run, reading.error, true);
                         return;
                     }
                     run->parsed = std::move(*reading.parsed);
-                    match(*this, run, 0);
+                    match(*model, run, 0);
                 },
                 Qt::QueuedConnection);
         });
     return done;
 }
+
+} // namespace StatementImport

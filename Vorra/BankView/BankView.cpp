@@ -6,6 +6,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/StatementImport.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/EmptyState.h"
@@ -55,7 +56,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
-    connect(m_import, &VorraButton::clicked, this, [this] { m_model.importStatement(); });
+    connect(m_import, &VorraButton::clicked, this, [this] { StatementImport::importStatement(m_model); });
     buttons->addWidget(m_match);
     buttons->addWidget(m_import);
     column->addWidget(new PageHeader(
@@ -157,7 +158,8 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
     m_placeholderKey = title;
     m_placeholder = new EmptyState(symbol, title, message,
         import ? std::optional<QString>(u"Import Statement\u2026"_s) : std::nullopt,
-        import ? std::function<void()>([this] { m_model.importStatement(); }) : std::function<void()>());
+        import ? std::function<void()>([this] { StatementImport::importStatement(m_model); })
+               : std::function<void()>());
     m_placeholder->setObjectName(u"bankEmpty"_s);
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);

@@ -6,6 +6,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
@@ -79,7 +80,8 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_invoices->setObjectName(u"invoiceCount"_s);
     header->addWidget(figureBox, 1);
     m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
-    connect(m_newInvoice, &VorraButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice, m_id); });
+    connect(m_newInvoice, &VorraButton::clicked, this,
+        [this] { DocumentActions::newDocument(m_model, DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
     m_rebill->setObjectName(u"rebill"_s);
     connect(m_rebill, &VorraButton::clicked, this, [this] { m_model.setSheet(Sheet::rebill(m_id)); });

@@ -3,6 +3,7 @@
 #include "ExpenseBinding.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
 #include "Models/RecurringExpense.h"
 #include "Theme/LinkButton.h"
@@ -36,7 +37,7 @@ BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
     auto* frequencies = new QMenu(m_repeat);
     for (Frequency frequency : allCases<Frequency>()) {
         connect(frequencies->addAction(title(frequency)), &QAction::triggered, this,
-            [&binding, frequency] { binding.model().makeRecurring(binding.id(), frequency); });
+            [&binding, frequency] { ExpenseActions::makeRecurring(binding.model(), binding.id(), frequency); });
     }
     m_repeat->setMenu(frequencies);
 
@@ -60,7 +61,8 @@ BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
 
     m_delete->setObjectName(u"deleteExpense"_s);
     m_delete->setAutoDefault(false);
-    connect(m_delete, &QPushButton::clicked, this, [&binding] { binding.model().deleteExpense(binding.id()); });
+    connect(m_delete, &QPushButton::clicked, this,
+        [&binding] { ExpenseActions::deleteExpense(binding.model(), binding.id()); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "NewExpenseButton.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ExpenseActions.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
@@ -70,7 +71,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     connect(m_view, &ExpenseListView::stepped, this, &ExpenseListColumn::move);
     connect(m_view, &ExpenseListView::deletePressed, this, [this] {
         if (const std::optional<QUuid> selected = m_model.selectedExpense())
-            m_model.deleteExpense(*selected);
+            ExpenseActions::deleteExpense(m_model, *selected);
     });
 
     m_nothing->setObjectName(u"expenseListEmpty"_s);

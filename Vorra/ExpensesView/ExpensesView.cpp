@@ -6,6 +6,7 @@
 #include "ExpenseListView.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
@@ -84,11 +85,11 @@ void ExpensesView::refresh()
         m_empty = new EmptyState(u"scroll"_s, u"No slips in the vorra yet"_s,
             u"Drop a receipt photo, PDF or saved email anywhere in this window. Vorra reads the vendor, date, total "
             u"and tax on this computer."_s,
-            u"Choose Receipts…"_s, [&model] { model.chooseReceipts(std::nullopt); });
+            u"Choose Receipts…"_s, [&model] { ReceiptIntake::chooseReceipts(model, std::nullopt); });
     } else {
         m_empty = new EmptyState(u"scroll"_s, u"Pick a slip"_s,
             u"Choose an expense on the left to see its receipt and details."_s, std::nullopt,
-            [&model] { model.chooseReceipts(std::nullopt); });
+            [&model] { ReceiptIntake::chooseReceipts(model, std::nullopt); });
     }
     m_empty->setObjectName(u"expensesEmpty"_s);
     m_emptyForNoBooks = noBooks;

@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 
@@ -29,7 +30,7 @@ NewExpenseButton::NewExpenseButton(AppModel& model, QWidget* parent)
     connect(menu->addAction(u"New Mileage Trip"_s), &QAction::triggered, this,
         [&model] { ExpenseActions::newExpense(model, true); });
     connect(menu->addAction(u"Add Receipts…"_s), &QAction::triggered, this,
-        [&model] { model.chooseReceipts(std::nullopt); });
+        [&model] { ReceiptIntake::chooseReceipts(model, std::nullopt); });
     menu->addSeparator();
     connect(menu->addAction(u"Recurring Expenses…"_s), &QAction::triggered, this,
         [&model] { model.setSheet(Sheet::recurring()); });

@@ -4,6 +4,7 @@
 #include "ExpenseBinding.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
@@ -90,7 +91,7 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     m_addToInvoice->setObjectName(u"addToInvoice"_s);
     connect(m_addToInvoice, &QAbstractButton::clicked, this, [this] {
         if (m_shownClient)
-            m_binding.model().rebill({ m_binding.id() }, *m_shownClient);
+            DocumentActions::rebill(m_binding.model(), { m_binding.id() }, *m_shownClient);
     });
     m_chooseClient->setObjectName(u"chooseClient"_s);
     m_notes->setObjectName(u"notes"_s);

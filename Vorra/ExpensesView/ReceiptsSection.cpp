@@ -5,6 +5,7 @@
 #include "ReceiptThumb.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Theme/Kicker.h"
 #include "Theme/VorraButton.h"
 
@@ -30,15 +31,18 @@ ReceiptsSection::ReceiptsSection(const ExpenseBinding& binding, QWidget* parent)
     m_readAgain->setObjectName(u"readAgain"_s);
     m_readAgain->setToolTip(u"Read the receipt again and refill the details"_s);
     m_readAgain->setAutoDefault(false);
-    connect(m_readAgain, &QPushButton::clicked, this, [&binding] { binding.model().rescan(binding.id()); });
+    connect(
+        m_readAgain, &QPushButton::clicked, this, [&binding] { ReceiptIntake::rescan(binding.model(), binding.id()); });
     m_attach->setObjectName(u"attach"_s);
     m_attach->setSymbol(u"paperclip"_s);
     m_attach->setAutoDefault(false);
-    connect(m_attach, &QPushButton::clicked, this, [&binding] { binding.model().chooseReceipts(binding.id()); });
+    connect(m_attach, &QPushButton::clicked, this,
+        [&binding] { ReceiptIntake::chooseReceipts(binding.model(), binding.id()); });
     m_dropZone->setObjectName(u"dropZone"_s);
-    connect(m_dropZone, &QAbstractButton::clicked, this, [&binding] { binding.model().chooseReceipts(binding.id()); });
+    connect(m_dropZone, &QAbstractButton::clicked, this,
+        [&binding] { ReceiptIntake::chooseReceipts(binding.model(), binding.id()); });
     connect(m_dropZone, &ReceiptDropZone::filesDropped, this,
-        [&binding](const QStringList& files) { binding.model().addReceipts(files, binding.id()); });
+        [&binding](const QStringList& files) { ReceiptIntake::addReceipts(binding.model(), files, binding.id()); });
 
     auto* tiles = new QWidget;
     tiles->setAutoFillBackground(false);
@@ -102,7 +106,7 @@ void ReceiptsSection::display(const Expense& expense)
             const ExpenseBinding& binding = m_binding;
             thumb = new ReceiptThumb(binding.model(), binding.model().store().url(attachment).value_or(QString()),
                 attachment.originalName,
-                [&binding, removed] { binding.model().removeAttachment(removed, binding.id()); });
+                [&binding, removed] { ReceiptIntake::removeAttachment(binding.model(), removed, binding.id()); });
             connect(thumb, &ReceiptThumb::pictureReady, this, &ReceiptsSection::fitStrip);
         }
         kept.insert(attachment.id, thumb);

@@ -4,6 +4,8 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Tax/GSTIN.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -180,13 +182,13 @@ void FirstSteps::perform(int step)
         openSettings();
         return;
     case 1:
-        m_model.chooseReceipts(std::nullopt);
+        ReceiptIntake::chooseReceipts(m_model, std::nullopt);
         return;
     case 2:
         ClientActions::newClient(m_model);
         return;
     case 3:
-        m_model.newDocument(DocKind::invoice, std::nullopt);
+        DocumentActions::newDocument(m_model, DocKind::invoice, std::nullopt);
         return;
     }
 }

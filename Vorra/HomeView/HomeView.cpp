@@ -7,6 +7,7 @@
 #include "YearStrip.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
@@ -178,7 +179,8 @@ QWidget* HomeView::headerControls()
     auto* invoice = new VorraButton(VorraButton::Kind::primary, u"Invoice"_s);
     invoice->setObjectName(u"newInvoice"_s);
     invoice->setSymbol(u"plus"_s);
-    connect(invoice, &QAbstractButton::clicked, this, [this] { m_model.newDocument(DocKind::invoice); });
+    connect(
+        invoice, &QAbstractButton::clicked, this, [this] { DocumentActions::newDocument(m_model, DocKind::invoice); });
 
     for (QWidget* w :
         { static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_thisMonth), static_cast<QWidget*>(m_next),

@@ -5,6 +5,7 @@
 #include "Views/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "Theme/FitLabel.h"
 #include "Theme/PlainText.h"
@@ -175,10 +176,10 @@ void DocHeader::perform(Command command)
     const QUuid id = m_id;
     switch (command) {
     case Command::emailDraft:
-        model.email(id);
+        DocumentActions::email(model, id);
         return;
     case Command::issue:
-        model.issue(id);
+        DocumentActions::issue(model, id);
         return;
     case Command::remind:
         model.setSheet(Sheet::reminder(id));
@@ -187,30 +188,30 @@ void DocHeader::perform(Command command)
         model.setSheet(Sheet::payment(id));
         return;
     case Command::makeInvoice:
-        model.convert(id);
+        DocumentActions::convert(model, id);
         return;
     case Command::savePDF:
-        model.savePDF(id);
+        DocumentActions::savePDF(model, id);
         return;
     case Command::print:
-        if (const std::optional<QByteArray> pdf = model.pdfData(id))
+        if (const std::optional<QByteArray> pdf = DocumentActions::pdfData(model, id))
             DocPrinting::print(*pdf, window());
         return;
     case Command::reveal:
-        if (const std::optional<QString> path = model.archivePDF(id); path && model.reveal)
+        if (const std::optional<QString> path = DocumentActions::archivePDF(model, id); path && model.reveal)
             model.reveal(*path);
         return;
     case Command::duplicate:
-        model.duplicate(id);
+        DocumentActions::duplicate(model, id);
         return;
     case Command::creditNote:
         model.setSheet(Sheet::creditNote(id));
         return;
     case Command::markAccepted:
-        model.setEstimate(id, true);
+        DocumentActions::setEstimate(model, id, true);
         return;
     case Command::markDeclined:
-        model.setEstimate(id, false);
+        DocumentActions::setEstimate(model, id, false);
         return;
     case Command::openLinked: {
         const std::optional<Document> document = model.lib().document(id);
@@ -223,10 +224,10 @@ void DocHeader::perform(Command command)
         return;
     }
     case Command::deleteDraft:
-        model.deleteDraft(id);
+        DocumentActions::deleteDraft(model, id);
         return;
     case Command::voidDocument:
-        model.voidDoc(id);
+        DocumentActions::voidDoc(model, id);
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
@@ -36,7 +37,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     m_new->setSymbol(u"plus"_s);
     m_new->setObjectName(u"newDocument"_s);
     Accessible::setName(m_search, u"Search documents"_s);
-    connect(m_new, &QPushButton::clicked, this, [this] { m_model.newDocument(m_model.docKind()); });
+    connect(m_new, &QPushButton::clicked, this, [this] { DocumentActions::newDocument(m_model, m_model.docKind()); });
 
     QStringList kinds;
     for (DocKind kind : allCases<DocKind>())

@@ -3,6 +3,7 @@
 #include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "PDFCanvas/PDFPages.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Shapes.h"
@@ -210,7 +211,7 @@ void DocPreview::render(const std::shared_ptr<Job>& job)
 {
     if (job->cancelled)
         return;
-    const QByteArray pdf = m_model.pdfData(job->key.document);
+    const QByteArray pdf = DocumentActions::pdfData(m_model, job->key.document);
     ++m_renders;
     const double pixelWidth = std::max((job->key.width - 36) * 2.0, 400.0);
     m_lastPixelWidth = int(pixelWidth);

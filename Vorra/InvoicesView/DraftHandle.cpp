@@ -1,6 +1,7 @@
 #include "DraftHandle.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 
 DraftHandle::DraftHandle(AppModel& model, const QUuid& id)
     : m_model(&model)
@@ -20,7 +21,7 @@ bool DraftHandle::write(const Document& draft) const
 {
     if (draft.id != m_id || !read())
         return false;
-    m_model->update(draft);
+    DocumentActions::update(*m_model, draft);
     return true;
 }
 
@@ -30,6 +31,6 @@ bool DraftHandle::change(const std::function<void(Document&)>& edit) const
     if (!draft)
         return false;
     edit(*draft);
-    m_model->update(*draft);
+    DocumentActions::update(*m_model, *draft);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
@@ -63,7 +64,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
     connect(m_client, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_client->itemData(index).toString();
         const std::optional<QUuid> client = tag.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(tag));
-        m_draft.model().setClient(client, m_draft.id());
+        DocumentActions::setClient(m_draft.model(), client, m_draft.id());
     });
     m_newClient->setObjectName(u"newClient"_s);
     connect(m_newClient, &QAbstractButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 #include "Views/Surfaces.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
@@ -87,7 +88,7 @@ void InvoicesView::refresh()
     } else {
         message = u"Vorra numbers "_s + plural + u" when you issue them, so drafts never leave gaps in the series."_s;
         action = u"New "_s + ::title(kind);
-        perform = [this] { m_model.newDocument(m_model.docKind()); };
+        perform = [this] { DocumentActions::newDocument(m_model, m_model.docKind()); };
     }
     auto* empty = new EmptyState(u"doc.text"_s, title, message, action, perform);
     empty->setObjectName(u"invoicesEmpty"_s);

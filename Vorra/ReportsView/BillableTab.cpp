@@ -3,6 +3,7 @@
 #include "FullHeightList.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Reports/Reports.h"
 #include "Theme/EmptyState.h"
 
@@ -28,8 +29,9 @@ BillableTab::BillableTab(AppModel& model, QWidget* parent)
     m_list->setModel(m_cards);
     auto* delegate = new BillableDelegate(m_list);
     m_list->setItemDelegate(delegate);
-    connect(delegate, &BillableDelegate::addToInvoice, this,
-        [this](const QList<QUuid>& expenses, const QUuid& client) { m_model.rebill(expenses, client); });
+    connect(delegate, &BillableDelegate::addToInvoice, this, [this](const QList<QUuid>& expenses, const QUuid& client) {
+        DocumentActions::rebill(m_model, expenses, client);
+    });
     column->addWidget(m_list);
 }
 

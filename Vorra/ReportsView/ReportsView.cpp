@@ -9,6 +9,7 @@
 #include "TaxTab.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/Exports.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
@@ -190,7 +191,7 @@ ReportExport ReportsView::currentExport() const
 void ReportsView::exportCurrent()
 {
     const ReportExport chosen = currentExport();
-    m_model.exportCSV(chosen.table, chosen.name);
+    m_model.exports().exportCSV(chosen.table, chosen.name);
 }
 
 ReportTabView* ReportsView::shownTab() const

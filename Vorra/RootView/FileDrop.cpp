@@ -1,6 +1,8 @@
 #include "FileDrop.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ReceiptIntake.h"
+#include "AppModel/StatementImport.h"
 #include "BankImport/StatementFormats.h"
 
 #include <QAbstractScrollArea>
@@ -70,13 +72,14 @@ void route(AppModel& model, const Routing& routing)
 {
     if (routing.statements.isEmpty()) {
         if (routing.receipts)
-            model.addReceipts(*routing.receipts, std::nullopt);
+            ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt);
         return;
     }
     // The statements are in the books before the receipts are read.
-    QFuture<void> statements = model.importStatements(routing.statements);
+    QFuture<void> statements = StatementImport::importStatements(model, routing.statements);
     if (routing.receipts)
-        statements.then(&model, [model = &model, receipts = *routing.receipts] { model->addReceipts(receipts); });
+        statements.then(
+            &model, [model = &model, receipts = *routing.receipts] { ReceiptIntake::addReceipts(*model, receipts); });
 }
 
 } // namespace FileDrop

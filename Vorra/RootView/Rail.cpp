@@ -7,6 +7,7 @@
 #include "Views/DeferredRefresh.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ReceiptIntake.h"
 #include "Theme/Accessible.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
@@ -100,7 +101,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
     m_slot->setObjectName(u"rail.slot"_s);
     m_slot->setToolTip(u"Drop receipts here, or click to choose files (Ctrl+I)"_s);
     m_slot->setAccessibleName(u"Add receipts"_s);
-    connect(m_slot, &CoinSlot::clicked, this, [this] { m_model.chooseReceipts(std::nullopt); });
+    connect(m_slot, &CoinSlot::clicked, this, [this] { ReceiptIntake::chooseReceipts(m_model, std::nullopt); });
     column->addWidget(padded(m_slot, 14, 0, 14, 14));
 
     m_refresh = new DeferredRefresh(this, [this] { refresh(); });

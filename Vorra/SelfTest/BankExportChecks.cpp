@@ -4,6 +4,8 @@
 #include "SelfTestRun.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/Exports.h"
+#include "AppModel/StatementImport.h"
 #include "BankImport/BankLines.h"
 #include "Export/Exporter.h"
 #include "Fixtures/SampleStatements.h"
@@ -52,11 +54,11 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     }
 
     run.fileQueue = { statement };
-    SelfTestWait::until(model.importStatement());
+    SelfTestWait::until(StatementImport::importStatement(model));
     SelfTest::check(u"statement imported"_s, model.lib().transactions.size() == 3,
         [&] { return QString::number(model.lib().transactions.size()); });
     run.fileQueue = { statement };
-    SelfTestWait::until(model.importStatement());
+    SelfTestWait::until(StatementImport::importStatement(model));
     SelfTest::check(u"importing again adds nothing"_s, model.lib().transactions.size() == 3);
 
     std::optional<QUuid> lineID;
@@ -80,13 +82,13 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     SelfTest::check(u"open count drops"_s, model.openBankCount() == open);
 
     const FinancialYear year = model.lib().fy(today);
-    SelfTestWait::until(model.exportYear(year, IncomeBasis::accrual));
+    SelfTestWait::until(model.exports().exportYear(year, IncomeBasis::accrual));
     const std::optional<QString> bundle = model.lastBundle();
     SelfTest::check(u"year-end bundle zipped and revealed"_s,
         SelfTestFiles::exists(bundle) && QFileInfo(*bundle).suffix() == u"zip"_s && !run.reveals.isEmpty()
             && run.reveals.last() == *bundle);
 
-    model.exportCSV(Exporter::expensesCSV(model.lib(), Period::fy(year), {}), u"Expenses.csv"_s);
+    model.exports().exportCSV(Exporter::expensesCSV(model.lib(), Period::fy(year), {}), u"Expenses.csv"_s);
     const QList<QStringList> rows = CSV::parse(SelfTestFiles::text(QDir(run.out).filePath(u"Expenses.csv"_s)));
     const qint64 inYear = std::count_if(model.lib().expenses.begin(), model.lib().expenses.end(),
         [&](const Expense& expense) { return year.contains(expense.date); });

@@ -1,5 +1,6 @@
 // The third group: the expense actions one after the other, ending with the run's one timed wait.
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ReceiptIntake.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -15,7 +16,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
 
     const QUuid attached = ExpenseActions::newExpense(model, false).id;
     run.attachedExpense = attached;
-    SelfTestWait::until(model.addReceipts({ run.fixtureFiles.value(0) }, attached));
+    SelfTestWait::until(ReceiptIntake::addReceipts(model, { run.fixtureFiles.value(0) }, attached));
     std::optional<Expense> expense = run.expense(attached);
     SelfTest::check(u"attaching to an existing expense fills it"_s,
         expense && expense->amount == 64'000 && expense->attachments.size() == 1);
@@ -24,7 +25,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
         expense->vendor = u"x"_s;
         ExpenseActions::update(model, *expense);
     }
-    SelfTestWait::until(model.rescan(attached));
+    SelfTestWait::until(ReceiptIntake::rescan(model, attached));
     expense = run.expense(attached);
     SelfTest::check(u"Read Again refills from the receipt"_s,
         expense && expense->amount == 64'000 && expense->vendor == cafeVendor);
@@ -67,7 +68,7 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     expense = run.expense(attached);
     if (expense && !expense->attachments.isEmpty())
         run.keptAttachment = expense->attachments.first();
-    model.deleteExpense(attached);
+    ExpenseActions::deleteExpense(model, attached);
     SelfTest::check(
         u"delete removes the expense"_s, !run.expense(attached) && model.lib().expenses.size() == count - 1);
     run.pressUndo();

@@ -4,6 +4,7 @@
 #include "SelfTestRun.h"
 
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/SettingsActions.h"
 #include "Fixtures/SampleBooks.h"
 #include "Fixtures/TestReceipts.h"
@@ -57,11 +58,11 @@ void SelfTestGroups::firstRun(SelfTestRun& run)
     run.firstClient = client.id;
     ClientActions::update(model, client);
 
-    const Document draft = model.newDocument(DocKind::invoice, client.id);
+    const Document draft = DocumentActions::newDocument(model, DocKind::invoice, client.id);
     run.retainerDraft = draft.id;
     if (std::optional<Document> stored = run.document(draft.id)) {
         stored->lines = { Line(u"Retainer"_s, 1000, 7'500'000, 1800) };
-        model.update(*stored);
+        DocumentActions::update(model, *stored);
     }
 
     const QDir fixtures(run.fixtures);

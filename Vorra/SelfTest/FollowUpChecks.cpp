@@ -1,6 +1,8 @@
 // The fourth group: the restored expense's receipt, a repeating expense, the list's search and
 // filter, and a second client whose draft follows the client's state.
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
+#include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -15,7 +17,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
         run.keptAttachment && SelfTestFiles::exists(model.store().url(*run.keptAttachment)));
 
     if (run.softwareExpense)
-        model.makeRecurring(*run.softwareExpense, Frequency::monthly);
+        ExpenseActions::makeRecurring(model, *run.softwareExpense, Frequency::monthly);
     const std::optional<Expense> software = run.expense(run.softwareExpense);
     SelfTest::check(u"expense set to repeat monthly"_s,
         model.lib().recurring.size() == 1 && software && software->recurringID.has_value());
@@ -45,7 +47,7 @@ void SelfTestGroups::followUps(SelfTestRun& run)
         client->email = SelfTestNames::secondClientEmail();
         ClientActions::update(model, *client);
     }
-    run.firstInvoice = model.newDocument(DocKind::invoice, clientID).id;
+    run.firstInvoice = DocumentActions::newDocument(model, DocKind::invoice, clientID).id;
     std::optional<Document> invoice = run.document(run.firstInvoice);
     SelfTest::check(u"draft for a Karnataka client is IGST"_s, invoice && invoice->supply == SupplyType::interState);
 

@@ -1,4 +1,5 @@
 // The fifth group: the first invoice issued, archived, saved as a PDF and e-mailed twice.
+#include "AppModel/DocumentActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -14,8 +15,8 @@ void SelfTestGroups::issuing(SelfTestRun& run)
         Line line(u"Product UI design"_s, 40'000, 250'000, 1800);
         line.hsn = u"998314"_s;
         invoice->lines = { line };
-        model.update(*invoice);
-        model.issue(invoice->id);
+        DocumentActions::update(model, *invoice);
+        DocumentActions::issue(model, invoice->id);
     }
 
     std::optional<Document> invoice = run.document(id);
@@ -25,15 +26,16 @@ void SelfTestGroups::issuing(SelfTestRun& run)
 
     if (invoice) {
         run.archivePath = QDir(model.store().invoicesFolder())
-                              .filePath(model.lib().fy(invoice->issueDate).label() + u'/' + model.pdfName(*invoice));
+                              .filePath(model.lib().fy(invoice->issueDate).label() + u'/'
+                                  + DocumentActions::pdfName(model, *invoice));
     }
     SelfTest::check(u"issued PDF archived in the library"_s, SelfTestFiles::exists(run.archivePath),
         [&] { return run.archivePath.value_or(u"none"_s); });
 
     QString text;
     if (invoice) {
-        model.savePDF(invoice->id);
-        text = SelfTestFiles::pdfText(QDir(run.out).filePath(model.pdfName(*invoice)));
+        DocumentActions::savePDF(model, invoice->id);
+        text = SelfTestFiles::pdfText(QDir(run.out).filePath(DocumentActions::pdfName(model, *invoice)));
     }
     const QString name = SelfTestNames::secondClientName();
     const QString nameInPDF = name.endsWith(QChar(0xFE0F)) ? name.chopped(1) : name;
@@ -42,7 +44,7 @@ void SelfTestGroups::issuing(SelfTestRun& run)
         [&] { return text.left(200); });
 
     if (id)
-        model.email(*id);
+        DocumentActions::email(model, *id);
     SelfTest::check(u"email opens a draft with the PDF attached"_s,
         run.mails.size() == 1 && run.mails.first().first.to == SelfTestNames::secondClientEmail()
             && SelfTestFiles::exists(run.mails.first().second));
@@ -51,7 +53,7 @@ void SelfTestGroups::issuing(SelfTestRun& run)
         u"first email marks it sent"_s, invoice && invoice->sentOn == run.today && invoice->remindersSent == 0);
 
     if (id)
-        model.email(*id, Reminder::Tone::firm);
+        DocumentActions::email(model, *id, Reminder::Tone::firm);
     invoice = run.document(id);
     SelfTest::check(
         u"second email counts as a reminder"_s, invoice && invoice->remindersSent == 1 && run.mails.size() == 2);

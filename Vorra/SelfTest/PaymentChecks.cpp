@@ -1,5 +1,6 @@
 // The sixth group: payments with TDS, a credit note, and the rules of a document's life: deleting
 // and restoring drafts, numbering without gaps, voiding, duplicating, estimates and re-billing.
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
@@ -38,12 +39,12 @@ void SelfTestGroups::payments(SelfTestRun& run)
     const std::optional<QUuid> first = run.firstInvoice;
     const QUuid firstID = first.value_or(QUuid());
 
-    std::optional<QString> message = model.recordPayment(payment(today, 5'000'000, 0), firstID);
+    std::optional<QString> message = DocumentActions::recordPayment(model, payment(today, 5'000'000, 0), firstID);
     SelfTest::check(u"record part payment"_s, !message && hasStatus(run, first, DocStatus::partial));
 
     const std::optional<Document> invoice = run.document(first);
     const qint64 total = invoice ? DocMath::totals(*invoice).total : 0;
-    message = model.recordPayment(payment(today, total, 0), firstID);
+    message = DocumentActions::recordPayment(model, payment(today, total, 0), firstID);
     SelfTest::check(u"overpayment refused with a message"_s, message.has_value());
 
     qint64 gross = 0;
@@ -54,60 +55,60 @@ void SelfTestGroups::payments(SelfTestRun& run)
     const qint64 tds = MoneyMath::percent(gross, 1000);
     const std::optional<Document> partlyPaid = run.document(first);
     const qint64 due = partlyPaid ? balance(model.lib(), *partlyPaid) : 0;
-    message = model.recordPayment(payment(today, due - tds, tds), firstID);
+    message = DocumentActions::recordPayment(model, payment(today, due - tds, tds), firstID);
     SelfTest::check(u"TDS settles the rest"_s, !message && hasStatus(run, first, DocStatus::paid));
 
     const QString archived = run.archivePath ? SelfTestFiles::pdfText(*run.archivePath) : QString();
     SelfTest::check(u"paid PDF re-archived with PAID"_s, archived.contains(u"PAID"_s));
 
-    message = model.creditNote(firstID, 590'000, u"Goodwill"_s);
+    message = DocumentActions::creditNote(model, firstID, 590'000, u"Goodwill"_s);
     const std::optional<QUuid> credit = model.selectedDoc();
     const std::optional<Document> creditNote = run.document(credit);
     SelfTest::check(u"credit note drafted"_s, !message && creditNote && creditNote->kind == DocKind::creditNote);
     if (credit)
-        model.issue(*credit);
+        DocumentActions::issue(model, *credit);
     SelfTest::check(u"credit note numbered in its own series"_s, numberOf(run, credit) == u"CN/26-27/001"_s);
 
-    const QUuid deleted = model.newDocument(DocKind::invoice, run.secondClient).id;
-    model.deleteDraft(deleted);
+    const QUuid deleted = DocumentActions::newDocument(model, DocKind::invoice, run.secondClient).id;
+    DocumentActions::deleteDraft(model, deleted);
     SelfTest::check(u"draft deleted"_s, !run.document(deleted));
     run.pressUndo();
     SelfTest::check(u"draft delete can be undone"_s, run.document(deleted).has_value());
-    model.deleteDraft(deleted);
+    DocumentActions::deleteDraft(model, deleted);
 
-    const QUuid second = model.newDocument(DocKind::invoice, run.firstClient).id;
+    const QUuid second = DocumentActions::newDocument(model, DocKind::invoice, run.firstClient).id;
     if (std::optional<Document> document = run.document(second)) {
         document->lines = { Line(u"Retainer"_s, 1000, 7'500'000, 1800) };
-        model.update(*document);
+        DocumentActions::update(model, *document);
     }
-    model.issue(second);
+    DocumentActions::issue(model, second);
     SelfTest::check(u"no gap after a deleted draft"_s, numberOf(run, second) == u"INV/26-27/002"_s);
-    model.deleteDraft(second);
+    DocumentActions::deleteDraft(model, second);
     SelfTest::check(u"issued invoices can't be deleted"_s, run.document(second).has_value());
-    model.voidDoc(second);
+    DocumentActions::voidDoc(model, second);
     const std::optional<Document> voided = run.document(second);
     SelfTest::check(
         u"void keeps the number"_s, voided && voided->state == DocState::void_ && voided->number == u"INV/26-27/002"_s);
 
-    model.duplicate(second);
+    DocumentActions::duplicate(model, second);
     const std::optional<QUuid> duplicate = model.selectedDoc();
     const std::optional<Document> copy = run.document(duplicate);
     SelfTest::check(u"duplicate makes a new draft"_s,
         copy && copy->id != second && copy->state == DocState::draft && copy->lines.size() == 1);
     if (duplicate)
-        model.issue(*duplicate);
+        DocumentActions::issue(model, *duplicate);
     SelfTest::check(u"next number after a void"_s, numberOf(run, duplicate) == u"INV/26-27/003"_s);
 
-    const QUuid estimate = model.newDocument(DocKind::estimate, run.firstClient).id;
+    const QUuid estimate = DocumentActions::newDocument(model, DocKind::estimate, run.firstClient).id;
     if (std::optional<Document> document = run.document(estimate)) {
         document->lines = { Line(u"Six-month retainer"_s, 6000, 7'500'000, 1800) };
-        model.update(*document);
+        DocumentActions::update(model, *document);
     }
-    model.email(estimate);
+    DocumentActions::email(model, estimate);
     SelfTest::check(u"emailing an estimate issues it"_s,
         numberOf(run, estimate) == u"EST/26-27/001"_s && !run.mails.isEmpty()
             && run.mails.last().first.subject.contains(u"Estimate"_s));
-    model.convert(estimate);
+    DocumentActions::convert(model, estimate);
     const std::optional<Document> converted = run.document(model.selectedDoc());
     SelfTest::check(u"estimate becomes a draft invoice"_s,
         converted && converted->kind == DocKind::invoice && hasStatus(run, estimate, DocStatus::converted));
@@ -118,7 +119,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
         ExpenseActions::update(model, *trip);
     }
     if (run.trip && run.secondClient)
-        model.rebill({ *run.trip }, *run.secondClient);
+        DocumentActions::rebill(model, { *run.trip }, *run.secondClient);
     const std::optional<Document> rebilled = run.document(model.selectedDoc());
     SelfTest::check(u"billable expense lands on a draft for the client"_s,
         rebilled && rebilled->clientID == run.secondClient

@@ -2,6 +2,7 @@
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
+#include "AppModel/ReceiptIntake.h"
 #include "AppModel/SettingsActions.h"
 #include "Books/Expenses.h"
 
@@ -29,7 +30,7 @@ void SelfTestGroups::receiptIntake(SelfTestRun& run)
     SettingsActions::addRate(model, u"USD"_s);
     SettingsActions::setRate(model, u"USD"_s, 84'000'000);
 
-    SelfTestWait::until(model.addReceipts(run.fixtureFiles));
+    SelfTestWait::until(ReceiptIntake::addReceipts(model, run.fixtureFiles));
 
     const Library& books = model.lib();
     const QString cafeVendor = SelfTestNames::cafeVendor();

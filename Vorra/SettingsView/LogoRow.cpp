@@ -1,6 +1,7 @@
 #include "LogoRow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/SettingsActions.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Theme/VorraButton.h"
 
@@ -35,7 +36,7 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
     row->addStretch(1);
 
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
-    connect(m_remove, &VorraButton::clicked, this, [this] { m_model.setLogo(std::nullopt); });
+    connect(m_remove, &VorraButton::clicked, this, [this] { SettingsActions::setLogo(m_model, std::nullopt); });
 }
 
 void LogoRow::choose()
@@ -44,7 +45,7 @@ void LogoRow::choose()
         chooserTypes(u"Images"_s, { FileType::png(), FileType::jpeg(), FileType::heic(), FileType::tiff() }));
     // Of several files chosen, the first is the logo.
     if (!files.isEmpty())
-        m_model.setLogo(files.first());
+        SettingsActions::setLogo(m_model, files.first());
 }
 
 void LogoRow::refresh()

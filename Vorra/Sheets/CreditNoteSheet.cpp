@@ -1,6 +1,7 @@
 #include "CreditNoteSheet.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -112,7 +113,8 @@ void CreditNoteSheet::draft()
         reject(); // the invoice has gone
         return;
     }
-    m_error = model().creditNote(m_docID, m_full ? std::nullopt : std::optional<qint64>(m_amount), m_reason);
+    m_error = DocumentActions::creditNote(
+        model(), m_docID, m_full ? std::nullopt : std::optional<qint64>(m_amount), m_reason);
     if (!m_error) {
         accept();
         return;

@@ -1,6 +1,7 @@
 #include "ExportSheet.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/Exports.h"
 #include "ExportContents.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
@@ -115,7 +116,7 @@ void ExportSheet::build()
     m_progress->setLayout(progressColumn);
     m_progress->hide();
     frame()->addItem(m_progress);
-    connect(&model(), &AppModel::exportProgress, this, [this](qint64 done, qint64 total) {
+    connect(&model().exports(), &Exports::progress, this, [this](qint64 done, qint64 total) {
         if (total <= 0)
             return;
         m_progressBar->setRange(0, 1000);
@@ -176,7 +177,7 @@ void ExportSheet::exportBundle()
     if (m_progress->isVisible())
         return; // already writing
     // The folder is asked over the sheet; a bundle already being written is followed instead.
-    QFuture<void> run = model().exportYear(m_fy, model().reportBasis());
+    QFuture<void> run = model().exports().exportYear(m_fy, model().reportBasis());
     if (run.isFinished()) {
         accept(); // no folder chosen, or nothing left to wait for
         return;

@@ -1,6 +1,7 @@
 #include "PaymentSheet.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -179,7 +180,7 @@ void PaymentSheet::record()
     }
     Payment payment(m_date, m_amount, m_tds, m_method);
     payment.reference = m_reference;
-    m_error = model().recordPayment(payment, m_docID);
+    m_error = DocumentActions::recordPayment(model(), payment, m_docID);
     if (!m_error) {
         accept();
         return;

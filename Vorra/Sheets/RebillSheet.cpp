@@ -1,6 +1,7 @@
 #include "RebillSheet.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
 #include "SheetParts.h"
@@ -102,6 +103,6 @@ void RebillSheet::add()
     }
     if (expenses.isEmpty())
         return;
-    model().rebill(expenses, m_clientID);
+    DocumentActions::rebill(model(), expenses, m_clientID);
     accept();
 }

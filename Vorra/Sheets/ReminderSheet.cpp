@@ -1,6 +1,7 @@
 #include "ReminderSheet.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -123,7 +124,8 @@ void ReminderSheet::refresh()
     m_recipient->setTextIfChanged(email.isEmpty() ? u"No email on file for this client"_s : email);
     m_recipient->setColorName(email.isEmpty() ? Theme::brick : Theme::ink);
 
-    m_attaches->setTextIfChanged(u"Attaches "_s + (document ? model().pdfName(*document) : QString()));
+    m_attaches->setTextIfChanged(
+        u"Attaches "_s + (document ? DocumentActions::pdfName(model(), *document) : QString()));
 }
 
 void ReminderSheet::fill()
@@ -154,6 +156,6 @@ void ReminderSheet::send()
         reject(); // the document has gone
         return;
     }
-    model().email(m_docID, m_tone, m_body, m_subject);
+    DocumentActions::email(model(), m_docID, m_tone, m_body, m_subject);
     accept();
 }

@@ -2,7 +2,10 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ReceiptIntake.h"
+#include "AppModel/StatementImport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,16 +77,16 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"newExpenseAction"_s, u"New Expense"_s, QKeySequence(u"Ctrl+N"_s),
         [&m] { ExpenseActions::newExpense(m, false); });
     add(file, u"newInvoiceAction"_s, u"New Invoice"_s, QKeySequence(u"Ctrl+Shift+N"_s),
-        [&m] { m.newDocument(DocKind::invoice, std::nullopt); });
+        [&m] { DocumentActions::newDocument(m, DocKind::invoice, std::nullopt); });
     add(file, u"newEstimateAction"_s, u"New Estimate"_s, QKeySequence(u"Ctrl+Shift+E"_s),
-        [&m] { m.newDocument(DocKind::estimate, std::nullopt); });
+        [&m] { DocumentActions::newDocument(m, DocKind::estimate, std::nullopt); });
     add(file, u"newMileageTripAction"_s, u"New Mileage Trip"_s, {}, [&m] { ExpenseActions::newExpense(m, true); });
     add(file, u"newClientAction"_s, u"New Client"_s, {}, [&m] { ClientActions::newClient(m); });
     file->addSeparator();
     add(file, u"addReceiptsAction"_s, u"Add Receipts…"_s, QKeySequence(u"Ctrl+I"_s),
-        [&m] { m.chooseReceipts(std::nullopt); });
+        [&m] { ReceiptIntake::chooseReceipts(m, std::nullopt); });
     add(file, u"importStatementAction"_s, u"Import Bank Statement…"_s, QKeySequence(u"Ctrl+Shift+I"_s),
-        [&m] { m.importStatement(); });
+        [&m] { StatementImport::importStatement(m); });
     file->addSeparator();
     add(file, u"exportYearAction"_s, u"Export Year-End Bundle…"_s, QKeySequence(u"Ctrl+Alt+E"_s),
         [&m] { m.setSheet(Sheet::exportYear()); });

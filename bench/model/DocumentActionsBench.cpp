@@ -4,6 +4,8 @@
 // archivePDF alone gives that share.
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
+#include "AppModel/StatementImport.h"
 #include "Money/MoneyFormat.h"
 #include "support/LargeLibrary.h"
 
@@ -60,19 +62,19 @@ AppModel& model()
 // A draft of the kind with `lines` priced lines.
 QUuid draft(DocKind kind, int lines)
 {
-    Document document = model().newDocument(kind, setup().client);
+    Document document = DocumentActions::newDocument(model(), kind, setup().client);
     document.lines.clear();
     for (int i = 0; i < lines; ++i)
         document.lines.append(
             Line(u"Design work, stage "_s + QString::number(i + 1), 1000 + i * 250, 250000 + i, 1800));
-    model().update(document);
+    DocumentActions::update(model(), document);
     return document.id;
 }
 
 QUuid issued(int lines)
 {
     const QUuid id = draft(DocKind::invoice, lines);
-    model().issue(id);
+    DocumentActions::issue(model(), id);
     return id;
 }
 
@@ -81,7 +83,7 @@ QUuid issued(int lines)
 static void newDraft(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(model().newDocument(DocKind::invoice, setup().client));
+        benchmark::DoNotOptimize(DocumentActions::newDocument(model(), DocKind::invoice, setup().client));
 }
 BENCHMARK(newDraft)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -92,7 +94,7 @@ static void editLine(benchmark::State& state)
     qint64 price = 1;
     for (auto _ : state) {
         document.lines[7].priceMinor = ++price;
-        model().update(document);
+        DocumentActions::update(model(), document);
     }
 }
 BENCHMARK(editLine)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -103,7 +105,7 @@ static void issueWithPDF(benchmark::State& state)
         state.PauseTiming();
         const QUuid id = draft(DocKind::invoice, 20);
         state.ResumeTiming();
-        model().issue(id);
+        DocumentActions::issue(model(), id);
     }
 }
 BENCHMARK(issueWithPDF)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -112,7 +114,7 @@ static void archivePDF(benchmark::State& state)
 {
     const QUuid id = issued(20);
     for (auto _ : state)
-        benchmark::DoNotOptimize(model().archivePDF(id));
+        benchmark::DoNotOptimize(DocumentActions::archivePDF(model(), id));
 }
 BENCHMARK(archivePDF)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -122,7 +124,8 @@ static void recordPayment(benchmark::State& state)
         state.PauseTiming();
         const QUuid id = issued(20);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(model().recordPayment(Payment(Day::today(), 100000, 0, PaymentMethod::upi), id));
+        benchmark::DoNotOptimize(
+            DocumentActions::recordPayment(model(), Payment(Day::today(), 100000, 0, PaymentMethod::upi), id));
     }
 }
 BENCHMARK(recordPayment)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -133,7 +136,7 @@ static void voidDocument(benchmark::State& state)
         state.PauseTiming();
         const QUuid id = issued(20);
         state.ResumeTiming();
-        model().voidDoc(id);
+        DocumentActions::voidDoc(model(), id);
     }
 }
 BENCHMARK(voidDocument)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -142,7 +145,7 @@ static void duplicate(benchmark::State& state)
 {
     const QUuid id = issued(20);
     for (auto _ : state)
-        model().duplicate(id);
+        DocumentActions::duplicate(model(), id);
 }
 BENCHMARK(duplicate)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -152,7 +155,7 @@ static void convert(benchmark::State& state)
         state.PauseTiming();
         const QUuid id = draft(DocKind::estimate, 20);
         state.ResumeTiming();
-        model().convert(id);
+        DocumentActions::convert(model(), id);
     }
 }
 BENCHMARK(convert)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -165,7 +168,7 @@ static void deleteDraft(benchmark::State& state)
         const QUuid id = draft(DocKind::invoice, 20);
         benchmark::DoNotOptimize(model().docs());
         state.ResumeTiming();
-        model().deleteDraft(id);
+        DocumentActions::deleteDraft(model(), id);
     }
 }
 BENCHMARK(deleteDraft)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -174,7 +177,7 @@ static void undoDelete(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        model().deleteDraft(draft(DocKind::invoice, 20));
+        DocumentActions::deleteDraft(model(), draft(DocKind::invoice, 20));
         state.ResumeTiming();
         model().toast().pressAction();
     }
@@ -239,7 +242,7 @@ static void importStatement(benchmark::State& state)
         file.close();
         state.ResumeTiming();
         // Read and matched on workers; done once the books hold the lines.
-        const QFuture<QString> done = model().importStatement(path);
+        const QFuture<QString> done = StatementImport::importStatement(model(), path);
         QFutureWatcher<QString> watcher;
         QEventLoop loop;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);

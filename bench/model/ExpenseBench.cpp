@@ -62,7 +62,7 @@ static void deleteSelectedExpense(benchmark::State& state)
     for (auto _ : state) {
         const QUuid id = bench.middle(step++);
         bench.model.setSelectedExpense(id);
-        bench.model.deleteExpense(id);
+        ExpenseActions::deleteExpense(bench.model, id);
     }
 }
 BENCHMARK(deleteSelectedExpense)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -73,7 +73,7 @@ static void undoDelete(benchmark::State& state)
     qsizetype step = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.model.deleteExpense(bench.middle(step++));
+        ExpenseActions::deleteExpense(bench.model, bench.middle(step++));
         state.ResumeTiming();
         bench.model.toast().pressAction();
     }
@@ -93,7 +93,7 @@ static void makeRecurring(benchmark::State& state)
     Bench bench;
     qsizetype step = 0;
     for (auto _ : state)
-        bench.model.makeRecurring(bench.middle(step++), Frequency::monthly);
+        ExpenseActions::makeRecurring(bench.model, bench.middle(step++), Frequency::monthly);
 }
 BENCHMARK(makeRecurring)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 

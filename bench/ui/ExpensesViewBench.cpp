@@ -344,7 +344,7 @@ static void hugeReceipts(benchmark::State& state)
     state.counters["longestStallMs"] = double(longestStall);
     state.counters["memoryBeforeMB"] = before;
     state.counters["peakMemoryMB"] = memoryMB("VmHWM:");
-    model().deleteExpense(expense.id);
+    ExpenseActions::deleteExpense(model(), expense.id);
 }
 BENCHMARK(hugeReceipts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 

@@ -4,6 +4,7 @@
 // benchmark says so, so no save is ever written.
 #include "../support/LargeBooks.h"
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Fields/MoneyField.h"
 #include "InvoicesView/DocDetail.h"
 #include "InvoicesView/DocEditor.h"
@@ -47,12 +48,12 @@ using InvoicesViewWindow = ScreenWindow<InvoicesView>;
 QUuid twentyLineDraft()
 {
     const Client& client = model().lib().clients.first();
-    Document draft = model().newDocument(DocKind::invoice, client.id);
+    Document draft = DocumentActions::newDocument(model(), DocKind::invoice, client.id);
     draft = *model().lib().document(draft.id);
     draft.lines.clear();
     for (int i = 0; i < 20; ++i)
         draft.lines.append(Line(u"Design work, stage "_s + QString::number(i + 1), 1000 + i * 250, 250000 + i, 1800));
-    model().update(draft);
+    DocumentActions::update(model(), draft);
     return draft.id;
 }
 
@@ -173,7 +174,7 @@ static void keystrokeTotals(benchmark::State& state)
         if (total->text() == before)
             state.SkipWithError("the totals did not change");
     }
-    model().deleteDraft(id);
+    DocumentActions::deleteDraft(model(), id);
     model().setShowPreview(true);
 }
 BENCHMARK(keystrokeTotals)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -195,7 +196,7 @@ static void previewAfterDebounce(benchmark::State& state)
         state.PauseTiming();
         Document draft = *model().lib().document(id);
         draft.reference = u"PO-"_s + QString::number(turn++);
-        model().update(draft);
+        DocumentActions::update(model(), draft);
         screen.view->refreshNow();
         QSignalSpy stored(preview, &DocPreview::pagesChanged);
         state.ResumeTiming();
@@ -203,7 +204,7 @@ static void previewAfterDebounce(benchmark::State& state)
         if (!stored.wait(10000))
             state.SkipWithError("no pictures");
     }
-    model().deleteDraft(id);
+    DocumentActions::deleteDraft(model(), id);
 }
 BENCHMARK(previewAfterDebounce)
     ->Unit(benchmark::kMillisecond)

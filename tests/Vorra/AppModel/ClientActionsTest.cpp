@@ -1,4 +1,5 @@
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
 #include "Books/Expenses.h"
@@ -44,7 +45,7 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     const QUuid estimate = draft(DocKind::estimate, nandi().id, 1000);
     Document byHand = document(chosen);
     byHand.placeOfSupply = u"27"_s; // the user's own choice on this draft
-    m_model->update(byHand);
+    DocumentActions::update(*m_model, byHand);
 
     Client client = nandi();
     client.phone = u"+91 80 5550 1234"_s;
@@ -156,7 +157,7 @@ TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)
 
     // Only an estimate so far: a new draft invoice is made, without its blank line.
     draft(DocKind::estimate, nandi().id, 1000);
-    m_model->rebill({ expenses[0] }, nandi().id);
+    DocumentActions::rebill(*m_model, { expenses[0] }, nandi().id);
     const QUuid first = *m_model->selectedDoc();
     EXPECT_EQ(document(first).kind, DocKind::invoice);
     ASSERT_EQ(document(first).lines.size(), 1);
@@ -175,7 +176,7 @@ TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)
         }
     });
     m_model->setDocKind(DocKind::estimate);
-    m_model->rebill({ expenses[0], expenses[1], expenses[2], QUuid::createUuid() }, nandi().id);
+    DocumentActions::rebill(*m_model, { expenses[0], expenses[1], expenses[2], QUuid::createUuid() }, nandi().id);
     EXPECT_EQ(m_model->selectedDoc(), first);
     EXPECT_EQ(m_model->docKind(), DocKind::invoice);
     QStringList names;
@@ -187,7 +188,7 @@ TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)
     EXPECT_EQ(toastText(), u"Added 4 expenses to the draft"_s);
     EXPECT_EQ(document(second).lines.size(), 1);
 
-    m_model->rebill({}, acme().id);
+    DocumentActions::rebill(*m_model, {}, acme().id);
     EXPECT_EQ(toastText(), u"Added 0 expenses to the draft"_s);
     EXPECT_TRUE(document(*m_model->selectedDoc()).lines.isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
 #include "Books/DocumentIndex.h"
@@ -26,7 +27,9 @@ TEST_F(DocumentModelTest, PaymentsSettleTheBalanceOrAreRefusedWithNothingRecorde
         ++issued;
         m_model->toast().dismiss();
         const Library before = m_model->lib();
-        EXPECT_EQ(m_model->recordPayment(Payment({ 2025, 6, 12 }, c.amount, c.tds, PaymentMethod::bank), id), c.refusal)
+        EXPECT_EQ(DocumentActions::recordPayment(
+                      *m_model, Payment({ 2025, 6, 12 }, c.amount, c.tds, PaymentMethod::bank), id),
+            c.refusal)
             << c.name;
         if (c.refusal) {
             EXPECT_TRUE(m_model->lib() == before) << c.name;
@@ -42,14 +45,14 @@ TEST_F(DocumentModelTest, PaymentsSettleTheBalanceOrAreRefusedWithNothingRecorde
 TEST_F(DocumentModelTest, PaymentsOnAnythingButAnIssuedInvoiceAreRefused)
 {
     const QUuid invoice = issuedInvoice(100000);
-    ASSERT_FALSE(m_model->creditNote(invoice, 1000, u"Discount"_s));
+    ASSERT_FALSE(DocumentActions::creditNote(*m_model, invoice, 1000, u"Discount"_s));
     const QUuid note = *m_model->selectedDoc();
     const QUuid voided = issuedInvoice(100000);
-    m_model->voidDoc(voided);
+    DocumentActions::voidDoc(*m_model, voided);
     const QUuid ids[] = { draft(DocKind::invoice, nandi().id, 1000), draft(DocKind::estimate, nandi().id, 1000), note,
         voided, QUuid::createUuid() };
     for (const QUuid& id : ids) {
-        EXPECT_EQ(m_model->recordPayment(Payment({ 2025, 6, 12 }, 100, 0, PaymentMethod::cash), id),
+        EXPECT_EQ(DocumentActions::recordPayment(*m_model, Payment({ 2025, 6, 12 }, 100, 0, PaymentMethod::cash), id),
             u"That works on invoices only."_s);
     }
 }
@@ -60,7 +63,7 @@ TEST_F(DocumentModelTest, VoidingAsksFirstAndStampsTheArchive)
     const QString number = *document(id).number;
     m_confirmAnswer = false;
     const quint64 before = m_model->revision();
-    m_model->voidDoc(id);
+    DocumentActions::voidDoc(*m_model, id);
     ASSERT_EQ(m_questions.size(), 1);
     EXPECT_EQ(m_questions[0].title, u"Void "_s + number + u"?"_s);
     EXPECT_EQ(m_questions[0].message,
@@ -70,18 +73,18 @@ TEST_F(DocumentModelTest, VoidingAsksFirstAndStampsTheArchive)
     EXPECT_EQ(document(id).state, DocState::issued);
 
     m_confirmAnswer = true;
-    const QString archive = m_model->archivePDF(id).value();
+    const QString archive = DocumentActions::archivePDF(*m_model, id).value();
     QFile::remove(archive);
-    m_model->voidDoc(id);
+    DocumentActions::voidDoc(*m_model, id);
     EXPECT_EQ(document(id).state, DocState::void_);
     EXPECT_EQ(toastText(), number + u" is void"_s);
     EXPECT_EQ(toastSymbol(), u"xmark.seal"_s);
     EXPECT_TRUE(QFileInfo::exists(archive));
 
-    m_model->voidDoc(id);
+    DocumentActions::voidDoc(*m_model, id);
     EXPECT_EQ(toastText(), u"That’s already void."_s);
     const QUuid draftID = draft(DocKind::invoice, nandi().id, 1000);
-    m_model->voidDoc(draftID);
+    DocumentActions::voidDoc(*m_model, draftID);
     EXPECT_EQ(m_questions.last().title, u"Void Draft?"_s);
     EXPECT_EQ(toastText(), u"Only drafts can be changed this way."_s);
     EXPECT_EQ(document(draftID).state, DocState::draft);
@@ -92,11 +95,11 @@ TEST_F(DocumentModelTest, DeletingADraftMovesTheSelectionAndOffersUndo)
     const QUuid older = draft(DocKind::invoice, nandi().id, 1000, { 2025, 6, 1 });
     const QUuid newer = draft(DocKind::invoice, nandi().id, 1000, { 2025, 6, 2 });
     m_model->setSelectedDoc(older);
-    m_model->deleteDraft(newer); // not selected: the selection stays
+    DocumentActions::deleteDraft(*m_model, newer); // not selected: the selection stays
     EXPECT_EQ(m_model->selectedDoc(), older);
     EXPECT_EQ(toastText(), u"Draft deleted"_s);
     EXPECT_EQ(m_model->toast().current()->action, u"Undo"_s);
-    m_model->deleteDraft(older); // the only one left
+    DocumentActions::deleteDraft(*m_model, older); // the only one left
     EXPECT_FALSE(m_model->selectedDoc());
     EXPECT_TRUE(m_model->docs().isEmpty());
 
@@ -106,7 +109,7 @@ TEST_F(DocumentModelTest, DeletingADraftMovesTheSelectionAndOffersUndo)
     EXPECT_FALSE(m_model->lib().document(newer)); // its Undo was replaced
 
     const QUuid issued = issuedInvoice(1000);
-    m_model->deleteDraft(issued);
+    DocumentActions::deleteDraft(*m_model, issued);
     EXPECT_EQ(toastText(), u"Issued documents keep their number. Void it instead, so the series has no gaps."_s);
     EXPECT_FALSE(m_model->toast().current()->action);
 }
@@ -117,16 +120,16 @@ TEST_F(DocumentModelTest, UndoOfADraftDeleteKeepsWhatChangedSince)
     taxi.vendor = u"City Taxi"_s;
     taxi.amount = 45000;
     m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
-    m_model->rebill({ taxi.id }, nandi().id);
+    DocumentActions::rebill(*m_model, { taxi.id }, nandi().id);
     const QUuid id = *m_model->selectedDoc();
     const qsizetype position = documentIndex(m_model->lib(), id);
     const QUuid other = draft(DocKind::invoice, acme().id, 1000);
 
-    m_model->deleteDraft(id);
+    DocumentActions::deleteDraft(*m_model, id);
     EXPECT_FALSE(m_model->lib().expense(taxi.id)->rebilledInvoiceID);
     Document edited = document(other);
     edited.reference = u"kept"_s;
-    m_model->update(edited);
+    DocumentActions::update(*m_model, edited);
     m_model->toast().pressAction();
 
     EXPECT_EQ(document(other).reference, u"kept"_s);
@@ -141,11 +144,11 @@ TEST_F(DocumentModelTest, UndoLeavesOutLinesOfExpensesBilledElsewhereAndOtherLib
     Expense taxi(Day(2025, 6, 3));
     taxi.vendor = u"City Taxi"_s;
     m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
-    m_model->rebill({ taxi.id }, nandi().id);
+    DocumentActions::rebill(*m_model, { taxi.id }, nandi().id);
     const QUuid id = *m_model->selectedDoc();
-    m_model->deleteDraft(id);
+    DocumentActions::deleteDraft(*m_model, id);
     const auto undo = m_model->toast().onAction();
-    m_model->rebill({ taxi.id }, acme().id); // billed again while the Undo is still on offer
+    DocumentActions::rebill(*m_model, { taxi.id }, acme().id); // billed again while the Undo is still on offer
     const QUuid elsewhere = *m_model->selectedDoc();
     undo();
     ASSERT_TRUE(m_model->lib().document(id));
@@ -153,7 +156,7 @@ TEST_F(DocumentModelTest, UndoLeavesOutLinesOfExpensesBilledElsewhereAndOtherLib
     EXPECT_EQ(m_model->lib().expense(taxi.id)->rebilledInvoiceID, elsewhere);
 
     // After another library was opened, Undo puts nothing into it.
-    m_model->deleteDraft(id);
+    DocumentActions::deleteDraft(*m_model, id);
     const auto late = m_model->toast().onAction();
     m_model->load(tempPath(u"Other"_s));
     late();
@@ -163,13 +166,13 @@ TEST_F(DocumentModelTest, UndoLeavesOutLinesOfExpensesBilledElsewhereAndOtherLib
 TEST_F(DocumentModelTest, DuplicateAndConvertSelectTheNewDraft)
 {
     const QUuid invoice = issuedInvoice(100000);
-    ASSERT_FALSE(m_model->creditNote(invoice, std::nullopt, u"Returned"_s));
+    ASSERT_FALSE(DocumentActions::creditNote(*m_model, invoice, std::nullopt, u"Returned"_s));
     const QUuid note = *m_model->selectedDoc();
     EXPECT_EQ(m_model->docKind(), DocKind::creditNote);
 
     m_model->setDocFilter(DocFilter::paid);
     m_model->toast().dismiss();
-    m_model->duplicate(note);
+    DocumentActions::duplicate(*m_model, note);
     const Document copy = document(*m_model->selectedDoc());
     EXPECT_EQ(copy.kind, DocKind::invoice);
     EXPECT_EQ(copy.state, DocState::draft);
@@ -179,7 +182,7 @@ TEST_F(DocumentModelTest, DuplicateAndConvertSelectTheNewDraft)
 
     const QUuid estimate = draft(DocKind::estimate, nandi().id, 1000);
     m_model->setDocKind(DocKind::estimate);
-    m_model->convert(estimate);
+    DocumentActions::convert(*m_model, estimate);
     const Document made = document(*m_model->selectedDoc());
     EXPECT_EQ(made.kind, DocKind::invoice);
     EXPECT_EQ(document(estimate).linkedID, made.id);
@@ -191,8 +194,8 @@ TEST_F(DocumentModelTest, DuplicateAndConvertSelectTheNewDraft)
     // Unknown ids and an invoice to convert: nothing selected, nothing said.
     m_model->toast().dismiss();
     const std::optional<QUuid> selected = m_model->selectedDoc();
-    m_model->duplicate(QUuid::createUuid());
-    m_model->convert(invoice);
+    DocumentActions::duplicate(*m_model, QUuid::createUuid());
+    DocumentActions::convert(*m_model, invoice);
     EXPECT_EQ(m_model->selectedDoc(), selected);
     EXPECT_FALSE(m_model->toast().current());
 }
@@ -200,13 +203,13 @@ TEST_F(DocumentModelTest, DuplicateAndConvertSelectTheNewDraft)
 TEST_F(DocumentModelTest, EstimateAnswersAreSetWhateverTheState)
 {
     const QUuid estimate = draft(DocKind::estimate, nandi().id, 1000);
-    m_model->setEstimate(estimate, true);
+    DocumentActions::setEstimate(*m_model, estimate, true);
     EXPECT_EQ(document(estimate).state, DocState::accepted);
-    m_model->setEstimate(estimate, false);
+    DocumentActions::setEstimate(*m_model, estimate, false);
     EXPECT_EQ(document(estimate).state, DocState::declined);
     EXPECT_FALSE(m_model->toast().current());
     const quint64 before = m_model->revision();
-    m_model->setEstimate(QUuid::createUuid(), true);
+    DocumentActions::setEstimate(*m_model, QUuid::createUuid(), true);
     EXPECT_EQ(m_model->revision(), before);
 }
 
@@ -214,14 +217,14 @@ TEST_F(DocumentModelTest, CreditNotesAreRefusedBeyondWhatIsLeft)
 {
     const QUuid invoice = issuedInvoice(100000);
     m_model->setDocFilter(DocFilter::paid);
-    EXPECT_EQ(m_model->creditNote(invoice, 118001, u"Too much"_s),
+    EXPECT_EQ(DocumentActions::creditNote(*m_model, invoice, 118001, u"Too much"_s),
         u"A credit note can’t be more than what’s left on the invoice."_s);
     EXPECT_EQ(m_model->lib().documents.size(), 1);
     EXPECT_EQ(m_model->docFilter(), DocFilter::paid);
-    EXPECT_EQ(
-        m_model->creditNote(draft(DocKind::invoice, nandi().id, 1000), 100, u"x"_s), u"That works on invoices only."_s);
+    EXPECT_EQ(DocumentActions::creditNote(*m_model, draft(DocKind::invoice, nandi().id, 1000), 100, u"x"_s),
+        u"That works on invoices only."_s);
 
-    EXPECT_FALSE(m_model->creditNote(invoice, std::nullopt, u"Returned"_s));
+    EXPECT_FALSE(DocumentActions::creditNote(*m_model, invoice, std::nullopt, u"Returned"_s));
     const Document note = document(*m_model->selectedDoc());
     EXPECT_EQ(note.kind, DocKind::creditNote);
     EXPECT_EQ(note.linkedID, invoice);

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
 namespace {
@@ -125,11 +126,11 @@ TEST_F(DocumentModelTest, ListFollowsEveryWriteOfTheBooksAndTheDay)
     m_model->setDocFilter(DocFilter::all);
     Document edited = document(id);
     edited.reference = u"changed"_s;
-    m_model->update(edited);
+    DocumentActions::update(*m_model, edited);
     EXPECT_EQ(m_model->docs().first().reference, u"changed"_s);
 
     // Due on 16 June, so late from the 17th on without any write.
-    m_model->issue(id);
+    DocumentActions::issue(*m_model, id);
     m_model->setDocFilter(DocFilter::overdue);
     EXPECT_TRUE(m_model->docs().isEmpty());
     qputenv("VORRA_TODAY", "2025-06-17");
@@ -142,7 +143,7 @@ TEST_F(DocumentModelTest, NewDocumentTakesTheOnlyActiveClientAndShowsTheDraft)
 {
     m_model->setDocKind(DocKind::estimate);
     m_model->setDocFilter(DocFilter::paid);
-    Document first = m_model->newDocument(DocKind::invoice);
+    Document first = DocumentActions::newDocument(*m_model, DocKind::invoice);
     EXPECT_FALSE(first.clientID); // two clients in use
     EXPECT_EQ(m_model->docKind(), DocKind::invoice);
     EXPECT_EQ(m_model->docFilter(), DocFilter::all);
@@ -156,10 +157,11 @@ TEST_F(DocumentModelTest, NewDocumentTakesTheOnlyActiveClientAndShowsTheDraft)
     EXPECT_TRUE(m_model->savePending());
 
     m_model->changeLib([](Library& library) { library.clients[1].archived = true; });
-    EXPECT_EQ(m_model->newDocument(DocKind::invoice).clientID, nandi().id);
-    EXPECT_EQ(m_model->newDocument(DocKind::invoice, acme().id).clientID, acme().id); // archived, but named
+    EXPECT_EQ(DocumentActions::newDocument(*m_model, DocKind::invoice).clientID, nandi().id);
+    EXPECT_EQ(
+        DocumentActions::newDocument(*m_model, DocKind::invoice, acme().id).clientID, acme().id); // archived, but named
     m_model->changeLib([](Library& library) { library.clients[0].archived = true; });
-    EXPECT_FALSE(m_model->newDocument(DocKind::estimate).clientID);
+    EXPECT_FALSE(DocumentActions::newDocument(*m_model, DocKind::estimate).clientID);
 }
 
 TEST_F(DocumentModelTest, NewDocumentsBlankLineIsTaxedOnlyWhereTheRegimeChargesTax)
@@ -178,7 +180,7 @@ TEST_F(DocumentModelTest, NewDocumentsBlankLineIsTaxedOnlyWhereTheRegimeChargesT
             library.business.regime = c.regime;
             library.business.defaultTaxBP = 1200;
         });
-        EXPECT_EQ(m_model->newDocument(DocKind::invoice).lines.first().taxBP, c.taxBP);
+        EXPECT_EQ(DocumentActions::newDocument(*m_model, DocKind::invoice).lines.first().taxBP, c.taxBP);
     }
 }
 
@@ -189,32 +191,32 @@ TEST_F(DocumentModelTest, UpdateBringsADraftsRateAndSupplyInStep)
     EXPECT_EQ(edited.supply, SupplyType::interState);
     edited.rateMicros = 2'000'000;
     edited.placeOfSupply = u"29"_s;
-    m_model->update(edited);
+    DocumentActions::update(*m_model, edited);
     EXPECT_EQ(document(id).rateMicros, 1'000'000);
     EXPECT_EQ(document(id).supply, SupplyType::intraState);
 
     edited = document(id);
     edited.currency = u"USD"_s;
     edited.rateMicros = 83'000'000;
-    m_model->update(edited);
+    DocumentActions::update(*m_model, edited);
     EXPECT_EQ(document(id).rateMicros, 83'000'000);
 
     // A credit note is taxed as its invoice, whatever its own place of supply says.
     const QUuid invoice = issuedInvoice(1000); // Nandi: intra-state
-    ASSERT_FALSE(m_model->creditNote(invoice, std::nullopt, u"Returned"_s));
+    ASSERT_FALSE(DocumentActions::creditNote(*m_model, invoice, std::nullopt, u"Returned"_s));
     Document note = document(*m_model->selectedDoc());
     note.placeOfSupply = u"27"_s;
-    m_model->update(note);
+    DocumentActions::update(*m_model, note);
     EXPECT_EQ(document(note.id).supply, SupplyType::intraState);
     note.linkedID = QUuid::createUuid();
-    m_model->update(note);
+    DocumentActions::update(*m_model, note);
     EXPECT_EQ(document(note.id).supply, SupplyType::interState);
 
     // An issued document is stored as given.
     Document issued = document(invoice);
     issued.rateMicros = 5;
     issued.placeOfSupply = u"27"_s;
-    m_model->update(issued);
+    DocumentActions::update(*m_model, issued);
     EXPECT_EQ(document(invoice), issued);
 }
 
@@ -226,25 +228,25 @@ TEST_F(DocumentModelTest, SetClientChangesOnlyDraftsAndTakesTheClientsTerms)
         library.rates = { FXRate(u"USD"_s, 83'000'000, Day(2025, 6, 1)) };
     });
     const QUuid id = draft(DocKind::invoice, nandi().id, 1000, { 2025, 4, 1 });
-    m_model->setClient(acme().id, id);
+    DocumentActions::setClient(*m_model, acme().id, id);
     Document changed = document(id);
     EXPECT_EQ(changed.clientID, acme().id);
     EXPECT_EQ(changed.currency, u"USD"_s);
     EXPECT_EQ(changed.placeOfSupply, u"27"_s);
     EXPECT_EQ(changed.dueDate, Day(2025, 4, 16));
 
-    m_model->setClient(std::nullopt, id);
+    DocumentActions::setClient(*m_model, std::nullopt, id);
     EXPECT_FALSE(document(id).clientID);
     EXPECT_EQ(document(id).currency, u"USD"_s);
     EXPECT_EQ(document(id).placeOfSupply, u"27"_s);
 
     // An estimate keeps its validity; an issued invoice is left alone.
     const QUuid estimate = draft(DocKind::estimate, nandi().id, 1000, { 2025, 4, 1 });
-    m_model->setClient(acme().id, estimate);
+    DocumentActions::setClient(*m_model, acme().id, estimate);
     EXPECT_EQ(document(estimate).dueDate, Day(2025, 4, 16)); // as the draft helper set it
     const QUuid issued = issuedInvoice(1000);
     const quint64 before = m_model->revision();
-    m_model->setClient(acme().id, issued);
+    DocumentActions::setClient(*m_model, acme().id, issued);
     EXPECT_EQ(document(issued).clientID, nandi().id);
     EXPECT_EQ(m_model->revision(), before);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppModel/DocumentActions.h"
 #include "ModelTestSupport.h"
 
 #include "Books/Lifecycle.h"
@@ -64,12 +65,12 @@ protected:
     // A draft of the kind for the client, with one line of one unit at the price (18 % GST).
     QUuid draft(DocKind kind, const std::optional<QUuid>& client, qint64 priceMinor, Day issued = { 2025, 6, 1 })
     {
-        Document made = m_model->newDocument(kind, client);
+        Document made = DocumentActions::newDocument(*m_model, kind, client);
         made.lines = { Line(u"Design work"_s, 1000, priceMinor, 1800) };
         made.issueDate = issued;
         made.dueDate = issued.addingDays(15);
         made.roundOff = false;
-        m_model->update(made);
+        DocumentActions::update(*m_model, made);
         return made.id;
     }
 
@@ -77,7 +78,7 @@ protected:
     QUuid issuedInvoice(qint64 priceMinor, Day issued = { 2025, 6, 1 })
     {
         const QUuid id = draft(DocKind::invoice, nandi().id, priceMinor, issued);
-        m_model->issue(id);
+        DocumentActions::issue(*m_model, id);
         EXPECT_EQ(document(id).state, DocState::issued);
         return id;
     }

@@ -146,24 +146,24 @@ TEST_F(ModelTest, DeletingTheSelectedExpenseSelectsTheFirstOfTheFilteredList)
     ToastLog toasts(m_model->toast());
 
     m_model->setSelectedExpense(b.id);
-    m_model->deleteExpense(b.id);
+    ExpenseActions::deleteExpense(*m_model, b.id);
     EXPECT_EQ(m_model->selectedExpense(), a.id); // C is newer but not billable
     EXPECT_EQ(toasts.last(), u"Deleted B"_s);
     EXPECT_EQ(m_model->toast().current()->action, u"Undo"_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"trash"_s);
 
-    m_model->deleteExpense(a.id);
+    ExpenseActions::deleteExpense(*m_model, a.id);
     EXPECT_FALSE(m_model->selectedExpense());
 
     // Another selection stays; an unknown id changes nothing.
     m_model->setSelectedExpense(c.id);
     m_model->changeLib([](Library& books) { books.expenses.append(expenseOf({}, Day(2025, 1, 1), 1)); });
     const QUuid unnamed = m_model->lib().expenses.last().id;
-    m_model->deleteExpense(unnamed);
+    ExpenseActions::deleteExpense(*m_model, unnamed);
     EXPECT_EQ(m_model->selectedExpense(), c.id);
     EXPECT_EQ(toasts.last(), u"Deleted expense"_s);
     const quint64 revision = m_model->revision();
-    m_model->deleteExpense(QUuid::createUuid());
+    ExpenseActions::deleteExpense(*m_model, QUuid::createUuid());
     EXPECT_EQ(m_model->revision(), revision);
     EXPECT_EQ(toasts.texts().size(), 3);
 }
@@ -188,7 +188,7 @@ TEST_F(ModelTest, UndoPutsBackOnlyWhatTheDeleteTookAndKeepsLaterChanges)
     lib.documents.append(draft);
     m_model->setLib(lib);
 
-    m_model->deleteExpense(cab.id);
+    ExpenseActions::deleteExpense(*m_model, cab.id);
     EXPECT_FALSE(m_model->lib().expense(cab.id));
     EXPECT_FALSE(m_model->lib().transactions.first().expenseID);
     EXPECT_EQ(m_model->lib().documents.first().lines.size(), 2);
@@ -284,12 +284,12 @@ TEST_F(ModelTest, DeletedReceiptsMoveToRemovedAfterSixSecondsUnlessUndone)
             m_model->store().removedFolder() + u"/"_s + QFileInfo(expense.attachments.first().path).fileName());
     };
 
-    m_model->deleteExpense(kept.id);
+    ExpenseActions::deleteExpense(*m_model, kept.id);
     advance(1000);
     m_model->toast().pressAction();
-    m_model->deleteExpense(gone.id);
+    ExpenseActions::deleteExpense(*m_model, gone.id);
     advance(1000);
-    m_model->deleteExpense(alsoGone.id); // replaces the toast: only this one can be undone now
+    ExpenseActions::deleteExpense(*m_model, alsoGone.id); // replaces the toast: only this one can be undone now
     EXPECT_TRUE(inPlace(gone));
     advance(4999);
     EXPECT_TRUE(inPlace(kept));
@@ -312,11 +312,11 @@ TEST_F(ModelTest, EachUndoKeepsTheReceiptsWhateverFollows)
 
     // Delete, Undo, delete again: when the first delete's six seconds end the expense is gone
     // once more, but that delete was undone; the second one's Undo then finds its files in place.
-    m_model->deleteExpense(expense.id);
+    ExpenseActions::deleteExpense(*m_model, expense.id);
     advance(1000);
     m_model->toast().pressAction();
     advance(1000);
-    m_model->deleteExpense(expense.id);
+    ExpenseActions::deleteExpense(*m_model, expense.id);
     advance(4500);
     EXPECT_TRUE(QFile::exists(receipt));
     m_model->toast().pressAction();
@@ -334,7 +334,7 @@ TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
     m_model->changeLib([&](Library& lib) { lib.expenses.append(gone); });
     const QString ownFolder = m_model->store().folder();
 
-    m_model->deleteExpense(gone.id);
+    ExpenseActions::deleteExpense(*m_model, gone.id);
     // Other books with a file at the same place open within the six seconds.
     const QString other = tempPath(u"Other"_s);
     m_model->load(other);
@@ -369,7 +369,7 @@ TEST_F(ModelTest, MakeRecurringStartsOneRepeatAfterTheExpense)
         Library lib;
         lib.expenses.append(expense);
         m_model->setLib(lib);
-        m_model->makeRecurring(expense.id, row.frequency);
+        ExpenseActions::makeRecurring(*m_model, expense.id, row.frequency);
         ASSERT_EQ(m_model->lib().recurring.size(), 1);
         const RecurringExpense& schedule = m_model->lib().recurring.first();
         EXPECT_EQ(schedule.nextDate, row.next);
@@ -385,11 +385,11 @@ TEST_F(ModelTest, MakeRecurringStartsOneRepeatAfterTheExpense)
 
     // Twice: two schedules, the expense names the second. An unknown id: nothing.
     const QUuid id = m_model->lib().expenses.first().id;
-    m_model->makeRecurring(id, Frequency::weekly);
+    ExpenseActions::makeRecurring(*m_model, id, Frequency::weekly);
     ASSERT_EQ(m_model->lib().recurring.size(), 2);
     EXPECT_EQ(m_model->lib().expenses.first().recurringID, m_model->lib().recurring.last().id);
     const quint64 revision = m_model->revision();
-    m_model->makeRecurring(QUuid::createUuid(), Frequency::weekly);
+    ExpenseActions::makeRecurring(*m_model, QUuid::createUuid(), Frequency::weekly);
     EXPECT_EQ(m_model->revision(), revision);
 }
 
@@ -401,7 +401,7 @@ TEST_F(ModelTest, RepeatsOfAMatchedRebilledExpenseCarryNeitherLink)
     Library lib;
     lib.expenses.append(expense);
     m_model->setLib(lib);
-    m_model->makeRecurring(expense.id, Frequency::monthly);
+    ExpenseActions::makeRecurring(*m_model, expense.id, Frequency::monthly);
     const RecurringExpense& schedule = m_model->lib().recurring.first();
     EXPECT_FALSE(schedule.template_.bankTxnID || schedule.template_.rebilledInvoiceID);
     EXPECT_EQ(m_model->lib().expenses.first().bankTxnID, expense.bankTxnID); // the expense keeps its own

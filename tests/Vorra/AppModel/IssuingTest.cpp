@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
 #include <QPdfDocument>
@@ -6,17 +7,18 @@ TEST_F(DocumentModelTest, IssuingNumbersTheDraftAndArchivesItsPDFUnderItsFinanci
 {
     // Issued on 28 March 2025: the year that started in April 2024, whatever today is.
     const QUuid id = draft(DocKind::invoice, nandi().id, 150000, { 2025, 3, 28 });
-    m_model->issue(id);
+    DocumentActions::issue(*m_model, id);
     const Document issued = document(id);
     ASSERT_EQ(issued.state, DocState::issued);
     EXPECT_EQ(issued.issueDate, Day(2025, 3, 28));
     EXPECT_EQ(toastText(), u"Issued "_s + *issued.number);
     EXPECT_EQ(toastSymbol(), u"checkmark.seal"_s);
-    EXPECT_EQ(archived(), QStringList({ u"2024-25/"_s + m_model->pdfName(issued) }));
-    EXPECT_EQ(m_model->pdfName(issued), u"Invoice INV-24-25-001 nandi-foods.pdf"_s);
+    EXPECT_EQ(archived(), QStringList({ u"2024-25/"_s + DocumentActions::pdfName(*m_model, issued) }));
+    EXPECT_EQ(DocumentActions::pdfName(*m_model, issued), u"Invoice INV-24-25-001 nandi-foods.pdf"_s);
 
     QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(libraryPath() + u"/Invoices/2024-25/"_s + m_model->pdfName(issued)), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.load(libraryPath() + u"/Invoices/2024-25/"_s + DocumentActions::pdfName(*m_model, issued)),
+        QPdfDocument::Error::None);
     EXPECT_TRUE(pdf.getAllText(0).text().contains(*issued.number));
 }
 
@@ -42,7 +44,7 @@ TEST_F(DocumentModelTest, RefusedIssueIsShownAndLeavesTheDraftUnfiled)
         c.spoil(spoilt);
         m_model->changeLib([&spoilt](Library& library) { upsert(library, spoilt); });
         const Library before = m_model->lib();
-        m_model->issue(id);
+        DocumentActions::issue(*m_model, id);
         EXPECT_EQ(toastText(), c.text) << c.name;
         EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s) << c.name;
         EXPECT_TRUE(m_model->lib() == before) << c.name;
@@ -50,34 +52,34 @@ TEST_F(DocumentModelTest, RefusedIssueIsShownAndLeavesTheDraftUnfiled)
     }
     m_model->changeLib([](Library& library) { library.series[0].pattern = u"INVOICE-{YYYY}-{MM}-{#####}"_s; });
     const QUuid longNumber = draft(DocKind::invoice, nandi().id, 1000);
-    m_model->issue(longNumber);
+    DocumentActions::issue(*m_model, longNumber);
     EXPECT_TRUE(toastText().contains(u"longer than the 16 characters"_s));
     EXPECT_EQ(document(longNumber).state, DocState::draft);
 
-    m_model->issue(QUuid::createUuid());
+    DocumentActions::issue(*m_model, QUuid::createUuid());
     EXPECT_EQ(toastText(), u"Only drafts can be changed this way."_s);
 }
 
 TEST_F(DocumentModelTest, ArchiveRewritesOneFilePerDocumentAndNeverADraft)
 {
     const QUuid draftID = draft(DocKind::invoice, nandi().id, 1000);
-    EXPECT_FALSE(m_model->archivePDF(draftID));
-    EXPECT_FALSE(m_model->archivePDF(QUuid::createUuid()));
+    EXPECT_FALSE(DocumentActions::archivePDF(*m_model, draftID));
+    EXPECT_FALSE(DocumentActions::archivePDF(*m_model, QUuid::createUuid()));
     EXPECT_TRUE(archived().isEmpty());
 
     const QUuid id = issuedInvoice(100000);
-    const QString path = m_model->archivePDF(id).value();
+    const QString path = DocumentActions::archivePDF(*m_model, id).value();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray unpaid = file.readAll();
     file.close();
-    ASSERT_FALSE(m_model->recordPayment(Payment({ 2025, 6, 10 }, 118000, 0, PaymentMethod::upi), id));
+    ASSERT_FALSE(DocumentActions::recordPayment(*m_model, Payment({ 2025, 6, 10 }, 118000, 0, PaymentMethod::upi), id));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_NE(file.readAll(), unpaid); // stamped paid
     EXPECT_EQ(archived().size(), 1);
 
     // Void documents are archived too, stamped VOID.
-    m_model->voidDoc(id);
+    DocumentActions::voidDoc(*m_model, id);
     EXPECT_EQ(archived().size(), 1);
 }
 
@@ -95,18 +97,18 @@ TEST_F(DocumentModelTest, DocumentsWhoseFileNamesClashEachKeepTheirOwnArchive)
         b.billTo = a.billTo;
         upsert(library, b);
     });
-    const QString a = m_model->archivePDF(first).value();
-    const QString b = m_model->archivePDF(second).value();
+    const QString a = DocumentActions::archivePDF(*m_model, first).value();
+    const QString b = DocumentActions::archivePDF(*m_model, second).value();
     EXPECT_EQ(QFileInfo(a).fileName(), u"Invoice INV-1 nandi-foods.pdf"_s);
     EXPECT_EQ(QFileInfo(b).fileName(), u"Invoice INV-1 nandi-foods 2.pdf"_s);
-    EXPECT_EQ(m_model->archivePDF(second), b); // the same name every time
+    EXPECT_EQ(DocumentActions::archivePDF(*m_model, second), b); // the same name every time
     EXPECT_EQ(archived().size(), 3); // with the first number's file from the issue
 }
 
 TEST_F(DocumentModelTest, ArchiveNeverWritesThroughALinkOrOutsideTheLibrary)
 {
     const QUuid id = issuedInvoice(1000);
-    const QString path = m_model->archivePDF(id).value();
+    const QString path = DocumentActions::archivePDF(*m_model, id).value();
 
     // A link planted under the archive's name would have the write replace what it points at.
     const QString outside = tempPath(u"outside.txt"_s);
@@ -116,7 +118,7 @@ TEST_F(DocumentModelTest, ArchiveNeverWritesThroughALinkOrOutsideTheLibrary)
     target.close();
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::link(outside, path));
-    EXPECT_FALSE(m_model->archivePDF(id));
+    EXPECT_FALSE(DocumentActions::archivePDF(*m_model, id));
 
     // So would a year folder that is a link out of the library.
     ASSERT_TRUE(QFile::remove(path));
@@ -124,7 +126,7 @@ TEST_F(DocumentModelTest, ArchiveNeverWritesThroughALinkOrOutsideTheLibrary)
     ASSERT_TRUE(QDir(year).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(tempPath(u"elsewhere"_s)));
     ASSERT_TRUE(QFile::link(tempPath(u"elsewhere"_s), year));
-    EXPECT_FALSE(m_model->archivePDF(id));
+    EXPECT_FALSE(DocumentActions::archivePDF(*m_model, id));
     EXPECT_TRUE(QDir(tempPath(u"elsewhere"_s)).isEmpty());
 
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
@@ -136,14 +138,14 @@ TEST_F(DocumentModelTest, SavePDFWritesWhereThePanelSaysAndReportsWhyNot)
     const QUuid id = draft(DocKind::invoice, nandi().id, 1000);
     const Library before = m_model->lib();
 
-    m_model->savePDF(id); // cancelled
+    DocumentActions::savePDF(*m_model, id); // cancelled
     EXPECT_EQ(m_proposedNames, QStringList({ u"Invoice Draft nandi-foods.pdf"_s }));
     EXPECT_EQ(m_offeredTypes, FileTypes({ FileType::pdf() }));
     EXPECT_FALSE(m_model->toast().current());
 
     m_saveAnswer = tempPath(u"Chosen/copy.pdf"_s);
     QDir().mkpath(tempPath(u"Chosen"_s));
-    m_model->savePDF(id);
+    DocumentActions::savePDF(*m_model, id);
     EXPECT_EQ(toastText(), u"Saved copy.pdf"_s);
     EXPECT_EQ(toastSymbol(), u"arrow.down.doc"_s);
     QFile saved(*m_saveAnswer);
@@ -151,7 +153,7 @@ TEST_F(DocumentModelTest, SavePDFWritesWhereThePanelSaysAndReportsWhyNot)
     EXPECT_TRUE(saved.readAll().startsWith("%PDF"));
 
     m_saveAnswer = tempPath(u"Missing folder/copy.pdf"_s);
-    m_model->savePDF(id);
+    DocumentActions::savePDF(*m_model, id);
     EXPECT_TRUE(toastText().startsWith(u"Couldn’t save: "_s)) << toastText().toStdString();
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     EXPECT_TRUE(m_model->lib() == before);
@@ -160,14 +162,14 @@ TEST_F(DocumentModelTest, SavePDFWritesWhereThePanelSaysAndReportsWhyNot)
 TEST_F(DocumentModelTest, PDFDataCarriesTheLogoWhenItsFileCanBeRead)
 {
     const QUuid id = issuedInvoice(1000);
-    const qsizetype plain = m_model->pdfData(id)->size();
+    const qsizetype plain = DocumentActions::pdfData(*m_model, id)->size();
     QImage logo(64, 64, QImage::Format_RGB32);
     logo.fill(Qt::red);
     QDir().mkpath(libraryPath() + u"/Assets"_s);
     ASSERT_TRUE(logo.save(libraryPath() + u"/Assets/logo.png"_s));
     m_model->changeLib([](Library& library) { library.business.logoFile = u"Assets/logo.png"_s; });
-    EXPECT_GT(m_model->pdfData(id)->size(), plain);
+    EXPECT_GT(DocumentActions::pdfData(*m_model, id)->size(), plain);
     QFile::remove(libraryPath() + u"/Assets/logo.png"_s);
-    EXPECT_LT(m_model->pdfData(id)->size(), plain + 200); // the file is gone: no logo
-    EXPECT_FALSE(m_model->pdfData(QUuid::createUuid()));
+    EXPECT_LT(DocumentActions::pdfData(*m_model, id)->size(), plain + 200); // the file is gone: no logo
+    EXPECT_FALSE(DocumentActions::pdfData(*m_model, QUuid::createUuid()));
 }

@@ -1,3 +1,4 @@
+#include "AppModel/SettingsActions.h"
 #include "ExpenseTestSupport.h"
 
 #include <QSettings>
@@ -110,7 +111,7 @@ TEST_F(LibraryFoldersTest, TheLogoIsCopiedIntoAssets)
     };
     for (const auto& row : cases) {
         const QByteArray bytes = row.chosen.toUtf8() + " bytes";
-        m_model->setLogo(writeFile(tempPath(u"picked/"_s + row.chosen), bytes));
+        SettingsActions::setLogo(*m_model, writeFile(tempPath(u"picked/"_s + row.chosen), bytes));
         EXPECT_EQ(m_model->lib().business.logoFile, row.stored);
         QFile logo(m_model->store().folder() + u"/"_s + row.stored);
         ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
@@ -123,15 +124,15 @@ TEST_F(LibraryFoldersTest, TheLogoIsCopiedIntoAssets)
 
     // The stored logo chosen again stays; a file that cannot be copied leaves the logo as it was.
     const QString stored = m_model->store().assetsFolder() + u"/logo.png"_s;
-    m_model->setLogo(stored);
+    SettingsActions::setLogo(*m_model, stored);
     EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
     EXPECT_TRUE(QFileInfo(stored).size() > 0);
-    m_model->setLogo(tempPath(u"picked/missing.png"_s));
+    SettingsActions::setLogo(*m_model, tempPath(u"picked/missing.png"_s));
     EXPECT_EQ(m_model->toast().current()->text, u"That image couldn’t be copied."_s);
     EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
     EXPECT_TRUE(QFileInfo(stored).size() > 0);
 
-    m_model->setLogo(std::nullopt);
+    SettingsActions::setLogo(*m_model, std::nullopt);
     EXPECT_FALSE(m_model->lib().business.logoFile);
     EXPECT_TRUE(QFile::exists(stored));
 }

@@ -1,3 +1,4 @@
+#include "AppModel/ReceiptIntake.h"
 #include "AppModel/ExpenseActions.h"
 #include "ExpenseTestSupport.h"
 
@@ -55,7 +56,8 @@ protected:
 TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
 {
     ToastLog toasts(m_model->toast());
-    const QFuture<void> done = m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) });
+    const QFuture<void> done
+        = ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) });
     EXPECT_EQ(m_model->scanning(), 1);
     EXPECT_EQ(m_model->screen(), Screen::expenses);
     EXPECT_FALSE(m_model->selectedExpense());
@@ -114,7 +116,7 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
         m_model->setScreen(Screen::bank);
         m_model->setSelectedExpense(std::nullopt);
         ToastLog toasts(m_model->toast());
-        ASSERT_TRUE(finishes(m_model->addReceipts(row.files)));
+        ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, row.files)));
         EXPECT_EQ(toasts.texts(), row.toasts);
         EXPECT_EQ(m_model->lib().expenses.size(), row.expenses);
         EXPECT_EQ(m_model->screen(), row.expenses > 0 ? Screen::expenses : Screen::bank);
@@ -132,7 +134,7 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
 
 TEST_F(IntakeTest, AnUnreadableFileIsStillFiled)
 {
-    ASSERT_TRUE(finishes(m_model->addReceipts({ dropBytes(u"Bad.pdf"_s, "%PDF-1.4 broken") })));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { dropBytes(u"Bad.pdf"_s, "%PDF-1.4 broken") })));
     ASSERT_EQ(m_model->lib().expenses.size(), 1);
     const Expense expense = m_model->lib().expenses.first();
     EXPECT_EQ(expense.date, Day(2025, 6, 15));
@@ -167,7 +169,7 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const Library before = m_model->lib();
-        ASSERT_TRUE(finishes(m_model->addReceipts(row.files, row.into)));
+        ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, row.files, row.into)));
         EXPECT_EQ(m_model->toast().current()->text, row.toast);
         EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
         EXPECT_EQ(m_model->lib().expenses.size(), before.expenses.size() + row.added);
@@ -179,14 +181,15 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
 TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
 {
     const QString plan = dropBytes(u"Plan.pdf"_s, PDFBombs::contentBomb(1'500'000));
-    ASSERT_TRUE(finishes(m_model->addReceipts({ plan })));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { plan })));
     ASSERT_EQ(m_model->lib().expenses.size(), 1);
     EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
     EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Plan.pdf — too complex to read, fill in the details"_s);
 
     // In a run of several, the summary counts it.
-    ASSERT_TRUE(finishes(m_model->addReceipts({ plan, drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
+    ASSERT_TRUE(finishes(
+        ReceiptIntake::addReceipts(*m_model, { plan, drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 too complex to read"_s);
 }
 
@@ -196,7 +199,7 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
     QFile office(mail("office-mail-format.eml"));
     ASSERT_TRUE(office.open(QIODevice::ReadOnly));
     const QString path = dropBytes(u"Bill.eml"_s, office.readAll());
-    ASSERT_TRUE(finishes(m_model->addReceipts({ path })));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path })));
     ASSERT_EQ(m_model->lib().expenses.size(), 1);
     EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
     EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
@@ -204,7 +207,7 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
         m_model->toast().current()->text, u"Filed Bill.eml — not an e-mail Vorra can read, fill in the details"_s);
 
     // Read again, it says so rather than that it held no text.
-    ASSERT_TRUE(finishes(m_model->rescan(m_model->lib().expenses.first().id)));
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->lib().expenses.first().id)));
     EXPECT_EQ(m_model->toast().current()->text, u"That file isn’t an e-mail Vorra can read."_s);
 }
 
@@ -222,7 +225,8 @@ TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
         lib.expenses.append(trip);
     });
 
-    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) }, open.id)));
+    ASSERT_TRUE(finishes(
+        ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) }, open.id)));
     const Expense filled = *m_model->lib().expense(open.id);
     EXPECT_EQ(filled.vendor, u"Lotus Paper Mart"_s);
     EXPECT_EQ(filled.amount, 50000);
@@ -235,12 +239,13 @@ TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
     EXPECT_EQ(m_model->selectedExpense(), open.id);
     EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹500.00 · 1 May"_s);
 
-    ASSERT_TRUE(finishes(m_model->addReceipts({ dropBytes(u"blank.png"_s, "no picture") }, trip.id)));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { dropBytes(u"blank.png"_s, "no picture") }, trip.id)));
     EXPECT_TRUE(m_model->lib().expense(trip.id)->vendor.isEmpty());
     EXPECT_EQ(m_model->lib().expenses.size(), 2);
 
     // A target deleted meanwhile: the file makes a new expense.
-    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Cab.pdf"_s, cityCabs()) }, QUuid::createUuid())));
+    ASSERT_TRUE(
+        finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Cab.pdf"_s, cityCabs()) }, QUuid::createUuid())));
     EXPECT_EQ(m_model->lib().expenses.size(), 3);
     EXPECT_EQ(m_model->lib().expenses.last().vendor, u"City Cabs"_s);
 }
@@ -256,7 +261,7 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
     };
     for (const auto& row : cases) {
         m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
-        ASSERT_TRUE(finishes(m_model->addReceipts({ mail(row.file) })));
+        ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { mail(row.file) })));
         QStringList paths;
         for (const Attachment& attachment : m_model->lib().expenses.first().attachments)
             paths.append(attachment.path);
@@ -266,7 +271,7 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
     // Attachment names that try to leave the folder are filed inside it, under their own month.
     m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
     const QStringList before = QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    ASSERT_TRUE(finishes(m_model->addReceipts({ mail("hostile-names.eml") })));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { mail("hostile-names.eml") })));
     const Expense hostile = m_model->lib().expenses.first();
     ASSERT_EQ(hostile.attachments.size(), 8);
     EXPECT_EQ(hostile.attachments.first().originalName, u"../../x.pdf"_s);
@@ -283,7 +288,8 @@ TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
     // A plain file where the month's folder should be.
     writeFile(m_model->store().receiptsFolder() + u"/2025-03"_s, "in the way");
     ToastLog toasts(m_model->toast());
-    ASSERT_TRUE(finishes(m_model->addReceipts({ drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
+    ASSERT_TRUE(
+        finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
     ASSERT_EQ(toasts.texts().size(), 2);
     EXPECT_TRUE(toasts.texts().first().startsWith(u"Couldn’t copy Lotus.pdf: "_s))
         << toasts.texts().first().toStdString();
@@ -308,7 +314,7 @@ TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
         }
     });
     ToastLog toasts(m_model->toast());
-    const QFuture<void> done = m_model->addReceipts(files);
+    const QFuture<void> done = ReceiptIntake::addReceipts(*m_model, files);
     EXPECT_EQ(m_model->scanning(), 3);
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(m_model->scanning(), 0);
@@ -322,9 +328,9 @@ TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
 TEST_F(IntakeTest, OverlappingRunsCountEveryFileBeingRead)
 {
     ToastLog toasts(m_model->toast());
-    const QFuture<void> first
-        = m_model->addReceipts({ drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()) });
-    const QFuture<void> second = m_model->addReceipts({ drop(u"three.pdf"_s, sakura()) });
+    const QFuture<void> first = ReceiptIntake::addReceipts(
+        *m_model, { drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()) });
+    const QFuture<void> second = ReceiptIntake::addReceipts(*m_model, { drop(u"three.pdf"_s, sakura()) });
     EXPECT_EQ(m_model->scanning(), 3);
     ASSERT_TRUE(finishes(first));
     ASSERT_TRUE(finishes(second));
@@ -342,7 +348,7 @@ TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
         offered = types;
         return answer;
     };
-    m_model->chooseReceipts();
+    ReceiptIntake::chooseReceipts(*m_model);
     // The chooser opens on every file the intake takes, then offers each kind on its own.
     EXPECT_EQ(nameFilters(offered),
         QStringList(
@@ -356,7 +362,7 @@ TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
 
     answer = { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) };
     QSignalSpy scanning(m_model.get(), &AppModel::scanningChanged);
-    m_model->chooseReceipts();
+    ReceiptIntake::chooseReceipts(*m_model);
     EXPECT_EQ(m_model->scanning(), 0);
     EXPECT_TRUE(m_model->lib().expenses.isEmpty());
     while (m_model->lib().expenses.isEmpty())
@@ -436,7 +442,7 @@ TEST_F(IntakeTest, ReadingAgainReplacesWhatTheReceiptGives)
         expense.attachments.append(Attachment(u"Receipts/never-read.pdf"_s, u"never-read.pdf"_s));
         ExpenseActions::update(*m_model, expense);
 
-        const QFuture<void> done = m_model->rescan(expense.id);
+        const QFuture<void> done = ReceiptIntake::rescan(*m_model, expense.id);
         EXPECT_EQ(m_model->scanning(), 1);
         ASSERT_TRUE(finishes(done));
         EXPECT_EQ(m_model->scanning(), 0);
@@ -462,18 +468,18 @@ TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
     });
 
     ToastLog toasts(m_model->toast());
-    ASSERT_TRUE(finishes(m_model->rescan(bare.id)));
-    ASSERT_TRUE(finishes(m_model->rescan(QUuid::createUuid())));
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, bare.id)));
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, QUuid::createUuid())));
     EXPECT_TRUE(toasts.texts().isEmpty());
 
     for (const Expense& expense : { missing, outside }) {
-        ASSERT_TRUE(finishes(m_model->rescan(expense.id)));
+        ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, expense.id)));
         EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
         EXPECT_EQ(*m_model->lib().expense(expense.id), expense);
     }
 
-    const QFuture<void> done = m_model->rescan(deleted.id);
-    m_model->deleteExpense(deleted.id);
+    const QFuture<void> done = ReceiptIntake::rescan(*m_model, deleted.id);
+    ExpenseActions::deleteExpense(*m_model, deleted.id);
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
     EXPECT_FALSE(m_model->lib().expense(deleted.id));
@@ -490,12 +496,12 @@ TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
     ExpenseActions::update(*m_model, expense);
     const QString removed = m_model->store().removedFolder();
 
-    m_model->removeAttachment(first, QUuid::createUuid());
+    ReceiptIntake::removeAttachment(*m_model, first, QUuid::createUuid());
     EXPECT_TRUE(QFile::exists(filed(first)));
 
     // A file named like one already in "Removed" goes in under a prefix.
     writeFile(removed + u"/"_s + QFileInfo(first.path).fileName(), "earlier");
-    m_model->removeAttachment(first, expense.id);
+    ReceiptIntake::removeAttachment(*m_model, first, expense.id);
     EXPECT_EQ(m_model->lib().expense(expense.id)->attachments, QList<Attachment> { second });
     EXPECT_FALSE(QFile::exists(filed(first)));
     const QString name = QFileInfo(first.path).fileName();
@@ -505,7 +511,7 @@ TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
     EXPECT_EQ(inRemoved.first().size(), 7 + name.size());
     EXPECT_TRUE(inRemoved.first().endsWith(u"-"_s + name));
 
-    m_model->removeAttachment(second, expense.id);
+    ReceiptIntake::removeAttachment(*m_model, second, expense.id);
     EXPECT_TRUE(m_model->lib().expense(expense.id)->attachments.isEmpty());
     EXPECT_TRUE(QFile::exists(removed + u"/"_s + QFileInfo(second.path).fileName()));
 }

@@ -1,9 +1,10 @@
+#include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
 TEST_F(DocumentModelTest, SendingADraftIssuesItAndHandsOverTheMailWithItsPDF)
 {
     const QUuid id = draft(DocKind::invoice, nandi().id, 50000);
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     const Document sent = document(id);
     ASSERT_EQ(sent.state, DocState::issued);
     EXPECT_EQ(toastText(), u"Issued "_s + *sent.number); // the only message
@@ -15,7 +16,7 @@ TEST_F(DocumentModelTest, SendingADraftIssuesItAndHandsOverTheMailWithItsPDF)
     EXPECT_EQ(m_mails[0].draft, expected);
     EXPECT_EQ(m_mails[0].draft.to, u"accounts@nandi.example"_s);
     ASSERT_TRUE(m_mails[0].attachment);
-    EXPECT_EQ(QFileInfo(*m_mails[0].attachment).fileName(), m_model->pdfName(sent));
+    EXPECT_EQ(QFileInfo(*m_mails[0].attachment).fileName(), DocumentActions::pdfName(*m_model, sent));
     EXPECT_TRUE(QFileInfo(*m_mails[0].attachment).isFile());
     EXPECT_EQ(sent.sentOn, Day(2025, 6, 15));
     EXPECT_EQ(sent.remindersSent, 0);
@@ -24,13 +25,13 @@ TEST_F(DocumentModelTest, SendingADraftIssuesItAndHandsOverTheMailWithItsPDF)
 TEST_F(DocumentModelTest, ADraftThatCannotBeIssuedIsNotSent)
 {
     const QUuid id = draft(DocKind::invoice, std::nullopt, 50000);
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     EXPECT_EQ(toastText(), u"Choose who this is for first."_s);
     EXPECT_TRUE(m_mails.isEmpty());
     EXPECT_FALSE(document(id).sentOn);
 
     const QUuid estimate = draft(DocKind::estimate, std::nullopt, 50000);
-    m_model->email(estimate);
+    DocumentActions::email(*m_model, estimate);
     EXPECT_EQ(toastText(), u"Choose who this is for first."_s);
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     EXPECT_TRUE(m_mails.isEmpty());
@@ -39,7 +40,7 @@ TEST_F(DocumentModelTest, ADraftThatCannotBeIssuedIsNotSent)
 TEST_F(DocumentModelTest, SendingADraftEstimateNumbersItQuietly)
 {
     const QUuid id = draft(DocKind::estimate, nandi().id, 50000, { 2025, 6, 10 });
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     const Document sent = document(id);
     EXPECT_EQ(sent.state, DocState::issued);
     EXPECT_EQ(sent.issueDate, Day(2025, 6, 10));
@@ -52,10 +53,10 @@ TEST_F(DocumentModelTest, SendingADraftEstimateNumbersItQuietly)
 TEST_F(DocumentModelTest, LaterSendsCountAsRemindersInTheSuggestedTone)
 {
     const QUuid id = issuedInvoice(50000, { 2025, 5, 1 }); // due 16 May: 30 days late on 15 June
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     qputenv("VORRA_TODAY", "2025-06-20");
-    m_model->email(id);
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
+    DocumentActions::email(*m_model, id);
     qputenv("VORRA_TODAY", "2025-06-15");
     const Document sent = document(id);
     EXPECT_EQ(sent.sentOn, Day(2025, 6, 15));
@@ -82,7 +83,7 @@ TEST_F(DocumentModelTest, SuggestedToneFollowsTheDaysLate)
     };
     for (const auto& c : cases) {
         const QUuid id = issuedInvoice(50000, c.issued);
-        m_model->email(id);
+        DocumentActions::email(*m_model, id);
         Document before = document(id);
         before.sentOn.reset();
         EXPECT_EQ(m_mails.last().draft, Reminder::draft(before, m_model->lib(), c.tone, Day(2025, 6, 15)))
@@ -93,11 +94,11 @@ TEST_F(DocumentModelTest, SuggestedToneFollowsTheDaysLate)
 TEST_F(DocumentModelTest, TheSheetsSubjectAndBodyReplaceTheDraftsEvenWhenEmpty)
 {
     const QUuid id = issuedInvoice(50000);
-    m_model->email(id, Reminder::Tone::final, u"Please pay"_s, u""_s);
+    DocumentActions::email(*m_model, id, Reminder::Tone::final, u"Please pay"_s, u""_s);
     ASSERT_EQ(m_mails.size(), 1);
     EXPECT_EQ(m_mails[0].draft.subject, u""_s);
     EXPECT_EQ(m_mails[0].draft.body, u"Please pay"_s);
-    m_model->email(id, Reminder::Tone::final, std::nullopt, std::nullopt);
+    DocumentActions::email(*m_model, id, Reminder::Tone::final, std::nullopt, std::nullopt);
     EXPECT_EQ(m_mails[1].draft, Reminder::draft(document(id), m_model->lib(), Reminder::Tone::final, Day(2025, 6, 15)));
 }
 
@@ -107,8 +108,8 @@ TEST_F(DocumentModelTest, NothingIsRecordedWhenTheMailProgramCouldNotBeOpened)
 {
     const QUuid id = issuedInvoice(50000);
     m_mailOutcome = MailOutcome::notTaken(u"no mail program is set up"_s);
-    m_model->email(id);
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
+    DocumentActions::email(*m_model, id);
     ASSERT_EQ(m_mails.size(), 2);
     EXPECT_FALSE(document(id).sentOn);
     EXPECT_EQ(document(id).remindersSent, 0);
@@ -122,7 +123,7 @@ TEST_F(DocumentModelTest, NothingIsRecordedWhenTheMailProgramCouldNotBeOpened)
     m_model->toast().pressAction();
     EXPECT_EQ(
         m_copied, QStringList({ u"To: accounts@nandi.example\nSubject: "_s + mail.subject + u"\n\n"_s + mail.body }));
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     m_model->toast().pressSecondAction();
     ASSERT_TRUE(m_mails.last().attachment);
     EXPECT_EQ(m_revealed, QStringList({ *m_mails.last().attachment }));
@@ -130,11 +131,11 @@ TEST_F(DocumentModelTest, NothingIsRecordedWhenTheMailProgramCouldNotBeOpened)
 
     // No reason to give: the plain message.
     m_mailOutcome = MailOutcome::notTaken();
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     EXPECT_EQ(toastText(), u"Couldn’t open your mail app."_s);
 
     m_mailOutcome = MailOutcome::taken();
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     EXPECT_EQ(document(id).sentOn, Day(2025, 6, 15));
 }
 
@@ -147,7 +148,7 @@ TEST_F(DocumentModelTest, AnUnwritableArchiveStillSendsTheMailWithoutAttachment)
     QFile blocker(year);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    m_model->email(id);
+    DocumentActions::email(*m_model, id);
     ASSERT_EQ(m_mails.size(), 1);
     EXPECT_FALSE(m_mails[0].attachment);
     EXPECT_EQ(document(id).sentOn, Day(2025, 6, 15));

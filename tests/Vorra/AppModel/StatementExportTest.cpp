@@ -1,8 +1,11 @@
+#include "AppModel/Exports.h"
+#include "AppModel/StatementImport.h"
 #include "DocumentModelTest.h"
 #include "ExpenseTestSupport.h"
 
 #include "BankImport/ImportError.h"
 #include "Books/Expenses.h"
+#include "Export/CSV.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -20,7 +23,7 @@ void write(const QString& path, const QByteArray& text)
 // Imports one statement, waiting on the event loop, and gives what the import reported.
 QString imported(AppModel& model, const QString& file)
 {
-    const QFuture<QString> done = model.importStatement(file);
+    const QFuture<QString> done = StatementImport::importStatement(model, file);
     EXPECT_TRUE(finishes(done));
     return done.isFinished() && done.resultCount() > 0 ? done.result() : QString();
 }
@@ -115,7 +118,7 @@ TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
     std::optional<int> turnsWhenTold;
     QObject::connect(&m_model->toast(), &Toast::currentChanged, m_model.get(), [&] { turnsWhenTold = turns; });
     const Library before = m_model->lib();
-    const QFuture<QString> done = m_model->importStatement(huge);
+    const QFuture<QString> done = StatementImport::importStatement(*m_model, huge);
     EXPECT_FALSE(done.isFinished());
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(done.result(),
@@ -161,7 +164,7 @@ TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
 
 TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
 {
-    EXPECT_TRUE(finishes(m_model->importStatement())); // nothing chosen
+    EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model))); // nothing chosen
     EXPECT_FALSE(m_model->toast().current());
     const QStringList filters = nameFilters(m_offeredTypes);
     ASSERT_EQ(filters.size(), 7);
@@ -173,7 +176,7 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     write(m_filesAnswer[0], kOneLineQIF);
     write(m_filesAnswer[1], kCSV);
     ToastLog toasts(m_model->toast());
-    EXPECT_TRUE(finishes(m_model->importStatement()));
+    EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model)));
     EXPECT_EQ(m_model->lib().transactions.size(), 5);
     EXPECT_EQ(toasts.texts(),
         (QStringList { u"1 transaction added from QIF"_s, u"4 transactions added from CSV (1 rows skipped)"_s }));
@@ -193,20 +196,20 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
 
     // Cancelled: nothing.
     const FinancialYear year { 2025, 4 };
-    EXPECT_TRUE(m_model->exportYear(year, IncomeBasis::accrual).isFinished());
+    EXPECT_TRUE(m_model->exports().exportYear(year, IncomeBasis::accrual).isFinished());
     EXPECT_EQ(m_prompts, QStringList({ u"Choose where to save the 2025-26 bundle"_s }));
-    EXPECT_FALSE(m_model->exportRunning());
+    EXPECT_FALSE(m_model->exports().running());
 
     m_folderAnswer = tempPath(u"Exports"_s);
-    QSignalSpy progress(m_model.get(), &AppModel::exportProgress);
-    const QFuture<void> run = m_model->exportYear(year, IncomeBasis::cash);
-    EXPECT_TRUE(m_model->exportRunning());
+    QSignalSpy progress(&m_model->exports(), &Exports::progress);
+    const QFuture<void> run = m_model->exports().exportYear(year, IncomeBasis::cash);
+    EXPECT_TRUE(m_model->exports().running());
     // Asked again while it runs: the same run, no second question.
-    m_model->exportYear(year, IncomeBasis::cash);
+    m_model->exports().exportYear(year, IncomeBasis::cash);
     EXPECT_EQ(m_prompts.size(), 2);
     await(run);
 
-    EXPECT_FALSE(m_model->exportRunning());
+    EXPECT_FALSE(m_model->exports().running());
     ASSERT_TRUE(m_model->lastBundle());
     EXPECT_EQ(*m_model->lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
     EXPECT_TRUE(QFileInfo(*m_model->lastBundle()).isFile());
@@ -225,7 +228,7 @@ TEST_F(DocumentModelTest, FailedBundleKeepsTheLastOne)
     // A folder below a plain file can never be made.
     write(tempPath(u"blocker"_s), "x");
     m_folderAnswer = tempPath(u"blocker/Exports"_s);
-    await(m_model->exportYear({ 2025, 4 }, IncomeBasis::accrual));
+    await(m_model->exports().exportYear({ 2025, 4 }, IncomeBasis::accrual));
     EXPECT_TRUE(toastText().startsWith(u"Export failed: "_s)) << toastText().toStdString();
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     EXPECT_EQ(m_model->lastBundle(), u"/earlier.zip"_s);
@@ -236,13 +239,13 @@ TEST_F(DocumentModelTest, CSVIsWrittenWhereTheUserChoseOrTheReasonShown)
 {
     CSV table({ u"Name"_s, u"Amount"_s });
     table.add({ u"Rent"_s, u"100"_s });
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(m_proposedNames, QStringList({ u"Spending.csv"_s }));
     EXPECT_EQ(m_offeredTypes, FileTypes({ FileType::commaSeparatedText() }));
     EXPECT_FALSE(m_model->toast().current());
 
     m_saveAnswer = tempPath(u"spend.csv"_s);
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(toastText(), u"Saved spend.csv"_s);
     EXPECT_EQ(toastSymbol(), u"tablecells"_s);
     QFile written(*m_saveAnswer);
@@ -250,7 +253,7 @@ TEST_F(DocumentModelTest, CSVIsWrittenWhereTheUserChoseOrTheReasonShown)
     EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBFName,Amount\r\nRent,100\r\n"));
 
     m_saveAnswer = tempPath(u"no such folder/spend.csv"_s);
-    m_model->exportCSV(table, u"Spending.csv"_s);
+    m_model->exports().exportCSV(table, u"Spending.csv"_s);
     EXPECT_EQ(toastText(), u"No such file or directory"_s); // the system's reason
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
 }

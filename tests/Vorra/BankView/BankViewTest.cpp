@@ -9,6 +9,7 @@
 #include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/EmptyState.h"
@@ -59,12 +60,12 @@ protected:
     // An issued invoice to Nandi Foods for the price plus 18 % GST.
     QUuid issuedInvoice(qint64 price)
     {
-        Document draft = m_model->newDocument(DocKind::invoice, client());
+        Document draft = DocumentActions::newDocument(*m_model, DocKind::invoice, client());
         draft.lines = { Line(u"Design"_s, 1000, price, 1800) };
         draft.roundOff = false;
         draft.issueDate = Day(2025, 6, 1);
-        m_model->update(draft);
-        m_model->issue(draft.id);
+        DocumentActions::update(*m_model, draft);
+        DocumentActions::issue(*m_model, draft.id);
         return draft.id;
     }
 

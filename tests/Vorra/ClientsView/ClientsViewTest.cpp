@@ -13,6 +13,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/Lifecycle.h"
 #include "Books/Payments.h"
 #include "Fields/KField.h"
@@ -134,13 +135,13 @@ protected:
     // An issued invoice to the client of one line at the price with 18 % GST.
     QUuid issuedInvoice(const QUuid& client, qint64 price, const QString& currency = u"INR"_s, qint64 rate = 1'000'000)
     {
-        Document draft = m_model->newDocument(DocKind::invoice, client);
+        Document draft = DocumentActions::newDocument(*m_model, DocKind::invoice, client);
         draft.lines = { Line(u"Design"_s, 1000, price, 1800) };
         draft.roundOff = false;
         draft.currency = currency;
         draft.rateMicros = rate;
-        m_model->update(draft);
-        m_model->issue(draft.id);
+        DocumentActions::update(*m_model, draft);
+        DocumentActions::issue(*m_model, draft.id);
         return draft.id;
     }
 
@@ -198,7 +199,7 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     const Client nandi = ClientActions::newClient(*m_model);
     const QUuid invoice = issuedInvoice(nandi.id, 1'000'000); // 10,000.00 + 18 %
     issuedInvoice(nandi.id, 10'000, u"USD"_s, 83'000'000); // 100.00 USD at 83
-    m_model->newDocument(DocKind::estimate, nandi.id);
+    DocumentActions::newDocument(*m_model, DocKind::estimate, nandi.id);
     ClientsView* view = openScreen();
 
     ClientFigures figures = clientFigures(m_model->lib()).value(nandi.id);
@@ -211,7 +212,7 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
 
     Payment paid;
     paid.amount = 1'180'000;
-    ASSERT_FALSE(m_model->recordPayment(paid, invoice).has_value());
+    ASSERT_FALSE(DocumentActions::recordPayment(*m_model, paid, invoice).has_value());
     view->refreshNow();
     EXPECT_EQ(view->clientModel()->row(0).owed, 979'400);
     EXPECT_EQ(child<ThemedLabel>(editor, u"owed"_s)->text(), u"\u20b99,794.00"_s);
@@ -329,7 +330,7 @@ TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocume
     EXPECT_EQ(m_model->lib().projects.at(0).name, u"Theirs"_s);
 
     // Delete: a client named on a draft estimate is archived instead.
-    m_model->newDocument(DocKind::estimate, client.id);
+    DocumentActions::newDocument(*m_model, DocKind::estimate, client.id);
     m_model->setScreen(Screen::clients);
     view->refreshNow();
     child<VorraButton>(editor, u"deleteClient"_s)->click();

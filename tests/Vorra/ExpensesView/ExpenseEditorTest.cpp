@@ -1,3 +1,4 @@
+#include "AppModel/ExpenseActions.h"
 #include "ExpensesTestSupport.h"
 
 #include "ExpensesView/BottomRow.h"
@@ -134,7 +135,7 @@ TEST_F(ExpenseEditorTest, DeletedExpenseIsNeverWrittenBack)
     QLineEdit* vendor = editor().header()->vendor();
     vendor->setFocus();
     QTest::keyClick(vendor, Qt::Key_A);
-    m_model->deleteExpense(m_expense.id);
+    ExpenseActions::deleteExpense(*m_model, m_expense.id);
     EXPECT_EQ(m_model->lib().expenses.size(), 0);
     QTest::keyClick(vendor, Qt::Key_B); // before the screen has caught up
     emit child<MoneyField>(shown->header(), u"amountField"_s)->valueEdited(100);

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "Fields/KField.h"
@@ -79,7 +80,7 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     EXPECT_EQ(child<StatusChip>(&header, u"statusChip"_s)->status(), DocStatus::draft);
     EXPECT_EQ(child<FitLabel>(&header, u"docSecondLine"_s)->text(), u"Will be numbered INV/25-26/001 when issued"_s);
 
-    model().issue(document.id);
+    DocumentActions::issue(model(), document.id);
     settle();
     DocHeader& issued = *docHeader();
     const Document stored = *model().lib().document(document.id);
@@ -90,7 +91,7 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     Document reminded = stored;
     reminded.remindersSent = 2;
     reminded.dueDate = Day(2025, 6, 1);
-    model().update(reminded);
+    DocumentActions::update(model(), reminded);
     settle();
     EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
     EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->colorName(), Theme::brick);
@@ -112,7 +113,7 @@ TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)
     QTest::keyClicks(reference->lineEdit(), u"PO"_s);
     ASSERT_EQ(model().lib().document(document.id)->reference, u"PO"_s);
 
-    model().deleteDraft(document.id);
+    DocumentActions::deleteDraft(model(), document.id);
     const qsizetype count = model().lib().documents.size();
     // Still on screen until the next turn, the field takes more typing, and the price field more.
     QTest::keyClicks(reference->lineEdit(), u"-7"_s);

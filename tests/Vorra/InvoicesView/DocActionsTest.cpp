@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "Books/DocumentActions.h"
@@ -47,7 +48,7 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
     const Document sent = issuedInvoice(0, work, Day(2025, 6, 10));
     Document emailed = issuedInvoice(1, work, Day(2025, 6, 10));
     emailed.sentOn = Day(2025, 6, 11);
-    model().update(emailed);
+    DocumentActions::update(model(), emailed);
     const Document paid = issuedInvoice(2, work, Day(2025, 6, 10));
     model().changeLib([&](Library& library) {
         recordPayment(library, Payment(Day(2025, 6, 12), 10'000'00, 0, PaymentMethod::bank), paid.id);
@@ -56,16 +57,16 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
     model().changeLib([&](Library& library) { voidDocument(library, voided.id); });
 
     const Document estimate = draft(DocKind::estimate, 0, work);
-    model().issue(estimate.id);
+    DocumentActions::issue(model(), estimate.id);
     const Document converted = draft(DocKind::estimate, 0, work);
-    model().issue(converted.id);
-    model().convert(converted.id);
+    DocumentActions::issue(model(), converted.id);
+    DocumentActions::convert(model(), converted.id);
     const Document invoiceFromEstimate = *model().lib().document(model().selectedDoc());
     Document voidEstimate = draft(DocKind::estimate, 0, work);
-    model().issue(voidEstimate.id);
+    DocumentActions::issue(model(), voidEstimate.id);
     model().changeLib([&](Library& library) { voidDocument(library, voidEstimate.id); });
 
-    model().creditNote(sent.id, 1'000'00, u"Discount agreed"_s);
+    DocumentActions::creditNote(model(), sent.id, 1'000'00, u"Discount agreed"_s);
     const Document draftCredit = *model().lib().document(model().selectedDoc());
 
     const QString sentNumber = *sent.number;
@@ -189,7 +190,7 @@ TEST_F(InvoicesTest, PrintsThePDFToThePrinterChosen)
 
     QPdfDocument expected;
     QPdfDocument printed;
-    QByteArray bytes = *model().pdfData(document.id);
+    QByteArray bytes = *DocumentActions::pdfData(model(), document.id);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     expected.load(&buffer);

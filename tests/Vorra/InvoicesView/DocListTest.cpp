@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "Fields/SearchField.h"
@@ -48,7 +49,7 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     });
     draft(DocKind::invoice, 1, { line(u"Later"_s, 1'00) });
     draft(DocKind::estimate, 0, { line(u"Quote"_s, 3'00) });
-    model().newDocument(DocKind::invoice);
+    DocumentActions::newDocument(model(), DocKind::invoice);
     model().setSelectedDoc(std::nullopt);
 
     InvoicesView& screen = openScreen();
@@ -246,7 +247,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
 
     Document edited = *model().lib().document(document.id);
     edited.lines.first().priceMinor = 250'00;
-    model().update(edited);
+    DocumentActions::update(model(), edited);
     settle();
     EXPECT_EQ(totalOf(document.id), u"₹250.00"_s);
     EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹10,000.00"_s);
@@ -260,7 +261,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     EXPECT_EQ(rows.data(rows.index(0), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
     edited = *model().lib().document(document.id);
     edited.clientID = client(2).id;
-    model().update(edited);
+    DocumentActions::update(model(), edited);
     settle();
     EXPECT_EQ(rows.rowCount(), 0);
     model().setDocSearch(QString());
@@ -272,7 +273,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     });
     settle();
     EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹6,000.00"_s);
-    model().deleteDraft(document.id);
+    DocumentActions::deleteDraft(model(), document.id);
     settle();
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.rowOf(issued.id), 0);

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "InvoicesView/DocPreview.h"
@@ -42,11 +43,11 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     // Two edits 100 ms apart: one render, 250 ms after the second.
     Document edited = *model().lib().document(document.id);
     edited.reference = u"PO-1"_s;
-    model().update(edited);
+    DocumentActions::update(model(), edited);
     settle();
     m_scheduler->advance(100);
     edited.reference = u"PO-12"_s;
-    model().update(edited);
+    DocumentActions::update(model(), edited);
     settle();
     m_scheduler->advance(249);
     EXPECT_EQ(preview->renderCount(), 1);
@@ -56,7 +57,7 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     // An edit while those pictures are being made supersedes them: the next stored pages are the
     // third job's.
     edited.reference = u"PO-123"_s;
-    model().update(edited);
+    DocumentActions::update(model(), edited);
     settle();
     m_scheduler->advance(250);
     EXPECT_EQ(preview->renderCount(), 3);

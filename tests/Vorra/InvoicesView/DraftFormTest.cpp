@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "Fields/CurrencyPicker.h"
@@ -80,7 +81,7 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     Document document = draft(DocKind::invoice, std::nullopt, { line(u"Design"_s, 100'00) });
     document.issueDate = Day(2024, 4, 1);
     document.dueDate = Day(2024, 4, 16);
-    model().update(document);
+    DocumentActions::update(model(), document);
     openScreen();
     ASSERT_NE(pane(), nullptr);
     HeaderCard& card = *child<HeaderCard>(pane(), u"headerCard"_s);
@@ -135,7 +136,7 @@ TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
     EXPECT_EQ(rowLabels(card), (QStringList { u"Prepared for"_s, u"Issue date"_s, u"Valid until"_s, u"Reference"_s }));
     EXPECT_EQ(child<QToolButton>(card, u"termsMenu"_s)->menu()->actions().first()->text(), u"Today"_s);
 
-    ASSERT_FALSE(model().creditNote(invoice.id, std::nullopt, u"Returned"_s));
+    ASSERT_FALSE(DocumentActions::creditNote(model(), invoice.id, std::nullopt, u"Returned"_s));
     settle();
     card = child<HeaderCard>(pane(), u"headerCard"_s);
     EXPECT_EQ(
@@ -167,7 +168,7 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
         child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"supplyTitle"_s)->text(), u"Between states (IGST)"_s);
 
     // An export client: the export text, the LUT row and, once the ARN is gone, its hint.
-    model().setClient(client(3).id, document.id);
+    DocumentActions::setClient(model(), client(3).id, document.id);
     model().changeLib([](Library& library) { library.business.lutReference.clear(); });
     settle();
     tax = child<TaxCard>(pane(), u"taxCard"_s);

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "Fields/MoneyField.h"
@@ -77,7 +78,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         });
         Document document = draft(DocKind::invoice, c.client, lines);
         document.lut = c.lut;
-        model().update(document);
+        DocumentActions::update(model(), document);
         settle();
         document = *model().lib().document(document.id);
         ASSERT_NE(pane(), nullptr);

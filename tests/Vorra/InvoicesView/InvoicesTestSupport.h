@@ -4,6 +4,7 @@
 #include "support/ChildByName.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/DocumentActions.h"
 #include "Books/Lifecycle.h"
 #include "Books/Payments.h"
 #include "InvoicesView/DocDetail.h"
@@ -59,11 +60,11 @@ protected:
     // A draft of the kind for the client, holding the lines given.
     Document draft(DocKind kind, std::optional<int> clientIndex, const QList<Line>& lines)
     {
-        Document document
-            = m_model->newDocument(kind, clientIndex ? std::optional<QUuid>(client(*clientIndex).id) : std::nullopt);
+        Document document = DocumentActions::newDocument(
+            *m_model, kind, clientIndex ? std::optional<QUuid>(client(*clientIndex).id) : std::nullopt);
         document = *m_model->lib().document(document.id);
         document.lines = lines;
-        m_model->update(document);
+        DocumentActions::update(*m_model, document);
         return *m_model->lib().document(document.id);
     }
 
@@ -73,8 +74,8 @@ protected:
         Document document = draft(DocKind::invoice, clientIndex, lines);
         document.issueDate = issued;
         document.dueDate = issued.addingDays(dueDays);
-        m_model->update(document);
-        m_model->issue(document.id);
+        DocumentActions::update(*m_model, document);
+        DocumentActions::issue(*m_model, document.id);
         return *m_model->lib().document(document.id);
     }
 

@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
 #include "InvoicesView/DocSummary.h"
@@ -67,9 +68,9 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
 TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
 {
     const Document invoice = issuedInvoice(1, { line(u"Design"_s, 10'000'00) }, Day(2025, 6, 2));
-    ASSERT_FALSE(model().creditNote(invoice.id, 1'180'00, u"Late delivery"_s));
+    ASSERT_FALSE(DocumentActions::creditNote(model(), invoice.id, 1'180'00, u"Late delivery"_s));
     const QUuid noteID = *model().selectedDoc();
-    model().issue(noteID);
+    DocumentActions::issue(model(), noteID);
     model().setDocKind(DocKind::invoice);
     model().setDocFilter(DocFilter::unpaid);
     model().setSelectedDoc(invoice.id);
@@ -92,7 +93,7 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
 
     model().setDocKind(DocKind::invoice);
     model().setSelectedDoc(invoice.id);
-    model().voidDoc(invoice.id);
+    DocumentActions::voidDoc(model(), invoice.id);
     settle();
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>(), nullptr);

@@ -1,3 +1,4 @@
+#include "AppModel/Exports.h"
 #include "SheetBooks.h"
 #include "SheetTesting.h"
 
@@ -87,7 +88,7 @@ TEST_F(ExportSheetTest, ShowsTheBundleBeingWrittenAndClosesWhenItIsDone)
     m_folder = m_temp.filePath(u"Exports"_s);
     QDir().mkpath(*m_folder);
     auto* sheet = open<ExportSheet>(Sheet::exportYear());
-    QSignalSpy progress(&model(), &AppModel::exportProgress);
+    QSignalSpy progress(&model().exports(), &Exports::progress);
     press(sheet, Qt::Key_Return);
     ASSERT_FALSE(closed()) << "the sheet stays while the bundle is written";
     EXPECT_TRUE(child<QWidget>(u"progress"_s)->isVisible());
@@ -112,12 +113,12 @@ TEST_F(ExportSheetTest, EscapeWhileWritingLeavesTheBundleToTheModel)
     QDir().mkpath(*m_folder);
     auto* sheet = open<ExportSheet>(Sheet::exportYear());
     press(sheet, Qt::Key_Return);
-    ASSERT_TRUE(model().exportRunning());
+    ASSERT_TRUE(model().exports().running());
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
     QElapsedTimer clock;
     clock.start();
-    while (model().exportRunning() && clock.elapsed() < 20000)
+    while (model().exports().running() && clock.elapsed() < 20000)
         QTest::qWait(20);
     settle();
     EXPECT_EQ(m_revealed.size(), 1) << "the bundle is still written and shown";

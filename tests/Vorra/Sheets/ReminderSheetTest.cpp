@@ -1,3 +1,4 @@
+#include "AppModel/DocumentActions.h"
 #include "SheetBooks.h"
 #include "SheetTesting.h"
 
@@ -113,7 +114,8 @@ TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
     const QUuid id = books([](Library&, Document& d) { d.dueDate = Day(2025, 6, 5); });
     auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
     EXPECT_EQ(child<ThemedLabel>(u"recipient"_s)->text(), u"accounts@monsoon.example"_s);
-    EXPECT_EQ(child<ThemedLabel>(u"attaches"_s)->text(), u"Attaches "_s + model().pdfName(*model().lib().document(id)));
+    EXPECT_EQ(child<ThemedLabel>(u"attaches"_s)->text(),
+        u"Attaches "_s + DocumentActions::pdfName(model(), *model().lib().document(id)));
     QLineEdit* subjectEdit = child<KField>(u"subject"_s)->lineEdit();
     subjectEdit->setFocus();
     subjectEdit->selectAll();

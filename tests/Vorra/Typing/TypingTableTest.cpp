@@ -9,6 +9,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
@@ -182,16 +183,16 @@ public:
             }
         }
         if (m_record.isNull()) {
-            m_model->newDocument(DocKind::invoice, lib().clients.first().id);
+            DocumentActions::newDocument(*m_model, DocKind::invoice, lib().clients.first().id);
             m_record = *m_model->selectedDoc();
             Document made = *lib().document(m_record);
             made.lines = { Line(u"Work"_s, 1000, 500000, 1800) };
-            m_model->update(made);
+            DocumentActions::update(*m_model, made);
         }
         if (change) {
             Document changed = *lib().document(m_record);
             change(changed);
-            m_model->update(changed);
+            DocumentActions::update(*m_model, changed);
         }
         m_model->setScreen(Screen::invoices);
         m_model->setDocKind(DocKind::invoice);
@@ -454,7 +455,8 @@ QList<TypingTest::Box> TypingTest::boxes()
                                 } };
     const Place creditNoteDraft { u"draft credit note"_s, [](T& t) {
                                      const QUuid invoice = t.unpaidInvoice();
-                                     EXPECT_EQ(t.m_model->creditNote(invoice, 10000, u"Old reason"_s), std::nullopt);
+                                     EXPECT_EQ(DocumentActions::creditNote(*t.m_model, invoice, 10000, u"Old reason"_s),
+                                         std::nullopt);
                                      t.m_record = *t.m_model->selectedDoc();
                                      t.m_model->setScreen(Screen::invoices);
                                      Typist::settle();
@@ -860,10 +862,10 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
         remove();
         Typist::settle();
     };
-    deleted(draft(), u"reference"_s, [&] { m_model->deleteDraft(m_record); });
+    deleted(draft(), u"reference"_s, [&] { DocumentActions::deleteDraft(*m_model, m_record); });
     EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
     deleted(expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }), u"vendorField"_s,
-        [&] { m_model->deleteExpense(m_record); });
+        [&] { ExpenseActions::deleteExpense(*m_model, m_record); });
     EXPECT_TRUE(focusIn<ExpensesView>()) << focused();
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
     deleted(client(), u"Email"_s, [&] { ClientActions::deleteClient(*m_model, m_record); });
@@ -1053,7 +1055,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     Typist::type(focused(), u"Blue Tokai"_s);
     EXPECT_EQ(lib().expense(expense)->vendor, u"Blue Tokai"_s);
 
-    fromHome([this] { m_model->newDocument(DocKind::invoice); });
+    fromHome([this] { DocumentActions::newDocument(*m_model, DocKind::invoice); });
     EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
 
     fromHome([this] { ClientActions::newClient(*m_model); });

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Models/Library.h"
+
+#include <QFuture>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+class AppModel;
+
+// Receipt files into the model's books: read one at a time off the main thread (the model's
+// scanning() counts the files being read), filed into the library and stored as expenses.
+namespace ReceiptIntake {
+
+// Files each receipt file, reading one at a time off the main thread; the future finishes
+// when every file is done. Without an expense each file becomes a new expense.
+QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
+// Asks for receipt files and files them (into the expense, when one is given).
+void chooseReceipts(AppModel& model, const std::optional<QUuid>& into = std::nullopt);
+// Reads the expense's first receipt file again and fills the expense from it.
+QFuture<void> rescan(AppModel& model, const QUuid& expense);
+// Takes the file off the expense and moves it into "Removed".
+void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid& expense);
+
+} // namespace ReceiptIntake

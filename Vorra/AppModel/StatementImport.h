@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+class AppModel;
+
+// Bank statement files into the model's books, one at a time, each read and matched off the main
+// thread and summed up in a toast.
+namespace StatementImport {
+
+// Asks for statement files and imports each in turn; the future finishes when all are done.
+QFuture<void> importStatement(AppModel& model);
+// Imports the files in the order given (a drop on the window, files opened with the program),
+// each one in the books before the next is read.
+QFuture<void> importStatements(AppModel& model, const QStringList& files);
+// Imports one statement file, reading and matching it off the main thread; the future gives
+// the summary shown, or the reason it could not be imported.
+QFuture<QString> importStatement(AppModel& model, const QString& file);
+
+} // namespace StatementImport
