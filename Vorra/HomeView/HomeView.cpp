@@ -239,7 +239,7 @@ void HomeView::refresh()
     std::optional<Reports> reports;
     auto calculator = [&]() -> const Reports& {
         if (!reports)
-            reports.emplace(lib, today);
+            reports.emplace(lib, today, m_model.documentFigures());
         return *reports;
     };
 

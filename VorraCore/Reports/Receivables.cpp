@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,22 +38,29 @@ const QList<Bucket>& buckets()
 qint64 Reports::outstanding() const
 {
     const HomeMoney home(lib);
-    const StatusIndex index(lib);
+    const DocumentFigures* known = knownFigures();
+    const std::optional<StatusIndex> index = known ? std::nullopt : std::optional<StatusIndex>(lib);
     WideSum sum;
+    qsizetype position = -1;
     for (const Document& document : lib.documents) {
+        ++position;
         if (isIssuedOf(document, DocKind::invoice))
-            sum.add(home.of(document, index.balance(document)));
+            sum.add(home.of(document, known ? known->at(position).balance : index->balance(document)));
     }
     return sum.result();
 }
 
 QList<Document> Reports::overdue() const
 {
-    const StatusIndex index(lib);
+    const DocumentFigures* known = knownFigures();
+    const std::optional<StatusIndex> index = known ? std::nullopt : std::optional<StatusIndex>(lib);
     // Sorted as pointers, then copied once into a list of the right size.
     QList<const Document*> found;
+    qsizetype position = -1;
     for (const Document& document : lib.documents) {
-        if (isIssuedOf(document, DocKind::invoice) && index.status(document, today) == DocStatus::overdue)
+        ++position;
+        if (isIssuedOf(document, DocKind::invoice)
+            && (known ? known->status(position, today) : index->status(document, today)) == DocStatus::overdue)
             found.append(&document);
     }
     std::stable_sort(

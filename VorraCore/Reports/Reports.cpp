@@ -22,21 +22,32 @@ QList<Document> issuedOf(const Library& library, DocKind kind)
 
 // Adds each amount of income to the sum that `sumFor` gives for the day it counts on (none: it
 // counts nowhere). One pass over the documents serves one period as well as twelve months.
+// The taxable value and total of the document at the position, read from the figures when known.
+DocumentMoney sumsOf(const Document& document, qsizetype position, const DocumentFigures* known)
+{
+    if (known)
+        return known->at(position);
+    const DocTotals totals = DocMath::totals(document);
+    return DocumentMoney { .taxable = totals.taxable, .total = totals.total };
+}
+
 template <typename SumFor>
-void gatherIncome(const Library& library, IncomeBasis basis, SumFor sumFor)
+void gatherIncome(const Library& library, const DocumentFigures* known, IncomeBasis basis, SumFor sumFor)
 {
     const HomeMoney home(library);
+    qsizetype position = -1;
     switch (basis) {
     case IncomeBasis::accrual:
         // Invoices add their taxable value on their issue date; credit notes take theirs off on
         // their own issue date, wherever the invoice they credit lies.
         for (const Document& document : library.documents) {
+            ++position;
             if (document.state != DocState::issued || document.kind == DocKind::estimate)
                 continue;
             WideSum* sum = sumFor(document.issueDate);
             if (!sum)
                 continue;
-            const qint64 taxable = home.of(document, DocMath::totals(document).taxable);
+            const qint64 taxable = home.of(document, sumsOf(document, position, known).taxable);
             if (document.kind == DocKind::invoice)
                 sum->add(taxable);
             else
@@ -47,13 +58,14 @@ void gatherIncome(const Library& library, IncomeBasis basis, SumFor sumFor)
         // Each payment counts the part of it that pays for taxable value, its TDS included; the
         // share is rounded before it is converted.
         for (const Document& document : library.documents) {
+            ++position;
             if (!isIssuedOf(document, DocKind::invoice))
                 continue;
             const bool anyCounts = std::any_of(document.payments.cbegin(), document.payments.cend(),
                 [&](const Payment& payment) { return sumFor(payment.date) != nullptr; });
             if (!anyCounts)
                 continue;
-            const DocTotals totals = DocMath::totals(document);
+            const DocumentMoney totals = sumsOf(document, position, known);
             if (totals.total <= 0)
                 continue;
             for (const Payment& payment : document.payments) {
@@ -97,7 +109,7 @@ RecordList<Expense> Reports::expenses(const Period& period) const
 qint64 Reports::income(const Period& period, IncomeBasis basis) const
 {
     WideSum sum;
-    gatherIncome(lib, basis, [&](const Day& day) { return period.contains(day) ? &sum : nullptr; });
+    gatherIncome(lib, knownFigures(), basis, [&](const Day& day) { return period.contains(day) ? &sum : nullptr; });
     return sum.result();
 }
 
@@ -120,7 +132,7 @@ QList<MonthRow> Reports::months(const FinancialYear& year, IncomeBasis basis) co
     };
     QList<WideSum> income(firsts.size());
     QList<WideSum> spent(firsts.size());
-    gatherIncome(lib, basis, [&](const Day& day) {
+    gatherIncome(lib, knownFigures(), basis, [&](const Day& day) {
         const qint64 slot = slotOf(day);
         return slot < 0 ? nullptr : &income[slot];
     });

@@ -8,6 +8,7 @@
 #include "Period.h"
 #include "TaxSummary.h"
 
+#include "Books/DocumentFigures.h"
 #include "Models/Library.h"
 #include "Money/Day.h"
 
@@ -20,10 +21,15 @@
 struct Reports {
     Library lib; // a copy taken when the value is made
     Day today; // used by the receivables only
+    // The money of the documents, when the caller has it worked out for these books already (the
+    // application keeps it from one state of the books to the next): the figures then read it
+    // instead of adding up every invoice again.
+    DocumentFigures figures;
 
-    Reports(Library library, const Day& day)
+    Reports(Library library, const Day& day, DocumentFigures known = {})
         : lib(std::move(library))
         , today(day)
+        , figures(std::move(known))
     {
     }
 
@@ -64,4 +70,7 @@ struct Reports {
     // Billable expenses not re-billed yet, oldest first.
     QList<Expense> unbilled() const;
     qint64 unbilledTotal() const;
+
+    // The figures given, when they are those of the books held.
+    const DocumentFigures* knownFigures() const { return figures.answersFor(lib) ? &figures : nullptr; }
 };

@@ -2,6 +2,7 @@
 // answers must agree to the paisa.
 #include "ReportsTestSupport.h"
 
+#include "Books/DocumentFigures.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "support/LargeLibrary.h"
@@ -67,4 +68,41 @@ TEST(ReportsAgreement, EveryWayOfSummingGivesTheSameFigures)
     for (const Expense& expense : r.unbilled())
         unbilled += homeCost(r.lib, expense);
     EXPECT_EQ(unbilled, r.unbilledTotal());
+}
+
+// Figures the caller has worked out already give the same answers as adding every invoice up again;
+// figures of other books are not taken.
+TEST(ReportsAgreement, KnownDocumentFiguresGiveTheSameFigures)
+{
+    const Day today { 2025, 3, 20 };
+    const Reports added(generated(), today);
+    const Reports read(generated(), today, DocumentFigures(generated()));
+    ASSERT_TRUE(read.knownFigures());
+    Library other = generated();
+    other.documents.removeAt(0);
+    const Reports stale(generated(), today, DocumentFigures(other));
+    EXPECT_FALSE(stale.knownFigures());
+
+    const auto ids = [](const QList<Document>& documents) {
+        QList<QUuid> result;
+        for (const Document& document : documents)
+            result.append(document.id);
+        return result;
+    };
+    for (const Reports* r : { &read, &stale }) {
+        EXPECT_EQ(r->outstanding(), added.outstanding());
+        EXPECT_EQ(ids(r->overdue()), ids(added.overdue()));
+        for (const FinancialYear& year : { FinancialYear { 2023, 4 }, FinancialYear { 2024, 4 } }) {
+            for (IncomeBasis basis : allCases<IncomeBasis>()) {
+                EXPECT_EQ(r->income(Period::fy(year), basis), added.income(Period::fy(year), basis));
+                const QList<MonthRow> months = r->months(year, basis);
+                const QList<MonthRow> expected = added.months(year, basis);
+                ASSERT_EQ(months.size(), expected.size());
+                for (qsizetype i = 0; i < months.size(); ++i)
+                    EXPECT_EQ(months.at(i).income, expected.at(i).income);
+            }
+        }
+    }
+    EXPECT_NE(added.outstanding(), 0);
+    EXPECT_FALSE(added.overdue().isEmpty());
 }
