@@ -41,7 +41,8 @@ const QByteArray& archive()
         for (int i = 0; i < 17; ++i)
             entries.append(ZipEntry { "Vorra/resources/image-" + QByteArray::number(i) + ".png", randomBytes(2 << 20),
                 ZipEntry::Kind::file, 0644, true });
-        return UpdateFixtures::makeZip(entries);
+        // The installed folder holds only what its manifest lists.
+        return UpdateFixtures::makeZip(UpdateFixtures::withManifest(entries));
     }();
     return zip;
 }
