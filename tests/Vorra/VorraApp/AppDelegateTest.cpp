@@ -253,6 +253,18 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->lib().transactions.size());
 }
 
+// Files handed over while the books are read wait for them too, rather than meeting books that take
+// no change.
+TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
+{
+    LibraryStore(libraryPath()).save(Library());
+    m_delegate->launch(environment());
+    ASSERT_TRUE(m_model->loading());
+    m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->lib().transactions.isEmpty(), 10000);
+    EXPECT_EQ(m_model->screen(), Screen::bank);
+}
+
 // Settings… opens the one settings window over the open books, with the self-update's section the
 // delegate makes as its last tab, and raises the same window when chosen again.
 TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
