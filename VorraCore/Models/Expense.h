@@ -2,6 +2,7 @@
 
 #include "Enumerations.h"
 #include "Money/Day.h"
+#include "StoredText.h"
 #include "Tax/TaxSplit.h"
 
 #include <QDateTime>
@@ -56,7 +57,7 @@ struct Expense {
     qint64 mileageRateMinor = 0; // per whole distance unit
     std::optional<QUuid> recurringID;
     std::optional<QUuid> bankTxnID;
-    std::optional<QString> ocrText; // the text read from the receipt
+    std::optional<StoredText> ocrText; // the text read from the receipt
     QDateTime createdAt = QDateTime::currentDateTimeUtc(); // always the real clock
 
     Expense() = default;

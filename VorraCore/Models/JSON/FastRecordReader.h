@@ -67,6 +67,19 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
             out = SharedTexts::current()->text(text);
         else
             out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    } else if constexpr (std::is_same_v<T, StoredText>) {
+        // Kept as the file has it; a text in any other form than the writer's is read the thorough way.
+        std::string_view token = value.raw_json_token();
+        while (!token.empty()
+            && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+            token.remove_suffix(1);
+        if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+            fastPathFailed();
+        token = token.substr(1, token.size() - 2);
+        if (!StoredText::isWritersForm(token))
+            fastPathFailed();
+        fastGet(value.get_raw_json_string());
+        out = StoredText::keptAsWritten(token);
     } else if constexpr (std::is_same_v<T, qint64>) {
         out = fastGet(value.get_int64());
     } else if constexpr (std::is_same_v<T, bool>) {

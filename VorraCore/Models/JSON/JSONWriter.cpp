@@ -169,6 +169,15 @@ void JSONWriter::quoted(QStringView text)
     m_size += out - start;
 }
 
+void JSONWriter::writtenString(std::string_view contents)
+{
+    char* out = reserve(qsizetype(contents.size()) + 2);
+    out[0] = '"';
+    std::memcpy(out + 1, contents.data(), contents.size());
+    out[contents.size() + 1] = '"';
+    m_size += qsizetype(contents.size()) + 2;
+}
+
 void JSONWriter::integer(qint64 value)
 {
     char* out = reserve(24);

@@ -45,6 +45,8 @@ public:
     }
 
     void string(QStringView text) { quoted(text); }
+    // A string whose contents are in this writer's form already (StoredText::isWritersForm).
+    void writtenString(std::string_view contents);
     // A string known to need no escaping: ASCII without quotes, backslashes, slashes or controls.
     void plainString(std::string_view ascii)
     {

@@ -181,6 +181,8 @@ SharedTexts::SharedTexts()
 SharedTexts::~SharedTexts()
 {
     t_currentSharedTexts = m_previous;
+    // The texts of this read kept as written keep their buffers; the thread lets go of its own.
+    StoredText::endKeeping();
 }
 
 SharedTexts* SharedTexts::current()

@@ -170,6 +170,11 @@ void writeValue(JSONWriter& writer, const T& value)
         writer.boolean(value);
     } else if constexpr (std::is_same_v<T, QString>) {
         writer.string(value);
+    } else if constexpr (std::is_same_v<T, StoredText>) {
+        if (value.isKeptAsWritten())
+            writer.writtenString(value.asWritten());
+        else
+            writer.string(value.text());
     } else if constexpr (std::is_same_v<T, Day>) {
         JSONValues::writeDay(writer, value);
     } else if constexpr (std::is_same_v<T, QUuid>) {
@@ -206,6 +211,10 @@ void readValue(const Element& value, T& out, const Path& at)
         readBoolean(value, out, at);
     } else if constexpr (std::is_same_v<T, QString>) {
         readText(value, out, at);
+    } else if constexpr (std::is_same_v<T, StoredText>) {
+        QString text;
+        readText(value, text, at);
+        out = std::move(text);
     } else if constexpr (std::is_same_v<T, Day>) {
         readDay(value, out, at);
     } else if constexpr (std::is_same_v<T, QUuid>) {
@@ -254,6 +263,8 @@ bool equalValue(const T& a, const T& b)
 {
     if constexpr (std::is_same_v<T, QString>) {
         return sameText(a, b);
+    } else if constexpr (std::is_same_v<T, StoredText>) {
+        return a == b;
     } else if constexpr (IsOptional<T>::value) {
         return a.has_value() == b.has_value() && (!a || equalValue(*a, *b));
     } else {
@@ -289,6 +300,8 @@ size_t hashValue(const T& value, size_t seed)
         return hashRecord(value, seed);
     } else if constexpr (std::is_same_v<T, QString>) {
         return combine(seed, textHash(value, 0));
+    } else if constexpr (std::is_same_v<T, StoredText>) {
+        return combine(seed, textHash(value.text(), 0));
     } else {
         return combine(seed, qHash(value));
     }

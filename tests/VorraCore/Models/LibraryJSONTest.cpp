@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -405,4 +406,43 @@ TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
     } catch (const LibraryJSON::DecodeError& error) {
         EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
     }
+}
+
+// A receipt's recognised text is kept as the file writes it until it is read: it reads back as the
+// text, writes back as the same bytes, and compares as text with one the program set.
+TEST(LibraryJSON, ReceiptTextsKeptAsWrittenReadAndWriteBackTheSame)
+{
+    const QString texts[] = { u"plain"_s, u"TOTAL 118.00\n\tGST \"5%\" a/b\\c"_s, u"\u0001\u001f\b\f\r"_s,
+        u"Caf\u00e9 \u20b9 \U0001F35B"_s, QString() };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Library library = smallLibrary();
+        library.expenses[0].ocrText = text;
+        const QByteArray bytes = LibraryJSON::encode(library);
+        const Library back = LibraryJSON::decode(bytes);
+        ASSERT_TRUE(back.expenses[0].ocrText);
+        EXPECT_TRUE(back.expenses[0].ocrText->isKeptAsWritten());
+        EXPECT_EQ(back.expenses[0].ocrText->text(), text);
+        EXPECT_EQ(back.expenses[0].ocrText->isEmpty(), text.isEmpty());
+        EXPECT_EQ(back.expenses[0], library.expenses[0]);
+        EXPECT_EQ(LibraryJSON::encode(back), bytes);
+    }
+
+    // Contents in any other form than the writer's are read the thorough way, as texts.
+    const struct {
+        std::string_view contents;
+        bool writers;
+    } forms[] = { { "a\\nb\\u001f\\/\\\\\\\"", true }, { "a/b", false }, { "\\u00e9", false }, { "\\u000a", false },
+        { "\\u001F", false }, { "\\x41", false }, { "end\\", false } };
+    for (const auto& form : forms)
+        EXPECT_EQ(StoredText::isWritersForm(form.contents), form.writers) << form.contents;
+    QByteArray other = golden();
+    other.replace("\"ocrText\": \"CAFE MOCHA\\nTOTAL 118.00\"", "\"ocrText\": \"CAF\\u00c9 a/b\"");
+    ASSERT_NE(other, golden());
+    const Library read = LibraryJSON::decode(other);
+    const auto withText = std::find_if(read.expenses.cbegin(), read.expenses.cend(),
+        [](const Expense& expense) { return expense.ocrText.has_value(); });
+    ASSERT_NE(withText, read.expenses.cend());
+    EXPECT_FALSE(withText->ocrText->isKeptAsWritten());
+    EXPECT_EQ(withText->ocrText->text(), u"CAF\u00c9 a/b"_s);
 }

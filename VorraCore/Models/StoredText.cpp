@@ -1,0 +1,134 @@
+#include "StoredText.h"
+
+#include "JSON/RecordCodec.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace {
+
+// Texts kept as written are copied into buffers of about this size, each shared by its texts.
+constexpr size_t kKeptBufferSize = 256 * 1024;
+
+thread_local std::shared_ptr<std::string> t_keptBuffer;
+
+int writtenHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1; // the writer writes lower-case digits only
+}
+
+} // namespace
+
+bool StoredText::isWritersForm(std::string_view contents)
+{
+    for (size_t at = 0; at < contents.size(); ++at) {
+        const auto c = static_cast<unsigned char>(contents[at]);
+        if (c < 0x20 || c == '"' || c == '/')
+            return false;
+        if (c != '\\')
+            continue;
+        if (at + 1 >= contents.size())
+            return false;
+        switch (contents[++at]) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
+            continue;
+        case 'u': {
+            // Only the control characters without a short escape are written as \u00xx.
+            if (at + 4 >= contents.size() || contents[at + 1] != '0' || contents[at + 2] != '0')
+                return false;
+            const int high = writtenHexDigit(contents[at + 3]);
+            const int low = writtenHexDigit(contents[at + 4]);
+            const int code = high * 16 + low;
+            if (high < 0 || low < 0 || code >= 0x20 || code == '\b' || code == '\f' || code == '\n' || code == '\r'
+                || code == '\t')
+                return false;
+            at += 4;
+            continue;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void StoredText::endKeeping()
+{
+    t_keptBuffer.reset();
+}
+
+StoredText StoredText::keptAsWritten(std::string_view contents)
+{
+    if (!t_keptBuffer || t_keptBuffer->capacity() - t_keptBuffer->size() < contents.size()) {
+        t_keptBuffer = std::make_shared<std::string>();
+        t_keptBuffer->reserve(std::max(kKeptBufferSize, contents.size()));
+    }
+    StoredText kept;
+    kept.m_from = qsizetype(t_keptBuffer->size());
+    kept.m_size = qsizetype(contents.size());
+    // Within its reserved room the buffer never moves, so the texts kept before stay where they are.
+    t_keptBuffer->append(contents);
+    kept.m_buffer = t_keptBuffer;
+    return kept;
+}
+
+QString StoredText::text() const
+{
+    if (!m_buffer)
+        return m_text;
+    const std::string_view written = asWritten();
+    QByteArray utf8;
+    utf8.reserve(qsizetype(written.size()));
+    for (size_t at = 0; at < written.size(); ++at) {
+        const char c = written[at];
+        if (c != '\\') {
+            utf8.append(c);
+            continue;
+        }
+        switch (const char escape = written[++at]) {
+        case 'b':
+            utf8.append('\b');
+            break;
+        case 'f':
+            utf8.append('\f');
+            break;
+        case 'n':
+            utf8.append('\n');
+            break;
+        case 'r':
+            utf8.append('\r');
+            break;
+        case 't':
+            utf8.append('\t');
+            break;
+        case 'u':
+            utf8.append(char(writtenHexDigit(written[at + 3]) * 16 + writtenHexDigit(written[at + 4])));
+            at += 4;
+            break;
+        default:
+            utf8.append(escape);
+            break;
+        }
+    }
+    return QString::fromUtf8(utf8);
+}
+
+bool operator==(const StoredText& a, const StoredText& b)
+{
+    // The writer's form of a text is one: the same bytes are the same text.
+    if (a.m_buffer && b.m_buffer && a.asWritten() == b.asWritten())
+        return true;
+    return RecordCodec::sameText(a.text(), b.text());
+}

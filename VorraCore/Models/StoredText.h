@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+// A long text of a record that is seldom read (the text recognised on a receipt). Read from the
+// books file it is kept as the file holds it, between its quotes, escapes and all, until someone
+// asks for it: opening the books then makes no text that nobody looks at, and writing the books
+// copies the bytes back. A text the program sets is held as it is. Texts compare as Unicode text,
+// as every text of the books does.
+class StoredText {
+public:
+    StoredText() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): a text is a stored text.
+    StoredText(QString text)
+        : m_text(std::move(text))
+    {
+    }
+
+    // Whether the contents of a JSON string (the bytes between its quotes) are in the form the
+    // books' writer gives every text, so that writing them back as they are writes that text.
+    static bool isWritersForm(std::string_view contents);
+    // The text of such contents, kept as they are in a buffer shared with the texts kept before it
+    // on this thread, until a fresh one is started.
+    static StoredText keptAsWritten(std::string_view contents);
+    // Lets go of this thread's buffer: the next text kept starts a fresh one.
+    static void endKeeping();
+
+    QString text() const;
+    bool isEmpty() const { return m_buffer ? m_size == 0 : m_text.isEmpty(); }
+    bool contains(const QString& part) const { return text().contains(part); }
+    // The contents to write between quotes, when kept as written; empty otherwise.
+    std::string_view asWritten() const
+    {
+        return m_buffer ? std::string_view(m_buffer->data() + m_from, size_t(m_size)) : std::string_view();
+    }
+    bool isKeptAsWritten() const { return m_buffer != nullptr; }
+
+    friend bool operator==(const StoredText& a, const StoredText& b);
+    friend bool operator==(const StoredText& a, const QString& b) { return a == StoredText(b); }
+
+private:
+    QString m_text;
+    std::shared_ptr<const std::string> m_buffer;
+    qsizetype m_from = 0;
+    qsizetype m_size = 0;
+};
