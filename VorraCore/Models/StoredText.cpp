@@ -24,46 +24,6 @@ int writtenHexDigit(char c)
 
 } // namespace
 
-bool StoredText::isWritersForm(std::string_view contents)
-{
-    for (size_t at = 0; at < contents.size(); ++at) {
-        const auto c = static_cast<unsigned char>(contents[at]);
-        if (c < 0x20 || c == '"' || c == '/')
-            return false;
-        if (c != '\\')
-            continue;
-        if (at + 1 >= contents.size())
-            return false;
-        switch (contents[++at]) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't':
-            continue;
-        case 'u': {
-            // Only the control characters without a short escape are written as \u00xx.
-            if (at + 4 >= contents.size() || contents[at + 1] != '0' || contents[at + 2] != '0')
-                return false;
-            const int high = writtenHexDigit(contents[at + 3]);
-            const int low = writtenHexDigit(contents[at + 4]);
-            const int code = high * 16 + low;
-            if (high < 0 || low < 0 || code >= 0x20 || code == '\b' || code == '\f' || code == '\n' || code == '\r'
-                || code == '\t')
-                return false;
-            at += 4;
-            continue;
-        }
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
 void StoredText::endKeeping()
 {
     t_keptBuffer.reset();

@@ -19,10 +19,8 @@ public:
     {
     }
 
-    // Whether the contents of a JSON string (the bytes between its quotes) are in the form the
-    // books' writer gives every text, so that writing them back as they are writes that text.
-    static bool isWritersForm(std::string_view contents);
-    // The text of such contents, kept as they are in a buffer shared with the texts kept before it
+    // The text of the contents of a JSON string in the books' writer's own form
+    // (JSONWriter::isWrittenForm), kept as they are in a buffer shared with the texts kept before it
     // on this thread, until a fresh one is started.
     static StoredText keptAsWritten(std::string_view contents);
     // Lets go of this thread's buffer: the next text kept starts a fresh one.

@@ -52,17 +52,17 @@ private:
 // The main window's size less the rail.
 inline constexpr QSize kScreenSize { 1320 - Theme::railWidth, 820 };
 
-// A screen over the large books in a window of its own, shown and activated.
+// A screen over the large books (or over the model given) in a window of its own, shown and activated.
 template <typename View>
 struct ScreenWindow {
     QWidget window;
     View* view;
 
-    ScreenWindow()
+    explicit ScreenWindow(AppModel& model = *LargeBooks::get().model)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new View(*LargeBooks::get().model);
+        view = new View(model);
         layout->addWidget(view);
         window.resize(kScreenSize);
         window.show();

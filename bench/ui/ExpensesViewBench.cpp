@@ -121,7 +121,7 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
     if (!QFile::exists(folder + u"/vorra.json"_s))
         LibraryStore(folder).save(books.large);
     std::unique_ptr<AppModel> opened;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ExpensesViewWindow> window;
     for (auto _ : state) {
         state.PauseTiming();
         window.reset();
@@ -129,15 +129,8 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
         opened = std::make_unique<AppModel>(folder, books.scheduler);
         opened->load();
         opened->setScreen(Screen::expenses);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new ExpensesView(*opened);
-        layout->addWidget(view);
-        window->resize(kScreenSize);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        window = std::make_unique<ExpensesViewWindow>(*opened);
+        ExpensesView* view = window->view;
         if (state.range(0) == 1) {
             QElapsedTimer waited;
             waited.start();

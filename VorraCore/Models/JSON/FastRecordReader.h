@@ -28,8 +28,9 @@ T fastGet(simdjson::simdjson_result<T>&& result)
     return value;
 }
 
-// The text between the quotes of a string value with no escape in it; the value is taken.
-inline std::string_view fastPlainString(simdjson::ondemand::value& value)
+// The bytes between the quotes of a string value as the file holds them, escapes and all; the
+// value is taken.
+inline std::string_view fastStringAsWritten(simdjson::ondemand::value& value)
 {
     std::string_view token = value.raw_json_token();
     while (
@@ -37,11 +38,17 @@ inline std::string_view fastPlainString(simdjson::ondemand::value& value)
         token.remove_suffix(1);
     if (token.size() < 2 || token.front() != '"' || token.back() != '"')
         fastPathFailed();
-    token = token.substr(1, token.size() - 2);
-    if (token.find('\\') != std::string_view::npos)
-        fastPathFailed();
     fastGet(value.get_raw_json_string());
-    return token;
+    return token.substr(1, token.size() - 2);
+}
+
+// The text between the quotes of a string value with no escape in it; the value is taken.
+inline std::string_view fastPlainString(simdjson::ondemand::value& value)
+{
+    const std::string_view text = fastStringAsWritten(value);
+    if (text.find('\\') != std::string_view::npos)
+        fastPathFailed();
+    return text;
 }
 
 // A text, unescaped and checked by simdjson when it holds an escape.
@@ -69,17 +76,10 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
             out = QString::fromUtf8(text.data(), qsizetype(text.size()));
     } else if constexpr (std::is_same_v<T, StoredText>) {
         // Kept as the file has it; a text in any other form than the writer's is read the thorough way.
-        std::string_view token = value.raw_json_token();
-        while (!token.empty()
-            && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
-            token.remove_suffix(1);
-        if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        const std::string_view written = fastStringAsWritten(value);
+        if (!JSONWriter::isWrittenForm(written))
             fastPathFailed();
-        token = token.substr(1, token.size() - 2);
-        if (!StoredText::isWritersForm(token))
-            fastPathFailed();
-        fastGet(value.get_raw_json_string());
-        out = StoredText::keptAsWritten(token);
+        out = StoredText::keptAsWritten(written);
     } else if constexpr (std::is_same_v<T, qint64>) {
         out = fastGet(value.get_int64());
     } else if constexpr (std::is_same_v<T, bool>) {

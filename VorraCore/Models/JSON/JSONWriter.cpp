@@ -169,13 +169,34 @@ void JSONWriter::quoted(QStringView text)
     m_size += out - start;
 }
 
-void JSONWriter::writtenString(std::string_view contents)
+bool JSONWriter::isWrittenForm(std::string_view contents)
 {
-    char* out = reserve(qsizetype(contents.size()) + 2);
-    out[0] = '"';
-    std::memcpy(out + 1, contents.data(), contents.size());
-    out[contents.size() + 1] = '"';
-    m_size += qsizetype(contents.size()) + 2;
+    for (size_t at = 0; at < contents.size(); ++at) {
+        const auto c = static_cast<unsigned char>(contents[at]);
+        if (c < 0x80 && kEscapes[c] != 0 && c != '\\')
+            return false; // written escaped
+        if (c != '\\')
+            continue;
+        if (++at >= contents.size())
+            return false;
+        const char escape = contents[at];
+        if (escape != 'u') {
+            // The short escape of a character the writer escapes so.
+            if (escape == 0 || std::find(kEscapes.cbegin(), kEscapes.cend(), escape) == kEscapes.cend())
+                return false;
+            continue;
+        }
+        // \u00xx, lower-case digits, for a character the writer has no short escape for.
+        if (at + 4 >= contents.size() || contents[at + 1] != '0' || contents[at + 2] != '0')
+            return false;
+        const char* high = std::find(kHexDigits, kHexDigits + 16, contents[at + 3]);
+        const char* low = std::find(kHexDigits, kHexDigits + 16, contents[at + 4]);
+        const long code = (high - kHexDigits) * 16 + (low - kHexDigits);
+        if (high == kHexDigits + 16 || low == kHexDigits + 16 || code >= 0x80 || kEscapes[size_t(code)] != 'u')
+            return false;
+        at += 4;
+    }
+    return true;
 }
 
 void JSONWriter::integer(qint64 value)

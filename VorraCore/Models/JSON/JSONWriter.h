@@ -45,8 +45,16 @@ public:
     }
 
     void string(QStringView text) { quoted(text); }
-    // A string whose contents are in this writer's form already (StoredText::isWritersForm).
-    void writtenString(std::string_view contents);
+    // A string whose contents are in this writer's form already (isWrittenForm).
+    void writtenString(std::string_view contents)
+    {
+        raw("\"");
+        raw(contents);
+        raw("\"");
+    }
+    // Whether the contents of a JSON string (the bytes between its quotes) are as this writer writes
+    // the text they stand for, escapes and all: written back as they are, they write that text.
+    static bool isWrittenForm(std::string_view contents);
     // A string known to need no escaping: ASCII without quotes, backslashes, slashes or controls.
     void plainString(std::string_view ascii)
     {

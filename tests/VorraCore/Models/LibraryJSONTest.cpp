@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "Models/JSON/JSONWriter.h"
 #include "support/LargeLibrary.h"
 
 #include <simdjson.h>
@@ -435,7 +436,7 @@ TEST(LibraryJSON, ReceiptTextsKeptAsWrittenReadAndWriteBackTheSame)
     } forms[] = { { "a\\nb\\u001f\\/\\\\\\\"", true }, { "a/b", false }, { "\\u00e9", false }, { "\\u000a", false },
         { "\\u001F", false }, { "\\x41", false }, { "end\\", false } };
     for (const auto& form : forms)
-        EXPECT_EQ(StoredText::isWritersForm(form.contents), form.writers) << form.contents;
+        EXPECT_EQ(JSONWriter::isWrittenForm(form.contents), form.writers) << form.contents;
     QByteArray other = golden();
     other.replace("\"ocrText\": \"CAFE MOCHA\\nTOTAL 118.00\"", "\"ocrText\": \"CAF\\u00c9 a/b\"");
     ASSERT_NE(other, golden());
