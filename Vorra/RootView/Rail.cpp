@@ -109,6 +109,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
     m_refresh->watch(&model, &AppModel::screenChanged);
     m_refresh->watch(&model, &AppModel::scanningChanged);
     m_refresh->watch(&model, &AppModel::dropTargetedChanged);
+    m_refresh->watch(&model, &AppModel::readOnlyChanged);
     m_refresh->request();
 }
 
@@ -140,7 +141,8 @@ void Rail::refresh()
         item->setBadge(badge(item->screen()));
     }
     const QString name = m_model.lib().business.name;
-    m_businessName = name.isEmpty() ? u"Your books"_s : name;
+    // Books still being read have no name yet, not the name of books without one.
+    m_businessName = m_model.loading() ? QString() : name.isEmpty() ? u"Your books"_s : name;
     showBusinessName();
     m_scanning->setVisible(m_model.scanning() > 0);
     m_scanningText->setTextIfChanged(scanningText());

@@ -89,6 +89,7 @@ TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
     auto* screens = child<ScreenStack>(&view, u"screens"_s);
     auto* paper = child<QWidget>(&view, u"readingBooks"_s);
     EXPECT_TRUE(child<Rail>(&view, u"rail"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<ThemedLabel>(&view, u"rail.business"_s)->text().isEmpty());
     EXPECT_FALSE(screens->isVisibleTo(&view));
     EXPECT_TRUE(paper->isVisibleTo(&view));
 
