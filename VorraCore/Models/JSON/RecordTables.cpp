@@ -3,6 +3,7 @@
 #include "RecordTables.h"
 
 #include "FastRecordReader.h"
+#include "Support/FindMark.h"
 #include "Support/ParallelTasks.h"
 
 #include <cstring>
@@ -495,23 +496,14 @@ public:
         const size_t start = key + marker.size();
         if (json.substr(start, 6) != "\n    {")
             return;
-        // The marks are found by their rarer characters: every line starts with a line break,
-        // while closing brackets and braces are few.
-        const auto endOfList = [&](size_t at) {
-            for (at = json.find(']', at); at != std::string_view::npos; at = json.find(']', at + 1)) {
-                if (at >= 3 && json.substr(at - 3, 4) == "\n  ]")
-                    return at - 3;
-            }
-            return std::string_view::npos;
-        };
+        // The list ends at the first line holding only a closing bracket one level in, and a
+        // record where a line two levels in closes it and the next line opens another.
+        constexpr std::string_view kRecordEnd = "\n    },\n    {";
         const auto endOfRecord = [&](size_t at, size_t end) {
-            for (at = json.find("},\n    {", at); at < end; at = json.find("},\n    {", at + 1)) {
-                if (json.substr(at - 5, 5) == "\n    ")
-                    return at + 1; // just after the "}" that ends a record
-            }
-            return end;
+            at = findMark(json.substr(0, end), at, kRecordEnd);
+            return at != std::string_view::npos ? at + 6 : end; // just after the "}" that ends a record
         };
-        const size_t end = endOfList(start);
+        const size_t end = findMark(json, start, "\n  ]");
         if (end == std::string_view::npos)
             return;
         for (size_t runStart = start; runStart < end;) {
