@@ -4,8 +4,8 @@
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/FileInMemory.h"
 #include "Support/LargePages.h"
-#include "Support/MappedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,10 +136,11 @@ std::optional<Library> LibraryStore::load() const
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
     try {
-        // Mapped where the system can, else read into a buffer with room after the text.
-        if (const auto mapped = MappedFile::map(file.handle(), file.size(), kRoomAfter)) {
+        // In memory of large pages or mapped where the system can, else read into a buffer with room
+        // after the text.
+        if (const auto inMemory = FileInMemory::read(file.handle(), file.size(), kRoomAfter)) {
             file.close();
-            return LibraryJSON::decode(mapped->text(), mapped->readable());
+            return LibraryJSON::decode(inMemory->text(), inMemory->readable());
         }
         const QByteArray bytes = readWhole(file);
         if (file.error() != QFileDevice::NoError)

@@ -1,13 +1,47 @@
-#include "MappedFile.h"
+#include "FileInMemory.h"
 
+#include "LargePages.h"
+
+#include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
 
-std::unique_ptr<MappedFile> MappedFile::map(int descriptor, qsizetype size, qsizetype room)
+namespace {
+
+// Below this a file takes few pages whichever way it is read.
+constexpr qsizetype kWorthLargePages = 32 * 1024 * 1024;
+
+bool readAll(int descriptor, char* into, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t count = pread(descriptor, into + done, size_t(size - done), off_t(done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size, qsizetype room)
 {
     if (descriptor < 0 || size <= 0 || room < 0)
         return nullptr;
     const auto page = qsizetype(sysconf(_SC_PAGESIZE));
+    if (size >= kWorthLargePages) {
+        if (auto [memory, span] = largePageMemory(size + room); memory) {
+            if (readAll(descriptor, memory, size)) {
+                mprotect(memory, size_t(span), PROT_READ);
+                return std::unique_ptr<FileInMemory>(new FileInMemory(memory, size, span));
+            }
+            munmap(memory, size_t(span));
+            return nullptr;
+        }
+    }
     // Past the file's last page nothing of it may be read; so the whole span is first taken as
     // zeroed memory, and the file laid over its start. The pages are read in at once: the reader
     // goes through all of them, and one request costs less than one fault per page.
@@ -20,17 +54,17 @@ std::unique_ptr<MappedFile> MappedFile::map(int descriptor, qsizetype size, qsiz
         munmap(whole, size_t(span));
         return nullptr;
     }
-    return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const char*>(whole), size, span));
+    return std::unique_ptr<FileInMemory>(new FileInMemory(static_cast<const char*>(whole), size, span));
 }
 
-MappedFile::MappedFile(const char* start, qsizetype size, qsizetype readable)
+FileInMemory::FileInMemory(const char* start, qsizetype size, qsizetype readable)
     : m_start(start)
     , m_size(size)
     , m_readable(readable)
 {
 }
 
-MappedFile::~MappedFile()
+FileInMemory::~FileInMemory()
 {
     munmap(const_cast<char*>(m_start), size_t(m_readable));
 }

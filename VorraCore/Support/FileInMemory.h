@@ -5,24 +5,27 @@
 #include <memory>
 #include <string_view>
 
-// The bytes of an open file mapped into memory, read-only, followed by at least `room` readable
-// bytes: a reader that looks a little past the end (the JSON reader does) reads the file where the
-// system already keeps it, instead of a copy in fresh memory, whose every page the system must
-// first clear. The mapping outlives the file handle; it is released with this object.
-class MappedFile {
+// The bytes of an open file in memory, read-only, followed by at least `room` readable zero
+// bytes, for a reader that looks a little past the end (the JSON reader does). A large file is
+// read into memory of large pages where the system has them: the system then sets up one page in
+// five hundred and twelve, and setting up pages, not reading the bytes, is what costs most in
+// taking in a file of a few hundred megabytes. Elsewhere the file is mapped, so that the pages the
+// system already keeps it in are read where they are instead of copied into fresh ones.
+class FileInMemory {
 public:
-    // Nothing when the file is empty or cannot be mapped (some file systems cannot).
-    static std::unique_ptr<MappedFile> map(int descriptor, qsizetype size, qsizetype room);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    // Nothing when the file is empty, or can be neither read so nor mapped (some file systems
+    // cannot be mapped): the caller then reads it the plain way.
+    static std::unique_ptr<FileInMemory> read(int descriptor, qsizetype size, qsizetype room);
+    ~FileInMemory();
+    FileInMemory(const FileInMemory&) = delete;
+    FileInMemory& operator=(const FileInMemory&) = delete;
 
     std::string_view text() const { return { m_start, size_t(m_size) }; }
     // How many bytes from the start may be read: the file's and the room after it.
     qsizetype readable() const { return m_readable; }
 
 private:
-    MappedFile(const char* start, qsizetype size, qsizetype readable);
+    FileInMemory(const char* start, qsizetype size, qsizetype readable);
 
     const char* m_start = nullptr;
     qsizetype m_size = 0;

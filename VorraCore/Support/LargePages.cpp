@@ -1,5 +1,7 @@
 #include "LargePages.h"
 
+#include <QFile>
+
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -7,6 +9,20 @@ namespace {
 
 constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
 constexpr qsizetype kWorthIt = 4 * 1024 * 1024;
+
+// Whether memory asked for large pages gets them: the system may give them always, only where
+// asked, or never.
+bool largePagesGiven()
+{
+    static const bool given = [] {
+        QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        if (!setting.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray chosen = setting.readAll();
+        return chosen.contains("[always]") || chosen.contains("[madvise]");
+    }();
+    return given;
+}
 
 } // namespace
 
@@ -23,5 +39,29 @@ void adviseLargePages(void* start, qsizetype bytes)
 #else
     Q_UNUSED(start);
     Q_UNUSED(bytes);
+#endif
+}
+
+LargePageMemory largePageMemory(qsizetype bytes)
+{
+#ifdef MADV_HUGEPAGE
+    if (bytes <= 0 || !largePagesGiven())
+        return {};
+    const auto page = qsizetype(kLargePage);
+    const qsizetype span = (bytes + page - 1) / page * page;
+    // Taken with a large page to spare, the part that starts on one kept and the rest given back.
+    void* taken = mmap(nullptr, size_t(span + page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (taken == MAP_FAILED)
+        return {};
+    const auto start = (reinterpret_cast<std::uintptr_t>(taken) + kLargePage - 1) & ~(kLargePage - 1);
+    const size_t before = start - reinterpret_cast<std::uintptr_t>(taken);
+    if (before > 0)
+        munmap(taken, before);
+    munmap(reinterpret_cast<char*>(start) + span, kLargePage - before);
+    madvise(reinterpret_cast<void*>(start), size_t(span), MADV_HUGEPAGE);
+    return { reinterpret_cast<char*>(start), span };
+#else
+    Q_UNUSED(bytes);
+    return {};
 #endif
 }

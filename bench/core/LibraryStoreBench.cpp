@@ -29,6 +29,7 @@ LargeFolder& largeFolder()
     return folder;
 }
 
+// Each load also lets go of the books of the load before, as a switch of library does.
 void loadLargeLibrary(benchmark::State& state)
 {
     LargeFolder& folder = largeFolder();
@@ -37,6 +38,20 @@ void loadLargeLibrary(benchmark::State& state)
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["fileMB"] = double(QFile(folder.store.fileURL()).size()) / 1e6;
+}
+
+// The load at launch: no books before to let go of.
+void loadLargeLibraryAtLaunch(benchmark::State& state)
+{
+    LargeFolder& folder = largeFolder();
+    std::optional<Library> loaded;
+    for (auto _ : state) {
+        loaded = folder.store.load();
+        benchmark::DoNotOptimize(loaded);
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
 }
 
 // The first save of a day: the library file and the day's backup, then the backups are pruned.
@@ -62,6 +77,13 @@ void saveLargeLibrary(benchmark::State& state)
 } // namespace
 
 BENCHMARK(loadLargeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(loadLargeLibraryAtLaunch)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Repetitions(5)

@@ -116,7 +116,10 @@ TEST_F(LibraryStoreLoad, FileEndingAnywhereOnAPageLoads)
     const QByteArray text = LibraryJSON::encode(library);
     const qsizetype page = 4096;
     ASSERT_LT(text.size(), 2 * page - 64);
-    for (const qsizetype size : { 2 * page, 2 * page - 1, 2 * page - 63, 2 * page + 1 }) {
+    // Large files are read into large pages where the system has them.
+    const qsizetype largePage = 2 * 1024 * 1024;
+    for (const qsizetype size : { 2 * page, 2 * page - 1, 2 * page - 63, 2 * page + 1, 17 * largePage,
+             17 * largePage - 1, 17 * largePage - 63, 17 * largePage + 1 }) {
         SCOPED_TRACE(size);
         writeBytes(store().fileURL(), text + QByteArray(size - text.size(), '\n'));
         ASSERT_EQ(QFileInfo(store().fileURL()).size(), size);
