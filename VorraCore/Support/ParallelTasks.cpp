@@ -21,8 +21,10 @@ constexpr unsigned kMostThreads = 4;
 
 unsigned threadsFor(qsizetype count, const ParallelRun& how)
 {
-    // The cores this process may run on, for work in the background; all of the machine's otherwise.
-    const int cores = how.background ? QThread::idealThreadCount() - 1 : int(std::thread::hardware_concurrency());
+    // The cores this process may run on (not all the machine's: more threads than cores only take
+    // turns, each a little slower for it), less one for the rest of the program in the background.
+    const int available = QThread::idealThreadCount();
+    const int cores = how.background ? available - 1 : available;
     return unsigned(std::min<qsizetype>(count, std::clamp<qsizetype>(cores, 1, kMostThreads)));
 }
 
