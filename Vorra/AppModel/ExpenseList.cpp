@@ -110,14 +110,18 @@ void ExpenseList::prepareSearch(const Library& library, quint64 revision, Expens
     m_searchRevision = revision;
 }
 
-void ExpenseList::prepare(const Library& library, quint64 revision)
+void ExpenseList::prepare(const Library& library, quint64 revision, ExpenseSearch::Threads threads)
 {
     prepareOrder(library, revision);
-    prepareSearch(library, revision, ExpenseSearch::Threads::one);
+    prepareSearch(library, revision, threads);
 }
 
-void ExpenseList::adopt(ExpenseList&& prepared)
+void ExpenseList::adopt(ExpenseList&& prepared, std::optional<quint64> revision)
 {
+    if (revision) {
+        prepared.m_orderRevision = prepared.m_orderRevision ? revision : std::nullopt;
+        prepared.m_searchRevision = prepared.m_searchRevision ? revision : std::nullopt;
+    }
     if (!m_orderRevision && prepared.m_orderRevision) {
         m_orderRevision = prepared.m_orderRevision;
         m_expenses = std::move(prepared.m_expenses);

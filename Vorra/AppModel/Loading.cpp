@@ -99,6 +99,9 @@ struct AppModel::LoadOutcome {
     std::optional<Library> library;
     std::optional<QString> error;
     std::optional<FileStamp> file;
+    // The expense list's order and searched texts, worked out with the books where they were read
+    // on a worker.
+    std::shared_ptr<ExpenseList> expenses;
 };
 
 std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QString>& folder)
@@ -164,7 +167,16 @@ void AppModel::loadInBackground(std::function<void()> loaded)
             if (loaded)
                 loaded();
         });
-    watcher->setFuture(QtConcurrent::run([store = m_store] { return readBooks(store); }));
+    watcher->setFuture(QtConcurrent::run([store = m_store] {
+        LoadOutcome outcome = readBooks(store);
+        // The window waits for the books anyway: what the expenses screen first asks of them is
+        // worked out now, so that a search typed the moment they are in only filters.
+        if (outcome.library) {
+            outcome.expenses = std::make_shared<ExpenseList>();
+            outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
+        }
+        return outcome;
+    }));
 }
 
 void AppModel::finishLoad(LoadOutcome outcome)
@@ -174,6 +186,8 @@ void AppModel::finishLoad(LoadOutcome outcome)
         storeLib(Library());
     } else if (outcome.library) {
         storeLib(std::move(*outcome.library));
+        if (outcome.expenses)
+            m_expenses->list.adopt(std::move(*outcome.expenses), m_revision);
         setLoadError(std::nullopt);
     } else {
         Library fresh;
@@ -204,7 +218,8 @@ void AppModel::finishLoad(LoadOutcome outcome)
     setSelectedExpense(std::nullopt);
     setSelectedDoc(std::nullopt);
     setSelectedClient(std::nullopt);
-    prepareInBackground();
+    if (!outcome.expenses)
+        prepareInBackground();
 }
 
 void AppModel::prepareInBackground()

@@ -113,7 +113,9 @@ static void searchKeystroke(benchmark::State& state)
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The first character typed into the search of books just opened, until the list has drawn the
-// result: at once, before the work done ahead on a worker has landed (0), and once it has (1).
+// result: the moment books read in the background (as at launch) are in (0); books opened in one
+// step (as on a switch of library) at once, before the work done after it on a worker has landed
+// (2), and once it has (1).
 static void firstKeystrokeAfterLoad(benchmark::State& state)
 {
     LargeBooks& books = setup();
@@ -127,7 +129,14 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
         window.reset();
         opened.reset();
         opened = std::make_unique<AppModel>(folder, books.scheduler);
-        opened->load();
+        if (state.range(0) == 0) {
+            bool landed = false;
+            opened->loadInBackground([&landed] { landed = true; });
+            while (!landed)
+                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        } else {
+            opened->load();
+        }
         opened->setScreen(Screen::expenses);
         window = std::make_unique<ExpensesViewWindow>(*opened);
         ExpensesView* view = window->view;
@@ -151,6 +160,7 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
 BENCHMARK(firstKeystrokeAfterLoad)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -122,6 +122,32 @@ TEST_F(ModelTest, ExpensesAreNewestFirstThenLatestMadeThenInLibraryOrder)
         (QStringList { u"Newer day"_s, u"Made later"_s, u"A same moment"_s, u"B same moment"_s, u"Older day"_s }));
 }
 
+TEST_F(ModelTest, BooksReadInTheBackgroundComeWithTheirListAndItFollowsLaterChanges)
+{
+    // The list worked out with the books on the worker is taken as that of the books once they are
+    // in, and then kept up to date like any other.
+    LibraryStore(libraryPath()).save(searchBooks());
+    bool loaded = false;
+    m_model->loadInBackground([&] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    const QList<std::function<void(Library&)>> changes = {
+        [](Library&) {},
+        [](Library& lib) { lib.expenses[0].vendor = u"Hotel Taxi"_s; },
+        [](Library& lib) { lib.expenses.removeAt(1); },
+        [](Library& lib) { lib.categories.last().name = u"Lodging"_s; },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        m_model->changeLib(changes[i]);
+        for (const QString& search : { u"hotel"_s, QString() }) {
+            m_model->setExpenseSearch(search);
+            ExpenseList fresh;
+            EXPECT_EQ(vendors(m_model->sortedExpenses()),
+                vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, search)))
+                << "change " << i;
+        }
+    }
+}
+
 TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
 {
     // The order and the searched texts are kept between states of the books; each kind of change
