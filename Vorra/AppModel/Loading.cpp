@@ -168,13 +168,18 @@ void AppModel::loadInBackground(std::function<void()> loaded)
                 loaded();
         });
     watcher->setFuture(QtConcurrent::run([store = m_store] {
-        LoadOutcome outcome = readBooks(store);
-        // The window waits for the books anyway: what the expenses screen first asks of them is
-        // worked out now, so that a search typed the moment they are in only filters.
-        if (outcome.library) {
-            outcome.expenses = std::make_shared<ExpenseList>();
-            outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
-        }
+        LoadOutcome outcome;
+        // The window is drawn first: the reading yields to its thread, and has the cores to itself
+        // once it is drawn.
+        runAtLowerPriority([&] {
+            outcome = readBooks(store);
+            // The window waits for the books anyway: what the expenses screen first asks of them is
+            // worked out now, so that a search typed the moment they are in only filters.
+            if (outcome.library) {
+                outcome.expenses = std::make_shared<ExpenseList>();
+                outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
+            }
+        });
         return outcome;
     }));
 }
