@@ -37,7 +37,8 @@ size_t findMark(std::string_view text, size_t from, std::string_view mark)
     const size_t lastBlock = text.size() - length + 1;
     for (; lastBlock >= kBlock && at <= lastBlock - kBlock; at += kBlock) {
         const Block candidates = (load(data + at) == first) & (load(data + at + length - 1) == last);
-        const Words words = reinterpret_cast<const Words&>(candidates);
+        Words words;
+        std::memcpy(&words, &candidates, kBlock);
         if ((words[0] | words[1]) == 0)
             continue;
         for (size_t index = 0; index < kBlock; ++index) {
