@@ -31,7 +31,6 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
 {
     if (descriptor < 0 || size <= 0 || room < 0)
         return nullptr;
-    const auto page = qsizetype(sysconf(_SC_PAGESIZE));
     if (size >= kWorthLargePages) {
         if (auto [memory, span] = largePageMemory(size + room); memory) {
             if (readAll(descriptor, memory, size)) {
@@ -45,6 +44,7 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
     // Past the file's last page nothing of it may be read; so the whole span is first taken as
     // zeroed memory, and the file laid over its start. The pages are read in at once: the reader
     // goes through all of them, and one request costs less than one fault per page.
+    const auto page = qsizetype(sysconf(_SC_PAGESIZE));
     const qsizetype span = (size + room + page - 1) / page * page;
     void* whole = mmap(nullptr, size_t(span), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (whole == MAP_FAILED)

@@ -74,33 +74,20 @@ void saveLargeLibrary(benchmark::State& state)
         folder.store.save(folder.library);
 }
 
+// Two turns a repetition, timed by the clock on the wall and by the CPU time of every thread.
+void timedAsAWholeProcess(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(loadLargeLibrary)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(loadLargeLibraryAtLaunch)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(saveLargeLibraryWithBackup)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(saveLargeLibrary)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(loadLargeLibrary)->Apply(timedAsAWholeProcess);
+BENCHMARK(loadLargeLibraryAtLaunch)->Apply(timedAsAWholeProcess);
+BENCHMARK(saveLargeLibraryWithBackup)->Apply(timedAsAWholeProcess);
+BENCHMARK(saveLargeLibrary)->Apply(timedAsAWholeProcess);

@@ -122,6 +122,19 @@ TEST_F(ModelTest, ExpensesAreNewestFirstThenLatestMadeThenInLibraryOrder)
         (QStringList { u"Newer day"_s, u"Made later"_s, u"A same moment"_s, u"B same moment"_s, u"Older day"_s }));
 }
 
+namespace {
+// After each change, with and without a search, the model's list is the one worked out afresh.
+void expectListAsWorkedOutAfresh(AppModel& model, qsizetype change)
+{
+    for (const QString& search : { u"hotel"_s, QString() }) {
+        model.setExpenseSearch(search);
+        ExpenseList fresh;
+        EXPECT_EQ(vendors(model.sortedExpenses()), vendors(fresh.sorted(model.lib(), 0, ExpenseFilter::all, search)))
+            << "change " << change;
+    }
+}
+} // namespace
+
 TEST_F(ModelTest, BooksReadInTheBackgroundComeWithTheirListAndItFollowsLaterChanges)
 {
     // The list worked out with the books on the worker is taken as that of the books once they are
@@ -138,13 +151,7 @@ TEST_F(ModelTest, BooksReadInTheBackgroundComeWithTheirListAndItFollowsLaterChan
     };
     for (qsizetype i = 0; i < changes.size(); ++i) {
         m_model->changeLib(changes[i]);
-        for (const QString& search : { u"hotel"_s, QString() }) {
-            m_model->setExpenseSearch(search);
-            ExpenseList fresh;
-            EXPECT_EQ(vendors(m_model->sortedExpenses()),
-                vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, search)))
-                << "change " << i;
-        }
+        expectListAsWorkedOutAfresh(*m_model, i);
     }
 }
 
@@ -169,14 +176,7 @@ TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
     };
     for (qsizetype i = 0; i < changes.size(); ++i) {
         m_model->changeLib(changes[i]);
-        // Worked out afresh, the list must be the same.
-        for (const QString& search : { u"hotel"_s, QString() }) {
-            m_model->setExpenseSearch(search);
-            ExpenseList fresh;
-            EXPECT_EQ(vendors(m_model->sortedExpenses()),
-                vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, search)))
-                << "change " << i;
-        }
+        expectListAsWorkedOutAfresh(*m_model, i);
     }
     m_model->setExpenseSearch(u"hotel"_s);
     EXPECT_EQ(vendors(m_model->sortedExpenses()), (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Inserted hotel"_s }));
