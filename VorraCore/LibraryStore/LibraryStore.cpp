@@ -142,11 +142,11 @@ std::optional<Library> LibraryStore::load() const
             file.close();
             return LibraryJSON::decode(inMemory->text(), inMemory->readable());
         }
-        const QByteArray bytes = readWhole(file);
+        QByteArray bytes = readWhole(file);
         if (file.error() != QFileDevice::NoError)
             throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
         file.close();
-        return LibraryJSON::decode(bytes);
+        return LibraryJSON::decode(std::span<char>(bytes.data(), size_t(bytes.size())), bytes.capacity());
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(), hasBackup());
     }

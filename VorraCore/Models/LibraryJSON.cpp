@@ -115,22 +115,19 @@ QList<QByteArray> encodeInParts(const Library& library)
     return parts;
 }
 
-Library decode(const QByteArray& bytes)
-{
-    // A buffer of its own may be read up to its capacity; bytes borrowed from elsewhere only as far
-    // as they go.
-    return decode(std::string_view(bytes.constData(), size_t(bytes.size())), std::max(bytes.capacity(), bytes.size()));
-}
+namespace {
 
-Library decode(std::string_view text, qsizetype readable)
+Library decodeText(std::string_view text, qsizetype readable, char* changeable)
 {
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
         readable -= qsizetype(kByteOrderMark.size());
+        if (changeable)
+            changeable += kByteOrderMark.size();
     }
 
     // The reader needs a little readable room after the text. Text that has it (the library store
-    // maps the file with room after it) is read where it lies; a large library is not copied again.
+    // reads the file with room after it) is read where it lies; a large library is not copied again.
     simdjson::padded_string copy;
     simdjson::padded_string_view padded;
     if (readable >= qsizetype(text.size() + simdjson::SIMDJSON_PADDING)) {
@@ -138,13 +135,14 @@ Library decode(std::string_view text, qsizetype readable)
     } else {
         copy = simdjson::padded_string(text.data(), text.size());
         padded = simdjson::padded_string_view(copy.data(), copy.size(), copy.size() + simdjson::SIMDJSON_PADDING);
+        changeable = copy.data();
     }
 
     // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
     // wrong, the thorough way, which also says what is wrong.
     {
         simdjson::ondemand::parser quickParser;
-        if (auto library = RecordCodec::readLibraryFast(quickParser, padded))
+        if (auto library = RecordCodec::readLibraryFast(quickParser, padded, changeable))
             return std::move(*library);
     }
 
@@ -168,6 +166,25 @@ Library decode(std::string_view text, qsizetype readable)
     if (error)
         throw DecodeError(u"The file is not valid JSON: "_s + jsonProblemText(error));
     return RecordCodec::readLibrary(root);
+}
+
+} // namespace
+
+Library decode(const QByteArray& bytes)
+{
+    // A buffer of its own may be read up to its capacity; bytes borrowed from elsewhere only as far
+    // as they go.
+    return decode(std::string_view(bytes.constData(), size_t(bytes.size())), std::max(bytes.capacity(), bytes.size()));
+}
+
+Library decode(std::string_view text, qsizetype readable)
+{
+    return decodeText(text, readable, nullptr);
+}
+
+Library decode(std::span<char> text, qsizetype readable)
+{
+    return decodeText(std::string_view(text.data(), text.size()), readable, text.data());
 }
 
 } // namespace LibraryJSON

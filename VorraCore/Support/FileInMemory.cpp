@@ -33,31 +33,31 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
         return nullptr;
     if (size >= kWorthLargePages) {
         if (auto [memory, span] = largePageMemory(size + room); memory) {
-            if (readAll(descriptor, memory, size)) {
-                mprotect(memory, size_t(span), PROT_READ);
+            if (readAll(descriptor, memory, size))
                 return std::unique_ptr<FileInMemory>(new FileInMemory(memory, size, span));
-            }
             munmap(memory, size_t(span));
             return nullptr;
         }
     }
     // Past the file's last page nothing of it may be read; so the whole span is first taken as
     // zeroed memory, and the file laid over its start. The pages are read in at once: the reader
-    // goes through all of them, and one request costs less than one fault per page.
+    // goes through all of them, and one request costs less than one fault per page. The mapping is
+    // private: a page written to becomes a copy of its own.
     const auto page = qsizetype(sysconf(_SC_PAGESIZE));
     const qsizetype span = (size + room + page - 1) / page * page;
-    void* whole = mmap(nullptr, size_t(span), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* whole = mmap(nullptr, size_t(span), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (whole == MAP_FAILED)
         return nullptr;
-    void* file = mmap(whole, size_t(size), PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, descriptor, 0);
+    void* file
+        = mmap(whole, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, descriptor, 0);
     if (file == MAP_FAILED) {
         munmap(whole, size_t(span));
         return nullptr;
     }
-    return std::unique_ptr<FileInMemory>(new FileInMemory(static_cast<const char*>(whole), size, span));
+    return std::unique_ptr<FileInMemory>(new FileInMemory(static_cast<char*>(whole), size, span));
 }
 
-FileInMemory::FileInMemory(const char* start, qsizetype size, qsizetype readable)
+FileInMemory::FileInMemory(char* start, qsizetype size, qsizetype readable)
     : m_start(start)
     , m_size(size)
     , m_readable(readable)
@@ -66,5 +66,5 @@ FileInMemory::FileInMemory(const char* start, qsizetype size, qsizetype readable
 
 FileInMemory::~FileInMemory()
 {
-    munmap(const_cast<char*>(m_start), size_t(m_readable));
+    munmap(m_start, size_t(m_readable));
 }

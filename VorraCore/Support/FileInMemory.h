@@ -3,14 +3,15 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <string_view>
+#include <span>
 
-// The bytes of an open file in memory, read-only, followed by at least `room` readable zero
-// bytes, for a reader that looks a little past the end (the JSON reader does). A large file is
-// read into memory of large pages where the system has them: the system then sets up one page in
-// five hundred and twelve, and setting up pages, not reading the bytes, is what costs most in
-// taking in a file of a few hundred megabytes. Elsewhere the file is mapped, so that the pages the
-// system already keeps it in are read where they are instead of copied into fresh ones.
+// The bytes of an open file in memory, followed by at least `room` readable zero bytes, for a
+// reader that looks a little past the end (the JSON reader does). They are the program's own copy:
+// changing them changes nothing in the file. A large file is read into memory of large pages where
+// the system has them: the system then sets up one page in five hundred and twelve, and setting up
+// pages, not reading the bytes, is what costs most in taking in a file of a few hundred megabytes.
+// Elsewhere the file is mapped, privately, so that the pages the system already keeps it in are
+// read where they are instead of copied into fresh ones.
 class FileInMemory {
 public:
     // Nothing when the file is empty, or can be neither read so nor mapped (some file systems
@@ -20,14 +21,14 @@ public:
     FileInMemory(const FileInMemory&) = delete;
     FileInMemory& operator=(const FileInMemory&) = delete;
 
-    std::string_view text() const { return { m_start, size_t(m_size) }; }
+    std::span<char> text() const { return { m_start, size_t(m_size) }; }
     // How many bytes from the start may be read: the file's and the room after it.
     qsizetype readable() const { return m_readable; }
 
 private:
-    FileInMemory(const char* start, qsizetype size, qsizetype readable);
+    FileInMemory(char* start, qsizetype size, qsizetype readable);
 
-    const char* m_start = nullptr;
+    char* m_start = nullptr;
     qsizetype m_size = 0;
     qsizetype m_readable = 0;
 };

@@ -452,26 +452,77 @@ Library readLibrary(const Element& root)
 
 namespace {
 
-// A long list is read in runs of about this many bytes, a few runs at a time, each from its own
-// copy: small enough that the copies in hand cost little memory, large enough to be worth a start.
+// A long list is read in runs of about this many bytes, a few runs at a time: small enough that
+// the runs in hand (copies, where the text may not be changed) cost little memory, large enough to
+// be worth a start.
 constexpr size_t kRunBytes = 4 * 1024 * 1024;
 
-// The records of one run of a long list: "[" and "]" around the run's text, read as a list.
+// The records of one run of a long list, read as a list: the run's text between "[" and "]".
 template <typename T>
-RecordList<T> readFastRun(std::string_view run)
+RecordList<T> readFastRun(simdjson::padded_string_view run)
 {
-    simdjson::padded_string text(run.size() + 2);
-    text.data()[0] = '[';
-    std::memcpy(text.data() + 1, run.data(), run.size());
-    text.data()[run.size() + 1] = ']';
     simdjson::ondemand::parser parser;
-    simdjson::ondemand::document document = fastGet(parser.iterate(text));
+    simdjson::ondemand::document document = fastGet(parser.iterate(run));
     RecordList<T> records;
     simdjson::ondemand::value list = fastGet(document.get_value());
     readFastValue(list, records);
     if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         fastPathFailed();
     return records;
+}
+
+// Bytes of a text changed for a while: each is put back when this ends, however the reading ends.
+class ChangedBytes {
+public:
+    explicit ChangedBytes(char* text)
+        : m_text(text)
+    {
+    }
+    ~ChangedBytes()
+    {
+        for (auto change = m_changes.crbegin(); change != m_changes.crend(); ++change)
+            m_text[change->first] = change->second;
+    }
+    ChangedBytes(const ChangedBytes&) = delete;
+    ChangedBytes& operator=(const ChangedBytes&) = delete;
+
+    void set(size_t at, char to)
+    {
+        m_changes.emplace_back(at, m_text[at]);
+        m_text[at] = to;
+    }
+
+private:
+    char* m_text;
+    std::vector<std::pair<size_t, char>> m_changes;
+};
+
+// Where each line holding only a closing bracket one level in starts: the ends of the library's
+// lists. A large file is searched on a few threads, each a stretch of its own, as the search is
+// bound by how fast one core reads memory.
+std::vector<size_t> listCloses(std::string_view json)
+{
+    constexpr std::string_view kClose = "\n  ]";
+    constexpr size_t kStretch = 16 * 1024 * 1024;
+    const qsizetype stretches = qsizetype(json.size() / kStretch) + 1;
+    std::vector<std::vector<size_t>> found(static_cast<size_t>(stretches));
+    const auto search = [&](qsizetype stretch) {
+        const size_t first = size_t(stretch) * kStretch;
+        const size_t end = std::min(json.size(), first + kStretch);
+        // A close starting in this stretch may end in the next.
+        const std::string_view searched = json.substr(0, std::min(json.size(), end + kClose.size() - 1));
+        for (size_t at = findMark(searched, first, kClose); at != std::string_view::npos && at < end;
+             at = findMark(searched, at + 1, kClose))
+            found[size_t(stretch)].push_back(at);
+    };
+    if (stretches == 1)
+        search(0);
+    else
+        runInParallel(stretches, search, [](qsizetype) {});
+    std::vector<size_t> closes;
+    for (const std::vector<size_t>& part : found)
+        closes.insert(closes.end(), part.cbegin(), part.cend());
+    return closes;
 }
 
 // A long list of the library as the writer lays it out: its key at the start of a line indented
@@ -484,32 +535,38 @@ template <typename T>
 class SplitList {
 public:
     // Looks for the list from `from` on: the lists stand in key order, so each search starts where
-    // the one before ended and no byte is searched twice. A second list of the same key is left for
-    // the reading to refuse: a key twice in the library, or a key no record has.
-    SplitList(std::string_view json, size_t from, std::string_view marker, RecordList<T> Library::*list)
-        : m_list(list)
+    // the one before ended. A second list of the same key is left for the reading to refuse: a key
+    // twice in the library, or a key no record has. `closes` are the file's listCloses.
+    SplitList(simdjson::padded_string_view json, const std::vector<size_t>& closes, size_t from,
+        std::string_view marker, RecordList<T> Library::*list)
+        : m_json(json)
+        , m_list(list)
     {
         m_end = from;
-        const size_t key = json.find(marker, from);
+        const std::string_view text(json.data(), json.size());
+        const size_t key = text.find(marker, from);
         if (key == std::string_view::npos)
             return;
         const size_t start = key + marker.size();
-        if (json.substr(start, 6) != "\n    {")
+        if (text.substr(start, 6) != "\n    {")
             return;
-        // The list ends at the first line holding only a closing bracket one level in, and a
-        // record where a line two levels in closes it and the next line opens another.
+        const auto close = std::lower_bound(closes.cbegin(), closes.cend(), start);
+        if (close == closes.cend())
+            return;
+        const size_t end = *close;
+        // A record ends where a line two levels in closes it and the next line opens another.
         constexpr std::string_view kRecordEnd = "\n    },\n    {";
-        const auto endOfRecord = [&](size_t at, size_t end) {
-            at = findMark(json.substr(0, end), at, kRecordEnd);
+        const auto endOfRecord = [&](size_t at) {
+            at = findMark(text.substr(0, end), at, kRecordEnd);
             return at != std::string_view::npos ? at + 6 : end; // just after the "}" that ends a record
         };
-        const size_t end = findMark(json, start, "\n  ]");
-        if (end == std::string_view::npos)
-            return;
-        for (size_t runStart = start; runStart < end;) {
-            const size_t cut = end - runStart > kRunBytes ? endOfRecord(runStart + kRunBytes, end) : end;
-            m_runs.push_back(json.substr(runStart, cut - runStart));
-            runStart = cut + 1; // past the comma between records
+        // Each run stands between two bytes that are, or can stand in for, its brackets: the
+        // list's own "[" or the line break before a record, and the comma after a record or the
+        // line break before the list's "]".
+        for (size_t open = start - 1; open + 1 < end;) {
+            const size_t cut = end - open > kRunBytes ? endOfRecord(open + kRunBytes) : end;
+            m_runs.push_back({ open, cut });
+            open = cut + 1;
         }
         m_start = start;
         m_end = end;
@@ -520,10 +577,31 @@ public:
     size_t start() const { return m_start; }
     size_t end() const { return m_end; }
     qsizetype runs() const { return qsizetype(m_runs.size()); }
-    void readRun(qsizetype run)
+    // Writes each run's brackets into the text itself, which is then read where it lies.
+    void bracketInPlace(ChangedBytes& text)
+    {
+        for (const Run& run : m_runs) {
+            if (m_json.data()[run.open] != '[')
+                text.set(run.open, '[');
+            text.set(run.close, ']');
+        }
+        m_inPlace = true;
+    }
+    void readRun(qsizetype index)
     {
         SharedTexts sharedTexts;
-        m_parts[size_t(run)] = readFastRun<T>(m_runs[size_t(run)]);
+        const Run& run = m_runs[size_t(index)];
+        const size_t length = run.close + 1 - run.open;
+        if (m_inPlace) {
+            m_parts[size_t(index)] = readFastRun<T>(
+                simdjson::padded_string_view(m_json.data() + run.open, length, m_json.capacity() - run.open));
+            return;
+        }
+        simdjson::padded_string copy(length);
+        copy.data()[0] = '[';
+        std::memcpy(copy.data() + 1, m_json.data() + run.open + 1, length - 2);
+        copy.data()[length - 1] = ']';
+        m_parts[size_t(index)] = readFastRun<T>(copy);
     }
     void moveInto(Library& library)
     {
@@ -534,11 +612,19 @@ public:
     }
 
 private:
+    // The places of a run's brackets.
+    struct Run {
+        size_t open = 0;
+        size_t close = 0;
+    };
+
+    simdjson::padded_string_view m_json;
     RecordList<T> Library::*m_list;
-    std::vector<std::string_view> m_runs;
+    std::vector<Run> m_runs;
     std::vector<RecordList<T>> m_parts;
     size_t m_start = 0;
     size_t m_end = 0;
+    bool m_inPlace = false;
 };
 
 Library readLibraryFastWhole(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
@@ -555,14 +641,16 @@ Library readLibraryFastWhole(simdjson::ondemand::parser& parser, simdjson::padde
 
 } // namespace
 
-std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdjson::padded_string_view json)
+std::optional<Library> readLibraryFast(
+    simdjson::ondemand::parser& parser, simdjson::padded_string_view json, char* changeable)
 {
     try {
         const std::string_view text(json.data(), json.size());
-        SplitList<Document> documents(text, 0, "\n  \"documents\": [", &Library::documents);
-        SplitList<Expense> expenses(text, documents.end(), "\n  \"expenses\": [", &Library::expenses);
+        const std::vector<size_t> closes = listCloses(text);
+        SplitList<Document> documents(json, closes, 0, "\n  \"documents\": [", &Library::documents);
+        SplitList<Expense> expenses(json, closes, documents.end(), "\n  \"expenses\": [", &Library::expenses);
         SplitList<BankTransaction> transactions(
-            text, expenses.end(), "\n  \"transactions\": [", &Library::transactions);
+            json, closes, expenses.end(), "\n  \"transactions\": [", &Library::transactions);
         if (!documents.found() && !expenses.found() && !transactions.found())
             return readLibraryFastWhole(parser, json);
         // The lists stand in key order, which the writer keeps; any other order is left to the
@@ -592,6 +680,13 @@ std::optional<Library> readLibraryFast(simdjson::ondemand::parser& parser, simdj
         std::memcpy(rest.data() + restSize, text.data() + from, text.size() - from);
         restSize += text.size() - from;
 
+        // The rest is copied; the lists are read where they lie when the text may be changed.
+        ChangedBytes changed(changeable);
+        if (changeable) {
+            documents.bracketInPlace(changed);
+            expenses.bracketInPlace(changed);
+            transactions.bracketInPlace(changed);
+        }
         std::optional<Library> library;
         const qsizetype firstExpense = 1 + documents.runs();
         const qsizetype firstTransaction = firstExpense + expenses.runs();

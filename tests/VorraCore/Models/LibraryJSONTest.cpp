@@ -397,15 +397,36 @@ TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
     ASSERT_GT(bytes.size(), 10 * 1024 * 1024); // the expenses alone are read in more than one run
     EXPECT_EQ(LibraryJSON::decode(bytes), library);
 
-    // A bad value in the last expense fails the whole read with the words of a record-by-record read.
+    // Text the reader may change is read where it lies, the runs' brackets written into it; it is as
+    // it was afterwards, however the read ends.
+    const auto decodeInPlace = [](QByteArray& text) {
+        text.reserve(text.size() + 64);
+        return LibraryJSON::decode(std::span<char>(text.data(), size_t(text.size())), text.capacity());
+    };
+    const QByteArray written = bytes;
+    EXPECT_EQ(decodeInPlace(bytes), library);
+    EXPECT_EQ(bytes, written);
+    // A key no record has, in the last expense, sends the read from the quick road to the thorough
+    // one once every run has been bracketed.
     const qsizetype endOfExpenses = bytes.indexOf("\n  \"items\": [");
+    QByteArray unknownKey = bytes;
+    unknownKey.insert(unknownKey.lastIndexOf("\"vendor\": ", endOfExpenses), "\"unknown\": 1,\n      ");
+    const QByteArray unknownWritten = unknownKey;
+    EXPECT_EQ(decodeInPlace(unknownKey), library);
+    EXPECT_EQ(unknownKey, unknownWritten);
+
+    // A bad value in the last expense fails the whole read with the words of a record-by-record read.
     const qsizetype method = bytes.lastIndexOf("\"method\": \"", endOfExpenses) + qsizetype(strlen("\"method\": \""));
     bytes.replace(method, bytes.indexOf('"', method) - method, "Cash");
-    try {
-        LibraryJSON::decode(bytes);
-        FAIL() << "read a bad library";
-    } catch (const LibraryJSON::DecodeError& error) {
-        EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
+    const QByteArray bad = bytes;
+    for (const bool inPlace : { false, true }) {
+        try {
+            inPlace ? decodeInPlace(bytes) : LibraryJSON::decode(bytes);
+            FAIL() << "read a bad library";
+        } catch (const LibraryJSON::DecodeError& error) {
+            EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
+        }
+        EXPECT_EQ(bytes, bad);
     }
 }
 

@@ -13,7 +13,7 @@ constexpr size_t npos = std::string_view::npos;
 TEST(FindMarkTest, FindsWhatAPlainSearchFinds)
 {
     const std::string mark = "\n  ]";
-    for (size_t size : { 0, 3, 4, 31, 32, 33, 35, 36, 64, 95, 200 }) {
+    for (size_t size : { 0, 3, 4, 31, 32, 33, 35, 36, 64, 67, 95, 127, 131, 200, 260 }) {
         for (size_t place = 0; place + mark.size() <= size; ++place) {
             // Near misses everywhere: the first byte alone, the last alone, both too close.
             std::string text(size, 'x');
