@@ -8,10 +8,14 @@
 
 #include <QStringMatcher>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QChar kEnd(0);
+// How many expenses ahead their texts are fetched into the cache.
+constexpr qsizetype kAhead = 4;
 
 // The first category of each id, as Library::category finds it.
 QHash<QUuid, QString> categoryNames(const Library& library)
@@ -24,28 +28,53 @@ QHash<QUuid, QString> categoryNames(const Library& library)
     return names;
 }
 
-QString categoryName(const Expense& expense, const QHash<QUuid, QString>& names)
+// Read where the names are kept: the threads making texts side by side share no count of a text's
+// users.
+QStringView categoryName(const Expense& expense, const QHash<QUuid, QString>& names)
 {
-    return expense.categoryID ? names.value(*expense.categoryID) : QString();
+    if (!expense.categoryID)
+        return {};
+    const auto found = names.constFind(*expense.categoryID);
+    return found != names.cend() ? QStringView(*found) : QStringView();
 }
 
 // Appends the text as the list compares it: plain ASCII lower-cased in one pass into the room
 // made for it, anything else through the full lower-case mapping and composition.
 void appendComparable(QString& text, QStringView part)
 {
-    if (!QtPrivate::isAscii(part)) {
-        text += ExpenseSearch::comparable(part.toString());
-        return;
-    }
     const qsizetype at = text.size();
     text.resize(at + part.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
     const char16_t* in = part.utf16();
-    for (qsizetype i = 0; i < part.size(); ++i)
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (in[i] >= 0x80) {
+            // Past ASCII a character may lower-case to several, or compose with the next.
+            text.resize(at);
+            text += ExpenseSearch::comparable(part.toString());
+            return;
+        }
         out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+    }
 }
 
-void appendTexts(QString& text, const Expense& expense, const QString& category)
+// The currency of each expense in turn: almost every expense has the one before's.
+class CurrencyOfExpenses {
+public:
+    const Currency& of(const QString& code)
+    {
+        if (!m_last || m_code != code) {
+            m_last = Currency::of(code);
+            m_code = code;
+        }
+        return *m_last;
+    }
+
+private:
+    QString m_code;
+    std::optional<Currency> m_last;
+};
+
+void appendTexts(QString& text, const Expense& expense, QStringView category, CurrencyOfExpenses& currencies)
 {
     appendComparable(text, expense.vendor);
     text += kEnd;
@@ -53,7 +82,7 @@ void appendTexts(QString& text, const Expense& expense, const QString& category)
     text += kEnd;
     appendComparable(text, category);
     text += kEnd;
-    text += MoneyFormat::plain(expense.amount, Currency::of(expense.currency));
+    MoneyFormat::appendPlain(text, expense.amount, currencies.of(expense.currency));
     text += kEnd;
 }
 } // namespace
@@ -113,16 +142,24 @@ void ExpenseSearch::update(const Library& library, Threads threads)
         const qsizetype first = qsizetype(c) * kChunk;
         const qsizetype end = std::min(first + kChunk, expenses.size());
         Chunk& chunk = chunks[c];
-        chunk.text.reserve(c < m_chunks.size() ? m_chunks[c].text.size() + 256 : kChunk * 64);
+        chunk.text.reserve(c < m_chunks.size() ? m_chunks[c].text.size() + 256 : kChunk * 96);
         chunk.starts.reserve(size_t(end - first) + 1);
+        CurrencyOfExpenses currencies;
         auto expense = expenses.begin() + first;
         for (qsizetype i = first; i < end; ++i, ++expense) {
+            // The texts of the expenses lie each in memory of its own: those a few expenses on are
+            // asked for now, to be at hand when their turn comes.
+            if (i + kAhead < end) {
+                const Expense& ahead = *(expense + kAhead);
+                __builtin_prefetch(ahead.vendor.constData());
+                __builtin_prefetch(ahead.notes.constData());
+            }
             chunk.starts.push_back(chunk.text.size());
             const qsizetype j = earlier[size_t(i)].index;
             if (j >= 0 && ((sameNames && earlier[size_t(i)].same) || unchanged(*expense, m_expenses.at(j), names)))
                 chunk.text += textOf(j);
             else
-                appendTexts(chunk.text, *expense, categoryName(*expense, names));
+                appendTexts(chunk.text, *expense, categoryName(*expense, names), currencies);
         }
         chunk.starts.push_back(chunk.text.size());
     };

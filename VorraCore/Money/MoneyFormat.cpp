@@ -59,14 +59,15 @@ bool spacedSymbol(const QString& symbol)
     return characters >= 2;
 }
 
-// A signed value with `places` (0 to 18) implied decimals written backwards into a buffer, so that
-// an amount costs one allocation: files hold a great many of them. With `trimmed`, trailing zeros
-// of the fraction are removed, and the point too when nothing follows it.
-QString decimalText(qint64 value, qint64 places, bool trimmed)
+// Room for a decimal text: 20 digits, 18 decimals, the point and the sign fit.
+constexpr qsizetype kDecimalRoom = 48;
+
+// A signed value with `places` (0 to 18) implied decimals written backwards into the end of a
+// buffer, so that an amount costs at most one allocation: files hold a great many of them. With
+// `trimmed`, trailing zeros of the fraction are removed, and the point too when nothing follows it.
+QStringView decimalText(char16_t (&buffer)[kDecimalRoom], qint64 value, qint64 places, bool trimmed)
 {
-    constexpr qsizetype kRoom = 48; // 20 digits, 18 decimals, the point and the sign fit
-    char16_t buffer[kRoom];
-    qsizetype at = kRoom;
+    qsizetype at = kDecimalRoom;
     quint64 rest = magnitude(value);
     bool significant = !trimmed;
     for (qint64 i = 0; i < places; ++i) {
@@ -76,7 +77,7 @@ QString decimalText(qint64 value, qint64 places, bool trimmed)
         if (significant)
             buffer[--at] = char16_t(u'0' + digit);
     }
-    if (at < kRoom)
+    if (at < kDecimalRoom)
         buffer[--at] = u'.';
     do {
         buffer[--at] = char16_t(u'0' + rest % 10);
@@ -84,7 +85,13 @@ QString decimalText(qint64 value, qint64 places, bool trimmed)
     } while (rest > 0);
     if (value < 0)
         buffer[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buffer + at), kRoom - at);
+    return QStringView(buffer + at, kDecimalRoom - at);
+}
+
+QString decimalText(qint64 value, qint64 places, bool trimmed)
+{
+    char16_t buffer[kDecimalRoom];
+    return decimalText(buffer, value, places, trimmed).toString();
 }
 
 QString shortDecimal(qint64 value, qint64 places)
@@ -143,6 +150,12 @@ QString string(qint64 amount, const Currency& currency, Options options)
 QString plain(qint64 amount, const Currency& currency)
 {
     return decimalText(amount, std::clamp<qint64>(currency.exponent, 0, 18), false);
+}
+
+void appendPlain(QString& text, qint64 amount, const Currency& currency)
+{
+    char16_t buffer[kDecimalRoom];
+    text += decimalText(buffer, amount, std::clamp<qint64>(currency.exponent, 0, 18), false);
 }
 
 QString rate(qint64 basisPoints)

@@ -23,6 +23,8 @@ struct Options {
 QString string(qint64 amount, const Currency& currency, Options options = {});
 // An amount for files: no grouping, no symbol, "." and an ASCII hyphen (-1234.56).
 QString plain(qint64 amount, const Currency& currency);
+// The same, added to the end of a text without a text of its own in between.
+void appendPlain(QString& text, qint64 amount, const Currency& currency);
 // A tax rate in basis points as a percentage without trailing zeros (18%, 2.5%).
 QString rate(qint64 basisPoints);
 // A quantity in thousandths without trailing zeros (1.5, 2).
