@@ -2,6 +2,8 @@
 
 #include "AppModel/AppModel.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 BankSuggestions::BankSuggestions(const AppModel* model)
     : m_model(model)
 {
@@ -14,12 +16,81 @@ DocumentFigures BankSuggestions::figures() const
     return m_model ? m_model->documentFigures() : DocumentFigures();
 }
 
+namespace {
+
+template <typename Record>
+void makeTable(const RecordList<Record>& books, RecordList<Record>& held, QHash<QUuid, qsizetype>& at)
+{
+    held = books;
+    at.clear();
+    at.reserve(books.size());
+    for (qsizetype i = books.size() - 1; i >= 0; --i)
+        at.insert(books.at(i).id, i); // the first of two records with one id wins
+}
+
+} // namespace
+
+struct BankSuggestions::Tables {
+    RecordList<Expense> expenses;
+    QHash<QUuid, qsizetype> expenseAt;
+    RecordList<Document> documents;
+    QHash<QUuid, qsizetype> documentAt;
+};
+
+void BankSuggestions::prepareInBackground(const Library& library)
+{
+    if (m_index || m_preparingIndex.isValid())
+        return;
+    // The workers have copies of their own of the books and their figures; should this go first,
+    // what they make is dropped with its last copy.
+    m_preparingIndex = QtConcurrent::run([library, figures = figures()] {
+        auto index = std::make_shared<Matcher::Index>(library, figures);
+        index->prepare();
+        return index;
+    });
+    m_preparingTables = QtConcurrent::run([library] {
+        auto tables = std::make_shared<Tables>();
+        makeTable(library.expenses, tables->expenses, tables->expenseAt);
+        makeTable(library.documents, tables->documents, tables->documentAt);
+        return tables;
+    });
+}
+
+void BankSuggestions::takePreparedIndex()
+{
+    if (!m_preparingIndex.isValid())
+        return;
+    std::shared_ptr<Matcher::Index> index = m_preparingIndex.takeResult();
+    m_preparingIndex = {};
+    if (!m_index)
+        m_index = std::move(index);
+}
+
+void BankSuggestions::takePreparedTables()
+{
+    if (!m_preparingTables.isValid())
+        return;
+    const std::shared_ptr<Tables> tables = m_preparingTables.takeResult();
+    m_preparingTables = {};
+    if (!m_expensesKnown) {
+        m_expenses = std::move(tables->expenses);
+        m_expenseAt = std::move(tables->expenseAt);
+        m_expensesKnown = true;
+    }
+    if (!m_documentsKnown) {
+        m_documents = std::move(tables->documents);
+        m_documentAt = std::move(tables->documentAt);
+        m_documentsKnown = true;
+    }
+}
+
 QList<MatchSuggestion> BankSuggestions::forLine(const Library& library, const BankTransaction& line)
 {
     if (!line.isOpen())
         return {};
+    takePreparedIndex();
     if (!m_index) {
-        m_index = std::make_unique<Matcher::Index>(library, figures());
+        m_index = std::make_shared<Matcher::Index>(library, figures());
     } else if (!m_index->isCurrent(library)) {
         m_index->update(library, figures());
         m_known.clear();
@@ -41,12 +112,8 @@ const Record* lookUp(const RecordList<Record>& books, RecordList<Record>& held, 
     bool& known, const std::optional<QUuid>& id)
 {
     if (!known || !held.isSharedWith(books)) {
-        held = books;
+        makeTable(books, held, at);
         known = true;
-        at.clear();
-        at.reserve(books.size());
-        for (qsizetype i = books.size() - 1; i >= 0; --i)
-            at.insert(books.at(i).id, i); // the first of two records with one id wins
     }
     if (!id)
         return nullptr;
@@ -58,10 +125,12 @@ const Record* lookUp(const RecordList<Record>& books, RecordList<Record>& held, 
 
 const Expense* BankSuggestions::expense(const Library& library, const std::optional<QUuid>& id)
 {
+    takePreparedTables();
     return lookUp(library.expenses, m_expenses, m_expenseAt, m_expensesKnown, id);
 }
 
 const Document* BankSuggestions::document(const Library& library, const std::optional<QUuid>& id)
 {
+    takePreparedTables();
     return lookUp(library.documents, m_documents, m_documentAt, m_documentsKnown, id);
 }

@@ -2,6 +2,7 @@
 
 #include "BankImport/Matcher.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -25,6 +26,9 @@ public:
     explicit BankSuggestions(const AppModel* model = nullptr);
     ~BankSuggestions();
 
+    // Starts making the index of these books on a worker, so that the first lines asked about
+    // (those of the screen's first picture) find it made, or partly made.
+    void prepareInBackground(const Library& library);
     QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
     // How many lines' suggestions are remembered: those asked for since the books last changed.
     qsizetype linesWorkedOut() const { return m_known.size(); }
@@ -33,7 +37,13 @@ public:
     const Document* document(const Library& library, const std::optional<QUuid>& id);
 
 private:
+    // What workers make ahead of the first picture: the index, and the tables by id.
+    struct Tables;
+
     DocumentFigures figures() const;
+    // Take what the workers made, waiting for it if need be, where this has nothing yet.
+    void takePreparedIndex();
+    void takePreparedTables();
 
     const AppModel* m_model;
     RecordList<Expense> m_expenses;
@@ -43,6 +53,8 @@ private:
     QHash<QUuid, qsizetype> m_documentAt;
     bool m_documentsKnown = false;
 
-    std::unique_ptr<Matcher::Index> m_index;
+    std::shared_ptr<Matcher::Index> m_index;
+    QFuture<std::shared_ptr<Matcher::Index>> m_preparingIndex;
+    QFuture<std::shared_ptr<Tables>> m_preparingTables;
     QHash<QUuid, QList<MatchSuggestion>> m_known;
 };

@@ -42,6 +42,9 @@ BankView::BankView(AppModel& model, QWidget* parent)
 {
     watch(&m_model, &AppModel::libChanged);
     watch(&m_model, &AppModel::bankFilterChanged);
+    // The suggestions under the first lines shown need the books indexed: that is done alongside
+    // the making of the screen.
+    m_suggestions->prepareInBackground(m_model.lib());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

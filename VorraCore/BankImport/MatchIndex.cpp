@@ -445,6 +445,12 @@ void Index::update(const Library& library, const DocumentFigures& figures)
     m_documentsChanged = false;
 }
 
+void Index::prepare() const
+{
+    expenseSide();
+    invoiceSide();
+}
+
 const Index::ExpenseSide& Index::expenseSide() const
 {
     if (!m_expenses)

@@ -65,6 +65,9 @@ public:
     // at the records that changed since: it then answers as an index made from them would.
     void update(const Library& library, const DocumentFigures& figures = {});
 
+    // Indexes both sides now, ahead of the first line asked about (on a worker, say).
+    void prepare() const;
+
     // The suggestions for the line, best first: what Matcher::suggestions gives for these books.
     QList<MatchSuggestion> suggestions(const BankTransaction& line, qint64 dayWindow) const;
 

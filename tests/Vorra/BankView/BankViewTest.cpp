@@ -227,6 +227,29 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     EXPECT_EQ(balance(m_model->lib(), paid), 100'000);
 }
 
+// Made ahead on workers from the books as they were, the index and the tables by id answer for the
+// books as they are when first asked.
+TEST_F(BankScreenTest, SuggestionsMadeAheadAnswerForTheBooksAsTheyAreWhenAsked)
+{
+    const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
+    const QUuid other = addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
+    const QUuid invoice = issuedInvoice(1'000'000);
+    BankSuggestions suggestions(m_model.get());
+    suggestions.prepareInBackground(m_model->lib());
+    const QUuid acme = addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
+    m_model->changeLib(
+        [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
+
+    const QList<MatchSuggestion> found = suggestions.forLine(m_model->lib(), line(lineOut));
+    EXPECT_EQ(found, BankSuggestions(m_model.get()).forLine(m_model->lib(), line(lineOut)));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.at(0).target.id, acme);
+    ASSERT_NE(suggestions.expense(m_model->lib(), acme), nullptr);
+    EXPECT_EQ(suggestions.expense(m_model->lib(), acme)->vendor, u"Acme Hosting"_s);
+    EXPECT_EQ(suggestions.expense(m_model->lib(), other), nullptr);
+    ASSERT_NE(suggestions.document(m_model->lib(), invoice), nullptr);
+}
+
 TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
 {
     const QUuid invoice = issuedInvoice(100'000); // 1,180.00 due
