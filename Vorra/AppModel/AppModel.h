@@ -286,9 +286,6 @@ private:
     // The next write of the books, after checking that this program still holds their folder.
     BooksWrite nextWrite();
     void recordWrite(const BooksWritten& written);
-    // Works out on a worker what the screens ask of books just opened (the expense list's order and
-    // searched texts), and hands it over when it is done.
-    void prepareInBackground();
 
     std::shared_ptr<Scheduler> m_scheduler;
     std::optional<QUuid> m_fresh;

@@ -116,12 +116,10 @@ void ExpenseList::prepare(const Library& library, quint64 revision, ExpenseSearc
     prepareSearch(library, revision, threads);
 }
 
-void ExpenseList::adopt(ExpenseList&& prepared, std::optional<quint64> revision)
+void ExpenseList::adopt(ExpenseList&& prepared, quint64 revision)
 {
-    if (revision) {
-        prepared.m_orderRevision = prepared.m_orderRevision ? revision : std::nullopt;
-        prepared.m_searchRevision = prepared.m_searchRevision ? revision : std::nullopt;
-    }
+    prepared.m_orderRevision = prepared.m_orderRevision ? std::optional(revision) : std::nullopt;
+    prepared.m_searchRevision = prepared.m_searchRevision ? std::optional(revision) : std::nullopt;
     if (!m_orderRevision && prepared.m_orderRevision) {
         m_orderRevision = prepared.m_orderRevision;
         m_expenses = std::move(prepared.m_expenses);

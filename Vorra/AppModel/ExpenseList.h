@@ -28,14 +28,14 @@ public:
     // Whether an expense passes the filter on the day given as today.
     static bool passes(const Expense& expense, ExpenseFilter filter, const Day& today);
 
-    // Works out the order and the searched texts of the books ahead of their first use, on a
-    // worker with a copy of the books: on the calling thread alone, or on a few.
+    // Works out the order and the searched texts of the books ahead of their first use, as they are
+    // read: on the calling thread alone, or on a few.
     void prepare(
         const Library& library, quint64 revision, ExpenseSearch::Threads threads = ExpenseSearch::Threads::one);
-    // Takes the order and the texts another list prepared where this one has none yet; books
-    // changed since are then taken as any change is, redoing only the expenses that changed. Books
-    // prepared as they were read get their revision only once they are in: it is then given here.
-    void adopt(ExpenseList&& prepared, std::optional<quint64> revision = std::nullopt);
+    // Takes the order and the texts another list prepared where this one has none yet, under the
+    // revision the books got once they were in (the list was prepared before); books changed since
+    // are then taken as any change is, redoing only the expenses that changed.
+    void adopt(ExpenseList&& prepared, quint64 revision);
 
 private:
     struct Cached {

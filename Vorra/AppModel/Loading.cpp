@@ -99,8 +99,7 @@ struct AppModel::LoadOutcome {
     std::optional<Library> library;
     std::optional<QString> error;
     std::optional<FileStamp> file;
-    // The expense list's order and searched texts, worked out with the books where they were read
-    // on a worker.
+    // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
 };
 
@@ -135,6 +134,12 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
         outcome.library = store.load();
     } catch (const std::exception& error) {
         outcome.error = UserError::textOf(error);
+    }
+    // The window waits for the books anyway: what the expenses screen first asks of them is worked
+    // out now, on a few threads, so that a search typed the moment they are in only filters.
+    if (outcome.library) {
+        outcome.expenses = std::make_shared<ExpenseList>();
+        outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
     }
     return outcome;
 }
@@ -171,15 +176,7 @@ void AppModel::loadInBackground(std::function<void()> loaded)
         LoadOutcome outcome;
         // The window is drawn first: the reading yields to its thread, and has the cores to itself
         // once it is drawn.
-        runAtLowerPriority([&] {
-            outcome = readBooks(store);
-            // The window waits for the books anyway: what the expenses screen first asks of them is
-            // worked out now, so that a search typed the moment they are in only filters.
-            if (outcome.library) {
-                outcome.expenses = std::make_shared<ExpenseList>();
-                outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
-            }
-        });
+        runAtLowerPriority([&] { outcome = readBooks(store); });
         return outcome;
     }));
 }
@@ -223,15 +220,4 @@ void AppModel::finishLoad(LoadOutcome outcome)
     setSelectedExpense(std::nullopt);
     setSelectedDoc(std::nullopt);
     setSelectedClient(std::nullopt);
-    if (!outcome.expenses)
-        prepareInBackground();
-}
-
-void AppModel::prepareInBackground()
-{
-    auto prepared = std::make_shared<ExpenseList>();
-    QtConcurrent::run(m_background.get(), [prepared, library = m_lib, revision = m_revision] {
-        lowerThisThreadPriority();
-        prepared->prepare(library, revision);
-    }).then(this, [this, prepared] { m_expenses->list.adopt(std::move(*prepared)); });
 }

@@ -114,8 +114,8 @@ BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repet
 
 // The first character typed into the search of books just opened, until the list has drawn the
 // result: the moment books read in the background (as at launch) are in (0); books opened in one
-// step (as on a switch of library) at once, before the work done after it on a worker has landed
-// (2), and once it has (1).
+// step (as on a switch of library) at once, in the same turn of the event loop (2), and once the
+// events after the opening have been handled (1).
 static void firstKeystrokeAfterLoad(benchmark::State& state)
 {
     LargeBooks& books = setup();

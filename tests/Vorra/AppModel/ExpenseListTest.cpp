@@ -135,23 +135,31 @@ void expectListAsWorkedOutAfresh(AppModel& model, qsizetype change)
 }
 } // namespace
 
-TEST_F(ModelTest, BooksReadInTheBackgroundComeWithTheirListAndItFollowsLaterChanges)
+TEST_F(ModelTest, BooksReadComeWithTheirListAndItFollowsLaterChanges)
 {
-    // The list worked out with the books on the worker is taken as that of the books once they are
-    // in, and then kept up to date like any other.
+    // The list worked out with the books as they are read (on the worker at launch, at once when
+    // they are opened in one step) is taken as that of the books once they are in, and then kept up
+    // to date like any other.
     LibraryStore(libraryPath()).save(searchBooks());
-    bool loaded = false;
-    m_model->loadInBackground([&] { loaded = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
-    const QList<std::function<void(Library&)>> changes = {
-        [](Library&) {},
-        [](Library& lib) { lib.expenses[0].vendor = u"Hotel Taxi"_s; },
-        [](Library& lib) { lib.expenses.removeAt(1); },
-        [](Library& lib) { lib.categories.last().name = u"Lodging"_s; },
-    };
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        m_model->changeLib(changes[i]);
-        expectListAsWorkedOutAfresh(*m_model, i);
+    for (const bool inBackground : { true, false }) {
+        SCOPED_TRACE(inBackground ? "read in the background" : "opened in one step");
+        if (inBackground) {
+            bool loaded = false;
+            m_model->loadInBackground([&] { loaded = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+        } else {
+            m_model->load();
+        }
+        const QList<std::function<void(Library&)>> changes = {
+            [](Library&) {},
+            [](Library& lib) { lib.expenses[0].vendor = u"Hotel Taxi"_s; },
+            [](Library& lib) { lib.expenses.removeAt(1); },
+            [](Library& lib) { lib.categories.last().name = u"Lodging"_s; },
+        };
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            m_model->changeLib(changes[i]);
+            expectListAsWorkedOutAfresh(*m_model, i);
+        }
     }
 }
 
