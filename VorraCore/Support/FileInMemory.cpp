@@ -42,15 +42,15 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
     // Past the file's last page nothing of it may be read; so the whole span is first taken as
     // zeroed memory, and the file laid over its start. The pages are read in at once: the reader
     // goes through all of them, and one request costs less than one fault per page. The mapping is
-    // private: a page written to becomes a copy of its own.
+    // private, and made writable only once its pages are in: read in writable, each would be copied
+    // at once; so only a page written to becomes a copy of its own.
     const auto page = qsizetype(sysconf(_SC_PAGESIZE));
     const qsizetype span = (size + room + page - 1) / page * page;
     void* whole = mmap(nullptr, size_t(span), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (whole == MAP_FAILED)
         return nullptr;
-    void* file
-        = mmap(whole, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, descriptor, 0);
-    if (file == MAP_FAILED) {
+    void* file = mmap(whole, size_t(size), PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, descriptor, 0);
+    if (file == MAP_FAILED || mprotect(file, size_t(size), PROT_READ | PROT_WRITE) != 0) {
         munmap(whole, size_t(span));
         return nullptr;
     }

@@ -109,7 +109,8 @@ TEST_F(LibraryStoreLoad, LibraryFileThatCannotBeReadIsUnreadable)
 }
 
 // The reader looks a little past the end of the text: a file ending anywhere in its last page,
-// up to the page's very end, is read whole and nothing past it.
+// up to the page's very end, is read whole and nothing past it. What it writes into the text while
+// it reads stays in the program's own copy.
 TEST_F(LibraryStoreLoad, FileEndingAnywhereOnAPageLoads)
 {
     const Library library = namedLibrary(u"Asha Traders"_s);
@@ -121,9 +122,11 @@ TEST_F(LibraryStoreLoad, FileEndingAnywhereOnAPageLoads)
     for (const qsizetype size : { 2 * page, 2 * page - 1, 2 * page - 63, 2 * page + 1, 17 * largePage,
              17 * largePage - 1, 17 * largePage - 63, 17 * largePage + 1 }) {
         SCOPED_TRACE(size);
-        writeBytes(store().fileURL(), text + QByteArray(size - text.size(), '\n'));
+        const QByteArray written = text + QByteArray(size - text.size(), '\n');
+        writeBytes(store().fileURL(), written);
         ASSERT_EQ(QFileInfo(store().fileURL()).size(), size);
         EXPECT_EQ(store().load(), library);
+        EXPECT_TRUE(readBytes(store().fileURL()) == written);
     }
 }
 
