@@ -15,8 +15,8 @@ class AppModel;
 // (expenses within a week for money out, open invoices for money in), none for a line that is not
 // open. Asked of an index of the books, brought up to date with each change of the books, and
 // remembered per line until the next change, so scrolling and redrawing never search the books
-// again. The expenses and
-// documents the cards name are found through a table by id kept the same way.
+// again. The expenses and documents the cards name are found through a table by id kept the same
+// way.
 class BankSuggestions {
 public:
     static constexpr qint64 kDayWindow = 7;
@@ -26,8 +26,8 @@ public:
     explicit BankSuggestions(const AppModel* model = nullptr);
     ~BankSuggestions();
 
-    // Starts making the index of these books on a worker, so that the first lines asked about
-    // (those of the screen's first picture) find it made, or partly made.
+    // Starts making the index of these books and the tables by id on workers, so that the first
+    // lines asked about (those of the screen's first picture) find them made, or partly made.
     void prepareInBackground(const Library& library);
     QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
     // How many lines' suggestions are remembered: those asked for since the books last changed.
@@ -37,7 +37,7 @@ public:
     const Document* document(const Library& library, const std::optional<QUuid>& id);
 
 private:
-    // What workers make ahead of the first picture: the index, and the tables by id.
+    // The tables by id as a worker makes them ahead of the first picture.
     struct Tables;
 
     DocumentFigures figures() const;
