@@ -102,34 +102,25 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
     m_orderRevision = revision;
 }
 
-void ExpenseList::prepareSearch(const Library& library, quint64 revision, ExpenseSearch::Threads threads)
+void ExpenseList::prepareSearch(const Library& library, quint64 revision)
 {
     if (m_searchRevision == revision)
         return;
-    m_search.update(library, threads);
+    m_search.update(library);
     m_searchRevision = revision;
 }
 
-void ExpenseList::prepare(const Library& library, quint64 revision, ExpenseSearch::Threads threads)
+void ExpenseList::prepare(const Library& library, quint64 revision)
 {
     prepareOrder(library, revision);
-    prepareSearch(library, revision, threads);
+    prepareSearch(library, revision);
 }
 
 void ExpenseList::adopt(ExpenseList&& prepared, quint64 revision)
 {
-    prepared.m_orderRevision = prepared.m_orderRevision ? std::optional(revision) : std::nullopt;
-    prepared.m_searchRevision = prepared.m_searchRevision ? std::optional(revision) : std::nullopt;
-    if (!m_orderRevision && prepared.m_orderRevision) {
-        m_orderRevision = prepared.m_orderRevision;
-        m_expenses = std::move(prepared.m_expenses);
-        m_keys = std::move(prepared.m_keys);
-        m_order = std::move(prepared.m_order);
-    }
-    if (!m_searchRevision && prepared.m_searchRevision) {
-        m_searchRevision = prepared.m_searchRevision;
-        m_search = std::move(prepared.m_search);
-    }
+    *this = std::move(prepared);
+    m_orderRevision = m_orderRevision ? std::optional(revision) : std::nullopt;
+    m_searchRevision = m_searchRevision ? std::optional(revision) : std::nullopt;
 }
 
 ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, ExpenseFilter filter, const QString& search)
@@ -141,7 +132,7 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
     const QString key = ExpenseSearch::key(search);
     prepareOrder(library, revision);
     if (!key.isEmpty())
-        prepareSearch(library, revision, ExpenseSearch::Threads::several);
+        prepareSearch(library, revision);
     const RecordList<Expense>& expenses = library.expenses;
     QList<qsizetype> rows;
     if (filter == ExpenseFilter::all && key.isEmpty()) {
@@ -177,7 +168,7 @@ std::optional<QUuid> ExpenseList::first(
     const QString key = ExpenseSearch::key(search);
     prepareOrder(library, revision);
     if (!key.isEmpty())
-        prepareSearch(library, revision, ExpenseSearch::Threads::several);
+        prepareSearch(library, revision);
     const std::vector<bool> found = key.isEmpty() ? std::vector<bool>() : m_search.matching(key);
     for (const qsizetype index : m_order) {
         const Expense& expense = library.expenses.at(index);

@@ -29,12 +29,11 @@ public:
     static bool passes(const Expense& expense, ExpenseFilter filter, const Day& today);
 
     // Works out the order and the searched texts of the books ahead of their first use, as they are
-    // read: on the calling thread alone, or on a few.
-    void prepare(
-        const Library& library, quint64 revision, ExpenseSearch::Threads threads = ExpenseSearch::Threads::one);
-    // Takes the order and the texts another list prepared where this one has none yet, under the
-    // revision the books got once they were in (the list was prepared before); books changed since
-    // are then taken as any change is, redoing only the expenses that changed.
+    // read.
+    void prepare(const Library& library, quint64 revision);
+    // Takes the order and the texts prepared as the books were read, in place of any this list
+    // holds (of the books before), under the revision the books got once they were in; books
+    // changed since are then taken as any change is, redoing only the expenses that changed.
     void adopt(ExpenseList&& prepared, quint64 revision);
 
 private:
@@ -56,7 +55,7 @@ private:
     const Cached* cached(quint64 revision, ExpenseFilter filter, const QString& search, const Day& today) const;
     bool before(qsizetype a, qsizetype b) const;
     void prepareOrder(const Library& library, quint64 revision);
-    void prepareSearch(const Library& library, quint64 revision, ExpenseSearch::Threads threads);
+    void prepareSearch(const Library& library, quint64 revision);
 
     std::optional<Cached> m_cached;
     std::optional<quint64> m_orderRevision;

@@ -113,7 +113,7 @@ bool ExpenseSearch::unchanged(const Expense& now, const Expense& before, const Q
         && categoryName(now, names) == categoryName(before, m_categoryNames);
 }
 
-void ExpenseSearch::update(const Library& library, Threads threads)
+void ExpenseSearch::update(const Library& library)
 {
     const RecordList<Expense>& expenses = library.expenses;
     const QHash<QUuid, QString> names = categoryNames(library);
@@ -165,7 +165,7 @@ void ExpenseSearch::update(const Library& library, Threads threads)
     };
     // Many texts to make (the first search of books just opened) are made on a few threads; each
     // chunk is its own, and the books and the earlier texts are only read.
-    if (toMake.size() >= 16 && threads == Threads::several) {
+    if (toMake.size() >= 16) {
         runInParallel(qsizetype(toMake.size()), make, [](qsizetype) {});
     } else {
         for (qsizetype task = 0; task < qsizetype(toMake.size()); ++task)

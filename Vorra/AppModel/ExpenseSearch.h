@@ -18,12 +18,9 @@ public:
     // A searched text as the list compares it.
     static QString comparable(QString text);
 
-    // Whether many texts to make are made on a few threads (the first search of books just opened)
-    // or all on the calling one (work done ahead on a worker).
-    enum class Threads { several, one };
-
-    // Makes the texts those of the library's expenses, in library order.
-    void update(const Library& library, Threads threads = Threads::several);
+    // Makes the texts those of the library's expenses, in library order; many texts to make (books
+    // just read) on a few threads.
+    void update(const Library& library);
     // Marks, in library order, the expenses in whose vendor, notes, category name or plain amount
     // the (non-empty) key occurs.
     std::vector<bool> matching(const QString& key) const;

@@ -139,7 +139,7 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     // out now, on a few threads, so that a search typed the moment they are in only filters.
     if (outcome.library) {
         outcome.expenses = std::make_shared<ExpenseList>();
-        outcome.expenses->prepare(*outcome.library, 1, ExpenseSearch::Threads::several);
+        outcome.expenses->prepare(*outcome.library, 1);
     }
     return outcome;
 }

@@ -174,12 +174,8 @@ Library decode(const QByteArray& bytes)
 {
     // A buffer of its own may be read up to its capacity; bytes borrowed from elsewhere only as far
     // as they go.
-    return decode(std::string_view(bytes.constData(), size_t(bytes.size())), std::max(bytes.capacity(), bytes.size()));
-}
-
-Library decode(std::string_view text, qsizetype readable)
-{
-    return decodeText(text, readable, nullptr);
+    return decodeText(
+        std::string_view(bytes.constData(), size_t(bytes.size())), std::max(bytes.capacity(), bytes.size()), nullptr);
 }
 
 Library decode(std::span<char> text, qsizetype readable)

@@ -9,7 +9,6 @@
 #include <exception>
 #include <functional>
 #include <span>
-#include <string_view>
 
 // The library file's JSON form: the one writer of the file and its strict reader.
 namespace LibraryJSON {
@@ -44,10 +43,8 @@ QList<QByteArray> encodeInParts(const Library& library);
 // are not UTF-8 inside a text are read as U+FFFD; keys no record has are ignored.
 Library decode(const QByteArray& bytes);
 // The same, of text of which `readable` bytes from its start may be read (the text's and a little
-// room after it): with 64 bytes of room the text is read where it lies, not copied.
-Library decode(std::string_view text, qsizetype readable);
-// The same, of text the reader may change while it reads it: with the room, its long lists are then
-// read where they lie instead of copied run by run. The text is as it was when this returns.
+// room after it), which the reader may change while it reads it: with 64 bytes of room the text is
+// read where it lies, its long lists too, not copied. The text is as it was when this returns.
 Library decode(std::span<char> text, qsizetype readable);
 
 } // namespace LibraryJSON

@@ -21,7 +21,7 @@ public:
     FileInMemory(const FileInMemory&) = delete;
     FileInMemory& operator=(const FileInMemory&) = delete;
 
-    std::span<char> text() const { return { m_start, size_t(m_size) }; }
+    std::span<char> text() { return { m_start, size_t(m_size) }; }
     // How many bytes from the start may be read: the file's and the room after it.
     qsizetype readable() const { return m_readable; }
 

@@ -515,10 +515,7 @@ std::vector<size_t> listCloses(std::string_view json)
              at = findMark(searched, at + 1, kClose))
             found[size_t(stretch)].push_back(at);
     };
-    if (stretches == 1)
-        search(0);
-    else
-        runInParallel(stretches, search, [](qsizetype) {});
+    runInParallel(stretches, search, [](qsizetype) {});
     std::vector<size_t> closes;
     for (const std::vector<size_t>& part : found)
         closes.insert(closes.end(), part.cbegin(), part.cend());
