@@ -35,6 +35,16 @@ constexpr std::array<char, 128> kEscapes = [] {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+// Whether each byte is the letter of a short escape the writer writes (the n of "\n", the / of "\/").
+constexpr std::array<bool, 256> kShortEscapeLetters = [] {
+    std::array<bool, 256> table {};
+    for (const char escape : kEscapes) {
+        if (escape != 0 && escape != 'u')
+            table[static_cast<unsigned char>(escape)] = true;
+    }
+    return table;
+}();
+
 // A line break and the indent of the deepest level, cut to the length needed.
 const std::array<char, 1 + kMaxIndentedDepth* kIndent> kLineBreak = [] {
     std::array<char, 1 + kMaxIndentedDepth * kIndent> text;
@@ -59,6 +69,65 @@ inline bool plainASCII(const char16_t* in, char* out)
         return false;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
     return true;
+}
+#endif
+
+// Where the contents of a string are past the character written from `at`: one byte as it is, or
+// an escape the writer writes; npos when that character is not in the writer's form.
+size_t pastWritten(std::string_view contents, size_t at)
+{
+    const auto c = static_cast<unsigned char>(contents[at]);
+    if (c != '\\')
+        return c < 0x80 && kEscapes[c] != 0 ? std::string_view::npos : at + 1;
+    if (++at >= contents.size())
+        return std::string_view::npos;
+    const char escape = contents[at];
+    if (escape != 'u')
+        return kShortEscapeLetters[static_cast<unsigned char>(escape)] ? at + 1 : std::string_view::npos;
+    // \u00xx, lower-case digits, for a character the writer has no short escape for.
+    if (at + 4 >= contents.size() || contents[at + 1] != '0' || contents[at + 2] != '0')
+        return std::string_view::npos;
+    const char* high = std::find(kHexDigits, kHexDigits + 16, contents[at + 3]);
+    const char* low = std::find(kHexDigits, kHexDigits + 16, contents[at + 4]);
+    const long code = (high - kHexDigits) * 16 + (low - kHexDigits);
+    if (high == kHexDigits + 16 || low == kHexDigits + 16 || code >= 0x80 || kEscapes[size_t(code)] != 'u')
+        return std::string_view::npos;
+    return at + 5;
+}
+
+constexpr size_t kPlainBlock = 16;
+
+#ifdef __SSE2__
+// How much of the contents of a string is in the writer's form for certain, looked at a block at a
+// time for as long as a block holds only bytes written as they are and short escapes other than a
+// backslash's (a receipt's line breaks and slashes). Never stops inside an escape: the block where
+// it stops is then looked at a character at a time.
+size_t plainlyWritten(std::string_view contents)
+{
+    const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+    const __m128i highestControl = bytes(0x1F);
+    size_t at = 0;
+    // Whether the block's first byte is the letter of an escape whose backslash ended the block
+    // before.
+    unsigned letterFirst = 0;
+    for (; contents.size() - at >= kPlainBlock; at += kPlainBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(contents.data() + at));
+        const __m128i quoteOrSlash = _mm_or_si128(_mm_cmpeq_epi8(block, bytes('"')), _mm_cmpeq_epi8(block, bytes('/')));
+        const __m128i shortLetter = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, bytes('n')), _mm_cmpeq_epi8(block, bytes('t'))),
+                _mm_or_si128(_mm_cmpeq_epi8(block, bytes('r')), _mm_cmpeq_epi8(block, bytes('b')))),
+            _mm_or_si128(_mm_cmpeq_epi8(block, bytes('f')), quoteOrSlash));
+        const auto control = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, highestControl), block)));
+        const auto backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes('\\'))));
+        const auto letters = unsigned(_mm_movemask_epi8(shortLetter));
+        const auto escapedAlone = unsigned(_mm_movemask_epi8(quoteOrSlash)) | control;
+        // The letters of escapes, the last one's possibly in the next block.
+        const unsigned escapeLetters = (backslashes << 1) | letterFirst;
+        if ((escapeLetters & ~letters & 0xFFFF) != 0 || (escapedAlone & ~escapeLetters) != 0)
+            break;
+        letterFirst = escapeLetters >> kPlainBlock;
+    }
+    return at - letterFirst;
 }
 #endif
 
@@ -171,30 +240,18 @@ void JSONWriter::quoted(QStringView text)
 
 bool JSONWriter::isWrittenForm(std::string_view contents)
 {
-    for (size_t at = 0; at < contents.size(); ++at) {
-        const auto c = static_cast<unsigned char>(contents[at]);
-        if (c < 0x80 && kEscapes[c] != 0 && c != '\\')
-            return false; // written escaped
-        if (c != '\\')
-            continue;
-        if (++at >= contents.size())
-            return false;
-        const char escape = contents[at];
-        if (escape != 'u') {
-            // The short escape of a character the writer escapes so.
-            if (escape == 0 || std::find(kEscapes.cbegin(), kEscapes.cend(), escape) == kEscapes.cend())
+    size_t at = 0;
+    while (at < contents.size()) {
+#ifdef __SSE2__
+        at += plainlyWritten(contents.substr(at));
+#endif
+        // A byte or an escape at a time past the block the quick look stopped at, or to the end.
+        const size_t until = std::min(contents.size(), at + kPlainBlock);
+        while (at < until) {
+            at = pastWritten(contents, at);
+            if (at == std::string_view::npos)
                 return false;
-            continue;
         }
-        // \u00xx, lower-case digits, for a character the writer has no short escape for.
-        if (at + 4 >= contents.size() || contents[at + 1] != '0' || contents[at + 2] != '0')
-            return false;
-        const char* high = std::find(kHexDigits, kHexDigits + 16, contents[at + 3]);
-        const char* low = std::find(kHexDigits, kHexDigits + 16, contents[at + 4]);
-        const long code = (high - kHexDigits) * 16 + (low - kHexDigits);
-        if (high == kHexDigits + 16 || low == kHexDigits + 16 || code >= 0x80 || kEscapes[size_t(code)] != 'u')
-            return false;
-        at += 4;
     }
     return true;
 }

@@ -167,6 +167,9 @@ namespace {
 // Past this many distinct texts a read stops sharing new ones: fields that turn out to hold unique
 // texts cost no more than a hash lookup each.
 constexpr qsizetype kMostSharedTexts = 200'000;
+// Room made at the start for the distinct texts of a read: a run of a few megabytes of expenses
+// holds a couple of thousand (vendors, places, categories), which the table then never outgrows.
+constexpr qsizetype kSharedTextsRoom = 4096;
 
 thread_local SharedTexts* t_currentSharedTexts = nullptr;
 
@@ -175,6 +178,7 @@ thread_local SharedTexts* t_currentSharedTexts = nullptr;
 SharedTexts::SharedTexts()
     : m_previous(t_currentSharedTexts)
 {
+    m_texts.reserve(kSharedTextsRoom);
     t_currentSharedTexts = this;
 }
 

@@ -458,6 +458,17 @@ TEST(LibraryJSON, ReceiptTextsKeptAsWrittenReadAndWriteBackTheSame)
         { "\\u001F", false }, { "\\x41", false }, { "end\\", false } };
     for (const auto& form : forms)
         EXPECT_EQ(JSONWriter::isWrittenForm(form.contents), form.writers) << form.contents;
+    // The same at every place of contents longer than the blocks they are looked at in.
+    const std::string plain(40, 'x');
+    for (size_t at = 0; at <= plain.size(); ++at) {
+        for (const auto& form : { std::pair<std::string_view, bool> { "\\n", true }, { "\\u001f", true },
+                 { "\xc3\xa9", true }, { "\"", false }, { "\n", false }, { "/", false }, { "\\u00e9", false } }) {
+            std::string contents = plain;
+            contents.insert(at, form.first);
+            EXPECT_EQ(JSONWriter::isWrittenForm(contents), form.second) << contents;
+        }
+        EXPECT_FALSE(JSONWriter::isWrittenForm(plain.substr(0, at) + '\\')) << at;
+    }
     QByteArray other = golden();
     other.replace("\"ocrText\": \"CAFE MOCHA\\nTOTAL 118.00\"", "\"ocrText\": \"CAF\\u00c9 a/b\"");
     ASSERT_NE(other, golden());
