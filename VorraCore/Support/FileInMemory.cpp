@@ -1,7 +1,10 @@
 #include "FileInMemory.h"
 
 #include "LargePages.h"
+#include "ParallelTasks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,11 +14,17 @@ namespace {
 // Below this a file takes few pages whichever way it is read.
 constexpr qsizetype kWorthLargePages = 32 * 1024 * 1024;
 
-bool readAll(int descriptor, char* into, qsizetype size)
+// The pieces a large file is read in, side by side: the system sets up each fresh page of memory
+// (zeroing it) as it is first written, which costs more than copying the file's bytes into it, and
+// the threads reading the pieces set up theirs at the same time.
+constexpr qsizetype kPiece = 16 * 1024 * 1024;
+
+// Reads `size` bytes of the file from `offset` into `into`.
+bool readAll(int descriptor, char* into, qsizetype size, qsizetype offset)
 {
     qsizetype done = 0;
     while (done < size) {
-        const ssize_t count = pread(descriptor, into + done, size_t(size - done), off_t(done));
+        const ssize_t count = pread(descriptor, into + done, size_t(size - done), off_t(offset + done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -23,6 +32,19 @@ bool readAll(int descriptor, char* into, qsizetype size)
         done += count;
     }
     return true;
+}
+
+bool readInPieces(int descriptor, char* into, qsizetype size)
+{
+    std::atomic<bool> whole = true;
+    runInParallel((size + kPiece - 1) / kPiece,
+        [&](qsizetype piece) {
+            const qsizetype from = piece * kPiece;
+            if (!readAll(descriptor, into + from, std::min(kPiece, size - from), from))
+                whole = false;
+        },
+        [](qsizetype) {});
+    return whole;
 }
 
 } // namespace
@@ -33,7 +55,7 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
         return nullptr;
     if (size >= kWorthLargePages) {
         if (auto [memory, span] = largePageMemory(size + room); memory) {
-            if (readAll(descriptor, memory, size))
+            if (readInPieces(descriptor, memory, size))
                 return std::unique_ptr<FileInMemory>(new FileInMemory(memory, size, span));
             munmap(memory, size_t(span));
             return nullptr;

@@ -9,7 +9,8 @@
 // reader that looks a little past the end (the JSON reader does). They are the program's own copy:
 // changing them changes nothing in the file. A large file is read into memory of large pages where
 // the system has them: the system then sets up one page in five hundred and twelve, and setting up
-// pages, not reading the bytes, is what costs most in taking in a file of a few hundred megabytes.
+// pages, not reading the bytes, is what costs most in taking in a file of a few hundred megabytes;
+// the file is read in pieces on a few threads, which set up their pages side by side.
 // Elsewhere the file is mapped, privately, so that the pages the system already keeps it in are
 // read where they are instead of copied into fresh ones.
 class FileInMemory {
