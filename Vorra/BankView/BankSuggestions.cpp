@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 BankSuggestions::BankSuggestions(const AppModel* model)
@@ -9,7 +10,15 @@ BankSuggestions::BankSuggestions(const AppModel* model)
 {
 }
 
-BankSuggestions::~BankSuggestions() = default;
+BankSuggestions::~BankSuggestions()
+{
+    // The index and the tables by id of a hundred thousand records take milliseconds to let go of,
+    // and the copies of the books they hold may be the last ones of books changed since: a worker
+    // lets go of them, not the window's thread.
+    QThreadPool::globalInstance()->start(
+        [index = std::move(m_index), expenses = std::move(m_expenses), expenseAt = std::move(m_expenseAt),
+            documents = std::move(m_documents), documentAt = std::move(m_documentAt)] {});
+}
 
 DocumentFigures BankSuggestions::figures() const
 {
