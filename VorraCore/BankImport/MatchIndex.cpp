@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,16 +81,47 @@ struct Index::ExpenseSide {
     explicit ExpenseSide(const Library& library)
         : home(library)
     {
+        links.reserve(std::count_if(library.transactions.cbegin(), library.transactions.cend(),
+            [](const BankTransaction& line) { return line.expenseID.has_value(); }));
         for (const BankTransaction& line : library.transactions) {
             if (line.expenseID)
                 ++links[*line.expenseID];
         }
         dated.reserve(size_t(library.expenses.size()));
-        for (qsizetype i = 0; i < library.expenses.size(); ++i)
-            add(library.expenses.at(i), i, dated, undated);
-        std::sort(dated.begin(), dated.end());
+        qsizetype position = 0;
+        for (const Expense& expense : library.expenses)
+            add(expense, position++, dated, undated);
+        sortByDay(dated);
         std::sort(undated.begin(), undated.end());
         indexDays();
+    }
+
+    // Sorts the entries by day, then amount, then position. Books of ten years hold a few thousand
+    // days, each with a few expenses: the entries are counted out by day, then each day's sorted.
+    static void sortByDay(std::vector<Entry>& entries)
+    {
+        if (entries.empty())
+            return;
+        const auto [first, last] = std::minmax_element(
+            entries.cbegin(), entries.cend(), [](const Entry& a, const Entry& b) { return a.day < b.day; });
+        const qint64 firstDay = first->day;
+        const qint64 span = last->day - firstDay + 1;
+        if (span > 4 * qint64(entries.size()) + 4096) {
+            // Days strewn across the calendar: counting them out would cost more.
+            std::sort(entries.begin(), entries.end());
+            return;
+        }
+        std::vector<size_t> starts(size_t(span) + 1, 0);
+        for (const Entry& entry : entries)
+            ++starts[size_t(entry.day - firstDay) + 1];
+        std::partial_sum(starts.cbegin(), starts.cend(), starts.begin());
+        std::vector<size_t> next(starts.cbegin(), starts.cend() - 1);
+        std::vector<Entry> sorted(entries.size());
+        for (const Entry& entry : entries)
+            sorted[next[size_t(entry.day - firstDay)]++] = entry;
+        for (size_t day = 0; day + 1 < starts.size(); ++day)
+            std::sort(sorted.begin() + qsizetype(starts[day]), sorted.begin() + qsizetype(starts[day + 1]));
+        entries = std::move(sorted);
     }
 
     // The expense's entry, when no line is linked to it.
