@@ -8,11 +8,9 @@
 #include "AppModel/AppModel.h"
 #include "Theme/Appearance.h"
 #include "Theme/Theme.h"
-#include "Theme/Typo.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -35,16 +33,6 @@ struct LargeBooks {
     }
 
 private:
-    // The program's type is loaded by its first window, before any screen is visited: so it is
-    // here, and the first screen a benchmark opens does not pay for it.
-    static void loadType()
-    {
-        for (const QFont* font : { &Theme::Typo::display(), &Theme::Typo::title(), &Theme::Typo::heading(),
-                 &Theme::Typo::body(), &Theme::Typo::bodyStrong(), &Theme::Typo::small(), &Theme::Typo::smallStrong(),
-                 &Theme::Typo::kicker(), &Theme::Typo::amount(), &Theme::Typo::amountStrong() })
-            benchmark::DoNotOptimize(QFontMetrics(*font).horizontalAdvance(QStringLiteral("Vorra 0123456789")));
-    }
-
     LargeBooks()
     {
         if (!QCoreApplication::instance()) {
@@ -55,12 +43,9 @@ private:
             new QApplication(argc, argv);
             Theme::setUpApplication();
         }
-        loadType();
         model = std::make_unique<AppModel>(temp.filePath(QStringLiteral("Library")), scheduler);
         large = makeLargeLibrary();
         model->setLib(large);
-        // The rail's badges and the home screen ask for the documents' figures at launch.
-        model->documentFigures();
     }
 };
 

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -65,15 +64,10 @@ void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
     model().setBankFilter(BankFilter(state.range(0)));
     int rows = 0;
     for (auto _ : state) {
-        auto screen = std::make_unique<ScreenWindow<BankView>>();
+        ScreenWindow<BankView> screen;
         settleEvents();
-        screen->window.grab();
-        rows = screen->view->lines()->rowCount();
-        // Leaving the screen is no part of the visit, nor is what workers let go of after it.
-        state.PauseTiming();
-        screen.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        state.ResumeTiming();
+        screen.window.grab();
+        rows = screen.view->lines()->rowCount();
     }
     state.counters["rows"] = rows;
     model().setBankFilter(BankFilter::toMatch);
