@@ -52,7 +52,11 @@ TEST(MatcherDifferential, IndexedSuggestionsEqualThePlainRules)
     qint64 compared = 0;
     qint64 nonEmpty = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        const Library library = RandomBooks(seed).make();
+        Library library = RandomBooks(seed).make();
+        // Half the books also hold an expense dated centuries before the rest: days strewn so widely
+        // are put in order another way than the few months of the others.
+        if (seed % 2 == 0 && !library.expenses.isEmpty())
+            library.expenses[0].date = Day(1700, 6, 1);
         const Matcher::Index index(library);
         for (const BankTransaction& line : library.transactions) {
             for (const qint64 window : { qint64(-1), qint64(0), qint64(3), qint64(7), qint64(40), qint64(1) << 62 }) {
