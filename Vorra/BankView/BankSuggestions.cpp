@@ -14,10 +14,11 @@ BankSuggestions::~BankSuggestions()
 {
     // The index and the tables by id of a hundred thousand records take milliseconds to let go of,
     // and the copies of the books they hold may be the last ones of books changed since: a worker
-    // lets go of them, not the window's thread.
+    // lets go of them, not the window's thread; so too of those the workers made and nobody took.
     QThreadPool::globalInstance()->start(
         [index = std::move(m_index), expenses = std::move(m_expenses), expenseAt = std::move(m_expenseAt),
-            documents = std::move(m_documents), documentAt = std::move(m_documentAt)] {});
+            documents = std::move(m_documents), documentAt = std::move(m_documentAt),
+            preparingIndex = std::move(m_preparingIndex), preparingTables = std::move(m_preparingTables)] {});
 }
 
 DocumentFigures BankSuggestions::figures() const
