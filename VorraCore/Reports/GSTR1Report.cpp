@@ -126,28 +126,27 @@ public:
     {
     }
 
-    enum class Change { add, subtract };
-
-    // An invoice's groups are added, a credit note's subtracted.
-    void change(const Document& document, const QList<HSNGroup>& groups, Change change)
+    // An invoice's groups are added.
+    void add(const Document& invoice, const QList<HSNGroup>& groups)
     {
         for (const HSNGroup& group : groups) {
-            const GroupKey key { group.hsn, group.rateBP };
-            HSNGroup* row = m_rows.find(key);
-            if (!row)
-                row = &m_rows.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
+            HSNGroup& row = rowOf(group);
             // Quantities add up whatever their unit; the row keeps the unit it was made with.
-            const qint64 taxable = m_home.of(document, group.taxable);
-            const TaxSplit tax = m_home.of(document, group.tax);
-            if (change == Change::add) {
-                row->qtyMilli = MoneyMath::saturatingAdd(row->qtyMilli, group.qtyMilli);
-                row->taxable = MoneyMath::saturatingAdd(row->taxable, taxable);
-                row->tax += tax;
-            } else {
-                row->qtyMilli = MoneyMath::saturatingSub(row->qtyMilli, group.qtyMilli);
-                row->taxable = MoneyMath::saturatingSub(row->taxable, taxable);
-                row->tax = row->tax - tax;
-            }
+            row.qtyMilli = MoneyMath::saturatingAdd(row.qtyMilli, group.qtyMilli);
+            row.taxable = MoneyMath::saturatingAdd(row.taxable, m_home.of(invoice, group.taxable));
+            row.tax += m_home.of(invoice, group.tax);
+        }
+    }
+
+    // A credit note's groups are subtracted: their value and tax always, their quantity only as far
+    // as the note gives goods back (see returnedQuantities).
+    void subtract(const Document& note, const QList<HSNGroup>& groups, const QHash<GroupKey, qint64>& returned)
+    {
+        for (const HSNGroup& group : groups) {
+            HSNGroup& row = rowOf(group);
+            row.qtyMilli = MoneyMath::saturatingSub(row.qtyMilli, returned.value(GroupKey { group.hsn, group.rateBP }));
+            row.taxable = MoneyMath::saturatingSub(row.taxable, m_home.of(note, group.taxable));
+            row.tax = row.tax - m_home.of(note, group.tax);
         }
     }
 
@@ -159,9 +158,36 @@ public:
     }
 
 private:
+    HSNGroup& rowOf(const HSNGroup& group)
+    {
+        const GroupKey key { group.hsn, group.rateBP };
+        if (HSNGroup* row = m_rows.find(key))
+            return *row;
+        return m_rows.add(key, HSNGroup { group.hsn, group.rateBP, 0, group.unit, 0, {} });
+    }
+
     const HomeMoney& m_home;
     Summed<HSNGroup> m_rows;
 };
+
+// The quantities a credit note gives back, by code and rate. A line gives its quantity back when
+// the invoice it credits sold a line of that name and code; a line the invoice never had (the one
+// line of a note for an amount alone, named for its reason) lowers the value and tax only. A note
+// whose invoice is not in the books is taken at its lines' word.
+QHash<GroupKey, qint64> returnedQuantities(const Document& note, const Document* invoice)
+{
+    QHash<GroupKey, qint64> returned;
+    for (const Line& line : note.lines) {
+        const bool sold = !invoice || std::any_of(invoice->lines.cbegin(), invoice->lines.cend(), [&](const Line& on) {
+            return on.name == line.name && on.hsn == line.hsn;
+        });
+        if (!sold)
+            continue;
+        qint64& quantity = returned[GroupKey { line.hsn, line.taxBP }];
+        quantity = MoneyMath::saturatingAdd(quantity, line.qtyMilli);
+    }
+    return returned;
+}
 
 // The rows of other sales to unregistered buyers, by place of supply and rate, with the credit
 // notes against such sales netted in.
@@ -236,7 +262,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         const QString pos = invoice->placeOfSupply.value_or(u"96"_s);
         const qint64 value = home.of(*invoice, totals.total);
 
-        hsn.change(*invoice, totals.byHSN, HSNSummary::Change::add);
+        hsn.add(*invoice, totals.byHSN);
 
         if (isExport(*invoice, client)) {
             for (const RateGroup& group : totals.byRate) {
@@ -282,7 +308,7 @@ GSTR1 Reports::gstr1(const Period& period) const
                 documents = firstByID(lib.documents);
             invoice = documents.value(*note.linkedID);
         }
-        hsn.change(note, totals.byHSN, HSNSummary::Change::subtract);
+        hsn.subtract(note, totals.byHSN, returnedQuantities(note, invoice));
 
         GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, gstin,
             note.billTo ? note.billTo->name : QString(), invoice ? invoice->displayNumber() : QString(),

@@ -1,6 +1,8 @@
 // One small month of books through the tax reports, compared with the tables worked out by hand.
 #include "ReportsTestSupport.h"
 
+#include "Books/Payments.h"
+
 #include <QStringList>
 
 using namespace ReportsTest;
@@ -303,4 +305,34 @@ hsn 998314|1800 0 nos -63500 720/720/-12870/0
 nil 500
 documents INV-1 INV-7 7 0)"_s;
     EXPECT_EQ(text(reports(library).gstr1(Period::month({ 2024, 6, 1 }))).toStdString(), expected.toStdString());
+}
+
+// A credit note for an amount alone lowers the value and tax of the invoice's code, not the hours
+// it sold; a note that credits every line gives the hours back.
+TEST(ReturnsGolden, OnlyCreditNotesThatGiveGoodsBackLowerTheHSNQuantity)
+{
+    const struct {
+        std::optional<qint64> amount;
+        QString hsn;
+    } cases[] = {
+        { 11800, u"hsn 998314|1800 2500 hrs 10000 900/900/0/0"_s },
+        { std::nullopt, u"hsn 998314|1800 0 hrs 0 0/0/0/0"_s },
+    };
+    for (const auto& c : cases) {
+        Library library = books();
+        const QUuid acme = addClient(library, u"Acme Pvt"_s, u"29AAACA1111A1ZO"_s).id;
+        const QUuid invoice = addDoc(library,
+            { .lines = { line(8000, 1800, 2500, u"998314"_s, u"hrs"_s) }, .clientID = acme, .number = u"INV-1"_s })
+                                  .id;
+        newCreditNote(library, invoice, c.amount, u"Rate agreed lower"_s, { 2024, 6, 20 });
+        Document& note = library.documents.last();
+        note.state = DocState::issued;
+        note.number = u"CN-1"_s;
+
+        const GSTR1 r = reports(library).gstr1(kJune);
+        ASSERT_EQ(r.hsn.size(), 1);
+        const HSNGroup& row = r.hsn.first();
+        EXPECT_EQ(
+            u"hsn %1 %2 %3 %4 "_s.arg(row.id()).arg(row.qtyMilli).arg(row.unit).arg(row.taxable) + tax(row.tax), c.hsn);
+    }
 }
