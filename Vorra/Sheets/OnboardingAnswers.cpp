@@ -22,7 +22,8 @@ void OnboardingAnswers::applyTo(Business& business) const
     if (india) {
         business.regime = registered ? TaxRegime::gstIndia : TaxRegime::none;
         business.taxID = GSTIN::clean(gstin);
-        business.stateCode = GSTIN::stateCode(gstin);
+        // Only a valid GSTIN names the state; the State setting is there for the rest.
+        business.stateCode = GSTIN::isValid(business.taxID) ? GSTIN::stateCode(business.taxID) : std::nullopt;
         business.pan = GSTIN::pan(gstin).value_or(QString());
         business.taxIDLabel = u"GSTIN"_s;
         business.homeCurrency = u"INR"_s;

@@ -14,8 +14,9 @@ std::optional<QString> Business::supplierState() const
 void Business::takeGSTIN(QStringView typed)
 {
     taxID = GSTIN::clean(typed);
-    if (std::optional<QString> state = GSTIN::stateCode(typed))
-        stateCode = std::move(state);
+    // Only a whole, valid GSTIN names the state: a half-typed or mistyped one leaves it.
+    if (GSTIN::isValid(taxID))
+        stateCode = GSTIN::stateCode(taxID);
     if (std::optional<QString> found = GSTIN::pan(typed); found && pan.isEmpty())
         pan = std::move(*found);
 }

@@ -59,8 +59,8 @@ struct Business {
     bool isIndia() const { return ::isIndia(regime); }
     // The state the business supplies from: the one its GSTIN names, else the stored state code.
     std::optional<QString> supplierState() const;
-    // Takes a GSTIN as typed: stored cleaned, with the state code it names and, when no PAN is
-    // stored yet, the PAN inside it.
+    // Takes a GSTIN as typed: stored cleaned and, when it is a valid GSTIN, with the state it names;
+    // when no PAN is stored yet, the PAN inside it.
     void takeGSTIN(QStringView typed);
     // "GST" under the Indian regimes, else the tax name as stored.
     QString displayTaxName() const;

@@ -24,19 +24,21 @@ struct GSTINCase {
 };
 } // namespace
 
-// The GSTIN field stores the cleaned text, takes the state from its first two characters and fills
-// an empty PAN from a 15-character text, valid or not.
+// The GSTIN field stores the cleaned text, takes the state from a valid GSTIN alone (a half-typed or
+// mistyped one leaves it) and fills an empty PAN from a 15-character text, valid or not.
 TEST_F(SettingsTest, TypingAGSTINStoresItCleanedWithItsStateAndPAN)
 {
     const GSTINCase cases[] = {
-        { "lower case", {}, u"27abcde1234f1z5"_s, u"27ABCDE1234F1Z5"_s, u"27"_s, u"ABCDE1234F"_s },
-        { "spaces and hyphens", {}, u"27 ABCDE-1234"_s, u"27ABCDE1234"_s, u"27"_s, {} },
+        { "lower case", {}, u"27aapfu0939f1zv"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s },
+        { "spaces and hyphens", {}, u"27 AAPFU-0939 F1ZV"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s },
+        { "half typed", {}, u"27 ABCDE-1234"_s, u"27ABCDE1234"_s, u"09"_s, {} },
+        { "an address typed", {}, u"14INDIRANAGAR"_s, u"14INDIRANAGAR"_s, u"09"_s, {} },
         { "one digit", {}, u"2"_s, u"2"_s, u"09"_s, {} },
         { "no state 25", {}, u"25ABCDE1234F1Z5"_s, u"25ABCDE1234F1Z5"_s, u"09"_s, u"ABCDE1234F"_s },
         { "letters first", {}, u"AB"_s, u"AB"_s, u"09"_s, {} },
         { "stored PAN kept", u"ZZZZZ9999Z"_s, u"27AAPFU0939F1ZV"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"ZZZZZ9999Z"_s },
-        { "wrong check character", {}, u"27AAPFU0939F1ZX"_s, u"27AAPFU0939F1ZX"_s, u"27"_s, u"AAPFU0939F"_s },
-        { "sixteen characters pasted", {}, u"27AAPFU0939F1ZVX"_s, u"27AAPFU0939F1ZVX"_s, u"27"_s, {}, true },
+        { "wrong check character", {}, u"27AAPFU0939F1ZX"_s, u"27AAPFU0939F1ZX"_s, u"09"_s, u"AAPFU0939F"_s },
+        { "sixteen characters pasted", {}, u"27AAPFU0939F1ZVX"_s, u"27AAPFU0939F1ZVX"_s, u"09"_s, {}, true },
         { "pasted with spaces", {}, u"27 aapfu 0939 f1zv"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s, true },
     };
     openSettings(taxPage);

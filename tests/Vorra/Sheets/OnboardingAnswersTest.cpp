@@ -79,23 +79,29 @@ TEST(OnboardingAnswers, WriteTheFieldsOfTheirColumnAndLeaveTheRest)
 {
     const Case cases[] = {
         { "India, registered, GSTIN typed loosely",
-            answer([](OnboardingAnswers& a) { a.gstin = u"27 abcde-1234f1z5"_s; }), expect([](Business& b) {
-                indianValues(b, TaxRegime::gstIndia, u"27ABCDE1234F1Z5"_s, u"27"_s, u"ABCDE1234F"_s);
+            answer([](OnboardingAnswers& a) { a.gstin = u"27 aapfu-0939f1zv"_s; }), expect([](Business& b) {
+                indianValues(b, TaxRegime::gstIndia, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s);
             }) },
         { "India, registered, no GSTIN", answer([](OnboardingAnswers&) {}),
             expect([](Business& b) { indianValues(b, TaxRegime::gstIndia, QString(), std::nullopt, QString()); }) },
         { "India, ten characters of a GSTIN", answer([](OnboardingAnswers& a) { a.gstin = u"27ABCDE123"_s; }),
-            expect([](Business& b) { indianValues(b, TaxRegime::gstIndia, u"27ABCDE123"_s, u"27"_s, QString()); }) },
+            expect(
+                [](Business& b) { indianValues(b, TaxRegime::gstIndia, u"27ABCDE123"_s, std::nullopt, QString()); }) },
+        // Only a valid GSTIN names the state.
+        { "India, a GSTIN with a wrong check character",
+            answer([](OnboardingAnswers& a) { a.gstin = u"27ABCDE1234F1Z5"_s; }), expect([](Business& b) {
+                indianValues(b, TaxRegime::gstIndia, u"27ABCDE1234F1Z5"_s, std::nullopt, u"ABCDE1234F"_s);
+            }) },
         { "India, an unknown state", answer([](OnboardingAnswers& a) { a.gstin = u"99ABCDE1234F1Z5"_s; }),
             expect([](Business& b) {
                 indianValues(b, TaxRegime::gstIndia, u"99ABCDE1234F1Z5"_s, std::nullopt, u"ABCDE1234F"_s);
             }) },
         { "India, not registered, GSTIN typed before", answer([](OnboardingAnswers& a) {
              a.registered = false;
-             a.gstin = u"27ABCDE1234F1Z5"_s;
+             a.gstin = u"27AAPFU0939F1ZV"_s;
          }),
             expect([](Business& b) {
-                indianValues(b, TaxRegime::none, u"27ABCDE1234F1Z5"_s, u"27"_s, u"ABCDE1234F"_s);
+                indianValues(b, TaxRegime::none, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s);
             }) },
         { "Elsewhere, VAT", answer([](OnboardingAnswers& a) {
              a.india = false;

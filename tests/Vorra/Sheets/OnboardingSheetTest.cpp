@@ -44,7 +44,7 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
 
     type(u"businessName"_s, u" Lotus Studio "_s);
     auto* gstin = child<TaxIDField>(u"gstin"_s);
-    QTest::keyClicks(gstin->field()->lineEdit(), u"27abcde1234f1z5"_s);
+    QTest::keyClicks(gstin->field()->lineEdit(), u"27aapfu0939f1zv"_s);
     const quint64 before = model().revision();
     press(sheet, Qt::Key_Return);
 
@@ -56,7 +56,7 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
     ASSERT_TRUE(onDisk);
     EXPECT_TRUE(onDisk->onboarded);
     EXPECT_EQ(onDisk->business.name, u"Lotus Studio"_s);
-    EXPECT_EQ(onDisk->business.taxID, u"27ABCDE1234F1Z5"_s);
+    EXPECT_EQ(onDisk->business.taxID, u"27AAPFU0939F1ZV"_s);
     EXPECT_EQ(onDisk->business.stateCode, u"27"_s);
 }
 

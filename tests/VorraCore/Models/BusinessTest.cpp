@@ -66,7 +66,10 @@ TEST(Business, TakesStateAndPANFromATypedGSTIN)
         { u"29aaaaa0000a1zy"_s, QString(), u"29AAAAA0000A1ZY"_s, u"29"_s, u"AAAAA0000A"_s },
         { u"29 AAAAA-0000A1ZY"_s, u"BBBBB1111B"_s, u"29AAAAA0000A1ZY"_s, u"29"_s, u"BBBBB1111B"_s },
         { u"2"_s, QString(), u"2"_s, u"07"_s, QString() },
-        { u"29AAA"_s, QString(), u"29AAA"_s, u"29"_s, QString() },
+        // Only a valid GSTIN names the state.
+        { u"29AAA"_s, QString(), u"29AAA"_s, u"07"_s, QString() },
+        { u"14INDIRANAGAR"_s, QString(), u"14INDIRANAGAR"_s, u"07"_s, QString() },
+        { u"29AAAAA0000A1ZX"_s, QString(), u"29AAAAA0000A1ZX"_s, u"07"_s, u"AAAAA0000A"_s },
         { u"28ABC"_s, QString(), u"28ABC"_s, u"07"_s, QString() },
         { QString(), QString(), QString(), u"07"_s, QString() },
     };
