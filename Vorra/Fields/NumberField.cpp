@@ -10,6 +10,7 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
 {
     setFont(font);
     row()->addWidget(m_edit, 1);
+    m_edit->setSelectsAllOnClickIn(true);
     watch(m_edit);
     connect(m_edit, &TextBox::edited, this, &NumberField::commit);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
@@ -49,6 +50,7 @@ void NumberField::commit()
     // as it would after leaving the box.
     if (!isEditing() && reformatsOnLeaving())
         reformat();
+    textChanged();
 }
 
 void NumberField::editingChanged(bool editing)

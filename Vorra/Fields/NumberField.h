@@ -17,6 +17,9 @@ class TextBox;
 // when the caller hands it a number other than the one it holds (a button, a menu, another
 // record), which shows at once, focus or not. The caller handing back the number the field just
 // wrote changes nothing, so a screen may refresh the field as often as it likes.
+//
+// A click that gives the field the keyboard selects its whole text, as Tab does, so that what is
+// typed next replaces the number instead of joining it; a second click places the caret.
 class NumberField : public FieldFrame {
     Q_OBJECT
 public:
@@ -40,6 +43,8 @@ protected:
     virtual bool reformatsOnReturn() const { return false; }
     // The number changed (from either side): a subclass may restyle.
     virtual void valueChanged() { }
+    // The text changed from outside the program (a key, a paste): a subclass may restyle.
+    virtual void textChanged() { }
 
     // Rewrites the text from the number.
     void reformat();

@@ -25,9 +25,19 @@ std::optional<qint64> RateField::read(const QString& text) const
     return MoneyFormat::parseFXRate(text);
 }
 
+bool RateField::holdsRate() const
+{
+    return read(lineEdit()->text()).has_value();
+}
+
+bool RateField::reformatsOnLeaving() const
+{
+    return !holdsRate();
+}
+
 FieldFrame::Border RateField::border() const
 {
-    if (value() <= 0)
+    if (value() <= 0 || !holdsRate())
         return { Theme::brick, 1 };
     return isEditing() ? Border { Theme::coin, 1 } : Border { Theme::ruleStrong, 1 };
 }

@@ -1,5 +1,10 @@
 #include "TextBox.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+#include <utility>
+
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -16,4 +21,24 @@ void TextBox::showText(const QString& text)
     m_showing = true;
     setText(text);
     m_showing = false;
+}
+
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_clickedIn = m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason;
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    m_clickedIn = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A drag that selected part of the text keeps what it selected.
+    if (std::exchange(m_clickedIn, false) && event->button() == Qt::LeftButton && !hasSelectedText())
+        selectAll();
 }

@@ -14,10 +14,20 @@ public:
 
     // Shows the program's text; reports nothing.
     void showText(const QString& text);
+    // A click that gives the box the keyboard selects its whole text, as Tab does, so that the
+    // next keys replace it; a click into the box that has the keyboard places the caret.
+    void setSelectsAllOnClickIn(bool selects) { m_selectsAllOnClickIn = selects; }
 
 signals:
     void edited(const QString& text);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     bool m_showing = false;
+    bool m_selectsAllOnClickIn = false;
+    bool m_clickedIn = false; // the focus came with a click whose release is still to come
 };

@@ -200,6 +200,44 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
     EXPECT_FALSE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 }
 
+// A rate backspaced to nothing, or typed over with 0, is warned of while it is typed, and once
+// left the box shows the rate the books went on using, which the rupee figure is worked out at.
+TEST_F(ExpenseEditorTest, ARateLeftWithoutARateShowsTheRateInUse)
+{
+    for (const QString& typedOver : { QString(), u"0"_s }) {
+        openOne([](Expense& e) {
+            e.currency = u"USD"_s;
+            e.amount = 1800;
+            e.rateMicros = 84'120'000;
+        });
+        MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
+        auto* rate = child<RateField>(money, u"exchangeRateField"_s);
+        QLineEdit* box = rate->lineEdit();
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(box, k);
+            settle();
+        };
+        EXPECT_EQ(box->text(), u"84.12"_s);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        settle();
+        key(Qt::Key_End);
+        while (!box->text().isEmpty())
+            key(Qt::Key_Backspace);
+        for (const QChar c : typedOver) {
+            QTest::keyClicks(box, QString(c));
+            settle();
+        }
+        EXPECT_EQ(stored().rateMicros, 8'000'000) << "the 8 passed on the way";
+        EXPECT_COLOR(
+            pixelAt(rate, QPoint(0, rate->height() / 2)), Theme::color(Theme::brick, Theme::Appearance::light));
+
+        key(Qt::Key_Tab);
+        EXPECT_EQ(box->text(), u"8"_s) << qPrintable(typedOver);
+        EXPECT_EQ(stored().rateMicros, 8'000'000);
+        EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"₹144.00"_s);
+    }
+}
+
 TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
 {
     EXPECT_EQ(ExpenseTaxCard::taxIncluded(11800, 1800), 1800);

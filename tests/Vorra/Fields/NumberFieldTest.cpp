@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -172,4 +174,60 @@ TEST(RateField, KeepsTheTextAsTypedAndWarnsWhileThereIsNoRate)
     // A new rate from outside shows in its own form.
     e.field->setValue(1'000'000);
     EXPECT_EQ(e.box()->text(), u"1"_s);
+}
+
+// Backspaced to nothing, or typed over with 0, the box shows the rate the field went on holding
+// once it is left; until then the outline warns.
+TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
+{
+    const QColor brick = Theme::color(Theme::brick, Theme::Appearance::light);
+    for (const QString& typedOver : { QString(), u"0"_s, u"abc"_s }) {
+        Editing e(new RateField);
+        const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
+        e.field->setValue(84'120'000);
+        e.focus();
+        QTest::keyClick(e.box(), Qt::Key_End);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(e.box(), Qt::Key_Backspace);
+        EXPECT_EQ(e.box()->text(), u""_s);
+        e.type(typedOver);
+        EXPECT_EQ(e.field->value(), 8'000'000) << qPrintable(typedOver); // the 8 passed on the way
+        EXPECT_COLOR(border(), brick);
+        e.leave();
+        EXPECT_EQ(e.box()->text(), u"8"_s) << qPrintable(typedOver);
+        EXPECT_FALSE(sameColor(border(), brick));
+    }
+}
+
+// A click that gives any number field the keyboard selects its text, so typing replaces the
+// number; a second click puts the caret where it lands.
+TEST(NumberFields, AClickIntoTheFieldSelectsItsTextAndASecondPlacesTheCaret)
+{
+    const struct {
+        std::function<NumberField*()> make;
+        qint64 start;
+        QString typed;
+        qint64 stored;
+    } cases[] = {
+        { [] { return new QuantityField; }, 1000, u"3"_s, 3000 },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s, false, false); }, 1000, u"12"_s, 1200 },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s, true, false); }, 1000, u"12"_s, 1200 },
+        { [] { return new RateField; }, 84'120'000, u"83.5"_s, 83'500'000 },
+    };
+    for (const auto& c : cases) {
+        Editing e(c.make());
+        e.field->setValue(c.start);
+        const QString shown = e.box()->text();
+        const QPoint middle(e.box()->width() / 2, e.box()->height() / 2);
+        QTest::mouseClick(e.box(), Qt::LeftButton, {}, middle);
+        EXPECT_TRUE(e.field->isEditing());
+        EXPECT_EQ(e.box()->selectedText(), shown);
+        e.type(c.typed);
+        EXPECT_EQ(e.field->value(), c.stored) << qPrintable(shown);
+
+        const QPoint first(4, middle.y());
+        QTest::mouseClick(e.box(), Qt::LeftButton, {}, first);
+        EXPECT_FALSE(e.box()->hasSelectedText()) << qPrintable(shown);
+        EXPECT_EQ(e.box()->cursorPosition(), e.box()->cursorPositionAt(first)) << qPrintable(shown);
+    }
 }
