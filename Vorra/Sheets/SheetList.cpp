@@ -39,6 +39,9 @@ void SheetList::clear()
 void SheetList::addRow(QWidget* row)
 {
     m_layout->addWidget(row);
+    // Shown now, not on the layout's next turn: a row still hidden when fit() measures would count
+    // for nothing, and the list would shrink to no height over rows that are there.
+    row->show();
 }
 
 int SheetList::count() const
