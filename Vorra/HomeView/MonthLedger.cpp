@@ -170,8 +170,12 @@ void MonthLedger::setFigures(const MonthFigures& f, const Business& business)
     }
 
     const qint64 kept = f.kept();
-    m_kept->set(u"Kept"_s, kept, home, kept >= 0 ? u"Yours to keep"_s : u"Spent more than came in"_s,
-        kept >= 0 ? Theme::ink : Theme::brick);
+    // Billed, with its tax set aside, while nothing was received: nothing is kept, not ₹0 to keep.
+    const bool onlyBilled = f.cameIn <= 0 && (f.billed > 0 || f.tax > 0);
+    const QString keptNote = kept < 0 ? u"Spent more than came in"_s
+        : onlyBilled                  ? u"Nothing came in yet"_s
+                                      : u"Yours to keep"_s;
+    m_kept->set(u"Kept"_s, kept, home, keptNote, kept >= 0 ? Theme::ink : Theme::brick);
 
     m_gauge->setFigures(f.cameIn, f.wentOut, f.tax, business.homeCurrency);
 }

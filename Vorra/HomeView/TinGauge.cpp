@@ -125,9 +125,15 @@ QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QS
     const Currency currency = Currency::of(code);
     auto money = [&](qint64 amount) { return MoneyFormat::string(amount, currency); };
     if (cameIn <= 0) {
-        if (wentOut <= 0)
+        if (wentOut <= 0 && tax <= 0)
             return u"A quiet month so far."_s;
-        return u"Nothing came in yet this month; "_s + money(wentOut) + u" went out."_s;
+        // Invoices billed but not yet paid bring tax to set aside while nothing has come in.
+        QString text = u"Nothing came in yet this month"_s;
+        if (wentOut > 0)
+            text += u"; "_s + money(wentOut) + u" went out"_s;
+        if (tax > 0)
+            text += (wentOut > 0 ? u" and "_s : u"; "_s) + money(tax) + u" is set aside for tax"_s;
+        return text + u'.';
     }
     const qint64 hundred = 100 * currency.scale();
     const qint64 whole = MoneyMath::saturate(wholeOf(cameIn, tax));
@@ -135,7 +141,10 @@ QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QS
         return withoutZeroDecimals(money(MoneyMath::mulDiv(amount, hundred, whole)), currency);
     };
     const __int128 kept = __int128(cameIn) - wentOut;
-    QString text = u"Of every "_s + withoutZeroDecimals(money(hundred), currency) + u" that came in: "_s
+    // The whole split is what came in with the tax set aside on top: named, and shown, since no
+    // figure of the card shows it.
+    const QString of = tax > 0 ? u", tax included ("_s + money(whole) + u" in all): "_s : u": "_s;
+    QString text = u"Of every "_s + withoutZeroDecimals(money(hundred), currency) + u" that came in"_s + of
         + per100(std::max<qint64>(wentOut, 0)) + u" went out"_s;
     if (tax > 0)
         text += u", "_s + per100(tax) + u" is for tax"_s;

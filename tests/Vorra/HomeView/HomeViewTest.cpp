@@ -92,6 +92,26 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
     const TinGauge::Shares shares = child<TinGauge>(ledger, u"tinGauge"_s)->shares();
     EXPECT_DOUBLE_EQ(shares.wentOut + shares.tax + shares.kept, 1.0);
     EXPECT_DOUBLE_EQ(shares.kept, 8000000.0 / 11440000);
+    // The sentence names the whole it splits, which no figure shows.
+    EXPECT_EQ(child<TinGauge>(ledger, u"tinGauge"_s)->sentence(),
+        u"Of every ₹100 that came in, tax included (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s);
+
+    // Books whose one invoice of the month is issued and not yet paid: nothing came in, so nothing
+    // is kept.
+    Library billed = ScreenTest::books();
+    addDoc(billed,
+        { .issued = { 2025, 6, 2 },
+            .due = { 2025, 6, 20 },
+            .lines = { line(10000000, 1800) },
+            .clientID = addClient(billed, u"Acme"_s, {}).id,
+            .number = u"INV-1"_s });
+    model().setLib(billed);
+    view.refresh();
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"cameIn"_s)->amount(), u"₹0.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"kept"_s)->amount(), u"₹0.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(ledger, u"kept"_s)->note(), u"Nothing came in yet"_s);
+    EXPECT_EQ(child<TinGauge>(ledger, u"tinGauge"_s)->sentence(),
+        u"Nothing came in yet this month; ₹18,000.00 is set aside for tax."_s);
 }
 
 TEST_F(HomeScreen, LedgerFiguresAndNotes)
@@ -111,7 +131,7 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     EXPECT_EQ(kept->note(), u"Yours to keep"_s);
     EXPECT_EQ(kept->color(), Theme::ink);
     EXPECT_EQ(child<TinGauge>(&view, u"tinGauge"_s)->sentence(),
-        u"Of every ₹100 that came in: ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
+        u"Of every ₹100 that came in, tax included (₹12,430.00 in all): ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
 
     // May: one expense, nothing in; kept below zero in brick.
     view.showPreviousMonth();

@@ -12,25 +12,28 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
         const char* currency;
         QString sentence;
     } cases[] = {
-        // Came in ₹1,000 with ₹250 of tax set aside: the whole is ₹1,250, and round amounts lose
-        // their zero decimals.
+        // Came in ₹1,000 with ₹250 of tax set aside: the whole is ₹1,250, named and shown, and
+        // round amounts lose their zero decimals.
         { 100000, 25000, 25000, "INR",
-            u"Of every ₹100 that came in: ₹20 went out, ₹20 is for tax and ₹60 is yours."_s },
+            u"Of every ₹100 that came in, tax included (₹1,250.00 in all): ₹20 went out, ₹20 is for tax and ₹60 is yours."_s },
         // Billed ₹1,00,000 + 18 % and paid, spent ₹20,000 + 18 %: ₹80,000 kept of ₹1,14,400.
         { 10000000, 2000000, 1440000, "INR",
-            u"Of every ₹100 that came in: ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s },
+            u"Of every ₹100 that came in, tax included (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s },
         { 0, 0, 0, "INR", u"A quiet month so far."_s },
         { 0, -500, 0, "INR", u"A quiet month so far."_s },
         // Nothing came in: the amount keeps its decimals.
         { 0, 3228862, 0, "INR", u"Nothing came in yet this month; ₹32,288.62 went out."_s },
-        { -100, 5000, 700, "INR", u"Nothing came in yet this month; ₹50.00 went out."_s },
+        { -100, 5000, 700, "INR",
+            u"Nothing came in yet this month; ₹50.00 went out and ₹7.00 is set aside for tax."_s },
+        // Invoices issued and not yet paid: their tax is set aside while nothing came in.
+        { 0, 0, 1296000, "INR", u"Nothing came in yet this month; ₹12,960.00 is set aside for tax."_s },
         // No tax clause without tax; amounts that do not come out round keep every decimal.
         { 30000, 10000, 0, "INR", u"Of every ₹100 that came in: ₹33.33 went out and ₹66.67 is yours."_s },
         // More went out than came in; tax on top of what went out does not make it short.
         { 10000, 12500, 2500, "INR",
-            u"Of every ₹100 that came in: ₹100 went out, ₹20 is for tax, so the vorra is short this month."_s },
+            u"Of every ₹100 that came in, tax included (₹125.00 in all): ₹100 went out, ₹20 is for tax, so the vorra is short this month."_s },
         { 10000, 9000, 2000, "INR",
-            u"Of every ₹100 that came in: ₹75 went out, ₹16.67 is for tax and ₹8.33 is yours."_s },
+            u"Of every ₹100 that came in, tax included (₹120.00 in all): ₹75 went out, ₹16.67 is for tax and ₹8.33 is yours."_s },
         // Refunds beyond costs: nothing went out per 100.
         { 10000, -2000, 0, "INR", u"Of every ₹100 that came in: ₹0 went out and ₹120 is yours."_s },
         // Each share rounded on its own, halves away from zero: 1/3 of 100 and 2/3 of 100 rupees.
