@@ -74,10 +74,11 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     auto* rateLine = new QHBoxLayout(m_rateHolder);
     rateLine->setContentsMargins(0, 0, 0, 0);
     rateLine->addStretch(1);
+    // The menu first: the row sets its label on the baseline of what it holds.
+    remakeRateMenu(m_model.lib().business.isIndia());
     m_rateRow = new Row(u"Tax rate"_s, kLabelWidth, m_rateHolder);
     m_rateRow->setObjectName(u"rateRow"_s);
     rows->addWidget(m_rateRow);
-    remakeRateMenu(m_model.lib().business.isIndia());
     col->addWidget(card);
 
     auto* closing = new QHBoxLayout;

@@ -87,7 +87,7 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
 {
     auto* scroll = new QScrollArea;
     scroll->setAccessibleName(Screens::title(Screen::vorra));
-    new FocusMark(scroll); // the arrows and Page keys scroll the page
+    new FocusMark(scroll, FocusMark::Shown::onlyFromTheKeys); // the arrows and Page keys scroll the page
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -64,7 +64,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
 
     auto* scroll = new QScrollArea;
     scroll->setAccessibleName(u"Report"_s);
-    new FocusMark(scroll); // the arrows and Page keys scroll the report
+    new FocusMark(scroll, FocusMark::Shown::onlyFromTheKeys); // the arrows and Page keys scroll the report
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -161,7 +161,11 @@ void RailItem::paintEvent(QPaintEvent*)
 
 void RailItem::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // Only Tab pressed by the person draws the ring. The window also hands its first item the
+    // focus "by Tab" when it opens, or when the widget holding the focus goes away; the keyboard was
+    // not brought here then, and a ring would say it was.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = tabbed && window()->testAttribute(Qt::WA_KeyboardFocusChange);
     QAbstractButton::focusInEvent(event);
 }
 

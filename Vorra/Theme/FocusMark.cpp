@@ -6,8 +6,9 @@
 #include <QFocusEvent>
 #include <QPainter>
 
-FocusMark::FocusMark(QWidget* target)
+FocusMark::FocusMark(QWidget* target, Shown shown)
     : QFocusFrame(target)
+    , m_shown(shown)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -19,13 +20,18 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent()) {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool shows = marks(reason);
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_fromTheKeys = shows;
+            if (!shows)
                 break;
             setGeometry(parentWidget()->rect());
             show();
             raise();
             break;
+        }
         case QEvent::FocusOut:
             hide();
             break;
@@ -37,6 +43,18 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QFocusFrame::eventFilter(watched, event);
+}
+
+bool FocusMark::marks(Qt::FocusReason reason) const
+{
+    if (m_shown == Shown::unlessClicked)
+        return reason != Qt::MouseFocusReason;
+    // The window coming back, or a menu closing, gives back the focus as it came.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return m_fromTheKeys;
+    return reason == Qt::ShortcutFocusReason
+        || ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && parentWidget()->window()->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void FocusMark::paintEvent(QPaintEvent*)

@@ -19,7 +19,9 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/RateMenu.h"
 #include "Fields/TaxIDField.h"
+#include "Theme/Baseline.h"
 #include "Theme/EmptyState.h"
 #include "Theme/LinkButton.h"
 #include "Theme/Row.h"
@@ -361,6 +363,16 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
         EXPECT_EQ(child<Row>(editor, u"hsnRow"_s)->isVisibleTo(editor), c.hsn) << int(c.regime);
         EXPECT_EQ(child<Row>(editor, u"rateRow"_s)->isVisibleTo(editor), c.rate) << int(c.regime);
     }
+
+    // "Tax rate" sits on its menu's baseline.
+    m_model->changeLib([&](Library& library) { library.business.regime = TaxRegime::gstIndia; });
+    view->refreshNow();
+    Row* rateRow = child<Row>(editor, u"rateRow"_s);
+    auto* menu = rateRow->findChild<RateMenu*>();
+    ASSERT_NE(menu, nullptr);
+    const auto baseline
+        = [rateRow](const QWidget* widget) { return widget->mapTo(rateRow, QPoint(0, 0)).y() + firstBaseline(widget); };
+    EXPECT_NEAR(baseline(rateRow->label()), baseline(menu), 1);
 
     editor->nameField()->setFocus();
     editor->nameField()->selectAll();

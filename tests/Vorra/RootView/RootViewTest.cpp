@@ -288,3 +288,28 @@ TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
     settle();
     EXPECT_TRUE(rail->item(Screen::bank)->isSelected());
 }
+
+// The rail rings an entry only while the person's keys are on it: not the entry the window gave the
+// focus to when it opened, once a click has chosen another screen.
+TEST_F(RootViewTest, TheRailRingsOnlyTheEntryTheKeysAreOn)
+{
+    Rail* rail = child<Rail>(&root(), u"rail"_s);
+    settle();
+    const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
+    const auto ringed
+        = [&coin](RailItem* item) { return sameColor(pixelAt(item, QPoint(0, item->height() / 2)), coin, 24); };
+    RailItem* home = rail->item(Screen::vorra);
+    home->setFocus(Qt::TabFocusReason); // as the window does when it opens
+    QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(m_model->screen(), Screen::clients);
+    EXPECT_FALSE(ringed(home));
+
+    // Tab, pressed, brings the keys: the entry they land on is ringed.
+    RailItem* expenses = rail->item(Screen::expenses);
+    expenses->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(expenses, Qt::Key_Backtab);
+    settle();
+    ASSERT_TRUE(home->hasFocus());
+    EXPECT_TRUE(ringed(home));
+}

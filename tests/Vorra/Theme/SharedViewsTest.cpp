@@ -1,6 +1,7 @@
 #include "Theme/Card.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/EmptyState.h"
+#include "Theme/FocusMark.h"
 #include "Theme/Kicker.h"
 #include "Theme/Leader.h"
 #include "Theme/LinkButton.h"
@@ -15,6 +16,8 @@
 #include "Views/PageHeader.h"
 #include "Vorra/WidgetTesting.h"
 
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -241,4 +244,29 @@ TEST(ToastView, DrawsTheMessageAndReportsItsAction)
     toast->setMessage(Toast::Message { QUuid::createUuid(), u"Saved"_s, u"tablecells"_s, std::nullopt });
     EXPECT_FALSE(toast->actionButton()->isVisible());
     EXPECT_EQ(toast->symbol(), u"tablecells"_s);
+}
+
+// A page marks the focus the keys brought, not the focus the window moved there by itself when the
+// control that held it went away.
+TEST(FocusMark, APageMarksOnlyTheFocusTheKeysBrought)
+{
+    TestWindow window;
+    auto* field = window.add(new QLineEdit);
+    auto* page = window.add(new QScrollArea);
+    page->setFocusPolicy(Qt::StrongFocus);
+    auto* mark = new FocusMark(page, FocusMark::Shown::onlyFromTheKeys);
+    window.open();
+
+    field->setFocus(Qt::MouseFocusReason);
+    field->hide(); // the window hands the focus on "by Tab"
+    QApplication::processEvents();
+    ASSERT_TRUE(page->hasFocus());
+    EXPECT_FALSE(mark->isVisible());
+
+    field->show();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(page->hasFocus());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_COLOR(pixelAt(page, QPoint(page->width() / 2, 0)), Theme::color(Theme::coin, Appearance::light));
 }
