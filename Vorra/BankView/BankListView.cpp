@@ -7,6 +7,7 @@
 #include "AppModel/BankActions.h"
 #include "Theme/Accessible.h"
 #include "Theme/RowFocus.h"
+#include "Views/ActionsMenu.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -196,12 +197,12 @@ QString BankListView::amount(int row) const
 
 QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
+    auto* menu = new ActionsMenu(parent);
     menu->setAccessibleName(u"Actions for this bank line"_s);
     const QUuid id = line.id;
     const auto addDelete = [&] {
         QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
-        remove->setProperty("destructive", true);
+        ActionsMenu::setDestructive(remove);
     };
     if (line.isMatched() || line.ignored) {
         menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });

@@ -113,7 +113,9 @@ QWidget* DocDetail::focusTarget() const
         if (client->isEnabled() && client->isVisibleTo(this))
             return client;
     }
-    const QList<VorraButton*> buttons = m_header->actionButtons();
+    // The buttons the header has room for; the others are in its menu.
+    QList<VorraButton*> buttons = m_header->actionButtons();
+    buttons.removeIf([this](const VorraButton* button) { return !button->isVisibleTo(this); });
     for (VorraButton* button : buttons) {
         if (button->kind() == VorraButton::Kind::primary)
             return button;

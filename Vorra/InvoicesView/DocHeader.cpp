@@ -2,6 +2,7 @@
 
 #include "DocPrinting.h"
 #include "DocTexts.h"
+#include "Views/ActionsMenu.h"
 #include "Views/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
@@ -15,28 +16,11 @@
 #include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
-#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using DocActions::Command;
-
-DocMenu::DocMenu(QWidget* parent)
-    : QMenu(parent)
-{
-}
-
-void DocMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
-{
-    QMenu::initStyleOption(option, action);
-    if (action && action->property("destructive").toBool()) {
-        const QColor brick = Theme::color(Theme::brick, this);
-        option->palette.setColor(QPalette::Text, brick);
-        option->palette.setColor(QPalette::ButtonText, brick);
-        option->palette.setColor(QPalette::WindowText, brick);
-    }
-}
 
 DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     : QWidget(parent)
@@ -45,10 +29,11 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     , m_title(new ThemedLabel(QString(), Theme::Typo::heading(), Theme::ink))
     , m_chip(new StatusChip(DocStatus::draft))
     , m_second(new FitLabel(Theme::Typo::small(), Theme::ink3, 1.0))
+    , m_titleLine(new QHBoxLayout)
     , m_buttonRow(new QHBoxLayout)
     , m_toggle(new VorraButton(VorraButton::Kind::quiet, QString()))
     , m_menuButton(new SymbolButton(u"ellipsis.circle"_s, 18, Theme::ink2))
-    , m_menu(new DocMenu(this))
+    , m_menu(new ActionsMenu(this))
 {
     setObjectName(u"docHeader"_s);
     m_menu->setObjectName(u"docMenu"_s);
@@ -56,7 +41,7 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     m_chip->setObjectName(u"statusChip"_s);
     m_second->setObjectName(u"docSecondLine"_s);
 
-    auto* titleLine = new QHBoxLayout;
+    auto* titleLine = m_titleLine;
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
     titleLine->addWidget(m_title);
@@ -117,6 +102,48 @@ void DocHeader::refresh(const Document& document, DocStatus status)
     const DocActions::Menu menu = DocActions::menu(library, document);
     if (menu != m_shownMenu)
         rebuildMenu(menu);
+    fitActions();
+}
+
+void DocHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitActions();
+}
+
+int DocHeader::neededWidth() const
+{
+    // The title line at its full width; the line under it fits itself to what is left.
+    // A button shown or hidden since the last look changes the inner rows' sizes too.
+    m_buttonRow->invalidate();
+    m_titleLine->invalidate();
+    QLayout* row = layout();
+    row->invalidate();
+    const int titleBlock = row->itemAt(0)->sizeHint().width();
+    return row->sizeHint().width() - titleBlock + m_titleLine->sizeHint().width();
+}
+
+void DocHeader::fitActions()
+{
+    // The document's title always reads whole: while the row is too narrow for it and every
+    // action, the actions go into the "More actions" menu one by one, the first (the lesser) first.
+    int folded = 0;
+    if (width() > 0) {
+        for (; folded <= m_buttons.size(); ++folded) {
+            for (qsizetype i = 0; i < m_buttons.size(); ++i)
+                m_buttons[i]->setVisible(i >= folded);
+            if (folded == m_buttons.size() || neededWidth() <= width())
+                break;
+        }
+    } else {
+        for (VorraButton* button : std::as_const(m_buttons))
+            button->setVisible(true);
+    }
+    if (folded != m_folded) {
+        m_folded = int(folded);
+        if (m_shownMenu)
+            rebuildMenu(*m_shownMenu);
+    }
 }
 
 void DocHeader::setPreviewState(bool shown, bool wide)
@@ -147,15 +174,32 @@ void DocHeader::rebuildButtons(const QList<DocActions::Button>& buttons)
         m_buttons.append(button);
     }
     m_shownButtons = buttons;
+    m_folded = -1; // the menu names the new buttons when they fold
 }
 
 void DocHeader::rebuildMenu(const DocActions::Menu& menu)
 {
     m_menu->clear();
+    // The actions that had no room in the row lead the menu, their shortcuts with them.
+    for (qsizetype i = 0; i < std::min<qsizetype>(m_folded, m_shownButtons.size()); ++i) {
+        const DocActions::Button& spec = m_shownButtons.at(i);
+        QAction* action = m_menu->addAction(escapeMnemonic(spec.title));
+        action->setObjectName(u"foldedAction"_s);
+        action->setToolTip(spec.tooltip);
+        if (!spec.shortcut.isEmpty()) {
+            action->setShortcut(spec.shortcut);
+            addAction(action); // the shortcut works while the menu is closed
+        }
+        const Command command = spec.command;
+        connect(action, &QAction::triggered, this, [this, command] { perform(command); });
+    }
+    if (m_folded > 0)
+        m_menu->addSeparator();
     const auto addGroup = [this](const QList<DocActions::MenuItem>& items) {
         for (const DocActions::MenuItem& item : items) {
             QAction* action = m_menu->addAction(escapeMnemonic(item.title));
-            action->setProperty("destructive", item.destructive);
+            if (item.destructive)
+                ActionsMenu::setDestructive(action);
             const Command command = item.command;
             connect(action, &QAction::triggered, this, [this, command] { perform(command); });
         }

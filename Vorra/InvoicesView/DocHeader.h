@@ -2,10 +2,10 @@
 
 #include "DocActions.h"
 
-#include <QMenu>
 #include <QUuid>
 #include <QWidget>
 
+class ActionsMenu;
 class AppModel;
 class QHBoxLayout;
 class QToolButton;
@@ -13,16 +13,6 @@ class StatusChip;
 class FitLabel;
 class ThemedLabel;
 class VorraButton;
-
-// The "More actions" menu: its destructive items are drawn in the brick colour.
-class DocMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit DocMenu(QWidget* parent = nullptr);
-
-protected:
-    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
-};
 
 // The top of the detail pane: the title with the status chip, under it the number a draft will get
 // or what is still owed on an issued invoice; at the right the action buttons, the preview toggle
@@ -39,27 +29,35 @@ public:
     // Runs a command on the pane's document, as its button or item does.
     void perform(DocActions::Command command);
 
-    // Cut short with an ellipsis when the pane is too narrow for it.
+    // The action buttons; those the row has no room for are hidden, and lead the menu instead.
     QList<VorraButton*> actionButtons() const { return m_buttons; }
     QToolButton* menuButton() const { return m_menuButton; }
 
 signals:
     void previewToggled();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuildButtons(const QList<DocActions::Button>& buttons);
     void rebuildMenu(const DocActions::Menu& menu);
+    // The row's width with the title line whole and the actions that are not folded.
+    int neededWidth() const;
+    void fitActions();
 
     AppModel& m_model;
     QUuid m_id;
     ThemedLabel* m_title;
     StatusChip* m_chip;
     FitLabel* m_second;
+    QHBoxLayout* m_titleLine;
     QHBoxLayout* m_buttonRow;
     QList<VorraButton*> m_buttons;
     QList<DocActions::Button> m_shownButtons;
     VorraButton* m_toggle;
     QToolButton* m_menuButton;
-    DocMenu* m_menu;
+    ActionsMenu* m_menu;
     std::optional<DocActions::Menu> m_shownMenu;
+    int m_folded = 0; // how many of the buttons, from the first, are in the menu instead
 };

@@ -44,6 +44,22 @@ QAction* actionNamed(const QMenu* menu, const QString& title)
     return nullptr;
 }
 
+// Whether the menu, as it shows, draws some of the action's row in the colour (its text).
+bool drawnIn(QMenu* menu, const QString& title, const QColor& color)
+{
+    menu->popup(QPoint(0, 0));
+    (void)QTest::qWaitForWindowExposed(menu);
+    const QImage row = menu->grab(menu->actionGeometry(actionNamed(menu, title))).toImage();
+    menu->close();
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = 0; x < row.width(); ++x) {
+            if (sameColor(row.pixelColor(x, y), color, 24))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Loaded books of a Karnataka business with one client, and the bank screen on them.
@@ -264,6 +280,10 @@ TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
     std::unique_ptr<QMenu> menu(BankListView::actionsMenu(*m_model, line(credit), nullptr));
     EXPECT_EQ(titlesOf(menu.get()),
         (QStringList { u"Record as Payment On"_s, u"-"_s, u"Set Aside"_s, u"-"_s, u"Delete Line"_s }));
+    // Delete Line, which cannot be taken back, is drawn apart from the rest, in brick.
+    const QColor brick = Theme::color(Theme::brick, menu.get());
+    EXPECT_TRUE(drawnIn(menu.get(), u"Delete Line"_s, brick));
+    EXPECT_FALSE(drawnIn(menu.get(), u"Set Aside"_s, brick));
     const QList<BankActions::Choice> invoices = BankActions::openInvoices(m_model->lib());
     ASSERT_EQ(invoices.size(), 1);
     EXPECT_EQ(invoices.at(0).title,

@@ -10,6 +10,7 @@
 #include "InvoicesView/DocSummary.h"
 #include "Theme/PlainText.h"
 #include "Theme/VorraButton.h"
+#include "Views/ActionsMenu.h"
 
 #include <QBuffer>
 #include <QMenu>
@@ -115,7 +116,7 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
         for (VorraButton* button : docHeader()->actionButtons())
             shown.append(withoutMnemonics(button->text()));
         EXPECT_EQ(shown, c.buttons);
-        EXPECT_EQ(items(*child<DocMenu>(docHeader(), u"docMenu"_s)), c.menu);
+        EXPECT_EQ(items(*child<ActionsMenu>(docHeader(), u"docMenu"_s)), c.menu);
         EXPECT_EQ(docHeader()->menuButton()->accessibleName(), u"More actions"_s);
     }
     EXPECT_EQ(invoiceFromEstimate.state, DocState::draft);
