@@ -248,4 +248,7 @@ void ClientsView::add()
         return;
     }
     setSelectedItem(ClientActions::addItem(m_model).id);
+    // The new item's name takes the keys that follow, in place of "New item".
+    if (m_itemEditor)
+        PaneFocus::give(m_itemEditor->nameField());
 }

@@ -1,6 +1,7 @@
 #include "PaneFocus.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,22 +20,34 @@ PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
 void PaneFocus::handTo(QWidget* target) const
 {
     if (m_held)
-        give(target);
+        put(target, Selection::kept);
 }
 
 void PaneFocus::give(QWidget* target)
+{
+    put(target, Selection::whole);
+}
+
+void PaneFocus::put(QWidget* target, Selection selection)
 {
     if (!target)
         return;
     // A screen made for the record shows only once it is in place: the focus follows then.
     if (!target->isVisible()) {
-        QTimer::singleShot(0, target, [target] {
+        QTimer::singleShot(0, target, [target, selection] {
             if (target->isVisible())
-                give(target);
+                put(target, selection);
         });
         return;
     }
-    // A button shows its focus ring only for focus that came from the keyboard, as this does; a
-    // box takes the focus without selecting its text, so that the next key does not replace it.
+    // A button shows its focus ring only for focus that came from the keyboard, as this does. A
+    // box handed the focus keeps its text as it was; a new record's box selects its default text.
     target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    if (selection == Selection::kept)
+        return;
+    QWidget* taker = target;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    if (auto* box = qobject_cast<QLineEdit*>(taker))
+        box->selectAll();
 }

@@ -21,9 +21,13 @@ public:
     // Gives the focus to the target (shown) when the old content held it; a null target leaves it.
     void handTo(QWidget* target) const;
     // Gives the focus to the target wherever it was: the first field of a record the user has just
-    // made (New Expense, New Invoice…), where the next keys are meant to go.
+    // made (New Expense, New Invoice…), where the next keys are meant to go. A box's default text
+    // ("New client", "Trip") comes selected, so that those keys replace it.
     static void give(QWidget* target);
 
 private:
+    enum class Selection { kept, whole };
+    static void put(QWidget* target, Selection selection);
+
     bool m_held = false;
 };

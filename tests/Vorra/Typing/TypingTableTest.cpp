@@ -18,6 +18,8 @@
 #include "Fields/DayPicker.h"
 #include "Fields/TaxIDField.h"
 #include "Fixtures/SampleBooks.h"
+#include "InvoicesView/DocActions.h"
+#include "InvoicesView/DocHeader.h"
 #include "InvoicesView/InvoicesView.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
@@ -26,9 +28,11 @@
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Sheets/SheetDialog.h"
+#include "Theme/PlainText.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/ActionsMenu.h"
 #include "support/ChildByName.h"
 
 #include <QAccessible>
@@ -961,6 +965,55 @@ TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
     }
 }
 
+// In the smallest window an issued invoice's number reads whole: the actions give way first, into
+// the "More actions" menu, where each stays at hand; a button that shows, shows its whole label.
+TEST_F(TypingTest, AnIssuedInvoicesNumberReadsWholeInTheSmallestWindow)
+{
+    for (const QSize size : { QSize(1020, 683), QSize(1600, 900) }) {
+        SCOPED_TRACE(size.width());
+        m_root->resize(size);
+        m_record = unpaidInvoice();
+        m_model->setScreen(Screen::invoices);
+        m_model->setSelectedDoc(m_record);
+        Typist::settle();
+        auto* header = m_root->findChild<DocHeader*>();
+        ASSERT_NE(header, nullptr);
+        auto* title = child<ThemedLabel>(header, u"docTitle"_s);
+        EXPECT_TRUE(title->text().contains(*lib().document(m_record)->number));
+        EXPECT_GE(title->width(), QFontMetrics(title->font()).horizontalAdvance(title->text()));
+        EXPECT_LE(title->mapTo(header, QPoint(title->width(), 0)).x(), header->width());
+
+        QStringList reachable;
+        for (VorraButton* button : header->actionButtons()) {
+            if (!button->isVisible())
+                continue;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(button->text());
+            reachable.append(withoutMnemonics(button->text()));
+        }
+        for (QAction* action : child<ActionsMenu>(header, u"docMenu"_s)->actions()) {
+            if (action->objectName() == u"foldedAction"_s)
+                reachable.append(withoutMnemonics(action->text()));
+        }
+        const Document shown = *lib().document(m_record);
+        QStringList offered;
+        for (const DocActions::Button& button : DocActions::buttons(lib(), shown, status(lib(), shown, Day::today())))
+            offered.append(button.title);
+        std::sort(reachable.begin(), reachable.end());
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(reachable, offered);
+        // The lesser action gives way first: the main one keeps its button while there is room.
+        const QList<VorraButton*> shownButtons = header->actionButtons();
+        EXPECT_TRUE(std::any_of(shownButtons.begin(), shownButtons.end(),
+            [](VorraButton* button) { return button->isVisible() && button->kind() == VorraButton::Kind::primary; }));
+        if (size.width() > 1500) {
+            const QList<VorraButton*> buttons = header->actionButtons();
+            EXPECT_TRUE(std::all_of(buttons.begin(), buttons.end(), [](VorraButton* button) {
+                return button->isVisible();
+            })) << "a wide window has room for every button";
+        }
+    }
+}
+
 // The verdict under a GSTIN has the room it needs, in the smallest window too: nothing cuts it or
 // lies over it.
 TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
@@ -1058,7 +1111,36 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     fromHome([this] { DocumentActions::newDocument(*m_model, DocKind::invoice); });
     EXPECT_TRUE(focusIn<InvoicesView>()) << focused();
 
+    // A new record's default first text is selected, so the keys that follow replace it: File ›
+    // New Client, the "+" of each tab of the clients screen, a new trip.
     fromHome([this] { ClientActions::newClient(*m_model); });
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"clientName"_s);
+    Typist::type(focused(), u"Chirag Traders"_s);
+    EXPECT_EQ(str(lib().client(m_model->selectedClient())->name), "Chirag Traders");
+
+    fromHome([this] { ExpenseActions::newExpense(*m_model, true); });
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
+    Typist::type(focused(), u"Airport run"_s);
+    EXPECT_EQ(str(lib().expense(m_model->selectedExpense())->vendor), "Airport run");
+
+    auto* clients = m_root->findChild<ClientsView*>();
+    for (const ClientsTab tab : { ClientsTab::clients, ClientsTab::catalogue }) {
+        reset();
+        m_model->setScreen(Screen::clients);
+        clients->setTab(tab);
+        Typist::settle();
+        const qsizetype items = lib().items.size();
+        QTest::mouseClick(child<VorraButton>(clients, u"addRecord"_s), Qt::LeftButton);
+        Typist::settle();
+        ASSERT_NE(focused(), nullptr);
+        Typist::type(focused(), u"Monsoon Tea"_s);
+        if (tab == ClientsTab::clients) {
+            EXPECT_EQ(str(lib().client(m_model->selectedClient())->name), "Monsoon Tea");
+        } else {
+            ASSERT_EQ(lib().items.size(), items + 1);
+            EXPECT_EQ(str(lib().items.last().name), "Monsoon Tea");
+        }
+    }
 }
