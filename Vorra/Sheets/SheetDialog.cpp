@@ -79,7 +79,13 @@ QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
 
 void SheetDialog::fitHeight()
 {
+    // What changed inside the frame (a row added to a list) reaches the frame's own size only on
+    // the next pass of the layouts: ask the frame afresh, or the sheet keeps its old height and
+    // squeezes the new row over its words and buttons.
+    m_frame->layout()->invalidate();
+    m_frame->updateGeometry();
     QLayout* column = layout();
+    column->invalidate();
     column->activate();
     const int height
         = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();

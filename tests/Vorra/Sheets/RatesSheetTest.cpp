@@ -142,7 +142,7 @@ TEST_F(RatesSheetTest, TheHomeCurrencyIsNeverOfferedYetItsStoredRateStaysEditabl
 }
 
 // Rates added one after another, with a rate typed between: every row stays on screen at its full
-// height and the sheet grows to hold them.
+// height, and the sheet grows to hold them as each is added.
 TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
 {
     model().setLib(SheetBooks::indian());
@@ -155,6 +155,23 @@ TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
     for (int added = 1; added <= 3; ++added) {
         click(addButton());
         ASSERT_EQ(rows().size(), added);
+        for (RateRow* row : rows()) {
+            EXPECT_TRUE(row->isVisible()) << added;
+            EXPECT_GE(row->height(), row->sizeHint().height()) << added;
+            const QRect inSheet(row->mapTo(sheet, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(sheet->rect().contains(inSheet)) << added;
+        }
+        // The words above the rows and the buttons below keep their room.
+        for (const QString& name : { u"sheetTitle"_s, u"sheetSubtitle"_s }) {
+            auto* label = child<ThemedLabel>(name);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << qPrintable(name) << " " << added;
+        }
+        EXPECT_GE(addButton()->mapTo(sheet, QPoint(0, 0)).y(),
+            rows().last()->mapTo(sheet, QPoint(0, rows().last()->height())).y())
+            << added;
+        EXPECT_GT(sheet->height(), height) << added;
+        height = sheet->height();
+
         QLineEdit* edit = child<RateField>(rows().last(), u"rate"_s)->lineEdit();
         click(edit);
         for (const QChar c : u"83.25"_s) {
@@ -162,18 +179,5 @@ TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
             settle();
         }
         EXPECT_EQ(model().lib().rates.last().rateMicros, 83'250'000);
-        for (RateRow* row : rows()) {
-            EXPECT_TRUE(row->isVisible()) << added;
-            EXPECT_GE(row->height(), row->sizeHint().height()) << added;
-            const QRect inSheet(row->mapTo(sheet, QPoint(0, 0)), row->size());
-            EXPECT_TRUE(sheet->rect().contains(inSheet)) << added;
-        }
-        // The sheet grows: its words above the rows keep their room.
-        for (const QString& name : { u"sheetTitle"_s, u"sheetSubtitle"_s }) {
-            auto* label = child<ThemedLabel>(name);
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << qPrintable(name) << " " << added;
-        }
-        EXPECT_GT(sheet->height(), height) << added;
-        height = sheet->height();
     }
 }
