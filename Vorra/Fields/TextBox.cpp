@@ -26,13 +26,23 @@ void TextBox::showText(const QString& text)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    m_clickedIn = m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason;
+    if (m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason)
+        m_clickedIn = true;
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     m_clickedIn = false;
     QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event)
+{
+    // A click into a window that is not active yet: the box has the keyboard only once the window
+    // comes forward, and then for another reason, but the click brought it all the same.
+    if (m_selectsAllOnClickIn && !hasFocus() && event->button() == Qt::LeftButton)
+        m_clickedIn = true;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
