@@ -289,21 +289,29 @@ TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
     EXPECT_TRUE(rail->item(Screen::bank)->isSelected());
 }
 
-// The rail rings an entry only while the person's keys are on it: not the entry the window gave the
-// focus to when it opened, once a click has chosen another screen.
+// The rail rings an entry only while the person's keys are on it, not when the window moved the
+// focus there by itself because the control that held it went away.
 TEST_F(RootViewTest, TheRailRingsOnlyTheEntryTheKeysAreOn)
 {
-    Rail* rail = child<Rail>(&root(), u"rail"_s);
+    RootView& view = root();
+    Rail* rail = child<Rail>(&view, u"rail"_s);
+    m_model->setScreen(Screen::clients);
     settle();
     const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
     const auto ringed
         = [&coin](RailItem* item) { return sameColor(pixelAt(item, QPoint(0, item->height() / 2)), coin, 24); };
     RailItem* home = rail->item(Screen::vorra);
-    home->setFocus(Qt::TabFocusReason); // as the window does when it opens
-    QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
+    // The last control that takes the keys before the rail's first entry: clicked, then gone.
+    QWidget* last = home->previousInFocusChain();
+    while (last != home && !(last->isVisible() && last->isEnabled() && (last->focusPolicy() & Qt::TabFocus)))
+        last = last->previousInFocusChain();
+    ASSERT_NE(last, home);
+    last->setFocus(Qt::MouseFocusReason);
+    last->hide();
     settle();
-    ASSERT_EQ(m_model->screen(), Screen::clients);
+    ASSERT_TRUE(home->hasFocus());
     EXPECT_FALSE(ringed(home));
+    last->show();
 
     // Tab, pressed, brings the keys: the entry they land on is ringed.
     RailItem* expenses = rail->item(Screen::expenses);
