@@ -101,10 +101,11 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
         u"GSTR-1 Credit notes (registered),,,,,"_s,
         u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,"_s,
         u"GSTR-1 Credit notes (unregistered),,,,,"_s,
-        // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own.
+        // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own;
+        // its invoice sold no such line, so it takes value and tax off, and no quantity.
         u"HSN summary (HSN · rate · qty),,,,,"_s,
         u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
-        u" · 18% · -1 nos,-100.00,0.00,-9.00,-9.00,"_s,
+        u" · 18% · 0 nos,-100.00,0.00,-9.00,-9.00,"_s,
         u"998391 · 18% · 1 job,1000.50,0.00,90.05,90.05,"_s,
     };
     EXPECT_EQ(rows, gstr3b + gstr1);
