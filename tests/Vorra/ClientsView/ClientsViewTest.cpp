@@ -248,8 +248,17 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_TRUE(stateRow->isVisibleTo(editor));
     EXPECT_EQ(note->text(), u"New invoices: Within the state (CGST + SGST)."_s);
 
-    // A GSTIN of another state, with a state chosen: the offer to take the GSTIN's state.
+    // Text that is no GSTIN leaves the state, and offers none.
+    const std::optional<QString> state = m_model->lib().clients.at(0).stateCode;
     taxID->setFocus();
+    QTest::keyClicks(taxID, u"14INDIRANAGAR"_s);
+    view->refreshNow();
+    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, state);
+    EXPECT_FALSE(child<Row>(tax, u"stateHintRow"_s)->isVisibleTo(tax));
+    taxID->selectAll();
+    QTest::keyClick(taxID, Qt::Key_Backspace);
+
+    // A GSTIN of another state, with a state chosen: the offer to take the GSTIN's state.
     QTest::keyClicks(taxID, u"27AAPFU0939F1ZV"_s);
     view->refreshNow();
     EXPECT_EQ(m_model->lib().clients.at(0).taxID, u"27AAPFU0939F1ZV"_s);
