@@ -215,7 +215,7 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
     if (model.readOnly()) {
-        model.toast().show(AppModel::readOnlyReason(), kWarning);
+        model.toast().show(model.readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
 
@@ -249,7 +249,7 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
     if (model.readOnly()) {
-        model.toast().show(AppModel::readOnlyReason(), kWarning);
+        model.toast().show(model.readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
     const std::optional<QString> path = model.store().url(expense->attachments.first());

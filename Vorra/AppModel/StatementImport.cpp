@@ -182,7 +182,7 @@ QFuture<QString> importStatement(AppModel& model, const QString& file)
     run->done.start();
     QFuture<QString> done = run->done.future();
     if (model.readOnly()) {
-        finish(model, *run, AppModel::readOnlyReason(), true);
+        finish(model, *run, model.readOnlyReason(), true);
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes
