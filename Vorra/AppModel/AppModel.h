@@ -194,7 +194,8 @@ public:
     // before it listens for later launches): the folder of new books is made for it. The program
     // that holds them instead, if any.
     std::optional<LibraryLock::Holder> claimBooks();
-    // The folder of the books this program holds, if any. Later launches on them are its to take.
+    // The folder of the books this program holds, if any: the books open or, while the sample books
+    // are shown, the user's own books it goes back to. Later launches on them are its to take.
     std::optional<QString> heldFolder() const;
 
     // Reads the books of the current folder, or of the given one (which becomes the store's).
@@ -217,6 +218,10 @@ public:
     // --- Sample books, moving the library, the logo (set with SettingsActions) -------------
     void openSample();
     void leaveSample();
+    // Receipts and statements from outside belong in the user's own books, never in the throw-away
+    // sample books: while those are shown, goes back to the user's books first, as "Start my own
+    // books" does (a sheet over the sample books is closed).
+    void leaveSampleForFiles();
     void moveLibrary();
     // The business logo for documents, read again only when its file changed; absent when the
     // business has none or it cannot be read.
@@ -302,8 +307,8 @@ private:
     void applyNewLibraryDefaults(Library& library) const;
     void startBackgroundSave();
     void finishBackgroundSave(const SaveOutcome& outcome);
-    // Takes the lock of the store's folder, letting go of the books held before; the program that
-    // holds it instead, if any.
+    // Takes the lock of the store's folder, letting go of the books held before (but for the
+    // user's own books while the sample books are shown); the program that holds it instead, if any.
     std::optional<LibraryLock::Holder> lockBooks();
     // While another program holds the books: looks now and then whether it has let go of them.
     void watchHeldBooks();
@@ -327,6 +332,10 @@ private:
     quint64 m_loadSequence = 0;
     quint64 m_loadCount = 0;
     BooksOnDisk m_disk;
+    // The user's own books, held while the sample books are shown: a launch on them comes here,
+    // and leaving the sample books finds them as they were left.
+    LibraryLock m_ownBooks;
+    QString m_ownFolder;
     std::optional<QString> m_heldFolder;
     std::optional<LibraryLock::Holder> m_heldBy;
     Scheduler::Handle m_heldWatch = 0;

@@ -38,6 +38,9 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
     std::optional<LibraryLock::Holder> holder;
     if (m_disk.lock.holds(folder) && m_disk.lock.isStillHeld()) {
         // Held already.
+    } else if (m_ownBooks.holds(folder) && m_ownBooks.isStillHeld()) {
+        // Back from the sample books to the user's own, kept meanwhile.
+        m_disk.lock = std::move(m_ownBooks);
     } else {
         // The books held before are left either way.
         LibraryLock taken = LibraryLock::take(folder, handOffAddress ? handOffAddress(folder) : QString());
@@ -45,12 +48,19 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
             holder = taken.holder();
         m_disk.lock = taken.isHeld() ? std::move(taken) : LibraryLock();
     }
+    // Books other than the sample books were opened: the user's own are no longer kept aside.
+    if (!m_isSample) {
+        m_ownBooks = LibraryLock();
+        m_ownFolder.clear();
+    }
     noteHeldFolder();
     return holder;
 }
 
 std::optional<QString> AppModel::heldFolder() const
 {
+    if (m_ownBooks.isHeld())
+        return m_ownFolder;
     if (m_disk.lock.holds(m_store.folder()))
         return m_store.folder();
     return std::nullopt;

@@ -169,6 +169,8 @@ QFuture<void> importStatement(AppModel& model)
 
 QFuture<void> importStatements(AppModel& model, const QStringList& files)
 {
+    if (!files.isEmpty())
+        model.leaveSampleForFiles();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     importFrom(model, files, 0, done);
@@ -177,6 +179,7 @@ QFuture<void> importStatements(AppModel& model, const QStringList& files)
 
 QFuture<QString> importStatement(AppModel& model, const QString& file)
 {
+    model.leaveSampleForFiles();
     auto run = std::make_shared<StatementRun>();
     run->folder = model.store().folder();
     run->done.start();

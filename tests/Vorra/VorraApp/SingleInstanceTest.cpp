@@ -1,6 +1,7 @@
 #include "VorraApp/SingleInstance.h"
 
 #include "AppModel/AppModel.h"
+#include "Vorra/AppModel/ExpenseTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,7 +109,7 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
 
 // Only the program that holds the books listens for later launches on them: from the moment it
 // takes them, and no longer once it has left them for other books (that folder is free for the next
-// launch).
+// launch). While the sample books are shown it keeps the user's own books, and their launches.
 TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
 {
     QTemporaryDir folder;
@@ -116,6 +117,7 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     const QString other = folder.filePath(u"Other"_s);
     LibraryStore(own).save(Library());
     LibraryStore(other).save(Library());
+    const ScopedVariable library("VORRA_LIBRARY_DIR", own); // the sample books go beside the own books
     const auto scheduler = std::make_shared<ManualScheduler>();
     AppModel model(own, scheduler);
     SingleInstance instance;
@@ -132,6 +134,16 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     ASSERT_TRUE(received.wait(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handed.isFinished(); }, 5000));
     EXPECT_TRUE(handed.result());
+
+    model.openSample();
+    ASSERT_TRUE(model.isSample());
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
+    EXPECT_TRUE(instance.isListening());
+    ASSERT_TRUE(LibraryLock::holderOf(own));
+    EXPECT_EQ(LibraryLock::holderOf(own)->pid, QCoreApplication::applicationPid());
+    model.leaveSample();
+    EXPECT_EQ(model.store().folder(), own);
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
 
     // Other books opened (from the library settings): the folder left is free, and nobody here
     // takes its launches.
