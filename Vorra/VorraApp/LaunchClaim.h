@@ -14,8 +14,8 @@ enum class Outcome {
     taken,
     // The program that holds the books took the files; this launch ends.
     handedOver,
-    // Another program holds the books and took nothing: this one shows them read-only, and takes
-    // them once the other lets go.
+    // Another program holds the books and took nothing (it is on another computer, or did not
+    // answer): this one comes up waiting for them, and takes them once the other lets go.
     notHandedOver,
 };
 
