@@ -32,6 +32,7 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
 
 AppModel::~AppModel()
 {
+    m_scheduler->cancel(m_heldWatch);
     // A write still running holds its own copy of the books; let it finish so the file is whole.
     if (m_saveWatcher)
         m_saveWatcher->waitForFinished();
@@ -54,8 +55,10 @@ void AppModel::installInertHooks()
     copyText = [](const QString&) {};
 }
 
-QString AppModel::readOnlyReason()
+QString AppModel::readOnlyReason() const
 {
+    if (m_heldBy)
+        return u"Another Vorra has these books open, so nothing can be changed here."_s;
     return u"Nothing can be changed until Vorra can read its books."_s;
 }
 
@@ -170,12 +173,16 @@ void AppModel::setLoadError(std::optional<QString> error)
         emit readOnlyChanged();
 }
 
-void AppModel::setLoading(bool loading)
+void AppModel::setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy)
 {
     const bool wasReadOnly = readOnly();
+    const bool wasWaiting = waitingForBooks();
     m_loading = loading;
+    m_heldBy = std::move(heldBy);
     if (readOnly() != wasReadOnly)
         emit readOnlyChanged();
+    if (waitingForBooks() != wasWaiting)
+        emit waitingForBooksChanged();
 }
 
 void AppModel::setIsSample(bool sample)

@@ -81,6 +81,8 @@ public:
     using Confirm = std::function<bool(const QString& title, const QString& message, const QString& button)>;
 
     static constexpr int kSaveDelayMs = 400;
+    // How often a program waiting for books another program holds looks whether they are free.
+    static constexpr int kHeldBooksLookMs = 1000;
 
     // A model over the folder AppModel::libraryFolder() names, with real timers. Nothing is read.
     explicit AppModel(QObject* parent = nullptr);
@@ -99,6 +101,8 @@ public:
     void changeLib(const std::function<void(Library&)>& change);
     // Grows by one with every write of the books; caches of derived lists key on it.
     quint64 revision() const { return m_revision; }
+    // Grows by one with every load: what was shown before the last load is of other books.
+    quint64 loadCount() const { return m_loadCount; }
 
     const LibraryStore& store() const { return m_store; }
     bool loaded() const { return m_loaded; }
@@ -109,7 +113,14 @@ public:
     bool readOnly() const { return m_loadError.has_value() || m_loading; }
     // Whether the books are being read on a worker (loadInBackground), the window meanwhile drawn.
     bool loading() const { return m_loading; }
-    static QString readOnlyReason();
+    // Why a change is not taken now: another program has the books open, or they cannot be read.
+    QString readOnlyReason() const;
+    // The program that has the books of the store's folder open, while this one waits for them:
+    // it takes them by itself once that program lets go of them.
+    const std::optional<LibraryLock::Holder>& heldBy() const { return m_heldBy; }
+    // Whether the books being opened are not in yet (read on a worker, or held by another program):
+    // the screens show nothing meanwhile, rather than figures of books that are not these.
+    bool waitingForBooks() const { return m_loading || m_heldBy.has_value(); }
     Toast& toast() { return *m_toast; }
     const Toast& toast() const { return *m_toast; }
     Scheduler& scheduler() { return *m_scheduler; }
@@ -166,9 +177,10 @@ public:
     PickFiles pickFiles;
     Confirm confirm;
     CopyText copyText;
-    // Where this program takes the files of a later launch: written into the lock of the books it
-    // holds, so that a launch that reaches them by another path finds it. Empty when it takes none.
-    QString handOffAddress;
+    // Where this program takes the files of a later launch on the books of a folder: written into
+    // the lock of the books it holds, so that a launch that reaches them by another path finds it.
+    // None (or an empty address): it takes none.
+    std::function<QString(const QString& folder)> handOffAddress;
 
     // --- Location, loading and saving ------------------------------------------------------
     // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder.
@@ -177,6 +189,14 @@ public:
     static QString sampleFolder();
     // The locale whose region and currency a new library takes; the machine's unless a test sets one.
     void setLocaleForNewBooks(const QLocale& locale) { m_locale = locale; }
+
+    // Takes the books of the store's folder for this program before anything is read (the launch,
+    // before it listens for later launches): the folder of new books is made for it. The program
+    // that holds them instead, if any.
+    std::optional<LibraryLock::Holder> claimBooks();
+    // The folder of the books this program holds, if any: the books open or, while the sample books
+    // are shown, the user's own books it goes back to. Later launches on them are its to take.
+    std::optional<QString> heldFolder() const;
 
     // Reads the books of the current folder, or of the given one (which becomes the store's).
     void load(const std::optional<QString>& folder = std::nullopt);
@@ -198,6 +218,10 @@ public:
     // --- Sample books, moving the library, the logo (set with SettingsActions) -------------
     void openSample();
     void leaveSample();
+    // Receipts and statements from outside belong in the user's own books, never in the throw-away
+    // sample books: while those are shown, goes back to the user's books first, as "Start my own
+    // books" does (a sheet over the sample books is closed).
+    void leaveSampleForFiles();
     void moveLibrary();
     // The business logo for documents, read again only when its file changed; absent when the
     // business has none or it cannot be read.
@@ -246,6 +270,8 @@ signals:
     void loadErrorChanged();
     // The books became read-only or writable again (a load error, or reading them on a worker).
     void readOnlyChanged();
+    void waitingForBooksChanged();
+    void heldFolderChanged();
     void isSampleChanged();
     void dropTargetedChanged();
     void showPreviewChanged();
@@ -269,7 +295,8 @@ private:
     void storeLib(Library library);
     void setSaveError(std::optional<QString> error);
     void setLoadError(std::optional<QString> error);
-    void setLoading(bool loading);
+    // Whether the books are being read on a worker, and which program holds them meanwhile.
+    void setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy);
     // Takes the lock and looks for the books before reading them: the books, with what stands in
     // the way of reading them, when that is already known.
     struct LoadOutcome;
@@ -280,9 +307,12 @@ private:
     void applyNewLibraryDefaults(Library& library) const;
     void startBackgroundSave();
     void finishBackgroundSave(const SaveOutcome& outcome);
-    // Takes the lock of the store's folder, letting go of the books held before; the program that
-    // holds it instead, if any.
+    // Takes the lock of the store's folder, letting go of the books held before (but for the
+    // user's own books while the sample books are shown); the program that holds it instead, if any.
     std::optional<LibraryLock::Holder> lockBooks();
+    // While another program holds the books: looks now and then whether it has let go of them.
+    void watchHeldBooks();
+    void noteHeldFolder();
     // The next write of the books, after checking that this program still holds their folder.
     BooksWrite nextWrite();
     void recordWrite(const BooksWritten& written);
@@ -300,7 +330,15 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     quint64 m_loadSequence = 0;
+    quint64 m_loadCount = 0;
     BooksOnDisk m_disk;
+    // The user's own books, held while the sample books are shown: a launch on them comes here,
+    // and leaving the sample books finds them as they were left.
+    LibraryLock m_ownBooks;
+    QString m_ownFolder;
+    std::optional<QString> m_heldFolder;
+    std::optional<LibraryLock::Holder> m_heldBy;
+    Scheduler::Handle m_heldWatch = 0;
 
     Screen m_screen = Screen::vorra;
     std::optional<QUuid> m_selectedExpense;

@@ -92,5 +92,5 @@ QString describeHolder(const LibraryLock::Holder& holder)
 
 QString heldElsewhereText(const LibraryLock::Holder& holder)
 {
-    return capitalised(describeHolder(holder)) + u" has this library open, so it was not opened here."_s;
+    return capitalised(describeHolder(holder)) + u" has these books open. They open here once it quits."_s;
 }

@@ -16,6 +16,14 @@ void AppModel::leaveSample()
         setSheet(Sheet::onboarding());
 }
 
+void AppModel::leaveSampleForFiles()
+{
+    if (!m_isSample)
+        return;
+    setSheet(std::nullopt);
+    leaveSample();
+}
+
 void AppModel::moveLibrary()
 {
     const std::optional<QString> chosen = pickFolder(u"Choose where Vorra keeps your books"_s);

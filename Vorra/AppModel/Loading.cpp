@@ -101,6 +101,8 @@ struct AppModel::LoadOutcome {
     std::optional<FileStamp> file;
     // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
+    // The program that has these books open; this one waits for them.
+    std::optional<LibraryLock::Holder> heldBy;
 };
 
 std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QString>& folder)
@@ -110,15 +112,16 @@ std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QSt
         saveNow();
 
     m_loaded = false;
-    // Books still being read on a worker are superseded by these.
+    // Books still being read on a worker are superseded by these (the screens show nothing until
+    // these are in).
     ++m_loadSequence;
-    setLoading(false);
     if (folder)
         m_store = LibraryStore(*folder);
 
     if (const std::optional<LibraryLock::Holder> holder = lockBooks()) {
-        // Two programs on one library would each write their own books over the other's.
-        return LoadOutcome { .error = heldElsewhereText(*holder) };
+        // Two programs on one library would each write their own books over the other's: these
+        // wait until the other lets go of them.
+        return LoadOutcome { .error = heldElsewhereText(*holder), .heldBy = holder };
     }
     if (const std::optional<QString> missing = missingNamedLibrary(m_store))
         return LoadOutcome { .error = u"Vorra couldn’t find its library at "_s + *missing + u"."_s };
@@ -144,6 +147,30 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     return outcome;
 }
 
+std::optional<LibraryLock::Holder> AppModel::claimBooks()
+{
+    // New books have no folder yet; one that the settings name and that is missing is not made.
+    if (!QFileInfo::exists(m_store.folder()) && !missingNamedLibrary(m_store))
+        QDir().mkpath(m_store.folder());
+    return lockBooks();
+}
+
+void AppModel::watchHeldBooks()
+{
+    m_scheduler->cancel(m_heldWatch);
+    m_heldWatch = m_scheduler->after(kHeldBooksLookMs, [this] {
+        m_heldWatch = 0;
+        if (!m_heldBy)
+            return;
+        if (LibraryLock::holderOf(m_store.folder())) {
+            watchHeldBooks();
+            return;
+        }
+        // The other program let go of them: they are read as at launch, the window staying drawn.
+        loadInBackground(nullptr);
+    });
+}
+
 void AppModel::load(const std::optional<QString>& folder)
 {
     std::optional<LoadOutcome> outcome = beginLoad(folder);
@@ -155,20 +182,19 @@ void AppModel::loadInBackground(std::function<void()> loaded)
     std::optional<LoadOutcome> known = beginLoad(std::nullopt);
     if (known || !QFileInfo::exists(m_store.fileURL())) {
         finishLoad(known ? std::move(*known) : readBooks(m_store));
-        QMetaObject::invokeMethod(this, std::move(loaded), Qt::QueuedConnection);
+        if (loaded)
+            QMetaObject::invokeMethod(this, std::move(loaded), Qt::QueuedConnection);
         return;
     }
-    setLoading(true);
+    setWaiting(true, std::nullopt);
     // The watcher is the model's: should the model go first, the books read are simply dropped; so
     // are they when other books were opened meanwhile (from the settings' library tab).
     auto* watcher = new QFutureWatcher<LoadOutcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
         [this, watcher, sequence = m_loadSequence, loaded = std::move(loaded)] {
             watcher->deleteLater();
-            if (sequence == m_loadSequence) {
-                setLoading(false);
+            if (sequence == m_loadSequence)
                 finishLoad(watcher->future().takeResult());
-            }
             if (loaded)
                 loaded();
         });
@@ -183,6 +209,7 @@ void AppModel::loadInBackground(std::function<void()> loaded)
 
 void AppModel::finishLoad(LoadOutcome outcome)
 {
+    ++m_loadCount;
     if (outcome.error) {
         setLoadError(std::move(outcome.error));
         storeLib(Library());
@@ -212,7 +239,7 @@ void AppModel::finishLoad(LoadOutcome outcome)
     Library withRecurring = m_lib;
     const qint64 added = runRecurring(withRecurring, Day::today());
     if (added > 0) {
-        setLib(std::move(withRecurring));
+        storeLib(std::move(withRecurring));
         m_toast->show(u"Added "_s + QString::number(added) + u" recurring expense"_s + (added == 1 ? u""_s : u"s"_s),
             u"repeat"_s);
     }
@@ -220,4 +247,10 @@ void AppModel::finishLoad(LoadOutcome outcome)
     setSelectedExpense(std::nullopt);
     setSelectedDoc(std::nullopt);
     setSelectedClient(std::nullopt);
+
+    // The books are in while the screens still show nothing, so that each has worked out what it
+    // shows from them before it is drawn again.
+    setWaiting(false, outcome.heldBy);
+    if (m_heldBy)
+        watchHeldBooks();
 }

@@ -214,8 +214,16 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
         model.toast().show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (model.isSample() && into) {
+        // The expense is one of the sample books', which are thrown away: the receipt would be lost
+        // with them.
+        model.toast().show(
+            u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s, kWarning);
+        return QtFuture::makeReadyFuture();
+    }
+    model.leaveSampleForFiles();
     if (model.readOnly()) {
-        model.toast().show(AppModel::readOnlyReason(), kWarning);
+        model.toast().show(model.readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
 
@@ -249,7 +257,7 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
     if (model.readOnly()) {
-        model.toast().show(AppModel::readOnlyReason(), kWarning);
+        model.toast().show(model.readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
     const std::optional<QString> path = model.store().url(expense->attachments.first());

@@ -15,7 +15,9 @@ class AppModel;
 namespace ReceiptIntake {
 
 // Files each receipt file, reading one at a time off the main thread; the future finishes
-// when every file is done. Without an expense each file becomes a new expense.
+// when every file is done. Without an expense each file becomes a new expense. Receipts are filed
+// only into the user's own books: over the sample books, new expenses are made back in the user's
+// books, and a receipt for a sample expense is refused.
 QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
 // Asks for receipt files and files them (into the expense, when one is given).
 void chooseReceipts(AppModel& model, const std::optional<QUuid>& into = std::nullopt);

@@ -76,6 +76,12 @@ void AppModel::openSample()
         // Loading finds no library file and shows new books in the sample folder.
     }
 
+    if (!m_isSample && m_disk.lock.holds(m_store.folder())) {
+        // The user's own books stay this program's while the sample books are shown: a launch
+        // on them hands its files here, and no other program opens them meanwhile.
+        m_ownBooks = std::move(m_disk.lock);
+        m_ownFolder = m_store.folder();
+    }
     setIsSample(true);
     load(folder);
     setSheet(std::nullopt);

@@ -34,16 +34,45 @@ bool AppModel::hasUnsavedChanges() const
 
 std::optional<LibraryLock::Holder> AppModel::lockBooks()
 {
-    if (m_disk.lock.holds(m_store.folder()) && m_disk.lock.isStillHeld())
-        return std::nullopt;
-    // The books held before are left either way.
-    LibraryLock taken = LibraryLock::take(m_store.folder(), handOffAddress);
-    if (taken.isHeld()) {
-        m_disk.lock = std::move(taken);
-        return std::nullopt;
+    const QString folder = m_store.folder();
+    std::optional<LibraryLock::Holder> holder;
+    if (m_disk.lock.holds(folder) && m_disk.lock.isStillHeld()) {
+        // Held already.
+    } else if (m_ownBooks.holds(folder) && m_ownBooks.isStillHeld()) {
+        // Back from the sample books to the user's own, kept meanwhile.
+        m_disk.lock = std::move(m_ownBooks);
+    } else {
+        // The books held before are left either way.
+        LibraryLock taken = LibraryLock::take(folder, handOffAddress ? handOffAddress(folder) : QString());
+        if (!taken.isHeld())
+            holder = taken.holder();
+        m_disk.lock = taken.isHeld() ? std::move(taken) : LibraryLock();
     }
-    m_disk.lock = LibraryLock();
-    return taken.holder();
+    // Books other than the sample books were opened: the user's own are no longer kept aside.
+    if (!m_isSample) {
+        m_ownBooks = LibraryLock();
+        m_ownFolder.clear();
+    }
+    noteHeldFolder();
+    return holder;
+}
+
+std::optional<QString> AppModel::heldFolder() const
+{
+    if (m_ownBooks.isHeld())
+        return m_ownFolder;
+    if (m_disk.lock.holds(m_store.folder()))
+        return m_store.folder();
+    return std::nullopt;
+}
+
+void AppModel::noteHeldFolder()
+{
+    const std::optional<QString> held = heldFolder();
+    if (held == m_heldFolder)
+        return;
+    m_heldFolder = held;
+    emit heldFolderChanged();
 }
 
 BooksWrite AppModel::nextWrite()

@@ -169,6 +169,8 @@ QFuture<void> importStatement(AppModel& model)
 
 QFuture<void> importStatements(AppModel& model, const QStringList& files)
 {
+    if (!files.isEmpty())
+        model.leaveSampleForFiles();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     importFrom(model, files, 0, done);
@@ -177,12 +179,13 @@ QFuture<void> importStatements(AppModel& model, const QStringList& files)
 
 QFuture<QString> importStatement(AppModel& model, const QString& file)
 {
+    model.leaveSampleForFiles();
     auto run = std::make_shared<StatementRun>();
     run->folder = model.store().folder();
     run->done.start();
     QFuture<QString> done = run->done.future();
     if (model.readOnly()) {
-        finish(model, *run, AppModel::readOnlyReason(), true);
+        finish(model, *run, model.readOnlyReason(), true);
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes

@@ -7,7 +7,8 @@
 class AppModel;
 
 // Bank statement files into the model's books, one at a time, each read and matched off the main
-// thread and summed up in a toast.
+// thread and summed up in a toast. Statements go into the user's own books: over the sample books,
+// the program goes back to those first.
 namespace StatementImport {
 
 // Asks for statement files and imports each in turn; the future finishes when all are done.

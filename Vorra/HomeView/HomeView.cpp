@@ -273,6 +273,10 @@ void HomeView::refresh()
     m_thisMonth->setVisible(m_month != thisMonth);
     m_next->setEnabled(m_month < thisMonth);
 
+    // Figures count from the ones shown only within the same books.
+    if (m_shownLoad != m_model.loadCount())
+        m_ledger->forgetFigures();
+    m_shownLoad = m_model.loadCount();
     m_ledger->setFigures(m_caches->month.value, lib.business);
     m_waiting->setContent(b.waiting, MoneyFormat::string(b.outstanding, Currency::of(currency)));
     m_slips->setEntries(b.slips);

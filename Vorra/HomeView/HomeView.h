@@ -48,6 +48,7 @@ private:
     AppModel& m_model;
     Day m_month;
     bool m_entered = false; // the model's screen is this one
+    quint64 m_shownLoad = 0; // the load of the books the figures shown are of
     std::unique_ptr<Caches> m_caches;
 
     PageHeader* m_header = nullptr;

@@ -97,6 +97,12 @@ void LedgerFigure::countTo(qint64 amount)
     }
 }
 
+void LedgerFigure::forget()
+{
+    m_count->stop();
+    m_value.reset();
+}
+
 QString LedgerFigure::shownAmount() const
 {
     return m_amount->text();
@@ -149,6 +155,12 @@ MonthLedger::MonthLedger(QWidget* parent)
     contentLayout()->setSpacing(16);
     contentLayout()->addLayout(figures);
     contentLayout()->addWidget(m_gauge);
+}
+
+void MonthLedger::forgetFigures()
+{
+    for (LedgerFigure* figure : { m_cameIn, m_wentOut, m_setAside, m_kept })
+        figure->forget();
 }
 
 void MonthLedger::setFigures(const MonthFigures& f, const Business& business)

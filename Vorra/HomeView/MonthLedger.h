@@ -27,6 +27,8 @@ public:
 
     void set(
         const QString& label, qint64 amount, const Currency& currency, const QString& note, Theme::ColorName color);
+    // The amount shown is of books that are gone: the next one reads at once, not counted from it.
+    void forget();
     QString label() const;
     // The amount as it reads once any counting is over.
     QString amount() const;
@@ -57,6 +59,9 @@ public:
     explicit MonthLedger(QWidget* parent = nullptr);
 
     void setFigures(const MonthFigures& figures, const Business& business);
+    // The figures shown are of books that are gone (other books were opened): the next ones read
+    // at once.
+    void forgetFigures();
 
 private:
     LedgerFigure* m_cameIn;

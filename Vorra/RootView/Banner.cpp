@@ -110,9 +110,11 @@ void BannerArea::refresh()
 {
     m_sample->setVisible(m_model.isSample());
     if (const auto& load = m_model.loadError()) {
-        // The screens are read-only meanwhile; the banner says why.
-        m_error->set(u"exclamationmark.triangle"_s, *load + u' ' + AppModel::readOnlyReason(), u"Show Library"_s,
-            Theme::brick, [this] { m_model.reveal(m_model.store().folder()); });
+        // The screens are read-only meanwhile; the banner says why. Books another program has
+        // open come in by themselves once it lets go of them, as the text says.
+        const QString text = m_model.heldBy() ? *load : *load + u' ' + m_model.readOnlyReason();
+        m_error->set(u"exclamationmark.triangle"_s, text, u"Show Library"_s, Theme::brick,
+            [this] { m_model.reveal(m_model.store().folder()); });
         m_error->show();
     } else if (const auto& save = m_model.saveError()) {
         m_error->set(u"exclamationmark.triangle"_s, *save, u"Try Again"_s, Theme::brick, [this] { m_model.saveNow(); });

@@ -110,6 +110,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
     m_refresh->watch(&model, &AppModel::scanningChanged);
     m_refresh->watch(&model, &AppModel::dropTargetedChanged);
     m_refresh->watch(&model, &AppModel::readOnlyChanged);
+    m_refresh->watch(&model, &AppModel::waitingForBooksChanged);
     m_refresh->request();
 }
 
@@ -141,8 +142,9 @@ void Rail::refresh()
         item->setBadge(badge(item->screen()));
     }
     const QString name = m_model.lib().business.name;
-    // Books still being read have no name yet, not the name of books without one.
-    m_businessName = m_model.loading() ? QString() : name.isEmpty() ? u"Your books"_s : name;
+    // Books still to come (being read, or open in another program) have no name yet, not the name
+    // of books without one.
+    m_businessName = m_model.waitingForBooks() ? QString() : name.isEmpty() ? u"Your books"_s : name;
     showBusinessName();
     m_scanning->setVisible(m_model.scanning() > 0);
     m_scanningText->setTextIfChanged(scanningText());

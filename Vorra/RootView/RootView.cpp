@@ -37,8 +37,9 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     column->setSpacing(0);
     column->addWidget(new BannerArea(model));
     column->addWidget(m_screens, 1);
-    // While the books are read the screens give way to blank paper, for what they would show is
-    // empty books; the rail is drawn, and moves between them, already.
+    // While the books are read, or another program has them open, the screens give way to blank
+    // paper, for what they would show is empty books; the rail is drawn, and moves between them,
+    // already.
     auto* reading = new Surface(Theme::paper);
     reading->setObjectName(u"readingBooks"_s);
     column->addWidget(reading, 1);
@@ -54,10 +55,11 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     // banner above them says why. The rail still moves between them.
     const auto followReadOnly = [this, reading] {
         m_screens->setEnabled(!m_model.readOnly());
-        m_screens->setVisible(!m_model.loading());
-        reading->setVisible(m_model.loading());
+        m_screens->setVisible(!m_model.waitingForBooks());
+        reading->setVisible(m_model.waitingForBooks());
     };
     connect(&model, &AppModel::readOnlyChanged, this, followReadOnly);
+    connect(&model, &AppModel::waitingForBooksChanged, this, followReadOnly);
     followReadOnly();
 }
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "LaunchClaim.h"
 #include "QuitSignals.h"
 #include "SingleInstance.h"
 
@@ -34,27 +35,35 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
     const LaunchMode mode = launchMode(environment);
     const QStringList files = openedFiles(QCoreApplication::arguments().mid(1), QDir::currentPath());
 
-    // A second launch over the same books hands its files to the program already running, found by
-    // the folder or, when it came to these books another way, by their lock. When none takes them,
-    // the load says which program holds the books and opens nothing.
-    const QString libraryFolder = AppModel::libraryFolder();
-    SingleInstance instance(mode == LaunchMode::normal ? SingleInstance::socketPath(libraryFolder) : QString());
-    const QString holder = mode == LaunchMode::normal ? SingleInstance::socketOfHolder(libraryFolder) : QString();
-    if (instance.handOver(files) || (!holder.isEmpty() && SingleInstance(holder).handOver(files))) {
-        std::fputs("Vorra is already running; the files were handed to it.\n", stderr);
-        return 0;
+    // A launch over books another program holds hands its files to that program and ends; whoever
+    // takes the books' lock first keeps them. Only the program that holds the books listens for
+    // later launches on them, from the moment it takes them until it lets go of them.
+    AppModel& model = AppModel::shared();
+    SingleInstance instance;
+    if (mode == LaunchMode::normal) {
+        instance.followBooksOf(model);
+        switch (LaunchClaim::claim(model, files)) {
+        case LaunchClaim::Outcome::taken:
+            break;
+        case LaunchClaim::Outcome::handedOver:
+            std::fputs("Vorra is already running; the files were handed to it.\n", stderr);
+            return 0;
+        case LaunchClaim::Outcome::notHandedOver:
+            // The window says so too: its banner, and a toast for the files refused.
+            std::fputs("Another Vorra has these books open and did not answer.\n", stderr);
+            break;
+        }
     }
 
     Theme::setUpApplication();
-    AppDelegate delegate(AppModel::shared());
+    AppDelegate delegate(model);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &delegate, &AppDelegate::quitWithoutAsking);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::aboutToQuit);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [] { AppModel::shared().saveNow(); });
-    if (instance.listen()) {
-        QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
-        AppModel::shared().handOffAddress = instance.path();
-    }
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&model] { model.saveNow(); });
+    QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
+    // A program on its way out takes no more files: a launch meanwhile waits for the books instead.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] { instance.follow({}); });
 
     delegate.openFiles(files);
     delegate.launch(environment);

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "AppModel/AppModel.h"
 #include "LibraryStore/LibraryLock.h"
 
 #include <QCryptographicHash>
@@ -81,20 +82,36 @@ bool SingleInstance::listen()
 {
     if (m_path.isEmpty())
         return false;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_path)) {
-        // A socket left by a program that ended without closing it: nobody answers on it.
-        QLocalSocket probe;
-        probe.connectToServer(m_path);
-        if (probe.waitForConnected(500))
-            return false;
-        QLocalServer::removeServer(m_path);
-        if (!m_server->listen(m_path))
-            return false;
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::connection);
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::connection);
-    return true;
+    // Whatever is there was left by a program that ended without closing it, or belongs to one that
+    // no longer holds these books.
+    QLocalServer::removeServer(m_path);
+    return m_server->listen(m_path);
+}
+
+void SingleInstance::follow(const QString& socketPath)
+{
+    if (socketPath == m_path && (socketPath.isEmpty() || isListening()))
+        return;
+    if (m_server)
+        m_server->close();
+    m_path = socketPath;
+    listen();
+}
+
+void SingleInstance::followBooksOf(AppModel& model)
+{
+    model.handOffAddress = &SingleInstance::socketPath;
+    const auto followHeld = [this, &model] {
+        const std::optional<QString> held = model.heldFolder();
+        follow(held ? socketPath(*held) : QString());
+    };
+    connect(&model, &AppModel::heldFolderChanged, this, followHeld);
+    followHeld();
 }
 
 bool SingleInstance::isListening() const

@@ -3,18 +3,19 @@
 #include <QObject>
 #include <QStringList>
 
+class AppModel;
 class QLocalServer;
 class QLocalSocket;
 
-// One running program per user and library folder: the first launch listens on a local socket in
-// the user's runtime folder (which only that user can enter), and a later launch hands its files
-// to it and ends. The socket's name carries a digest of the library folder (links followed), so
-// books opened from another folder run apart. A program that has since opened other books is
-// found through their lock, which names its socket.
+// One running program per user and library folder: the program that holds the books of a folder
+// (their lock) listens on a local socket in the user's runtime folder (which only that user can
+// enter), and a later launch on those books hands its files to it and ends. The socket's name
+// carries a digest of the library folder (links followed), so books opened from another folder run
+// apart. The lock names the socket, so a launch that reaches the books by another path finds it.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& socketPath, QObject* parent = nullptr);
+    explicit SingleInstance(const QString& socketPath = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // "<runtime folder>/vorra-<digest>.socket"; empty when the user has no private runtime folder.
@@ -27,9 +28,16 @@ public:
 
     // Hands the files to a running program; true when one took them (this launch should end).
     bool handOver(const QStringList& files, int timeoutMs = 3000);
-    // Listens for later launches; false when the socket could not be made (the program runs alone).
+    // Listens for later launches, taking the socket over from any program that listened there
+    // before: only the program holding the books listens. False when the socket could not be made
+    // (the program runs alone).
     bool listen();
     bool isListening() const;
+    // Listens at the socket from now on (none: nowhere).
+    void follow(const QString& socketPath);
+    // Listens for later launches on the books the model holds, from the moment it takes them until
+    // it lets go of them, and names the socket in their lock.
+    void followBooksOf(AppModel& model);
 
 signals:
     // A later launch's files (possibly none: it asks only to be shown).

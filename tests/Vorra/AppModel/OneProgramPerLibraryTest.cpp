@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +17,7 @@ namespace {
 QString heldText()
 {
     return u"Another Vorra (process "_s + QString::number(QCoreApplication::applicationPid())
-        + u") has this library open, so it was not opened here."_s;
+        + u") has these books open. They open here once it quits."_s;
 }
 
 Library named(const QString& name)
@@ -97,6 +98,48 @@ TEST_F(OneProgramPerLibrary, ASecondProgramThroughALinkOpensNothingAndWritesNoth
     next.load();
     EXPECT_TRUE(next.loaded());
     EXPECT_EQ(next.lib().business.name, u"Still the first's"_s);
+}
+
+// Books another program holds are waited for: none of them is shown, nothing can be changed and
+// the program says why; once the other lets go of them, however it ends, they come in by themselves
+// and this program holds them.
+TEST_F(OneProgramPerLibrary, BooksHeldElsewhereComeInOnceTheOtherProgramLetsGo)
+{
+    LibraryStore(libraryPath()).save(named(u"Studio"_s));
+    m_model->load();
+    ASSERT_TRUE(m_model->loaded());
+
+    AppModel waiting(libraryPath(), m_scheduler);
+    QSignalSpy waitingChanged(&waiting, &AppModel::waitingForBooksChanged);
+    waiting.load();
+    EXPECT_EQ(waiting.loadError(), heldText());
+    ASSERT_TRUE(waiting.heldBy());
+    EXPECT_EQ(waiting.heldBy()->pid, QCoreApplication::applicationPid());
+    EXPECT_TRUE(waiting.waitingForBooks());
+    EXPECT_EQ(waitingChanged.count(), 1);
+    EXPECT_TRUE(waiting.readOnly());
+    EXPECT_EQ(waiting.readOnlyReason(), u"Another Vorra has these books open, so nothing can be changed here."_s);
+    EXPECT_FALSE(waiting.heldFolder());
+    advance(AppModel::kHeldBooksLookMs);
+    EXPECT_TRUE(waiting.heldBy());
+    EXPECT_FALSE(waiting.loading());
+
+    // The other program's last edit, then it quits.
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Last words"_s; });
+    m_model->saveNow();
+    m_model.reset();
+    m_scheduler->advance(AppModel::kHeldBooksLookMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.loaded(); }, 10000));
+    EXPECT_EQ(waiting.lib().business.name, u"Last words"_s);
+    EXPECT_FALSE(waiting.loadError());
+    EXPECT_FALSE(waiting.heldBy());
+    EXPECT_FALSE(waiting.waitingForBooks());
+    EXPECT_EQ(waitingChanged.count(), 2); // it waited throughout, the reading included
+    EXPECT_EQ(waiting.heldFolder(), libraryPath());
+
+    AppModel next(libraryPath(), m_scheduler);
+    next.load();
+    EXPECT_EQ(next.loadError(), heldText());
 }
 
 TEST_F(OneProgramPerLibrary, AProgramBackOnTheDefaultFolderHoldsItAgainstTheNextLaunch)

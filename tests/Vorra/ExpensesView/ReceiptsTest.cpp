@@ -193,3 +193,25 @@ TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
     EXPECT_FALSE(ThumbnailLoader::make(plan).has_value());
     EXPECT_LT(timer.elapsed(), 3000);
 }
+
+// A receipt dropped on one of the sample books' expenses would be thrown away with them: it is
+// refused, and the toast says why.
+TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)
+{
+    openOne();
+    m_model->setIsSample(true);
+    const QString a = writePicture(tempPath(u"a-receipt.png"_s), QSize(40, 60));
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(a) });
+    QWidget* zone = child<ReceiptDropZone>(&receipts(), u"dropZone"_s);
+    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(eventually([this] { return m_model->toast().current().has_value(); }));
+    EXPECT_EQ(m_model->toast().current()->text,
+        u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
+    EXPECT_TRUE(stored().attachments.isEmpty());
+    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_TRUE(m_model->isSample());
+}

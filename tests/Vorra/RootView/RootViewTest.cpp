@@ -1,17 +1,21 @@
 #include "ShellTestSupport.h"
 
+#include "HomeView/MonthLedger.h"
+#include "RootView/Banner.h"
 #include "RootView/CoinSlot.h"
 #include "RootView/Motion.h"
 #include "RootView/Rail.h"
 #include "RootView/RailItem.h"
 #include "RootView/ScreenStack.h"
 #include "RootView/ToastOverlay.h"
+#include "Theme/FitLabel.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/ToastView.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QAccessible>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +104,112 @@ TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
     EXPECT_TRUE(screens->isVisible());
     EXPECT_TRUE(screens->isEnabled());
     EXPECT_FALSE(paper->isVisible());
+    EXPECT_EQ(child<ThemedLabel>(&view, u"rail.business"_s)->text(), u"Asha Traders"_s);
+}
+
+namespace {
+// The texts of the labels under a widget, each as it is painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QWidget* under)
+        : m_under(under)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintedTexts() override { qApp->removeEventFilter(this); }
+
+    // What was painted under the part (the part itself included), in order.
+    QStringList under(const QWidget* part) const
+    {
+        QStringList texts;
+        for (const auto& [widget, text] : m_painted) {
+            if (widget == part || part->isAncestorOf(widget))
+                texts.append(text);
+        }
+        return texts;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && m_under->isAncestorOf(widget)) {
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                m_painted.append({ widget, label->text() });
+            else if (auto* fit = qobject_cast<FitLabel*>(widget))
+                m_painted.append({ widget, fit->text() });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_under;
+    QList<std::pair<const QWidget*, QString>> m_painted;
+};
+} // namespace
+
+// No frame of the home screen shows the empty books that stand in while the books are read: it is
+// blank paper, then the books' own figures, read at once rather than counted up from nothing.
+TEST_F(RootViewTest, TheHomeScreenIsNeverDrawnWithEmptyBooks)
+{
+    Library saved;
+    saved.onboarded = true;
+    saved.business.name = u"Asha Traders"_s;
+    Expense expense(Day(2025, 6, 3));
+    expense.vendor = u"Stationers"_s;
+    expense.amount = 11800;
+    saved.expenses.append(expense);
+    LibraryStore(tempPath(u"Read"_s)).save(saved);
+    AppModel reading(tempPath(u"Read"_s), m_scheduler);
+    bool loaded = false;
+    reading.loadInBackground([&] { loaded = true; });
+    RootView view(reading, views());
+    QWidget* home = child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra);
+    ASSERT_NE(home, nullptr);
+    const PaintedTexts painted(home);
+
+    view.resize(1320, 820);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    QTest::qWait(LedgerFigure::countMs + 150);
+    const QStringList wentOut = painted.under(child<QWidget>(home, u"wentOut"_s));
+    ASSERT_FALSE(wentOut.isEmpty()) << "the home screen was drawn";
+    EXPECT_FALSE(wentOut.contains(u"₹0.00"_s)) << wentOut.join(u" | "_s).toStdString();
+    EXPECT_TRUE(wentOut.contains(u"₹118.00"_s));
+    EXPECT_FALSE(painted.under(home).contains(u"Start your vorra"_s));
+}
+
+// Books another program has open are waited for on blank paper under a banner that says so; once
+// that program lets go of them, they come in by themselves.
+TEST_F(RootViewTest, BooksOpenElsewhereWaitOnBlankPaperAndComeInByThemselves)
+{
+    Library saved;
+    saved.business.name = u"Asha Traders"_s;
+    LibraryStore(tempPath(u"Held"_s)).save(saved);
+    auto other = std::make_unique<AppModel>(tempPath(u"Held"_s), m_scheduler);
+    other->load();
+    m_model->load(tempPath(u"Held"_s));
+    RootView& view = root();
+    settle();
+    auto* screens = child<ScreenStack>(&view, u"screens"_s);
+    auto* paper = child<QWidget>(&view, u"readingBooks"_s);
+    auto* banner = child<Banner>(&view, u"banner.error"_s);
+    EXPECT_FALSE(screens->isVisible());
+    EXPECT_TRUE(paper->isVisible());
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->text(),
+        u"Another Vorra (process "_s + QString::number(QCoreApplication::applicationPid())
+            + u") has these books open. They open here once it quits."_s);
+    EXPECT_TRUE(child<ThemedLabel>(&view, u"rail.business"_s)->text().isEmpty());
+
+    other.reset();
+    m_scheduler->advance(AppModel::kHeldBooksLookMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->loaded(); }, 10000));
+    settle();
+    EXPECT_TRUE(screens->isVisible());
+    EXPECT_TRUE(screens->isEnabled());
+    EXPECT_FALSE(paper->isVisible());
+    EXPECT_FALSE(banner->isVisible());
     EXPECT_EQ(child<ThemedLabel>(&view, u"rail.business"_s)->text(), u"Asha Traders"_s);
 }
 

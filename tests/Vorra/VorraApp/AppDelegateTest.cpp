@@ -2,7 +2,9 @@
 
 #include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
+#include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "VorraApp/QuitSignals.h"
+#include "VorraApp/SingleInstance.h"
 
 #include "Quorix/Quorix.h"
 #include "Updater/Updater.h"
@@ -10,9 +12,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
 
@@ -295,4 +300,83 @@ TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
     settings->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(settings.isNull());
+}
+
+// Receipts and statements brought in while the sample books are shown go into the user's own books,
+// whichever way they come: the window goes back to those books first, as "Start my own books" does,
+// and the sample books, rebuilt the next time, gain nothing.
+TEST_F(DelegateTest, FilesBroughtInOverTheSampleBooksGoIntoTheOwnBooks)
+{
+    const ScopedVariable library("VORRA_LIBRARY_DIR", libraryPath());
+    MainWindow& window = launchNormally();
+    const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+        QTest::keyClick(&window, key, modifiers);
+    };
+    const QString statements = QStringLiteral(VORRA_TEST_DATA "/statements/");
+    SingleInstance running(tempPath(u"vorra-test.socket"_s));
+    ASSERT_TRUE(running.listen());
+    QObject::connect(&running, &SingleInstance::filesReceived, m_delegate.get(), &AppDelegate::openFiles);
+    QStringList chosen;
+    m_model->pickFiles = [&chosen](const FileTypes&) { return std::exchange(chosen, {}); };
+    QFuture<bool> handed;
+
+    const struct {
+        const char* way;
+        QString file;
+        std::function<void(const QString& file)> bringIn;
+    } ways[] = {
+        { "opened with Vorra while it runs", statements + u"quicken.qif"_s,
+            [&](const QString& file) {
+                handed = QtConcurrent::run(
+                    [path = running.path(), file] { return SingleInstance(path).handOver({ file }); });
+            } },
+        { "dropped on the window", writeFile(tempPath(u"lunch.jpg"_s), "not a picture"),
+            [&](const QString& file) {
+                QMimeData mime;
+                mime.setUrls({ QUrl::fromLocalFile(file) });
+                QWidget* view = child<RootView>(&window, u"rootView"_s);
+                QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &enter);
+                QDropEvent drop(QPointF(view->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &drop);
+            } },
+        { "chosen with Add Receipts…", writeFile(tempPath(u"taxi.png"_s), "not a picture"),
+            [&](const QString& file) {
+                chosen = { file };
+                press(Qt::Key_I, Qt::ControlModifier);
+            } },
+        { "chosen with Import Bank Statement…", statements + u"icici-withdrawal-deposit.csv"_s,
+            [&](const QString& file) {
+                chosen = { file };
+                press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+            } },
+    };
+    // Whether the books hold the file, as a statement's lines or a receipt.
+    const auto holds = [](const Library& books, const QString& file) {
+        const QString name = QFileInfo(file).fileName();
+        return std::any_of(books.transactions.begin(), books.transactions.end(), [&](const BankTransaction& line) {
+            return line.source == name;
+        }) || std::any_of(books.expenses.begin(), books.expenses.end(), [&](const Expense& expense) {
+            return !expense.attachments.isEmpty() && expense.attachments.first().originalName == name;
+        });
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        m_model->openSample();
+        ASSERT_TRUE(m_model->isSample());
+        const QString sample = m_model->store().folder();
+        way.bringIn(way.file);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_model->scanning() == 0 && holds(m_model->lib(), way.file); }, 10000));
+        EXPECT_FALSE(m_model->isSample());
+        EXPECT_EQ(m_model->store().folder(), libraryPath());
+        EXPECT_FALSE(holds(*LibraryStore(sample).load(), way.file));
+    }
+    ASSERT_TRUE(handed.isFinished());
+    EXPECT_TRUE(handed.result());
+    EXPECT_TRUE(m_delegate->requestQuit());
+    for (const auto& way : ways)
+        EXPECT_TRUE(holds(*libraryOnDisk(), way.file)) << way.way;
 }

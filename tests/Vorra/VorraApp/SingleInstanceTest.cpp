@@ -1,6 +1,7 @@
 #include "VorraApp/SingleInstance.h"
 
 #include "AppModel/AppModel.h"
+#include "Vorra/AppModel/ExpenseTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +85,7 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
     QSignalSpy received(&running, &SingleInstance::filesReceived);
     {
         AppModel holder(books, std::make_shared<ManualScheduler>());
-        holder.handOffAddress = address;
+        holder.handOffAddress = [address](const QString&) { return address; };
         holder.load();
         ASSERT_TRUE(holder.loaded());
         EXPECT_EQ(SingleInstance::socketOfHolder(folder.filePath(u"Link"_s)), address);
@@ -100,8 +101,64 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
     for (const QString& elsewhere :
         { folder.filePath(u"vorra-x.socket"_s), QDir(runtime).filePath(u"other.socket"_s) }) {
         AppModel holder(books, std::make_shared<ManualScheduler>());
-        holder.handOffAddress = elsewhere;
+        holder.handOffAddress = [elsewhere](const QString&) { return elsewhere; };
         holder.load();
         EXPECT_TRUE(SingleInstance::socketOfHolder(books).isEmpty()) << elsewhere.toStdString();
     }
+}
+
+// Only the program that holds the books listens for later launches on them: from the moment it
+// takes them, and no longer once it has left them for other books (that folder is free for the next
+// launch). While the sample books are shown it keeps the user's own books, and their launches.
+TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
+{
+    QTemporaryDir folder;
+    const QString own = folder.filePath(u"Own"_s);
+    const QString other = folder.filePath(u"Other"_s);
+    LibraryStore(own).save(Library());
+    LibraryStore(other).save(Library());
+    const ScopedVariable library("VORRA_LIBRARY_DIR", own); // the sample books go beside the own books
+    const auto scheduler = std::make_shared<ManualScheduler>();
+    AppModel model(own, scheduler);
+    SingleInstance instance;
+    instance.followBooksOf(model);
+    EXPECT_FALSE(instance.isListening());
+
+    model.load();
+    EXPECT_TRUE(instance.isListening());
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
+    EXPECT_EQ(SingleInstance::socketOfHolder(own), SingleInstance::socketPath(own));
+    QSignalSpy received(&instance, &SingleInstance::filesReceived);
+    QFuture<bool> handed = QtConcurrent::run(
+        [path = SingleInstance::socketPath(own)] { return SingleInstance(path).handOver({ u"/a/receipt.pdf"_s }); });
+    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.isFinished(); }, 5000));
+    EXPECT_TRUE(handed.result());
+
+    model.openSample();
+    ASSERT_TRUE(model.isSample());
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
+    EXPECT_TRUE(instance.isListening());
+    ASSERT_TRUE(LibraryLock::holderOf(own));
+    EXPECT_EQ(LibraryLock::holderOf(own)->pid, QCoreApplication::applicationPid());
+    model.leaveSample();
+    EXPECT_EQ(model.store().folder(), own);
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
+
+    // Other books opened (from the library settings): the folder left is free, and nobody here
+    // takes its launches.
+    model.load(other);
+    EXPECT_EQ(instance.path(), SingleInstance::socketPath(other));
+    EXPECT_TRUE(instance.isListening());
+    EXPECT_FALSE(LibraryLock::holderOf(own));
+    EXPECT_FALSE(SingleInstance(SingleInstance::socketPath(own)).handOver({ u"/a/receipt.pdf"_s }, 200));
+
+    // A program that finds the books held listens nowhere for them.
+    AppModel second(other, scheduler);
+    SingleInstance secondInstance;
+    secondInstance.followBooksOf(second);
+    second.load();
+    EXPECT_TRUE(second.heldBy());
+    EXPECT_FALSE(secondInstance.isListening());
+    EXPECT_TRUE(instance.isListening());
 }

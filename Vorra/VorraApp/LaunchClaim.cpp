@@ -1,0 +1,44 @@
+#include "LaunchClaim.h"
+
+#include "SingleInstance.h"
+
+#include "AppModel/AppModel.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+constexpr int kRetryMs = 20;
+
+// Where the holder of the folder's books takes files: the socket of the folder, and the one its
+// lock names when that is another.
+QStringList addressesOf(const QString& folder)
+{
+    QStringList addresses { SingleInstance::socketPath(folder) };
+    const QString named = SingleInstance::socketOfHolder(folder);
+    if (!named.isEmpty() && !addresses.contains(named))
+        addresses.append(named);
+    addresses.removeAll(QString());
+    return addresses;
+}
+} // namespace
+
+LaunchClaim::Outcome LaunchClaim::claim(AppModel& model, const QStringList& files, int patienceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const std::optional<LibraryLock::Holder> holder = model.claimBooks();
+        if (!holder)
+            return Outcome::taken;
+        for (const QString& address : addressesOf(model.store().folder())) {
+            if (SingleInstance(address).handOver(files))
+                return Outcome::handedOver;
+        }
+        // A program on another computer never listens here.
+        const bool elsewhere = !holder->host.isEmpty() && holder->host != LibraryLock::thisHost();
+        if (elsewhere || waited.elapsed() >= patienceMs)
+            return Outcome::notHandedOver;
+        QThread::msleep(kRetryMs);
+    }
+}

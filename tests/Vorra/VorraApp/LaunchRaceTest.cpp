@@ -1,0 +1,196 @@
+#include "Vorra/AppModel/ExpenseTestSupport.h"
+
+#include "LibraryStore/LibraryLock.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The program itself, started as a person starts it (from a terminal or the file manager, files
+// named on its command line), on books of a test's own: two launches at the same instant, a launch
+// while the books are held, and what becomes of the files each launch was given.
+
+namespace {
+
+constexpr int kLongestMs = 20000;
+
+class Launches : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        // The sockets live in a runtime folder of these launches' own, closed to everyone else.
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        ASSERT_TRUE(QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void TearDown() override
+    {
+        for (const auto& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString runtime() const { return m_temp.filePath(u"runtime"_s); }
+
+    // A fresh library folder holding empty books.
+    QString books(const QString& name)
+    {
+        const QString folder = m_temp.filePath(name);
+        LibraryStore(folder).save(Library());
+        return folder;
+    }
+
+    // A bank statement of one line, in a file named after the narration ("<narration>.qif").
+    QString statement(const QString& narration)
+    {
+        return writeFile(m_temp.filePath(narration + u".qif"_s),
+            "!Type:Bank\nD06/0" + QByteArray::number(1 + m_statements++ % 9) + "/2025\nT-"
+                + QByteArray::number(100 + m_statements) + ".00\nP" + narration.toUtf8() + "\n^\n");
+    }
+
+    QProcess* launch(const QString& library, const QStringList& files)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"VORRA_LIBRARY_DIR"_s, library);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime());
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_temp.filePath(u"config"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, m_temp.filePath(u"data"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, m_temp.filePath(u"cache"_s));
+        process->setProcessEnvironment(environment);
+        process->setProgram(QStringLiteral(VORRA_PROGRAM));
+        process->setArguments(files);
+        process->start();
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    // The statements whose lines are in the library file, by their narrations.
+    static QStringList statementsOnDisk(const QString& library)
+    {
+        QStringList narrations;
+        try {
+            if (const std::optional<Library> books = LibraryStore(library).load()) {
+                for (const BankTransaction& line : books->transactions)
+                    narrations.append(QFileInfo(line.source).completeBaseName());
+            }
+        } catch (const std::exception&) {
+            // Read again in a moment.
+        }
+        return narrations;
+    }
+
+    // Waits until the library file holds the lines of every statement named; false after a while.
+    static bool statementsSaved(const QString& library, const QStringList& narrations)
+    {
+        QDeadlineTimer deadline(kLongestMs);
+        while (!deadline.hasExpired()) {
+            const QStringList onDisk = statementsOnDisk(library);
+            if (std::all_of(narrations.begin(), narrations.end(), [&](const QString& n) { return onDisk.contains(n); }))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    static qint64 holderOf(const QString& library)
+    {
+        const std::optional<LibraryLock::Holder> holder = LibraryLock::holderOf(library);
+        return holder ? holder->pid : 0;
+    }
+
+    // Ends the program as a logout does, and waits for it: it saves on the way out.
+    static void quit(QProcess* process)
+    {
+        process->terminate();
+        EXPECT_TRUE(process->waitForFinished(kLongestMs));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+
+    QTemporaryDir m_temp;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    int m_statements = 0;
+};
+
+} // namespace
+
+// `Vorra a.qif & Vorra b.qif &`: one program takes the books, the other hands it its statement and
+// ends, and the one that stays is the one later launches hand their files to. Every statement is in
+// the books it saves.
+TEST_F(Launches, TwoAtTheSameInstantComeUpAsOneThatTakesEveryFile)
+{
+    constexpr int kTries = 20;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt + 1));
+        const QString library = books(u"Library "_s + QString::number(attempt));
+        const QString first = u"First "_s + QString::number(attempt);
+        const QString second = u"Second "_s + QString::number(attempt);
+        const QString later = u"Later "_s + QString::number(attempt);
+        const QString firstFile = statement(first);
+        const QString secondFile = statement(second);
+        const QString laterFile = statement(later);
+
+        QProcess* a = launch(library, { firstFile });
+        QProcess* b = launch(library, { secondFile });
+        QDeadlineTimer deadline(kLongestMs);
+        while (!deadline.hasExpired() && !a->waitForFinished(20) && !b->waitForFinished(20)) { }
+        const bool aEnded = a->state() == QProcess::NotRunning;
+        const bool bEnded = b->state() == QProcess::NotRunning;
+        ASSERT_NE(aEnded, bEnded) << "both came up, or neither did";
+        QProcess* ended = aEnded ? a : b;
+        QProcess* running = aEnded ? b : a;
+        EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ended->exitCode(), 0);
+        EXPECT_TRUE(ended->readAllStandardError().contains("handed to it"));
+        EXPECT_EQ(holderOf(library), running->processId());
+
+        QProcess* next = launch(library, { laterFile });
+        ASSERT_TRUE(next->waitForFinished(kLongestMs));
+        EXPECT_EQ(next->exitCode(), 0);
+        EXPECT_TRUE(next->readAllStandardError().contains("handed to it"));
+        EXPECT_TRUE(statementsSaved(library, { first, second, later }))
+            << statementsOnDisk(library).join(u", "_s).toStdString();
+        EXPECT_EQ(running->state(), QProcess::Running);
+        quit(running);
+    }
+}
+
+// A launch that finds the books held by a program that takes no files comes up on them read-only,
+// says it could not hand its files over, and takes the books by itself once that program lets go of
+// them: from then on it is the one later launches hand their files to.
+TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
+{
+    const QString library = books(u"Library"_s);
+    auto holder = std::make_unique<AppModel>(library, std::make_shared<ManualScheduler>());
+    holder->load();
+    ASSERT_TRUE(holder->loaded());
+
+    QProcess* waiting = launch(library, { statement(u"Refused"_s) });
+    QByteArray said;
+    QDeadlineTimer deadline(kLongestMs);
+    while (!deadline.hasExpired() && !said.contains("did not answer") && waiting->state() != QProcess::NotRunning) {
+        waiting->waitForReadyRead(50);
+        said += waiting->readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("Another Vorra has these books open and did not answer.")) << said.toStdString();
+    EXPECT_FALSE(waiting->waitForFinished(500)) << "it stays, on the books held";
+    EXPECT_EQ(holderOf(library), QCoreApplication::applicationPid());
+
+    holder.reset(); // the other program quits
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == waiting->processId(); }, kLongestMs));
+
+    QProcess* later = launch(library, { statement(u"Later"_s) });
+    ASSERT_TRUE(later->waitForFinished(kLongestMs));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_TRUE(statementsSaved(library, { u"Later"_s }));
+    quit(waiting);
+    // The statement it could not hand over was refused, not kept back for books it might get later.
+    EXPECT_EQ(statementsOnDisk(library), QStringList { u"Later"_s });
+}
