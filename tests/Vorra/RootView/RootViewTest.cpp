@@ -29,7 +29,10 @@ protected:
     }
 
     // Runs the toast's movement to its end.
-    void finishMotion(ToastOverlay* overlay) { QTRY_VERIFY_WITH_TIMEOUT(!overlay->isAnimating(), 2000); }
+    void finishMotion(ToastOverlay* overlay)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([overlay] { return !overlay->isAnimating(); }, 2000));
+    }
 };
 
 Expense zeroExpense()
@@ -99,7 +102,7 @@ TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
 
     view.resize(1320, 820);
     view.show();
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
     settle();
     EXPECT_TRUE(screens->isVisible());
     EXPECT_TRUE(screens->isEnabled());

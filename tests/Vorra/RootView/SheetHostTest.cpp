@@ -68,7 +68,7 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_EQ(m_model->sheet(), std::nullopt) << qPrintable(sheet.id());
         EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
-        QTRY_VERIFY(closing.isNull()); // deleted on close
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); })); // deleted on close
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->record, second);
     EXPECT_EQ(m_model->sheet(), Sheet::payment(second));
-    QTRY_VERIFY(old.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }));
 
     // Setting no sheet closes it.
     m_model->setSheet(std::nullopt);

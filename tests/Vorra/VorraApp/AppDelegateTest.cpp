@@ -208,7 +208,8 @@ TEST_F(DelegateTest, HangingUpWithinTheSaveDelayKeepsTheEdit)
     m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     ASSERT_TRUE(m_model->savePending());
     ASSERT_EQ(::raise(SIGHUP), 0);
-    QTRY_COMPARE(m_quits, 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }));
+    EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
 }
 
@@ -251,7 +252,7 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     EXPECT_TRUE(m_model->lib().transactions.isEmpty());
     launchNormally();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->lib().transactions.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->lib().transactions.isEmpty(); }, 10000));
     EXPECT_EQ(m_model->screen(), Screen::bank);
     // And they were saved with the books, not into the placeholder before the load.
     m_delegate->requestQuit();
@@ -266,7 +267,7 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
     m_delegate->launch(environment());
     ASSERT_TRUE(m_model->loading());
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->lib().transactions.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->lib().transactions.isEmpty(); }, 10000));
     EXPECT_EQ(m_model->screen(), Screen::bank);
 }
 

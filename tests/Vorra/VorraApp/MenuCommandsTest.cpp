@@ -173,8 +173,10 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     FileDrop::drop(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
-    QTRY_COMPARE(m_model->toast().current() ? m_model->toast().current()->text : QString(),
-        u"Nothing can be changed until Vorra can read its books."_s);
+    const auto shown = [this] { return m_model->toast().current() ? m_model->toast().current()->text : QString(); };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown() == u"Nothing can be changed until Vorra can read its books."_s; }));
+    EXPECT_EQ(shown(), u"Nothing can be changed until Vorra can read its books."_s);
     m_model->changeLib([](Library& lib) { lib.business.name = u"Lost"_s; });
     EXPECT_TRUE(m_model->lib().expenses.isEmpty());
     EXPECT_TRUE(m_model->lib().documents.isEmpty());
