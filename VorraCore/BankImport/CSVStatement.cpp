@@ -67,7 +67,7 @@ const Role& amountRole()
 
 const Role& typeRole()
 {
-    static const Role role { { u"type"_s, u"dr/cr"_s, u"cr/dr"_s, u"debit/credit"_s }, {} };
+    static const Role role { { u"type"_s, u"dr/cr"_s, u"cr/dr"_s, u"debit/credit"_s, u"d/c"_s, u"c/d"_s }, {} };
     return role;
 }
 
@@ -106,11 +106,12 @@ QString normalisedTitle(const QString& cell)
     return title;
 }
 
-// The abbreviations "dr" and "cr" only count as whole words of a title («Dr/Cr», «Cr»); inside
-// a word («description», «address») they are letters, not a column's name.
+// The abbreviations "dr", "cr", "d/c" and "c/d" only count as whole words of a title («Dr/Cr», «Cr»,
+// «D/C flag»); inside a word («description», «address», «id/card») they are letters, not a column's
+// name.
 bool isWholeWordName(const QString& name)
 {
-    return name == u"dr"_s || name == u"cr"_s;
+    return name == u"dr"_s || name == u"cr"_s || name == u"d/c"_s || name == u"c/d"_s;
 }
 
 bool containsWord(const QString& title, const QString& word)
