@@ -37,7 +37,8 @@ std::optional<Day> parseDate(QStringView text, DateOrder order, const Day& today
 // lines' `source` is left empty for `read` to fill. `today` settles two-digit years (parseDate).
 // Comma-, semicolon- or tab-separated text with a header row somewhere. Throws ImportError::columns.
 Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
-// OFX or QFX, SGML (unclosed tags) or XML.
+// OFX or QFX, SGML (unclosed tags) or XML; texts with their character references decoded and their
+// CDATA sections read as written.
 Parsed ofx(QStringView text, const Currency& currency);
 // Quicken interchange format.
 Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
