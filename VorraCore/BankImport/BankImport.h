@@ -43,7 +43,7 @@ Parsed ofx(QStringView text, const Currency& currency);
 // Quicken interchange format.
 Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
 // The statement converter's JSON export. Throws JSONError for text that is not JSON and
-// ImportError::unknownFormat for JSON of another shape.
+// ImportError::unknownFormat for JSON of another shape; a number too large to read costs its row.
 Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
 // A statement file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1 with
