@@ -46,8 +46,10 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Da
 // ImportError::unknownFormat for JSON of another shape; a number too large to read costs its row.
 Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
-// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1 with
-// the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
+// A statement file's bytes as text: UTF-16 when a byte-order mark or the bytes themselves show it (a
+// spreadsheet's "Unicode text"), else UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1
+// with the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
+// Throws ImportError::encoding for text in an encoding not read (UTF-32).
 QString statementText(const QByteArray& bytes);
 
 // The one entry point: reads the file at the path (a regular file, links followed), picks the

@@ -23,13 +23,15 @@ public:
         unknownFormat,
         noRows,
         tooLarge, // the file is larger than any statement: kLargestStatementBytes
+        encoding, // payload: the name of a text encoding the file is written in and Vorra does not read
     };
 
     explicit ImportError(Kind kind);
     static ImportError columns(QString name);
+    static ImportError encoding(QString name);
 
     Kind kind() const { return m_kind; }
-    // The missing column's name of `columns`.
+    // The missing column's name of `columns`, the encoding's of `encoding`.
     const QString& name() const { return m_name; }
     QString errorDescription() const;
     const char* what() const noexcept override { return m_utf8.constData(); }
