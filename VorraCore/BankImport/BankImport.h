@@ -33,8 +33,10 @@ struct Parsed {
 // years (in 2026, «01/01/95» is in 1995 and «01/01/45» in 2045). Never fails.
 std::optional<Day> parseDate(QStringView text, DateOrder order, const Day& today);
 
-// The readers. Each throws only the errors named; a bad entry is skipped and counted, and the
-// lines' `source` is left empty for `read` to fill. `today` settles two-digit years (parseDate).
+// The readers. Each throws only the errors named, and ImportError::tooManyEntries for a file of more
+// entries than any statement (kMostStatementEntries), as soon as it meets the first too many; a bad
+// entry is skipped and counted, and the lines' `source` is left empty for `read` to fill. `today`
+// settles two-digit years (parseDate).
 // Comma-, semicolon- or tab-separated text with a header row somewhere. Throws ImportError::columns.
 Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
 // OFX or QFX, SGML (unclosed tags) or XML; texts with their character references decoded and their

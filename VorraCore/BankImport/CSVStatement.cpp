@@ -324,26 +324,33 @@ private:
 
 Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today)
 {
-    const QList<QStringList> rows = CSV::parse(text);
-    const auto header = std::find_if(rows.begin(), rows.end(), isHeaderRow);
-    if (header == rows.end())
-        throw ImportError::columns(u"date and amount"_s);
-
-    QStringList titles;
-    titles.reserve(header->size());
-    for (const QString& cell : *header)
-        titles.append(normalisedTitle(cell));
-    const Columns columns = columnsOf(titles);
-
+    // The rows are read one at a time, none held after it is read: rows above the header are
+    // looked at and let go, and a file of more rows than any statement stops at the first too many.
     Parsed parsed;
-    parsed.format = isGridformHeader(titles) ? u"Gridform CSV"_s : u"CSV"_s;
-    RowReader reader(columns, order, currency, today);
-    for (auto row = header + 1; row != rows.end(); ++row) {
-        if (std::optional<BankTransaction> line = reader.read(*row))
+    std::optional<Columns> columns;
+    std::optional<RowReader> reader;
+    qsizetype entries = 0;
+    CSV::parseRows(text, [&](QStringList& row) {
+        if (!reader) {
+            if (!isHeaderRow(row))
+                return;
+            QStringList titles;
+            titles.reserve(row.size());
+            for (const QString& cell : std::as_const(row))
+                titles.append(normalisedTitle(cell));
+            columns = columnsOf(titles);
+            parsed.format = isGridformHeader(titles) ? u"Gridform CSV"_s : u"CSV"_s;
+            reader.emplace(*columns, order, currency, today);
+            return;
+        }
+        countEntry(entries);
+        if (std::optional<BankTransaction> line = reader->read(row))
             parsed.transactions.append(std::move(*line));
         else
             ++parsed.skipped;
-    }
+    });
+    if (!reader)
+        throw ImportError::columns(u"date and amount"_s);
     return parsed;
 }
 

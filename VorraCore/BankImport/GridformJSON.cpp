@@ -285,7 +285,9 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
 
     Parsed parsed;
     parsed.format = u"Gridform JSON"_s;
+    qsizetype entries = 0;
     for (const element& row : *rows) {
+        countEntry(entries);
         if (std::optional<BankTransaction> line = readRow(row, order, currency, today))
             parsed.transactions.append(std::move(*line));
         else

@@ -88,8 +88,10 @@ Parsed ofx(QStringView text, const Currency& currency)
     parsed.format = u"OFX"_s;
     const QStringView opening = u"<STMTTRN>";
     const QStringView closing = u"</STMTTRN>";
+    qsizetype entries = 0;
     qsizetype at = text.indexOf(opening);
     while (at >= 0) {
+        countEntry(entries);
         const qsizetype start = at + opening.size();
         const qsizetype next = text.indexOf(opening, start);
         QStringView block = text.sliced(start, (next < 0 ? text.size() : next) - start);

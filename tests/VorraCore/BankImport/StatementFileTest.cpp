@@ -162,6 +162,37 @@ TEST_F(StatementFile, ReadsUTF16Statements)
             u"Vorra can\u2019t read that file: its text is written in UTF-32. Save it as UTF-8 and import it again."_s);
 }
 
+// However small its rows, a statement of more entries than any real one is refused while it is read.
+TEST_F(StatementFile, AStatementOfTooManyEntriesIsRefused)
+{
+    const qsizetype most = BankImport::kMostStatementEntries;
+    const auto repeated = [](const QByteArray& head, const QByteArray& entry, qsizetype count,
+                              const QByteArray& tail = {}) { return head + entry.repeated(count) + tail; };
+    const QString refusal = u"That file has too many transactions for a bank statement (more than 100,000). "
+                            "Export a shorter period from your bank."_s;
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString error; // empty: read
+    } cases[] = {
+        { u"most.csv"_s, repeated("Date,Description,Amount\n", "1/1/26,a,1\n", most), {} },
+        { u"more.csv"_s, repeated("Date,Description,Amount\n", "1/1/26,a,1\n", most + 1), refusal },
+        // Entries skipped count as entries read.
+        { u"unreadable.csv"_s, repeated("Date,Description,Amount\n1/1/26,a,1\n", "x,a,1\n", most), refusal },
+        { u"more.ofx"_s, repeated("<OFX>", "<STMTTRN><DTPOSTED>20260101<TRNAMT>1", most + 1), refusal },
+        { u"more.qif"_s, repeated("!Type:Bank\n", "D2026-01-01\nT1\n^\n", most + 1), refusal },
+        { u"more.json"_s, repeated("[", "{\"date\":\"2026-01-01\",\"amount\":1},", most, "{}]"), refusal },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = write(c.name, c.bytes);
+        if (c.error.isEmpty())
+            EXPECT_EQ(read(path).transactions.size(), most);
+        else
+            EXPECT_EQ(failureOf([&] { read(path); }), c.error);
+    }
+}
+
 TEST_F(StatementFile, FixturesReadThroughTheEntryPoint)
 {
     const std::pair<const char*, const char*> cases[] = {
