@@ -54,7 +54,7 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
 // same) is the narration that says it once.
 QString meantNarration(const QString& text)
 {
-    QString decoded = XMLEntities::decoded(text);
+    QString decoded = text.contains(u'&') ? XMLEntities::decoded(text) : text;
     static constexpr QStringView separator = u" \u00B7 ";
     const qsizetype half = (decoded.size() - separator.size()) / 2;
     if (half > 0 && decoded.size() == 2 * half + separator.size()) {
@@ -73,5 +73,6 @@ QString meantNarration(const QString& text)
 QString BankTransaction::fingerprint() const
 {
     return ComposedText::of(date.iso() + u'|' + QString::number(amount) + u'|'
-        + lettersAndNumbers(meantNarration(text), kFingerprintCharacters) + u'|' + XMLEntities::decoded(reference));
+        + lettersAndNumbers(meantNarration(text), kFingerprintCharacters) + u'|'
+        + (reference.contains(u'&') ? XMLEntities::decoded(reference) : reference));
 }
