@@ -76,8 +76,8 @@ QString decoded(QStringView text)
     result.reserve(text.size());
     qsizetype copied = 0;
     while (at >= 0) {
-        const qsizetype end
-            = text.sliced(at + 1).first(std::min(kLongestReference, text.size() - at - 1)).indexOf(u';');
+        // Where the reference's ";" stands after the "&", looked for only as far as a reference goes.
+        const qsizetype end = text.sliced(at + 1, std::min(kLongestReference, text.size() - at - 1)).indexOf(u';');
         if (end >= 0) {
             if (const std::optional<char32_t> c = referencedCharacter(text.sliced(at + 1, end))) {
                 result.append(text.sliced(copied, at - copied));
