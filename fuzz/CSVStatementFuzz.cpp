@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             = BankImport::csv(BankImport::statementText(input.bytes), input.order, input.currency);
         FuzzStatement::check(parsed, "CSV", false);
     } catch (const BankImport::ImportError& error) {
-        if (error.kind() != BankImport::ImportError::Kind::columns)
+        if (error.kind() != BankImport::ImportError::Kind::columns && !FuzzStatement::isRefusalOfAnyStatement(error))
             FuzzStatement::fail("the CSV reader threw another error than a missing column");
     }
     return 0;

@@ -38,6 +38,14 @@ inline Input input(const uint8_t* data, size_t size)
     std::abort();
 }
 
+// Whether an error is one any statement can meet, whatever its format: text in an encoding that is
+// not read, or more entries than any statement holds.
+inline bool isRefusalOfAnyStatement(const BankImport::ImportError& error)
+{
+    using Kind = BankImport::ImportError::Kind;
+    return error.kind() == Kind::encoding || error.kind() == Kind::tooManyEntries;
+}
+
 // Checks the lines of one read. `zeroAllowed`: the OFX reader keeps lines of no amount.
 inline void check(const BankImport::Parsed& parsed, const char* format, bool zeroAllowed)
 {

@@ -33,20 +33,25 @@ struct Parsed {
 // years (in 2026, «01/01/95» is in 1995 and «01/01/45» in 2045). Never fails.
 std::optional<Day> parseDate(QStringView text, DateOrder order, const Day& today);
 
-// The readers. Each throws only the errors named; a bad entry is skipped and counted, and the
-// lines' `source` is left empty for `read` to fill. `today` settles two-digit years (parseDate).
+// The readers. Each throws only the errors named, and ImportError::tooManyEntries for a file of more
+// entries than any statement (kMostStatementEntries), as soon as it meets the first too many; a bad
+// entry is skipped and counted, and the lines' `source` is left empty for `read` to fill. `today`
+// settles two-digit years (parseDate).
 // Comma-, semicolon- or tab-separated text with a header row somewhere. Throws ImportError::columns.
 Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
-// OFX or QFX, SGML (unclosed tags) or XML.
+// OFX or QFX, SGML (unclosed tags) or XML; texts with their character references decoded and their
+// CDATA sections read as written.
 Parsed ofx(QStringView text, const Currency& currency);
 // Quicken interchange format.
 Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Day& today = Day::today());
 // The statement converter's JSON export. Throws JSONError for text that is not JSON and
-// ImportError::unknownFormat for JSON of another shape.
+// ImportError::unknownFormat for JSON of another shape; a number too large to read costs its row.
 Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& currency, const Day& today = Day::today());
 
-// A statement file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1 with
-// the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
+// A statement file's bytes as text: UTF-16 when a byte-order mark or the bytes themselves show it (a
+// spreadsheet's "Unicode text"), else UTF-8 when they are valid UTF-8, else Windows-1252 (Latin-1
+// with the euro sign, dashes and curly quotes in place of its control characters 0x80 to 0x9F).
+// Throws ImportError::encoding for text in an encoding not read (UTF-32).
 QString statementText(const QByteArray& bytes);
 
 // The one entry point: reads the file at the path (a regular file, links followed), picks the

@@ -67,7 +67,7 @@ const Role& amountRole()
 
 const Role& typeRole()
 {
-    static const Role role { { u"type"_s, u"dr/cr"_s, u"cr/dr"_s, u"debit/credit"_s }, {} };
+    static const Role role { { u"type"_s, u"dr/cr"_s, u"cr/dr"_s, u"debit/credit"_s, u"d/c"_s, u"c/d"_s }, {} };
     return role;
 }
 
@@ -106,11 +106,12 @@ QString normalisedTitle(const QString& cell)
     return title;
 }
 
-// The abbreviations "dr" and "cr" only count as whole words of a title («Dr/Cr», «Cr»); inside
-// a word («description», «address») they are letters, not a column's name.
+// The abbreviations "dr", "cr", "d/c" and "c/d" only count as whole words of a title («Dr/Cr», «Cr»,
+// «D/C flag»); inside a word («description», «address», «id/card») they are letters, not a column's
+// name.
 bool isWholeWordName(const QString& name)
 {
-    return name == u"dr"_s || name == u"cr"_s;
+    return name == u"dr"_s || name == u"cr"_s || name == u"d/c"_s || name == u"c/d"_s;
 }
 
 bool containsWord(const QString& title, const QString& word)
@@ -323,26 +324,33 @@ private:
 
 Parsed csv(QStringView text, DateOrder order, const Currency& currency, const Day& today)
 {
-    const QList<QStringList> rows = CSV::parse(text);
-    const auto header = std::find_if(rows.begin(), rows.end(), isHeaderRow);
-    if (header == rows.end())
-        throw ImportError::columns(u"date and amount"_s);
-
-    QStringList titles;
-    titles.reserve(header->size());
-    for (const QString& cell : *header)
-        titles.append(normalisedTitle(cell));
-    const Columns columns = columnsOf(titles);
-
+    // The rows are read one at a time, none held after it is read: rows above the header are
+    // looked at and let go, and a file of more rows than any statement stops at the first too many.
     Parsed parsed;
-    parsed.format = isGridformHeader(titles) ? u"Gridform CSV"_s : u"CSV"_s;
-    RowReader reader(columns, order, currency, today);
-    for (auto row = header + 1; row != rows.end(); ++row) {
-        if (std::optional<BankTransaction> line = reader.read(*row))
+    std::optional<Columns> columns;
+    std::optional<RowReader> reader;
+    qsizetype entries = 0;
+    CSV::parseRows(text, [&](QStringList& row) {
+        if (!reader) {
+            if (!isHeaderRow(row))
+                return;
+            QStringList titles;
+            titles.reserve(row.size());
+            for (const QString& cell : std::as_const(row))
+                titles.append(normalisedTitle(cell));
+            columns = columnsOf(titles);
+            parsed.format = isGridformHeader(titles) ? u"Gridform CSV"_s : u"CSV"_s;
+            reader.emplace(*columns, order, currency, today);
+            return;
+        }
+        countEntry(entries);
+        if (std::optional<BankTransaction> line = reader->read(row))
             parsed.transactions.append(std::move(*line));
         else
             ++parsed.skipped;
-    }
+    });
+    if (!reader)
+        throw ImportError::columns(u"date and amount"_s);
     return parsed;
 }
 

@@ -20,6 +20,88 @@ QString fromUTF8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+bool isNumberDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether a token is a number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJSONNumber(QByteArrayView token)
+{
+    qsizetype at = 0;
+    const auto digits = [&]() {
+        const qsizetype start = at;
+        while (at < token.size() && isNumberDigit(token[at]))
+            ++at;
+        return at - start;
+    };
+    if (at < token.size() && token[at] == '-')
+        ++at;
+    const qsizetype whole = at;
+    if (digits() == 0 || (token[whole] == '0' && at - whole > 1))
+        return false;
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        if (digits() == 0)
+            return false;
+    }
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == token.size();
+}
+
+// Whether the parser refuses a number written as JSON writes it: only an integer beyond 64 bits or a
+// value beyond a double's range can be refused, and only a long token or one with an exponent can be
+// either; the parser itself judges those.
+bool isOutOfRange(QByteArrayView token, simdjson::dom::parser& judge)
+{
+    if (token.size() < 19 && !token.contains('e') && !token.contains('E'))
+        return false;
+    if (!isJSONNumber(token))
+        return false;
+    element value;
+    return judge.parse(token.data(), size_t(token.size())).get(value) != simdjson::SUCCESS;
+}
+
+// The document with every number the parser cannot hold («99999999999999999999», «1e400») written
+// as a string, so that it reads as an unreadable amount and costs only its row. Strings and
+// everything else are copied as they are; a malformed number stays, for the parser to refuse.
+QByteArray withNumbersOutOfRangeQuoted(QByteArrayView json)
+{
+    simdjson::dom::parser judge;
+    QByteArray result;
+    result.reserve(json.size());
+    qsizetype at = 0;
+    while (at < json.size()) {
+        const char c = json[at];
+        qsizetype end = at + 1;
+        if (c == '"') {
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, json.size());
+        } else if (c == '-' || isNumberDigit(c)) {
+            while (end < json.size() && (isNumberDigit(json[end]) || QByteArrayView("+-.eE").contains(json[end])))
+                ++end;
+            const QByteArrayView token = json.sliced(at, end - at);
+            if (isOutOfRange(token, judge)) {
+                result += '"';
+                result += token;
+                result += '"';
+                at = end;
+                continue;
+            }
+        }
+        result += json.sliced(at, end - at);
+        at = end;
+    }
+    return result;
+}
+
 // A value as text: a string as it is, a number in plain decimals («12.5», never an exponent),
 // true and false as 1 and 0; anything else, and no value at all, as empty text.
 QString str(const std::optional<element>& value)
@@ -185,7 +267,16 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
         throw JSONError(jsonProblemText(simdjson::EMPTY));
     simdjson::dom::parser parser;
     element document;
-    if (const auto error = parser.parse(bytes.data(), size_t(bytes.size())).get(document); error != simdjson::SUCCESS)
+    auto error = parser.parse(bytes.data(), size_t(bytes.size())).get(document);
+    // A number too large for the parser refuses the whole document; read as text, it is one row's
+    // unreadable amount instead, as a number too large for an amount is.
+    QByteArray quoted;
+    if (error == simdjson::NUMBER_ERROR) {
+        quoted = withNumbersOutOfRangeQuoted(bytes);
+        if (quoted != bytes)
+            error = parser.parse(quoted.constData(), size_t(quoted.size())).get(document);
+    }
+    if (error != simdjson::SUCCESS)
         throw JSONError(jsonProblemText(error));
 
     const std::optional<QList<element>> rows = rowsOf(document);
@@ -194,7 +285,9 @@ Parsed gridformJSON(const QByteArray& data, DateOrder order, const Currency& cur
 
     Parsed parsed;
     parsed.format = u"Gridform JSON"_s;
+    qsizetype entries = 0;
     for (const element& row : *rows) {
+        countEntry(entries);
         if (std::optional<BankTransaction> line = readRow(row, order, currency, today))
             parsed.transactions.append(std::move(*line));
         else

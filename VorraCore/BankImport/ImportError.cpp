@@ -1,5 +1,7 @@
 #include "ImportError.h"
 
+#include <QLocale>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BankImport {
@@ -21,6 +23,11 @@ ImportError ImportError::columns(QString name)
     return ImportError(Kind::columns, std::move(name));
 }
 
+ImportError ImportError::encoding(QString name)
+{
+    return ImportError(Kind::encoding, std::move(name));
+}
+
 QString ImportError::errorDescription() const
 {
     switch (m_kind) {
@@ -34,6 +41,13 @@ QString ImportError::errorDescription() const
         return u"That file is too large for a bank statement (more than "_s
             + QString::number(kLargestStatementBytes / (1024 * 1024))
             + u" MB). Export a shorter period from your bank."_s;
+    case Kind::tooManyEntries:
+        return u"That file has too many transactions for a bank statement (more than "_s
+            + QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(kMostStatementEntries))
+            + u"). Export a shorter period from your bank."_s;
+    case Kind::encoding:
+        return u"Vorra can\u2019t read that file: its text is written in "_s + m_name
+            + u". Save it as UTF-8 and import it again."_s;
     }
     return {};
 }

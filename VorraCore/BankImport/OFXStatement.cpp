@@ -2,6 +2,7 @@
 #include "Money/MoneyFormat.h"
 #include "StatementText.h"
 #include "Support/DecimalInteger.h"
+#include "Support/XMLEntities.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,18 +11,34 @@ namespace BankImport {
 namespace {
 
 // The value of a tag in one transaction block: the text after the first "<NAME>" (any case) up to
-// the next "<" or line break, trimmed; entities such as «&amp;» stay as written. Empty when absent.
-QStringView tag(QStringView block, QStringView name)
+// the next "<" or line break, its character references («&amp;») decoded, trimmed. A CDATA section
+// («<![CDATA[A & B]]>») is part of the value, read as it is written and whole, line breaks and "<"
+// included. Empty when the tag is absent.
+QString tag(QStringView block, QStringView name)
 {
+    static constexpr QStringView cdataOpening = u"<![CDATA[";
+    static constexpr QStringView cdataClosing = u"]]>";
     const QString opening = u'<' + name.toString() + u'>';
     const qsizetype at = block.indexOf(opening, 0, Qt::CaseInsensitive);
     if (at < 0)
         return {};
-    const qsizetype start = at + opening.size();
-    qsizetype end = start;
-    while (end < block.size() && block[end] != u'<' && block[end] != u'\n' && block[end] != u'\r')
-        ++end;
-    return StatementText::trimSpacesAndTabs(block.sliced(start, end - start));
+    QString value;
+    qsizetype start = at + opening.size();
+    while (true) {
+        qsizetype end = start;
+        while (end < block.size() && block[end] != u'<' && block[end] != u'\n' && block[end] != u'\r')
+            ++end;
+        value += XMLEntities::decoded(block.sliced(start, end - start));
+        if (!block.sliced(end).startsWith(cdataOpening))
+            break;
+        const qsizetype textStart = end + cdataOpening.size();
+        const qsizetype textEnd = block.indexOf(cdataClosing, textStart);
+        if (textEnd < 0)
+            break;
+        value += block.sliced(textStart, textEnd - textStart);
+        start = textEnd + cdataClosing.size();
+    }
+    return StatementText::trimSpacesAndTabs(value).toString();
 }
 
 // YYYYMMDD at the start of an OFX date; what follows (time, zone) is ignored. Only a real
@@ -45,20 +62,21 @@ std::optional<BankTransaction> readBlock(QStringView block, const Currency& curr
     const std::optional<Day> date = postedDay(tag(block, u"DTPOSTED"));
     if (!date)
         return std::nullopt;
-    const QStringView amountText = tag(block, u"TRNAMT");
+    const QString amountText = tag(block, u"TRNAMT");
     if (amountText.isEmpty())
         return std::nullopt;
     const std::optional<qint64> amount = MoneyFormat::parse(amountText, currency);
     if (!amount)
         return std::nullopt;
 
+    // A memo that only repeats the name adds nothing to the narration.
     QStringList parts;
-    for (QStringView part : { tag(block, u"NAME"), tag(block, u"MEMO") }) {
-        if (!part.isEmpty())
-            parts.append(part.toString());
+    for (QString part : { tag(block, u"NAME"), tag(block, u"MEMO") }) {
+        if (!part.isEmpty() && !parts.contains(part))
+            parts.append(std::move(part));
     }
     BankTransaction line(*date, parts.join(u" \u00B7 "_s), *amount);
-    line.reference = tag(block, u"FITID").toString();
+    line.reference = tag(block, u"FITID");
     return line;
 }
 
@@ -70,8 +88,10 @@ Parsed ofx(QStringView text, const Currency& currency)
     parsed.format = u"OFX"_s;
     const QStringView opening = u"<STMTTRN>";
     const QStringView closing = u"</STMTTRN>";
+    qsizetype entries = 0;
     qsizetype at = text.indexOf(opening);
     while (at >= 0) {
+        countEntry(entries);
         const qsizetype start = at + opening.size();
         const qsizetype next = text.indexOf(opening, start);
         QStringView block = text.sliced(start, (next < 0 ? text.size() : next) - start);

@@ -30,6 +30,7 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Da
     Parsed parsed;
     parsed.format = u"QIF"_s;
     Record record;
+    qsizetype entries = 0;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
@@ -55,6 +56,7 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Da
         } else if (code == u"N") {
             record.number = value.toString();
         } else if (code == u"^") {
+            countEntry(entries);
             if (record.date && record.amount && *record.amount != 0) {
                 QStringList parts;
                 for (const QString& part : { record.payee, record.memo }) {

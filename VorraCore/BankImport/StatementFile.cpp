@@ -1,12 +1,11 @@
 #include "BankImport.h"
+#include "StatementEncoding.h"
 #include "StatementFormats.h"
 #include "StatementText.h"
 #include "Support/FileError.h"
-#include "Support/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -90,17 +89,17 @@ void keepShort(std::optional<QString>& text)
 
 QString statementText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
+    return decodeStatement(bytes).text;
 }
 
 Parsed read(const QString& path, DateOrder order, const Currency& currency, const Day& today)
 {
-    const QByteArray bytes = readRegularFile(path);
-    const QString text = statementText(bytes);
+    QByteArray bytes = readRegularFile(path);
+    const DecodedStatement decoded = decodeStatement(bytes);
+    const QString& text = decoded.text;
+    // The readers of raw bytes (JSON) take UTF-8; a UTF-16 file reaches them as its text in UTF-8.
+    if (decoded.encoding == TextEncoding::utf16LE || decoded.encoding == TextEncoding::utf16BE)
+        bytes = text.toUtf8();
     const StatementFormat* format = formatOf(path, text);
     if (!format)
         throw ImportError(ImportError::Kind::unknownFormat);

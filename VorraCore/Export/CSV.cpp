@@ -118,6 +118,13 @@ void CSV::write(const QString& path) const
 
 QList<QStringList> CSV::parse(QStringView text)
 {
+    QList<QStringList> result;
+    parseRows(text, [&result](QStringList& row) { result.append(std::move(row)); });
+    return result;
+}
+
+void CSV::parseRows(QStringView text, const std::function<void(QStringList&)>& visit)
+{
     if (text.startsWith(QChar(0xFEFF)))
         text = text.mid(1);
 
@@ -133,7 +140,6 @@ QList<QStringList> CSV::parse(QStringView text)
     else if (firstLine.contains(u'\t'))
         separator = commas > 0 ? u',' : u'\t';
 
-    QList<QStringList> result;
     QStringList row;
     QString cell;
     bool inside = false;
@@ -141,7 +147,7 @@ QList<QStringList> CSV::parse(QStringView text)
         row.append(cell);
         cell.clear();
         if (!(row.size() == 1 && row.first().isEmpty()))
-            result.append(row);
+            visit(row);
         row.clear();
     };
 
@@ -178,7 +184,6 @@ QList<QStringList> CSV::parse(QStringView text)
     }
     if (!(cell.isEmpty() && row.isEmpty())) {
         row.append(cell);
-        result.append(row);
+        visit(row);
     }
-    return result;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A table of text cells with a header row: the one form behind every comma-separated file
 // written and read. Rows may have fewer or more cells than the header.
@@ -29,6 +30,9 @@ struct CSV {
     void write(const QString& path) const;
     // Rows of cells from CSV text, separated by ",", ";" or a tab as the first line suggests.
     static QList<QStringList> parse(QStringView text);
+    // The same rows handed to `visit` one at a time as they are read, so a long text is never held
+    // as cells all at once; `visit` may take the row's cells, and stops the reading by throwing.
+    static void parseRows(QStringView text, const std::function<void(QStringList&)>& visit);
 
     bool operator==(const CSV&) const = default;
 };

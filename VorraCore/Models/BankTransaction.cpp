@@ -4,6 +4,7 @@
 #include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
 #include "Support/ComposedText.h"
+#include "Support/XMLEntities.h"
 
 #include <QTextBoundaryFinder>
 
@@ -47,6 +48,23 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
     return kept;
 }
 
+// A narration as the statement means it, so a line read before its file's character references were
+// decoded («REFUND &amp; CASHBACK») is the line read now («REFUND & CASHBACK»), and a narration that
+// says one text twice on either side of " · " (as a name and its memo were kept when they were the
+// same) is the narration that says it once.
+QString meantNarration(const QString& text)
+{
+    QString decoded = text.contains(u'&') ? XMLEntities::decoded(text) : text;
+    static constexpr QStringView separator = u" \u00B7 ";
+    const qsizetype half = (decoded.size() - separator.size()) / 2;
+    if (half > 0 && decoded.size() == 2 * half + separator.size()) {
+        const QStringView whole(decoded);
+        if (whole.sliced(half, separator.size()) == separator && whole.first(half) == whole.last(half))
+            decoded.truncate(half);
+    }
+    return decoded;
+}
+
 } // namespace
 
 // Composed, so that canonically equivalent narrations and references give one fingerprint: a line
@@ -55,5 +73,6 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
 QString BankTransaction::fingerprint() const
 {
     return ComposedText::of(date.iso() + u'|' + QString::number(amount) + u'|'
-        + lettersAndNumbers(text, kFingerprintCharacters) + u'|' + reference);
+        + lettersAndNumbers(meantNarration(text), kFingerprintCharacters) + u'|'
+        + (reference.contains(u'&') ? XMLEntities::decoded(reference) : reference));
 }

@@ -81,6 +81,11 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString unknown = tempPath(u"notes.dat"_s);
     write(unknown, "just some words");
+    const QString tiny = tempPath(u"tiny-rows.csv"_s);
+    write(
+        tiny, "Date,Description,Amount\n" + QByteArray("1/1/26,a,1\n").repeated(BankImport::kMostStatementEntries + 1));
+    const QString wide = tempPath(u"wide.txt"_s);
+    write(wide, QByteArray("\xFF\xFE\0\0D\0\0\0", 8));
 
     const struct {
         QString file;
@@ -88,6 +93,10 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
     } cases[] = {
         { empty, u"No transactions were found in that file."_s },
         { unknown, u"Vorra doesn’t recognise that file. Export a CSV, OFX or QIF statement from your bank."_s },
+        { tiny,
+            u"That file has too many transactions for a bank statement (more than 100,000). Export a shorter period "
+            "from your bank."_s },
+        { wide, u"Vorra can’t read that file: its text is written in UTF-32. Save it as UTF-8 and import it again."_s },
         { folder, folder + u": "_s },
         { fifo, fifo + u": Not a regular file"_s },
         { tempPath(u"missing.csv"_s), tempPath(u"missing.csv"_s) + u": "_s },

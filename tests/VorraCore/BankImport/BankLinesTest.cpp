@@ -1,4 +1,5 @@
 #include "BankImport/BankLines.h"
+#include "BankImport/BankImport.h"
 #include "BankTestSupport.h"
 #include "Books/DocumentStatus.h"
 
@@ -66,6 +67,27 @@ TEST(BankLines, KnowsALineAgainWhenTheNextStatementSpellsItsAccentsApart)
                   library, { line({ 2024, 3, 5 }, -45000, u"UPI/Cafe\u0301 Cre\u0300me"_s, u"Re\u0301f"_s) }, account),
         (AddedLines { 0, 1 }));
     EXPECT_EQ(library.transactions.size(), 1);
+}
+
+// Lines stored while OFX texts kept their character references as written, and a memo that only
+// repeated its name, are the lines the same statement gives now: reading it again adds nothing.
+TEST(BankLines, KnowsLinesStoredBeforeTheirTextsWereDecoded)
+{
+    Library library = books();
+    addLine(library, { 2024, 3, 18 }, 1180000, u"ACME LTD \u00B7 Invoice 42 &amp; more"_s, u"F1002"_s);
+    addLine(library, { 2024, 3, 14 }, 1234, u"INTEREST EARNED \u00B7 INTEREST EARNED"_s, u"F&amp;3"_s);
+    addLine(library, { 2024, 3, 12 }, 19900, u"REFUND &amp; CASHBACK"_s, u"F4"_s);
+    const BankImport::Parsed statement = BankImport::ofx(
+        u"<OFX><STMTTRN><DTPOSTED>20240318<TRNAMT>11800.00<FITID>F1002<NAME>ACME LTD<MEMO>Invoice 42 &amp; more"
+        "<STMTTRN><DTPOSTED>20240314<TRNAMT>12.34<FITID>F&#38;3<NAME>INTEREST EARNED<MEMO>INTEREST EARNED"
+        "<STMTTRN><DTPOSTED>20240312<TRNAMT>199.00<FITID>F4<NAME><![CDATA[REFUND & CASHBACK]]></NAME>"
+        "<STMTTRN><DTPOSTED>20240312<TRNAMT>199.00<FITID>F5<NAME>REFUND &amp; CASHBACK</OFX>"_s,
+        Currency::inr());
+    ASSERT_EQ(statement.transactions.size(), 4);
+    // Only the line with a reference of its own is new.
+    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 1, 3 }));
+    EXPECT_EQ(library.transactions.size(), 4);
+    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 0, 4 }));
 }
 
 TEST(BankLines, KeepsLinesNewestFirstAndStoredLinesFirstWithinADay)

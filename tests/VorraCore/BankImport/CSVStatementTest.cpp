@@ -146,6 +146,22 @@ TEST(CSVStatement, TypeColumnGivesTheSign)
     EXPECT_EQ(amounts(parsed), (std::vector<qint64> { 10000, -10000, -10000, -10000, 10000, -10000, 10000, -10000 }));
 }
 
+// An indicator column gives the sign under any of its titles, with letters or words in its cells.
+TEST(CSVStatement, IndicatorColumnGivesTheSign)
+{
+    const QString rows = u"05/03/2024,Cafe,33.50,D\n"
+                         "06/03/2024,Refund,12.00,C\n"
+                         "07/03/2024,Cash,5,Dr\n"
+                         "08/03/2024,Salary,-7,Cr\n"_s;
+    for (const QString& title : { u"Dr/Cr"_s, u"D/C"_s, u"c/d"_s, u"D/C Flag"_s, u"Cr/Dr"_s }) {
+        const BankImport::Parsed parsed = readCSV(u"Date,Description,Amount,"_s + title + u'\n' + rows);
+        EXPECT_EQ(amounts(parsed), (std::vector<qint64> { -3350, 1200, -500, 700 })) << title.toStdString();
+    }
+    // Inside a word, «d/c» names nothing: the amounts keep their own signs.
+    const BankImport::Parsed card = readCSV(u"Date,Description,Amount,ID/Card\n"_s + rows);
+    EXPECT_EQ(amounts(card), (std::vector<qint64> { 3350, 1200, 500, -700 }));
+}
+
 // A statement saved from a spreadsheet that wrote its amounts in scientific notation.
 TEST(CSVStatement, AmountsInENotationAreReadByTheirValue)
 {

@@ -61,6 +61,13 @@ TEST(GridformJSON, ReadsEachRow)
         { uR"({"Amount": 5})"_s, std::nullopt },
         { uR"({"date": ["2024-03-05"], "Amount": 5})"_s, std::nullopt },
         { uR"({"date": "2024-03-05", "Amount": {"value": 5}})"_s, std::nullopt },
+        // A number too large to read is an unreadable amount, like one too large for an amount.
+        { uR"({"date": "2024-03-05", "Amount": 99999999999999999999})"_s, std::nullopt },
+        { uR"({"date": "2024-03-05", "Amount": -99999999999999999999})"_s, std::nullopt },
+        { uR"({"date": "2024-03-05", "Amount": 1e400})"_s, std::nullopt },
+        { uR"({"date": "2024-03-05", "Amount": 1e308})"_s, std::nullopt },
+        { uR"({"date": "2024-03-05", "Amount": 99999999999999999999, "Credit": 4})"_s, 400 },
+        { uR"({"date": "2024-03-05", "Amount": 18446744073709551615})"_s, std::nullopt },
         // Keys that coincide once normalised: the first in the row is read.
         { uR"({"Date": "2024-03-05", "date": "junk", "Amount": 1, " AMOUNT ": 2})"_s, 100 },
     };
@@ -115,6 +122,28 @@ TEST(GridformJSON, AcceptsOnlyItsShapes)
     };
     for (const QString& text : rejected)
         EXPECT_EQ(failureOf([&] { readJSON(text); }), kUnknown) << text.toStdString();
+}
+
+// One number too large to read costs its row, never the statement; a malformed one still refuses it.
+TEST(GridformJSON, ANumberTooLargeCostsOnlyItsRow)
+{
+    const BankImport::Parsed parsed = readJSON(uR"([
+        {"date": "2024-03-05", "amount": 99999999999999999999, "narration": "skipped"},
+        {"date": "2024-03-06", "amount": -12.5, "balance": -1e400, "narration": "say \"1e999\", -1E+999 \\"},
+        {"date": "2024-03-07", "amount": 7, "ref": 123456789012345678901234567890}])"_s);
+    EXPECT_EQ(parsed.skipped, 1);
+    ASSERT_EQ(parsed.transactions.size(), 2);
+    EXPECT_EQ(parsed.transactions[0].amount, -1250);
+    EXPECT_EQ(parsed.transactions[0].balance, std::nullopt);
+    EXPECT_EQ(parsed.transactions[0].text, u"say \"1e999\", -1E+999 \\"_s);
+    EXPECT_EQ(parsed.transactions[1].reference, u"123456789012345678901234567890"_s);
+
+    for (const QString& text : { uR"([{"date": "2024-03-05", "amount": 99999999999999999999, "debit": 01}])"_s,
+             uR"([{"date": "2024-03-05", "amount": 1e400, "debit": 1.}])"_s,
+             uR"([{"date": "2024-03-05", "amount": 1e400, "debit": -}])"_s })
+        EXPECT_EQ(failureOf([&] { readJSON(text); }),
+            u"That file isn\u2019t valid JSON: a number is malformed or too large."_s)
+            << text.toStdString();
 }
 
 TEST(GridformJSON, MalformedJSONIsAnError)

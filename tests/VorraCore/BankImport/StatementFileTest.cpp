@@ -111,6 +111,88 @@ TEST_F(StatementFile, ReadsWindows1252PunctuationAsWritten)
     EXPECT_EQ(BankImport::statementText(QByteArrayLiteral("\x80\x9F\xFF")), u"\u20AC\u0178\u00FF"_s);
 }
 
+// A spreadsheet's "Unicode text" is UTF-16, with a byte-order mark or without one.
+TEST_F(StatementFile, ReadsUTF16Statements)
+{
+    const auto utf16 = [](const QString& text, QSysInfo::Endian order, bool mark) {
+        QByteArray bytes = mark ? (order == QSysInfo::LittleEndian ? "\xFF\xFE"_ba : "\xFE\xFF"_ba) : QByteArray();
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(order == QSysInfo::LittleEndian ? low : high);
+            bytes.append(order == QSysInfo::LittleEndian ? high : low);
+        }
+        return bytes;
+    };
+    const QString tabs = u"Date\tDescription\tAmount\r\n15/03/2024\tCaf\u00E9 \u20B9 \U0001F600\t-4.50\r\n"_s;
+    // Mostly Devanagari: the ASCII of dates, amounts and separators still shows the bytes as UTF-16.
+    const QString hindiText = u"\u0915\u093F\u0924\u093E\u092C \u0915\u0940 \u0926\u0941\u0915\u093E\u0928 "_s
+        + u"\u0938\u0947 \u0916\u0930\u0940\u0926"_s;
+    const QString hindi = u"Date,Description,Amount\n15/03/2024,"_s + hindiText + u",-4.50\n"_s;
+    const QString ofx = u"<OFX><STMTTRN><DTPOSTED>20240315<TRNAMT>-4.50<NAME>Caf\u00E9 \u20B9 \U0001F600</OFX>"_s;
+    const QString json = u"[{\"date\": \"2024-03-15\", \"amount\": -4.5, \"details\": \"Caf\u00E9\"}]"_s;
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { u"le.txt"_s, utf16(tabs, QSysInfo::LittleEndian, true), u"Caf\u00E9 \u20B9 \U0001F600"_s },
+        { u"be.txt"_s, utf16(tabs, QSysInfo::BigEndian, true), u"Caf\u00E9 \u20B9 \U0001F600"_s },
+        { u"le-unmarked.txt"_s, utf16(tabs, QSysInfo::LittleEndian, false), u"Caf\u00E9 \u20B9 \U0001F600"_s },
+        { u"be-unmarked.csv"_s, utf16(tabs, QSysInfo::BigEndian, false), u"Caf\u00E9 \u20B9 \U0001F600"_s },
+        { u"hindi.csv"_s, utf16(hindi, QSysInfo::LittleEndian, false), hindiText },
+        { u"statement.ofx"_s, utf16(ofx, QSysInfo::LittleEndian, true), u"Caf\u00E9 \u20B9 \U0001F600"_s },
+        { u"statement.json"_s, utf16(json, QSysInfo::BigEndian, true), u"Caf\u00E9"_s },
+        // A half of a character reads as the replacement character, the rest as written.
+        { u"broken.csv"_s, utf16(tabs, QSysInfo::LittleEndian, true).replace("\x3D\xD8\x00\xDE"_ba, "\x3D\xD8x\x00"_ba),
+            u"Caf\u00E9 \u20B9 \uFFFDx"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const BankImport::Parsed parsed = read(write(c.name, c.bytes));
+        ASSERT_EQ(parsed.transactions.size(), 1);
+        EXPECT_EQ(parsed.transactions[0].date, Day(2024, 3, 15));
+        EXPECT_EQ(parsed.transactions[0].amount, -450);
+        EXPECT_EQ(parsed.transactions[0].text, c.text);
+    }
+
+    // UTF-32 is not read, and the refusal says why.
+    for (const QByteArray& mark : { "\xFF\xFE\0\0"_ba, "\0\0\xFE\xFF"_ba })
+        EXPECT_EQ(failureOf([&] { read(write(u"wide.csv"_s, mark + "D\0\0\0"_ba)); }),
+            u"Vorra can\u2019t read that file: its text is written in UTF-32. Save it as UTF-8 and import it again."_s);
+}
+
+// However small its rows, a statement of more entries than any real one is refused while it is read.
+TEST_F(StatementFile, AStatementOfTooManyEntriesIsRefused)
+{
+    const qsizetype most = BankImport::kMostStatementEntries;
+    const auto repeated = [](const QByteArray& head, const QByteArray& entry, qsizetype count,
+                              const QByteArray& tail = {}) { return head + entry.repeated(count) + tail; };
+    const QString refusal = u"That file has too many transactions for a bank statement (more than 100,000). "
+                            "Export a shorter period from your bank."_s;
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString error; // empty: read
+    } cases[] = {
+        { u"most.csv"_s, repeated("Date,Description,Amount\n", "1/1/26,a,1\n", most), {} },
+        { u"more.csv"_s, repeated("Date,Description,Amount\n", "1/1/26,a,1\n", most + 1), refusal },
+        // Entries skipped count as entries read.
+        { u"unreadable.csv"_s, repeated("Date,Description,Amount\n1/1/26,a,1\n", "x,a,1\n", most), refusal },
+        { u"more.ofx"_s, repeated("<OFX>", "<STMTTRN><DTPOSTED>20260101<TRNAMT>1", most + 1), refusal },
+        { u"more.qif"_s, repeated("!Type:Bank\n", "D2026-01-01\nT1\n^\n", most + 1), refusal },
+        { u"more.json"_s, repeated("[", "{\"date\":\"2026-01-01\",\"amount\":1},", most, "{}]"), refusal },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = write(c.name, c.bytes);
+        if (c.error.isEmpty())
+            EXPECT_EQ(read(path).transactions.size(), most);
+        else
+            EXPECT_EQ(failureOf([&] { read(path); }), c.error);
+    }
+}
+
 TEST_F(StatementFile, FixturesReadThroughTheEntryPoint)
 {
     const std::pair<const char*, const char*> cases[] = {

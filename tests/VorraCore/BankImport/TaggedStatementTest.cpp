@@ -30,18 +30,21 @@ TEST(OFXStatement, ReadsSGMLAndXMLExports)
     };
     const Case cases[] = {
         // Unclosed tags, CR LF; a block with the impossible day «20241332» and one without an amount
-        // are skipped; entities stay as written.
+        // are skipped; «&amp;» is an ampersand.
         { "ofx1-sgml-unclosed.ofx", 2,
             {
                 { "2024-03-15", -45000, u"Cafe", u"F1001" },
-                { "2024-03-18", 1180000, u"ACME LTD \u00B7 Invoice 42 &amp; more", u"F1002" },
+                { "2024-03-18", 1180000, u"ACME LTD \u00B7 Invoice 42 & more", u"F1002" },
             } },
-        // Closing tags, a time zone after the date, a zero amount kept, a tag in lower case.
+        // Closing tags, a time zone after the date, a zero amount kept, a tag in lower case, a memo
+        // in a CDATA section, and a memo that only repeats its name.
         { "ofx2.qfx", 0,
             {
                 { "2024-03-05", -4599, u"STAPLES #1234 \u00B7 BOSTON MA", u"202403050001" },
                 { "2024-03-08", 250000, u"ACME CORP PAYROLL", u"202403080001" },
                 { "2024-03-10", 0, u"Zero adjustment", u"202403100001" },
+                { "2024-03-12", 19900, u"REFUND & CASHBACK \u00B7 Order #12 <web> & app", u"202403120001" },
+                { "2024-03-14", 1234, u"INTEREST EARNED", u"202403140001" },
             } },
     };
     for (const Case& row : cases) {
@@ -82,6 +85,27 @@ TEST(OFXStatement, ReadsEachBlock)
         { u"<DTPOSTED>20240315<TRNAMT>abc"_s, "", 0, {} },
         { u"<DTPOSTED>20240315<TRNAMT>"_s, "", 0, {} },
         { u"<DTPOSTED>20240315<TRNAMT>(12.50)"_s, "2024-03-15", -1250, {} },
+        // Character references are decoded in every tag; what names no character stays as written.
+        { u"<DTPOSTED>20240315<TRNAMT>&#45;1<NAME>AT&amp;T &lt;Mobile&gt; &quot;Q&quot; &apos;R&apos;"_s, "2024-03-15",
+            -100, u"AT&T <Mobile> \"Q\" 'R'"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME>A &#38; B &#x26; C &#X26; D &#x20B9;5"_s, "2024-03-15", 100,
+            u"A & B & C & D \u20B95"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME>AT&T &nbsp; &#0; &#xD800; &#1114112; &#x; &amp"_s, "2024-03-15", 100,
+            u"AT&T &nbsp; &#0; &#xD800; &#1114112; &#x; &amp"_s },
+        // A CDATA section is read whole and as written, around text that is decoded.
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME><![CDATA[REFUND & CASHBACK]]></NAME>"_s, "2024-03-15", 100,
+            u"REFUND & CASHBACK"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME> <![CDATA[ a <b> &amp;\r\nc ]]> </NAME>"_s, "2024-03-15", 100,
+            u"a <b> &amp;\r\nc"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<MEMO>Ref &amp; <![CDATA[x]]><![CDATA[y]]> z</MEMO>"_s, "2024-03-15", 100,
+            u"Ref & xy z"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME><![CDATA[never closed<MEMO>Memo"_s, "2024-03-15", 100, u"Memo"_s },
+        // A memo equal to the name, once decoded, is said once; one that differs in any way is kept.
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME>INTEREST EARNED<MEMO>INTEREST EARNED"_s, "2024-03-15", 100,
+            u"INTEREST EARNED"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME>A &amp; B<MEMO><![CDATA[A & B]]>"_s, "2024-03-15", 100, u"A & B"_s },
+        { u"<DTPOSTED>20240315<TRNAMT>1<NAME>Interest<MEMO>INTEREST"_s, "2024-03-15", 100,
+            u"Interest \u00B7 INTEREST"_s },
     };
     for (const Case& row : cases) {
         const BankImport::Parsed parsed = readOFX(u"<OFX><STMTTRN>"_s + row.block + u"</STMTTRN></OFX>"_s);

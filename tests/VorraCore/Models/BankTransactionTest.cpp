@@ -20,6 +20,13 @@ TEST(BankTransaction, Fingerprint)
         { Day(2025, 3, 5), 1, u"-- ** //"_s, QString(), u"2025-03-05|1||"_s },
         { Day(2025, 3, 5), -100000, u"Caf\u00e9 \u0915\u093f\u0924\u093e\u092c \u0968\u0966"_s, u"Ab"_s,
             u"2025-03-05|-100000|caf\u00e9\u0915\u093f\u0924\u093e\u092c\u0968\u0966|Ab"_s },
+        // Texts as they mean: references decoded, a text said twice around " · " said once.
+        { Day(2025, 3, 5), 1, u"REFUND &amp; CASHBACK &#8377;5"_s, u"R&amp;1"_s,
+            u"2025-03-05|1|refundcashback5|R&1"_s },
+        { Day(2025, 3, 5), 1, u"INTEREST \u00B7 INTEREST"_s, {}, u"2025-03-05|1|interest|"_s },
+        { Day(2025, 3, 5), 1, u"A &amp; B \u00B7 A &#38; B"_s, {}, u"2025-03-05|1|ab|"_s },
+        { Day(2025, 3, 5), 1, u"INTEREST \u00B7 Interest"_s, {}, u"2025-03-05|1|interestinterest|"_s },
+        { Day(2025, 3, 5), 1, u"A \u00B7 A \u00B7 A"_s, {}, u"2025-03-05|1|aaa|"_s },
     };
     for (const auto& row : rows) {
         const BankTransaction line(row.date, row.text, row.amount);

@@ -1,0 +1,96 @@
+#include "XMLEntities.h"
+
+#include <optional>
+
+namespace XMLEntities {
+
+namespace {
+
+// A reference longer than this is not one: «&#x0000000026;» is as long as any real one gets.
+constexpr qsizetype kLongestReference = 16;
+
+std::optional<char32_t> namedCharacter(QStringView name)
+{
+    if (name == u"amp")
+        return U'&';
+    if (name == u"lt")
+        return U'<';
+    if (name == u"gt")
+        return U'>';
+    if (name == u"quot")
+        return U'"';
+    if (name == u"apos")
+        return U'\'';
+    return std::nullopt;
+}
+
+// An ASCII digit's value, hexadecimal letters included; -1 for anything else.
+int referenceDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+std::optional<char32_t> numberedCharacter(QStringView digits, int base)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    char32_t value = 0;
+    for (QChar c : digits) {
+        const int digit = referenceDigit(c);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * char32_t(base) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return std::nullopt;
+    }
+    if (value == 0 || QChar::isSurrogate(value))
+        return std::nullopt;
+    return value;
+}
+
+// The character of the reference between "&" and ";".
+std::optional<char32_t> referencedCharacter(QStringView reference)
+{
+    if (reference.startsWith(u"#x") || reference.startsWith(u"#X"))
+        return numberedCharacter(reference.sliced(2), 16);
+    if (reference.startsWith(u'#'))
+        return numberedCharacter(reference.sliced(1), 10);
+    return namedCharacter(reference);
+}
+
+} // namespace
+
+QString decoded(QStringView text)
+{
+    qsizetype at = text.indexOf(u'&');
+    if (at < 0)
+        return text.toString();
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        // Where the reference's ";" stands after the "&", looked for only as far as a reference goes.
+        const qsizetype end = text.sliced(at + 1, std::min(kLongestReference, text.size() - at - 1)).indexOf(u';');
+        if (end >= 0) {
+            if (const std::optional<char32_t> c = referencedCharacter(text.sliced(at + 1, end))) {
+                result.append(text.sliced(copied, at - copied));
+                result.append(QStringView(QChar::fromUcs4(*c)));
+                copied = at + 1 + end + 1;
+                at = text.indexOf(u'&', copied);
+                continue;
+            }
+        }
+        at = text.indexOf(u'&', at + 1);
+    }
+    result.append(text.sliced(copied));
+    return result;
+}
+
+} // namespace XMLEntities
