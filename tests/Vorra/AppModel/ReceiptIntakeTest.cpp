@@ -268,6 +268,18 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
         EXPECT_EQ(paths, row.filed) << row.file;
     }
 
+    // A PDF named with nothing but NULs and ".pdf" is filed as a PDF, named by its type.
+    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    const QString nameless = dropBytes(u"nameless.eml"_s,
+        "From: Shop <bills@shop.example>\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+        "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=UTF-8''%00%00.pdf\n"
+        "Content-Transfer-Encoding: base64\n\n"
+            + QByteArray("%PDF-1.4 not much").toBase64() + "\n--b--\n");
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { nameless })));
+    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().path, u"Receipts/2025-06/2025-06-15-receipt.pdf"_s);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().originalName, u"receipt.pdf"_s);
+
     // Attachment names that try to leave the folder are filed inside it, under their own month.
     m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
     const QStringList before = QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
