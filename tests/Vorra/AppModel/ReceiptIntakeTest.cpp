@@ -193,6 +193,20 @@ TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 too complex to read"_s);
 }
 
+TEST_F(IntakeTest, APictureTooLargeToReadIsFiledForTheUserToFillIn)
+{
+    const QString huge = dropBytes(u"Huge.png"_s, ReceiptPictures::declaredPNG(30'000, 30'000));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { huge })));
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
+    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_TRUE(m_model->lib().expenses.first().attachments.first().path.endsWith(u".png"_s));
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed Huge.png — too large to read, fill in the details"_s);
+
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->lib().expenses.first().id)));
+    EXPECT_EQ(m_model->toast().current()->text, u"That picture is too large for Vorra to read."_s);
+}
+
 TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
 {
     // Another mail program's own format saved under ".eml".
