@@ -6,8 +6,9 @@
 
 // An attachment's name from any Content-Disposition and Content-Type values (the text before the
 // first line feed and the text after it): there is always a name to file it under, a given name
-// (without control characters and white space at its ends) is kept at its start unless it was
-// nothing but an extension, and an extension is added only to a name that had none.
+// (without control characters and white space at its ends) is kept at its start unless nothing
+// or nothing but an extension was left of it, and an extension is added only to a name that had
+// none.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString kept = *given;
     kept.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     kept = kept.trimmed();
-    if (kept.startsWith(u'.') && name.startsWith(u"receipt"))
-        return 0; // nothing but an extension: named by the type
+    if ((kept.isEmpty() || kept.startsWith(u'.')) && name.startsWith(u"receipt"))
+        return 0; // nothing, or nothing but an extension: named by the type
     if (!name.startsWith(kept))
         fuzzFail("a given name that was changed");
     if (name.size() > kept.size() + 9)
