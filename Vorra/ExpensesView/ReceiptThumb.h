@@ -13,9 +13,9 @@ class QToolButton;
 
 // One receipt file of an expense as a small torn slip: the picture of the file (the first page of a
 // PDF, the image, or the file's icon for a saved e-mail), a spinner while the picture is being made,
-// "No preview" when the file gives none, or "File missing" when the file is gone. Over it, while the pointer
-// is on it, a bar opens the file, shows it in the file manager, or removes it from the expense; a
-// double click opens it. The picture is made off the main thread each time a tile is made; a
+// "No preview" when the file gives none, or "File missing" when the file is gone. Over it, while the
+// pointer is on it, a bar opens the file, shows it in the file manager, or removes it from the
+// expense; a double click opens it. The picture is made off the main thread each time a tile is made; a
 // picture that arrives after its tile has gone is dropped.
 class ReceiptThumb : public QWidget {
     Q_OBJECT
