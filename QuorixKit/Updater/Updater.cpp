@@ -161,6 +161,9 @@ void Updater::check(bool userInitiated, std::function<void()> done)
     request.setTransferTimeout(feedTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString(m_appName + u'/' + m_currentVersion));
     QNetworkReply* reply = network()->get(request);
+    // The time-out above is for a server that goes quiet; one that sends a byte now and then would
+    // keep the check going for ever, so the whole feed has a deadline as well.
+    QTimer::singleShot(feedDeadline, reply, [reply] { reply->abort(); });
     // The feed is small and not signed: reading stops past `largestFeed`, and the check has failed.
     auto body = std::make_shared<QByteArray>();
     const auto take = [reply, body] {

@@ -30,7 +30,8 @@ public:
 
     static constexpr int firstCheckDelayMs = 8'000;
     static constexpr int checkIntervalMs = 21'600'000; // six hours
-    static constexpr int feedTimeoutMs = 20'000;
+    static constexpr int feedTimeoutMs = 20'000; // with nothing arriving
+    static constexpr int feedDeadlineMs = 30'000; // for the whole feed, however it trickles in
     static constexpr qint64 largestDownload = qint64(1) << 30;
     static constexpr qint64 largestFeed = qint64(1) << 20;
 
@@ -50,6 +51,7 @@ public:
         qint64 pid, const QString& staged, const QString& destination, bool relaunch, const QString& program)>
         launchInstaller;
     QString cachesFolder; // where the staging root lies
+    int feedDeadline = feedDeadlineMs;
     UpdateLogic::SystemVersion systemVersion;
     qint64 processID = 0;
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,15 @@ std::optional<QString> missingNamedLibrary(const LibraryStore& store)
     if (moved && absolutePath(*moved) == store.folder() && !QFileInfo::exists(store.folder()))
         return store.folder();
     return std::nullopt;
+}
+
+// The threads the books are read on at launch. Nothing waits for them: the program's shared threads
+// are waited for when it quits, and a library file that never answers (on a network drive that went
+// away) must not keep the program from quitting. They are made once and kept while the program runs.
+QThreadPool* readingThreads()
+{
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
 }
 
 bool isTestRun()
@@ -198,7 +208,7 @@ void AppModel::loadInBackground(std::function<void()> loaded)
             if (loaded)
                 loaded();
         });
-    watcher->setFuture(QtConcurrent::run([store = m_store] {
+    watcher->setFuture(QtConcurrent::run(readingThreads(), [store = m_store] {
         LoadOutcome outcome;
         // The window is drawn first: the reading yields to its thread, and has the cores to itself
         // once it is drawn.

@@ -55,6 +55,10 @@ QString unreadReason(const Read& read)
         return u"too complex to read"_s;
     case ReceiptReader::ReadError::Kind::notAnEmail:
         return u"not an e-mail Vorra can read"_s;
+    case ReceiptReader::ReadError::Kind::tooLarge:
+        return u"too large to read"_s;
+    case ReceiptReader::ReadError::Kind::noReader:
+        return u"left unread (no PDF reader)"_s;
     case ReceiptReader::ReadError::Kind::unreadable:
     case ReceiptReader::ReadError::Kind::empty:
         return {};

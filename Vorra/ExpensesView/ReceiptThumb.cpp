@@ -38,6 +38,18 @@ QToolButton* barButton(const QString& symbol, const QString& tip, const QString&
     return button;
 }
 
+// A symbol over a short text, centred on the face.
+void paintNotice(QPainter& p, const QRectF& rect, const QString& symbol, const QString& text, const QColor& color)
+{
+    const QFont font = Theme::Typo::small();
+    const int height = QFontMetrics(font).height();
+    const qreal top = rect.center().y() - (22 + 6 + height) / 2.0;
+    Icons::paint(p, symbol, QRectF(rect.center().x() - 11, top, 22, 22), color);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QRectF(rect.left(), top + 28, rect.width(), height), Qt::AlignHCenter | Qt::AlignVCenter, text);
+}
+
 bool isMail(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -92,8 +104,15 @@ ReceiptThumb::ReceiptThumb(
     m_spinTimer = startTimer(80);
     QPointer<ReceiptThumb> self(this);
     ThumbnailLoader::load(path).then(this, [self](const std::optional<QImage>& image) {
-        if (self && image)
+        if (!self)
+            return;
+        if (image) {
             self->setPicture(*image);
+            return;
+        }
+        self->m_noPicture = true;
+        self->stopSpinning();
+        self->update();
     });
 }
 
@@ -114,13 +133,23 @@ bool ReceiptThumb::showsMissing() const
     return m_image.isNull() && !QFileInfo::exists(m_path);
 }
 
-void ReceiptThumb::setPicture(const QImage& image)
+bool ReceiptThumb::showsNoPreview() const
 {
-    m_image = image;
+    return m_image.isNull() && m_noPicture && !showsMissing();
+}
+
+void ReceiptThumb::stopSpinning()
+{
     if (m_spinTimer) {
         killTimer(m_spinTimer);
         m_spinTimer = 0;
     }
+}
+
+void ReceiptThumb::setPicture(const QImage& image)
+{
+    m_image = image;
+    stopSpinning();
     updateGeometry();
     update();
     emit pictureReady();
@@ -164,15 +193,10 @@ void ReceiptThumb::paintEvent(QPaintEvent*)
     if (!m_image.isNull()) {
         p.drawImage(rect, m_image);
     } else if (showsMissing()) {
-        const QColor brick = Theme::color(Theme::brick, this);
-        const QFont font = Theme::Typo::small();
-        const int text = QFontMetrics(font).height();
-        const qreal top = rect.center().y() - (22 + 6 + text) / 2.0;
-        Icons::paint(p, u"questionmark.folder", QRectF(rect.center().x() - 11, top, 22, 22), brick);
-        p.setFont(font);
-        p.setPen(brick);
-        p.drawText(
-            QRectF(rect.left(), top + 28, rect.width(), text), Qt::AlignHCenter | Qt::AlignVCenter, u"File missing"_s);
+        paintNotice(p, rect, u"questionmark.folder"_s, u"File missing"_s, Theme::color(Theme::brick, this));
+    } else if (m_noPicture) {
+        // On paper, so in the light look's ink in both looks.
+        paintNotice(p, rect, u"doc.text"_s, u"No preview"_s, Theme::color(Theme::ink3, Theme::Appearance::light));
     } else {
         // The spinner: twelve spokes, one brighter each step.
         const QPointF centre = rect.center();

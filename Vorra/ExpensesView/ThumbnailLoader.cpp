@@ -1,9 +1,12 @@
 #include "ThumbnailLoader.h"
 
+#include "LibraryStore/FileStamp.h"
 #include "PDFCanvas/ImageFile.h"
 #include "PDFReading/BoundedPDF.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -26,7 +29,19 @@ QThreadPool& pool()
 
 std::atomic<int> g_running { 0 };
 
+// The files that gave no picture, each as it was then; the pool's threads write it.
+QMutex g_failedLock;
+QHash<QString, FileStamp> g_failed;
+
 } // namespace
+
+bool failedBefore(const QString& path)
+{
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    const QMutexLocker locked(&g_failedLock);
+    const auto found = g_failed.constFind(path);
+    return stamp && found != g_failed.cend() && *found == *stamp;
+}
 
 std::optional<QImage> make(const QString& path)
 {
@@ -41,10 +56,18 @@ std::optional<QImage> make(const QString& path)
 
 QFuture<std::optional<QImage>> load(const QString& path)
 {
+    if (failedBefore(path))
+        return QtFuture::makeReadyFuture(std::optional<QImage>());
     return QtConcurrent::run(&pool(), [path] {
+        // Taken before the read: a file changed meanwhile is not remembered as failed.
+        const std::optional<FileStamp> stamp = FileStamp::of(path);
         ++g_running;
         std::optional<QImage> image = make(path);
         --g_running;
+        if (!image && stamp && FileStamp::of(path) == stamp) {
+            const QMutexLocker locked(&g_failedLock);
+            g_failed.insert(path, *stamp);
+        }
         return image;
     });
 }

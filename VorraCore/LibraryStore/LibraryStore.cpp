@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace FolderOps;
 namespace fs = std::filesystem;
@@ -52,6 +56,24 @@ QByteArray readWhole(QFile& file)
         if (count <= 0)
             return bytes;
     }
+}
+
+// What lies at `path`, once links are followed, when it is not a regular file ("a folder", "a
+// named pipe" …); empty for a regular file.
+QString notAFile(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return u"a folder"_s;
+    if (S_ISFIFO(status.st_mode))
+        return u"a named pipe"_s;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return u"a device"_s;
+    if (S_ISSOCK(status.st_mode))
+        return u"a socket"_s;
+    return u"something other than a file"_s;
 }
 
 } // namespace
@@ -132,9 +154,25 @@ std::optional<Library> LibraryStore::load() const
     removeStaleTemporaryFiles();
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a named pipe would hold the read until something writes into it,
+    // a device such as /dev/zero would never end, and a folder holds no library.
+    if (const QString what = notAFile(path); !what.isEmpty())
+        throw StoreError::notALibraryFile(path, what);
+    // Opened without waiting and looked at again, so that a pipe put under the name in between is
+    // refused too rather than waited on.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw StoreError::unreadable(describe(path, std::error_code(errno, std::generic_category())), hasBackup());
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
+    }
+    if (struct stat opened {}; ::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const QString what = notAFile(path);
+        throw StoreError::notALibraryFile(path, what.isEmpty() ? u"something other than a file"_s : what);
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     try {
         // In memory of large pages or mapped where the system can, else read into a buffer with room
         // after the text.

@@ -30,6 +30,8 @@ public:
             moveRefused,
             // payload: the library folder's path, which names something other than a folder.
             notAFolder,
+            // payload: the library file's path and what it is instead ("… is a named pipe").
+            notALibraryFile,
         };
 
         // `backupExists` adds that a daily backup waits in the Backups folder.
@@ -39,6 +41,8 @@ public:
         static StoreError notFound(QString location);
         static StoreError moveRefused(QString reason);
         static StoreError notAFolder(QString location);
+        // `what` is what lies there instead of a file: "a folder", "a named pipe", "a device" …
+        static StoreError notALibraryFile(const QString& location, const QString& what);
 
         Kind kind() const { return m_kind; }
         const QString& detail() const { return m_detail; }
@@ -82,8 +86,10 @@ public:
     // The library in the folder; absent when the folder holds no library file. A file that cannot
     // be read or is not a whole library throws StoreError::unreadable and is left as it was; a
     // library file or folder behind a link that leads nowhere throws StoreError::notFound; a folder
-    // path that names a file throws StoreError::notAFolder. Removes the temporary files of saves
-    // that were stopped part-way.
+    // path that names a file throws StoreError::notAFolder; a library file that is anything but a
+    // regular file once links are followed (a folder, a pipe, a device) throws
+    // StoreError::notALibraryFile unopened. Removes the temporary files of saves that were stopped
+    // part-way.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
     // whole), then makes the day's backup if it is missing and keeps the newest fourteen. A library

@@ -42,6 +42,11 @@ LibraryStore::StoreError LibraryStore::StoreError::notAFolder(QString location)
     return StoreError(Kind::notAFolder, std::move(location));
 }
 
+LibraryStore::StoreError LibraryStore::StoreError::notALibraryFile(const QString& location, const QString& what)
+{
+    return StoreError(Kind::notALibraryFile, location + u" is "_s + what);
+}
+
 QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
@@ -58,6 +63,8 @@ QString LibraryStore::StoreError::errorDescription() const
         return u"Vorra couldn’t move the books: "_s + m_detail + u"."_s;
     case Kind::notAFolder:
         return u"Vorra couldn’t open its library: "_s + m_detail + u" is a file, not a folder."_s;
+    case Kind::notALibraryFile:
+        return u"Vorra couldn’t open its library: "_s + m_detail + u", not a file."_s;
     }
     return {};
 }

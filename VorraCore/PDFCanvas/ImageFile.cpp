@@ -93,6 +93,17 @@ std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels)
     return image;
 }
 
+bool pastPixelLimit(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || HeifImage::isHeif(path))
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    return size.isValid() && qint64(size.width()) * size.height() > PixelLimits::maxImageFilePixels
+        && reader.format() != "jpeg";
+}
+
 void writePNG(const QImage& image, const QString& path)
 {
     write(image, path, QByteArrayLiteral("png"), std::nullopt);

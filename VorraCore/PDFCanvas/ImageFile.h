@@ -19,6 +19,10 @@ std::optional<QImage> load(const QString& path);
 // so stay within `load`'s limit.
 std::optional<QImage> loadWithin(const QString& path, qint64 maxPixels);
 
+// Whether `loadWithin` refuses the file for its size alone: it declares a picture of more than 64
+// megapixels in a format that cannot be decoded smaller (anything but JPEG; HEIF is not asked).
+bool pastPixelLimit(const QString& path);
+
 // Writes the image as a single-image PNG file, replacing any file there (not atomically).
 // Throws FileError when the file cannot be written.
 void writePNG(const QImage& image, const QString& path);

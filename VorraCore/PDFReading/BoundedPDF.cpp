@@ -88,12 +88,15 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
     if (pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
         return tooComplex();
     const PDFReadingWire::Request request { pdf, textPages, pictures };
-    static const QString helper = helperProgram();
-    if (!helper.isEmpty()) {
-        if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), limits))
-            return *reading;
-    }
-    return fromWire(PDFReadingWire::readHere(request));
+    static const QString installed = helperProgram();
+    const QString helper = limits.helper.isEmpty() ? installed : limits.helper;
+    // Without the helper the file is not read at all: in this process, a file that passed the first
+    // guard could still take minutes and gigabytes, or end the program.
+    if (helper.isEmpty())
+        return { Outcome::noReader, 0, {}, {} };
+    if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), limits))
+        return *reading;
+    return { Outcome::noReader, 0, {}, {} };
 }
 
 Reading readFile(

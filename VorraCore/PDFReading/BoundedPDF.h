@@ -19,6 +19,7 @@ enum class Outcome {
     read,
     unreadable, // not a PDF the reader can open
     tooComplex, // more than a receipt could need: refused unread, or stopped at a limit
+    noReader, // the helper is missing or could not start: nothing is read in this process instead
 };
 
 struct Reading {
@@ -33,6 +34,7 @@ struct Limits {
     qint64 memoryBytes = qint64(1) << 30; // its whole address space
     int processorSeconds = 20;
     int waitSeconds = 40; // then it is stopped
+    QString helper; // the helper program to run; when empty, helperProgram()
 };
 
 // The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.
@@ -49,12 +51,13 @@ Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
 // Whether the compressed drawing instructions would inflate beyond the limits: one stream beyond
-// `largestStream` bytes or all of them beyond `largestTotal`. Pictures, fonts, embedded files and
-// the streams of the file's own objects are not counted.
+// `largestStream` bytes or all of them beyond `largestTotal`. A stream counts when its filters
+// inflate it, alone or after undoing a hexadecimal or ASCII85 text form («[/AHx /Fl]»). Pictures,
+// fonts, embedded files and the streams of the file's own objects are not counted.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 
 // The helper program, when one is installed beside the running program (or was built with it);
-// empty when there is none, and PDFs are then read in this process after the first guard alone.
+// empty when there is none, and PDFs from outside are then not read at all (Outcome::noReader).
 QString helperProgram();
 
 } // namespace BoundedPDF

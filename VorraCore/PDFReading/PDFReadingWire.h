@@ -11,8 +11,7 @@
 
 // What is asked of a PDF from outside and what reading it gave, and how both travel between the
 // program and the helper process that reads such PDFs: the helper gets a request on its standard
-// input and answers with a reading on its standard output. The helper reads with the same code
-// (readHere) that the program falls back to when it has no helper.
+// input and answers with a reading on its standard output, read with readHere.
 namespace PDFReadingWire {
 
 struct Request {
@@ -50,7 +49,8 @@ std::optional<Request> decodeRequest(const QByteArray& bytes);
 QByteArray encode(const Reading& reading);
 std::optional<Reading> decodeReading(const QByteArray& bytes);
 
-// Reads the PDF in this process. Bytes that are not a readable PDF give an unreadable reading.
+// Reads the PDF in this process: the helper's reading. Bytes that are not a readable PDF give an
+// unreadable reading.
 Reading readHere(const Request& request);
 
 } // namespace PDFReadingWire

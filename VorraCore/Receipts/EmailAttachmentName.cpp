@@ -84,7 +84,15 @@ std::optional<QString> EmailReceipt::partName(const QString& disposition, const 
 QString EmailReceipt::attachmentFileName(const std::optional<QString>& name, const QString& lowerType)
 {
     const QString extension = typeExtension(lowerType);
-    if (!name || name->isEmpty()) {
+    // Control characters are no part of a file name (a NUL sent as «%00» included). What is left of
+    // a name that was nothing but them and an extension («.pdf») names nothing either: the part is
+    // named by its type, as an unnamed one.
+    QString given = name.value_or(QString());
+    given.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    given = given.trimmed();
+    if (given.startsWith(u'.') && given.lastIndexOf(u'.') == 0 && hasExtension(given))
+        given.clear();
+    if (given.isEmpty()) {
         // A part without a name reaches here as a PDF or a picture; a picture of a kind without
         // a plain name is still read as a picture: no extension says PDF.
         if (!extension.isEmpty())
@@ -92,8 +100,8 @@ QString EmailReceipt::attachmentFileName(const std::optional<QString>& name, con
         return lowerType.startsWith(u"image/"_s) ? u"receipt"_s : u"receipt.pdf"_s;
     }
     // A name of nothing but marks («..») is no name a type could complete.
-    const bool wordy = std::any_of(name->cbegin(), name->cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    if (extension.isEmpty() || hasExtension(*name) || !wordy)
-        return *name;
-    return *name + u'.' + extension;
+    const bool wordy = std::any_of(given.cbegin(), given.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (extension.isEmpty() || hasExtension(given) || !wordy)
+        return given;
+    return given + u'.' + extension;
 }

@@ -44,8 +44,12 @@ QString EmailReceipt::textInCharset(QByteArrayView bytes, QStringView charset)
     if (name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1" || name == "latin1" || name == "latin-1"
         || name == "windows-1252" || name == "cp1252")
         return fromWindows1252(bytes);
+    // The simplified Chinese labels name subsets of GB18030, and senders put characters of the
+    // larger sets under the older labels: mail programs read all of them as GB18030.
+    const bool chinese = name == "gb2312" || name == "csgb2312" || name == "gb_2312-80" || name == "gbk"
+        || name == "x-gbk" || name == "cp936" || name == "windows-936";
     // Every other charset Qt knows, through ICU; an unknown one is read as UTF-8.
-    QStringDecoder decoder(name.constData());
+    QStringDecoder decoder(chinese ? "gb18030" : name.constData());
     if (!decoder.isValid())
         return QString::fromUtf8(bytes);
     QString text = decoder.decode(bytes);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -206,7 +208,14 @@ QString EmailReceipt::decodeHeader(const QString& text)
     qsizetype copied = 0;
     for (auto it = encodedWord.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        result += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        // White space between two encoded words (a folded line's break included) only parts them
+        // in the header: the words join without it, as RFC 2047 says.
+        const QStringView between = QStringView(text).sliced(copied, match.capturedStart() - copied);
+        const bool joined = copied > 0 && !between.isEmpty()
+            && std::all_of(between.begin(), between.end(),
+                [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+        if (!joined)
+            result += between;
         const QString encoded = match.captured(3);
         QByteArray bytes;
         if (match.capturedView(2).compare(u"B", Qt::CaseInsensitive) == 0) {

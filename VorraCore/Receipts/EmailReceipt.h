@@ -20,8 +20,9 @@ namespace EmailReceipt {
 
 // One PDF or image part of a message.
 struct Part {
-    // As the message gives it, decoded (it may hold anything), with the extension of its type
-    // when it has none. When it gives none, "receipt" with the extension of its type:
+    // As the message gives it, decoded (it may hold anything but control characters), with the
+    // extension of its type when it has none. When it gives none, or nothing but an extension,
+    // "receipt" with the extension of its type:
     // "receipt.pdf", "receipt.png", "receipt.jpg", "receipt.gif" and so on.
     QString name;
     QByteArray data; // the content with its transfer encoding undone
@@ -80,9 +81,10 @@ std::optional<QString> extendedParameter(const QString& headerValue, QStringView
 // The file name a part's headers give: the disposition's "filename", else the type's "name", each
 // in its extended form first, else plain with encoded words decoded; absent when neither is given.
 std::optional<QString> partName(const QString& disposition, const QString& contentType);
-// The name an attachment is filed and read under: the given name, with the extension its PDF or
-// picture type implies added when the name has none; "receipt" with that extension when no name
-// was given (`lowerType` is the lower-cased Content-Type).
+// The name an attachment is filed and read under: the given name without control characters, with
+// the extension its PDF or picture type implies added when the name has none; "receipt" with that
+// extension when no name was given, or only an extension (`lowerType` is the lower-cased
+// Content-Type).
 QString attachmentFileName(const std::optional<QString>& name, const QString& lowerType);
 // A header value with its encoded words (Base64 "B" and quoted-printable "Q") decoded, each in its
 // declared charset.
@@ -93,7 +95,11 @@ QString textInCharset(QByteArrayView bytes, QStringView charset);
 // The day, in the local time zone, of a Date header's moment; absent when it cannot be read.
 std::optional<Day> parseRFCDate(const QString& text);
 // HTML to plain text: script and style elements dropped, line-breaking tags to line feeds, other
-// tags to spaces, a few entities decoded, lines trimmed and empty lines dropped.
+// tags to spaces, character references decoded, lines trimmed and empty lines dropped.
 QString stripHTML(const QString& html);
+// HTML character references decoded in one pass: the named ones of HTML 4 and numeric ones
+// (decimal or hexadecimal, 128 to 159 read as Windows-1252, nothing or no character as U+FFFD); a
+// no-break space becomes a plain space, and anything else that is no reference stays as written.
+QString decodeHTMLEntities(QStringView text);
 
 } // namespace EmailReceipt

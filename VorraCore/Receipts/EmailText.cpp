@@ -207,13 +207,7 @@ QString EmailReceipt::quotedPrintable(const QString& text)
 
 QString EmailReceipt::stripHTML(const QString& html)
 {
-    QString text = withoutTags(withLineBreaks(withoutScripts(html)));
-    text.replace(u"&nbsp;"_s, u" "_s)
-        .replace(u"&amp;"_s, u"&"_s)
-        .replace(u"&#8377;"_s, u"\u20B9"_s)
-        .replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s);
+    const QString text = decodeHTMLEntities(withoutTags(withLineBreaks(withoutScripts(html))));
 
     QStringList lines;
     for (const QStringView line : QStringView(text).split(u'\n')) {

@@ -74,6 +74,8 @@ void throwUnlessRead(const BoundedPDF::Reading& reading)
         throw ReadError(ReadError::Kind::unreadable);
     case BoundedPDF::Outcome::tooComplex:
         throw ReadError(ReadError::Kind::tooComplex);
+    case BoundedPDF::Outcome::noReader:
+        throw ReadError(ReadError::Kind::noReader);
     }
 }
 
@@ -147,7 +149,7 @@ QStringList imageLines(const QString& path)
     // Upright as the photo records it: phones store most pictures sideways with a turn to apply.
     const std::optional<QImage> picture = ImageFile::loadWithin(path, PixelLimits::maxPageBitmapPixels);
     if (!picture)
-        throw ReadError(ReadError::Kind::unreadable);
+        throw ReadError(ImageFile::pastPixelLimit(path) ? ReadError::Kind::tooLarge : ReadError::Kind::unreadable);
     return ocr(*picture);
 }
 
@@ -170,6 +172,10 @@ QString ReadError::errorDescription() const
         return u"That PDF is too complex for Vorra to read."_s;
     case Kind::notAnEmail:
         return u"That file isn’t an e-mail Vorra can read."_s;
+    case Kind::tooLarge:
+        return u"That picture is too large for Vorra to read."_s;
+    case Kind::noReader:
+        return u"Vorra couldn’t start its PDF reader, so that PDF wasn’t read."_s;
     }
     return QString();
 }

@@ -29,6 +29,11 @@ public:
         tooComplex,
         // A file named like a saved e-mail that is none (another mail program's own format).
         notAnEmail,
+        // A picture of more pixels than Vorra decodes (PixelLimits::maxImageFilePixels), in a
+        // format it cannot decode smaller.
+        tooLarge,
+        // A PDF from outside, with no helper process to read it in.
+        noReader,
     };
 
     explicit ReadError(Kind kind);
@@ -57,9 +62,10 @@ size_t qHash(const ReadError& error, size_t seed = 0) noexcept;
 //   recognised (rows as `joinRows` makes them, untouched).
 // PDFs are read within bounds of time and memory (PDFReading/BoundedPDF.h). Throws
 // ReadError::unreadable for a PDF or picture that cannot be opened, ReadError::tooComplex for a PDF
-// that would cost more than those bounds, FileError for a text file that cannot be read or is not
-// UTF-8, and TextRecognizer::RecognitionError when recognition fails. A file with no text gives an
-// empty list.
+// that would cost more than those bounds, ReadError::noReader for a PDF when the helper that reads
+// PDFs cannot be started, ReadError::tooLarge for a picture past the pixel limit, FileError for a
+// text file that cannot be read or is not UTF-8, and TextRecognizer::RecognitionError when
+// recognition fails. A file with no text gives an empty list.
 QStringList lines(const QString& path);
 
 // The recognised text of a picture, as rows made by `joinRows`. Throws RecognitionError.

@@ -1,5 +1,6 @@
 #include "support/UpdaterHarness.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -242,6 +243,26 @@ TEST_F(UpdaterCheck, AFeedPastOneMebibyteIsAFailedCheck)
             QTest::qWait(100);
             EXPECT_LT(m_server.sent(u"/feed.json"_s) - sentBefore, 8 << 20) << "the reading stopped";
         }
+    }
+}
+
+// A server that sends the feed a byte at a time is never quiet for long, so only the deadline for
+// the whole feed ends the check (shortened here from its 30 seconds).
+TEST_F(UpdaterCheck, AFeedThatTricklesInMeetsTheDeadline)
+{
+    EXPECT_EQ(Updater::feedDeadlineMs, 30'000);
+    m_server.setRoute(
+        u"/feed.json"_s, { .body = UpdaterHarness::feedJSON(newerFeed()), .pieceSize = 1, .pieceDelayMs = 100 });
+    for (const bool userInitiated : { true, false }) {
+        const auto updater = makeUpdater();
+        updater->setAutomaticallyDownloads(false);
+        updater->feedDeadline = 1'000;
+        QElapsedTimer timer;
+        timer.start();
+        check(*updater, userInitiated);
+        EXPECT_EQ(updater->phase(), userInitiated ? Updater::Phase::failed(failedText) : Updater::Phase::idle());
+        EXPECT_FALSE(updater->lastChecked());
+        EXPECT_LT(timer.elapsed(), 4'000);
     }
 }
 

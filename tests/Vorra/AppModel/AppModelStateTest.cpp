@@ -6,6 +6,10 @@
 #include <QSettings>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST_F(ModelTest, FreshModelHasTheStartingState)
@@ -325,6 +329,32 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     going.reset();
     QTest::qWait(200);
     EXPECT_EQ(loaded, 3);
+}
+
+// A library file that would block whoever opens it (a named pipe) is reported in the banner at
+// once, and nothing is ever written where it is. Should the reading wait on it all the same, the
+// pipe is opened for writing and closed, which ends the wait, so that the test fails, not hangs.
+TEST_F(ModelTest, ALibraryFileThatIsNoFileIsReportedAtOnce)
+{
+    QDir().mkpath(libraryPath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(libraryFile()).constData(), 0600), 0);
+    int loaded = 0;
+    m_model->loadInBackground([&] { ++loaded; });
+    if (!QTest::qWaitFor([&] { return loaded == 1; }, 5000)) {
+        ADD_FAILURE() << "the load waited on the pipe";
+        const int writer = ::open(QFile::encodeName(libraryFile()).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 5000));
+    }
+    EXPECT_EQ(m_model->loadError(),
+        u"Vorra couldn’t open its library: "_s + m_model->store().fileURL() + u" is a named pipe, not a file."_s);
+    EXPECT_FALSE(m_model->loaded());
+    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
+    m_model->saveNow();
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(libraryFile()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is where it was";
 }
 
 TEST_F(ModelTest, MissingLibraryIsAFirstRunWithOnboarding)

@@ -193,6 +193,20 @@ TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 too complex to read"_s);
 }
 
+TEST_F(IntakeTest, APictureTooLargeToReadIsFiledForTheUserToFillIn)
+{
+    const QString huge = dropBytes(u"Huge.png"_s, ReceiptPictures::declaredPNG(30'000, 30'000));
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { huge })));
+    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
+    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_TRUE(m_model->lib().expenses.first().attachments.first().path.endsWith(u".png"_s));
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed Huge.png — too large to read, fill in the details"_s);
+
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->lib().expenses.first().id)));
+    EXPECT_EQ(m_model->toast().current()->text, u"That picture is too large for Vorra to read."_s);
+}
+
 TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
 {
     // Another mail program's own format saved under ".eml".
@@ -267,6 +281,18 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
             paths.append(attachment.path);
         EXPECT_EQ(paths, row.filed) << row.file;
     }
+
+    // A PDF named with nothing but NULs and ".pdf" is filed as a PDF, named by its type.
+    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    const QString nameless = dropBytes(u"nameless.eml"_s,
+        "From: Shop <bills@shop.example>\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+        "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=UTF-8''%00%00.pdf\n"
+        "Content-Transfer-Encoding: base64\n\n"
+            + QByteArray("%PDF-1.4 not much").toBase64() + "\n--b--\n");
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { nameless })));
+    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().path, u"Receipts/2025-06/2025-06-15-receipt.pdf"_s);
+    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().originalName, u"receipt.pdf"_s);
 
     // Attachment names that try to leave the folder are filed inside it, under their own month.
     m_model->changeLib([](Library& lib) { lib.expenses.clear(); });

@@ -113,8 +113,9 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     EXPECT_EQ(tiles[0]->sizeHint().height(), 280 + 6);
     EXPECT_TRUE(tiles[1]->showsMissing());
     EXPECT_TRUE(tiles[2]->hasPicture()); // the e-mail's icon, at once
-    QTest::qWait(50);
-    EXPECT_FALSE(tiles[3]->hasPicture()); // no picture: the spinner stays
+    // No picture: once the file has been read, the face says so instead of spinning.
+    EXPECT_TRUE(eventually([&tiles] { return tiles[3]->showsNoPreview(); }));
+    EXPECT_FALSE(tiles[3]->hasPicture());
     EXPECT_FALSE(tiles[3]->showsMissing());
     EXPECT_EQ(tiles[0]->accessibleName(), u"Receipt tall.png"_s);
 
@@ -130,6 +131,41 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(revealed, QStringList { tiles[0]->path() });
     ReceiptThumb::opener() = nullptr;
+}
+
+// A receipt that gives no picture (a picture too large to decode, a PDF too complex to draw) shows
+// "No preview" below the middle of its face, where a spinner draws nothing; the file is not read
+// again for the next tile while it stays as it is, and is read again once it changes.
+TEST_F(ReceiptsTest, AReceiptWithoutAPictureSaysSoAndIsNotReadAgain)
+{
+    const QString huge
+        = writeFile(QDir(libraryPath()).filePath(u"Receipts/huge.png"_s), ReceiptPictures::declaredPNG(30'000, 30'000));
+    const QString plan
+        = writeFile(QDir(libraryPath()).filePath(u"Receipts/plan.pdf"_s), PDFBombs::contentBomb(1'500'000));
+    openOne({ Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/plan.pdf"_s, u"plan.pdf"_s) });
+    const QList<ReceiptThumb*> tiles = receipts().thumbs();
+    ASSERT_EQ(tiles.size(), 2);
+    for (ReceiptThumb* tile : tiles) {
+        SCOPED_TRACE(tile->path().toStdString());
+        ASSERT_TRUE(eventually([tile] { return tile->showsNoPreview(); }));
+        const QImage face = tile->grab().toImage();
+        const qreal ratio = face.devicePixelRatio();
+        const int middle = ReceiptThumb::faceSize({}).height() / 2;
+        int inked = 0;
+        for (int y = middle + 10; y < middle + 22; ++y) {
+            for (int x = 20; x < 130; ++x)
+                inked += face.pixelColor(QPoint(x, y) * ratio).lightness() < 200 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 20) << "the words under the symbol";
+        EXPECT_TRUE(ThumbnailLoader::failedBefore(tile->path()));
+        EXPECT_TRUE(ThumbnailLoader::load(tile->path()).isFinished()) << "answered without a read";
+    }
+    EXPECT_EQ(QFileInfo(tiles[0]->path()).canonicalFilePath(), QFileInfo(huge).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(tiles[1]->path()).canonicalFilePath(), QFileInfo(plan).canonicalFilePath());
+
+    writePicture(tiles[0]->path(), QSize(300, 400));
+    EXPECT_FALSE(ThumbnailLoader::failedBefore(tiles[0]->path()));
+    EXPECT_TRUE(ThumbnailLoader::load(tiles[0]->path()).result().has_value());
 }
 
 // The buttons shown over a hovered receipt stand out on a white receipt too.

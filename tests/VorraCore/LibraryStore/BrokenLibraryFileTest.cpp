@@ -8,6 +8,11 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using ModelTest::editElement;
 using ModelTest::editMember;
@@ -240,4 +245,49 @@ TEST_F(BrokenLibraryFile, PromisesABackupOnlyWhenOneIsThere)
     EXPECT_FALSE(text().contains(backupLine));
     StoreTest::writeBytes(store().backupsFolder() + u"/vorra-2024-01-03.json"_s, golden());
     EXPECT_TRUE(text().endsWith(backupLine)) << text().toStdString();
+}
+
+// Anything but a regular file under the library file's name, once links are followed, is refused
+// before a byte is read: a named pipe would hold the load until something writes into it and a
+// device such as /dev/zero would never end. Should a load wait anyway, the pipe is opened for
+// writing and closed, which lets it end, so that the test fails rather than hangs.
+TEST_F(BrokenLibraryFile, AnythingButARegularFileIsRefusedUnread)
+{
+    const QString elsewhere = scratch(u"elsewhere"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(libraryFolder()));
+    const QString pipe = elsewhere + u"/pipe"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+        QString description;
+    };
+    const Case cases[] = {
+        { "a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+            u"a named pipe"_s },
+        { "a link to a named pipe", [&](const QString& path) { return QFile::link(pipe, path); }, u"a named pipe"_s },
+        { "a link to /dev/zero", [](const QString& path) { return QFile::link(u"/dev/zero"_s, path); }, u"a device"_s },
+    };
+    const QString path = store().fileURL();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_TRUE(test.make(path));
+        auto load
+            = std::async(std::launch::async, [this] { return StoreTest::storeError([this] { store().load(); }); });
+        if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the load waited on the file";
+            for (const QString& end : { path, pipe }) {
+                const int writer = ::open(QFile::encodeName(end).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+        const LibraryStore::StoreError error = load.get();
+        EXPECT_EQ(error.kind(), Kind::notALibraryFile);
+        EXPECT_EQ(error.errorDescription(),
+            u"Vorra couldn’t open its library: "_s + path + u" is "_s + test.description + u", not a file."_s);
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo(path).exists()) << "it is left where it was";
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }

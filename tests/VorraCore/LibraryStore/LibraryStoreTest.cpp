@@ -102,10 +102,15 @@ TEST_F(LibraryStoreLoad, MissingFileIsNoLibraryAndCreatesNothing)
     EXPECT_TRUE(entries(libraryFolder()).isEmpty());
 }
 
-TEST_F(LibraryStoreLoad, LibraryFileThatCannotBeReadIsUnreadable)
+// A folder under the library file's name holds no library: it is refused as no file (the other
+// things that are no file are in BrokenLibraryFile).
+TEST_F(LibraryStoreLoad, LibraryFileThatIsAFolderIsRefused)
 {
     QDir().mkpath(store().fileURL());
-    EXPECT_EQ(storeError([&] { store().load(); }).kind(), Kind::unreadable);
+    const auto error = storeError([&] { store().load(); });
+    EXPECT_EQ(error.kind(), Kind::notALibraryFile);
+    EXPECT_EQ(error.errorDescription(),
+        u"Vorra couldn’t open its library: "_s + store().fileURL() + u" is a folder, not a file."_s);
 }
 
 // The reader looks a little past the end of the text: a file ending anywhere in its last page,

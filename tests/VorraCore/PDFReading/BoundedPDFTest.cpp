@@ -43,6 +43,27 @@ QByteArray mailWithAttachment(const QByteArray& pdf)
         + pdf.toBase64() + "\n--b--\n";
 }
 
+// The ASCII85 text form of bytes, as a PDF writes it, end mark included.
+QByteArray ascii85(const QByteArray& bytes)
+{
+    QByteArray text;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        const qsizetype count = std::min<qsizetype>(4, bytes.size() - at);
+        quint32 value = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            value = value << 8 | (i < count ? quint8(bytes[at + i]) : 0u);
+        if (value == 0 && count == 4) {
+            text += 'z';
+            continue;
+        }
+        char group[5];
+        for (int i = 4; i >= 0; --i, value /= 85)
+            group[i] = char('!' + value % 85);
+        text.append(group, count + 1);
+    }
+    return text + "~>";
+}
+
 } // namespace
 
 // Twenty megabytes of drawing instructions compressed into a few kilobytes: refused before the
@@ -136,6 +157,23 @@ TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
             page("<< /Filter /FlateDecode >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70)).mid(2)
                 + "\nendstream"),
             true },
+        // Text forms undone before inflating are undone on the way, in the order the filters name.
+        { "hexadecimal, then inflated",
+            page("<< /Filter [/ASCIIHexDecode /FlateDecode] >>\nstream\n"
+                + PDFBombs::deflated(kilobyte.repeated(70)).toHex(' ') + ">\nendstream"),
+            true },
+        { "hexadecimal, then inflated, short names, 60 KB",
+            page("<< /Filter [ /AHx /Fl ] >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(60)).toHex()
+                + ">\nendstream"),
+            false },
+        { "ASCII85, then inflated",
+            page("<< /Filter [/ASCII85Decode /FlateDecode] /Length 9 >>\nstream\n"
+                + ascii85(PDFBombs::deflated(kilobyte.repeated(70))) + "\nendstream"),
+            true },
+        { "hexadecimal of ASCII85, then inflated",
+            page("<< /Filter [/AHx /A85 /Fl] >>\nstream\n" + ascii85(PDFBombs::deflated(kilobyte.repeated(70))).toHex()
+                + ">\nendstream"),
+            true },
         // A picture, a font and a stream of objects are no drawing instructions.
         { "a picture", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Subtype /Image ")), false },
         { "a font", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Length1 307200 ")), false },
@@ -143,10 +181,32 @@ TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
         // What cannot be inflated, or is not compressed, is left to the helper's limits.
         { "not compressed", page("<< /Length 71680 >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
         { "damaged", page("<< /Filter /FlateDecode >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
+        { "another compression first",
+            page("<< /Filter [/LZWDecode /FlateDecode] >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70))
+                + "\nendstream"),
+            false },
         { "a keyword without its line break", "%PDF-1.4\n<< /Filter /FlateDecode >>stream" + kilobyte, false },
     };
     for (const auto& test : cases)
         EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf, 64 * 1024, 256 * 1024), test.tooLarge) << test.name;
+}
+
+// Without a helper that starts, a PDF from outside is not read at all: in this process it could
+// still take minutes and gigabytes. The reader says why.
+TEST(BoundedPDF, WithoutItsHelperAPDFIsRefusedUnread)
+{
+    ReceiptFolder folder;
+    const QString notAProgram = folder.write(u"vorra-pdf-reader"_s, "not a program");
+    const QByteArray receipt = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
+    for (const QString& helper : { folder.path(u"missing/vorra-pdf-reader"_s), notAProgram }) {
+        BoundedPDF::Limits limits;
+        limits.helper = helper;
+        const BoundedPDF::Reading reading = BoundedPDF::read(receipt, 3, { { 0, 600.0 } }, limits);
+        EXPECT_EQ(reading.outcome, BoundedPDF::Outcome::noReader) << helper.toStdString();
+        EXPECT_TRUE(reading.pages.isEmpty());
+    }
+    EXPECT_EQ(ReadError(ReadError::Kind::noReader).errorDescription(),
+        u"Vorra couldn’t start its PDF reader, so that PDF wasn’t read."_s);
 }
 
 TEST(BoundedPDF, WhatTravelsToAndFromTheHelperComesBackWhole)

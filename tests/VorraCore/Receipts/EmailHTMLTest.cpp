@@ -11,7 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The stripping as plain regular expressions, applied literally: the reference the scans match.
+// The stripping of tags as plain regular expressions, applied literally: the reference the scans
+// match. Character references are decoded as the reader decodes them; they have a table of their own.
 QString referenceStripHTML(const QString& html)
 {
     static const QRegularExpression elements = ReceiptPatterns::compile(uR"((?is)<(script|style)[^>]*>.*?</\1>)");
@@ -21,12 +22,7 @@ QString referenceStripHTML(const QString& html)
     text.replace(elements, u" "_s);
     text.replace(breaks, u"\n"_s);
     text.replace(tags, u" "_s);
-    text.replace(u"&nbsp;"_s, u" "_s)
-        .replace(u"&amp;"_s, u"&"_s)
-        .replace(u"&#8377;"_s, u"\u20B9"_s)
-        .replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s);
+    text = EmailReceipt::decodeHTMLEntities(text);
     QStringList lines;
     for (const QString& line : text.split(u'\n')) {
         QString trimmed = line;
@@ -49,7 +45,7 @@ TEST(EmailHTML, TagsBreaksAndEntitiesBecomePlainLines)
         { u"<STYLE>p{}</style><Script src=x>alert(1)</SCRIPT>Shop"_s, u"Shop"_s },
         { u"<script>never closed<p>Shop</p>"_s, u"never closed Shop"_s },
         { u"a<br>b<BR />c<br/ >d</h2>e</li>f</TR>g"_s, u"a\nb\nc d\ne\nf\ng"_s },
-        { u"&amp;lt;b&amp;gt; &quot;x&quot; &copy;"_s, u"<b> \"x\" &copy;"_s },
+        { u"&amp;lt;b&amp;gt; &quot;x&quot; &copy;"_s, u"&lt;b&gt; \"x\" \u00A9"_s },
         { u"a <> b < c"_s, u"a <> b < c"_s },
         { u"\n \t\n"_s, QString() },
     };
@@ -57,6 +53,29 @@ TEST(EmailHTML, TagsBreaksAndEntitiesBecomePlainLines)
         EXPECT_EQ(EmailReceipt::stripHTML(html), text) << html.toStdString();
         EXPECT_EQ(referenceStripHTML(html), text) << html.toStdString();
     }
+}
+
+// Every character reference HTML mail is written with is read once, left to right; what is no
+// reference stays as written.
+TEST(EmailHTML, CharacterReferencesAreDecoded)
+{
+    const std::pair<QString, QString> cases[] = {
+        { u"Tea &mdash; &copy; 2024 &ndash; &hellip; &rsquo;s &eacute;&Eacute; &euro;5 &trade;"_s,
+            u"Tea \u2014 \u00A9 2024 \u2013 \u2026 \u2019s \u00E9\u00C9 \u20AC5 \u2122"_s },
+        { u"&#8377;100 &#x20B9;100 &#X20b9;1 &#38;&#x26; &#8377 &#128512;"_s,
+            u"\u20B9100 \u20B9100 \u20B91 && \u20B9 \U0001F600"_s },
+        // Numbers 128 to 159 as Windows-1252 writes them; nothing, a surrogate or past the last
+        // character as U+FFFD; a no-break space as a plain space.
+        { u"&#150; &#147;q&#148; &#0; &#xD800; &#x110000; &#99999999999;"_s,
+            u"\u2013 \u201Cq\u201D \uFFFD \uFFFD \uFFFD \uFFFD"_s },
+        { u"a&nbsp;b&#160;c"_s, u"a b c"_s },
+        { u"&amp;amp; &lt;&gt;&quot;&apos;"_s, u"&amp; <>\"'"_s },
+        // Unknown names, names in the wrong case, missing semicolons and lone ampersands stay.
+        { u"AT&T &bogus; &COPY; &copy &# &#x; &;"_s, u"AT&T &bogus; &COPY; &copy &# &#x; &;"_s },
+    };
+    for (const auto& [html, text] : cases)
+        EXPECT_EQ(EmailReceipt::decodeHTMLEntities(html), text) << html.toStdString();
+    EXPECT_EQ(EmailReceipt::stripHTML(u"<p>Coffee &mdash; &#8377;120</p>"_s), u"Coffee \u2014 \u20B9120"_s);
 }
 
 // The scans give the same text as the expressions on many random texts made of the pieces that

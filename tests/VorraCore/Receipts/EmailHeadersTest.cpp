@@ -77,8 +77,15 @@ TEST(EmailHeaders, AttachmentNamesInEveryFormMailProgramsWrite)
         { u"attachment; filename=\"=?UTF-8?B?4KSs4KS/4KSy?=\""_s, u"application/pdf"_s, u"\u092C\u093F\u0932.pdf"_s },
         { u"attachment; filename=photo.JPEG"_s, u"image/png"_s, u"photo.JPEG"_s },
         { u"attachment; filename=scan"_s, u"image/svg+xml"_s, u"scan"_s },
-        // No name, or an empty one: named by the type.
+        // Words split over encoded words join without the white space between them.
+        { u"attachment; filename=\"=?UTF-8?Q?Rechnung-?= =?UTF-8?Q?M=C3=A4rz.pdf?=\""_s, u"application/pdf"_s,
+            u"Rechnung-M\u00E4rz.pdf"_s },
+        // No name, an empty one, or one of nothing but control characters and an extension: named
+        // by the type. Control characters are dropped from any name.
         { QString(), u"application/pdf"_s, u"receipt.pdf"_s },
+        { u"attachment; filename*=UTF-8''%00%00.pdf"_s, u"application/pdf"_s, u"receipt.pdf"_s },
+        { u"attachment; filename*=UTF-8''%00.pdf"_s, u"image/png"_s, u"receipt.png"_s },
+        { u"attachment; filename*=UTF-8''bill%00%09.pdf"_s, u"application/pdf"_s, u"bill.pdf"_s },
         { u"attachment; filename=\"=?UTF-8?B??=\""_s, u"image/png"_s, u"receipt.png"_s },
         { u"attachment; filename*=UTF-8''"_s, u"image/tiff"_s, u"receipt.tiff"_s },
     };
@@ -136,16 +143,23 @@ TEST(EmailHeaders, EncodedWordsDecodeInTheirCharsets)
         // Each word in its own charset; Latin-1 labels are read as Windows-1252, a language after
         // the charset is dropped, and an unknown or ASCII charset is read as UTF-8.
         { u"=?iso-8859-1?Q?Caf=E9?="_s, u"Caf\u00E9"_s },
-        { u"=?ISO-8859-1?Q?Jos=E9?= =?windows-1252?Q?=93M=FCller=94_=80?="_s,
+        { u"=?ISO-8859-1?Q?Jos=E9_?= =?windows-1252?Q?=93M=FCller=94_=80?="_s,
             u"Jos\u00E9 \u201CM\u00FCller\u201D \u20AC"_s },
         { u"=?koi8-r?B?8NLJ18XU?="_s, u"\u041F\u0440\u0438\u0432\u0435\u0442"_s },
         { u"=?iso-8859-2?Q?=B3=F3d=BC?="_s, u"\u0142\u00F3d\u017A"_s },
         { u"=?utf-8*en?Q?=E2=82=B9_5?="_s, u"\u20B9 5"_s },
-        { u"=?x-unknown?Q?=E2=82=B9?= =?us-ascii?Q?=E2=82=B9?="_s, u"\u20B9 \u20B9"_s },
+        { u"=?x-unknown?Q?=E2=82=B9?= =?us-ascii?Q?=E2=82=B9?="_s, u"\u20B9\u20B9"_s },
         { u"=?x-unknown?Q?Caf=E9?="_s, u"Caf\uFFFD"_s },
         { u"=?bad name?Q?Caf=E9?="_s, u"Caf\uFFFD"_s },
         { u"=?UTF-8?B?!!!!?= left"_s, u" left"_s },
-        { u"a =?UTF-8?Q?x?= =?UTF-8?Q?y?= b"_s, u"a x y b"_s },
+        // White space between two encoded words, a folded line's break too, joins them; any other
+        // text between them stays, and so does white space beside plain text.
+        { u"a =?UTF-8?Q?x?= =?UTF-8?Q?y?= b"_s, u"a xy b"_s },
+        { u"=?UTF-8?B?0LfQvg==?=\r\n \t=?UTF-8?B?0LvQvtGC0L4=?="_s, u"\u0437\u043E\u043B\u043E\u0442\u043E"_s },
+        { u"=?UTF-8?Q?a?= - =?UTF-8?Q?b?=  c"_s, u"a - b  c"_s },
+        // The simplified Chinese labels are read as GB18030, which holds what GB2312 lacks (镕).
+        { u"=?gb2312?B?1uzpRrv5?="_s, u"\u6731\u9555\u57FA"_s },
+        { u"=?GBK?Q?=B7=A2=C6=B1?="_s, u"\u53D1\u7968"_s },
         { u"=?UTF-8?X?abc?= =?UTF-8?Q?=ZZ?="_s, u"=?UTF-8?X?abc?= =ZZ"_s },
     };
     for (const auto& [encoded, decoded] : words)

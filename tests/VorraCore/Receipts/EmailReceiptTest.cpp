@@ -46,7 +46,7 @@ TEST(EmailReceipt, SavedMessagesGiveTheirHeadersBodyTextAndAttachments)
         { "nested-multipart.eml", u"Trip receipt"_s, u"\"Metro Cabs\" <rides@metrocabs.example>"_s, "2024-03-08",
             u"Trip total \u20B9 412.00\n\n"_s,
             { { u"TRIP.PDF"_s, kFixturePDF, u"application/octet-stream; name=\"trip.pdf\""_s } } },
-        { "encoded-subject.eml", u"Bill of \u20B9 540  \u2014 paid"_s, u"Shree Ganesh Sweets <shop@sweets.example>"_s,
+        { "encoded-subject.eml", u"Bill of \u20B9 540 \u2014 paid"_s, u"Shree Ganesh Sweets <shop@sweets.example>"_s,
             "none", u"Thank you.\n\n"_s, {} },
     };
     for (const FixtureCase& expected : cases) {

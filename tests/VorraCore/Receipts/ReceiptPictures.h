@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 
 #include <optional>
 
@@ -128,6 +129,39 @@ inline QByteArray scannedPDF(const QList<Row>& rows, double width, double height
     canvas.beginPage();
     canvas.draw(scan, QRectF(0, 0, width, height));
     return canvas.finish();
+}
+
+inline quint32 pngCRC(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), length.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(pngCRC(type + data), crc.data());
+    return length + type + data + crc;
+}
+
+// A well-formed PNG header declaring a picture of width × height RGB pixels, with almost no data.
+inline QByteArray declaredPNG(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    const QByteArray idat = QByteArray::fromHex("789c030000000001"); // an empty zlib stream
+    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
+        + pngChunk("IEND", {});
 }
 
 } // namespace ReceiptPictures

@@ -1,6 +1,7 @@
 #include "Receipts/ReceiptReader.h"
 #include "PDFCanvas/CanvasColor.h"
 #include "PDFCanvas/PDFCanvas.h"
+#include "ReceiptPictures.h"
 #include "ReceiptTestFiles.h"
 #include "Support/FileError.h"
 
@@ -26,39 +27,6 @@ QByteArray pdfOfPages(const QStringList& texts, const QColor& color = CanvasColo
         canvas.text(text, style, 20, 20, 260);
     }
     return canvas.finish();
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
-{
-    QByteArray length(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), length.data());
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(type + data), crc.data());
-    return length + type + data + crc;
-}
-
-// A well-formed PNG header declaring a picture of width × height RGB pixels, with almost no data.
-QByteArray declaredPNG(quint32 width, quint32 height)
-{
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8; // bits per sample
-    header[9] = 2; // RGB
-    const QByteArray idat = QByteArray::fromHex("789c030000000001"); // an empty zlib stream
-    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
-        + pngChunk("IEND", {});
 }
 
 void expectUnreadable(const QString& path)
@@ -139,8 +107,17 @@ TEST(ReceiptReader, RefusesFilesThatAreNotPicturesOrPDFs)
     expectUnreadable(folder.path(u"missing.pdf"_s));
     ASSERT_TRUE(QDir(folder.path({})).mkdir(u"folder.pdf"_s));
     expectUnreadable(folder.path(u"folder.pdf"_s));
-    // A picture declaring ten gigapixels is refused before anything is decoded.
-    expectUnreadable(folder.write(u"bomb.png"_s, declaredPNG(100'000, 100'000)));
+    // A picture declaring more pixels than are decoded is refused before anything is decoded, and
+    // says so.
+    for (const quint32 side : { 30'000u, 100'000u }) {
+        try {
+            ReceiptReader::lines(folder.write(u"huge.png"_s, ReceiptPictures::declaredPNG(side, side)));
+            ADD_FAILURE() << "read a picture " << side << " pixels wide";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.kind(), ReadError::Kind::tooLarge);
+            EXPECT_EQ(error.errorDescription(), u"That picture is too large for Vorra to read."_s);
+        }
+    }
 }
 
 TEST(ReceiptReader, ReadsOnlyTheFirstPagesOfAThousandPageScan)
