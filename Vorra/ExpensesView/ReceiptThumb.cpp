@@ -104,15 +104,10 @@ ReceiptThumb::ReceiptThumb(
     m_spinTimer = startTimer(80);
     QPointer<ReceiptThumb> self(this);
     ThumbnailLoader::load(path).then(this, [self](const std::optional<QImage>& image) {
-        if (!self)
-            return;
-        if (image) {
+        // A file that gives no picture keeps the spinner for as long as it is there; the loader
+        // remembers it, so the next tile does not read it again.
+        if (self && image)
             self->setPicture(*image);
-            return;
-        }
-        self->m_noPicture = true;
-        self->stopSpinning();
-        self->update();
     });
 }
 
@@ -131,11 +126,6 @@ QSize ReceiptThumb::sizeHint() const
 bool ReceiptThumb::showsMissing() const
 {
     return m_image.isNull() && !QFileInfo::exists(m_path);
-}
-
-bool ReceiptThumb::showsNoPreview() const
-{
-    return m_image.isNull() && m_noPicture && !showsMissing();
 }
 
 void ReceiptThumb::stopSpinning()
@@ -194,9 +184,6 @@ void ReceiptThumb::paintEvent(QPaintEvent*)
         p.drawImage(rect, m_image);
     } else if (showsMissing()) {
         paintNotice(p, rect, u"questionmark.folder"_s, u"File missing"_s, Theme::color(Theme::brick, this));
-    } else if (m_noPicture) {
-        // On paper, so in the light look's ink in both looks.
-        paintNotice(p, rect, u"doc.text"_s, u"No preview"_s, Theme::color(Theme::ink3, Theme::Appearance::light));
     } else {
         // The spinner: twelve spokes, one brighter each step.
         const QPointF centre = rect.center();

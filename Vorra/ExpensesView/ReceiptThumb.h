@@ -12,10 +12,10 @@ class AppModel;
 class QToolButton;
 
 // One receipt file of an expense as a small torn slip: the picture of the file (the first page of a
-// PDF, the image, or the file's icon for a saved e-mail), a spinner while the picture is being made,
-// "No preview" when the file gives none, or "File missing" when the file is gone. Over it, while the
-// pointer is on it, a bar opens the file, shows it in the file manager, or removes it from the
-// expense; a double click opens it. The picture is made off the main thread each time a tile is made; a
+// PDF, the image, or the file's icon for a saved e-mail), a spinner while the picture is being made
+// or while the file gives none, or "File missing" when the file is gone. Over it, while the pointer
+// is on it, a bar opens the file, shows it in the file manager, or removes it from the expense; a
+// double click opens it. The picture is made off the main thread each time a tile is made; a
 // picture that arrives after its tile has gone is dropped.
 class ReceiptThumb : public QWidget {
     Q_OBJECT
@@ -27,8 +27,6 @@ public:
     bool hasPicture() const { return !m_image.isNull(); }
     // Whether the face shows "File missing".
     bool showsMissing() const;
-    // Whether the face shows "No preview": the file is there but gave no picture.
-    bool showsNoPreview() const;
 
     // Opens the file in its default application.
     void open() const;
@@ -65,5 +63,4 @@ private:
     QToolButton* m_remove;
     int m_spinTimer = 0;
     int m_spinStep = 0;
-    bool m_noPicture = false; // the file was read and gave none
 };

@@ -113,8 +113,8 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     EXPECT_EQ(tiles[0]->sizeHint().height(), 280 + 6);
     EXPECT_TRUE(tiles[1]->showsMissing());
     EXPECT_TRUE(tiles[2]->hasPicture()); // the e-mail's icon, at once
-    // No picture: once the file has been read, the face says so instead of spinning.
-    EXPECT_TRUE(eventually([&tiles] { return tiles[3]->showsNoPreview(); }));
+    // No picture: once the file has been read, the spinner stays.
+    EXPECT_TRUE(eventually([&tiles] { return ThumbnailLoader::failedBefore(tiles[3]->path()); }));
     EXPECT_FALSE(tiles[3]->hasPicture());
     EXPECT_FALSE(tiles[3]->showsMissing());
     EXPECT_EQ(tiles[0]->accessibleName(), u"Receipt tall.png"_s);
@@ -133,10 +133,10 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     ReceiptThumb::opener() = nullptr;
 }
 
-// A receipt that gives no picture (a picture too large to decode, a PDF too complex to draw) shows
-// "No preview" below the middle of its face, where a spinner draws nothing; the file is not read
-// again for the next tile while it stays as it is, and is read again once it changes.
-TEST_F(ReceiptsTest, AReceiptWithoutAPictureSaysSoAndIsNotReadAgain)
+// A receipt that gives no picture (a picture too large to decode, a PDF too complex to draw) keeps
+// its spinner without being read again for the next tile while it stays as it is, and is read again
+// once it changes.
+TEST_F(ReceiptsTest, AReceiptWithoutAPictureIsNotReadAgain)
 {
     const QString huge
         = writeFile(QDir(libraryPath()).filePath(u"Receipts/huge.png"_s), ReceiptPictures::declaredPNG(30'000, 30'000));
@@ -147,17 +147,9 @@ TEST_F(ReceiptsTest, AReceiptWithoutAPictureSaysSoAndIsNotReadAgain)
     ASSERT_EQ(tiles.size(), 2);
     for (ReceiptThumb* tile : tiles) {
         SCOPED_TRACE(tile->path().toStdString());
-        ASSERT_TRUE(eventually([tile] { return tile->showsNoPreview(); }));
-        const QImage face = tile->grab().toImage();
-        const qreal ratio = face.devicePixelRatio();
-        const int middle = ReceiptThumb::faceSize({}).height() / 2;
-        int inked = 0;
-        for (int y = middle + 10; y < middle + 22; ++y) {
-            for (int x = 20; x < 130; ++x)
-                inked += face.pixelColor(QPoint(x, y) * ratio).lightness() < 200 ? 1 : 0;
-        }
-        EXPECT_GT(inked, 20) << "the words under the symbol";
-        EXPECT_TRUE(ThumbnailLoader::failedBefore(tile->path()));
+        ASSERT_TRUE(eventually([tile] { return ThumbnailLoader::failedBefore(tile->path()); }));
+        EXPECT_FALSE(tile->hasPicture());
+        EXPECT_FALSE(tile->showsMissing());
         EXPECT_TRUE(ThumbnailLoader::load(tile->path()).isFinished()) << "answered without a read";
     }
     EXPECT_EQ(QFileInfo(tiles[0]->path()).canonicalFilePath(), QFileInfo(huge).canonicalFilePath());
