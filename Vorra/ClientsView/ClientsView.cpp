@@ -56,6 +56,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
 
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"clientTabs"_s);
+    m_tabs->setAccessibleName(u"List"_s);
     m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
     m_tabs->setSelection(0);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { setTab(ClientsTab(index)); });

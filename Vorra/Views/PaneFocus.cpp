@@ -1,8 +1,17 @@
 #include "PaneFocus.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+QPointer<QWidget>& pendingTarget()
+{
+    static QPointer<QWidget> target;
+    return target;
+}
+} // namespace
 
 PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
 {
@@ -28,13 +37,23 @@ void PaneFocus::give(QWidget* target)
         return;
     // A screen made for the record shows only once it is in place: the focus follows then.
     if (!target->isVisible()) {
+        pendingTarget() = target;
         QTimer::singleShot(0, target, [target] {
+            if (pendingTarget() == target)
+                pendingTarget() = nullptr;
             if (target->isVisible())
                 give(target);
         });
         return;
     }
+    if (pendingTarget() == target)
+        pendingTarget() = nullptr;
     // A button shows its focus ring only for focus that came from the keyboard, as this does; a
     // box takes the focus without selecting its text, so that the next key does not replace it.
     target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+QWidget* PaneFocus::pending()
+{
+    return pendingTarget();
 }

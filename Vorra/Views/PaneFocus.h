@@ -23,6 +23,9 @@ public:
     // Gives the focus to the target wherever it was: the first field of a record the user has just
     // made (New Expense, New Invoice…), where the next keys are meant to go.
     static void give(QWidget* target);
+    // A target given the focus while it was not on screen, which takes it once it is; none when
+    // there is none or it has gone.
+    static QWidget* pending();
 
 private:
     bool m_held = false;
