@@ -474,11 +474,15 @@ class Check:
         chosen = items[pick].name
         press = press if press is not None else len(self.combos) % 2 == 0
         before = self.books()
-        if press:
-            act(items[pick], "Press")
-        else:
-            choices.queryTable().addRowSelection(pick)
         how = "an item's press" if press else "the list's row selection"
+        try:
+            if press:
+                act(items[pick], "Press")
+            else:
+                choices.queryTable().addRowSelection(pick)
+        except (Failed, NotImplementedError) as e:
+            self.problem(f"{where}: '{chosen}' cannot be chosen in '{node.name}' by {how}: {e}")
+            return
         try:
             changed = self.books_change(f"{where}: '{chosen}' chosen in '{node.name}' by {how}", before)
         except Failed as e:
@@ -965,7 +969,8 @@ class Check:
                 for kind in tally:
                     tally[kind] += sum(1 for h in heard if h.type.startswith(kind))
                 said = self.focus_heard(heard)
-                rows.add(said[-1].name)
+                if said:
+                    rows.add(said[-1].name)
                 if not any(h.type.startswith("object:active-descendant-changed") for h in heard):
                     self.problem(f"{where}: {key} moved the focus without a change of the active descendant")
             if len(rows) < 2:
