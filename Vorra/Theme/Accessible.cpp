@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -283,9 +284,23 @@ void announce(QWidget* alert)
 
 void sayPolitely(QWidget* source, const QString& text)
 {
-    if (!QAccessible::isActive() || !source || !source->isVisible() || text.isEmpty())
+    if (!QAccessible::isActive() || !source || text.isEmpty())
         return;
-    BusEvents::announce(QAccessible::queryAccessibleInterface(source), text);
+    // Once the keys pause: a sum that changes at every key is said once, as it stands then.
+    constexpr char kSaying[] = "vorraSayPolitely";
+    auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
+    if (!later) {
+        later = new QTimer(source);
+        later->setObjectName(QLatin1String(kSaying));
+        later->setSingleShot(true);
+        later->setInterval(kSayAfterTyping);
+        QObject::connect(later, &QTimer::timeout, source, [source, later] {
+            if (source->isVisible())
+                BusEvents::announce(QAccessible::queryAccessibleInterface(source), later->property("text").toString());
+        });
+    }
+    later->setProperty("text", text);
+    later->start();
 }
 
 void sayAtOnce(QWidget* source, const QString& text)

@@ -34,9 +34,11 @@ QList<QWidget*> labelTargets(QWidget* control);
 // Tells assistive technology that a message has just appeared in `alert` (a toast).
 void announce(QWidget* alert);
 // Asks the screen reader to say a text that changed as the user typed (what a payment leaves to
-// pay, a line's total), after what it is saying, from the widget that shows it. Nothing while no
-// assistive technology listens or the widget is hidden.
+// pay, a line's total), after what it is saying, from the widget that shows it: once the keys have
+// paused for kSayAfterTyping, the last text asked for. Nothing while no assistive technology
+// listens or the widget is hidden by then.
 void sayPolitely(QWidget* source, const QString& text);
+constexpr int kSayAfterTyping = 600; // milliseconds
 // Says at once that something happened out of sight (the mail program took a mail).
 void sayAtOnce(QWidget* source, const QString& text);
 // A box whose text is judged as it is typed (a GSTIN): the verdict is its description and a wrong

@@ -1022,6 +1022,15 @@ class Check:
                 self.problem(f"{what}: a stray focus on {stray[0].role} '{stray[0].name}' was said first")
             if lands and (not said or (said[-1].role, said[-1].name) != lands):
                 self.problem(f"{what}: the keyboard ended on {said[-1] if said else 'nothing'}, not {lands}")
+        # A draft issued from its button: the pane that held the keyboard is replaced.
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        self.focus_on(self.need(nodes, "push button", "Issue Invoice"), "Issue Invoice")
+        said = self.focus_heard(self.keys_heard("Issue Invoice by Space", "space"))
+        stray = [h for h in said if h.role == "page tab"]
+        if stray or not said:
+            self.problem(f"Issue Invoice: the focus was said as {said}")
         # A new client, from its button.
         self.screen("Clients")
         nodes = self.choose(self.look(), "Clients", "Clients, Clients")
