@@ -26,7 +26,8 @@ then read back from the books file.
 
 month: a month from empty books by accessible actions alone: onboarding, two clients with their
 tax identity, an invoice billed to one of them and issued, a part payment with TDS, an expense
-billed on, a credit note; every step read back from the books file.
+billable to the client, a credit note; every step read back from the books file, and the month's
+row of the profit and loss read through its cells and checked against a sum by hand.
 
 Runs inside a private session bus with the accessibility bus and an X display (accessibility-bus.sh
 sets them up). Waits on conditions, never on fixed sleeps; each wait gives up after a while.
@@ -1359,6 +1360,22 @@ class Check:
         note = self.record("documents", lambda d: d.get("kind") == "creditNote", "the credit note")
         done.append(f"a credit note drafted against it ({note.get('state')})")
 
+        # The month's row of the profit and loss, read through the table interface.
+        nodes = self.screen("Reports")
+        nodes = self.choose(nodes, "Profit & loss", "Reports, Profit & loss")
+        table = next((n for n in self.look() if n.role == "table" and n.name), None)
+        if table is None:
+            raise Failed("the reports show no table")
+        cells = table.acc.queryTable()
+        heads = [cells.getColumnHeader(c).name for c in range(cells.nColumns)]
+        month = next((r for r in range(cells.nRows) if cells.getAccessibleAt(r, 0).name.startswith("November")), None)
+        if month is None:
+            raise Failed(f"the table '{table.name}' has no row for November")
+        row = {heads[c]: cells.getAccessibleAt(month, c).name for c in range(cells.nColumns)}
+        # By hand: billed the invoice's taxable ₹50,000.00 (the credit note is a draft), spent ₹450.00.
+        if (row.get("Billed"), row.get("Spent"), row.get("Profit")) != ("₹50,000.00", "₹450.00", "₹49,550.00"):
+            self.problem(f"the profit and loss reads {row}, not billed ₹50,000.00, spent ₹450.00, profit ₹49,550.00")
+        done.append(f"the profit and loss read back by its cells: {row}")
         self.figures.append("the month from empty books: " + "; ".join(done))
 
     def client_in_india(self, name):
