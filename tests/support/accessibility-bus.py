@@ -453,8 +453,10 @@ class Check:
         press and by the list's row selection in turn, and reads each choice back from the books."""
         done = set(skip)
         while True:
-            # A choice may take combo boxes away (the state of a client abroad) or bring others.
-            node = next((n for n in self.look() if n.role == "combo box" and n.enabled and n.name not in done), None)
+            # A choice may take combo boxes away (the state of a client abroad) or bring others: the
+            # last one first, as what comes first (a country, a client) decides what follows.
+            node = next((n for n in reversed(self.look()) if n.role == "combo box" and n.enabled
+                         and n.name not in done), None)
             if node is None:
                 return
             done.add(node.name)
@@ -868,6 +870,8 @@ class Check:
         for item, closer in (("Recurring Expenses…", "Done"), ("Exchange Rates…", "Done")):
             self.press(Node(self.menu_bar_item("Go", item), ()), f"Go, {item}", "Press")
             dialog = wait_for(f"the sheet of {item}", lambda: self.window("dialog"))
+            if item == "Recurring Expenses…":  # each row's frequency is the record's
+                self.set_combos("Recurring expenses")
             self.visit_sheet(item.rstrip("…"), dialog, closer)
 
         self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
