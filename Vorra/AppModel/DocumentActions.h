@@ -32,8 +32,8 @@ Document storedForm(const Library& library, Document document);
 void issue(AppModel& model, const QUuid& document);
 // Sends the document to its client: issued first when it is a draft, composed from the reminder
 // texts (or the given ones), handed to the mail program with its PDF, and recorded once the mail
-// program has it.
-void email(AppModel& model, const QUuid& document, std::optional<Reminder::Tone> tone = std::nullopt,
+// program has it. Returns whether the mail program took it (else a toast said why not).
+bool email(AppModel& model, const QUuid& document, std::optional<Reminder::Tone> tone = std::nullopt,
     const std::optional<QString>& body = std::nullopt, const std::optional<QString>& subject = std::nullopt);
 
 // Asks where to save the document's PDF and writes it there.

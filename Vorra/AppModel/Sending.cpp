@@ -46,12 +46,12 @@ void mailNotTaken(
 
 namespace DocumentActions {
 
-void email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
+bool email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
     const std::optional<QString>& subject)
 {
     std::optional<Document> document = model.lib().document(id);
     if (!document)
-        return;
+        return false;
     if (document->state == DocState::draft) {
         if (document->kind == DocKind::estimate) {
             // An estimate is numbered quietly: no "Issued" message and no archive here.
@@ -59,14 +59,14 @@ void email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
                 = ModelActions::apply(model, [&id](Library& library) { ::issue(library, id, std::nullopt); });
             if (refusal) {
                 ModelActions::showError(model, *refusal);
-                return;
+                return false;
             }
         } else {
             issue(model, id);
         }
         document = model.lib().document(id);
         if (!document || document->state == DocState::draft)
-            return; // issuing said why
+            return false; // issuing said why
     }
 
     const Day today = Day::today();
@@ -82,12 +82,12 @@ void email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
     const MailOutcome outcome = model.mailer ? model.mailer(mail, attachment) : MailOutcome::notTaken();
     if (!outcome.handedOver) {
         mailNotTaken(model, mail, attachment, outcome.reason);
-        return;
+        return false;
     }
 
     // Recorded once the mail program has the message, whether or not the user then sends it.
     if (documentIndex(model.lib(), id) < 0)
-        return;
+        return true;
     model.changeLib([&id, &today](Library& library) {
         Document& sent = library.documents[documentIndex(library, id)];
         if (!sent.sentOn) {
@@ -97,6 +97,7 @@ void email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
             sent.lastReminder = today;
         }
     });
+    return true;
 }
 
 } // namespace DocumentActions

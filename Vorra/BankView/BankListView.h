@@ -58,6 +58,9 @@ public:
     QRect focusRect(const QModelIndex& index, const QRect& rowRect) const override;
 
 protected:
+    // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
+    // is the chosen row, or its own keyboard place.
+    void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -69,6 +69,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     tabRow->setContentsMargins(24, 0, 24, 10);
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"bankTabs"_s);
+    m_tabs->setAccessibleName(u"Show"_s);
     connect(
         m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(BankFilter(index)); });
     tabRow->addWidget(m_tabs);

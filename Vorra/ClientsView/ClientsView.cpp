@@ -56,6 +56,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
 
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"clientTabs"_s);
+    m_tabs->setAccessibleName(u"List"_s);
     m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
     m_tabs->setSelection(0);
     connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { setTab(ClientsTab(index)); });
@@ -161,41 +162,56 @@ void ClientsView::refresh()
     refreshPane();
 }
 
-void ClientsView::clearPane()
+QList<QPointer<QWidget>> ClientsView::takePane()
 {
-    // Later, not now: the pane may be cleared from inside one of its own buttons' clicks.
-    for (QWidget* shown : std::initializer_list<QWidget*> { m_clientEditor, m_itemEditor, m_placeholder }) {
-        if (shown) {
-            shown->hide();
-            m_pane->removeWidget(shown);
-            shown->deleteLater();
-        }
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_clientEditor, m_itemEditor, m_placeholder }) {
+        if (widget)
+            shown.append(widget);
     }
     m_clientEditor = nullptr;
     m_itemEditor = nullptr;
     m_placeholder = nullptr;
     m_placeholderKey.clear();
+    return shown;
+}
+
+void ClientsView::dropPane(const QList<QPointer<QWidget>>& shown)
+{
+    // Later, not now: the pane may be replaced from inside one of its own buttons' clicks.
+    for (QWidget* widget : shown) {
+        if (widget) {
+            widget->hide();
+            m_pane->removeWidget(widget);
+            widget->deleteLater();
+        }
+    }
 }
 
 void ClientsView::refreshPane()
 {
     const Library& library = m_model.lib();
-    // Where the keyboard goes when the content of the pane that held it is replaced.
+    // Where the keyboard goes when the content of the pane that held it is replaced. The new content
+    // shows and takes it before the old one goes, so it passes straight from one to the other (a
+    // hidden pane holding the focus would send it to the window's first stop first).
     const PaneFocus focus({ m_clientEditor, m_itemEditor, m_placeholder });
-    const auto show = [&](QWidget* content, QWidget* target) {
+    const auto show = [&](QWidget* content, QWidget* target, bool fresh = false) {
+        const QList<QPointer<QWidget>> old = takePane();
         m_pane->addWidget(content);
         content->show();
-        focus.handTo(target ? target : (tab() == ClientsTab::clients ? m_clientList : m_itemList));
+        if (fresh)
+            PaneFocus::give(target);
+        else
+            focus.handTo(target ? target : (tab() == ClientsTab::clients ? m_clientList : m_itemList));
+        dropPane(old);
     };
     if (tab() == ClientsTab::clients) {
         const std::optional<QUuid> selected = m_model.selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
-                clearPane();
-                m_clientEditor = new ClientEditor(m_model, *selected, *m_figures);
-                show(m_clientEditor, m_clientEditor->titleField());
-                if (m_model.takeFresh(*selected))
-                    PaneFocus::give(m_clientEditor->titleField());
+                auto* editor = new ClientEditor(m_model, *selected, *m_figures);
+                show(editor, editor->titleField(), m_model.takeFresh(*selected));
+                m_clientEditor = editor;
             } else {
                 m_clientEditor->refresh();
             }
@@ -205,14 +221,14 @@ void ClientsView::refreshPane()
         const QString title = none ? u"No clients yet"_s : u"Pick a client"_s;
         if (m_placeholder && m_placeholderKey == title)
             return;
-        clearPane();
-        m_placeholderKey = title;
-        m_placeholder = new EmptyState(u"person.2"_s, title,
+        auto* placeholder = new EmptyState(u"person.2"_s, title,
             u"Vorra uses a client\u2019s GSTIN or state to choose CGST + SGST or IGST, and their country for exports."_s,
             none ? std::optional<QString>(u"Add a Client"_s) : std::nullopt,
             [this] { ClientActions::newClient(m_model); });
-        m_placeholder->setObjectName(u"clientsEmpty"_s);
-        show(m_placeholder, m_placeholder->button());
+        placeholder->setObjectName(u"clientsEmpty"_s);
+        show(placeholder, placeholder->button());
+        m_placeholder = placeholder;
+        m_placeholderKey = title;
         return;
     }
 
@@ -221,9 +237,9 @@ void ClientsView::refreshPane()
             [&](const CatalogItem& it) { return it.id == *m_selectedItem; });
     if (present) {
         if (!m_itemEditor || m_itemEditor->id() != *m_selectedItem) {
-            clearPane();
-            m_itemEditor = new ItemEditor(m_model, *m_selectedItem);
-            show(m_itemEditor, m_itemEditor->nameField());
+            auto* editor = new ItemEditor(m_model, *m_selectedItem);
+            show(editor, editor->nameField());
+            m_itemEditor = editor;
         } else {
             m_itemEditor->refresh();
         }
@@ -232,13 +248,13 @@ void ClientsView::refreshPane()
     const QString title = u"Your catalogue"_s;
     if (m_placeholder && m_placeholderKey == title)
         return;
-    clearPane();
-    m_placeholderKey = title;
-    m_placeholder = new EmptyState(u"shippingbox"_s, title,
+    auto* placeholder = new EmptyState(u"shippingbox"_s, title,
         u"Save the services and products you bill often, with their HSN/SAC code and tax rate, and add them to invoices in one click."_s,
         std::nullopt, {});
-    m_placeholder->setObjectName(u"clientsEmpty"_s);
-    show(m_placeholder, nullptr);
+    placeholder->setObjectName(u"clientsEmpty"_s);
+    show(placeholder, nullptr);
+    m_placeholder = placeholder;
+    m_placeholderKey = title;
 }
 
 void ClientsView::add()

@@ -3,6 +3,7 @@
 #include "AppModel/Screen.h"
 #include "Views/ScreenView.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <memory>
@@ -51,7 +52,9 @@ protected:
 private:
     void refresh() override;
     void refreshPane();
-    void clearPane();
+    // The pane's content, no longer held (to be dropped once the new content shows).
+    QList<QPointer<QWidget>> takePane();
+    void dropPane(const QList<QPointer<QWidget>>& shown);
     void add();
 
     AppModel& m_model;

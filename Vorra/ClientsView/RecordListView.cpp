@@ -2,6 +2,8 @@
 
 #include "RecordRowDelegate.h"
 
+#include "Theme/AccessibleRows.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,6 +61,7 @@ void RecordListView::keyPressEvent(QKeyEvent* event)
     if (next >= 0 && next < count) {
         emit rowClicked(next);
         scrollTo(model()->index(next, 0, rootIndex()));
+        AccessibleRowList::announce(this, next);
     }
     event->accept();
 }
@@ -67,6 +70,7 @@ void RecordListView::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
     viewport()->update();
+    AccessibleRowList::announceLater(this);
 }
 
 void RecordListView::focusOutEvent(QFocusEvent* event)

@@ -21,6 +21,9 @@ signals:
     void rowClicked(int row);
 
 protected:
+    // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
+    // is the chosen row, or its own keyboard place.
+    void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

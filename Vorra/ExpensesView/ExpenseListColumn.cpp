@@ -10,6 +10,7 @@
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
+#include "Theme/AccessibleRows.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -54,6 +55,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
         titles.append(filterTitle(i));
     m_filters->setItems(titles);
     m_filters->setObjectName(u"expenseFilters"_s);
+    m_filters->setAccessibleName(u"Show"_s);
     connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index >= 0 && index < ExpenseFilters::all().size())
             m_model.setExpenseFilter(ExpenseFilters::all().at(index));
@@ -91,7 +93,11 @@ void ExpenseListColumn::refresh()
     // list is left where the user scrolled it otherwise.
     if (selected != m_scrolledTo) {
         m_scrolledTo = selected;
-        m_view->ensureRowVisible(m_rows->rowOf(selected));
+        const int row = m_rows->rowOf(selected);
+        m_view->ensureRowVisible(row);
+        // The keyboard moved with the selection: said as the row it is on.
+        if (row >= 0)
+            AccessibleRowList::announce(m_view, m_rows->itemOfRow(row));
     }
     showEmpty(m_rows->rows().isEmpty());
     m_nothing->setTextIfChanged(m_model.lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);

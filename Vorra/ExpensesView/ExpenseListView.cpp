@@ -3,6 +3,7 @@
 #include "ExpenseListModel.h"
 #include "ExpenseRowDelegate.h"
 
+#include "Theme/AccessibleRows.h"
 #include "Theme/Theme.h"
 
 #include <QKeyEvent>
@@ -225,6 +226,7 @@ void ExpenseListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
     viewport()->update();
+    AccessibleRowList::announceLater(this);
 }
 
 void ExpenseListView::focusOutEvent(QFocusEvent* event)
@@ -243,6 +245,12 @@ QString ExpenseListView::rowName(const QModelIndex& index) const
 bool ExpenseListView::isRowSelected(const QModelIndex& index) const
 {
     return isRowPressable(index) && m_delegate->selectedID() == m_list->expenseAt(index.row()).id;
+}
+
+int ExpenseListView::chosenRow(const QAbstractItemView*) const
+{
+    const int row = m_list && m_delegate ? m_list->rowOf(m_delegate->selectedID()) : -1;
+    return row < 0 ? -1 : m_list->itemOfRow(row);
 }
 
 bool ExpenseListView::isRowPressable(const QModelIndex& index) const

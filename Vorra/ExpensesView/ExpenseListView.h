@@ -39,6 +39,7 @@ public:
 
     QString rowName(const QModelIndex& index) const override;
     bool isRowSelected(const QModelIndex& index) const override;
+    int chosenRow(const QAbstractItemView* view) const override;
     bool isRowPressable(const QModelIndex& index) const override;
     void pressRow(const QModelIndex& index) override;
 
@@ -48,6 +49,9 @@ signals:
     void deletePressed();
 
 protected:
+    // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
+    // is the chosen row, or its own keyboard place.
+    void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override { return 0; }
     int verticalOffset() const override;

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
@@ -50,17 +52,16 @@ void ExpensesView::refresh()
     const std::optional<QUuid> selected = m_model.selectedExpense();
     const bool open = selected && m_model.lib().expense(selected).has_value();
     if (open) {
-        if (m_empty) {
-            delete m_empty;
-            m_empty = nullptr;
-        }
         if (m_editor && m_editor->id() == *selected) {
             m_editor->refresh();
             return;
         }
-        // Another expense: a fresh editor, nothing of the last one carried over.
-        const PaneFocus focus({ m_editor });
-        delete m_editor;
+        // Another expense: a fresh editor, nothing of the last one carried over. It shows and takes
+        // the keyboard before the old one goes, so the focus passes straight across (a pane that
+        // goes with the focus sends it to the window's first stop first).
+        const PaneFocus focus({ m_editor, m_empty });
+        const std::unique_ptr<QWidget> oldEditor(std::exchange(m_editor, nullptr));
+        const std::unique_ptr<QWidget> oldEmpty(std::exchange(m_empty, nullptr));
         m_editor = new ExpenseEditor(m_model, *selected);
         m_paneLayout->addWidget(m_editor);
         m_editor->show();
@@ -71,15 +72,12 @@ void ExpensesView::refresh()
         return;
     }
 
-    const PaneFocus focus({ m_editor });
-    if (m_editor) {
-        delete m_editor;
-        m_editor = nullptr;
-    }
     const bool noBooks = m_model.lib().expenses.isEmpty();
-    if (m_empty && m_emptyForNoBooks == noBooks)
+    if (!m_editor && m_empty && m_emptyForNoBooks == noBooks)
         return;
-    delete m_empty;
+    const PaneFocus focus({ m_editor, m_empty });
+    const std::unique_ptr<QWidget> oldEditor(std::exchange(m_editor, nullptr));
+    const std::unique_ptr<QWidget> oldEmpty(std::exchange(m_empty, nullptr));
     AppModel& model = m_model;
     if (noBooks) {
         m_empty = new EmptyState(u"scroll"_s, u"No slips in the vorra yet"_s,

@@ -44,6 +44,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     connect(m_mileageRate, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.mileageRateMinor = value; }); });
     m_currency->setObjectName(u"currencyPicker"_s);
+    m_currency->setAccessibleName(u"Currency"_s);
     // The currency brings its stored exchange rate, or none.
     connect(m_currency, &CurrencyPicker::codeChosen, this, [&binding](const QString& code) {
         const qint64 rate = binding.model().lib().rate(code).value_or(0);

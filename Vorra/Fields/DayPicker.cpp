@@ -2,6 +2,8 @@
 
 #include "Theme/Typo.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -19,6 +21,35 @@ DayPicker::DayPicker(QWidget* parent)
             emit dayChosen(Day(date.year(), date.month(), date.day()));
     });
     lineEdit()->installEventFilter(this);
+    // Assistive technology reads the field as one text: the part selected is said from here.
+    connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
+        if (!QAccessible::isActive() || !hasFocus())
+            return;
+        const int start = lineEdit()->selectionStart();
+        QAccessibleTextSelectionEvent event(this, start, start + int(lineEdit()->selectedText().size()));
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+bool DayPicker::focusNextPrevChild(bool next)
+{
+    // Tab leaves the field rather than stepping through its parts.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DayPicker::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (at >= 0 && at < sectionCount()) {
+            setCurrentSectionIndex(at);
+            setSelectedSection(currentSection());
+        }
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)

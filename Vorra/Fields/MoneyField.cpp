@@ -78,5 +78,6 @@ FieldFrame::Border MoneyField::border() const
 
 void MoneyField::valueChanged()
 {
-    setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency)));
+    // The box is what the keyboard and the screen reader land on: it says the amount in full.
+    lineEdit()->setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency)));
 }

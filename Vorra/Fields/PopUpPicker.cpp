@@ -1,5 +1,6 @@
 #include "PopUpPicker.h"
 
+#include "Theme/AccessibleCombo.h"
 #include "Theme/Typo.h"
 
 PopUpPicker::PopUpPicker(int maximumWidth, QWidget* parent)
@@ -26,4 +27,10 @@ void PopUpPicker::selectTag(const QString& tag)
 void PopUpPicker::addTagged(const QString& text, const QString& tag)
 {
     addItem(text, tag);
+}
+
+void PopUpPicker::showPopup()
+{
+    QComboBox::showPopup();
+    AccessibleComboList::announceOpened(this);
 }

@@ -15,4 +15,6 @@ public:
     // Marks the row with this tag; none when there is no such row.
     void selectTag(const QString& tag);
     void addTagged(const QString& text, const QString& tag);
+
+    void showPopup() override;
 };

@@ -8,14 +8,18 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include <functional>
 
 namespace {
 
 class Segment : public QAbstractButton {
 public:
-    explicit Segment(const QString& title, QWidget* parent = nullptr)
+    explicit Segment(const QString& title, std::function<void(Segment*, int)> arrowed, QWidget* parent = nullptr)
         : QAbstractButton(parent)
+        , m_arrowed(std::move(arrowed))
     {
         setText(escapeMnemonic(title));
         setCheckable(true);
@@ -53,6 +57,27 @@ protected:
         p.setPen(Theme::color(isChecked() ? Theme::ink : Theme::ink2, a));
         p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextHideMnemonic, text());
     }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        int by = 0;
+        if (modifiers == Qt::NoModifier) {
+            if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+                by = 1;
+            else if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+                by = -1;
+        }
+        if (by == 0) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        m_arrowed(this, by);
+        event->accept();
+    }
+
+private:
+    std::function<void(Segment*, int)> m_arrowed;
 };
 
 } // namespace
@@ -77,7 +102,8 @@ void SegmentPicker::setItems(const QStringList& titles)
     // The keyboard comes to the segments where the picker stands, after what comes before it.
     QWidget* before = previousStop();
     for (int i = 0; i < titles.size(); ++i) {
-        auto* segment = new Segment(titles[i], this);
+        auto* segment = new Segment(
+            titles[i], [this](Segment* from, int by) { step(int(m_segments.indexOf(from)), by); }, this);
         if (before)
             QWidget::setTabOrder(before, segment);
         before = segment;
@@ -105,11 +131,23 @@ QWidget* SegmentPicker::previousStop() const
 void SegmentPicker::setSelection(int index)
 {
     m_selection = index;
+    const bool marked = index >= 0 && index < m_segments.size();
     for (int i = 0; i < m_segments.size(); ++i) {
         auto* segment = static_cast<Segment*>(m_segments[i]);
         segment->setChecked(i == index);
+        // The Tab key stops at the group once, where the arrows start.
+        segment->setFocusPolicy(i == (marked ? index : 0) ? Qt::TabFocus : Qt::NoFocus);
         segment->restyle();
     }
+}
+
+void SegmentPicker::step(int from, int by)
+{
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= m_segments.size())
+        return;
+    m_segments[to]->setFocus(by > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    emit selectionChosen(to);
 }
 
 QAbstractButton* SegmentPicker::segment(int index) const

@@ -9,7 +9,9 @@ class QHBoxLayout;
 // the selected one is raised on the panel colour. A click on a segment reports its index through
 // selectionChosen (also for the selected one); the caller sets the selection back with
 // setSelection. An index outside the items marks no segment. Items are titles here; callers keep
-// the list of values the indices stand for.
+// the list of values the indices stand for. The keyboard meets it as a group of radio buttons: one
+// stop of the Tab key, on the selected segment (the first while none is), and the arrows move to
+// the segment before or after and choose it, as a click does.
 class SegmentPicker : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ protected:
 private:
     // The last widget before the picker that the Tab key stops at.
     QWidget* previousStop() const;
+    // Moves the keyboard to the segment `by` places from `from` and chooses it.
+    void step(int from, int by);
 
     QHBoxLayout* m_row;
     QStringList m_titles;

@@ -2,12 +2,14 @@
 
 #include "KField.h"
 #include "TaxIDVerdict.h"
+#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/SymbolView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TaxIDField::TaxIDField(bool india, const QString& placeholder, QWidget* parent)
@@ -65,4 +67,5 @@ void TaxIDField::refresh()
     m_seal->setVisible(verdict.line == TaxIDVerdict::Line::valid);
     m_status->setColorName(verdict.line == TaxIDVerdict::Line::valid ? Theme::tin : Theme::brick);
     m_status->setTextIfChanged(verdict.text);
+    Accessible::setVerdict(m_field->lineEdit(), verdict.text, verdict.invalid);
 }

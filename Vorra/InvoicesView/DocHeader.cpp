@@ -8,6 +8,7 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
+#include "Theme/Accessible.h"
 #include "Theme/FitLabel.h"
 #include "Theme/PlainText.h"
 #include "Theme/StatusChip.h"
@@ -16,6 +17,8 @@
 #include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,9 +222,12 @@ void DocHeader::perform(Command command)
     AppModel& model = m_model;
     const QUuid id = m_id;
     switch (command) {
-    case Command::emailDraft:
-        DocumentActions::email(model, id);
+    case Command::emailDraft: {
+        const QPointer<QWidget> window = this->window();
+        if (DocumentActions::email(model, id))
+            Accessible::sayAtOnce(window, u"Handed to your mail app."_s);
         return;
+    }
     case Command::issue:
         DocumentActions::issue(model, id);
         return;

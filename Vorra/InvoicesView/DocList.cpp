@@ -11,6 +11,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
+#include "Theme/AccessibleRows.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -44,6 +45,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
         kinds.append(plural(kind));
     m_kinds->setItems(kinds);
     m_kinds->setObjectName(u"docKinds"_s);
+    m_kinds->setAccessibleName(u"Kind"_s);
     connect(m_kinds, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index < 0 || index >= allCases<DocKind>().size())
             return;
@@ -60,6 +62,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
         filters.append(DocFilters::title(filter));
     m_filters->setItems(filters);
     m_filters->setObjectName(u"docFilters"_s);
+    m_filters->setAccessibleName(u"Show"_s);
     connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index >= 0 && index < DocFilters::all().size())
             m_model.setDocFilter(DocFilters::all().at(index));
@@ -103,6 +106,13 @@ void DocList::refresh()
 
     m_rows->refresh();
     m_delegate->setSelectedID(m_model.selectedDoc());
+    // The keyboard moved with the selection: said as the row it is on.
+    if (m_model.selectedDoc() != m_announced) {
+        m_announced = m_model.selectedDoc();
+        const int row = m_rows->rowOf(m_announced);
+        if (row >= 0)
+            AccessibleRowList::announce(m_view, row);
+    }
     showEmpty(m_rows->rowCount() == 0);
     m_view->viewport()->update();
 

@@ -2,7 +2,10 @@
 
 #include "Views/ListColumn.h"
 
+#include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class DocListModel;
@@ -40,6 +43,7 @@ private:
     SearchField* m_search;
     SegmentPicker* m_filters;
     DocListModel* m_rows;
+    std::optional<QUuid> m_announced; // the chosen document last said to assistive technology
     DocRowDelegate* m_delegate;
     DocListView* m_view;
     ThemedLabel* m_nothing;

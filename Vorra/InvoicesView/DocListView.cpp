@@ -3,6 +3,8 @@
 #include "DocListModel.h"
 #include "DocRowDelegate.h"
 
+#include "Theme/AccessibleRows.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -68,6 +70,7 @@ void DocListView::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
     viewport()->update();
+    AccessibleRowList::announceLater(this);
 }
 
 void DocListView::focusOutEvent(QFocusEvent* event)

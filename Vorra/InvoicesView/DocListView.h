@@ -23,6 +23,9 @@ signals:
     void stepped(int step);
 
 protected:
+    // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
+    // is the chosen row, or its own keyboard place.
+    void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

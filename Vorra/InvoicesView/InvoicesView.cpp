@@ -60,13 +60,15 @@ void InvoicesView::refresh()
         if (key != m_detailKey || !m_detail) {
             auto* pane = new DocDetail(m_model, document->id);
             const PaneFocus focus({ m_detail, m_empty });
-            showRight(pane);
+            const bool fresh = m_model.takeFresh(document->id);
+            showRight(pane, [&] {
+                if (fresh)
+                    PaneFocus::give(pane->focusTarget());
+                else
+                    focus.handTo(pane->focusTarget());
+            });
             m_detail = pane;
             m_detailKey = key;
-            if (m_model.takeFresh(document->id))
-                PaneFocus::give(pane->focusTarget());
-            else
-                focus.handTo(pane->focusTarget());
         } else {
             m_detail->refresh();
         }
@@ -93,26 +95,26 @@ void InvoicesView::refresh()
     auto* empty = new EmptyState(u"doc.text"_s, title, message, action, perform);
     empty->setObjectName(u"invoicesEmpty"_s);
     const PaneFocus focus({ m_detail, m_empty });
-    showRight(empty);
+    showRight(empty, [&] { focus.handTo(empty->button() ? static_cast<QWidget*>(empty->button()) : m_list->view()); });
     m_empty = empty;
     m_emptyKey = key;
-    focus.handTo(empty->button() ? static_cast<QWidget*>(empty->button()) : m_list->view());
 }
 
-void InvoicesView::showRight(QWidget* widget)
+void InvoicesView::showRight(QWidget* widget, const std::function<void()>& placeFocus)
 {
-    if (m_detail) {
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-        m_detailKey.clear();
-    }
-    if (m_empty) {
-        m_empty->hide();
-        m_empty->deleteLater();
-        m_empty = nullptr;
-        m_emptyKey.clear();
-    }
+    // The new pane shows and takes the keyboard before the old one goes, so the focus passes
+    // straight across (a pane that goes with the focus sends it to the window's first stop first).
+    QWidget* oldDetail = std::exchange(m_detail, nullptr);
+    QWidget* oldEmpty = std::exchange(m_empty, nullptr);
+    m_detailKey.clear();
+    m_emptyKey.clear();
     m_row->addWidget(widget, 1);
     widget->show();
+    placeFocus();
+    for (QWidget* old : { oldDetail, oldEmpty }) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
 }

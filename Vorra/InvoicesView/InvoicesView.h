@@ -2,6 +2,8 @@
 
 #include "Views/ScreenView.h"
 
+#include <functional>
+
 class AppModel;
 class DocDetail;
 class DocList;
@@ -26,7 +28,8 @@ public:
     EmptyState* emptyState() const { return m_empty; }
 
 private:
-    void showRight(QWidget* widget);
+    // Shows a pane in place of the one shown, placing the keyboard in it before the old one goes.
+    void showRight(QWidget* widget, const std::function<void()>& placeFocus);
 
     AppModel& m_model;
     DocList* m_list;

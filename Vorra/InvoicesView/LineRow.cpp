@@ -17,6 +17,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -143,7 +144,11 @@ void LineRow::buildDiscountMenu()
 void LineRow::refresh(const Line& line, const QString& currency, bool taxes, const LineTotals& totals)
 {
     m_name->setTextIfChanged(line.name);
-    m_amount->setTextIfChanged(DocTexts::money(totals.taxable, currency));
+    const QString amount = DocTexts::money(totals.taxable, currency);
+    // A total that changes under the user's keys is said; one that changes from elsewhere is not.
+    if (m_amount->text() != amount && isAncestorOf(QApplication::focusWidget()))
+        Accessible::sayPolitely(m_amount, u"Line total "_s + amount);
+    m_amount->setTextIfChanged(amount);
     m_detail->setTextIfChanged(line.detail);
     m_quantity->setValue(line.qtyMilli);
     m_unit->setTextIfChanged(line.unit);

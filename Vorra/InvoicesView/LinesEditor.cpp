@@ -4,6 +4,7 @@
 #include "LineRow.h"
 #include "TotalsColumn.h"
 #include "Views/Surfaces.h"
+#include "Views/TabOrder.h"
 #include "Views/ThemedLineEdit.h"
 
 #include "AppModel/AppModel.h"
@@ -204,6 +205,10 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
         row->show();
     }
     m_rowsIndia = india;
+    // The lines are read where they stand: after the buttons above them, before the totals.
+    QWidget* before = m_addLine;
+    for (QWidget* row : std::as_const(m_rows))
+        before = TabOrder::placeAfter(before, row);
     keepFocus(focusedRow, focusedLine, focusedControl);
 }
 

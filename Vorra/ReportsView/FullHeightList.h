@@ -20,6 +20,9 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
+    // is the chosen row, or its own keyboard place.
+    void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

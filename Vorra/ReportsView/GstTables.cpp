@@ -8,6 +8,7 @@
 #include "Theme/Kicker.h"
 #include "Theme/PaintedTables.h"
 #include "Theme/Shapes.h"
+#include "Theme/TableFocus.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
@@ -124,6 +125,7 @@ public:
         setObjectName(u"gstr3b"_s);
         setAccessibleName(u"GSTR-3B style"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        new TableFocus(this);
         const qreal title = lineOf({ &Theme::Typo::heading() });
         const qreal header = ReportPaint::lineHeight(Kicker::font());
         const qreal row = lineOf({ &Theme::Typo::bodyStrong(), &Theme::Typo::amountStrong() });
@@ -210,6 +212,7 @@ public:
         setObjectName(u"gstr1"_s);
         setAccessibleName(u"GSTR-1 style"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        new TableFocus(this);
     }
 
     void set(const QList<GstTables::Section>& sections, const GSTR1& table, const QString& currency)

@@ -31,6 +31,7 @@ ProfitLossTab::ProfitLossTab(AppModel& model, QWidget* parent)
     for (IncomeBasis basis : allCases<IncomeBasis>())
         titles.append(title(basis));
     m_basis->setObjectName(u"incomeBasis"_s);
+    m_basis->setAccessibleName(u"Income"_s);
     m_basis->setItems(titles);
     connect(m_basis, &SegmentPicker::selectionChosen, this,
         [this](int index) { m_model.setReportBasis(allCases<IncomeBasis>().at(index)); });

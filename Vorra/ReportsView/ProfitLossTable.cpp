@@ -6,6 +6,7 @@
 #include "Money/MoneyMath.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
+#include "Theme/TableFocus.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
@@ -38,6 +39,7 @@ ProfitLossTable::ProfitLossTable(QWidget* parent)
     setObjectName(u"profitAndLoss"_s);
     setAccessibleName(u"Profit and loss"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new TableFocus(this);
     layoutRows();
 }
 

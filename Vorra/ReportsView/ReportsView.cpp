@@ -13,7 +13,6 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
-#include "Theme/FocusMark.h"
 #include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -50,6 +49,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
 
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"reportTabs"_s);
+    m_tabs->setAccessibleName(u"Report"_s);
     QStringList titles;
     for (const ReportTabRow& row : reportTabs())
         titles.append(row.title);
@@ -64,7 +64,8 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
 
     auto* scroll = new QScrollArea;
     scroll->setAccessibleName(u"Report"_s);
-    new FocusMark(scroll, FocusMark::Shown::onlyFromTheKeys); // the arrows and Page keys scroll the report
+    // The keyboard stops at what the report holds (its tables, its rows), which comes into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

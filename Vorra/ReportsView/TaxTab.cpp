@@ -38,6 +38,7 @@ TaxTab::TaxTab(AppModel& model, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setSpacing(10);
     m_scope->setObjectName(u"taxScope"_s);
+    m_scope->setAccessibleName(u"Period"_s);
     m_scope->setItems({ u"Month"_s, u"Quarter"_s, u"Year"_s });
     connect(m_scope, &SegmentPicker::selectionChosen, this, &TaxTab::scopeChosen);
     bar->addWidget(m_scope);

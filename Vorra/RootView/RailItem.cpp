@@ -88,6 +88,26 @@ void RailItem::setBadge(std::optional<RailBadge> badge)
 void RailItem::updateAccessibleName()
 {
     setAccessibleName(m_badge ? text() + u", "_s + m_badge->text : text());
+    // What the count counts, which the badge's place on the screen says to the eye.
+    QString counted;
+    if (m_badge) {
+        switch (m_screen) {
+        case Screen::expenses:
+            counted = u" without an amount"_s;
+            break;
+        case Screen::invoices:
+            counted = u" overdue"_s;
+            break;
+        case Screen::bank:
+            counted = u" to match"_s;
+            break;
+        case Screen::vorra:
+        case Screen::clients:
+        case Screen::reports:
+            break;
+        }
+    }
+    setAccessibleDescription(m_badge ? m_badge->text + counted : QString());
 }
 
 QSize RailItem::sizeHint() const

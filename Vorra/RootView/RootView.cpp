@@ -63,6 +63,33 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     followReadOnly();
 }
 
+void RootView::enterScreen()
+{
+    QTimer::singleShot(0, this, [this] {
+        QWidget* screen = m_screens->current();
+        QWidget* focus = window()->focusWidget();
+        if (!screen || !screen->isVisible() || (focus && (focus->window() != window() || screen->isAncestorOf(focus))))
+            return;
+        // Where the keyboard was in the screen last, else its first stop.
+        QWidget* target = screen->focusWidget();
+        const auto stops = [](const QWidget* widget) {
+            return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+        };
+        if (!target || !stops(target)) {
+            target = nullptr;
+            for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);
+                 next = next->nextInFocusChain()) {
+                if (stops(next) && !next->focusProxy()) {
+                    target = next;
+                    break;
+                }
+            }
+        }
+        if (target)
+            target->setFocus(Qt::TabFocusReason);
+    });
+}
+
 void RootView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -23,6 +23,10 @@ public:
     RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent = nullptr);
 
     AppModel& model() const { return m_model; }
+    // Moves the keyboard into the screen shown, as switching from inside a screen does, when it is
+    // on the rail or nowhere in the window (a screen chosen by its shortcut from the rail); after
+    // the screen has shown what it holds.
+    void enterScreen();
     const ViewFactory& views() const { return *m_views; }
     ToastOverlay* toast() const { return m_toast; }
 

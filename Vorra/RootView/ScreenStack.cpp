@@ -3,6 +3,8 @@
 #include "ViewFactory.h"
 
 #include "AppModel/AppModel.h"
+#include "Views/PaneFocus.h"
+#include "Views/ScreenView.h"
 
 #include <QStackedLayout>
 
@@ -36,5 +38,41 @@ void ScreenStack::showScreen()
         m_screens.insert(int(screen), widget);
         m_stack->addWidget(widget);
     }
+    QWidget* old = m_stack->currentWidget();
+    QWidget* focus = window()->focusWidget();
+    if (old == widget || !old || !focus || !old->isAncestorOf(focus)) {
+        m_stack->setCurrentWidget(widget);
+        return;
+    }
+    // The keyboard goes from the screen that had it straight to where it lands in the new one: the
+    // new screen shows and catches up while the old one still shows, then takes the focus where it
+    // puts it (the first field of a new record), and only then the old one hides.
+    // Hidden with the focus inside, a screen would send it first to the next stop of the window (the
+    // rail's first entry), and the screen to the first stop of its own, each said in passing.
+    widget->show();
+    widget->raise();
+    if (auto* view = qobject_cast<ScreenView*>(widget))
+        view->deferredRefresh()->flush();
+    if (old->isAncestorOf(window()->focusWidget()))
+        focusInto(widget);
     m_stack->setCurrentWidget(widget);
+}
+
+void ScreenStack::focusInto(QWidget* screen)
+{
+    const auto stops = [](const QWidget* target) {
+        return target && target->isVisible() && target->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
+    };
+    // Where the screen is about to put it (the first field of a new record), else where the keyboard
+    // was in the screen last, else its first stop.
+    QWidget* target = PaneFocus::pending();
+    if (!target || !screen->isAncestorOf(target) || !stops(target))
+        target = screen->focusWidget();
+    for (QWidget* next = screen->nextInFocusChain(); !stops(target) && next != screen && screen->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (!next->focusProxy())
+            target = next;
+    }
+    if (stops(target))
+        target->setFocus(Qt::OtherFocusReason);
 }

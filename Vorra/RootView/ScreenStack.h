@@ -25,6 +25,8 @@ public:
 
 private:
     void showScreen();
+    // Gives the keyboard to a screen just shown: where it was in it last, else its first stop.
+    static void focusInto(QWidget* screen);
 
     AppModel& m_model;
     const ViewFactory& m_views;

@@ -89,7 +89,7 @@ RulesSection::RulesSection(AppModel& model, QWidget* parent)
     m_newRule->setObjectName(u"newRule"_s);
     Accessible::setName(m_newRule, u"Text in vendor or bank line"_s);
     m_category->setObjectName(u"ruleCategory"_s);
-    m_category->setAccessibleName(u"Category"_s);
+    m_category->setAccessibleName(u"Category for the rule"_s);
     m_category->setFixedWidth(170);
     m_add->setObjectName(u"addRule"_s);
     m_add->setAutoDefault(false);

@@ -1,10 +1,13 @@
 #include "Stepper.h"
 
+#include "Theme/FocusMark.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -20,7 +23,7 @@ QToolButton* stepButton(const QString& text, const QString& name)
     button->setAutoRaise(true);
     button->setFont(Theme::font(15, QFont::Medium));
     button->setFixedSize(26, 24);
-    button->setFocusPolicy(Qt::TabFocus);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -36,6 +39,8 @@ Stepper::Stepper(int minimum, int maximum, QWidget* parent)
     m_down->setObjectName(u"decrement"_s);
     m_up->setObjectName(u"increment"_s);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    new FocusMark(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
@@ -48,9 +53,25 @@ Stepper::Stepper(int minimum, int maximum, QWidget* parent)
 
 void Stepper::setValue(int value)
 {
+    const bool changed = value != m_value;
     m_value = value;
     m_down->setEnabled(value > m_minimum);
     m_up->setEnabled(value < m_maximum);
+    if (changed && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Stepper::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        step(event->key() == Qt::Key_Up ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Stepper::step(int by)

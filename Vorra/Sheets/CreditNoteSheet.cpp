@@ -10,6 +10,7 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Money/MoneyMath.h"
+#include "Theme/Accessible.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 
@@ -47,8 +48,17 @@ void CreditNoteSheet::build()
     m_amountChoice->setChecked(true);
     connect(m_amountChoice, &QAbstractButton::clicked, this, [this] { setFull(false); });
     connect(m_everyLineChoice, &QAbstractButton::clicked, this, [this] { setFull(true); });
-    column->addWidget(m_amountChoice);
-    column->addWidget(m_everyLineChoice);
+    // The two choices are read as one named group.
+    auto* choices = new QWidget;
+    choices->setObjectName(u"creditChoices"_s);
+    choices->setAccessibleName(u"Credit"_s);
+    Accessible::setRole(choices, QAccessible::Grouping);
+    auto* choiceColumn = new QVBoxLayout(choices);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(10);
+    choiceColumn->addWidget(m_amountChoice);
+    choiceColumn->addWidget(m_everyLineChoice);
+    column->addWidget(choices);
 
     m_amountField = SheetParts::amountField(u"amount"_s);
     connect(m_amountField, &MoneyField::valueEdited, this, [this](qint64 value) {

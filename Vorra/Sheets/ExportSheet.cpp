@@ -84,6 +84,7 @@ void ExportSheet::build()
 
     m_basis = new SegmentPicker;
     m_basis->setObjectName(u"basis"_s);
+    m_basis->setAccessibleName(u"Income"_s);
     QStringList titles;
     for (IncomeBasis basis : allCases<IncomeBasis>())
         titles.append(title(basis));

@@ -14,6 +14,7 @@
 #include "Fields/PullDown.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
 #include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
@@ -131,6 +132,7 @@ void PaymentSheet::refresh()
 void PaymentSheet::showInputs()
 {
     const qint64 settled = MoneyMath::saturatingAdd(m_amount, m_tds);
+    const QString before = m_settlement->text();
     if (settled <= 0)
         m_settlement->clear();
     else if (settled >= m_balance)
@@ -139,6 +141,8 @@ void PaymentSheet::showInputs()
         m_settlement->setTextIfChanged(
             u"Leaves "_s + SheetParts::money(MoneyMath::saturatingSub(m_balance, settled), m_currency) + u" to pay."_s);
     m_settlement->setVisible(settled > 0);
+    if (m_settlement->text() != before)
+        Accessible::sayPolitely(m_settlement, m_settlement->text());
 
     m_errorLine->setTextIfChanged(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());

@@ -30,6 +30,7 @@ RatesSheet::RatesSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
 
     m_picker = new PopUpPicker(kPickerWidth);
     m_picker->setObjectName(u"newCode"_s);
+    m_picker->setAccessibleName(u"Currency"_s);
     m_picker->setFixedWidth(kPickerWidth);
     connect(m_picker, &QComboBox::activated, this, [this] {
         m_newCode = m_picker->currentTag();

@@ -41,6 +41,7 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_frequency->setObjectName(u"frequency"_s);
+    m_frequency->setAccessibleName(u"Repeats"_s);
     m_frequency->setFixedWidth(kFrequencyWidth);
     for (Frequency frequency : allCases<Frequency>())
         m_frequency->addTagged(title(frequency), rawValue(frequency));

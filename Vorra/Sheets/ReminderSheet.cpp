@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +70,7 @@ void ReminderSheet::build()
 
     m_tonePicker = new SegmentPicker;
     m_tonePicker->setObjectName(u"tone"_s);
+    m_tonePicker->setAccessibleName(u"Tone"_s);
     QStringList titles;
     for (Reminder::Tone tone : allCases<Reminder::Tone>())
         titles.append(Reminder::title(tone));
@@ -156,6 +158,8 @@ void ReminderSheet::send()
         reject(); // the document has gone
         return;
     }
-    DocumentActions::email(model(), m_docID, m_tone, m_body, m_subject);
+    const QPointer<QWidget> window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (DocumentActions::email(model(), m_docID, m_tone, m_body, m_subject))
+        Accessible::sayAtOnce(window, u"Handed to your mail app."_s);
     accept();
 }

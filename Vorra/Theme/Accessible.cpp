@@ -1,47 +1,55 @@
 #include "Accessible.h"
 
 #include "AccessibleButton.h"
+#include "AccessibleCombo.h"
+#include "AccessibleDateEdit.h"
+#include "AccessibleMenuItem.h"
 #include "AccessibleRows.h"
 #include "AccessibleTables.h"
+#include "BusEvents.h"
 #include "PaintedTables.h"
+#include "PlainText.h"
 #include "Pressable.h"
 #include "RowActions.h"
+#include "SteppedNumber.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
 constexpr char kRole[] = "vorraAccessibleRole";
 constexpr char kClosesOnChoice[] = "vorraClosesOnChoice";
 
-// Whether a widget is a container of its own making (its nearest Qt class a plain widget, frame or
-// dialog), whose role can be given without losing what Qt's own interface offers.
+// Whether a widget is a container of its own making: its nearest Qt class (the first up its
+// hierarchy named like Qt's) is a plain widget, frame or dialog, whose role can be given without
+// losing what Qt's own interface offers.
 bool isPlainContainer(const QWidget* widget)
 {
     static const QMetaObject* const plain[]
         = { &QWidget::staticMetaObject, &QFrame::staticMetaObject, &QDialog::staticMetaObject };
-    static const QMetaObject* const own[] = { &QAbstractScrollArea::staticMetaObject, &QLabel::staticMetaObject,
-        &QLineEdit::staticMetaObject, &QComboBox::staticMetaObject, &QAbstractSpinBox::staticMetaObject,
-        &QAbstractSlider::staticMetaObject, &QMenu::staticMetaObject, &QMenuBar::staticMetaObject,
-        &QTabBar::staticMetaObject, &QTextEdit::staticMetaObject };
     for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
-        if (std::find(std::begin(own), std::end(own), meta) != std::end(own))
-            return false;
-        if (std::find(std::begin(plain), std::end(plain), meta) != std::end(plain))
-            return true;
+        const char* name = meta->className();
+        if (name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z')
+            return std::find(std::begin(plain), std::end(plain), meta) != std::end(plain);
     }
     return false;
 }
@@ -53,26 +61,150 @@ bool hasOwnText(const QWidget* widget)
     return button && !button->text().isEmpty();
 }
 
+// Whether a widget hands its focus on to one of its own children.
+bool handsFocusInside(const QWidget* widget)
+{
+    const QWidget* proxy = widget->focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return proxy && widget->isAncestorOf(proxy);
+}
+
+// A container of ours, in the role it was given (a filler by default, a window while it is one).
+// One that hands its focus to a box inside it (a field's frame) never says it has the focus: the
+// box has it.
+class AccessibleContainer : public QAccessibleWidget {
+public:
+    explicit AccessibleContainer(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Client)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (const auto role = Accessible::explicitRole(widget()))
+            return *role;
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (handsFocusInside(widget()))
+            state.focused = false;
+        return state;
+    }
+};
+
+// A window of ours presented as a dialog: its action closes it, as its Close shortcut does.
+class AccessibleDialogWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleDialogWindow(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Dialog)
+    {
+    }
+
+    static QString closeAction() { return QStringLiteral("Close"); }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { closeAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == closeAction())
+            QMetaObject::invokeMethod(widget(), &QWidget::close, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
-    if (!object || !object->isWidgetType())
+    if (!object)
         return nullptr;
     // Asked once for each class up the object's hierarchy: decide on the first asking alone.
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (auto* action = qobject_cast<QAction*>(object))
+        return AccessibleMenuItem::isInMenu(action) ? new AccessibleMenuItem(action) : nullptr;
+    if (!object->isWidgetType())
+        return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && RowActions::isPaintedList(view))
-        return new AccessibleRowList(view);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return new AccessibleComboBox(combo);
+    if (auto* date = qobject_cast<QDateTimeEdit*>(widget))
+        return new AccessibleDateEdit(date);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        if (QComboBox* combo = AccessibleComboList::comboOf(view))
+            return new AccessibleComboList(view, combo);
+        if (RowActions::isPaintedList(view))
+            return new AccessibleRowList(view);
+    }
     if (dynamic_cast<PaintedTables*>(widget))
         return new AccessiblePaintedTables(widget);
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return new AccessibleButton(button);
     if (dynamic_cast<Pressable*>(widget))
         return new AccessiblePressable(widget);
-    if (const auto role = Accessible::explicitRole(widget); role && isPlainContainer(widget))
-        return new QAccessibleWidget(widget, *role);
+    if (dynamic_cast<SteppedNumber*>(widget))
+        return new AccessibleSpinButton(widget);
+    if (const auto role = Accessible::explicitRole(widget); role && isPlainContainer(widget)) {
+        if (*role == QAccessible::Dialog && widget->isWindow())
+            return new AccessibleDialogWindow(widget);
+        return new AccessibleContainer(widget);
+    }
+    // A plain widget or frame of ours, asked for also before it is placed in a window (a name given
+    // while it is built); a dialog keeps Qt's own.
+    if (isPlainContainer(widget) && !qobject_cast<QDialog*>(widget))
+        return new AccessibleContainer(widget);
     return nullptr;
 }
+
+// The button whose menu this is, in the menu's window or in the window that has the focus.
+QAbstractButton* buttonOpening(const QMenu* menu)
+{
+    QList<QWidget*> windows { menu->parentWidget() ? menu->parentWidget()->window() : nullptr,
+        QApplication::activeWindow() };
+    for (QWidget* window : windows) {
+        if (!window)
+            continue;
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<const QToolButton*>(button);
+            const auto* push = qobject_cast<const QPushButton*>(button);
+            if ((tool && tool->menu() == menu) || (push && push->menu() == menu))
+                return button;
+        }
+    }
+    return qobject_cast<QAbstractButton*>(menu->parentWidget());
+}
+
+// Names each pop-up menu as it first shows, when it has no name of its own: by its title, else by
+// the button that opens it.
+class MenuNames : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || !menu->accessibleName().isEmpty())
+            return false;
+        QString name = withoutMnemonics(menu->title());
+        if (name.isEmpty()) {
+            if (QAbstractButton* button = buttonOpening(menu)) {
+                QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(button);
+                name = opener ? opener->text(QAccessible::Name) : withoutMnemonics(button->text());
+            }
+        }
+        if (!name.isEmpty())
+            menu->setAccessibleName(name);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -81,6 +213,11 @@ namespace Accessible {
 void install()
 {
     QAccessible::installFactory(interfaceFor);
+    static QPointer<QObject> menuNames;
+    if (!menuNames) {
+        menuNames = new MenuNames(qApp);
+        qApp->installEventFilter(menuNames);
+    }
 }
 
 void setRole(QWidget* widget, QAccessible::Role role)
@@ -115,6 +252,9 @@ QList<QWidget*> labelTargets(QWidget* control)
         setName(control, control->accessibleName());
         return {};
     }
+    // A group (of radio segments) takes the label itself.
+    if (explicitRole(control) == QAccessible::Grouping)
+        return { control };
     QList<QWidget*> targets;
     if (control->focusProxy() || control->focusPolicy() != Qt::NoFocus) {
         for (QWidget* widget = control; widget; widget = widget->focusProxy()) {
@@ -140,6 +280,46 @@ void announce(QWidget* alert)
         return;
     QAccessibleEvent event(alert, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+}
+
+void sayPolitely(QWidget* source, const QString& text)
+{
+    if (!QAccessible::isActive() || !source || text.isEmpty())
+        return;
+    // Once the keys pause: a sum that changes at every key is said once, as it stands then.
+    constexpr char kSaying[] = "vorraSayPolitely";
+    auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
+    if (!later) {
+        later = new QTimer(source);
+        later->setObjectName(QLatin1String(kSaying));
+        later->setSingleShot(true);
+        later->setInterval(kSayAfterTyping);
+        QObject::connect(later, &QTimer::timeout, source, [source, later] {
+            if (source->isVisible())
+                BusEvents::announce(QAccessible::queryAccessibleInterface(source), later->property("text").toString());
+        });
+    }
+    later->setProperty("text", text);
+    later->start();
+}
+
+void sayAtOnce(QWidget* source, const QString& text)
+{
+    if (!QAccessible::isActive() || !source || text.isEmpty())
+        return;
+    BusEvents::announce(QAccessible::queryAccessibleInterface(source), text, true);
+}
+
+void setVerdict(QWidget* box, const QString& verdict, bool invalid)
+{
+    constexpr char kInvalid[] = "vorraInvalidEntry";
+    if (box->accessibleDescription() != verdict)
+        box->setAccessibleDescription(verdict);
+    if (box->property(kInvalid).toBool() == invalid)
+        return;
+    box->setProperty(kInvalid, invalid);
+    if (QAccessible::isActive())
+        BusEvents::stateChanged(QAccessible::queryAccessibleInterface(box), QStringLiteral("invalid-entry"), invalid);
 }
 
 void closeOnChoice(QMenu* menu)

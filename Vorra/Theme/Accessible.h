@@ -33,6 +33,17 @@ QList<QWidget*> labelTargets(QWidget* control);
 
 // Tells assistive technology that a message has just appeared in `alert` (a toast).
 void announce(QWidget* alert);
+// Asks the screen reader to say a text that changed as the user typed (what a payment leaves to
+// pay, a line's total), after what it is saying, from the widget that shows it: once the keys have
+// paused for kSayAfterTyping, the last text asked for. Nothing while no assistive technology
+// listens or the widget is hidden by then.
+void sayPolitely(QWidget* source, const QString& text);
+constexpr int kSayAfterTyping = 600; // milliseconds
+// Says at once that something happened out of sight (the mail program took a mail).
+void sayAtOnce(QWidget* source, const QString& text);
+// A box whose text is judged as it is typed (a GSTIN): the verdict is its description and a wrong
+// text is an invalid entry.
+void setVerdict(QWidget* box, const QString& verdict, bool invalid);
 
 // A menu opened by assistive technology stays open after it chose an item (Qt's items only fire
 // their action); this closes the open menus once an item of `menu` or of its submenus fires.

@@ -3,6 +3,7 @@
 #include "Accessible.h"
 #include "PlainText.h"
 #include "Pressable.h"
+#include "SteppedNumber.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -85,9 +86,14 @@ QAccessible::State AccessibleButton::state() const
 
 QString AccessibleButton::text(QAccessible::Text t) const
 {
+    // A button is named by its own text before anything around it (Qt would take the title of a
+    // group box it sits in).
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && !button()->text().isEmpty())
+        return withoutMnemonics(button()->text());
     QString text = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && text.isEmpty())
-        text = withoutMnemonics(button()->text());
+    // A tool tip that says what the name says is not said twice.
+    if (t == QAccessible::Description && text == this->text(QAccessible::Name))
+        text.clear();
     return text;
 }
 
@@ -179,6 +185,14 @@ QAccessible::Role AccessiblePressable::role() const
     return Accessible::explicitRole(widget()).value_or(QAccessible::Button);
 }
 
+QString AccessiblePressable::text(QAccessible::Text t) const
+{
+    const QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Description && text == QAccessibleWidget::text(QAccessible::Name))
+        return {};
+    return text;
+}
+
 QStringList AccessiblePressable::actionNames() const
 {
     QStringList names;
@@ -198,4 +212,79 @@ void AccessiblePressable::doAction(const QString& action)
     auto* pressable = dynamic_cast<Pressable*>(widget());
     QMetaObject::invokeMethod(
         widget(), [pressable] { pressable->press(); }, Qt::QueuedConnection);
+}
+
+namespace {
+SteppedNumber* steppedNumber(QWidget* widget)
+{
+    return dynamic_cast<SteppedNumber*>(widget);
+}
+} // namespace
+
+AccessibleSpinButton::AccessibleSpinButton(QWidget* widget)
+    : QAccessibleWidget(widget, QAccessible::SpinBox)
+{
+}
+
+void* AccessibleSpinButton::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessibleSpinButton::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return QString::number(steppedNumber(widget())->number());
+    return QAccessibleWidget::text(t);
+}
+
+QStringList AccessibleSpinButton::actionNames() const
+{
+    QStringList names;
+    if (widget()->isEnabled())
+        names << increaseAction() << decreaseAction();
+    return names + QAccessibleWidget::actionNames();
+}
+
+void AccessibleSpinButton::doAction(const QString& action)
+{
+    if (action != increaseAction() && action != decreaseAction()) {
+        QAccessibleWidget::doAction(action);
+        return;
+    }
+    if (!widget()->isEnabled())
+        return;
+    const int by = action == increaseAction() ? 1 : -1;
+    setCurrentValue(steppedNumber(widget())->number() + by);
+}
+
+QVariant AccessibleSpinButton::currentValue() const
+{
+    return steppedNumber(widget())->number();
+}
+
+void AccessibleSpinButton::setCurrentValue(const QVariant& value)
+{
+    if (!widget()->isEnabled())
+        return;
+    // After the request is answered, as a press of the buttons would be.
+    QMetaObject::invokeMethod(
+        widget(),
+        [stepped = QPointer<QWidget>(widget()), number = value.toInt()] {
+            if (stepped)
+                steppedNumber(stepped)->stepTo(number);
+        },
+        Qt::QueuedConnection);
+}
+
+QVariant AccessibleSpinButton::maximumValue() const
+{
+    return steppedNumber(widget())->maximumNumber();
+}
+
+QVariant AccessibleSpinButton::minimumValue() const
+{
+    return steppedNumber(widget())->minimumNumber();
 }

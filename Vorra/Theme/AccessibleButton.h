@@ -38,6 +38,30 @@ public:
     explicit AccessiblePressable(QWidget* widget);
 
     QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
+};
+
+// A widget holding a stepped number (SteppedNumber) as one spin button: its value is the number,
+// setting the value or its Increase and Decrease actions step it as its buttons do, and the buttons
+// themselves are not shown apart.
+class AccessibleSpinButton : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleSpinButton(QWidget* widget);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant& value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override { return 1; }
 };

@@ -1,5 +1,6 @@
 #include "AccessibleRows.h"
 
+#include "BusEvents.h"
 #include "RowActions.h"
 #include "RowFocus.h"
 
@@ -223,7 +224,10 @@ public:
         const RowActions* actions = RowActions::of(m_view);
         state.selectable = actions->isRowPressable(index);
         state.selected = actions->isRowSelected(index);
-        state.focusable = state.selectable && m_view->focusPolicy() != Qt::NoFocus;
+        // A row the keyboard stops at: one to press, or one whose buttons follow it.
+        const bool stop = state.selectable
+            || (RowFocus::of(m_view) && !actions->rowButtons(index, m_view->visualRect(index)).isEmpty());
+        state.focusable = stop && m_view->focusPolicy() != Qt::NoFocus;
         state.focused = isFocused(m_view, m_row, -1);
         state.offscreen = !m_view->viewport()->rect().intersects(m_view->visualRect(index));
         state.disabled = !m_view->isEnabled();
@@ -342,5 +346,42 @@ QAccessibleInterface* AccessibleRowList::focusChild() const
         QAccessibleInterface* row = child(focus->row());
         return row && focus->part() >= 0 ? row->child(focus->part()) : row;
     }
-    return nullptr;
+    // A list without stops of its own is on its chosen row.
+    return child(RowActions::of(view())->chosenRow(view()));
+}
+
+void AccessibleRowList::announce(QAbstractItemView* view, int row, int part)
+{
+    if (!QAccessible::isActive() || !view || !view->hasFocus())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface* item = list ? list->child(row) : nullptr;
+    QAccessibleInterface* target = item && part >= 0 ? item->child(part) : item;
+    if (!target)
+        return;
+    QAccessibleEvent focus(target, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    if (item->state().selected) {
+        QAccessibleEvent selected(item, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selected);
+        BusEvents::selectionChanged(list);
+    }
+    BusEvents::activeDescendantChanged(list, target);
+}
+
+void AccessibleRowList::announceLater(QAbstractItemView* view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        view,
+        [view] {
+            if (!view->hasFocus())
+                return;
+            if (const RowFocus* focus = RowFocus::of(view))
+                announce(view, focus->row(), focus->part());
+            else
+                announce(view, RowActions::of(view)->chosenRow(view));
+        },
+        Qt::QueuedConnection);
 }

@@ -26,6 +26,14 @@ public:
     // Forgets the items made so far (the rows changed).
     void dropItems();
 
+    // Tells assistive technology where the keyboard is in a list that has the focus: the row (or a
+    // button of it, -1 for the row itself) takes the focus, is selected, and is the list's active
+    // descendant. Nothing while the list does not have the focus.
+    static void announce(QAbstractItemView* view, int row, int part = -1);
+    // The same for the list's current place, after the events of the turn in hand (the list's own
+    // focus event first, when the list has just taken the focus).
+    static void announceLater(QAbstractItemView* view);
+
 private:
     QAbstractItemView* view() const;
     void watch() const;

@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 #include "PaintedTables.h"
+#include "TableFocus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -77,7 +78,16 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override { return globalRect(m_widget); }
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
-    QAccessible::State state() const override { return readOnlyState(m_widget, isValid()); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = readOnlyState(m_widget, isValid());
+        if (const TableFocus* focus = m_row >= 0 ? TableFocus::of(m_widget) : nullptr) {
+            state.focusable = true;
+            state.focused = m_widget->hasFocus() && focus->table() == m_table && focus->row() == m_row
+                && focus->column() == m_column;
+        }
+        return state;
+    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableCellInterface && m_row >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
@@ -122,7 +132,13 @@ public:
     {
         return {};
     }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override
+    {
+        const TableFocus* focus = TableFocus::of(m_widget);
+        if (!focus || !m_widget->hasFocus() || focus->table() != m_table)
+            return nullptr;
+        return cell(focus->row(), focus->column());
+    }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_widget.data()); }
     int childCount() const override { return (rowCount() + 1) * columnCount(); }
@@ -149,7 +165,15 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override { return globalRect(m_widget); }
     QAccessible::Role role() const override { return QAccessible::Table; }
-    QAccessible::State state() const override { return readOnlyState(m_widget, isValid()); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = readOnlyState(m_widget, isValid());
+        if (const TableFocus* focus = TableFocus::of(m_widget)) {
+            state.focusable = true;
+            state.focused = m_widget->hasFocus() && focus->table() == m_table;
+        }
+        return state;
+    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
@@ -233,6 +257,22 @@ AccessiblePaintedTables::~AccessiblePaintedTables()
 QAccessible::Role AccessiblePaintedTables::role() const
 {
     return Accessible::explicitRole(widget()).value_or(QAccessible::Grouping);
+}
+
+QAccessible::State AccessiblePaintedTables::state() const
+{
+    // The focus is on a table's cell, not on what holds the tables.
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focused = false;
+    state.focusable = false;
+    return state;
+}
+
+QAccessibleInterface* AccessiblePaintedTables::focusChild() const
+{
+    const TableFocus* focus = TableFocus::of(widget());
+    QAccessibleInterface* table = focus && widget()->hasFocus() ? child(focus->table()) : nullptr;
+    return table ? table->focusChild() : nullptr;
 }
 
 int AccessiblePaintedTables::tableCount() const

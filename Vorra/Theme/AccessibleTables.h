@@ -12,6 +12,8 @@ public:
     ~AccessiblePaintedTables() override;
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

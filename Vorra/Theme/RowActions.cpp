@@ -15,6 +15,17 @@ bool RowActions::isRowSelected(const QModelIndex&) const
     return false;
 }
 
+int RowActions::chosenRow(const QAbstractItemView* view) const
+{
+    const QAbstractItemModel* model = view->model();
+    const int count = model ? model->rowCount(view->rootIndex()) : 0;
+    for (int row = 0; row < count; ++row) {
+        if (isRowSelected(model->index(row, 0, view->rootIndex())))
+            return row;
+    }
+    return -1;
+}
+
 bool RowActions::isRowPressable(const QModelIndex&) const
 {
     return false;

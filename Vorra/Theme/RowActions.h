@@ -25,6 +25,8 @@ public:
     // What the row reads as: by default the model's accessible text, else its display text.
     virtual QString rowName(const QModelIndex& index) const;
     virtual bool isRowSelected(const QModelIndex& index) const;
+    // The chosen row of a view, or -1: by default the first row that is selected.
+    virtual int chosenRow(const QAbstractItemView* view) const;
     // Whether a click on the row itself does something (chooses it, opens what it shows).
     virtual bool isRowPressable(const QModelIndex& index) const;
     virtual void pressRow(const QModelIndex& index);

@@ -1,5 +1,6 @@
 #include "RowFocus.h"
 
+#include "AccessibleRows.h"
 #include "RowActions.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -34,9 +35,10 @@ QList<int> RowFocus::stops(int row) const
     if (row < 0 || row >= rowCount())
         return result;
     const QModelIndex index = m_view->model()->index(row, 0, m_view->rootIndex());
-    if (actions->isRowPressable(index))
-        result.append(-1);
     const qsizetype buttons = actions->rowButtons(index, m_view->visualRect(index)).size();
+    // The row itself comes first, to be read, also when only its buttons act.
+    if (actions->isRowPressable(index) || buttons > 0)
+        result.append(-1);
     for (int i = 0; i < buttons; ++i)
         result.append(i);
     return result;
@@ -127,16 +129,10 @@ void RowFocus::moved()
         area->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 12);
         break;
     }
-    if (!QAccessible::isActive() || !m_view->hasFocus())
-        return;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_view);
-    QAccessibleInterface* target = list ? list->child(current) : nullptr;
-    if (target && part() >= 0)
-        target = target->child(part());
-    if (target) {
-        QAccessibleEvent event(target, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (m_entering)
+        AccessibleRowList::announceLater(m_view);
+    else
+        AccessibleRowList::announce(m_view, current, part());
 }
 
 void RowFocus::paint(QPainter& painter) const
@@ -166,7 +162,10 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
         if (!here.isEmpty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             m_part = reason == Qt::TabFocusReason ? here.first() : here.last();
         m_row = row();
+        // The list's own focus event comes after this: the row is said after it.
+        m_entering = true;
         moved();
+        m_entering = false;
         break;
     }
     case QEvent::FocusOut:

@@ -6,11 +6,11 @@ class QAbstractItemView;
 class QPainter;
 
 // Where the keyboard is in a list whose rows have buttons drawn in them (RowActions): on a row, or
-// on one of its buttons. While the list has the focus, Up and Down go from row to row (past rows
-// with nothing to press), Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab
-// past the last one leaves the list), Home and End to the first and last row, and Space or Return
-// does what a click there does. The list draws the mark with paint(); assistive technology is told
-// each move.
+// on one of its buttons. A row is a stop of its own, read with what it shows, before its buttons.
+// While the list has the focus, Up and Down go from row to row (past rows with nothing to press),
+// Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab past the last one leaves
+// the list), Home and End to the first and last row, and Space or Return does what a click there
+// does. The list draws the mark with paint(); assistive technology is told each move.
 class RowFocus : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The stops of a row in order: -1 when the row itself can be pressed, then its buttons.
+    // The stops of a row in order: -1, the row itself, when it can be pressed or has buttons, then
+    // its buttons.
     QList<int> stops(int row) const;
     int rowCount() const;
     bool stepRow(int from, int delta);
@@ -43,4 +44,5 @@ private:
     QAbstractItemView* m_view;
     int m_row = 0;
     int m_part = -1;
+    bool m_entering = false;
 };

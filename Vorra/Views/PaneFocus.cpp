@@ -2,8 +2,17 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+QPointer<QWidget>& pendingTarget()
+{
+    static QPointer<QWidget> target;
+    return target;
+}
+} // namespace
 
 PaneFocus::PaneFocus(std::initializer_list<const QWidget*> old)
 {
@@ -34,12 +43,17 @@ void PaneFocus::put(QWidget* target, Selection selection)
         return;
     // A screen made for the record shows only once it is in place: the focus follows then.
     if (!target->isVisible()) {
+        pendingTarget() = target;
         QTimer::singleShot(0, target, [target, selection] {
+            if (pendingTarget() == target)
+                pendingTarget() = nullptr;
             if (target->isVisible())
                 put(target, selection);
         });
         return;
     }
+    if (pendingTarget() == target)
+        pendingTarget() = nullptr;
     // A button shows its focus ring only for focus that came from the keyboard, as this does. A
     // box handed the focus keeps its text as it was; a new record's box selects its default text.
     target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);
@@ -50,4 +64,9 @@ void PaneFocus::put(QWidget* target, Selection selection)
         taker = taker->focusProxy();
     if (auto* box = qobject_cast<QLineEdit*>(taker))
         box->selectAll();
+}
+
+QWidget* PaneFocus::pending()
+{
+    return pendingTarget();
 }

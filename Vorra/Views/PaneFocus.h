@@ -24,6 +24,9 @@ public:
     // made (New Expense, New Invoice…), where the next keys are meant to go. A box's default text
     // ("New client", "Trip") comes selected, so that those keys replace it.
     static void give(QWidget* target);
+    // A target given the focus while it was not on screen, which takes it once it is; none when
+    // there is none or it has gone.
+    static QWidget* pending();
 
 private:
     enum class Selection { kept, whole };

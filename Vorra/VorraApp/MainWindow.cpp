@@ -15,7 +15,10 @@ MainWindow::MainWindow(AppModel& model, MenuCommands::Application application, Q
 {
     setObjectName(u"mainWindow"_s);
     setWindowTitle(u"Vorra"_s);
-    setCentralWidget(new RootView(model, std::make_unique<StandardViews>()));
+    auto* root = new RootView(model, std::make_unique<StandardViews>());
+    setCentralWidget(root);
+    if (!application.enterScreen)
+        application.enterScreen = [root] { root->enterScreen(); };
     m_commands = new MenuCommands(model, std::move(application), menuBar());
     resize(defaultSize);
 }

@@ -130,7 +130,11 @@ void MenuCommands::buildGo(QMenuBar* bar)
     int position = 1;
     for (Screen screen : Screens::all()) {
         QAction* item = add(go, goActionName(screen), Screens::title(screen),
-            QKeySequence(u"Ctrl+"_s + QString::number(position++)), [&m, screen] { m.setScreen(screen); });
+            QKeySequence(u"Ctrl+"_s + QString::number(position++)), [&m, screen, enter = m_application.enterScreen] {
+                m.setScreen(screen);
+                if (enter)
+                    enter();
+            });
         item->setCheckable(true);
         screens->addAction(item);
     }

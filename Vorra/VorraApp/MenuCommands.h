@@ -26,6 +26,8 @@ public:
         std::function<void()> showAbout;
         std::function<void()> openHelp;
         std::function<QAction*(QObject* parent)> makeCheckForUpdatesAction;
+        // Moves the keyboard into the screen a Go item showed, when it is not in a screen already.
+        std::function<void()> enterScreen;
     };
 
     MenuCommands(AppModel& model, Application application, QMenuBar* bar);

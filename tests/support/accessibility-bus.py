@@ -6,18 +6,37 @@
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
 the pop-up menus, every sheet and every settings tab, by accessible actions only. It fails on a
-showing, enabled control that can take the focus or be acted on but has no name, and on an action
-that leaves the windows as they were; it prints how many controls it checked.
+showing, enabled control that can take the focus or be acted on but has no name, on a control that
+says its name twice (as its description), on an object that says it has the focus without taking
+it, on two focusable neighbours that share a name, on a radio button outside a named group, on an
+unnamed pop-up menu, and on an action that leaves the windows as they were. Then it sets every
+combo box of the editors (expense, draft invoice, client, settings) through the interfaces, by an
+item's press and by the list's row selection in turn, and reads each choice back from the books
+file; and last it presses every item of the menu bar, each of which must answer at once, Quit
+last, after which the program must end on its own. It prints its figures.
+
+events: over the sample books, with the keyboard (the desktop's accessibility bus sends the keys)
+and a second listener on the bus that hears what a screen reader hears: arrows through each list,
+the focus on the way in and out of the screens, the invoice editor's and the reports' Tab stops,
+the verdicts, sums and mail hand-off said as they change, and the names, roles and values of the
+stepper, the segment groups, the date fields and the settings window.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
+
+month: a month from empty books by accessible actions alone: onboarding, two clients with their
+tax identity, an invoice billed to one of them and issued, a part payment with TDS, an expense
+billable to the client, a credit note; every step read back from the books file, and the month's
+row of the profit and loss read through its cells and checked against a sum by hand.
 
 Runs inside a private session bus with the accessibility bus and an X display (accessibility-bus.sh
 sets them up). Waits on conditions, never on fixed sleeps; each wait gives up after a while.
 """
 
+import ctypes
 import json
 import os
+import stat
 import subprocess
 import sys
 import time
@@ -83,6 +102,14 @@ def wait_for(what, probe, timeout=TIMEOUT):
     raise Failed(f"timed out waiting for {what}" + (f" (last error: {error})" if error else ""))
 
 
+def text_of(acc):
+    """The text an object shows through the text interface, or None."""
+    try:
+        return acc.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
 def action_names(acc):
     try:
         action = acc.queryAction()
@@ -108,6 +135,156 @@ PASSIVE = {"label", "filler", "panel", "frame", "dialog", "page tab list", "grou
 LEAVES = {"label", "text", "image", "separator", "table", "scroll bar", "spin button", "slider"}
 
 
+class WindowAttributes(ctypes.Structure):
+    """Xlib's XWindowAttributes."""
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class Display:
+    """The virtual display, reached through Xlib: which window has the keyboard, and key codes."""
+
+    def __init__(self):
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
+        x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11 = x11
+        self.display = x11.XOpenDisplay(None)
+        if not self.display:
+            raise Failed("cannot open the X display")
+
+    def viewable_windows(self, title):
+        """The viewable top-level windows of that title (no window manager frames them)."""
+        x11 = self.x11
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        x11.XQueryTree(self.display, x11.XDefaultRootWindow(self.display), ctypes.byref(root), ctypes.byref(parent),
+                       ctypes.byref(children), ctypes.byref(count))
+        found = []
+        for i in range(count.value):
+            window = children[i]
+            name = ctypes.c_char_p()
+            if not x11.XFetchName(self.display, window, ctypes.byref(name)) or name.value != title.encode():
+                continue
+            attributes = WindowAttributes()
+            x11.XGetWindowAttributes(self.display, window, ctypes.byref(attributes))
+            if attributes.map_state == 2:  # IsViewable
+                found.append(window)
+        return found
+
+    def give_keyboard(self, title):
+        """Gives the keyboard to the window of that title, as a window manager would when it is
+        clicked: on a display without one, only this makes a window active."""
+        windows = self.viewable_windows(title)
+        if not windows:
+            raise Failed(f"no window '{title}' on the display")
+        self.x11.XSetInputFocus(self.display, windows[-1], 2, 0)  # RevertToParent, CurrentTime
+        self.x11.XFlush(self.display)
+
+    def keysym(self, name):
+        value = self.x11.XStringToKeysym(name.encode())
+        if not value:
+            raise Failed(f"no key named {name}")
+        return value
+
+    def keycode(self, name):
+        return self.x11.XKeysymToKeycode(self.display, self.keysym(name))
+
+
+class Heard:
+    """One event a screen reader heard, with what its source said at that moment."""
+
+    def __init__(self, event):
+        self.at = time.monotonic()
+        self.type = event.type
+        self.detail = event.detail1
+        source = event.source
+        self.role = source.getRoleName() if source else ""
+        self.name = (source.name or "") if source else ""
+        self.text = text_of(source) if source and self.type.startswith("focus") else None
+        self.description = source.description if source and "description" in self.type else None
+        data = event.any_data
+        if isinstance(data, str):
+            self.data = data
+        elif data is not None and hasattr(data, "getRoleName"):
+            self.data = f"{data.getRoleName()}:{data.name}"
+        else:
+            self.data = ""
+
+    def __repr__(self):
+        said = self.text if self.text is not None else self.description if self.description is not None else ""
+        return f"{self.type} {self.role} '{self.name}'{' ' + repr(said) if said else ''}" \
+               f"{' → ' + self.data if self.data else ''}"
+
+
+class Ear:
+    """Listens on the bus as a screen reader does, to the events it speaks from."""
+
+    TYPES = ("focus:", "object:active-descendant-changed", "object:selection-changed",
+             "object:state-changed:selected", "object:state-changed:checked", "object:state-changed:invalid-entry",
+             "object:announcement", "object:property-change:accessible-description")
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.hear, *self.TYPES)
+
+    def hear(self, event):
+        try:
+            self.heard.append(Heard(event))
+        except Exception:  # the source went away before it was read
+            pass
+
+    def mark(self):
+        pump()
+        return len(self.heard)
+
+    def since(self, mark, kind=None, role=None):
+        return [h for h in self.heard[mark:] if (kind is None or h.type.startswith(kind))
+                and (role is None or h.role == role)]
+
+    def wait(self, what, mark, probe, timeout=TIMEOUT / 3):
+        """The events since mark once probe(events) holds; fails with what was heard after a while."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            pump()
+            if probe(self.heard[mark:]):
+                return self.heard[mark:]
+            time.sleep(0.02)
+        raise Failed(f"{what}: heard only {self.heard[mark:][-12:]}")
+
+    def settle(self, mark, quiet=QUIET):
+        """The events since mark once nothing more has come for a moment."""
+        end = time.monotonic() + TIMEOUT / 3
+        count, last = -1, time.monotonic()
+        while time.monotonic() < end:
+            pump()
+            if len(self.heard) != count:
+                count, last = len(self.heard), time.monotonic()
+            elif time.monotonic() - last >= quiet:
+                break
+            time.sleep(0.02)
+        return self.heard[mark:]
+
+
 class Node:
     """What a walk saw of one showing object."""
 
@@ -119,6 +296,7 @@ class Node:
         self.name = acc.name or ""
         self.enabled = states.contains(pyatspi.STATE_ENABLED)
         self.focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
         self.checked = states.contains(pyatspi.STATE_CHECKED)
         self.selected = states.contains(pyatspi.STATE_SELECTED)
         # Labels and plain containers offer nothing but the focus (asking costs a round trip each).
@@ -162,17 +340,36 @@ def walk(root, path=()):
     return out
 
 
+def differences(before, after, path=""):
+    """Where two readings of the books differ, as "expenses[3].currency: INR → USD"."""
+    if isinstance(before, dict) and isinstance(after, dict):
+        found = []
+        for key in sorted(set(before) | set(after)):
+            found += differences(before.get(key), after.get(key), f"{path}.{key}" if path else key)
+        return found
+    if isinstance(before, list) and isinstance(after, list) and len(before) == len(after):
+        found = []
+        for i, (old, new) in enumerate(zip(before, after)):
+            found += differences(old, new, f"{path}[{i}]")
+        return found
+    return [] if before == after else [f"{path}: {str(before)[:40]} → {str(after)[:40]}"]
+
+
 class Check:
     def __init__(self, program, work):
         self.program = program
         self.work = work
         self.checks = 0
+        self.combos = []
         self.controls = set()
         self.tables = 0
         self.problems = []
         self.last_nodes = []
         self.app = None
         self.process = None
+        self.display = None
+        self.ear = None
+        self.figures = []  # what each part measured, printed at the end
 
     # --- The program -------------------------------------------------------------------------
 
@@ -180,7 +377,15 @@ class Check:
         library = os.path.join(self.work, "Library")
         os.makedirs(library, exist_ok=True)
         env = dict(os.environ)
+        # A mail program that takes every mail: the hand-off succeeds without a desktop.
+        tools = os.path.join(self.work, "tools")
+        os.makedirs(tools, exist_ok=True)
+        mail = os.path.join(tools, "xdg-email")
+        with open(mail, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(mail, os.stat(mail).st_mode | stat.S_IXUSR)
         env.update({
+            "PATH": tools + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             "QT_QPA_PLATFORM": "xcb",
@@ -204,6 +409,190 @@ class Check:
 
         self.app = wait_for("the program on the accessibility bus", find)
         listen()
+
+    # --- The keyboard and the books ----------------------------------------------------------
+
+    def activate(self):
+        """Gives the main window the keyboard and starts listening as a screen reader does."""
+        if self.display is None:
+            self.display = Display()
+            self.ear = Ear()
+        main = self.main()
+        self.display.give_keyboard("Vorra")
+        wait_for("the main window to take the keyboard", lambda: main.getState().contains(pyatspi.STATE_ACTIVE))
+
+    def key(self, name, *modifiers):
+        """Presses a key (X key names: "Down", "Tab", "1") with modifiers held ("Control_L")."""
+        for modifier in modifiers:
+            pyatspi.Registry.generateKeyboardEvent(self.display.keycode(modifier), None, pyatspi.KEY_PRESS)
+        pyatspi.Registry.generateKeyboardEvent(self.display.keysym(name), None, pyatspi.KEY_SYM)
+        for modifier in reversed(modifiers):
+            pyatspi.Registry.generateKeyboardEvent(self.display.keycode(modifier), None, pyatspi.KEY_RELEASE)
+
+    def books_path(self):
+        sample = os.path.join(self.work, "Sample books", "vorra.json")
+        return sample if os.path.exists(sample) else os.path.join(self.work, "Library", "vorra.json")
+
+    def books(self):
+        try:
+            with open(self.books_path(), encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def books_change(self, what, before):
+        """The books file once it differs from `before`: the changed values, by where they are."""
+        after = wait_for(f"{what} in the books file", lambda: (lambda now: now if now and now != before else None)
+                         (self.books()))
+        return differences(before, after)
+
+    # --- Combo boxes and the menu bar ----------------------------------------------------------
+
+    def set_combos(self, where, skip=()):
+        """Sets every combo box shown to another of its choices through the interfaces, by an item's
+        press and by the list's row selection in turn, and reads each choice back from the books."""
+        done = set(skip)
+        while True:
+            # A choice may take combo boxes away (the state of a client abroad) or bring others: the
+            # last one first, as what comes first (a country, a client) decides what follows.
+            node = next((n for n in reversed(self.look()) if n.role == "combo box" and n.enabled
+                         and n.name not in done), None)
+            if node is None:
+                return
+            done.add(node.name)
+            self.set_combo(where, node)
+
+    def set_combo(self, where, node, press=None):
+        choices = node.acc.getChildAtIndex(0)
+        if choices is None or choices.getRoleName() != "list":
+            raise Failed(f"{where}: the combo box '{node.name}' has no list of choices")
+        shown = text_of(node.acc)
+        items = [choices.getChildAtIndex(i) for i in range(choices.childCount)]
+        current = next((i for i, item in enumerate(items) if item.name == shown), -1)
+        order = list(range(current + 1, len(items))) + list(range(0, max(current, 0)))
+        pick = next((i for i in order if items[i].getState().contains(pyatspi.STATE_SENSITIVE)
+                     and items[i].name != shown), None)
+        if pick is None:
+            return
+        chosen = items[pick].name
+        press = press if press is not None else len(self.combos) % 2 == 0
+        before = self.books()
+        how = "an item's press" if press else "the list's row selection"
+        try:
+            if press:
+                act(items[pick], "Press")
+            else:
+                choices.queryTable().addRowSelection(pick)
+        except (Failed, NotImplementedError) as e:
+            self.problem(f"{where}: '{chosen}' cannot be chosen in '{node.name}' by {how}: {e}")
+            return
+        try:
+            changed = self.books_change(f"{where}: '{chosen}' chosen in '{node.name}' by {how}", before)
+        except Failed as e:
+            self.problem(str(e))
+            return
+        try:
+            wait_for(f"{where}: the combo box '{node.name}' to show '{chosen}'", lambda: text_of(node.acc) == chosen,
+                     timeout=5)
+        except Failed as e:
+            self.problem(str(e))
+        self.combos.append((where, node.name, chosen, how, changed))
+        print(f"  {where}: '{node.name}' set to '{chosen}' by {how}: {', '.join(changed[:3])}", flush=True)
+
+    def add_rule(self):
+        """The rule form's category is chosen through its list's row selection, then the rule is
+        added; the books gain it."""
+        nodes = self.look()
+        text = self.need(nodes, "text", "Text in vendor or bank line")
+        text.acc.queryEditableText().setTextContents("Chai Point")
+        picker = self.need(nodes, "combo box", "Category for the rule")
+        choices = picker.acc.getChildAtIndex(0)
+        row = next(i for i in range(choices.childCount) if choices.getChildAtIndex(i).name == "Meals")
+        choices.queryTable().addRowSelection(row)
+        wait_for("the rule's category to show", lambda: text_of(picker.acc) == "Meals")
+        before = self.books()
+        act(self.need(self.look(), "push button", "Add").acc, "Press")
+        changed = self.books_change("the new rule", before)
+        rules = [r for r in self.books().get("rules", []) if r.get("contains", "").lower() == "chai point"]
+        categories = {c["id"]: c["name"] for c in self.books().get("categories", [])}
+        if len(rules) != 1 or categories.get(rules[0].get("categoryID")) != "Meals":
+            self.problem(f"Settings, Expenses: the rule added through the interfaces reads {rules}")
+        self.combos.append(("Settings, Expenses", picker.name, "Meals", "the list's row selection", changed))
+
+    def time_menu_bar(self):
+        """Presses every item of the menu bar, each of which must answer at once, and closes what it
+        opened; Quit last, after which the program must end on its own, its books saved."""
+        bar = self.need(walk(self.main()), "menu bar")
+        items = []
+        for entry in [n for n in walk(bar.acc) if n.role == "menu item" and n.path[-2].startswith("menu bar")]:
+            hidden = entry.acc.getChildAtIndex(0)
+            for i in range(hidden.childCount):
+                item = hidden.getChildAtIndex(i)
+                if item is not None and item.getRoleName() == "menu item" \
+                        and item.getState().contains(pyatspi.STATE_SENSITIVE):
+                    items.append((entry.name, item))
+        timed = []
+        for menu, item in items:
+            if item.name in ("Quit", "Vorra Help"):  # Help opens a web page, Quit comes last
+                continue
+            shown = {self.window_key(w) for w in self.shown_windows()}
+            started = time.monotonic()
+            act(item, "Press")
+            took = time.monotonic() - started
+            timed.append((took, f"{menu} › {item.name}"))
+            if took > 1.0:
+                self.problem(f"{menu} › {item.name}: the accessibility call took {took:.1f} s to answer")
+            quiet_after(started)
+            self.close_new_windows(f"{menu} › {item.name}", shown)
+        quit_item = next(item for menu, item in items if item.name == "Quit")
+        started = time.monotonic()
+        act(quit_item, "Press")
+        took = time.monotonic() - started
+        timed.append((took, "File › Quit"))
+        try:
+            self.process.wait(timeout=TIMEOUT)
+            if self.process.returncode != 0:
+                self.problem(f"File › Quit: the program ended with status {self.process.returncode}")
+        except subprocess.TimeoutExpired:
+            self.problem("File › Quit: the program did not end")
+        longest = max(timed)
+        self.figures.append(f"{len(timed)} menu-bar items timed, the longest {longest[0] * 1000:.0f} ms ({longest[1]})")
+
+    def shown_windows(self):
+        return [w for w in self.windows() if w.getState().contains(pyatspi.STATE_SHOWING)]
+
+    @staticmethod
+    def window_key(window):
+        return window.getRoleName(), window.name
+
+    def close_new_windows(self, what, before):
+        """Closes the windows an action opened: by their Cancel, Done, Close or OK, else their Close
+        action."""
+        for _ in range(3):
+            opened = [w for w in self.shown_windows() if self.window_key(w) not in before
+                      and w.getRoleName() != "frame"]
+            if not opened:
+                return
+            window = opened[-1]
+            nodes = walk(window)
+            closer = next((n for wanted in ("Cancel", "Done", "Close", "OK") for n in nodes
+                           if n.role == "push button" and n.name == wanted and n.enabled), None)
+            if closer is not None:
+                act(closer.acc, "Press")
+            elif "Close" in action_names(window):
+                act(window, "Close")
+            else:
+                raise Failed(f"{what} opened '{window.name}', which offers no way to close it")
+            wait_for(f"'{window.name}' to close", lambda: not window.getState().contains(pyatspi.STATE_SHOWING)
+                     if self.alive(window) else True)
+
+    @staticmethod
+    def alive(acc):
+        try:
+            acc.getState()
+            return True
+        except Exception:
+            return False
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -252,18 +641,37 @@ class Check:
 
     def check(self, where, nodes=None):
         nodes = nodes if nodes is not None else self.look()
+        previous = None  # the last control the keyboard can stop at, in reading order
         for node in nodes:
             if node.role == "table":
                 self.check_table(where, node)
+            if node.focused and not node.focusable:
+                self.problem(f"{where}: a {node.role} '{node.name}' says it has the focus but takes none, at "
+                             f"{node.where()}")
             if not node.is_control():
                 continue
             self.checks += 1
             self.controls.add((node.role, node.where()))
             if not node.name.strip():
-                self.problems.append(f"{where}: a {node.role} with no name at {node.where()}")
+                self.problem(f"{where}: a {node.role} with no name at {node.where()}")
+            elif node.role != "text" and node.acc.description == node.name:  # a box's prompt may match
+                self.problem(f"{where}: the {node.role} '{node.name}' says its name twice, as its description")
+            if node.role == "radio button" and not node.path[-2].split(":", 1)[1].strip("?"):
+                self.problem(f"{where}: the radio button '{node.name}' is in a group with no name")
+            if node.role == "combo box" and node.name and node.name == text_of(node.acc):
+                self.problem(f"{where}: the combo box '{node.name}' is named by its value")
+            if node.focusable:
+                if previous is not None and node.name.strip() and previous.name == node.name:
+                    self.problem(f"{where}: two neighbours the keyboard stops at share the name '{node.name}': "
+                                 f"{previous.where()} and {node.where()}")
+                previous = node
         print(f"  {where}: {sum(1 for n in nodes if n.is_control())} controls"
               f" [{time.monotonic() - STARTED:.1f} s, {len(nodes)} nodes]", flush=True)
         return nodes
+
+    def problem(self, text):
+        if text not in self.problems:
+            self.problems.append(text)
 
     def check_table(self, where, node):
         table = node.acc.queryTable()
@@ -339,6 +747,8 @@ class Check:
                 continue
             act(button.acc, "ShowMenu")
             menu = wait_for(f"the menu of '{button.name}'", lambda: self.menu_of(button.acc))
+            if not menu.name:
+                self.problem(f"{where}: the menu of '{button.name}' has no name")
             self.check(f"{where}, menu '{button.name}'", walk(menu, button.path))
             act(button.acc, "ShowMenu")
             wait_for(f"the menu of '{button.name}' to close", lambda: self.menu_of(button.acc) is None)
@@ -410,6 +820,7 @@ class Check:
         nodes = self.choose(nodes, "All", "Expenses, All")
         nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
         self.menus("Expenses, an expense", nodes, skip=("New expense",))
+        self.set_combos("Expenses, an expense")
 
         self.screen("Invoices")
         nodes = self.pickers("Invoices")
@@ -417,6 +828,8 @@ class Check:
         nodes = self.choose(nodes, "All", "Invoices, All")
         nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
         self.menus("Invoices, a draft", nodes)
+        self.set_combos("Invoices, a draft")
+        nodes = self.look()
         nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
                               lambda name: name.endswith((", Sent", ", Overdue")))
         self.menus("Invoices, an issued invoice", nodes)
@@ -443,6 +856,7 @@ class Check:
         if rebill is None:
             raise Failed("no client shows expenses to re-bill")
         self.sheet("Re-bill", rebill, "Cancel")
+        self.set_combos("Clients, a client")
 
         self.screen("Bank")
         nodes = self.pickers("Bank")
@@ -456,6 +870,8 @@ class Check:
         for item, closer in (("Recurring Expenses…", "Done"), ("Exchange Rates…", "Done")):
             self.press(Node(self.menu_bar_item("Go", item), ()), f"Go, {item}", "Press")
             dialog = wait_for(f"the sheet of {item}", lambda: self.window("dialog"))
+            if item == "Recurring Expenses…":  # each row's frequency is the record's
+                self.set_combos("Recurring expenses")
             self.visit_sheet(item.rstrip("…"), dialog, closer)
 
         self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
@@ -469,6 +885,16 @@ class Check:
             if not tab.selected:
                 self.press(tab, f"Settings, {tab.name}")
             self.check(f"Settings, {tab.name}", walk(settings))
+            self.set_combos(f"Settings, {tab.name}", skip=("Category for the rule",))
+            if tab.name == "Expenses":
+                self.add_rule()
+        if "Close" not in action_names(settings):
+            self.problems.append("the settings window offers no Close action")
+        else:
+            act(settings, "Close")
+            wait_for("the settings window to close", lambda: not settings.getState().contains(pyatspi.STATE_SHOWING))
+        self.figures.append(f"{len(self.combos)} combo boxes set through the interfaces and read back from the books")
+        self.time_menu_bar()
 
     def open_row(self, nodes, list_name, where, wanted=lambda name: True):
         """Presses the first row of a list that is wanted, unless it is chosen already."""
@@ -477,6 +903,497 @@ class Check:
             if "Press" in node.actions:
                 return self.check(where, nodes if node.selected else self.press(node, where, "Press"))
         raise Failed(f"no row for {where} in the list '{list_name}' can be pressed")
+
+    # --- What a screen reader hears ------------------------------------------------------------
+
+    def run_events(self):
+        self.open_sample_books()
+        for part in (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.invoice_tab_order,
+                     self.report_tables, self.said_as_typed, self.mail_handed_over, self.names_and_roles):
+            # Each part starts in the main window with the keyboard, whatever the last one left open.
+            for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
+                self.close_new_windows(part.__name__, set())
+            self.activate()
+            try:
+                part()
+            except Failed as e:
+                self.problem(f"{part.__name__}: {e}")
+
+    def focus_on(self, node, what):
+        """Gives a control the keyboard through its SetFocus action; the events it brought."""
+        if node.acc.getState().contains(pyatspi.STATE_FOCUSED):
+            return []
+        mark = self.ear.mark()
+        act(node.acc, "SetFocus")
+        self.ear.wait(f"{what}: the focus", mark, lambda heard: any(h.type.startswith("focus") for h in heard))
+        return self.ear.settle(mark)
+
+    def keys_heard(self, what, *keys, wanted=lambda h: h.type.startswith("focus")):
+        """Presses keys (each a name or a tuple of a name and modifiers) and returns what was heard
+        once something wanted was and all went quiet."""
+        mark = self.ear.mark()
+        for key in keys:
+            if isinstance(key, tuple):
+                self.key(key[0], *key[1:])
+            else:
+                self.key(key)
+        try:
+            self.ear.wait(what, mark, lambda heard: any(wanted(h) for h in heard))
+        except Failed as e:
+            self.problem(str(e))
+        return self.ear.settle(mark)
+
+    @staticmethod
+    def focus_heard(heard):
+        return [h for h in heard if h.type.startswith("focus")]
+
+    def lists_arrowed(self):
+        """Each list arrowed: every step is said as the row it lands on (its focus, the list's
+        active descendant, its selection); on the way in the row is said once, after the list."""
+        lists = (("Expenses", "Expenses", None), ("Invoices", "Documents", None), ("Clients", "Clients", "Clients"),
+                 ("Clients", "Catalogue", "Catalogue"), ("Bank", "Bank lines", "All"))
+        for screen, name, picker in lists:
+            self.screen(screen)
+            nodes = self.look()
+            if picker:
+                nodes = self.choose(nodes, picker, f"{screen}, {picker}")
+            listing = self.need(nodes, "list", name)
+            where = f"the list '{name}'"
+            rail = self.need(nodes, "page tab", prefix=screen, under="Screens")
+            self.focus_on(rail, f"{screen} tab")
+            self.focus_on(listing, where)
+            tally = {"focus": 0, "object:active-descendant-changed": 0, "object:selection-changed": 0}
+            rows = set()
+            for key in ("Down", "Down", "Down", "Up"):
+                try:
+                    heard = self.keys_heard(f"{where}: {key}", key,
+                                            wanted=lambda h: h.type.startswith("focus") and h.role != "list")
+                except Failed as e:
+                    self.problem(str(e))
+                    continue
+                for kind in tally:
+                    tally[kind] += sum(1 for h in heard if h.type.startswith(kind))
+                said = self.focus_heard(heard)
+                if said:
+                    rows.add(said[-1].name)
+                if not any(h.type.startswith("object:active-descendant-changed") for h in heard):
+                    self.problem(f"{where}: {key} moved the focus without a change of the active descendant")
+            if len(rows) < 2:
+                self.problem(f"{where}: the arrows were said as {sorted(rows)}")
+            # Out and in again: the list, then its current row, once.
+            self.focus_on(rail, f"{screen} tab")
+            mark = self.ear.mark()
+            act(listing.acc, "SetFocus")
+            heard = self.ear.settle(mark, quiet=0.6)
+            said = [f"{h.role} '{h.name}'" for h in self.focus_heard(heard)]
+            if not said or not said[0].startswith("list ") or len(said) != 2 or said[1].startswith("list '"):
+                self.problem(f"{where}: coming back, the focus was said as {said}, not the list then its row")
+            if name == "Bank lines":
+                self.bank_row_read(listing, said)
+            self.figures.append(f"{where}: 4 arrows heard as {tally['focus']} focus, "
+                                f"{tally['object:active-descendant-changed']} active-descendant and "
+                                f"{tally['object:selection-changed']} selection events")
+
+    def bank_row_read(self, listing, said):
+        """A bank line is said with its date, narration and amount before its buttons."""
+        row = said[-1] if said else ""
+        if not row.startswith("list item") or not any(c.isdigit() for c in row):
+            self.problem(f"the list 'Bank lines': the keyboard came to {row}, not a line with its figures")
+        heard = self.keys_heard("the list 'Bank lines': Right", "Right")
+        button = self.focus_heard(heard)[-1]
+        if button.role not in ("push button", "push button menu") and not button.role.startswith("push"):
+            self.problem(f"the list 'Bank lines': Right went to the {button.role} '{button.name}', not a button")
+        heard = self.keys_heard("the list 'Bank lines': Left", "Left")
+        if self.focus_heard(heard)[-1].role != "list item":
+            self.problem("the list 'Bank lines': Left did not go back to the line")
+
+    def screens_by_keys(self):
+        """The screens' shortcuts move the keyboard into the screen, from the rail as from inside a
+        screen, and no stray focus on the rail is said on the way."""
+        self.screen("Expenses")
+        self.focus_on(self.need(self.look(), "page tab", prefix="Expenses", under="Screens"), "the rail")
+        heard = self.keys_heard("Ctrl+3 from the rail", ("3", "Control_L"))
+        said = self.focus_heard(heard)
+        if not said or said[-1].role == "page tab":
+            self.problem(f"Ctrl+3 from the rail left the keyboard on the rail: {said}")
+        for what, keys, lands in (("Ctrl+N", ("n", "Control_L"), ("text", "Vendor")),
+                                  ("Ctrl+Shift+N", ("n", "Control_L", "Shift_L"), None)):
+            self.screen("Invoices")
+            self.focus_on(self.need(self.look(), "list", "Documents"), "the documents")
+            heard = self.keys_heard(what, keys)
+            said = self.focus_heard(heard)
+            stray = [h for h in said if h.role == "page tab"]
+            if stray:
+                self.problem(f"{what}: a stray focus on {stray[0].role} '{stray[0].name}' was said first")
+            if lands and (not said or (said[-1].role, said[-1].name) != lands):
+                self.problem(f"{what}: the keyboard ended on {said[-1] if said else 'nothing'}, not {lands}")
+        # A draft issued from its button: the pane that held the keyboard is replaced.
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        self.focus_on(self.need(nodes, "push button", "Issue Invoice"), "Issue Invoice")
+        said = self.focus_heard(self.keys_heard("Issue Invoice by Space", "space"))
+        stray = [h for h in said if h.role == "page tab"]
+        if stray or not said:
+            self.problem(f"Issue Invoice: the focus was said as {said}")
+        # A new client, from its button.
+        self.screen("Clients")
+        nodes = self.choose(self.look(), "Clients", "Clients, Clients")
+        self.focus_on(self.need(nodes, "push button", "New client"), "New client")
+        heard = self.keys_heard("New client by Space", "space")
+        stray = [h for h in self.focus_heard(heard) if h.role == "page tab"]
+        if stray:
+            self.problem(f"New client: a stray focus on the page tab '{stray[0].name}' was said first")
+
+    def combo_choice_heard(self):
+        """A combo box opened, a choice pressed in its list: the focus comes back to the combo box,
+        which then reads the new choice."""
+        self.screen("Clients")
+        nodes = self.choose(self.look(), "Clients", "Clients, Clients")
+        nodes = self.open_row(nodes, "Clients", "Clients, a client in India", lambda name: "Maharashtra" in name)
+        country = self.need(nodes, "combo box", "Country")
+        choices = country.acc.getChildAtIndex(0)
+        act(country.acc, "ShowMenu")
+        wait_for("the list of countries", lambda: choices.getState().contains(pyatspi.STATE_SHOWING))
+        if choices.name != "Country":
+            self.problem(f"the list of the combo box 'Country' is named '{choices.name}'")
+        item = next(choices.getChildAtIndex(i) for i in range(choices.childCount)
+                    if choices.getChildAtIndex(i).name == "United States")
+        mark = self.ear.mark()
+        act(item, "Press")
+        heard = self.ear.wait("the focus back on 'Country'", mark,
+                              lambda heard: any(h.type.startswith("focus") and h.name == "Country" for h in heard))
+        back = [h for h in heard if h.type.startswith("focus") and h.name == "Country"][-1]
+        if back.text != "United States":
+            self.problem(f"after choosing United States, the combo box 'Country' was said as '{back.text}'")
+        self.set_combo("Clients, a client", self.need(self.look(), "combo box", "Country"), press=True)
+
+    def invoice_tab_order(self):
+        """The invoice editor's Tab order follows the page: the lines after the buttons above them,
+        the notes after the lines."""
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        self.focus_on(self.need(nodes, "push button", "Line"), "the Line button")
+        said = self.focus_heard(self.keys_heard("Tab after the Line button", "Tab"))
+        if not said or (said[-1].role, said[-1].name) != ("text", "Item or service"):
+            self.problem(f"Tab after the invoice's Line button went to {said[-1] if said else 'nothing'}, "
+                         f"not the first line's item")
+        self.focus_on(self.need(self.look(), "text", "Notes"), "the notes")
+        said = self.focus_heard(self.keys_heard("Tab after the notes", "Tab"))
+        if said and said[-1].name in ("Item or service", "Description", "Quantity", "Price"):
+            self.problem(f"Tab after the invoice's notes went back into a line ({said[-1].name})")
+
+    def report_tables(self):
+        """Each report table is one stop of the Tab key; its cells are said as the arrows reach them."""
+        self.screen("Reports")
+        nodes = self.choose(self.look(), "Profit & loss", "Reports, Profit & loss")
+        self.focus_on(self.need(nodes, "radio button", "By invoice date"), "the income basis")
+        said = self.focus_heard(self.keys_heard("Tab into the profit and loss", "Tab"))
+        if not said or said[-1].role != "table cell":
+            self.problem(f"Tab into the profit and loss went to {said[-1] if said else 'nothing'}, not a cell")
+            return
+        cells = [said[-1].name]
+        for key in ("Right", "Down", "Down"):
+            said = self.focus_heard(self.keys_heard(f"{key} in the profit and loss", key))
+            cells.append(said[-1].name if said and said[-1].role == "table cell" else None)
+        if None in cells:
+            self.problem(f"the arrows in the profit and loss were said as {cells}")
+        self.figures.append(f"the profit and loss read by the arrows: {cells}")
+
+    def said_as_typed(self):
+        """A GSTIN's verdict is the box's description with the invalid-entry state; what a payment
+        leaves to pay and a line's total are said politely as they change."""
+        self.screen("Clients")
+        nodes = self.choose(self.look(), "Clients", "Clients, Clients")
+        nodes = self.open_row(nodes, "Clients", "Clients, Monsoon Tea Co.", lambda name: name.startswith("Monsoon"))
+        gstin = self.need(nodes, "text", "GSTIN")
+        original = text_of(gstin.acc)
+        self.focus_on(gstin, "the GSTIN")
+        for text, verdict, invalid in (("27AABCM5678D1ZA", "The last character", 1),
+                                       (original, "Valid · Maharashtra", 0)):
+            mark = self.ear.mark()
+            gstin.acc.queryEditableText().setTextContents(text)
+            try:
+                heard = self.ear.wait(f"the GSTIN {text}: its verdict", mark, lambda heard: any(
+                    h.type.startswith("object:state-changed:invalid-entry") and h.detail == invalid for h in heard))
+            except Failed as e:
+                self.problem(str(e))
+            if not gstin.acc.description.startswith(verdict):
+                self.problem(f"the GSTIN {text} is described as '{gstin.acc.description}', not '{verdict}…'")
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
+                              lambda name: name.endswith((", Sent", ", Overdue")))
+        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment")
+        dialog = wait_for("the payment sheet", lambda: self.window("dialog"))
+        received = self.need(walk(dialog), "text", "Received")
+        self.focus_on(received, "Received")
+        mark = self.ear.mark()
+        received.acc.queryEditableText().setTextContents("1000")
+        try:
+            heard = self.ear.wait("what the payment leaves to pay", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and h.data.startswith("Leaves ") for h in heard))
+            self.figures.append(f"typing a part payment was said: {[h.data for h in heard if 'announcement' in h.type]}")
+        except Failed as e:
+            self.problem(str(e))
+        self.press(self.need(walk(dialog), "push button", "Cancel"), "the payment sheet, Cancel")
+        wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
+        self.activate()
+        nodes = self.open_row(self.look(), "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        price = self.need(nodes, "text", "Price")
+        self.focus_on(price, "a line's price")
+        mark = self.ear.mark()
+        price.acc.queryEditableText().setTextContents("1234")
+        try:
+            heard = self.ear.wait("the line's total", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and h.data.startswith("Line total ") for h in heard))
+            self.figures.append(f"typing a line's price was said: {[h.data for h in heard if 'announcement' in h.type]}")
+        except Failed as e:
+            self.problem(str(e))
+
+    def mail_handed_over(self):
+        """Open in Mail says the mail program has the mail."""
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
+                              lambda name: name.endswith((", Sent", ", Overdue")))
+        send = self.find(nodes, "push button", "Remind…") or self.need(nodes, "push button", "Email…")
+        self.press(send, send.name)
+        dialog = wait_for("the reminder sheet", lambda: self.window("dialog"))
+        before = self.books()
+        mark = self.ear.mark()
+        act(self.need(walk(dialog), "push button", "Open in Mail").acc, "Press")
+        try:
+            heard = self.ear.wait("Open in Mail: what became of the mail", mark, lambda heard: any(
+                h.type.startswith("object:announcement") for h in heard))
+            self.figures.append(f"Open in Mail was said: {[h.data for h in heard if 'announcement' in h.type]}")
+        except Failed as e:
+            self.problem(str(e))
+        self.books_change("the mail sent", before)
+
+    def names_and_roles(self):
+        """The date field, the segment groups, the rail's counts, a draft's row and the stepper as a
+        screen reader meets them."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        date = self.need(nodes, "text", "Date")
+        shown = text_of(date.acc) or ""
+        parts = shown.split(" ")
+        if len(parts) != 3 or not parts[0].isdigit() or not parts[2].isdigit():
+            self.problem(f"the expense's Date reads '{shown}'")
+        spins = [n for n in nodes if n.role == "spin button"]
+        if spins:
+            self.problem(f"the expense editor shows spin buttons {[n.name for n in spins]}")
+        self.focus_on(date, "the date")
+        said = self.focus_heard(self.keys_heard("Tab out of the date", "Tab"))
+        if said and said[-1].name == "Date":
+            self.problem("Tab in the date field stayed in the field")
+
+        group = [n for n in nodes if n.role == "radio button" and n.path[-2] == "panel:Show"]
+        if len(group) < 2 or [n.name for n in group if n.focusable] != [n.name for n in group if n.checked]:
+            self.problem(f"the group 'Show' stops the Tab key at {[n.name for n in group if n.focusable]}")
+        checked = next((n for n in group if n.checked), None)
+        if checked:
+            self.focus_on(checked, "the chosen filter")
+            heard = self.keys_heard("Right in the group 'Show'", "Right")
+            said = self.focus_heard(heard)
+            after = self.find(self.look(), "radio button", said[-1].name) if said else None
+            if not said or said[-1].role != "radio button" or said[-1].name == checked.name or not after \
+                    or not after.checked:
+                self.problem(f"Right in the group 'Show' went to {said[-1] if said else 'nothing'}, unchosen")
+            self.keys_heard("Left in the group 'Show'", "Left")
+
+        bank = self.need(self.look(), "page tab", prefix="Bank", under="Screens")
+        count = bank.name.split(", ")[-1]
+        if bank.acc.description != f"{count} to match":
+            self.problem(f"the rail's '{bank.name}' is described as '{bank.acc.description}'")
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        drafts = [n.name for n in nodes if n.role == "list item" and "Draft" in n.name]
+        if not drafts or any(name.count("Draft") != 1 for name in drafts):
+            self.problem(f"a draft's row reads {drafts[:1]}")
+
+        self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
+        settings = wait_for("the settings window", lambda: self.window(name="Vorra Settings"))
+        self.press(self.need(walk(settings), "page tab", "Invoices"), "Settings, Invoices")
+        nodes = walk(settings)
+        stepper = self.find(nodes, "spin button", prefix="Payment due in")
+        steps = [n.name for n in nodes if n.role == "push button" and n.name in ("Decrement", "Increment")]
+        if stepper is None or steps:
+            self.problem(f"the due days read as {'a spin button' if stepper else 'no spin button'} "
+                         f"and the buttons {steps}")
+        else:
+            value = stepper.acc.queryValue()
+            days = self.books()["business"]["defaultDueDays"]
+            if value.currentValue != days:
+                self.problem(f"the due days' spin button says {value.currentValue}, the books {days}")
+            before = self.books()
+            value.currentValue = days + 1
+            changed = self.books_change("the due days set through the spin button's value", before)
+            self.figures.append(f"the due days' spin button set to {days + 1}: {changed}")
+        act(settings, "Close")
+
+    # --- A month from empty books ---------------------------------------------------------------
+
+    def type_into(self, nodes, name, text, role="text"):
+        """Sets a box's text through the text interface, as the last round found it kept."""
+        box = self.need(nodes, role, name)
+        act(box.acc, "SetFocus")
+        box.acc.queryEditableText().setTextContents(text)
+        return box
+
+    def choose_in(self, where, nodes, combo, item):
+        """Chooses a combo box's item by its press and waits for the combo box to show it."""
+        node = self.need(nodes, "combo box", combo)
+        choices = node.acc.getChildAtIndex(0)
+        pick = next((choices.getChildAtIndex(i) for i in range(choices.childCount)
+                     if choices.getChildAtIndex(i).name == item), None)
+        if pick is None:
+            raise Failed(f"{where}: the combo box '{combo}' offers no '{item}'")
+        act(pick, "Press")
+        wait_for(f"{where}: '{combo}' to show '{item}'", lambda: text_of(node.acc) == item)
+
+    def record(self, kind, wanted, what):
+        """The one record of a kind the books hold that is wanted, waiting for the save."""
+        def found():
+            books = self.books()
+            hits = [r for r in (books or {}).get(kind, []) if wanted(r)]
+            return hits[0] if hits else None
+        try:
+            return wait_for(f"{what} in the books file", found)
+        except Failed as e:
+            held = [{k: v for k, v in r.items() if isinstance(v, (str, int))} for r in (self.books() or {}).get(kind, [])]
+            raise Failed(f"{e}; the last the books hold: {held[-2:]}")
+
+    def run_month(self):
+        """A month from empty books, by accessible actions alone, read back from the books file."""
+        done = []
+        onboarding = wait_for("the onboarding sheet", lambda: self.window("dialog"))
+        nodes = walk(onboarding)
+        self.type_into(nodes, "Business name", "Kite & Quill Studio")
+        self.choose(nodes, "India", "Onboarding, India")
+        registered = self.need(walk(onboarding), "check box", "Registered for GST")
+        if not registered.checked:
+            act(registered.acc, "Toggle")
+            wait_for("the GSTIN box", lambda: self.find(walk(onboarding), "text", "GSTIN"))
+        gstin = self.type_into(walk(onboarding), "GSTIN", "27AAAPL1234C1ZE")
+        wait_for("the GSTIN's verdict", lambda: gstin.acc.description.startswith("Valid · Maharashtra"))
+        act(self.need(walk(onboarding), "push button", "Start").acc, "Press")
+        wait_for("the onboarding sheet to close", lambda: self.window("dialog") is None)
+        business = wait_for("the business in the books file", lambda: (self.books() or {}).get("business"))
+        if (business.get("name"), business.get("taxID"), business.get("stateCode")) != \
+                ("Kite & Quill Studio", "27AAAPL1234C1ZE", "27"):
+            self.problem(f"onboarding stored {business.get('name')}, {business.get('taxID')}, "
+                         f"{business.get('stateCode')}")
+        done.append("onboarding (name, GST registration, GSTIN with its verdict)")
+
+        # Two clients: one in Maharashtra by its GSTIN, one in Germany paying in euros.
+        for name, setup in (("Monsoon Tea Co.", self.client_in_india), ("Kestrel Studio GmbH", self.client_abroad)):
+            nodes = self.screen("Clients")
+            nodes = self.choose(nodes, "Clients", "Clients, Clients")
+            self.press(self.need(nodes, "push button", "New client"), "New client", "Press")
+            nodes = wait_for("the new client's editor", lambda: (lambda n: n if self.find(n, "text", "Client name")
+                                                                   else None)(self.look()))
+            self.type_into(nodes, "Client name", name)
+            self.record("clients", lambda c: c.get("name") == name, f"the client {name}")
+            setup(name)
+        done.append("two clients (a GSTIN in Maharashtra; Germany, euros)")
+
+        # An invoice to the first, issued, then paid in part with TDS.
+        nodes = self.screen("Invoices")
+        self.press(self.need(nodes, "push button", "New Invoice"), "New Invoice", "Press")
+        nodes = wait_for("the draft's editor", lambda: (lambda n: n if self.find(n, "combo box", "Client")
+                                                        else None)(self.look()))
+        self.choose_in("the draft", nodes, "Client", "Monsoon Tea Co.")
+        nodes = self.look()
+        if not self.find(nodes, "text", "Item or service"):
+            self.press(self.need(nodes, "push button", "Line"), "Line", "Press")
+            nodes = self.look()
+        self.type_into(nodes, "Item or service", "Brand workshop")
+        self.type_into(self.look(), "Price", "50000")
+        self.record("documents", lambda d: any(l.get("name") == "Brand workshop" and l.get("priceMinor") == 5000000
+                                               for l in d.get("lines", [])), "the draft's line")
+        self.press(self.need(self.look(), "push button", "Issue Invoice"), "Issue Invoice", "Press")
+        invoice = self.record("documents", lambda d: d.get("state") == "issued" and d.get("kind") == "invoice",
+                              "the issued invoice")
+        nodes = wait_for("the issued invoice's summary",
+                         lambda: (lambda n: n if self.find(n, "push button", "Record Payment") else None)(self.look()))
+        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment", "Press")
+        sheet = wait_for("the payment sheet", lambda: self.window("dialog"))
+        self.type_into(walk(sheet), "Received", "45000")
+        self.type_into(walk(sheet), "TDS", "5000")
+        wait_for("what the part payment leaves", lambda: self.find(walk(sheet), "label", "Leaves ₹9,000.00 to pay."))
+        act(self.need(walk(sheet), "push button", "Record").acc, "Press")
+        wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
+        paid = self.record("documents", lambda d: d.get("id") == invoice["id"] and d.get("payments"),
+                           "the payment")["payments"][0]
+        if (paid.get("amount"), paid.get("tds")) != (4500000, 500000):
+            self.problem(f"the payment was stored as {paid}")
+        done.append(f"an invoice of ₹50,000.00 + 18% GST issued as {invoice.get('number')}, paid in part: "
+                    f"₹45,000.00 with ₹5,000.00 TDS, leaving ₹9,000.00")
+
+        # An expense billed on to the client, paid in cash.
+        nodes = self.screen("Expenses")
+        self.press(self.need(nodes, "push button", "New expense"), "New expense", "Press")
+        nodes = wait_for("the new expense's editor", lambda: (lambda n: n if self.find(n, "text", "Vendor")
+                                                              else None)(self.look()))
+        self.type_into(nodes, "Vendor", "Chai Point")
+        self.type_into(self.look(), "Amount", "450")
+        self.choose_in("the expense", self.look(), "Paid with", "Cash")
+        self.choose_in("the expense", self.look(), "Client", "Monsoon Tea Co.")
+        billable = wait_for("the billable box", lambda: (lambda n: n if n and n.enabled else None)(
+            self.find(self.look(), "check box", "Billable to the client")))
+        if not billable.checked:
+            act(billable.acc, "Toggle")
+        expense = self.record("expenses", lambda e: e.get("vendor") == "Chai Point" and e.get("amount") == 45000
+                              and e.get("method") == "cash" and e.get("billable") and e.get("clientID"),
+                              "the expense")
+        done.append(f"an expense of ₹450.00 in cash, billable to the client ({expense.get('date')})")
+
+        # A credit note on the invoice.
+        nodes = self.screen("Invoices")
+        nodes = self.open_row(nodes, "Documents", "Invoices, the invoice",
+                              lambda name: str(invoice.get("number")) in name)
+        self.choose_from_menu(self.need(nodes, "push button", "More actions"), "Credit Note…", "More actions")
+        sheet = wait_for("the credit note sheet", lambda: self.window("dialog"))
+        self.type_into(walk(sheet), "Amount", "1180")
+        act(self.need(walk(sheet), "push button", "Draft Credit Note").acc, "Press")
+        wait_for("the credit note sheet to close", lambda: self.window("dialog") is None)
+        note = self.record("documents", lambda d: d.get("kind") == "creditNote", "the credit note")
+        done.append(f"a credit note drafted against it ({note.get('state')})")
+
+        # The month's row of the profit and loss, read through the table interface.
+        nodes = self.screen("Reports")
+        nodes = self.choose(nodes, "Profit & loss", "Reports, Profit & loss")
+        table = next((n for n in self.look() if n.role == "table" and n.name), None)
+        if table is None:
+            raise Failed("the reports show no table")
+        cells = table.acc.queryTable()
+        heads = [cells.getColumnHeader(c).name for c in range(cells.nColumns)]
+        month = next((r for r in range(cells.nRows) if cells.getAccessibleAt(r, 0).name.startswith("November")), None)
+        if month is None:
+            raise Failed(f"the table '{table.name}' has no row for November")
+        row = {heads[c]: cells.getAccessibleAt(month, c).name for c in range(cells.nColumns)}
+        # By hand: billed the invoice's taxable ₹50,000.00 (the credit note is a draft), spent ₹450.00.
+        if (row.get("Billed"), row.get("Spent"), row.get("Profit")) != ("₹50,000.00", "₹450.00", "₹49,550.00"):
+            self.problem(f"the profit and loss reads {row}, not billed ₹50,000.00, spent ₹450.00, profit ₹49,550.00")
+        done.append(f"the profit and loss read back by its cells: {row}")
+        self.figures.append("the month from empty books: " + "; ".join(done))
+
+    def client_in_india(self, name):
+        nodes = self.look()
+        gstin = self.type_into(nodes, "GSTIN", "27AABCM5678D1ZD")
+        wait_for("the client's GSTIN verdict", lambda: gstin.acc.description.startswith("Valid · Maharashtra"))
+        self.record("clients", lambda c: c.get("name") == name and c.get("taxID") == "27AABCM5678D1ZD"
+                    and c.get("stateCode") == "27", f"{name}'s GSTIN and state")
+
+    def client_abroad(self, name):
+        self.choose_in(name, self.look(), "Country", "Germany")
+        self.choose_in(name, self.look(), "Currency", "EUR · Euro")
+        self.record("clients", lambda c: c.get("name") == name and c.get("country") == "DE"
+                    and c.get("currency") == "EUR", f"{name}'s country and currency")
 
     def run_flow(self):
         """A new expense as a screen reader user makes one: focus a field, set its text."""
@@ -519,12 +1436,10 @@ def main():
     part, program, work = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     check = Check(program, work)
     started = time.monotonic()
+    runs = {"walk": check.run_walk, "events": check.run_events, "flow": check.run_flow, "month": check.run_month}
     try:
         check.start()
-        if part == "walk":
-            check.run_walk()
-        else:
-            check.run_flow()
+        runs[part]()
     except Failed as e:
         check.problems.append(str(e))
     finally:
@@ -532,8 +1447,11 @@ def main():
     for problem in check.problems:
         print(f"FAIL {problem}")
     if part == "walk":
-        print(f"{check.checks} controls checked ({len(check.controls)} distinct), {check.tables} tables, "
-              f"in {time.monotonic() - started:.0f} s")
+        check.figures.insert(0, f"{check.checks} controls checked ({len(check.controls)} distinct), "
+                                f"{check.tables} tables")
+    for figure in check.figures:
+        print(figure)
+    print(f"the {part} took {time.monotonic() - started:.0f} s")
     return 1 if check.problems else 0
 
 

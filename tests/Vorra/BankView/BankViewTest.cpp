@@ -430,11 +430,16 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
     EXPECT_EQ(buttons, (QStringList { u"Match Expense: Acme Hosting"_s, u"Actions for this bank line"_s }));
     EXPECT_EQ(card->child(1)->role(), QAccessible::ButtonMenu);
 
-    // Tab brings the keyboard to the first card's first button, after the tabs; Return presses it.
+    // Tab brings the keyboard to the first card, read with its figures, after the tabs; its buttons
+    // follow by Tab; Return presses one.
     child<SegmentPicker>(view, u"bankTabs"_s)->segment(2)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(child<SegmentPicker>(view, u"bankTabs"_s)->segment(2), Qt::Key_Tab);
     ASSERT_TRUE(list->hasFocus());
     const RowFocus* focus = RowFocus::of(list);
+    EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, -1));
+    EXPECT_TRUE(card->state().focused);
+    EXPECT_TRUE(card->state().focusable);
+    QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, 0));
     EXPECT_TRUE(card->child(0)->state().focused);
     QTest::keyClick(list, Qt::Key_Return);

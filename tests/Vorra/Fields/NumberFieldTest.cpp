@@ -105,9 +105,10 @@ TEST(MoneyField, ZeroShowsThePromptAndAnotherNumberShowsAtOnceButAnEchoChangesNo
     e.field->setValue(5000);
     EXPECT_EQ(e.box()->text(), u"50.00"_s);
     EXPECT_TRUE(e.field->isEditing());
-    EXPECT_EQ(e.field->accessibleDescription(), u"₹50.00"_s);
+    // The box, which the screen reader lands on, says the amount in full.
+    EXPECT_EQ(e.box()->accessibleDescription(), u"₹50.00"_s);
     e.field->setValue(0);
-    EXPECT_EQ(e.field->accessibleDescription(), u"₹0.00"_s);
+    EXPECT_EQ(e.box()->accessibleDescription(), u"₹0.00"_s);
 }
 
 TEST(MoneyField, ReturnAndACurrencyChangeTidyTheTextWhileEditing)

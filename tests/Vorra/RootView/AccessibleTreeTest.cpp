@@ -35,9 +35,9 @@ void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed, int depth 
         return;
     QStringList actions = node->actionInterface() ? node->actionInterface()->actionNames() : QStringList();
     actions.removeAll(QAccessibleActionInterface::setFocusAction());
-    // Scroll bars are read by their role and position.
-    const bool control
-        = !state.disabled && (state.focusable || !actions.isEmpty()) && node->role() != QAccessible::ScrollBar;
+    // Scroll bars are read by their role and position; a table's cell by its text, which may be blank.
+    const bool control = !state.disabled && (state.focusable || !actions.isEmpty())
+        && node->role() != QAccessible::ScrollBar && node->role() != QAccessible::Cell;
     if (control && node->text(QAccessible::Name).trimmed().isEmpty())
         unnamed.append(describe(node));
     for (int i = 0; i < node->childCount(); ++i) {

@@ -230,6 +230,8 @@ TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
     RailItem* expenses = rail->item(Screen::expenses);
     EXPECT_EQ(expenses->badge(), (RailBadge { u"3"_s, false }));
     EXPECT_EQ(expenses->accessibleName(), u"Expenses, 3"_s);
+    // What the count counts is said after the name.
+    EXPECT_EQ(expenses->accessibleDescription(), u"3 without an amount"_s);
 
     // A change of screen redraws the rail without counting again.
     m_model->setScreen(Screen::bank);
@@ -249,6 +251,7 @@ TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
     RailItem* invoices = rail->item(Screen::invoices);
     ASSERT_EQ(invoices->badge(), (RailBadge { u"2"_s, true }));
     EXPECT_EQ(invoices->accessibleName(), u"Invoices, 2"_s);
+    EXPECT_EQ(invoices->accessibleDescription(), u"2 overdue"_s);
     // Sampled at the capsule's left end, clear of the digit.
     const QPoint capsule(invoices->width() - 10 - 2, invoices->height() / 2);
     EXPECT_COLOR(pixelAt(invoices, capsule), Theme::color(Theme::brick, Theme::Appearance::light));
