@@ -108,6 +108,13 @@ void InvoicesView::showRight(QWidget* widget, const std::function<void()>& place
     QWidget* oldEmpty = std::exchange(m_empty, nullptr);
     m_detailKey.clear();
     m_emptyKey.clear();
+    // The old pane leaves the row at once, so that the new one is laid out at the whole width (its
+    // header's actions, the one that takes the keyboard among them, fitting it) before it takes
+    // the focus; the old one stays shown, holding the focus, until then.
+    for (QWidget* old : { oldDetail, oldEmpty }) {
+        if (old)
+            m_row->removeWidget(old);
+    }
     m_row->addWidget(widget, 1);
     widget->show();
     placeFocus();
