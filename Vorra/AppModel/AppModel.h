@@ -31,6 +31,7 @@ struct DocumentListCache;
 class LogoCache;
 class Exports;
 class DocumentFigures;
+class PDFArchive;
 class QImage;
 
 // The one model of the application: the books as one Library value, the library folder they
@@ -252,6 +253,9 @@ public:
     // --- Exports ---------------------------------------------------------------------------
     // The year-end bundle and CSV tables, and the bundle being written.
     Exports& exports() { return *m_exports; }
+    // The documents' PDFs being written into the library (DocumentActions asks for them); the
+    // model waits for them before it leaves the books and when it ends.
+    PDFArchive& pdfArchive() { return *m_pdfArchive; }
 
 signals:
     void libChanged();
@@ -379,4 +383,5 @@ private:
     std::unique_ptr<DocumentListCache> m_docList;
     std::unique_ptr<LogoCache> m_logo;
     std::unique_ptr<Exports> m_exports;
+    std::unique_ptr<PDFArchive> m_pdfArchive;
 };

@@ -100,7 +100,7 @@ Document storedForm(const Library& library, Document document)
 void removePayment(AppModel& model, const QUuid& payment, const QUuid& invoice)
 {
     model.changeLib([&](Library& library) { ::removePayment(library, payment, invoice); });
-    archivePDF(model, invoice);
+    archivePDFLater(model, invoice);
 }
 
 void addBillableExpenses(AppModel& model, const QUuid& draftID)

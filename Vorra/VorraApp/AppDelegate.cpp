@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/PDFArchive.h"
 #include "Platform/DesktopHooks.h"
 #include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
@@ -170,6 +171,8 @@ void AppDelegate::quitWithoutAsking()
 
 void AppDelegate::aboutToQuit()
 {
+    // The PDFs still being written into the library are finished whatever else quitting does.
+    m_model.pdfArchive().waitForPending();
     if (m_quitting || !m_saveOnQuit)
         return;
     m_quitting = true;
