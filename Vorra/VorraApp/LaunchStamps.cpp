@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "MainWindow.h"
 
+#include "Fields/FieldFrame.h"
 #include "RootView/ScreenStack.h"
 
 #include <QApplication>
@@ -28,7 +29,10 @@ void LaunchStamps::startIfAsked(AppDelegate& delegate, const QProcessEnvironment
     qApp->installEventFilter(stamps);
     qApp->installNativeEventFilter(stamps);
     connect(qApp, &QApplication::focusChanged, stamps, [stamps](QWidget*, QWidget* now) {
-        if (now && !now->objectName().isEmpty())
+        // Named for the nearest widget with a name: the box inside a search field is the field.
+        while (now && now->objectName().isEmpty())
+            now = now->parentWidget();
+        if (now)
             stamps->note("focus " + now->objectName().toUtf8());
     });
 }
@@ -74,10 +78,10 @@ void LaunchStamps::painted(QWidget* widget)
     MainWindow* window = m_delegate.window();
     if (!window || widget->window() != window)
         return;
-    // A caret blinking, or a typed letter, is not the window's content.
+    // A caret blinking, a typed letter or a field's frame and buttons are not the window's content.
     bool field = false;
     for (QWidget* up = widget; up && up != window && !field; up = up->parentWidget())
-        field = qobject_cast<QLineEdit*>(up) != nullptr;
+        field = qobject_cast<QLineEdit*>(up) || qobject_cast<FieldFrame*>(up);
     m_contentPainted = m_contentPainted || !field;
     if (m_delegate.isLaunched()) {
         for (QWidget* up = widget; up && up != window; up = up->parentWidget()) {

@@ -17,9 +17,10 @@ class QWidget;
 //     window <id>      the main window's native id, once it is first painted
 //     painted          the turn of the event loop that first painted the main window has ended
 //     screen <name>    the turn that first painted a screen with the books in has ended
-//     drawn            a later turn painted more of the window than a text field's caret
+//     drawn            a turn painted more of the window than its text fields (their carets, letters,
+//                      frames and buttons)
 //     key              a key press arrived from the display server (before any handling)
-//     focus <name>     the keyboard went to the widget of that object name
+//     focus <name>     the keyboard went to the widget of that object name (or inside it)
 class LaunchStamps : public QObject, public QAbstractNativeEventFilter {
 public:
     // Starts noting for the delegate's window when the environment asks for it; else does nothing.

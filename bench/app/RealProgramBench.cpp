@@ -5,13 +5,14 @@
 // paints and the keys it receives in the file VORRA_STAMPS names; the keys come from xdotool, as a
 // user's would. Every case reads the same launches: the n-th repetition of each is the n-th launch.
 //
-//     build/bench/RealProgramBench [--program=<a build's Vorra>] --benchmark_repetitions=9
+//     build/bench/RealProgramBench [--program=<a build's Vorra>] [--books=<folder>] --benchmark_repetitions=9
 #include "LibraryStore/LibraryStore.h"
 #include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -67,10 +68,18 @@ private:
     QString m_name;
 };
 
+QString g_books;
+
+// The large library: in the folder `--books=` names, written there when it holds none yet, else in a
+// temporary one.
 struct Books {
     QTemporaryDir temp;
-    QString folder = temp.filePath(u"Large"_s);
-    Books() { LibraryStore(folder).save(makeLargeLibrary()); }
+    QString folder = g_books.isEmpty() ? temp.filePath(u"Large"_s) : g_books;
+    Books()
+    {
+        if (!QFileInfo::exists(LibraryStore(folder).fileURL()))
+            LibraryStore(folder).save(makeLargeLibrary());
+    }
 };
 
 const QString& largeBooks()
@@ -317,6 +326,8 @@ int main(int argc, char** argv)
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument.startsWith(u"--program="_s))
             g_program = argument.mid(10);
+        if (argument.startsWith(u"--books="_s))
+            g_books = argument.mid(8);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
