@@ -83,6 +83,12 @@ void LaunchStamps::painted(QWidget* widget)
     for (QWidget* up = widget; up && up != window && !field; up = up->parentWidget())
         field = qobject_cast<QLineEdit*>(up) || qobject_cast<FieldFrame*>(up);
     m_contentPainted = m_contentPainted || !field;
+    // Named for the nearest widget with a name: a list's viewport is the list.
+    QWidget* named = widget;
+    while (named && named != window && named->objectName().isEmpty())
+        named = named->parentWidget();
+    if (!field && named && named != window && !m_namedThisTurn.contains(named->objectName()))
+        m_namedThisTurn.append(named->objectName());
     if (m_delegate.isLaunched()) {
         for (QWidget* up = widget; up && up != window; up = up->parentWidget()) {
             auto* stack = qobject_cast<ScreenStack*>(up->parentWidget());
@@ -115,6 +121,7 @@ void LaunchStamps::turnEnded()
     }
     for (const QString& name : std::exchange(m_screensThisTurn, {}))
         note("screen " + name.toUtf8());
+    const QStringList named = std::exchange(m_namedThisTurn, {});
     if (std::exchange(m_contentPainted, false))
-        note("drawn");
+        note(named.isEmpty() ? QByteArray("drawn") : "drawn " + named.join(u' ').toUtf8());
 }

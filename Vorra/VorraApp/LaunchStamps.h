@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -17,8 +18,9 @@ class QWidget;
 //     window <id>      the main window's native id, once it is first painted
 //     painted          the turn of the event loop that first painted the main window has ended
 //     screen <name>    the turn that first painted a screen with the books in has ended
-//     drawn            a turn painted more of the window than its text fields (their carets, letters,
-//                      frames and buttons)
+//     drawn [<names>]  a turn painted more of the window than its text fields (their carets, letters,
+//                      frames and buttons), with the names of the widgets it painted (each a
+//                      widget's own or its nearest named parent's)
 //     key              a key press arrived from the display server (before any handling)
 //     focus <name>     the keyboard went to the widget of that object name (or inside it)
 class LaunchStamps : public QObject, public QAbstractNativeEventFilter {
@@ -44,4 +46,5 @@ private:
     bool m_contentPainted = false;
     QSet<QString> m_screensPainted;
     QList<QString> m_screensThisTurn;
+    QStringList m_namedThisTurn;
 };

@@ -1,7 +1,7 @@
 // The real program on the large library, a fresh process for each sample, under a virtual X display
 // of its own: from exec to the window's first paint and to the paint with the books' figures, each
 // screen's first visit (its shortcut pressed to the screen painted), and the first and later
-// keystrokes of a search in Expenses (the key's arrival to the list painted). The program notes its
+// keystrokes of a search in Expenses (the key's arrival to the list of expenses painted). The program notes its
 // paints and the keys it receives in the file VORRA_STAMPS names; the keys come from xdotool, as a
 // user's would. Every case reads the same launches: the n-th repetition of each is the n-th launch.
 //
@@ -115,13 +115,19 @@ public:
     double exec() const { return m_exec; }
     qsizetype mark() const { return m_seen.size(); }
 
-    // The first stamp from `from` on whose text is `what`, waited for.
+    // The first stamp from `from` on whose text is `what` (or starts with it, when it ends with a
+    // space; or holds the word, when it is "drawn <name>"), waited for.
     std::optional<Stamp> waitFor(const QByteArray& what, qsizetype from = 0, double timeoutMs = 60000)
     {
+        const auto matches = [&what](const QByteArray& seen) {
+            if (what.startsWith("drawn ") && seen.startsWith("drawn "))
+                return (seen + ' ').contains(' ' + what.mid(6) + ' ');
+            return seen == what || (what.endsWith(' ') && seen.startsWith(what));
+        };
         const double until = now() + timeoutMs;
         for (;;) {
             for (qsizetype i = from; i < m_seen.size(); ++i) {
-                if (m_seen[i].what == what || (what.endsWith(' ') && m_seen[i].what.startsWith(what)))
+                if (matches(m_seen[i].what))
                     return m_seen[i];
             }
             from = m_seen.size();
@@ -132,15 +138,17 @@ public:
         }
     }
 
-    // Waits until the window has drawn nothing for a while.
-    void settle(double quietMs = 300)
+    // Waits until the window has drawn nothing for a while, or for a second and a half at most (a
+    // receipt without its picture keeps its spinner turning).
+    void settle(double quietMs = 300, double mostMs = 1500)
     {
+        const double until = now() + mostMs;
         double last = now();
-        for (qsizetype seen = m_seen.size(); now() - last < quietMs;) {
+        for (qsizetype seen = m_seen.size(); now() - last < quietMs && now() < until;) {
             QThread::msleep(5);
             read();
             for (; seen < m_seen.size(); ++seen) {
-                if (m_seen[seen].what == "drawn")
+                if (m_seen[seen].what.startsWith("drawn"))
                     last = now();
             }
         }
@@ -247,10 +255,9 @@ Sample measure()
     launch.settle();
     for (int tab = 0; tab < 8 && !launch.waitFor("focus expenseSearch", from, 300); ++tab)
         launch.press(u"Tab"_s);
-    from = launch.mark();
-    sample.firstKeystroke = keyTo(launch, u"s"_s, "drawn");
+    sample.firstKeystroke = keyTo(launch, u"s"_s, "drawn expenseRows");
     for (const QString& key : { u"t"_s, u"a"_s, u"t"_s })
-        sample.laterKeystrokes.append(keyTo(launch, key, "drawn"));
+        sample.laterKeystrokes.append(keyTo(launch, key, "drawn expenseRows"));
     return sample;
 }
 
