@@ -3,8 +3,8 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/IncomingFiles.h"
 #include "Platform/DesktopHooks.h"
-#include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Snapshot/Snapshotter.h"
@@ -86,7 +86,7 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         m_launched = true;
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
-            FileDrop::open(m_model, waiting);
+            IncomingFiles::open(m_model, waiting);
         // Once the books' figures are drawn, the type the other screens use is made ready.
         if (m_window)
             Theme::warmUpType(m_window.get());
@@ -137,7 +137,7 @@ void AppDelegate::openFiles(const QStringList& files)
         m_window->activateWindow();
     }
     if (!files.isEmpty())
-        FileDrop::open(m_model, files);
+        IncomingFiles::open(m_model, files);
 }
 
 bool AppDelegate::requestQuit()
