@@ -19,6 +19,7 @@ ScreenStack::ScreenStack(AppModel& model, const ViewFactory& views, QWidget* par
     setObjectName(u"screens"_s);
     m_stack->setContentsMargins(0, 0, 0, 0);
     connect(&model, &AppModel::screenChanged, this, &ScreenStack::showScreen);
+    connect(&model, &AppModel::waitingForBooksChanged, this, &ScreenStack::showScreen);
     showScreen();
 }
 
@@ -29,6 +30,10 @@ QWidget* ScreenStack::current() const
 
 void ScreenStack::showScreen()
 {
+    // While the books are read the screens give way to blank paper: the window is drawn first, and
+    // the screen made once there are books for it to show.
+    if (m_model.waitingForBooks())
+        return;
     const Screen screen = m_model.screen();
     QWidget* widget = m_screens.value(int(screen));
     if (!widget) {

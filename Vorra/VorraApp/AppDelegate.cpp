@@ -9,6 +9,7 @@
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Snapshot/Snapshotter.h"
+#include "Theme/TypeWarmUp.h"
 
 #include "Quorix/Quorix.h"
 #include "Updater/Updater.h"
@@ -87,6 +88,9 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
             IncomingFiles::open(m_model, waiting);
+        // Once the books' figures are drawn, the type the other screens use is made ready.
+        if (m_window)
+            Theme::warmUpType(m_window.get());
     });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
