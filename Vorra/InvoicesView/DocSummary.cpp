@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QFont& totalFont()
+const QFont& summaryTotalFont()
 {
     static const QFont f = Theme::font(24, QFont::DemiBold, Theme::Design::serif);
     return f;
@@ -149,7 +149,7 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
     auto* right = new QVBoxLayout;
     right->setSpacing(3);
     right->addWidget(new Kicker(u"Total"_s, Theme::ink3), 0, Qt::AlignRight);
-    auto* total = new ThemedLabel(DocTexts::money(totals.total, document.currency), totalFont(), Theme::ink);
+    auto* total = new ThemedLabel(DocTexts::money(totals.total, document.currency), summaryTotalFont(), Theme::ink);
     total->setObjectName(u"summaryTotal"_s);
     right->addWidget(total, 0, Qt::AlignRight);
     if (document.currency != library.business.homeCurrency) {
