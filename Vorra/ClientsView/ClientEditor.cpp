@@ -1,4 +1,5 @@
 #include "ClientEditor.h"
+#include "EditorColumn.h"
 
 #include "ClientFigures.h"
 #include "ClientProjectsCard.h"
@@ -90,11 +91,11 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     header->addLayout(buttons);
     col->addLayout(header);
 
-    auto* contact = new Card(16, false);
+    auto* contact = new Card(16);
     QVBoxLayout* rows = contact->contentLayout();
     rows->setSpacing(10);
     const auto textRow = [&](const QString& label, const QString& placeholder, QString Client::*field) {
-        auto* edit = new KField(placeholder, false);
+        auto* edit = new KField(placeholder);
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { write([&](Client& c) { c.*field = text; }); });
         rows->addWidget(new Row(label, editorLabelWidth, edit));
@@ -111,7 +112,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     connect(m_country, &CountryPicker::codeChosen, this,
         [this](const QString& code) { write([&](Client& c) { c.country = code; }); });
     rows->addWidget(new Row(u"Country"_s, editorLabelWidth, m_country));
-    m_state = new StatePicker(true);
+    m_state = new StatePicker(StatePicker::NoState::offered);
     connect(m_state, &StatePicker::codeChosen, this,
         [this](const std::optional<QString>& code) { write([&](Client& c) { c.stateCode = code; }); });
     m_stateRow = new Row(u"State"_s, editorLabelWidth, m_state);

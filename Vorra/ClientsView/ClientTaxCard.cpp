@@ -37,7 +37,7 @@ const QList<int>& ClientTaxCard::dueDayChoices()
 }
 
 ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
-    : Card(16, false, parent)
+    : Card(16, Surface::raised, parent)
     , m_write(std::move(write))
 {
     QVBoxLayout* rows = contentLayout();

@@ -1,4 +1,5 @@
 #include "ItemEditor.h"
+#include "EditorColumn.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
@@ -46,25 +47,25 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
         [this](const QString& text) { write([&](CatalogItem& it) { it.name = text; }); });
     col->addWidget(m_name);
 
-    auto* card = new Card(16, false);
+    auto* card = new Card(16);
     QVBoxLayout* rows = card->contentLayout();
     rows->setSpacing(10);
-    const auto textField = [&](const QString& placeholder, bool mono, QString CatalogItem::*field) {
-        auto* edit = new KField(placeholder, mono);
+    const auto textField = [&](const QString& placeholder, KField::Font font, QString CatalogItem::*field) {
+        auto* edit = new KField(placeholder, font);
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { write([&](CatalogItem& it) { it.*field = text; }); });
         return edit;
     };
-    m_detail = textField(u"Printed under the name"_s, false, &CatalogItem::detail);
+    m_detail = textField(u"Printed under the name"_s, KField::Font::body, &CatalogItem::detail);
     rows->addWidget(new Row(u"Description"_s, editorLabelWidth, m_detail));
-    m_price = new MoneyField(m_model.lib().business.homeCurrency, u"0.00"_s, false, false);
+    m_price = new MoneyField(m_model.lib().business.homeCurrency, u"0.00"_s);
     m_price->setObjectName(u"itemPrice"_s);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 value) { write([&](CatalogItem& it) { it.priceMinor = value; }); });
     rows->addWidget(new Row(u"Price"_s, editorLabelWidth, leftAligned(m_price, 160)));
-    m_unit = textField(u"hrs, nos, kg"_s, false, &CatalogItem::unit);
+    m_unit = textField(u"hrs, nos, kg"_s, KField::Font::body, &CatalogItem::unit);
     rows->addWidget(new Row(u"Unit"_s, editorLabelWidth, leftAligned(m_unit, 100)));
-    m_hsn = textField(u"e.g. 998314"_s, true, &CatalogItem::hsn);
+    m_hsn = textField(u"e.g. 998314"_s, KField::Font::mono, &CatalogItem::hsn);
     m_hsnRow = new Row(u"HSN / SAC"_s, editorLabelWidth, leftAligned(m_hsn, 120));
     m_hsnRow->setObjectName(u"hsnRow"_s);
     rows->addWidget(m_hsnRow);

@@ -140,7 +140,7 @@ private:
 };
 
 YearStrip::YearStrip(QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_title(new ThemedLabel({}, Theme::Typo::heading(), Theme::ink))
     , m_profit(new ThemedLabel({}, Theme::Typo::small(), Theme::ink2))
 {

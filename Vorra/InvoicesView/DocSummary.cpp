@@ -100,7 +100,7 @@ void DocSummary::rebuild(const Document& document)
     const DocTotals totals = DocMath::totals(document);
     m_column->addWidget(headerCard(document, totals));
     if (document.kind == DocKind::invoice && document.state == DocState::issued) {
-        auto* card = new Card(Theme::Space::l, false);
+        auto* card = new Card(Theme::Space::l);
         card->setObjectName(u"paymentsCard"_s);
         cardColumn(card, 8)->addWidget(new PaymentsPanel(m_model, document));
         m_column->addWidget(card);
@@ -129,7 +129,7 @@ void DocSummary::rebuild(const Document& document)
 QWidget* DocSummary::headerCard(const Document& document, const DocTotals& totals)
 {
     const Library& library = m_model.lib();
-    auto* card = new Card(Theme::Space::l, false);
+    auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"summaryHeader"_s);
     QVBoxLayout* column = cardColumn(card, 8);
 
@@ -175,7 +175,7 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
 
 QWidget* DocSummary::linesCard(const Document& document, const DocTotals& totals)
 {
-    auto* card = new Card(Theme::Space::l, false);
+    auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"summaryLines"_s);
     QVBoxLayout* column = cardColumn(card, 6);
     column->addWidget(new Kicker(u"Lines"_s, Theme::ink3));

@@ -47,12 +47,12 @@ QList<Client> HeaderCard::offeredClients(const Library& library, const std::opti
 }
 
 HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_draft(draft)
     , m_client(new PopUpPicker(260))
     , m_newClient(new LinkButton(u"New…"_s, Theme::Typo::small(), Theme::tin))
     , m_issue(new DayPicker)
-    , m_reference(new KField(u"PO number or project (optional)"_s, false))
+    , m_reference(new KField(u"PO number or project (optional)"_s))
 {
     setObjectName(u"headerCard"_s);
     QVBoxLayout* rows = contentLayout();
@@ -117,7 +117,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         m_against = new ThemedLabel(QString(), Theme::font(12, QFont::Normal, Theme::Design::mono), Theme::ink);
         m_against->setObjectName(u"against"_s);
         rows->addWidget(new Row(u"Against"_s, kHeaderLabelWidth, m_against));
-        m_reason = new KField(u"Why the credit (shown on the note)"_s, false);
+        m_reason = new KField(u"Why the credit (shown on the note)"_s);
         m_reason->setObjectName(u"reason"_s);
         m_reason->setMaximumWidth(360);
         connect(m_reason, &KField::textEdited, this,

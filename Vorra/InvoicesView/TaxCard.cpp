@@ -28,10 +28,10 @@ QString TaxCard::symbolFor(SupplyType supply)
 }
 
 TaxCard::TaxCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_draft(draft)
     , m_creditNote(kind == DocKind::creditNote)
-    , m_state(new StatePicker(false))
+    , m_state(new StatePicker(StatePicker::NoState::refused))
     , m_export(new ThemedLabel(u"Outside India (export)"_s, Theme::Typo::body(), Theme::ink))
     , m_symbol(new SymbolView(u"house"_s, Icons::sizeFor(13), Theme::tin))
     , m_title(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink))

@@ -181,7 +181,7 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QRectF card = item.adjusted(0, header ? 0 : -reach, 0, last ? -cardGap : reach);
     p.save();
     p.setClipRect(item.adjusted(0, 0, 0, last ? -cardGap : 0));
-    Card::paint(p, card, false, widget);
+    Card::paint(p, card, Card::Surface::raised, widget);
     p.restore();
 
     const QColor ink = Theme::color(Theme::ink, a);

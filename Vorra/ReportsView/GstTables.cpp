@@ -146,7 +146,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme::Appearance a = Theme::appearance(this);
-        Card::paint(p, QRectF(rect()), false, this);
+        Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
         const qreal left = kGstPad;
         const qreal right = width() - kGstPad;
         auto cellX = [&](int i) { return right - (4 - i) * k3BCell - (3 - i) * kGstGap; };
@@ -232,7 +232,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme::Appearance a = Theme::appearance(this);
-        Card::paint(p, QRectF(rect()), false, this);
+        Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
         const qreal left = kGstPad;
         const qreal right = width() - kGstPad;
         const qreal taxX = right - kTax;

@@ -168,7 +168,7 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
     auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
     const QColor ink = Theme::color(Theme::ink, a);
     const QRectF card = QRectF(rect());
-    Card::paint(p, card, false, this);
+    Card::paint(p, card, Card::Surface::raised, this);
 
     // The header's wash and the year row's tint, inside the card's rounded corners.
     QPainterPath inside;

@@ -23,7 +23,7 @@ class CategorySettingRow : public QWidget {
 public:
     CategorySettingRow(AppModel& model, const QUuid& id)
         : m_mark(new CategoryMark({}, {}, 20))
-        , m_name(new KField({}, false))
+        , m_name(new KField({}))
         , m_claims(new QCheckBox(u"Claims tax"_s))
         , m_remove(new QToolButton)
     {

@@ -34,7 +34,7 @@ protected:
         {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            Card::paint(p, QRectF(rect()), false, this);
+            Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
         }
         RowStack::paintEvent(event);
     }

@@ -68,7 +68,7 @@ void CreditNoteSheet::build()
     m_amountRow = new Row(u"Amount"_s, kCreditNoteLabelWidth, m_amountField);
     column->addWidget(m_amountRow);
 
-    m_reasonField = new KField(u"Discount after delivery, returned goods…"_s, false);
+    m_reasonField = new KField(u"Discount after delivery, returned goods…"_s);
     m_reasonField->setObjectName(u"reason"_s);
     connect(m_reasonField, &KField::textEdited, this, [this](const QString& text) { m_reason = text; });
     column->addWidget(new Row(u"Reason"_s, kCreditNoteLabelWidth, m_reasonField));

@@ -127,7 +127,7 @@ void ExportSheet::build()
 
 QWidget* ExportSheet::contents()
 {
-    auto* slip = new Slip(false, true);
+    auto* slip = new Slip(Slip::Edge::torn);
     slip->setObjectName(u"contents"_s);
     slip->contentLayout()->setSpacing(5);
     m_documents = valueLabel(u"documents"_s);

@@ -43,7 +43,7 @@ void OnboardingSheet::build()
 {
     QVBoxLayout* column = SheetParts::column(12);
 
-    m_name = new KField(u"As it should appear on invoices"_s, false);
+    m_name = new KField(u"As it should appear on invoices"_s);
     m_name->setObjectName(u"businessName"_s);
     connect(m_name, &KField::textEdited, this, [this](const QString& text) {
         m_answers.name = text;

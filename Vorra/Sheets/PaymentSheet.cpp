@@ -92,7 +92,7 @@ void PaymentSheet::buildRows()
     });
     rows->addWidget(new Row(u"Method"_s, kPaymentLabelWidth, m_methodPicker));
 
-    m_referenceField = new KField(u"UTR, cheque no."_s, false);
+    m_referenceField = new KField(u"UTR, cheque no."_s);
     m_referenceField->setObjectName(u"reference"_s);
     connect(m_referenceField, &KField::textEdited, this, [this](const QString& text) { m_reference = text; });
     rows->addWidget(new Row(u"Reference"_s, kPaymentLabelWidth, m_referenceField));

@@ -85,7 +85,7 @@ void ReminderSheet::build()
     m_recipient->setObjectName(u"recipient"_s);
     column->addWidget(new Row(u"To"_s, kReminderLabelWidth, m_recipient));
 
-    m_subjectField = new KField(QString(), false);
+    m_subjectField = new KField(QString());
     m_subjectField->setObjectName(u"subject"_s);
     connect(m_subjectField, &KField::textEdited, this, [this](const QString& text) { m_subject = text; });
     column->addWidget(new Row(u"Subject"_s, kReminderLabelWidth, m_subjectField));

@@ -15,11 +15,11 @@ constexpr int kTop = 2;
 constexpr int kBottom = SlipPainter::shadowMargin;
 } // namespace
 
-Slip::Slip(bool selected, bool torn, QWidget* parent)
+Slip::Slip(Edge edge, QWidget* parent)
     : QWidget(parent)
     , m_content(new QVBoxLayout(this))
-    , m_selected(selected)
-    , m_torn(torn)
+    , m_selected(false)
+    , m_torn(edge == Edge::torn)
 {
     m_content->setSpacing(4);
     applyInsets();
