@@ -3,8 +3,8 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/IncomingFiles.h"
 #include "Platform/DesktopHooks.h"
-#include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Snapshot/Snapshotter.h"
@@ -85,7 +85,7 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         m_launched = true;
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
-            FileDrop::open(m_model, waiting);
+            IncomingFiles::open(m_model, waiting);
     });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
@@ -133,7 +133,7 @@ void AppDelegate::openFiles(const QStringList& files)
         m_window->activateWindow();
     }
     if (!files.isEmpty())
-        FileDrop::open(m_model, files);
+        IncomingFiles::open(m_model, files);
 }
 
 bool AppDelegate::requestQuit()
