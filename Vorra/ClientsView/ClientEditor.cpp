@@ -1,6 +1,6 @@
 #include "ClientEditor.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 #include "ClientProjectsCard.h"
 #include "ClientTaxCard.h"
 

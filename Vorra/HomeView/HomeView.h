@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LooseEnds.h"
-#include "MonthFigures.h"
+#include "AppModel/MonthFigures.h"
 
 #include "Reports/MonthRow.h"
 
