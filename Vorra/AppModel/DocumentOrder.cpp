@@ -90,17 +90,17 @@ const std::vector<qsizetype>& DocumentOrder::of(const RecordList<Document>& docu
 
         // The documents kept stay in their order (their keys and their order in the books are as
         // they were); those placed again are merged in.
-        std::vector<qsizetype> kept;
-        kept.reserve(size_t(documents.size()));
+        std::vector<qsizetype> kept(size_t(documents.size()));
+        size_t keptCount = 0;
         for (const qsizetype j : m_order) {
             if (nowAt[size_t(j)] >= 0)
-                kept.push_back(nowAt[size_t(j)]);
+                kept[keptCount++] = nowAt[size_t(j)];
         }
+        kept.resize(keptCount);
         const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
         std::sort(placed.begin(), placed.end(), less);
-        m_order.clear();
-        m_order.reserve(size_t(documents.size()));
-        std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(), std::back_inserter(m_order), less);
+        m_order.resize(keptCount + placed.size());
+        std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(), m_order.begin(), less);
     }
     m_documents = documents;
     m_known = true;
