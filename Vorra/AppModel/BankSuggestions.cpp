@@ -44,14 +44,25 @@ void BankSuggestions::forget()
     // and the copies of the books they hold may be the last ones of books changed since: a worker
     // lets go of them, not the window's thread; so too of those the workers made and nobody took.
     m_indexWatcher.setFuture(QFuture<std::shared_ptr<Matcher::Index>>());
+    m_expensesKnown = false;
+    m_documentsKnown = false;
+    m_known.clear();
+    if (QCoreApplication::closingDown() || !QCoreApplication::instance()) {
+        // The program is ending (the model goes after the application): the workers are done with.
+        m_index.reset();
+        m_expenses = {};
+        m_expenseAt.clear();
+        m_documents = {};
+        m_documentAt.clear();
+        m_preparingIndex = {};
+        m_preparingTables = {};
+        return;
+    }
     QThreadPool::globalInstance()->start(
         [index = std::exchange(m_index, {}), expenses = std::exchange(m_expenses, {}),
             expenseAt = std::exchange(m_expenseAt, {}), documents = std::exchange(m_documents, {}),
             documentAt = std::exchange(m_documentAt, {}), preparingIndex = std::exchange(m_preparingIndex, {}),
             preparingTables = std::exchange(m_preparingTables, {})] {});
-    m_expensesKnown = false;
-    m_documentsKnown = false;
-    m_known.clear();
 }
 
 bool BankSuggestions::waiting() const
