@@ -6,8 +6,8 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
 #include "Theme/Accessible.h"
+#include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
-#include "Views/ActionsMenu.h"
 
 #include <QMenu>
 #include <QMouseEvent>

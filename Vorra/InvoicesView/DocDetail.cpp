@@ -6,13 +6,13 @@
 #include "DocSummary.h"
 #include "DraftHandle.h"
 #include "HeaderCard.h"
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/PopUpPicker.h"
-#include "Theme/PageFit.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageFit.h"
 
 #include <QEvent>
 #include <QScrollArea>

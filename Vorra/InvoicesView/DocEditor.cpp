@@ -8,8 +8,8 @@
 #include "AppModel/AppModel.h"
 #include "Fields/KTextArea.h"
 #include "Theme/Card.h"
-#include "Theme/Row.h"
 #include "Theme/Theme.h"
+#include "Views/Row.h"
 
 #include <QVBoxLayout>
 

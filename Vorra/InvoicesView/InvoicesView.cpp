@@ -3,12 +3,12 @@
 #include "DocDetail.h"
 #include "DocList.h"
 #include "DocListView.h"
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
-#include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "LinesEditor.h"
 
 #include "DocTexts.h"
+#include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
+#include "Theme/Surfaces.h"
 #include "TotalsColumn.h"
-#include "Views/Surfaces.h"
 #include "Views/TabOrder.h"
-#include "Views/ThemedLineEdit.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"

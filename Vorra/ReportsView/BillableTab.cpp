@@ -5,7 +5,7 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "Reports/Reports.h"
-#include "Theme/EmptyState.h"
+#include "Views/EmptyState.h"
 
 #include <QVBoxLayout>
 
