@@ -1,5 +1,6 @@
 #include "AppModel.h"
 
+#include "BookFigures.h"
 #include "DocumentListCache.h"
 #include "ExpenseState.h"
 #include "Exports.h"
@@ -23,6 +24,7 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_reportFY(Day::today().financialYear(4))
     , m_expenses(std::make_unique<ExpenseState>())
     , m_docList(std::make_unique<DocumentListCache>())
+    , m_bookFigures(std::make_unique<BookFigures>(*this))
     , m_logo(std::make_unique<LogoCache>())
     , m_exports(std::make_unique<Exports>(*this))
     , m_pdfArchive(std::make_unique<PDFArchive>())

@@ -28,6 +28,7 @@
 
 struct ExpenseState;
 struct DocumentListCache;
+class BookFigures;
 class LogoCache;
 class Exports;
 class DocumentFigures;
@@ -243,6 +244,9 @@ public:
     // The money of every document of the books (totals, taxable values, balances, and so statuses),
     // by position: worked out once, then only for the documents each change touched.
     const DocumentFigures& documentFigures() const;
+    // The counts and figures of the books the screens show (clients' figures, the month's, open bank
+    // lines, the bank lines' suggestions), each worked out once per state of the books and shared.
+    BookFigures& bookFigures() const { return *m_bookFigures; }
 
     // --- Clients (making, editing and deleting them: ClientActions) --------------------------
     // The record the user has just asked for (New Expense, New Invoice, a new client); whether a
@@ -381,6 +385,7 @@ private:
     friend struct DocumentListCache;
     std::unique_ptr<ExpenseState> m_expenses;
     std::unique_ptr<DocumentListCache> m_docList;
+    std::unique_ptr<BookFigures> m_bookFigures;
     std::unique_ptr<LogoCache> m_logo;
     std::unique_ptr<Exports> m_exports;
     std::unique_ptr<PDFArchive> m_pdfArchive;

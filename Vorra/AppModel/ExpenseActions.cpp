@@ -1,6 +1,7 @@
 #include "ExpenseActions.h"
 
 #include "AppModel.h"
+#include "BookFigures.h"
 #include "ExpenseState.h"
 #include "RecordEdits.h"
 #include "RemovedExpense.h"
@@ -21,13 +22,7 @@ ExpenseRows AppModel::sortedExpenses() const
 
 qint64 AppModel::openBankCount() const
 {
-    ExpenseState& state = *m_expenses;
-    if (state.openBankRevision != m_revision) {
-        state.openBankCount = std::count_if(m_lib.transactions.begin(), m_lib.transactions.end(),
-            [](const BankTransaction& line) { return line.isOpen(); });
-        state.openBankRevision = m_revision;
-    }
-    return state.openBankCount;
+    return m_bookFigures->openBankLines();
 }
 
 namespace ExpenseActions {

@@ -1,6 +1,6 @@
 #include "BankRow.h"
 
-#include "BankSuggestions.h"
+#include "AppModel/BankSuggestions.h"
 
 #include "Money/MoneyFormat.h"
 #include "Theme/Icons.h"
@@ -191,6 +191,8 @@ Content content(const Library& library, const BankTransaction& line, BankSuggest
         return c;
     }
     c.block = Content::Block::suggestions;
+    if (suggestions.waiting())
+        return c; // drawn again once the books are indexed
     for (const MatchSuggestion& s : suggestions.forLine(library, line)) {
         QString title;
         if (s.target.kind == MatchSuggestion::Kind::invoice) {

@@ -1,11 +1,12 @@
 #include "BankView.h"
 
+#include "AppModel/BankSuggestions.h"
 #include "BankLineModel.h"
 #include "BankListView.h"
-#include "BankSuggestions.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/StatementImport.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
@@ -22,29 +23,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-qint64 openLines(const Library& library)
-{
-    qint64 open = 0;
-    for (const BankTransaction& line : library.transactions)
-        open += line.isOpen() ? 1 : 0;
-    return open;
-}
-
-} // namespace
-
 BankView::BankView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
-    , m_suggestions(std::make_unique<BankSuggestions>(&model))
+    , m_suggestions(model.bookFigures().bankSuggestions())
     , m_lines(std::make_unique<BankLineModel>())
 {
     watch(&m_model, &AppModel::libChanged);
     watch(&m_model, &AppModel::bankFilterChanged);
-    // The suggestions under the first lines shown need the books indexed: that is done alongside
-    // the making of the screen.
-    m_suggestions->prepareInBackground(m_model.lib());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +66,8 @@ BankView::BankView(AppModel& model, QWidget* parent)
     column->addLayout(tabRow);
 
     m_content = new QStackedWidget;
-    m_list = new BankListView(m_model, *m_lines, *m_suggestions);
+    m_list = new BankListView(m_model, *m_lines, m_suggestions);
+    connect(&m_suggestions, &BankSuggestions::suggestionsReady, m_list, &BankListView::suggestionsReady);
     m_list->setObjectName(u"bankLines"_s);
     m_content->addWidget(m_list);
     column->addWidget(m_content, 1);
@@ -118,7 +105,7 @@ void BankView::refresh()
 {
     const Library& library = m_model.lib();
     const BankFilter tab = m_model.bankFilter();
-    const qint64 open = openLines(library);
+    const qint64 open = m_model.bookFigures().openBankLines();
     m_match->setVisible(open > 0);
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
@@ -126,6 +113,10 @@ void BankView::refresh()
     m_tabs->setSelection(int(tab));
     m_summary->setTextIfChanged(summary(library, tab));
 
+    // The suggestions under the lines need the books indexed: unless that was begun already, it is
+    // done at a low priority while the cards are drawn without them, and they come when it is in.
+    if (!library.transactions.isEmpty())
+        m_suggestions.prepareInBackground(library);
     m_lines->refresh(library, tab);
     m_list->booksChanged();
     if (library.transactions.isEmpty()) {

@@ -1,7 +1,7 @@
 #include "ClientEditor.h"
 #include "EditorColumn.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 #include "ClientProjectsCard.h"
 #include "ClientTaxCard.h"
 

@@ -1,6 +1,6 @@
 #include "ClientProjectsCard.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"

@@ -1,7 +1,7 @@
 #include "ClientsView.h"
 
+#include "AppModel/BookFigures.h"
 #include "ClientEditor.h"
-#include "ClientFigures.h"
 #include "ClientListModel.h"
 #include "ItemEditor.h"
 #include "RecordListView.h"
@@ -33,7 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 ClientsView::ClientsView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
-    , m_figures(std::make_unique<ClientFiguresCache>(&model))
 {
     watch(&m_model, &AppModel::libChanged);
     watch(&m_model, &AppModel::selectedClientChanged);
@@ -67,7 +66,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     connect(m_searchField, &SearchField::textEdited, this, &ClientsView::setSearch);
     listPane->addControl(m_searchField);
 
-    m_clients = std::make_unique<ClientListModel>(m_model, *m_figures);
+    m_clients = std::make_unique<ClientListModel>(m_model, m_model.bookFigures().clients());
     m_items = std::make_unique<ItemListModel>(m_model);
     m_clientList = new RecordListView;
     m_clientList->setModel(m_clients.get());
@@ -209,7 +208,7 @@ void ClientsView::refreshPane()
         const std::optional<QUuid> selected = m_model.selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
-                auto* editor = new ClientEditor(m_model, *selected, *m_figures);
+                auto* editor = new ClientEditor(m_model, *selected, m_model.bookFigures().clients());
                 show(editor, editor->titleField(), m_model.takeFresh(*selected));
                 m_clientEditor = editor;
             } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonthFigures.h"
+#include "AppModel/MonthFigures.h"
 
 #include "Money/Currency.h"
 

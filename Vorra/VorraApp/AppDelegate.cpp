@@ -3,6 +3,8 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BankSuggestions.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/IncomingFiles.h"
 #include "AppModel/PDFArchive.h"
 #include "Platform/DesktopHooks.h"
@@ -85,6 +87,10 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
     // The window is drawn while the books are read on a worker, and filled when they are in.
     m_model.loadInBackground([this] {
         m_launched = true;
+        // The bank lines' suggestions need the books indexed: that is begun once the books are in,
+        // at a low priority, so that a first visit of the bank screen finds it made.
+        if (!m_model.lib().transactions.isEmpty())
+            m_model.bookFigures().bankSuggestions().prepareInBackground(m_model.lib());
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
             IncomingFiles::open(m_model, waiting);
