@@ -129,11 +129,12 @@ QList<qsizetype> documentList(const Library& library, const DocumentFigures& fig
 DocumentRows AppModel::docs() const
 {
     DocumentListCache& state = *m_docList;
-    const DocumentListCache::Key key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    const DocumentListCache::Key key { m_books.revision(), m_screenState.docKind(), m_screenState.docFilter(),
+        m_screenState.docSearch(), Day::today() };
     if (state.key != key) {
         const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
-        state.docs
-            = DocumentRows(m_lib.documents, documentList(m_lib, figures, key.kind, key.filter, key.search, key.today));
+        state.docs = DocumentRows(
+            m_books.lib().documents, documentList(m_books.lib(), figures, key.kind, key.filter, key.search, key.today));
         state.key = key;
     }
     return state.docs;
@@ -142,7 +143,7 @@ DocumentRows AppModel::docs() const
 const DocumentFigures& AppModel::documentFigures() const
 {
     DocumentFigures& figures = m_docList->figures;
-    if (!figures.answersFor(m_lib))
-        figures = figures.updatedTo(m_lib);
+    if (!figures.answersFor(m_books.lib()))
+        figures = figures.updatedTo(m_books.lib());
     return figures;
 }

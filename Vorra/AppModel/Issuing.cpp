@@ -1,6 +1,8 @@
 #include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "Books/Lifecycle.h"
 #include "InvoicePDF/InvoicePDF.h"
@@ -81,12 +83,12 @@ namespace DocumentActions {
 
 QString pdfName(const AppModel& model, const Document& document)
 {
-    return InvoicePDF::fileName(document, ModelActions::partyName(model.lib(), document));
+    return InvoicePDF::fileName(document, ModelActions::partyName(OpenBooks::of(model).lib(), document));
 }
 
 std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return std::nullopt;
     return pdfData(model, *document);
@@ -94,19 +96,19 @@ std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& id)
 
 QByteArray pdfData(const AppModel& model, const Document& document)
 {
-    return InvoicePDF::render(document, model.lib(), model.logo(), Day::today());
+    return InvoicePDF::render(document, OpenBooks::of(model).lib(), model.logo(), Day::today());
 }
 
 std::optional<QString> archivePDF(AppModel& model, const QUuid& id)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     const std::optional<Document> document = books.document(id);
     if (!document || document->state == DocState::draft)
         return std::nullopt;
     const std::optional<QByteArray> data = pdfData(model, id);
     if (!data)
         return std::nullopt;
-    const LibraryStore& store = model.store();
+    const LibraryStore& store = OpenBooks::of(model).store();
     const QString label = books.fy(document->issueDate).label();
     const QString folder = store.invoicesFolder() + u'/' + label;
     FolderOps::makeFolder(folder); // a failure shows in the write
@@ -124,7 +126,7 @@ std::optional<QString> archivePDF(AppModel& model, const QUuid& id)
 void issue(AppModel& model, const QUuid& id)
 {
     std::optional<Day> date;
-    if (const std::optional<Document> document = model.lib().document(id))
+    if (const std::optional<Document> document = OpenBooks::of(model).lib().document(id))
         date = document->issueDate;
     QString number;
     if (const auto refusal
@@ -133,12 +135,12 @@ void issue(AppModel& model, const QUuid& id)
         return;
     }
     archivePDF(model, id);
-    model.toast().show(u"Issued "_s + number, u"checkmark.seal"_s);
+    Toast::of(model).show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 
 void savePDF(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return;
     if (!model.pickSaveURL)
@@ -156,7 +158,7 @@ void savePDF(AppModel& model, const QUuid& id)
         ModelActions::showError(model, u"Couldn’t save: "_s + error.description());
         return;
     }
-    model.toast().show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
+    Toast::of(model).show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
 }
 
 } // namespace DocumentActions

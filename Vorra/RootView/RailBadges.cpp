@@ -1,6 +1,7 @@
 #include "RailBadges.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Books/DocumentFigures.h"
 #include "Reports/Reports.h"
 
@@ -51,9 +52,9 @@ std::optional<RailBadge> badge(const Counts& counts, Screen screen)
 const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
 {
     const Day today = Day::today();
-    if (m_valid && m_model == &model && m_revision == model.revision() && m_day == today)
+    if (m_valid && m_model == &model && m_revision == OpenBooks::of(model).revision() && m_day == today)
         return m_counts;
-    const Library& lib = model.lib();
+    const Library& lib = OpenBooks::of(model).lib();
     const bool sameModel = m_valid && m_model == &model;
     if (!sameModel || !lib.expenses.isSharedWith(m_expenses)) {
         m_counts.expensesWithoutAmount = RailBadges::expensesWithoutAmount(lib.expenses);
@@ -70,7 +71,7 @@ const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
     }
     m_valid = true;
     m_model = &model;
-    m_revision = model.revision();
+    m_revision = OpenBooks::of(model).revision();
     m_day = today;
     ++m_computations;
     return m_counts;

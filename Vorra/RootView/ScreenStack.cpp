@@ -2,7 +2,7 @@
 
 #include "ViewFactory.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Views/PaneFocus.h"
 #include "Views/ScreenView.h"
 
@@ -18,7 +18,7 @@ ScreenStack::ScreenStack(AppModel& model, const ViewFactory& views, QWidget* par
 {
     setObjectName(u"screens"_s);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    connect(&model, &AppModel::screenChanged, this, &ScreenStack::showScreen);
+    connect(&ScreenState::of(model), &ScreenState::screenChanged, this, &ScreenStack::showScreen);
     showScreen();
 }
 
@@ -29,7 +29,7 @@ QWidget* ScreenStack::current() const
 
 void ScreenStack::showScreen()
 {
-    const Screen screen = m_model.screen();
+    const Screen screen = ScreenState::of(m_model).screen();
     QWidget* widget = m_screens.value(int(screen));
     if (!widget) {
         widget = m_views.screen(screen, m_model);

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Platform/DesktopHooks.h"
 #include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
@@ -29,7 +30,7 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
         Quorix::updater()->requestQuit = [this] { requestQuit(); };
         // An update never replaces a folder that holds the books or lies in them.
         Quorix::updater()->protectedFolders = [&model = m_model] {
-            return QStringList { model.store().folder(), AppModel::libraryFolder() };
+            return QStringList { OpenBooks::of(model).store().folder(), AppModel::libraryFolder() };
         };
     };
     installHooks = installDesktopHooks;
@@ -142,8 +143,8 @@ bool AppDelegate::requestQuit()
         return true;
     m_model.saveNow();
     // Books saved beside a library file that was replaced meanwhile are safe: nothing to ask.
-    if (m_model.loaded() && m_model.saveError() && m_model.hasUnsavedChanges()) {
-        if (!m_model.confirm(saveFailedTitle(), *m_model.saveError(), quitAnywayButton()))
+    if (OpenBooks::of(m_model).loaded() && OpenBooks::of(m_model).saveError() && m_model.hasUnsavedChanges()) {
+        if (!m_model.confirm(saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton()))
             return false;
     }
     m_quitting = true;
