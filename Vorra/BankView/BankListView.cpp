@@ -9,8 +9,8 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Theme/Accessible.h"
+#include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
-#include "Views/ActionsMenu.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -10,11 +10,11 @@
 #include "AppModel/StatementImport.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/EmptyState.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PageHeader.h"
 
 #include <QHBoxLayout>

@@ -16,11 +16,11 @@
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/FlowRow.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -9,9 +9,9 @@
 #include "Fields/TaxIDField.h"
 #include "Tax/GSTIN.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -16,13 +16,13 @@
 #include "Fields/SegmentPicker.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Accessible.h"
-#include "Theme/EmptyState.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
-#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

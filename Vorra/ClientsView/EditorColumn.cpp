@@ -2,9 +2,9 @@
 
 #include "Fields/FieldFrame.h"
 #include "Fields/TextBox.h"
-#include "Theme/PageFit.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
+#include "Views/PageFit.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -8,8 +8,8 @@
 #include "Fields/TextBox.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Card.h"
-#include "Theme/Row.h"
 #include "Theme/VorraButton.h"
+#include "Views/Row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -8,9 +8,9 @@
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
 
-#include "Theme/PageFit.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
-#include "Views/Surfaces.h"
+#include "Views/PageFit.h"
 
 #include <QVBoxLayout>
 

@@ -10,9 +10,9 @@
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Tax/TaxRates.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -9,11 +9,11 @@
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
-#include "Theme/EmptyState.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
-#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -12,10 +12,10 @@
 #include "Fields/RateField.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/FlowRow.h"
+#include "Views/Row.h"
 
 #include <QVBoxLayout>
 

@@ -12,9 +12,9 @@
 #include "Models/Library.h"
 #include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

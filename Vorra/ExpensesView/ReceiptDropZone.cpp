@@ -1,10 +1,10 @@
 #include "ReceiptDropZone.h"
 
-#include "RootView/FileDrop.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
+#include "Views/DraggedFiles.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -75,5 +75,5 @@ void ReceiptDropZone::dragMoveEvent(QDragMoveEvent* event)
 void ReceiptDropZone::dropEvent(QDropEvent* event)
 {
     event->acceptProposedAction();
-    emit filesDropped(FileDrop::files(event->mimeData()));
+    emit filesDropped(DraggedFiles::files(event->mimeData()));
 }

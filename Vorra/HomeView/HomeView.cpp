@@ -14,9 +14,9 @@
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"
-#include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageFit.h"
 #include "Views/PageHeader.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "WaitingOnCard.h"
 
+#include "Theme/Surfaces.h"
 #include "Views/ScreenPieces.h"
-#include "Views/Surfaces.h"
 
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"

@@ -6,9 +6,9 @@
 
 #include "Fields/CurrencyPicker.h"
 #include "Fields/RateField.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QVBoxLayout>
 

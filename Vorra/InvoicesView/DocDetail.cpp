@@ -6,14 +6,14 @@
 #include "DocSummary.h"
 #include "DraftHandle.h"
 #include "HeaderCard.h"
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/PopUpPicker.h"
-#include "Theme/PageFit.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageFit.h"
 
 #include <QEvent>
 #include <QScrollArea>

@@ -8,8 +8,8 @@
 
 #include "Fields/KTextArea.h"
 #include "Theme/Card.h"
-#include "Theme/Row.h"
 #include "Theme/Theme.h"
+#include "Views/Row.h"
 
 #include <QVBoxLayout>
 

@@ -2,8 +2,8 @@
 
 #include "DocPrinting.h"
 #include "DocTexts.h"
-#include "Views/ActionsMenu.h"
-#include "Views/SymbolButton.h"
+#include "Theme/ActionsMenu.h"
+#include "Theme/SymbolButton.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"

@@ -3,7 +3,7 @@
 #include "DocListModel.h"
 #include "DocListView.h"
 #include "DocRowDelegate.h"
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"

@@ -1,6 +1,6 @@
 #include "DocPreview.h"
 
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"

@@ -2,8 +2,8 @@
 
 #include "DocTexts.h"
 #include "PaymentsPanel.h"
+#include "Theme/Surfaces.h"
 #include "Views/FlowRow.h"
-#include "Views/Surfaces.h"
 
 #include "AppModel/OpenBooks.h"
 #include "Books/DocumentStatus.h"

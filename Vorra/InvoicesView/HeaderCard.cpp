@@ -12,9 +12,9 @@
 #include "Fields/PopUpPicker.h"
 #include "Support/CodePointOrder.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QMenu>
 #include <QToolButton>

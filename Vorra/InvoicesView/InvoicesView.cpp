@@ -3,14 +3,14 @@
 #include "DocDetail.h"
 #include "DocList.h"
 #include "DocListView.h"
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
-#include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "LineRow.h"
 
 #include "DocTexts.h"
+#include "Fields/ThemedLineEdit.h"
+#include "Theme/SymbolButton.h"
 #include "Views/FlowRow.h"
 #include "Views/Stacks.h"
-#include "Views/SymbolButton.h"
-#include "Views/ThemedLineEdit.h"
 
 #include "Fields/MoneyField.h"
 #include "Fields/QuantityField.h"

@@ -2,11 +2,11 @@
 #include "AppModel/OpenBooks.h"
 
 #include "DocTexts.h"
+#include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
+#include "Theme/Surfaces.h"
 #include "TotalsColumn.h"
-#include "Views/Surfaces.h"
 #include "Views/TabOrder.h"
-#include "Views/ThemedLineEdit.h"
 
 #include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"

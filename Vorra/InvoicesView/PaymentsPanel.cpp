@@ -1,8 +1,8 @@
 #include "PaymentsPanel.h"
 
 #include "DocTexts.h"
+#include "Theme/SymbolButton.h"
 #include "Views/Stacks.h"
-#include "Views/SymbolButton.h"
 
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"

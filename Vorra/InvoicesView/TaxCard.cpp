@@ -4,10 +4,10 @@
 
 #include "Fields/StatePicker.h"
 #include "Theme/Icons.h"
-#include "Theme/Row.h"
 #include "Theme/SymbolView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

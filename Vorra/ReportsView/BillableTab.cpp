@@ -4,7 +4,7 @@
 
 #include "AppModel/DocumentActions.h"
 #include "Reports/Reports.h"
-#include "Theme/EmptyState.h"
+#include "Views/EmptyState.h"
 
 #include <QVBoxLayout>
 

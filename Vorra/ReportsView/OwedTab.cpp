@@ -6,7 +6,7 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/ScreenState.h"
 #include "Reports/Reports.h"
-#include "Theme/EmptyState.h"
+#include "Views/EmptyState.h"
 
 #include <QVBoxLayout>
 

@@ -15,9 +15,9 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
-#include "Theme/PageFit.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/PageFit.h"
 #include "Views/PageHeader.h"
 
 #include <QHBoxLayout>

@@ -7,10 +7,10 @@
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
 #include "Theme/CategoryMark.h"
-#include "Theme/EmptyState.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
+#include "Views/EmptyState.h"
 #include "Views/ScreenPieces.h"
 
 #include <QAbstractButton>

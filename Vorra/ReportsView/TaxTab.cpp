@@ -8,11 +8,11 @@
 #include "Reports/Reports.h"
 #include "Theme/Card.h"
 #include "Theme/Leader.h"
+#include "Theme/Surfaces.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/ScreenPieces.h"
-#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

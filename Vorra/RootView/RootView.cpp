@@ -2,16 +2,19 @@
 
 #include "Banner.h"
 #include "DropVeil.h"
-#include "FileDrop.h"
 #include "Rail.h"
 #include "ScreenStack.h"
 #include "SheetHost.h"
+#include "TextFieldDropGuard.h"
 #include "ToastOverlay.h"
 
+#include "AppModel/AppModel.h"
+#include "AppModel/IncomingFiles.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
 #include "Theme/Theme.h"
+#include "Views/DraggedFiles.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -101,7 +104,7 @@ void RootView::resizeEvent(QResizeEvent* event)
 
 void RootView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!FileDrop::hasFiles(event->mimeData())) {
+    if (!DraggedFiles::hasFiles(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -111,7 +114,7 @@ void RootView::dragEnterEvent(QDragEnterEvent* event)
 
 void RootView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (FileDrop::hasFiles(event->mimeData()))
+    if (DraggedFiles::hasFiles(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -125,8 +128,8 @@ void RootView::dragLeaveEvent(QDragLeaveEvent*)
 void RootView::dropEvent(QDropEvent* event)
 {
     ScreenState::of(m_model).setDropTargeted(false);
-    const QStringList files = FileDrop::files(event->mimeData());
+    const QStringList files = DraggedFiles::files(event->mimeData());
     event->acceptProposedAction();
     // Handled once the drop has returned, so the program the files came from is not kept waiting.
-    QTimer::singleShot(0, this, [this, files] { FileDrop::drop(m_model, files); });
+    QTimer::singleShot(0, this, [this, files] { IncomingFiles::drop(m_model, files); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Theme/Surfaces.h"
 #include "ViewFactory.h"
-#include "Views/Surfaces.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
 #include "Theme/Theme.h"
-#include "Theme/ToastView.h"
+#include "Views/ToastView.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -90,7 +90,7 @@ void ToastOverlay::currentChanged()
     const auto& message = m_toast.current();
     if (message) {
         m_view->setAvailableWidth(availableWidth());
-        m_view->setMessage(*message);
+        m_view->setMessage(message->text, message->symbol, message->action, message->secondAction);
         m_view->adjustSize();
         if (!m_showing) {
             m_showing = true;

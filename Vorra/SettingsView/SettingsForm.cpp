@@ -1,13 +1,13 @@
 #include "SettingsForm.h"
 
 #include "Theme/Accessible.h"
-#include "Theme/Baseline.h"
 #include "Theme/Card.h"
-#include "Theme/PageFit.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Views/Surfaces.h"
+#include "Views/Baseline.h"
+#include "Views/PageFit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
 #include "Theme/Accessible.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
-#include "Views/Surfaces.h"
 
 #include <QKeySequence>
 #include <QPointer>

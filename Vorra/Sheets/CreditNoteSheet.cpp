@@ -11,8 +11,8 @@
 #include "Fields/MoneyField.h"
 #include "Money/MoneyMath.h"
 #include "Theme/Accessible.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
+#include "Views/Row.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -12,10 +12,10 @@
 #include "Fields/SegmentPicker.h"
 #include "Theme/Leader.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/Slip.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 #include "Views/ScreenPieces.h"
 #include "Views/Stacks.h"
 

@@ -11,8 +11,8 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Fields/TaxIDField.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
+#include "Views/Row.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -16,9 +16,9 @@
 #include "Money/MoneyMath.h"
 #include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 #include "Views/Stacks.h"
 
 #include <QHBoxLayout>

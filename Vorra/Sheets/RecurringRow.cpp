@@ -5,10 +5,10 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/Switch.h"
+#include "Theme/Surfaces.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
-#include "Views/Surfaces.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

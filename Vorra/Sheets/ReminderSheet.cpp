@@ -9,9 +9,9 @@
 #include "Fields/KTextArea.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Row.h"
 #include "Views/Stacks.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "SheetList.h"
 
-#include "Theme/PageFit.h"
+#include "Views/PageFit.h"
 
 #include <QVBoxLayout>
 

@@ -2,8 +2,8 @@
 #include "Snapshotter.h"
 
 #include "AppModel/AppModel.h"
+#include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
-#include "Views/Surfaces.h"
 
 #include <QDir>
 #include <QGuiApplication>

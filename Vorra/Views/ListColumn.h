@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Surfaces.h"
+#include "Theme/Surfaces.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

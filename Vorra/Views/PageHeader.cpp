@@ -1,8 +1,8 @@
 #include "PageHeader.h"
 
-#include "Theme/Baseline.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/Baseline.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

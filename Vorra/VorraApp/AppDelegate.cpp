@@ -3,9 +3,9 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/IncomingFiles.h"
 #include "AppModel/OpenBooks.h"
 #include "Platform/DesktopHooks.h"
-#include "RootView/FileDrop.h"
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Snapshot/Snapshotter.h"
@@ -86,7 +86,7 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         m_launched = true;
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
-            FileDrop::open(m_model, waiting);
+            IncomingFiles::open(m_model, waiting);
     });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
@@ -134,7 +134,7 @@ void AppDelegate::openFiles(const QStringList& files)
         m_window->activateWindow();
     }
     if (!files.isEmpty())
-        FileDrop::open(m_model, files);
+        IncomingFiles::open(m_model, files);
 }
 
 bool AppDelegate::requestQuit()

@@ -18,7 +18,7 @@ ReportsView& reports()
 
 void showTab(int tab)
 {
-    ScreenBench::model().setReportTab(ReportTab(tab));
+    ScreenBench::model().screenState().setReportTab(ReportTab(tab));
     reports().refresh();
 }
 

@@ -18,18 +18,18 @@
 #include "Theme/Appearance.h"
 #include "Theme/Card.h"
 #include "Theme/CategoryMark.h"
-#include "Theme/EmptyState.h"
 #include "Theme/Kicker.h"
 #include "Theme/Leader.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/Slip.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
-#include "Theme/ToastView.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PageHeader.h"
+#include "Views/Row.h"
+#include "Views/ToastView.h"
 
 #include <QApplication>
 #include <QDir>

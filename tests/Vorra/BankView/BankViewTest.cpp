@@ -12,10 +12,10 @@
 #include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/SegmentPicker.h"
-#include "Theme/EmptyState.h"
 #include "Theme/RowFocus.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -21,12 +21,12 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateMenu.h"
 #include "Fields/TaxIDField.h"
-#include "Theme/Baseline.h"
-#include "Theme/EmptyState.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/Baseline.h"
+#include "Views/EmptyState.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -19,9 +19,9 @@
 #include "Theme/Kicker.h"
 #include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "ExpensesTestSupport.h"
 
 #include "ExpensesView/NewExpenseButton.h"
-#include "Theme/EmptyState.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 
 #include <QLabel>
 #include <QMenu>

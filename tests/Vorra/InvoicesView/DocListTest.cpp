@@ -7,9 +7,9 @@
 #include "InvoicesView/DocListView.h"
 #include "RootView/ScreenStack.h"
 #include "RootView/StandardViews.h"
-#include "Theme/EmptyState.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

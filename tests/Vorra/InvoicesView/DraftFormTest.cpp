@@ -9,6 +9,7 @@
 #include "Fields/RateField.h"
 #include "Fields/RateMenu.h"
 #include "Fields/StatePicker.h"
+#include "Fields/ThemedLineEdit.h"
 #include "InvoicesView/CurrencyCard.h"
 #include "InvoicesView/DocEditor.h"
 #include "InvoicesView/HeaderCard.h"
@@ -16,12 +17,11 @@
 #include "InvoicesView/LinesEditor.h"
 #include "InvoicesView/TaxCard.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Row.h"
+#include "Theme/SymbolButton.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 #include "Views/FlowRow.h"
-#include "Views/SymbolButton.h"
-#include "Views/ThemedLineEdit.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

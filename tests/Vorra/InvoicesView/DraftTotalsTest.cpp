@@ -10,9 +10,9 @@
 #include "InvoicesView/TaxCard.h"
 #include "InvoicesView/TotalsColumn.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Row.h"
 #include "Theme/SymbolView.h"
 #include "Theme/ThemedLabel.h"
+#include "Views/Row.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "InvoicesView/DocTexts.h"
 #include "InvoicesView/PaymentsPanel.h"
 #include "Theme/LinkButton.h"
+#include "Theme/SymbolButton.h"
 #include "Theme/ThemedLabel.h"
-#include "Views/SymbolButton.h"
 
 namespace {
 

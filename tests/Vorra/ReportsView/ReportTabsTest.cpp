@@ -7,7 +7,7 @@
 #include "ReportsView/ProfitLossTable.h"
 #include "ReportsView/ReportsView.h"
 #include "ReportsView/SpendingTab.h"
-#include "Theme/EmptyState.h"
+#include "Views/EmptyState.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 

@@ -2,9 +2,9 @@
 
 #include "RootView/CoinSlot.h"
 #include "RootView/DropVeil.h"
-#include "RootView/FileDrop.h"
 #include "RootView/Rail.h"
 #include "RootView/ScreenStack.h"
+#include "Views/DraggedFiles.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -26,59 +26,17 @@ std::unique_ptr<QMimeData> filesMime(const QStringList& paths)
 
 } // namespace
 
-TEST(FileDrop, StatementsAreKnownByTheirExtensionInAnyCase)
-{
-    const struct {
-        const char* path;
-        bool statement;
-    } cases[] = {
-        { "/a/march.csv", true },
-        { "/a/MARCH.CSV", true },
-        { "/a/b.ofx", true },
-        { "/a/b.QFX", true },
-        { "/a/b.Qif", true },
-        { "/a/b.tsv", false },
-        { "/a/b.json", false },
-        { "/a/receipt.pdf", false },
-        { "/a/csv", false },
-        { "/a.csv/receipt", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileDrop::isStatement(QString::fromUtf8(c.path)), c.statement) << c.path;
-}
-
-TEST(FileDrop, DroppedFilesAreSortedByNameCapitalsFirst)
+TEST(DraggedFiles, AreTheLocalOnesSortedByNameCapitalsFirst)
 {
     const auto mime
         = filesMime({ u"/x/b.jpg"_s, u"/y/B.jpg"_s, u"/z/a.png"_s, u"https://example.com/c.pdf"_s, u"/w/A.pdf"_s });
-    EXPECT_TRUE(FileDrop::hasFiles(mime.get()));
+    EXPECT_TRUE(DraggedFiles::hasFiles(mime.get()));
     EXPECT_EQ(
-        FileDrop::files(mime.get()), (QStringList { u"/w/A.pdf"_s, u"/y/B.jpg"_s, u"/z/a.png"_s, u"/x/b.jpg"_s }));
-    EXPECT_FALSE(FileDrop::hasFiles(filesMime({ u"https://example.com/c.pdf"_s }).get()));
+        DraggedFiles::files(mime.get()), (QStringList { u"/w/A.pdf"_s, u"/y/B.jpg"_s, u"/z/a.png"_s, u"/x/b.jpg"_s }));
+    EXPECT_FALSE(DraggedFiles::hasFiles(filesMime({ u"https://example.com/c.pdf"_s }).get()));
     QMimeData text;
     text.setText(u"/x/b.jpg"_s);
-    EXPECT_FALSE(FileDrop::hasFiles(&text));
-}
-
-TEST(FileDrop, ADropWithStatementsImportsOnlyThem)
-{
-    using R = FileDrop::Routing;
-    EXPECT_EQ(FileDrop::forDrop({ u"/a/March.csv"_s, u"/a/april.QIF"_s, u"/a/receipt.pdf"_s }),
-        (R { { u"/a/March.csv"_s, u"/a/april.QIF"_s }, std::nullopt }));
-    EXPECT_EQ(
-        FileDrop::forDrop({ u"/a/A.jpg"_s, u"/a/b.pdf"_s }), (R { {}, QStringList { u"/a/A.jpg"_s, u"/a/b.pdf"_s } }));
-    // Nothing loaded still goes to the receipt intake, which does nothing with it.
-    EXPECT_EQ(FileDrop::forDrop({}), (R { {}, QStringList() }));
-}
-
-TEST(FileDrop, OpenedFilesImportTheStatementsAndFileTheRest)
-{
-    using R = FileDrop::Routing;
-    EXPECT_EQ(FileDrop::forOpen({ u"/a/one.csv"_s, u"/a/photo.jpg"_s, u"/a/two.qif"_s }),
-        (R { { u"/a/one.csv"_s, u"/a/two.qif"_s }, QStringList { u"/a/photo.jpg"_s } }));
-    EXPECT_EQ(FileDrop::forOpen({ u"/a/one.csv"_s }), (R { { u"/a/one.csv"_s }, std::nullopt }));
-    EXPECT_EQ(FileDrop::forOpen({ u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s }),
-        (R { {}, QStringList { u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s } }));
+    EXPECT_FALSE(DraggedFiles::hasFiles(&text));
 }
 
 class FileDropTest : public ShellTest {

@@ -11,7 +11,7 @@
 #include "Theme/FitLabel.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
-#include "Theme/ToastView.h"
+#include "Views/ToastView.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QAccessible>

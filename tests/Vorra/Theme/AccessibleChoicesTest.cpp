@@ -8,8 +8,8 @@
 #include "Fields/SegmentPicker.h"
 #include "SettingsView/Stepper.h"
 #include "Theme/PaintedTables.h"
-#include "Theme/Row.h"
 #include "Theme/TableFocus.h"
+#include "Views/Row.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QAbstractItemView>

@@ -7,10 +7,10 @@
 #include "Fields/SegmentPicker.h"
 #include "Fields/Switch.h"
 #include "Theme/ClickArea.h"
-#include "Theme/Row.h"
 #include "Theme/RowActions.h"
 #include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
+#include "Views/Row.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QAccessible>

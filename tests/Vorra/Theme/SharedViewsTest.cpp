@@ -1,19 +1,19 @@
 #include "Theme/Card.h"
 #include "Theme/CategoryMark.h"
-#include "Theme/EmptyState.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Kicker.h"
 #include "Theme/Leader.h"
 #include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/SlipShape.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
-#include "Theme/ToastView.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/EmptyState.h"
 #include "Views/PageHeader.h"
+#include "Views/Row.h"
+#include "Views/ToastView.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QLineEdit>
@@ -241,7 +241,7 @@ TEST(ToastView, DrawsTheMessageAndReportsItsAction)
     EXPECT_COLOR(pixelAt(toast, QPoint(capsule.center().x(), capsule.top() + 3)),
         Theme::color(Theme::tinDeep, Appearance::dark));
 
-    toast->setMessage(Toast::Message { QUuid::createUuid(), u"Saved"_s, u"tablecells"_s, std::nullopt });
+    toast->setMessage(u"Saved"_s, u"tablecells"_s, std::nullopt);
     EXPECT_FALSE(toast->actionButton()->isVisible());
     EXPECT_EQ(toast->symbol(), u"tablecells"_s);
 }

@@ -28,11 +28,11 @@
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Sheets/SheetDialog.h"
+#include "Theme/ActionsMenu.h"
 #include "Theme/PlainText.h"
-#include "Theme/Row.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
-#include "Views/ActionsMenu.h"
+#include "Views/Row.h"
 #include "support/ChildByName.h"
 
 #include <QAccessible>

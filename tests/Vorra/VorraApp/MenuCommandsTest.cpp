@@ -1,7 +1,7 @@
 #include "ShellAppTestSupport.h"
 
+#include "AppModel/IncomingFiles.h"
 #include "RootView/Banner.h"
-#include "RootView/FileDrop.h"
 #include "RootView/Rail.h"
 #include "RootView/RootView.h"
 #include "RootView/ScreenStack.h"
@@ -172,7 +172,7 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    FileDrop::drop(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    IncomingFiles::drop(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     const auto shown = [this] { return m_model->toast().current() ? m_model->toast().current()->text : QString(); };
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return shown() == u"Nothing can be changed until Vorra can read its books."_s; }));

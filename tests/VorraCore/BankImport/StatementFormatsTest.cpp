@@ -17,6 +17,27 @@ QString resourceText(const QString& name)
 
 } // namespace
 
+TEST(StatementFormats, StatementsAreKnownByTheirExtensionInAnyCase)
+{
+    const struct {
+        const char* path;
+        bool statement;
+    } cases[] = {
+        { "/a/march.csv", true },
+        { "/a/MARCH.CSV", true },
+        { "/a/b.ofx", true },
+        { "/a/b.QFX", true },
+        { "/a/b.Qif", true },
+        { "/a/b.tsv", false },
+        { "/a/b.json", false },
+        { "/a/receipt.pdf", false },
+        { "/a/csv", false },
+        { "/a.csv/receipt", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BankImport::takenAsStatement(QString::fromUtf8(c.path)), c.statement) << c.path;
+}
+
 // The desktop learns the statement types it lacks from a file of its own; each one it learns there
 // must be one the program imports when it is opened with it, and the desktop entry must claim it.
 TEST(StatementFormats, TheDesktopsStatementTypesAreOnesTheProgramImports)

@@ -1,11 +1,11 @@
 #include "EmptyState.h"
 
-#include "Icons.h"
-#include "PlainText.h"
-#include "SymbolView.h"
-#include "ThemedLabel.h"
-#include "Typo.h"
-#include "VorraButton.h"
+#include "Theme/Icons.h"
+#include "Theme/PlainText.h"
+#include "Theme/SymbolView.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "AppModel/Toast.h"
-
 #include <QWidget>
 
 #include <optional>
@@ -22,10 +20,6 @@ public:
 
     void setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action,
         const std::optional<QString>& secondAction = std::nullopt);
-    void setMessage(const Toast::Message& message)
-    {
-        setMessage(message.text, message.symbol, message.action, message.secondAction);
-    }
     QString text() const;
     QString symbol() const;
     // The action button; hidden when the message has no action title.

@@ -1,9 +1,9 @@
 #include "Row.h"
 
-#include "Accessible.h"
 #include "Baseline.h"
-#include "ThemedLabel.h"
-#include "Typo.h"
+#include "Theme/Accessible.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 
 #include <QHBoxLayout>
 

@@ -1,14 +1,14 @@
 #include "ToastView.h"
 
-#include "Accessible.h"
-#include "Icons.h"
-#include "LinkButton.h"
-#include "PlainText.h"
-#include "Shapes.h"
-#include "SymbolView.h"
-#include "Theme.h"
-#include "ThemedLabel.h"
-#include "Typo.h"
+#include "Theme/Accessible.h"
+#include "Theme/Icons.h"
+#include "Theme/LinkButton.h"
+#include "Theme/PlainText.h"
+#include "Theme/Shapes.h"
+#include "Theme/SymbolView.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+class AppModel;
+
+// Files dropped on the window or opened with the program, and where they go: the statement kinds
+// (as StatementFormats marks them) to the statement import, the rest to the receipt intake.
+namespace IncomingFiles {
+
+// Where files go: the statements to import in turn, and the files for the receipt intake (none:
+// the intake is not called).
+struct Routing {
+    QStringList statements;
+    std::optional<QStringList> receipts;
+
+    bool operator==(const Routing&) const = default;
+};
+
+// A drop on the window: when it holds any statement, only the statements are imported, in order,
+// and the other files are ignored; otherwise every file goes to the receipt intake (also none).
+Routing forDrop(const QStringList& sortedFiles);
+// Files opened with the program: every statement is imported in turn, and all the others go
+// together to the receipt intake.
+Routing forOpen(const QStringList& files);
+
+// Imports the statements, each in the books before the next is read, then files the receipts.
+void route(AppModel& model, const Routing& routing);
+inline void drop(AppModel& model, const QStringList& sortedFiles)
+{
+    route(model, forDrop(sortedFiles));
+}
+inline void open(AppModel& model, const QStringList& files)
+{
+    route(model, forOpen(files));
+}
+
+} // namespace IncomingFiles
