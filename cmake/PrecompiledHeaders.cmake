@@ -1,18 +1,28 @@
-# Precompiled headers for the test and benchmark programs: the Qt, GoogleTest and Google Benchmark
-# headers that most of their files include are parsed once per program instead of once per file.
+# Precompiled headers for the UI library and the test and benchmark programs: the Qt, standard,
+# GoogleTest and Google Benchmark headers that most of their files include are parsed once per target
+# instead of once per file. Only headers from outside the tree: a change to one of ours never
+# rebuilds a precompiled header.
 include_guard(GLOBAL)
 
-option(VORRA_PCH "Precompile the Qt, GoogleTest and Google Benchmark headers of the test and benchmark programs" ON)
+option(VORRA_PCH "Precompile the Qt and other outside headers of the UI library and the test and benchmark programs" ON)
 
 set(VORRA_PCH_QT_CORE <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QObject> <QString> <QStringList> <QTemporaryDir>
     <functional> <memory> <optional>)
 set(VORRA_PCH_QT_TEST <QSignalSpy> <QTest>)
 set(VORRA_PCH_QT_WIDGETS <QAbstractButton> <QApplication> <QLabel> <QLineEdit> <QPainter> <QWidget>)
+# What the UI library's files use beyond those: layouts, the standard controls, painting, events,
+# accessibility and the values its views hold (a widget file alone reads about 140,000 lines of them).
+set(VORRA_PCH_UI <QAbstractItemView> <QAbstractListModel> <QAccessible> <QAccessibleWidget> <QCheckBox>
+    <QColor> <QComboBox> <QDateTime> <QDialog> <QEvent> <QFocusEvent> <QFont> <QFontMetrics> <QFuture>
+    <QFutureWatcher> <QHBoxLayout> <QHash> <QImage> <QKeyEvent> <QLocale> <QMap> <QMenu> <QMouseEvent>
+    <QPainterPath> <QPalette> <QPixmap> <QPointer> <QPushButton> <QScrollArea> <QScrollBar> <QSet> <QStyle>
+    <QStyledItemDelegate> <QThreadPool> <QTimer> <QToolButton> <QUrl> <QUuid> <QVBoxLayout> <QVariantAnimation>
+    <algorithm> <cmath> <utility> <vector>)
 
-# The headers of one kind of program: TEST or BENCHMARK for its framework, with QTEST and WIDGETS when
-# its files use Qt's test helpers and widgets.
+# The headers of one kind of target: TEST or BENCHMARK for a program's framework, with QTEST and
+# WIDGETS when its files use Qt's test helpers and widgets; UI for the UI library.
 function(vorra_pch_headers out)
-    cmake_parse_arguments(PCH "TEST;BENCHMARK;QTEST;WIDGETS" "" "" ${ARGN})
+    cmake_parse_arguments(PCH "TEST;BENCHMARK;QTEST;WIDGETS;UI" "" "" ${ARGN})
     set(headers ${VORRA_PCH_QT_CORE})
     if(PCH_TEST)
         list(APPEND headers <gtest/gtest.h>)
@@ -23,8 +33,11 @@ function(vorra_pch_headers out)
     if(PCH_QTEST)
         list(APPEND headers ${VORRA_PCH_QT_TEST})
     endif()
-    if(PCH_WIDGETS)
+    if(PCH_WIDGETS OR PCH_UI)
         list(APPEND headers ${VORRA_PCH_QT_WIDGETS})
+    endif()
+    if(PCH_UI)
+        list(APPEND headers ${VORRA_PCH_UI})
     endif()
     set(${out} ${headers} PARENT_SCOPE)
 endfunction()

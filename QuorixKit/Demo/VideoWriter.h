@@ -10,16 +10,15 @@
 #include <mutex>
 #include <thread>
 
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
-struct SwsContext;
+namespace VideoEncoder {
+struct Encoder;
+struct Functions;
+} // namespace VideoEncoder
 
-// Writes frames into an H.264 QuickTime movie through FFmpeg (libx264). Frames are handed over from
-// the caller's thread with their presentation time and encoded on a thread of the writer's own; as
-// a real-time input, the writer is not ready for more while frames are still waiting for the encoder.
+// Writes frames into an H.264 QuickTime movie through FFmpeg (libx264), which it loads with the first
+// writer made (VideoEncoder). Frames are handed over from the caller's thread with their
+// presentation time and encoded on a thread of the writer's own; as a real-time input, the writer is
+// not ready for more while frames are still waiting for the encoder.
 class VideoWriter {
 public:
     enum class Status { unknown, writing, completed, failed, cancelled };
@@ -51,19 +50,12 @@ private:
         qint64 pts = 0;
     };
     void run();
-    bool encode(const AVFrame* frame);
     void fail(const QString& description);
 
     QString m_path;
-    QSize m_size;
-    AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_codec = nullptr;
-    AVStream* m_stream = nullptr;
-    SwsContext* m_scaler = nullptr;
-    AVFrame* m_frame = nullptr;
-    AVPacket* m_packet = nullptr;
+    const VideoEncoder::Functions* m_encoding = nullptr;
+    VideoEncoder::Encoder* m_encoder = nullptr;
     qint64 m_lastPts = -1;
-    qint64 m_frameDuration = 1; // the nominal time of one frame, for the last frame's length
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

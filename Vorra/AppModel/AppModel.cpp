@@ -1,9 +1,11 @@
 #include "AppModel.h"
 
+#include "BookFigures.h"
 #include "DocumentListCache.h"
 #include "ExpenseState.h"
 #include "Exports.h"
 #include "LogoCache.h"
+#include "PDFArchive.h"
 
 #include <QCoreApplication>
 
@@ -21,8 +23,10 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_books(*this, folder)
     , m_expenses(std::make_unique<ExpenseState>())
     , m_docList(std::make_unique<DocumentListCache>())
+    , m_bookFigures(std::make_unique<BookFigures>(*this))
     , m_logo(std::make_unique<LogoCache>())
     , m_exports(std::make_unique<Exports>(*this))
+    , m_pdfArchive(std::make_unique<PDFArchive>())
 {
     m_toast = new Toast(*m_scheduler, this);
     m_background->setMaxThreadCount(1);
@@ -35,6 +39,8 @@ AppModel::~AppModel()
     // A write still running holds its own copy of the books; let it finish so the file is whole.
     if (m_saveWatcher)
         m_saveWatcher->waitForFinished();
+    // So do the PDFs being written into the library.
+    m_pdfArchive->waitForPending();
 }
 
 AppModel& AppModel::shared()

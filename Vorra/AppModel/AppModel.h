@@ -25,9 +25,11 @@
 
 struct ExpenseState;
 struct DocumentListCache;
+class BookFigures;
 class LogoCache;
 class Exports;
 class DocumentFigures;
+class PDFArchive;
 class QImage;
 
 // The one model of the application: the books as one Library value, the library folder they
@@ -153,10 +155,16 @@ public:
     // The money of every document of the books (totals, taxable values, balances, and so statuses),
     // by position: worked out once, then only for the documents each change touched.
     const DocumentFigures& documentFigures() const;
+    // The counts and figures of the books the screens show (clients' figures, the month's, open bank
+    // lines, the bank lines' suggestions), each worked out once per state of the books and shared.
+    BookFigures& bookFigures() const { return *m_bookFigures; }
 
     // --- Exports ---------------------------------------------------------------------------
     // The year-end bundle and CSV tables, and the bundle being written.
     Exports& exports() { return *m_exports; }
+    // The documents' PDFs being written into the library (DocumentActions asks for them); the
+    // model waits for them before it leaves the books and when it ends.
+    PDFArchive& pdfArchive() { return *m_pdfArchive; }
 
 signals:
     void heldFolderChanged();
@@ -219,6 +227,8 @@ private:
     friend struct DocumentListCache;
     std::unique_ptr<ExpenseState> m_expenses;
     std::unique_ptr<DocumentListCache> m_docList;
+    std::unique_ptr<BookFigures> m_bookFigures;
     std::unique_ptr<LogoCache> m_logo;
     std::unique_ptr<Exports> m_exports;
+    std::unique_ptr<PDFArchive> m_pdfArchive;
 };

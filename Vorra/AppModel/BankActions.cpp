@@ -28,7 +28,7 @@ void recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, R
     if (refusal)
         ModelActions::showError(model, *refusal);
     else
-        DocumentActions::archivePDF(model, invoice);
+        DocumentActions::archivePDFLater(model, invoice);
 }
 
 } // namespace
@@ -36,7 +36,9 @@ void recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, R
 qint64 matchObvious(AppModel& model)
 {
     qint64 linked = 0;
-    OpenBooks::of(model).changeLib([&](Library& library) { linked = autoMatch(library); });
+    // The figures the model keeps of the documents as they stand spare working out every balance.
+    const DocumentFigures figures = model.documentFigures();
+    OpenBooks::of(model).changeLib([&](Library& library) { linked = autoMatch(library, figures); });
     Toast::of(model).show(
         linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
     return linked;

@@ -102,7 +102,7 @@ Document storedForm(const Library& library, Document document)
 void removePayment(AppModel& model, const QUuid& payment, const QUuid& invoice)
 {
     OpenBooks::of(model).changeLib([&](Library& library) { ::removePayment(library, payment, invoice); });
-    archivePDF(model, invoice);
+    archivePDFLater(model, invoice);
 }
 
 void addBillableExpenses(AppModel& model, const QUuid& draftID)

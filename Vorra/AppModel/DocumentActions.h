@@ -28,7 +28,7 @@ void setClient(AppModel& model, const std::optional<QUuid>& client, const QUuid&
 // of supply of its client (a credit note, that of its invoice).
 Document storedForm(const Library& library, Document document);
 
-// Numbers the draft, archives its PDF and says so; a refusal is shown.
+// Numbers the draft, archives its PDF (on the worker) and says so; a refusal is shown.
 void issue(AppModel& model, const QUuid& document);
 // Sends the document to its client: issued first when it is a draft, composed from the reminder
 // texts (or the given ones), handed to the mail program with its PDF, and recorded once the mail
@@ -42,9 +42,11 @@ std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& document);
 // The PDF of a document as given (the live preview's draft), drawn with the books as they are
 // now, the business logo and today's day.
 QByteArray pdfData(const AppModel& model, const Document& document);
-// Writes the PDF of an issued document into the library's "Invoices/<year>" folder; the path
-// written, none for a draft or when it could not be written.
+// Writes the PDF of an issued document into the library's "Invoices/<year>" folder, after those
+// still being written; the path written, none for a draft or when it could not be written.
 std::optional<QString> archivePDF(AppModel& model, const QUuid& document);
+// The same on the model's PDF worker, drawn from the books as they are now; returns at once.
+void archivePDFLater(AppModel& model, const QUuid& document);
 QString pdfName(const AppModel& model, const Document& document);
 
 void duplicate(AppModel& model, const QUuid& document);
@@ -58,7 +60,7 @@ std::optional<QString> recordPayment(AppModel& model, const Payment& payment, co
 std::optional<QString> creditNote(
     AppModel& model, const QUuid& invoice, std::optional<qint64> amount, const QString& reason);
 // Takes the payment off the invoice (and off the bank line it was matched from), then files the
-// invoice's PDF again.
+// invoice's PDF again (on the worker).
 void removePayment(AppModel& model, const QUuid& payment, const QUuid& invoice);
 
 // Charges the expenses on to the client's draft invoice (a new one when there is none).

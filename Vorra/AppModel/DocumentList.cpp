@@ -2,11 +2,9 @@
 #include "ExpenseSearch.h"
 
 #include "Books/DocumentFigures.h"
-#include "Support/CodePointOrder.h"
 
 #include <QHash>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,15 +44,6 @@ QString query(const QString& search)
     return ExpenseSearch::comparable(search.mid(start, end - start));
 }
 
-// A number as it is compared: canonically composed, so that two spellings of one text are equal.
-QString numberKey(const std::optional<QString>& number)
-{
-    if (!number)
-        return {};
-    const bool ascii = std::all_of(number->cbegin(), number->cend(), [](QChar c) { return c.unicode() < 0x80; });
-    return ascii ? *number : number->normalized(QString::NormalizationForm_C);
-}
-
 // Whether the text holds the query (made comparable already), so that one text stored in two
 // spellings (an accent composed or combining) is found either way. Texts in ASCII, the most of
 // them, are searched in place, without making a copy.
@@ -65,28 +54,10 @@ bool holds(QStringView text, const QString& query, bool queryIsAscii)
     return ExpenseSearch::comparable(text.toString()).contains(query);
 }
 
-struct Kept {
-    qsizetype index; // in the library's list
-    bool draft;
-    Day issueDate;
-    QString number;
-};
-
-// Drafts first, then the latest issue date, then on one day the greater number text; ties keep
-// the library's order (the sort is stable).
-bool listedBefore(const Kept& a, const Kept& b)
-{
-    if (a.draft != b.draft)
-        return a.draft;
-    if (a.issueDate != b.issueDate)
-        return b.issueDate < a.issueDate;
-    return codePointLess(b.number, a.number);
-}
-
-// The positions of the listed documents in the books, in the list's order; `figures` are those of
-// the books' documents, needed for any filter but "all".
-QList<qsizetype> documentList(const Library& library, const DocumentFigures& figures, DocKind kind, DocFilter filter,
-    const QString& search, Day today)
+// The positions of the listed documents in the books, in the list's order (`order`, that of all the
+// documents); `figures` are those of the books' documents, needed for any filter but "all".
+QList<qsizetype> documentList(const Library& library, const std::vector<qsizetype>& order,
+    const DocumentFigures& figures, DocKind kind, DocFilter filter, const QString& search, Day today)
 {
     const QString text = query(search);
     const bool asciiQuery = QtPrivate::isAscii(text);
@@ -97,9 +68,9 @@ QList<qsizetype> documentList(const Library& library, const DocumentFigures& fig
             clientNames.insert(library.clients.at(i).id, library.clients.at(i).name);
     }
 
-    std::vector<Kept> kept;
+    QList<qsizetype> list;
     const RecordList<Document>& documents = library.documents;
-    for (qsizetype i = 0; i < documents.size(); ++i) {
+    for (const qsizetype i : order) {
         const Document& document = documents.at(i);
         if (document.kind != kind)
             continue;
@@ -113,14 +84,8 @@ QList<qsizetype> documentList(const Library& library, const DocumentFigures& fig
                 && !holds(document.reference, text, asciiQuery))
                 continue;
         }
-        kept.push_back({ i, document.state == DocState::draft, document.issueDate, numberKey(document.number) });
+        list.append(i);
     }
-    std::stable_sort(kept.begin(), kept.end(), listedBefore);
-
-    QList<qsizetype> list;
-    list.reserve(qsizetype(kept.size()));
-    for (const Kept& entry : kept)
-        list.append(entry.index);
     return list;
 }
 
@@ -133,8 +98,9 @@ DocumentRows AppModel::docs() const
         m_screenState.docSearch(), Day::today() };
     if (state.key != key) {
         const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
-        state.docs = DocumentRows(
-            m_books.lib().documents, documentList(m_books.lib(), figures, key.kind, key.filter, key.search, key.today));
+        state.docs = DocumentRows(m_books.lib().documents,
+            documentList(m_books.lib(), state.order.of(m_books.lib().documents), figures, key.kind, key.filter,
+                key.search, key.today));
         state.key = key;
     }
     return state.docs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppModel.h"
+#include "DocumentOrder.h"
 
 #include "Books/DocumentFigures.h"
 
@@ -23,6 +24,8 @@ struct DocumentListCache {
     std::optional<Key> key;
     DocumentRows docs;
     DocumentFigures figures;
+    // Every document of the books in the list's order, kept from one state of the books to the next.
+    DocumentOrder order;
 
     // The model's own, for an action that keeps the list in step with the change it made.
     static DocumentListCache& of(AppModel& model) { return *model.m_docList; }

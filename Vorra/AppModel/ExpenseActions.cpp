@@ -1,6 +1,7 @@
 #include "ExpenseActions.h"
 
 #include "AppModel.h"
+#include "BookFigures.h"
 #include "ExpenseState.h"
 #include "OpenBooks.h"
 #include "RecordEdits.h"
@@ -26,13 +27,7 @@ ExpenseRows AppModel::sortedExpenses() const
 
 qint64 AppModel::openBankCount() const
 {
-    ExpenseState& state = *m_expenses;
-    if (state.openBankRevision != m_books.revision()) {
-        state.openBankCount = std::count_if(m_books.lib().transactions.begin(), m_books.lib().transactions.end(),
-            [](const BankTransaction& line) { return line.isOpen(); });
-        state.openBankRevision = m_books.revision();
-    }
-    return state.openBankCount;
+    return m_bookFigures->openBankLines();
 }
 
 namespace ExpenseActions {

@@ -85,18 +85,19 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
         std::sort(m_order.begin(), m_order.end(), less);
     } else {
         // The expenses that kept their place keep their order; the few others are merged in.
+        // Written by place into room made once: a hundred thousand entries at each edit.
         std::vector<qsizetype>& kept = m_work.kept;
-        kept.clear();
-        kept.reserve(size_t(count));
+        kept.resize(size_t(count));
+        size_t keptCount = 0;
         for (const qsizetype j : m_order) {
             if (nowAt[size_t(j)] >= 0)
-                kept.push_back(nowAt[size_t(j)]);
+                kept[keptCount++] = nowAt[size_t(j)];
         }
+        kept.resize(keptCount);
         std::sort(moved.begin(), moved.end(), less);
         std::vector<qsizetype>& merged = m_work.merged;
-        merged.clear();
-        merged.reserve(size_t(count));
-        std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(merged), less);
+        merged.resize(keptCount + moved.size());
+        std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), less);
         std::swap(m_order, merged);
     }
     m_orderRevision = revision;

@@ -172,40 +172,77 @@ void ExpenseSearch::update(const Library& library)
             make(task);
     }
     m_chunks = std::move(chunks);
+    m_last.reset(); // found in the texts of before
     m_expenses = expenses;
     m_categoryNames = names;
 }
 
-std::vector<bool> ExpenseSearch::matching(const QString& key) const
+std::vector<bool> ExpenseSearch::matching(const QString& key)
 {
+    // Any text holding the key holds every part of it, so a longer key can only be found where a
+    // key it holds was found.
+    std::vector<qsizetype> at = m_last && key.contains(m_last->key) ? matchesAmong(key, m_last->at) : allMatches(key);
     std::vector<bool> found(size_t(m_expenses.size()));
-    const bool holdsEnd = key.contains(kEnd);
+    for (const qsizetype index : at)
+        found[size_t(index)] = true;
+    m_last = Found { key, std::move(at) };
+    return found;
+}
+
+namespace {
+
+// Whether one expense's texts hold the key; a key holding a NUL is tried on each text alone, where a
+// key without one can never span two.
+bool textHolds(QStringView text, const QString& key, const QStringMatcher& matcher)
+{
+    if (!key.contains(kEnd))
+        return matcher.indexIn(text) >= 0;
+    for (const QStringView part : text.split(kEnd)) {
+        if (part.contains(key))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<qsizetype> ExpenseSearch::matchesAmong(const QString& key, const std::vector<qsizetype>& candidates) const
+{
+    std::vector<qsizetype> at;
+    const QStringMatcher matcher(key);
+    for (const qsizetype index : candidates) {
+        if (textHolds(textOf(index), key, matcher))
+            at.push_back(index);
+    }
+    return at;
+}
+
+std::vector<qsizetype> ExpenseSearch::allMatches(const QString& key) const
+{
+    std::vector<qsizetype> at;
     const QStringMatcher matcher(key);
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         const Chunk& chunk = m_chunks[c];
-        const size_t first = c * size_t(kChunk);
-        if (holdsEnd) {
-            // It could only match across two parts: each part is tried alone.
-            for (size_t at = 0; at + 1 < chunk.starts.size(); ++at) {
-                const QStringView text
-                    = QStringView(chunk.text).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
-                for (const QStringView part : text.split(kEnd))
-                    found[first + at] = found[first + at] || part.contains(key);
+        const qsizetype first = qsizetype(c) * kChunk;
+        if (key.contains(kEnd)) {
+            for (qsizetype i = 0; i + 1 < qsizetype(chunk.starts.size()); ++i) {
+                if (textHolds(textOf(first + i), key, matcher))
+                    at.push_back(first + i);
             }
             continue;
         }
         // One pass over the chunk; a hit never spans two parts, as the key holds no NUL.
-        size_t at = 0;
+        size_t i = 0;
         qsizetype from = 0;
         while (true) {
             const qsizetype hit = matcher.indexIn(chunk.text, from);
             if (hit < 0)
                 break;
-            while (chunk.starts[at + 1] <= hit)
-                ++at;
-            found[first + at] = true;
-            from = chunk.starts[at + 1]; // one hit is enough for an expense
+            while (chunk.starts[i + 1] <= hit)
+                ++i;
+            at.push_back(first + qsizetype(i));
+            from = chunk.starts[i + 1]; // one hit is enough for an expense
         }
     }
-    return found;
+    return at;
 }

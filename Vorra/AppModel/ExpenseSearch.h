@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The texts the expense list searches, lower-cased and composed once per expense and kept one after
@@ -22,8 +23,9 @@ public:
     // just read) on a few threads.
     void update(const Library& library);
     // Marks, in library order, the expenses in whose vendor, notes, category name or plain amount
-    // the (non-empty) key occurs.
-    std::vector<bool> matching(const QString& key) const;
+    // the (non-empty) key occurs. A key holding the one asked before (the text typed on) is looked
+    // for only where that one was found, while the texts stay as they were.
+    std::vector<bool> matching(const QString& key);
 
 private:
     // The texts of up to kChunk expenses in a row: for each its vendor, notes, category name and
@@ -35,10 +37,19 @@ private:
     static constexpr qsizetype kChunk = 256;
 
     QStringView textOf(qsizetype index) const;
+    // The expenses whose texts hold the key, among all or only among those given.
+    std::vector<qsizetype> allMatches(const QString& key) const;
+    std::vector<qsizetype> matchesAmong(const QString& key, const std::vector<qsizetype>& candidates) const;
     bool unchanged(const Expense& now, const Expense& before, const QHash<QUuid, QString>& names) const;
 
     // The expenses and category names the texts were made from (shared with the books of then).
     RecordList<Expense> m_expenses;
     QHash<QUuid, QString> m_categoryNames;
     std::vector<Chunk> m_chunks;
+    // The last key asked for and where it was found, in library order, until the texts change.
+    struct Found {
+        QString key;
+        std::vector<qsizetype> at;
+    };
+    std::optional<Found> m_last;
 };

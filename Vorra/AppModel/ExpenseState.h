@@ -7,9 +7,6 @@
 struct ExpenseState {
     // The expense list, with its order and searched texts, kept per state of the books.
     ExpenseList list;
-    // The number of open bank lines of one state of the books.
-    std::optional<quint64> openBankRevision;
-    qint64 openBankCount = 0;
 
     // The id of the first expense of the list as the model shows it now, found without making the
     // whole list.

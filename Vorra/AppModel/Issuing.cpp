@@ -6,75 +6,22 @@
 
 #include "Books/Lifecycle.h"
 #include "InvoicePDF/InvoicePDF.h"
-#include "LibraryStore/FolderOps.h"
-#include "PDFCanvas/ImageFile.h"
+#include "PDFArchive.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
 
 #include <QFileInfo>
 
-#include <filesystem>
-
 using namespace Qt::Literals::StringLiterals;
-namespace fs = std::filesystem;
 
 // Issuing drafts and the documents' PDFs: rendered, archived in the library, saved elsewhere.
 
 namespace {
 
-QString withSlashesAsDashes(QString number)
+// The document's PDF as the books, the logo and the day stand now.
+PDFArchive::Request archiveRequest(const AppModel& model, const QUuid& id)
 {
-    number.replace(u'/', u'-');
-    return number;
-}
-
-// The name the document's PDF is archived under. Two documents whose file names come out the same
-// (INV/1 and INV-1 of one client, say) would overwrite each other's archive: the later of them in
-// the books gets " 2" before ".pdf", the next " 3", and so on, the same name on every archive.
-QString archiveName(const Library& library, const Document& document)
-{
-    const QString name = InvoicePDF::fileName(document, ModelActions::partyName(library, document));
-    const QString number = withSlashesAsDashes(document.displayNumber());
-    const QString label = library.fy(document.issueDate).label();
-    qint64 earlier = 0;
-    for (const Document& other : library.documents) {
-        if (other.id == document.id)
-            break;
-        // The cheap tests first: most documents differ in kind or in the length of their number.
-        if (other.state == DocState::draft || other.kind != document.kind
-            || other.number.has_value() != document.number.has_value())
-            continue;
-        if (other.number
-            && (other.number->size() != document.number->size() || withSlashesAsDashes(*other.number) != number))
-            continue;
-        if (library.fy(other.issueDate).label() != label
-            || InvoicePDF::fileName(other, ModelActions::partyName(library, other)) != name)
-            continue;
-        ++earlier;
-    }
-    if (earlier == 0)
-        return name;
-    return name.chopped(4) + u' ' + QString::number(earlier + 1) + u".pdf"_s;
-}
-
-QString resolved(const QString& path)
-{
-    std::error_code error;
-    const fs::path real = fs::weakly_canonical(FolderOps::fsPath(path), error);
-    return error ? QString() : FolderOps::qtPath(real);
-}
-
-// Whether writing the file goes where its name says: the year's folder is the library's own
-// "Invoices/<year>" with no link on the way out of the library folder, and the name is free or a
-// plain file (never a link, which the write would follow).
-bool staysInLibrary(const LibraryStore& store, const QString& label, const QString& path)
-{
-    const QString library = resolved(store.folder());
-    if (library.isEmpty() || resolved(QFileInfo(path).path()) != library + u"/Invoices/"_s + label)
-        return false;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(FolderOps::fsPath(path), error);
-    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+    return { OpenBooks::of(model).lib(), OpenBooks::of(model).store(), model.logo(), Day::today(), id };
 }
 
 } // namespace
@@ -101,26 +48,14 @@ QByteArray pdfData(const AppModel& model, const Document& document)
 
 std::optional<QString> archivePDF(AppModel& model, const QUuid& id)
 {
-    const Library& books = OpenBooks::of(model).lib();
-    const std::optional<Document> document = books.document(id);
-    if (!document || document->state == DocState::draft)
-        return std::nullopt;
-    const std::optional<QByteArray> data = pdfData(model, id);
-    if (!data)
-        return std::nullopt;
-    const LibraryStore& store = OpenBooks::of(model).store();
-    const QString label = books.fy(document->issueDate).label();
-    const QString folder = store.invoicesFolder() + u'/' + label;
-    FolderOps::makeFolder(folder); // a failure shows in the write
-    const QString path = folder + u'/' + archiveName(books, *document);
-    if (!staysInLibrary(store, label, path))
-        return std::nullopt;
-    try {
-        writeFileAtomically(path, *data);
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-    return path;
+    // After the PDFs asked for before, which would otherwise overwrite this one.
+    model.pdfArchive().waitForPending();
+    return PDFArchive::write(archiveRequest(model, id));
+}
+
+void archivePDFLater(AppModel& model, const QUuid& id)
+{
+    model.pdfArchive().writeLater(archiveRequest(model, id));
 }
 
 void issue(AppModel& model, const QUuid& id)
@@ -134,7 +69,7 @@ void issue(AppModel& model, const QUuid& id)
         ModelActions::showError(model, *refusal);
         return;
     }
-    archivePDF(model, id);
+    archivePDFLater(model, id);
     Toast::of(model).show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 

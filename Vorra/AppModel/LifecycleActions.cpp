@@ -76,7 +76,7 @@ void voidDoc(AppModel& model, const QUuid& id)
         ModelActions::showError(model, *refusal);
         return;
     }
-    archivePDF(model, id); // stamped VOID
+    archivePDFLater(model, id); // stamped VOID
     Toast::of(model).show(number + u" is void"_s, u"xmark.seal"_s);
 }
 

@@ -2,6 +2,7 @@
 #include "Support/UserError.h"
 
 #include "ExpenseState.h"
+#include "PDFArchive.h"
 
 #include "Books/Recurring.h"
 #include "LibraryStore/FolderOps.h"
@@ -120,6 +121,9 @@ std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QSt
     // Edits still waiting for their save belong to the books open now, not to the next ones.
     if (folder && m_books.m_loaded && (savePending() || saveInFlight()))
         saveNow();
+    // So do the PDFs still being written into their folder.
+    if (folder)
+        m_pdfArchive->waitForPending();
 
     m_books.m_loaded = false;
     // Books still being read on a worker are superseded by these (the screens show nothing until

@@ -20,7 +20,7 @@ std::optional<QString> recordPayment(AppModel& model, const Payment& payment, co
     if (auto refusal
         = ModelActions::apply(model, [&](Library& library) { ::recordPayment(library, payment, invoice); }))
         return refusal;
-    archivePDF(model, invoice); // the PDF shows what is paid
+    archivePDFLater(model, invoice); // the PDF shows what is paid
     const std::optional<Document> paid = OpenBooks::of(model).lib().document(invoice);
     if (paid && status(OpenBooks::of(model).lib(), *paid, Day::today()) == DocStatus::paid)
         Toast::of(model).show(paid->displayNumber() + u" is paid in full"_s, u"banknote"_s);

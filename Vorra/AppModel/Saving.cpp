@@ -1,5 +1,7 @@
 #include "AppModel.h"
 
+#include "Support/ThreadPriority.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 // The books are written 400 ms after the last change, on a worker thread, from a copy taken on
@@ -123,8 +125,12 @@ void AppModel::startBackgroundSave()
         m_saveWatcher = nullptr;
         finishBackgroundSave(watcher->result());
     });
+    // Nobody waits for it: the write, copying the whole text of the books, yields to the window's
+    // thread. It runs on a thread of its own, as the pool's threads keep their priority.
     watcher->setFuture(QtConcurrent::run([write = nextWrite(), sequence] {
-        return SaveOutcome { sequence, writeBooks(write) };
+        std::optional<BooksWritten> written;
+        runAtLowerPriority([&] { written = writeBooks(write); });
+        return SaveOutcome { sequence, std::move(*written) };
     }));
 }
 

@@ -1,7 +1,7 @@
 #include "BankListView.h"
 
+#include "AppModel/BankSuggestions.h"
 #include "BankLineModel.h"
-#include "BankSuggestions.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
@@ -121,6 +121,11 @@ void BankListView::booksChanged()
 {
     m_heights.clear();
     scheduleDelayedItemsLayout();
+}
+
+void BankListView::suggestionsReady()
+{
+    viewport()->update();
 }
 
 void BankListView::doItemsLayout()
@@ -324,7 +329,7 @@ QString BankListView::rowName(const QModelIndex& index) const
         parts.append(content.noCandidate);
         break;
     case BankRow::Content::Block::suggestions:
-        if (content.suggestions.isEmpty())
+        if (content.suggestions.isEmpty() && !content.noCandidate.isEmpty())
             parts.append(content.noCandidate);
         for (const BankRow::Content::Suggestion& s : content.suggestions)
             parts.append(u"suggested "_s + s.title + u", "_s + s.suggestion.reason);

@@ -24,7 +24,8 @@ class QMenu;
 // never asks the matcher (a card keeps one row for its suggestions), and only the cards near the view
 // measure their narration; the others take the estimate of BankRow::estimatedShape. A card is
 // measured before it comes into view, and when it turns out taller or shorter than estimated the
-// list is laid out again at once. Suggestions are worked out only for the cards drawn.
+// list is laid out again at once. Suggestions are worked out only for the cards drawn, and once the
+// books are indexed: cards drawn before show their place empty, and are drawn again when they come.
 class BankListView : public QListView, public RowActions {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     bool rowMeasured(int row) const;
     // Forgets every height: the books changed (a record a card links to may have gone).
     void booksChanged();
+    // The cards drawn without their suggestions, while the books were being indexed, draw them now.
+    void suggestionsReady();
 
     void doItemsLayout() override;
 

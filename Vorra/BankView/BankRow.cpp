@@ -1,6 +1,6 @@
 #include "BankRow.h"
 
-#include "BankSuggestions.h"
+#include "AppModel/BankSuggestions.h"
 
 #include "Money/MoneyFormat.h"
 #include "Theme/Icons.h"
@@ -18,7 +18,7 @@ namespace BankRow {
 
 namespace {
 
-constexpr int kPad = 12;
+constexpr int kBankPad = 12;
 constexpr int kColumnGap = 14;
 constexpr int kDateWidth = 36;
 constexpr int kMenuSide = 20;
@@ -36,7 +36,7 @@ const QFont& narrationFont()
     return font;
 }
 
-const QFont& amountFont()
+const QFont& bankAmountFont()
 {
     static const QFont font = Theme::font(13, QFont::DemiBold, Theme::Design::mono);
     return font;
@@ -69,7 +69,7 @@ int suggestionHeight()
 // of the given width.
 int middleWidthOf(int rowWidth, int amountWidth)
 {
-    const int innerWidth = std::max(0, rowWidth - 2 * kSideMargin) - 2 * kPad;
+    const int innerWidth = std::max(0, rowWidth - 2 * kSideMargin) - 2 * kBankPad;
     const int rightWidth = std::max(amountWidth, kMenuSide);
     return std::max(40, innerWidth - kDateWidth - kColumnGap - rightWidth - kColumnGap);
 }
@@ -82,7 +82,7 @@ const QFontMetrics& narrationMetrics()
 
 const QFontMetrics& amountMetrics()
 {
-    static const QFontMetrics metrics(amountFont());
+    static const QFontMetrics metrics(bankAmountFont());
     return metrics;
 }
 
@@ -166,7 +166,7 @@ int height(const Shape& shape)
     static const int dateHeight = QFontMetrics(dayFont()).height() + 1 + smallHeight();
     static const int rightHeight = amountMetrics().height() + kGap + kMenuSide;
     const int middle = shape.narrationLines * narrationLine + kGap + areaHeight(shape.suggestionArea);
-    return kPad + std::max({ dateHeight, middle, rightHeight }) + kPad + kGap;
+    return kBankPad + std::max({ dateHeight, middle, rightHeight }) + kBankPad + kGap;
 }
 
 Content content(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
@@ -191,6 +191,8 @@ Content content(const Library& library, const BankTransaction& line, BankSuggest
         return c;
     }
     c.block = Content::Block::suggestions;
+    if (suggestions.waiting())
+        return c; // drawn again once the books are indexed
     for (const MatchSuggestion& s : suggestions.forLine(library, line)) {
         QString title;
         if (s.target.kind == MatchSuggestion::Kind::invoice) {
@@ -224,9 +226,9 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
 {
     Geometry g;
     const QRect card(kSideMargin, top, std::max(0, rowWidth - 2 * kSideMargin), 0);
-    const int innerLeft = card.left() + kPad;
-    const int innerRight = card.right() + 1 - kPad;
-    const int innerTop = top + kPad;
+    const int innerLeft = card.left() + kBankPad;
+    const int innerRight = card.right() + 1 - kBankPad;
+    const int innerTop = top + kBankPad;
 
     const int rightWidth = std::max(amountMetrics().horizontalAdvance(amount), kMenuSide);
     g.amount = QRect(innerRight - rightWidth, innerTop, rightWidth, amountMetrics().height());
@@ -278,8 +280,8 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
     }
     const int middleHeight = y - innerTop;
     const int inner = std::max({ g.date.height(), middleHeight, rightHeight });
-    g.height = kPad + inner + kPad + kGap;
-    g.card = QRect(card.left(), top, card.width(), kPad + inner + kPad);
+    g.height = kBankPad + inner + kBankPad + kGap;
+    g.card = QRect(card.left(), top, card.width(), kBankPad + inner + kBankPad);
     return g;
 }
 
@@ -357,7 +359,7 @@ void paint(QPainter& painter, const BankTransaction& line, const Content& conten
         VorraButton::paint(painter, QRectF(button), VorraButton::Kind::secondary, kMatch, false, widget);
     }
 
-    painter.setFont(amountFont());
+    painter.setFont(bankAmountFont());
     painter.setPen(Theme::color(line.amount > 0 ? Theme::tin : Theme::ink, a));
     painter.drawText(g.amount, Qt::AlignRight | Qt::AlignVCenter, amount);
     Icons::paint(painter, u"ellipsis.circle", QRectF(g.menu).adjusted(2, 2, -2, -2), Theme::color(Theme::ink2, a));

@@ -1,10 +1,11 @@
 #include "BankView.h"
 
+#include "AppModel/BankSuggestions.h"
 #include "BankLineModel.h"
 #include "BankListView.h"
-#include "BankSuggestions.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/StatementImport.h"
@@ -23,29 +24,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-qint64 openLines(const Library& library)
-{
-    qint64 open = 0;
-    for (const BankTransaction& line : library.transactions)
-        open += line.isOpen() ? 1 : 0;
-    return open;
-}
-
-} // namespace
-
 BankView::BankView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
-    , m_suggestions(std::make_unique<BankSuggestions>(&model))
+    , m_suggestions(model.bookFigures().bankSuggestions())
     , m_lines(std::make_unique<BankLineModel>())
 {
     watch(&OpenBooks::of(m_model), &OpenBooks::libChanged);
     watch(&ScreenState::of(m_model), &ScreenState::bankFilterChanged);
-    // The suggestions under the first lines shown need the books indexed: that is done alongside
-    // the making of the screen.
-    m_suggestions->prepareInBackground(OpenBooks::of(m_model).lib());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +67,8 @@ BankView::BankView(AppModel& model, QWidget* parent)
     column->addLayout(tabRow);
 
     m_content = new QStackedWidget;
-    m_list = new BankListView(m_model, *m_lines, *m_suggestions);
+    m_list = new BankListView(m_model, *m_lines, m_suggestions);
+    connect(&m_suggestions, &BankSuggestions::suggestionsReady, m_list, &BankListView::suggestionsReady);
     m_list->setObjectName(u"bankLines"_s);
     m_content->addWidget(m_list);
     column->addWidget(m_content, 1);
@@ -119,7 +106,7 @@ void BankView::refresh()
 {
     const Library& library = OpenBooks::of(m_model).lib();
     const BankFilter tab = ScreenState::of(m_model).bankFilter();
-    const qint64 open = openLines(library);
+    const qint64 open = m_model.bookFigures().openBankLines();
     m_match->setVisible(open > 0);
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
@@ -127,6 +114,10 @@ void BankView::refresh()
     m_tabs->setSelection(int(tab));
     m_summary->setTextIfChanged(summary(library, tab));
 
+    // The suggestions under the lines need the books indexed: unless that was begun already, it is
+    // done at a low priority while the cards are drawn without them, and they come when it is in.
+    if (!library.transactions.isEmpty())
+        m_suggestions.prepareInBackground(library);
     m_lines->refresh(library, tab);
     m_list->booksChanged();
     if (library.transactions.isEmpty()) {

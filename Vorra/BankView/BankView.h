@@ -33,7 +33,7 @@ public:
     static QString summary(const Library& library, BankFilter tab);
 
     BankLineModel* lines() const { return m_lines.get(); }
-    BankSuggestions& suggestions() const { return *m_suggestions; }
+    BankSuggestions& suggestions() const { return m_suggestions; }
     // The placeholder shown, or null while the list is.
     QString placeholderTitle() const { return m_placeholderKey; }
 
@@ -42,7 +42,7 @@ private:
     void showPlaceholder(const QString& symbol, const QString& title, const QString& message, bool import);
 
     AppModel& m_model;
-    std::unique_ptr<BankSuggestions> m_suggestions;
+    BankSuggestions& m_suggestions; // the model's
     std::unique_ptr<BankLineModel> m_lines;
     VorraButton* m_match;
     VorraButton* m_import;

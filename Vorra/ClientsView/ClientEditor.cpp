@@ -1,6 +1,7 @@
 #include "ClientEditor.h"
+#include "EditorColumn.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 #include "ClientProjectsCard.h"
 #include "ClientTaxCard.h"
 
@@ -29,8 +30,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int kLabelWidth = 110;
 
 const QFont& figureFont()
 {
@@ -93,14 +92,14 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     header->addLayout(buttons);
     col->addLayout(header);
 
-    auto* contact = new Card(16, false);
+    auto* contact = new Card(16);
     QVBoxLayout* rows = contact->contentLayout();
     rows->setSpacing(10);
     const auto textRow = [&](const QString& label, const QString& placeholder, QString Client::*field) {
-        auto* edit = new KField(placeholder, false);
+        auto* edit = new KField(placeholder);
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { write([&](Client& c) { c.*field = text; }); });
-        rows->addWidget(new Row(label, kLabelWidth, edit));
+        rows->addWidget(new Row(label, editorLabelWidth, edit));
         return edit;
     };
     m_contact = textRow(u"Contact"_s, u"Who you deal with"_s, &Client::contact);
@@ -109,15 +108,15 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_address = new KTextArea(u"Printed on invoices"_s, 58);
     connect(m_address, &KTextArea::textEdited, this,
         [this](const QString& text) { write([&](Client& c) { c.address = text; }); });
-    rows->addWidget(new Row(u"Address"_s, kLabelWidth, m_address));
+    rows->addWidget(new Row(u"Address"_s, editorLabelWidth, m_address));
     m_country = new CountryPicker;
     connect(m_country, &CountryPicker::codeChosen, this,
         [this](const QString& code) { write([&](Client& c) { c.country = code; }); });
-    rows->addWidget(new Row(u"Country"_s, kLabelWidth, m_country));
-    m_state = new StatePicker(true);
+    rows->addWidget(new Row(u"Country"_s, editorLabelWidth, m_country));
+    m_state = new StatePicker(StatePicker::NoState::offered);
     connect(m_state, &StatePicker::codeChosen, this,
         [this](const std::optional<QString>& code) { write([&](Client& c) { c.stateCode = code; }); });
-    m_stateRow = new Row(u"State"_s, kLabelWidth, m_state);
+    m_stateRow = new Row(u"State"_s, editorLabelWidth, m_state);
     m_stateRow->setObjectName(u"stateRow"_s);
     rows->addWidget(m_stateRow);
     col->addWidget(contact);

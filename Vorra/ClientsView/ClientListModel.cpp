@@ -1,6 +1,6 @@
 #include "ClientListModel.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 #include "ClientLists.h"
 
 #include "AppModel/OpenBooks.h"

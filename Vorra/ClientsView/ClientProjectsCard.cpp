@@ -1,6 +1,6 @@
 #include "ClientProjectsCard.h"
 
-#include "ClientFigures.h"
+#include "AppModel/ClientFigures.h"
 
 #include "AppModel/ClientActions.h"
 #include "AppModel/OpenBooks.h"
@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 ClientProjectsCard::ClientProjectsCard(
     AppModel& model, const QUuid& client, ClientFiguresCache& figures, QWidget* parent)
-    : Card(16, false, parent)
+    : Card(16, Surface::raised, parent)
     , m_model(model)
     , m_client(client)
     , m_figures(figures)
@@ -58,7 +58,7 @@ ClientProjectsCard::ProjectRow ClientProjectsCard::makeRow(const QUuid& project)
     row.row = new QWidget(m_list);
     auto* line = new QHBoxLayout(row.row);
     line->setContentsMargins(0, 0, 0, 0);
-    row.name = new KField(u"Project name"_s, false);
+    row.name = new KField(u"Project name"_s);
     row.name->setObjectName(u"projectName"_s);
     row.name->setMaximumWidth(280);
     Accessible::setName(row.name, u"Project name"_s);

@@ -1,6 +1,7 @@
 #include "ClientTaxCard.h"
 
 #include "ClientTax.h"
+#include "EditorColumn.h"
 
 #include "Fields/CurrencyPicker.h"
 #include "Fields/KField.h"
@@ -22,8 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kLabelWidth = 110;
-
 QString defaultTitle(qint64 days)
 {
     return u"Default ("_s + QString::number(days) + u" days)"_s;
@@ -38,7 +37,7 @@ const QList<int>& ClientTaxCard::dueDayChoices()
 }
 
 ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
-    : Card(16, false, parent)
+    : Card(16, Surface::raised, parent)
     , m_write(std::move(write))
 {
     QVBoxLayout* rows = contentLayout();
@@ -49,7 +48,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     m_taxID->field()->setMaximumWidth(280);
     connect(m_taxID, &TaxIDField::textEdited, this,
         [this](const QString& text) { m_write([&](Client& c) { c.taxID = text; }); });
-    m_taxRow = new Row(u"GSTIN"_s, kLabelWidth, m_taxID);
+    m_taxRow = new Row(u"GSTIN"_s, editorLabelWidth, m_taxID);
     m_taxID->setObjectName(u"taxField"_s);
     m_taxRow->setObjectName(u"taxRow"_s);
     rows->addWidget(m_taxRow);
@@ -66,7 +65,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     m_note->setObjectName(u"supplyNote"_s);
     sezColumn->addWidget(m_sez);
     sezColumn->addWidget(m_note);
-    m_sezRow = new Row(QString(), kLabelWidth, sezBox);
+    m_sezRow = new Row(QString(), editorLabelWidth, sezBox);
     m_sezRow->setObjectName(u"sezRow"_s);
     rows->addWidget(m_sezRow);
 
@@ -81,14 +80,14 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     hintLine->setContentsMargins(0, 0, 0, 0);
     hintLine->addWidget(m_hint);
     hintLine->addStretch(1);
-    m_hintRow = new Row(QString(), kLabelWidth, hintBox);
+    m_hintRow = new Row(QString(), editorLabelWidth, hintBox);
     m_hintRow->setObjectName(u"stateHintRow"_s);
     rows->addWidget(m_hintRow);
 
     m_currency = new CurrencyPicker;
     connect(m_currency, &CurrencyPicker::codeChosen, this,
         [this](const QString& code) { m_write([&](Client& c) { c.currency = code; }); });
-    rows->addWidget(new Row(u"Currency"_s, kLabelWidth, m_currency));
+    rows->addWidget(new Row(u"Currency"_s, editorLabelWidth, m_currency));
 
     m_dueDays = new PopUpPicker(180);
     m_dueDays->setObjectName(u"dueDays"_s);
@@ -100,12 +99,12 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
         const int days = m_dueDays->itemData(index).toString().toInt();
         m_write([&](Client& c) { c.dueDays = days < 0 ? std::nullopt : std::optional<qint64>(days); });
     });
-    rows->addWidget(new Row(u"Pays in"_s, kLabelWidth, m_dueDays));
+    rows->addWidget(new Row(u"Pays in"_s, editorLabelWidth, m_dueDays));
 
     m_notes = new KTextArea(u"Private to you"_s, 50);
     connect(m_notes, &KTextArea::textEdited, this,
         [this](const QString& text) { m_write([&](Client& c) { c.notes = text; }); });
-    rows->addWidget(new Row(u"Notes"_s, kLabelWidth, m_notes));
+    rows->addWidget(new Row(u"Notes"_s, editorLabelWidth, m_notes));
 }
 
 void ClientTaxCard::refresh(const Business& business, const Client& client)

@@ -1,7 +1,7 @@
 #include "ClientsView.h"
 
+#include "AppModel/BookFigures.h"
 #include "ClientEditor.h"
-#include "ClientFigures.h"
 #include "ClientListModel.h"
 #include "ItemEditor.h"
 #include "RecordListView.h"
@@ -35,7 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 ClientsView::ClientsView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
-    , m_figures(std::make_unique<ClientFiguresCache>(&model))
 {
     watch(&OpenBooks::of(m_model), &OpenBooks::libChanged);
     watch(&Selection::of(m_model), &Selection::selectedClientChanged);
@@ -69,7 +68,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     connect(m_searchField, &SearchField::textEdited, this, &ClientsView::setSearch);
     listPane->addControl(m_searchField);
 
-    m_clients = std::make_unique<ClientListModel>(m_model, *m_figures);
+    m_clients = std::make_unique<ClientListModel>(m_model, m_model.bookFigures().clients());
     m_items = std::make_unique<ItemListModel>(m_model);
     m_clientList = new RecordListView;
     m_clientList->setModel(m_clients.get());
@@ -211,7 +210,7 @@ void ClientsView::refreshPane()
         const std::optional<QUuid> selected = Selection::of(m_model).selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
-                auto* editor = new ClientEditor(m_model, *selected, *m_figures);
+                auto* editor = new ClientEditor(m_model, *selected, m_model.bookFigures().clients());
                 show(editor, editor->titleField(), Selection::of(m_model).takeFresh(*selected));
                 m_clientEditor = editor;
             } else {

@@ -11,7 +11,6 @@
 
 class AppModel;
 class ClientEditor;
-class ClientFiguresCache;
 class ClientListModel;
 class EmptyState;
 class ItemEditor;
@@ -58,7 +57,6 @@ private:
     void add();
 
     AppModel& m_model;
-    std::unique_ptr<ClientFiguresCache> m_figures;
     QString m_search;
     std::optional<QUuid> m_selectedItem;
 

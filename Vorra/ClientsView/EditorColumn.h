@@ -17,6 +17,9 @@ private:
     QVBoxLayout* m_column;
 };
 
+// The width of the labels of an editor's rows, so that the fields of its cards line up.
+inline constexpr int editorLabelWidth = 110;
+
 class TextBox;
 
 // The borderless one-line field in the display type that names the record an editor shows; its

@@ -1,4 +1,5 @@
 #include "ItemEditor.h"
+#include "EditorColumn.h"
 
 #include "AppModel/ClientActions.h"
 #include "AppModel/OpenBooks.h"
@@ -17,8 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int kLabelWidth = 110;
 
 // A control of fixed width at the left of its row.
 QWidget* leftAligned(QWidget* control, int width)
@@ -48,26 +47,26 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
         [this](const QString& text) { write([&](CatalogItem& it) { it.name = text; }); });
     col->addWidget(m_name);
 
-    auto* card = new Card(16, false);
+    auto* card = new Card(16);
     QVBoxLayout* rows = card->contentLayout();
     rows->setSpacing(10);
-    const auto textField = [&](const QString& placeholder, bool mono, QString CatalogItem::*field) {
-        auto* edit = new KField(placeholder, mono);
+    const auto textField = [&](const QString& placeholder, KField::Font font, QString CatalogItem::*field) {
+        auto* edit = new KField(placeholder, font);
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { write([&](CatalogItem& it) { it.*field = text; }); });
         return edit;
     };
-    m_detail = textField(u"Printed under the name"_s, false, &CatalogItem::detail);
-    rows->addWidget(new Row(u"Description"_s, kLabelWidth, m_detail));
-    m_price = new MoneyField(OpenBooks::of(m_model).lib().business.homeCurrency, u"0.00"_s, false, false);
+    m_detail = textField(u"Printed under the name"_s, KField::Font::body, &CatalogItem::detail);
+    rows->addWidget(new Row(u"Description"_s, editorLabelWidth, m_detail));
+    m_price = new MoneyField(OpenBooks::of(m_model).lib().business.homeCurrency, u"0.00"_s);
     m_price->setObjectName(u"itemPrice"_s);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 value) { write([&](CatalogItem& it) { it.priceMinor = value; }); });
-    rows->addWidget(new Row(u"Price"_s, kLabelWidth, leftAligned(m_price, 160)));
-    m_unit = textField(u"hrs, nos, kg"_s, false, &CatalogItem::unit);
-    rows->addWidget(new Row(u"Unit"_s, kLabelWidth, leftAligned(m_unit, 100)));
-    m_hsn = textField(u"e.g. 998314"_s, true, &CatalogItem::hsn);
-    m_hsnRow = new Row(u"HSN / SAC"_s, kLabelWidth, leftAligned(m_hsn, 120));
+    rows->addWidget(new Row(u"Price"_s, editorLabelWidth, leftAligned(m_price, 160)));
+    m_unit = textField(u"hrs, nos, kg"_s, KField::Font::body, &CatalogItem::unit);
+    rows->addWidget(new Row(u"Unit"_s, editorLabelWidth, leftAligned(m_unit, 100)));
+    m_hsn = textField(u"e.g. 998314"_s, KField::Font::mono, &CatalogItem::hsn);
+    m_hsnRow = new Row(u"HSN / SAC"_s, editorLabelWidth, leftAligned(m_hsn, 120));
     m_hsnRow->setObjectName(u"hsnRow"_s);
     rows->addWidget(m_hsnRow);
     m_rateHolder = new QWidget;
@@ -76,7 +75,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     rateLine->addStretch(1);
     // The menu first: the row sets its label on the baseline of what it holds.
     remakeRateMenu(OpenBooks::of(m_model).lib().business.isIndia());
-    m_rateRow = new Row(u"Tax rate"_s, kLabelWidth, m_rateHolder);
+    m_rateRow = new Row(u"Tax rate"_s, editorLabelWidth, m_rateHolder);
     m_rateRow->setObjectName(u"rateRow"_s);
     rows->addWidget(m_rateRow);
     col->addWidget(card);

@@ -15,13 +15,13 @@ static_assert(int(ClientListModel::SecondLineRole) == int(ItemListModel::SecondL
 
 namespace {
 
-constexpr int kPadX = 10;
-constexpr int kPadY = 8;
+constexpr int kRecordPadX = 10;
+constexpr int kRecordPadY = 8;
 constexpr int kLineGap = 2;
 constexpr qreal kRadius = 9;
 constexpr qreal kOutline = 1.4;
 
-const QFont& amountFont()
+const QFont& recordAmountFont()
 {
     static const QFont font = Theme::font(11, QFont::Normal, Theme::Design::mono);
     return font;
@@ -70,7 +70,7 @@ RecordRowDelegate::RecordRowDelegate(Kind kind, std::function<bool(const QUuid&)
 int RecordRowDelegate::rowHeight(Kind kind)
 {
     const int content = kind == Kind::client ? std::max(Monogram::kSide, textColumnHeight()) : textColumnHeight();
-    return kPadY + content + kPadY + kGap;
+    return kRecordPadY + content + kRecordPadY + kGap;
 }
 
 QSize RecordRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -96,7 +96,7 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             Shapes::focusRing(*painter, frame, kRadius, Theme::color(Theme::coin, a));
     }
 
-    const QRect inner = option.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY - kGap);
+    const QRect inner = option.rect.adjusted(kRecordPadX, kRecordPadY, -kRecordPadX, -kRecordPadY - kGap);
     const QString name = index.data(Qt::DisplayRole).toString();
     const QString second = index.data(ClientListModel::SecondLineRole).toString();
     QString amount;
@@ -118,9 +118,9 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     int right = inner.right() + 1;
     if (!amount.isEmpty()) {
-        const QFontMetrics metrics(amountFont());
+        const QFontMetrics metrics(recordAmountFont());
         const int width = metrics.horizontalAdvance(amount);
-        painter->setFont(amountFont());
+        painter->setFont(recordAmountFont());
         painter->setPen(Theme::color(amountColor, a));
         painter->drawText(QRect(right - width, inner.top(), width, inner.height()),
             Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, amount);

@@ -16,8 +16,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kMark = 20;
-constexpr int kSpacing = 6;
+constexpr int kMenuMark = 20;
+constexpr int kMenuSpacing = 6;
 } // namespace
 
 CategoryMenu::CategoryMenu(const ExpenseBinding& binding, QWidget* parent)
@@ -78,7 +78,8 @@ void CategoryMenu::rebuildMenu(const Library& library)
 QSize CategoryMenu::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { 4 + kMark + kSpacing + metrics.horizontalAdvance(m_title) + 6, std::max(kMark, metrics.height()) + 6 };
+    return { 4 + kMenuMark + kMenuSpacing + metrics.horizontalAdvance(m_title) + 6,
+        std::max(kMenuMark, metrics.height()) + 6 };
 }
 
 void CategoryMenu::paintEvent(QPaintEvent*)
@@ -90,10 +91,10 @@ void CategoryMenu::paintEvent(QPaintEvent*)
         p.setBrush(Theme::color(Theme::wash, this));
         p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
     }
-    const QRectF square(4, (height() - kMark) / 2.0, kMark, kMark);
+    const QRectF square(4, (height() - kMenuMark) / 2.0, kMenuMark, kMenuMark);
     CategoryMark::paint(p, square, m_symbol, m_color);
     p.setFont(font());
     p.setPen(Theme::color(Theme::ink, this));
-    p.drawText(QRect(4 + kMark + kSpacing, 0, width() - (4 + kMark + kSpacing), height()),
+    p.drawText(QRect(4 + kMenuMark + kMenuSpacing, 0, width() - (4 + kMenuMark + kMenuSpacing), height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
 }

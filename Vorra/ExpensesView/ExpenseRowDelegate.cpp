@@ -20,14 +20,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kPadX = 12;
+constexpr int kExpensePadX = 12;
 constexpr int kPadTop = 9;
 constexpr int kPadBottom = 13; // the torn edge
-constexpr int kMark = 26;
+constexpr int kExpenseMark = 26;
 constexpr int kTagHeight = 15;
 const QString kNoCategoryColor = u"7D7466"_s;
 
-const QFont& amountFont()
+const QFont& expenseAmountFont()
 {
     static const QFont font = Theme::font(12.5, QFont::DemiBold, Theme::Design::mono);
     return font;
@@ -47,7 +47,7 @@ const QFont& needsFont()
     static const QFont font = Theme::font(10, QFont::DemiBold);
     return font;
 }
-const QFont& totalFont()
+const QFont& expenseTotalFont()
 {
     static const QFont font = Theme::font(11, QFont::Medium, Theme::Design::mono);
     return font;
@@ -80,7 +80,7 @@ int ExpenseRowDelegate::rowHeight()
 
 int ExpenseRowDelegate::headerHeight()
 {
-    static const int height = 6 + std::max(lineHeight(kickerFont()), lineHeight(totalFont())) + 6;
+    static const int height = 6 + std::max(lineHeight(kickerFont()), lineHeight(expenseTotalFont())) + 6;
     return height;
 }
 
@@ -118,9 +118,9 @@ void ExpenseRowDelegate::paintHeader(
 {
     painter.fillRect(rect, Theme::color(Theme::paper, widget));
     const QRect inner = rect.adjusted(kInset + 4, 6, -(kInset + 4), -6);
-    painter.setFont(totalFont());
+    painter.setFont(expenseTotalFont());
     painter.setPen(Theme::color(Theme::ink2, widget));
-    const int totalWidth = QFontMetrics(totalFont()).horizontalAdvance(total);
+    const int totalWidth = QFontMetrics(expenseTotalFont()).horizontalAdvance(total);
     painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, total);
     painter.setFont(kickerFont());
     painter.setPen(Theme::color(Theme::ink3, widget));
@@ -161,9 +161,10 @@ void ExpenseRowDelegate::paintRow(
         QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slip.size().toSize(), selected, widget));
 
     const Library& library = OpenBooks::of(m_model).lib();
-    const QRect content = slip.toRect().adjusted(kPadX, kPadTop, -kPadX, -kPadBottom);
+    const QRect content = slip.toRect().adjusted(kExpensePadX, kPadTop, -kExpensePadX, -kPadBottom);
     const auto [symbol, hex] = mark(m_model, expense);
-    CategoryMark::paint(painter, QRectF(content.left(), content.top(), kMark, kMark), symbol, Theme::fromHex(hex));
+    CategoryMark::paint(
+        painter, QRectF(content.left(), content.top(), kExpenseMark, kExpenseMark), symbol, Theme::fromHex(hex));
 
     // The money column, from the right.
     const Currency currency = Currency::of(expense.currency);
@@ -174,7 +175,7 @@ void ExpenseRowDelegate::paintRow(
     QString tax;
     if (expense.tax > 0 && expense.claimTax)
         tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, { .symbol = false });
-    const QFontMetrics amountMetrics(amountFont());
+    const QFontMetrics amountMetrics(expenseAmountFont());
     const QFontMetrics smallMetrics(smallMonoFont());
     int moneyWidth = amountMetrics.horizontalAdvance(amount);
     if (!home.isEmpty())
@@ -184,7 +185,7 @@ void ExpenseRowDelegate::paintRow(
     moneyWidth = std::min(moneyWidth + 2, content.width() / 2); // the advances are rounded down
     int y = content.top();
     const int right = content.right() + 1;
-    painter.setFont(amountFont());
+    painter.setFont(expenseAmountFont());
     painter.setPen(Theme::color(Theme::ink, widget));
     painter.drawText(QRect(right - moneyWidth, y, moneyWidth, amountMetrics.height()),
         Qt::AlignRight | Qt::AlignVCenter, amountMetrics.elidedText(amount, Qt::ElideLeft, moneyWidth));
@@ -203,7 +204,7 @@ void ExpenseRowDelegate::paintRow(
     }
 
     // The text column.
-    const int left = content.left() + kMark + 10;
+    const int left = content.left() + kExpenseMark + 10;
     const int textWidth = std::max(0, right - moneyWidth - 4 - left);
     y = content.top();
     const QFontMetrics vendorMetrics(Theme::Typo::bodyStrong());

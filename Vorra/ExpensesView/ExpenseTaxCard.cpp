@@ -38,9 +38,9 @@ QList<qint64> ExpenseTaxCard::offeredRates(bool india)
 }
 
 ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_binding(binding)
-    , m_tax(new MoneyField(u"INR"_s, u"0.00"_s, false, false))
+    , m_tax(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_fromRate(new QToolButton)
     , m_overTotal(new ThemedLabel(u"More than the total"_s, Theme::Typo::small(), Theme::brick))
     , m_vendorTaxID(new TaxIDField(true, QString()))

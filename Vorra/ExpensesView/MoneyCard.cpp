@@ -22,10 +22,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_distance(new QuantityField)
     , m_distanceUnit(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
-    , m_mileageRate(new MoneyField(u"INR"_s, u"0.00"_s, false, false))
+    , m_mileageRate(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_perUnit(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
     , m_currency(new CurrencyPicker)
     , m_onePrefix(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))

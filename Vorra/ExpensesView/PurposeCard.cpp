@@ -49,7 +49,7 @@ void fill(PopUpPicker* picker, QList<QPair<QString, QString>>& shown, const QLis
 } // namespace
 
 PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_binding(binding)
     , m_client(new PopUpPicker(260))
     , m_project(new PopUpPicker(260))

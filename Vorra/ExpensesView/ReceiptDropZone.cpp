@@ -14,8 +14,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPad = 14;
-constexpr int kSymbol = 18;
+constexpr int kDropPad = 14;
+constexpr int kDropSymbol = 18;
 const QString kText = u"Drop or attach the receipt so it’s here at year end."_s;
 } // namespace
 
@@ -33,8 +33,8 @@ ReceiptDropZone::ReceiptDropZone(QWidget* parent)
 QSize ReceiptDropZone::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { kPad + kSymbol + 10 + metrics.horizontalAdvance(kText) + kPad,
-        kPad + std::max(kSymbol, metrics.height()) + kPad };
+    return { kDropPad + kDropSymbol + 10 + metrics.horizontalAdvance(kText) + kDropPad,
+        kDropPad + std::max(kDropSymbol, metrics.height()) + kDropPad };
 }
 
 void ReceiptDropZone::paintEvent(QPaintEvent*)
@@ -47,11 +47,11 @@ void ReceiptDropZone::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const int middle = height() / 2;
-    Icons::paint(
-        p, u"doc.badge.plus", QRectF(kPad, middle - kSymbol / 2.0, kSymbol, kSymbol), Theme::color(Theme::coin, this));
+    Icons::paint(p, u"doc.badge.plus", QRectF(kDropPad, middle - kDropSymbol / 2.0, kDropSymbol, kDropSymbol),
+        Theme::color(Theme::coin, this));
     p.setFont(font());
     p.setPen(Theme::color(Theme::ink2, this));
-    const QRect textRect(kPad + kSymbol + 10, 0, width() - (kPad + kSymbol + 10) - kPad, height());
+    const QRect textRect(kDropPad + kDropSymbol + 10, 0, width() - (kDropPad + kDropSymbol + 10) - kDropPad, height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetrics(font()).elidedText(kText, Qt::ElideRight, textRect.width()));
 }

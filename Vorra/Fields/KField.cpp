@@ -6,9 +6,9 @@
 
 #include <QHBoxLayout>
 
-KField::KField(const QString& placeholder, bool mono, QWidget* parent)
+KField::KField(const QString& placeholder, Font font, QWidget* parent)
     : FieldFrame(8, 26, Theme::Radius::control, parent)
-    , m_edit(plainLineEdit(mono ? monoFont() : Theme::Typo::body()))
+    , m_edit(plainLineEdit(font == Font::mono ? monoFont() : Theme::Typo::body()))
 {
     setFont(m_edit->font());
     m_edit->setPlaceholderText(placeholder);

@@ -13,7 +13,10 @@ class TextBox;
 class KField : public FieldFrame {
     Q_OBJECT
 public:
-    KField(const QString& placeholder, bool mono, QWidget* parent = nullptr);
+    // The body font, or the monospaced one of tax numbers and codes.
+    enum class Font { body, mono };
+
+    explicit KField(const QString& placeholder, Font font = Font::body, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);

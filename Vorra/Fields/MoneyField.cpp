@@ -27,15 +27,17 @@ const QFont& largeSymbol()
 
 } // namespace
 
-MoneyField::MoneyField(const QString& currency, const QString& prompt, bool large, bool allowNegative, QWidget* parent)
-    : NumberField(8, large ? 38 : 26, large ? largeFigures() : Theme::Typo::amount(), parent)
+MoneyField::MoneyField(const QString& currency, const QString& prompt, Options options, QWidget* parent)
+    : NumberField(8, options.testFlag(Option::large) ? 38 : 26,
+        options.testFlag(Option::large) ? largeFigures() : Theme::Typo::amount(), parent)
     , m_currency(currency)
-    , m_allowNegative(allowNegative)
-    , m_symbol(new ThemedLabel(Currency::of(currency).symbol, large ? largeSymbol() : Theme::Typo::body(), Theme::ink3))
+    , m_allowNegative(options.testFlag(Option::allowNegative))
+    , m_symbol(new ThemedLabel(Currency::of(currency).symbol,
+          options.testFlag(Option::large) ? largeSymbol() : Theme::Typo::body(), Theme::ink3))
 {
     row()->insertWidget(0, m_symbol);
     lineEdit()->setPlaceholderText(prompt);
-    lineEdit()->setAlignment(large ? Qt::AlignLeft : Qt::AlignRight);
+    lineEdit()->setAlignment(options.testFlag(Option::large) ? Qt::AlignLeft : Qt::AlignRight);
     valueChanged();
     reformat();
 }

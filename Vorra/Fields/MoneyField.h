@@ -9,12 +9,14 @@ class ThemedLabel;
 // empty or blank text writes 0, unreadable text writes nothing, and a negative amount is written as
 // its magnitude unless negatives are allowed. Return and leaving the box tidy the text; another
 // currency redraws it at once without rescaling the number, while the same currency set again
-// changes nothing. `large` is the editor's headline look.
+// changes nothing. The large option is the editor's headline look.
 class MoneyField : public NumberField {
     Q_OBJECT
 public:
-    MoneyField(
-        const QString& currency, const QString& prompt, bool large, bool allowNegative, QWidget* parent = nullptr);
+    enum class Option { large = 1, allowNegative = 2 };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    MoneyField(const QString& currency, const QString& prompt, Options options = {}, QWidget* parent = nullptr);
 
     QString currency() const { return m_currency; }
     void setCurrency(const QString& currency);
@@ -31,3 +33,5 @@ private:
     bool m_allowNegative;
     ThemedLabel* m_symbol;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(MoneyField::Options)

@@ -2,10 +2,10 @@
 
 #include "Tax/IndianState.h"
 
-StatePicker::StatePicker(bool allowNone, QWidget* parent)
+StatePicker::StatePicker(NoState noState, QWidget* parent)
     : PopUpPicker(260, parent)
 {
-    if (allowNone)
+    if (noState == NoState::offered)
         addTagged(QStringLiteral("—"), QString());
     for (const IndianState& state : IndianState::all())
         addTagged(state.label(), state.code);

@@ -4,12 +4,14 @@
 
 #include <optional>
 
-// An Indian GST state or territory by its code ("27 · Maharashtra"), in code order; with allowNone
-// a first row "—" stands for no state. A choice is reported through codeChosen (nullopt for "—").
+// An Indian GST state or territory by its code ("27 · Maharashtra"), in code order; where no state
+// is a choice, a first row "—" stands for it. A choice is reported through codeChosen (nullopt for "—").
 class StatePicker : public PopUpPicker {
     Q_OBJECT
 public:
-    explicit StatePicker(bool allowNone, QWidget* parent = nullptr);
+    enum class NoState { refused, offered };
+
+    explicit StatePicker(NoState noState, QWidget* parent = nullptr);
 
     std::optional<QString> code() const;
     void setCode(const std::optional<QString>& code);

@@ -14,7 +14,7 @@
 
 TaxIDField::TaxIDField(bool india, const QString& placeholder, QWidget* parent)
     : QWidget(parent)
-    , m_field(new KField(placeholder, true))
+    , m_field(new KField(placeholder, KField::Font::mono))
     , m_line(new QWidget)
     , m_seal(new SymbolView(QStringLiteral("checkmark.seal"), Icons::sizeFor(11.5), Theme::tin))
     , m_status(new ThemedLabel({}, Theme::Typo::small(), Theme::brick))

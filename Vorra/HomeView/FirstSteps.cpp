@@ -100,7 +100,7 @@ private:
 } // namespace
 
 FirstSteps::FirstSteps(AppModel& model, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_model(model)
     , m_list(new QVBoxLayout)
 {

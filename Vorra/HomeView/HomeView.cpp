@@ -7,6 +7,7 @@
 #include "YearStrip.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
@@ -57,11 +58,6 @@ struct HomeView::Caches {
         Day today;
         bool operator==(const BooksKey&) const = default;
     };
-    struct MonthKey {
-        quint64 revision;
-        Day month;
-        bool operator==(const MonthKey&) const = default;
-    };
     struct YearKey {
         quint64 revision;
         FinancialYear year;
@@ -77,7 +73,6 @@ struct HomeView::Caches {
     };
 
     Cached<BooksKey, Books> books;
-    Cached<MonthKey, MonthFigures> month;
     Cached<YearKey, QList<MonthRow>> year;
 };
 
@@ -256,11 +251,6 @@ void HomeView::refresh()
         b.steps = b.firstStepsWanted ? FirstSteps::stepsOf(lib) : QList<FirstSteps::Step>();
         m_caches->books.key = booksKey;
     }
-    const Caches::MonthKey monthKey { revision, m_month };
-    if (m_caches->month.key != monthKey) {
-        m_caches->month.value = MonthFigures::of(calculator(), m_month);
-        m_caches->month.key = monthKey;
-    }
     const FinancialYear year = lib.fy(m_month);
     const Caches::YearKey yearKey { revision, year };
     if (m_caches->year.key != yearKey) {
@@ -279,7 +269,7 @@ void HomeView::refresh()
     if (m_shownLoad != OpenBooks::of(m_model).loadCount())
         m_ledger->forgetFigures();
     m_shownLoad = OpenBooks::of(m_model).loadCount();
-    m_ledger->setFigures(m_caches->month.value, lib.business);
+    m_ledger->setFigures(m_model.bookFigures().month(m_month, today), lib.business);
     m_waiting->setContent(b.waiting, MoneyFormat::string(b.outstanding, Currency::of(currency)));
     m_slips->setEntries(b.slips);
     m_firstSteps->setVisible(b.firstStepsWanted);

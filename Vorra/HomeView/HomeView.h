@@ -1,10 +1,9 @@
 #pragma once
 
 #include "LooseEnds.h"
-#include "MonthFigures.h"
 
+#include "AppModel/MonthFigures.h"
 #include "Reports/MonthRow.h"
-
 #include "Views/ScreenView.h"
 
 class AppModel;

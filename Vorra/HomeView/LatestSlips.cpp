@@ -30,7 +30,7 @@ namespace {
 class SlipButton : public Slip, public Pressable {
 public:
     explicit SlipButton(std::function<void()> action)
-        : Slip(false, true)
+        : Slip(Edge::torn)
         , m_action(std::move(action))
     {
         setCursor(Qt::PointingHandCursor);
@@ -138,7 +138,7 @@ void LatestSlips::rebuild()
 {
     ScreenPieces::clear(m_list);
     if (m_entries.isEmpty()) {
-        auto* slip = new Slip(false, true);
+        auto* slip = new Slip(Slip::Edge::torn);
         auto* text = new ThemedLabel(
             u"Drop a receipt anywhere in this window and Vorra reads the vendor, date, total and tax."_s,
             Theme::Typo::small(), Theme::ink2);

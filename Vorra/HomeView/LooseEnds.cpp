@@ -92,7 +92,7 @@ bool LooseEnds::Counts::tidy() const
 }
 
 LooseEnds::LooseEnds(AppModel& model, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_model(model)
     , m_list(new QVBoxLayout)
 {

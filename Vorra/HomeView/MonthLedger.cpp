@@ -36,10 +36,11 @@ protected:
 
 } // namespace
 
-LedgerFigure::LedgerFigure(const QString& label, bool big, QWidget* parent)
+LedgerFigure::LedgerFigure(const QString& label, Size size, QWidget* parent)
     : QWidget(parent)
     , m_label(new Kicker(label, Theme::ink3))
-    , m_amount(new FitLabel(Theme::font(big ? 30 : 25, QFont::DemiBold, Theme::Design::serif), Theme::ink, 0.6))
+    , m_amount(new FitLabel(
+          Theme::font(size == Size::big ? 30 : 25, QFont::DemiBold, Theme::Design::serif), Theme::ink, 0.6))
     , m_note(new ThemedLabel({}, Theme::Typo::small(), Theme::ink3))
 {
     auto* column = new QVBoxLayout(this);
@@ -129,11 +130,11 @@ Theme::ColorName LedgerFigure::color() const
 }
 
 MonthLedger::MonthLedger(QWidget* parent)
-    : Card(20, false, parent)
-    , m_cameIn(new LedgerFigure(u"Came in"_s, false))
-    , m_wentOut(new LedgerFigure(u"Went out"_s, false))
-    , m_setAside(new LedgerFigure({}, false))
-    , m_kept(new LedgerFigure(u"Kept"_s, true))
+    : Card(20, Surface::raised, parent)
+    , m_cameIn(new LedgerFigure(u"Came in"_s, LedgerFigure::Size::regular))
+    , m_wentOut(new LedgerFigure(u"Went out"_s, LedgerFigure::Size::regular))
+    , m_setAside(new LedgerFigure({}, LedgerFigure::Size::regular))
+    , m_kept(new LedgerFigure(u"Kept"_s, LedgerFigure::Size::big))
     , m_taxDivider(new FigureDivider)
     , m_gauge(new TinGauge)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonthFigures.h"
+#include "AppModel/MonthFigures.h"
 
 #include "Money/Currency.h"
 
@@ -23,7 +23,10 @@ class LedgerFigure : public QWidget {
 public:
     static constexpr int countMs = 350;
 
-    LedgerFigure(const QString& label, bool big, QWidget* parent = nullptr);
+    // The kept figure, the one the ledger leads with, is drawn larger.
+    enum class Size { regular, big };
+
+    LedgerFigure(const QString& label, Size size, QWidget* parent = nullptr);
 
     void set(
         const QString& label, qint64 amount, const Currency& currency, const QString& note, Theme::ColorName color);

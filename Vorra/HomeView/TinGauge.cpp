@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kGap = 2;
+constexpr qreal kGaugeGap = 2;
 constexpr qreal kInset = 3;
 
 // What the gauge splits: what came in with the tax set aside on top.
@@ -161,7 +161,7 @@ void TinGauge::paintBar(QPainter& painter, const QRectF& rect, const Shares& sha
     Shapes::strokeInside(painter, rect, rect.height() / 2, Theme::color(Theme::rule, appearance), 1);
 
     const QRectF inner = rect.adjusted(kInset, kInset, -kInset, -kInset);
-    const qreal free = inner.width() - 3 * kGap;
+    const qreal free = inner.width() - 3 * kGaugeGap;
     QColor out = Theme::color(Theme::ink, appearance);
     out.setAlphaF(out.alphaF() * 0.75f);
     const struct {
@@ -182,6 +182,6 @@ void TinGauge::paintBar(QPainter& painter, const QRectF& rect, const Shares& sha
             if (segment.hatched)
                 hatch(painter, piece);
         }
-        x += width + kGap;
+        x += width + kGaugeGap;
     }
 }

@@ -34,7 +34,7 @@ QString clientName(const Library& library, const Document& document)
 } // namespace
 
 WaitingOnCard::WaitingOnCard(AppModel& model, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_model(model)
     , m_total(new ThemedLabel({}, Theme::Typo::amountStrong(), Theme::ink2))
     , m_list(new QVBoxLayout)

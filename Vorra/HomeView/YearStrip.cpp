@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qreal kBarWidth = 7;
-constexpr qreal kBarGap = 2;
+constexpr qreal kYearBarGap = 2;
 constexpr int kLabelGap = 4;
 
 QWidget* legend(Theme::ColorName color, const QString& text)
@@ -61,7 +61,7 @@ public:
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(int(barArea) + kLabelGap + QFontMetrics(labelFont()).height());
-        setMinimumWidth(int(2 * kBarWidth + kBarGap));
+        setMinimumWidth(int(2 * kBarWidth + kYearBarGap));
     }
 
     static const QFont& labelFont()
@@ -112,9 +112,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme::Appearance a = Theme::appearance(this);
-        const qreal left = (width() - (2 * kBarWidth + kBarGap)) / 2;
+        const qreal left = (width() - (2 * kBarWidth + kYearBarGap)) / 2;
         bar(p, left, m_row.income, Theme::color(Theme::tin, a));
-        bar(p, left + kBarWidth + kBarGap, m_row.expenses, Theme::color(Theme::coin, a));
+        bar(p, left + kBarWidth + kYearBarGap, m_row.expenses, Theme::color(Theme::coin, a));
         p.setFont(labelFont());
         p.setPen(Theme::color(m_shown ? Theme::ink : Theme::ink3, a));
         p.drawText(QRectF(0, barArea + kLabelGap, width(), height() - barArea - kLabelGap),
@@ -140,7 +140,7 @@ private:
 };
 
 YearStrip::YearStrip(QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_title(new ThemedLabel({}, Theme::Typo::heading(), Theme::ink))
     , m_profit(new ThemedLabel({}, Theme::Typo::small(), Theme::ink2))
 {

@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 CurrencyCard::CurrencyCard(const DraftHandle& draft, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_draft(draft)
     , m_currency(new CurrencyPicker)
     , m_per(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))

@@ -27,7 +27,7 @@ DocEditor::DocEditor(const DraftHandle& draft, QWidget* parent)
     m_currency = new CurrencyCard(draft);
     m_lines = new LinesEditor(draft, kind);
 
-    m_notesCard = new Card(Theme::Space::l, false);
+    m_notesCard = new Card(Theme::Space::l);
     m_notesCard->setObjectName(u"notesCard"_s);
     m_notesCard->contentLayout()->setSpacing(10);
     m_notes->setObjectName(u"notes"_s);

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kPadding = 18;
+constexpr int kPreviewPadding = 18;
 constexpr int kPageGap = 16;
 
 // One page: the picture scaled smoothly to the cell, on white, with its shadow around it.
@@ -258,9 +258,9 @@ void PageColumn::setPages(const QList<QImage>& pages)
 
 void PageColumn::fitWidth(int width)
 {
-    m_pageWidth = std::max(width - 2 * kPadding, 100);
+    m_pageWidth = std::max(width - 2 * kPreviewPadding, 100);
     const QMargins room = PageCell::shadowRoom();
-    int y = kPadding;
+    int y = kPreviewPadding;
     for (QWidget* widget : std::as_const(m_cells)) {
         const QImage& image = static_cast<PageCell*>(widget)->image();
         const int height = image.isNull() || image.width() == 0
@@ -270,6 +270,6 @@ void PageColumn::fitWidth(int width)
         widget->setGeometry(QRect(x, y, m_pageWidth, height).marginsAdded(room));
         y += height + kPageGap;
     }
-    const int total = m_cells.isEmpty() ? 0 : y - kPageGap + kPadding;
-    resize(std::max(width, m_pageWidth + 2 * kPadding), total);
+    const int total = m_cells.isEmpty() ? 0 : y - kPageGap + kPreviewPadding;
+    resize(std::max(width, m_pageWidth + 2 * kPreviewPadding), total);
 }

@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr int kPadX = 12;
-constexpr int kPadY = 9;
-constexpr int kSpacing = 10; // between the columns
+constexpr int kDocPadX = 12;
+constexpr int kDocPadY = 9;
 constexpr int kMinSpacer = 4;
 
 const QFont& numberFont()
@@ -23,7 +22,7 @@ const QFont& numberFont()
     return f;
 }
 
-const QFont& totalFont()
+const QFont& docTotalFont()
 {
     static const QFont f = Theme::font(12, QFont::DemiBold, Theme::Design::mono);
     return f;
@@ -32,7 +31,7 @@ const QFont& totalFont()
 const QFont& struckTotalFont()
 {
     static const QFont f = [] {
-        QFont struck = totalFont();
+        QFont struck = docTotalFont();
         struck.setStrikeOut(true);
         return struck;
     }();
@@ -57,7 +56,7 @@ struct Metrics {
             const QFontMetrics party(Theme::Typo::bodyStrong());
             const QFontMetrics number(numberFont());
             const QFontMetrics day(Theme::Typo::small());
-            const QFontMetrics total(totalFont());
+            const QFontMetrics total(docTotalFont());
             Metrics out {};
             out.partyHeight = party.height();
             out.partyAscent = party.ascent();
@@ -69,7 +68,7 @@ struct Metrics {
             const int left = out.partyHeight + 3 + out.secondHeight;
             const int right = out.totalHeight + 4 + 18;
             out.content = std::max(left, right);
-            out.row = out.content + 2 * kPadY;
+            out.row = out.content + 2 * kDocPadY;
             return out;
         }();
         return m;
@@ -119,18 +118,18 @@ void DocRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     }
 
     // The right column keeps its width: the total and the chip never shrink.
-    const int top = int(box.top()) + kPadY;
-    const int right = int(box.right()) - kPadX;
-    const QFontMetrics totalMetrics(totalFont());
+    const int top = int(box.top()) + kDocPadY;
+    const int right = int(box.right()) - kDocPadX;
+    const QFontMetrics totalMetrics(docTotalFont());
     const int totalWidth = totalMetrics.horizontalAdvance(row.total);
     const QSize chip = StatusChip::sizeFor(row.status);
     const int rightWidth = std::max(totalWidth, chip.width());
-    const int left = int(box.left()) + kPadX;
+    const int left = int(box.left()) + kDocPadX;
     const int leftWidth = std::max(0, right - rightWidth - kMinSpacer - left);
 
     const QColor ink = Theme::color(Theme::ink, a);
     painter->setPen(ink);
-    painter->setFont(row.status == DocStatus::void_ ? struckTotalFont() : totalFont());
+    painter->setFont(row.status == DocStatus::void_ ? struckTotalFont() : docTotalFont());
     painter->drawText(QPoint(right - totalWidth, top + m.totalAscent), row.total);
     StatusChip::paint(*painter, QPointF(right - chip.width(), top + m.totalHeight + 4), row.status, option.widget);
 

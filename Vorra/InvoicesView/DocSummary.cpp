@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QFont& totalFont()
+const QFont& summaryTotalFont()
 {
     static const QFont f = Theme::font(24, QFont::DemiBold, Theme::Design::serif);
     return f;
@@ -100,7 +100,7 @@ void DocSummary::rebuild(const Document& document)
     const DocTotals totals = DocMath::totals(document);
     m_column->addWidget(headerCard(document, totals));
     if (document.kind == DocKind::invoice && document.state == DocState::issued) {
-        auto* card = new Card(Theme::Space::l, false);
+        auto* card = new Card(Theme::Space::l);
         card->setObjectName(u"paymentsCard"_s);
         cardColumn(card, 8)->addWidget(new PaymentsPanel(m_model, document));
         m_column->addWidget(card);
@@ -129,7 +129,7 @@ void DocSummary::rebuild(const Document& document)
 QWidget* DocSummary::headerCard(const Document& document, const DocTotals& totals)
 {
     const Library& library = OpenBooks::of(m_model).lib();
-    auto* card = new Card(Theme::Space::l, false);
+    auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"summaryHeader"_s);
     QVBoxLayout* column = cardColumn(card, 8);
 
@@ -149,7 +149,7 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
     auto* right = new QVBoxLayout;
     right->setSpacing(3);
     right->addWidget(new Kicker(u"Total"_s, Theme::ink3), 0, Qt::AlignRight);
-    auto* total = new ThemedLabel(DocTexts::money(totals.total, document.currency), totalFont(), Theme::ink);
+    auto* total = new ThemedLabel(DocTexts::money(totals.total, document.currency), summaryTotalFont(), Theme::ink);
     total->setObjectName(u"summaryTotal"_s);
     right->addWidget(total, 0, Qt::AlignRight);
     if (document.currency != library.business.homeCurrency) {
@@ -175,7 +175,7 @@ QWidget* DocSummary::headerCard(const Document& document, const DocTotals& total
 
 QWidget* DocSummary::linesCard(const Document& document, const DocTotals& totals)
 {
-    auto* card = new Card(Theme::Space::l, false);
+    auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"summaryLines"_s);
     QVBoxLayout* column = cardColumn(card, 6);
     column->addWidget(new Kicker(u"Lines"_s, Theme::ink3));

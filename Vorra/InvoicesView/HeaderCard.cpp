@@ -26,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kLabelWidth = 110;
+constexpr int kHeaderLabelWidth = 110;
 
 QString composed(const QString& text)
 {
@@ -48,12 +48,12 @@ QList<Client> HeaderCard::offeredClients(const Library& library, const std::opti
 }
 
 HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_draft(draft)
     , m_client(new PopUpPicker(260))
     , m_newClient(new LinkButton(u"New…"_s, Theme::Typo::small(), Theme::tin))
     , m_issue(new DayPicker)
-    , m_reference(new KField(u"PO number or project (optional)"_s, false))
+    , m_reference(new KField(u"PO number or project (optional)"_s))
 {
     setObjectName(u"headerCard"_s);
     QVBoxLayout* rows = contentLayout();
@@ -73,14 +73,14 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         ClientActions::newClient(model);
         ScreenState::of(model).setScreen(Screen::clients);
     });
-    rows->addWidget(new Row(kind == DocKind::estimate ? u"Prepared for"_s : u"Bill to"_s, kLabelWidth,
+    rows->addWidget(new Row(kind == DocKind::estimate ? u"Prepared for"_s : u"Bill to"_s, kHeaderLabelWidth,
         sideBySide(6, { m_client, m_newClient })));
 
     m_issue->setObjectName(u"issueDate"_s);
     m_issue->setAccessibleName(u"Issue date"_s);
     connect(m_issue, &DayPicker::dayChosen, this,
         [this](const Day& day) { m_draft.change([&day](Document& d) { d.issueDate = day; }); });
-    rows->addWidget(new Row(u"Issue date"_s, kLabelWidth, sideBySide(0, { m_issue })));
+    rows->addWidget(new Row(u"Issue date"_s, kHeaderLabelWidth, sideBySide(0, { m_issue })));
 
     if (kind != DocKind::creditNote) {
         m_due = new DayPicker;
@@ -104,7 +104,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         m_terms->setMenu(menu);
         m_count = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3);
         m_count->setObjectName(u"dayCount"_s);
-        rows->addWidget(new Row(kind == DocKind::estimate ? u"Valid until"_s : u"Due"_s, kLabelWidth,
+        rows->addWidget(new Row(kind == DocKind::estimate ? u"Valid until"_s : u"Due"_s, kHeaderLabelWidth,
             sideBySide(8, { m_due, m_terms, m_count })));
     }
 
@@ -112,18 +112,18 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
     m_reference->setMaximumWidth(300);
     connect(m_reference, &KField::textEdited, this,
         [this](const QString& text) { m_draft.change([&text](Document& d) { d.reference = text; }); });
-    rows->addWidget(new Row(u"Reference"_s, kLabelWidth, upToItsWidth(m_reference)));
+    rows->addWidget(new Row(u"Reference"_s, kHeaderLabelWidth, upToItsWidth(m_reference)));
 
     if (kind == DocKind::creditNote) {
         m_against = new ThemedLabel(QString(), Theme::font(12, QFont::Normal, Theme::Design::mono), Theme::ink);
         m_against->setObjectName(u"against"_s);
-        rows->addWidget(new Row(u"Against"_s, kLabelWidth, m_against));
-        m_reason = new KField(u"Why the credit (shown on the note)"_s, false);
+        rows->addWidget(new Row(u"Against"_s, kHeaderLabelWidth, m_against));
+        m_reason = new KField(u"Why the credit (shown on the note)"_s);
         m_reason->setObjectName(u"reason"_s);
         m_reason->setMaximumWidth(360);
         connect(m_reason, &KField::textEdited, this,
             [this](const QString& text) { m_draft.change([&text](Document& d) { d.reason = text; }); });
-        rows->addWidget(new Row(u"Reason"_s, kLabelWidth, upToItsWidth(m_reason)));
+        rows->addWidget(new Row(u"Reason"_s, kHeaderLabelWidth, upToItsWidth(m_reason)));
     }
 }
 

@@ -48,7 +48,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     , m_detail(new ThemedLineEdit(u"Description (optional)"_s, Theme::Typo::small(), Theme::ink2))
     , m_quantity(new QuantityField)
     , m_unit(new ThemedLineEdit(u"unit"_s, Theme::Typo::small(), Theme::ink2))
-    , m_price(new MoneyField(u"INR"_s, u"0.00"_s, false, false))
+    , m_price(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_rate(new RateMenu(india, india ? u"GST"_s : QString()))
     , m_discount(new QToolButton)
 {

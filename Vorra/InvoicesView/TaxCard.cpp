@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kLabelWidth = 110;
+constexpr int kTaxLabelWidth = 110;
 }
 
 QString TaxCard::symbolFor(SupplyType supply)
@@ -28,10 +28,10 @@ QString TaxCard::symbolFor(SupplyType supply)
 }
 
 TaxCard::TaxCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
-    : Card(Theme::Space::l, false, parent)
+    : Card(Theme::Space::l, Surface::raised, parent)
     , m_draft(draft)
     , m_creditNote(kind == DocKind::creditNote)
-    , m_state(new StatePicker(false))
+    , m_state(new StatePicker(StatePicker::NoState::refused))
     , m_export(new ThemedLabel(u"Outside India (export)"_s, Theme::Typo::body(), Theme::ink))
     , m_symbol(new SymbolView(u"house"_s, Icons::sizeFor(13), Theme::tin))
     , m_title(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink))
@@ -52,18 +52,18 @@ TaxCard::TaxCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         m_draft.change([&code](Document& d) { d.placeOfSupply = code; });
     });
     m_export->setObjectName(u"exportText"_s);
-    rows->addWidget(new Row(u"Place of supply"_s, kLabelWidth, sideBySide(0, { m_state, m_export })));
+    rows->addWidget(new Row(u"Place of supply"_s, kTaxLabelWidth, sideBySide(0, { m_state, m_export })));
 
     m_title->setObjectName(u"supplyTitle"_s);
     m_symbol->setObjectName(u"taxSymbol"_s);
-    rows->addWidget(new Row(u"Tax"_s, kLabelWidth, sideBySide(6, { m_symbol, m_title })));
+    rows->addWidget(new Row(u"Tax"_s, kTaxLabelWidth, sideBySide(6, { m_symbol, m_title })));
 
     m_lut->setObjectName(u"lutToggle"_s);
     m_lut->setFont(Theme::Typo::body());
     connect(m_lut, &QCheckBox::clicked, this, [this](bool on) { m_draft.change([on](Document& d) { d.lut = on; }); });
     m_lutHint->setObjectName(u"lutHint"_s);
     m_lutHint->setWordWrap(true);
-    m_lutRow = new Row(QString(), kLabelWidth, oneUnderAnother(3, { m_lut, m_lutHint }));
+    m_lutRow = new Row(QString(), kTaxLabelWidth, oneUnderAnother(3, { m_lut, m_lutHint }));
     m_lutRow->setObjectName(u"lutRow"_s);
     rows->addWidget(m_lutRow);
 

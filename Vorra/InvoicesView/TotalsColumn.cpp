@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The serif face's figures are all of one width.
-const QFont& totalFont()
+const QFont& columnTotalFont()
 {
     static const QFont f = Theme::font(22, QFont::DemiBold, Theme::Design::serif);
     return f;
@@ -46,7 +46,7 @@ TotalsColumn::TotalsColumn(QWidget* parent)
     , m_round(new QCheckBox)
     , m_roundOff(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
     , m_totalLabel(new ThemedLabel(u"Total"_s, Theme::Typo::heading(), Theme::ink))
-    , m_total(new ThemedLabel(QString(), totalFont(), Theme::ink))
+    , m_total(new ThemedLabel(QString(), columnTotalFont(), Theme::ink))
     , m_words(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
 {
     setObjectName(u"totals"_s);
@@ -76,7 +76,7 @@ TotalsColumn::TotalsColumn(QWidget* parent)
     // The label and the figure share their first baseline.
     m_total->setObjectName(u"totalValue"_s);
     m_totalLabel->setObjectName(u"totalLabel"_s);
-    const int shift = QFontMetrics(totalFont()).ascent() - QFontMetrics(Theme::Typo::heading()).ascent();
+    const int shift = QFontMetrics(columnTotalFont()).ascent() - QFontMetrics(Theme::Typo::heading()).ascent();
     m_totalLabel->setContentsMargins(0, std::max(0, shift), 0, 0);
     auto* totalRow = new QHBoxLayout;
     totalRow->setContentsMargins(0, 4, 0, 0);
@@ -88,7 +88,7 @@ TotalsColumn::TotalsColumn(QWidget* parent)
     totalRow->addWidget(m_total, 0, Qt::AlignTop);
     column->addLayout(totalRow);
     // The leader's dots sit on the label's baseline.
-    leader->setFixedHeight(QFontMetrics(totalFont()).ascent() + 3);
+    leader->setFixedHeight(QFontMetrics(columnTotalFont()).ascent() + 3);
 
     m_words->setObjectName(u"amountInWords"_s);
     m_words->setWordWrap(true);

@@ -17,12 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kGap = 14;
-constexpr qreal kPad = 12;
-constexpr qreal kSpacing = 6;
-constexpr qreal kBar = 5;
+constexpr qreal kAgingGap = 14;
+constexpr qreal kAgingPad = 12;
+constexpr qreal kAgingSpacing = 6;
+constexpr qreal kAgingBar = 5;
 
-const QFont& amountFont()
+const QFont& agingAmountFont()
 {
     static const QFont font = Theme::font(18, QFont::DemiBold, Theme::Design::serif);
     return font;
@@ -31,7 +31,7 @@ const QFont& amountFont()
 // The amount's font, shrunk to as little as 60 % to fit the width.
 QFont fitted(const QString& text, qreal width)
 {
-    QFont font = amountFont();
+    QFont font = agingAmountFont();
     const int full = font.pixelSize();
     const int smallest = int(std::ceil(full * 0.6));
     for (int size = full; size > smallest; --size) {
@@ -60,9 +60,10 @@ AgingStrip::AgingStrip(QWidget* parent)
 
 QSize AgingStrip::sizeHint() const
 {
-    const qreal content = ReportPaint::lineHeight(Kicker::font()) + kSpacing + ReportPaint::lineHeight(amountFont())
-        + kSpacing + kBar + kSpacing + ReportPaint::lineHeight(Theme::Typo::small());
-    return { 600, int(std::ceil(2 * kPad + content)) };
+    const qreal content = ReportPaint::lineHeight(Kicker::font()) + kAgingSpacing
+        + ReportPaint::lineHeight(agingAmountFont()) + kAgingSpacing + kAgingBar + kAgingSpacing
+        + ReportPaint::lineHeight(Theme::Typo::small());
+    return { 600, int(std::ceil(2 * kAgingPad + content)) };
 }
 
 double AgingStrip::fraction(qint64 amount, qint64 scale)
@@ -95,17 +96,17 @@ void AgingStrip::setRows(const QList<AgingRow>& rows, const QString& currency)
 QRectF AgingStrip::columnRect(int column) const
 {
     const qsizetype count = std::max<qsizetype>(m_rows.size(), 1);
-    const qreal width = (this->width() - kGap * (count - 1)) / count;
-    return { column * (width + kGap), 0, width, qreal(height()) };
+    const qreal width = (this->width() - kAgingGap * (count - 1)) / count;
+    return { column * (width + kAgingGap), 0, width, qreal(height()) };
 }
 
 QRectF AgingStrip::barRect(int column) const
 {
-    const QRectF box = columnRect(column).adjusted(kPad, kPad, -kPad, -kPad);
-    const qreal top = box.top() + ReportPaint::lineHeight(Kicker::font()) + kSpacing
-        + ReportPaint::lineHeight(amountFont()) + kSpacing;
+    const QRectF box = columnRect(column).adjusted(kAgingPad, kAgingPad, -kAgingPad, -kAgingPad);
+    const qreal top = box.top() + ReportPaint::lineHeight(Kicker::font()) + kAgingSpacing
+        + ReportPaint::lineHeight(agingAmountFont()) + kAgingSpacing;
     const qreal f = fraction(m_rows.at(column).amount, m_scale);
-    return { box.left(), top, box.width() * std::min(f, 1.0), kBar };
+    return { box.left(), top, box.width() * std::min(f, 1.0), kAgingBar };
 }
 
 void AgingStrip::paintEvent(QPaintEvent*)
@@ -118,20 +119,20 @@ void AgingStrip::paintEvent(QPaintEvent*)
         const AgingRow& row = m_rows.at(i);
         const QRectF column = columnRect(i);
         Shapes::fillRounded(p, column, 10, Theme::color(Theme::panel, a));
-        const QRectF box = column.adjusted(kPad, kPad, -kPad, -kPad);
+        const QRectF box = column.adjusted(kAgingPad, kAgingPad, -kAgingPad, -kAgingPad);
         const Theme::ColorName tone = notLate(row) ? Theme::tin : Theme::brick;
         qreal y = box.top();
         const qreal kicker = ReportPaint::lineHeight(Kicker::font());
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), kicker), row.label.toUpper(), Kicker::font(),
             Theme::color(notLate(row) ? Theme::ink3 : Theme::brick, a));
-        y += kicker + kSpacing;
+        y += kicker + kAgingSpacing;
         const QString amount = MoneyFormat::string(row.amount, home);
-        const qreal amountHeight = ReportPaint::lineHeight(amountFont());
+        const qreal amountHeight = ReportPaint::lineHeight(agingAmountFont());
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), amountHeight), amount, fitted(amount, box.width()),
             Theme::color(Theme::ink, a));
-        y += amountHeight + kSpacing;
+        y += amountHeight + kAgingSpacing;
         ReportPaint::capsule(p, barRect(i), Theme::color(tone, a));
-        y += kBar + kSpacing;
+        y += kAgingBar + kAgingSpacing;
         ReportPaint::text(p, QRectF(box.left(), y, box.width(), ReportPaint::lineHeight(Theme::Typo::small())),
             ScreenPieces::counted(row.count, u"invoice"_s), Theme::Typo::small(), Theme::color(Theme::ink3, a));
     }

@@ -22,8 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kPad = Theme::Space::l;
-constexpr qreal kSpacing = 8;
+constexpr qreal kBillablePad = Theme::Space::l;
+constexpr qreal kBillableSpacing = 8;
 constexpr qreal kDate = 50;
 
 const QString& addText()
@@ -153,16 +153,16 @@ QVariant BillableModel::data(const QModelIndex& index, int role) const
 QSize BillableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     if (BillableModel::Kind(index.data(BillableModel::KindRole).toInt()) == BillableModel::Kind::header)
-        return { 400, int(kPad + headerLine() + kSpacing) };
+        return { 400, int(kBillablePad + headerLine() + kBillableSpacing) };
     const bool last = index.data(BillableModel::LastRole).toBool();
-    return { 400, rowLine() + int(last ? kPad + cardGap : kSpacing) };
+    return { 400, rowLine() + int(last ? kBillablePad + cardGap : kBillableSpacing) };
 }
 
 QRectF BillableDelegate::buttonRect(const QRect& rect)
 {
     const QSize size = VorraButton::sizeFor(VorraButton::Kind::primary, addText());
-    const qreal top = rect.top() + kPad + (headerLine() - size.height()) / 2.0;
-    return { rect.right() + 1 - kPad - size.width(), top, qreal(size.width()), qreal(size.height()) };
+    const qreal top = rect.top() + kBillablePad + (headerLine() - size.height()) / 2.0;
+    return { rect.right() + 1 - kBillablePad - size.width(), top, qreal(size.width()), qreal(size.height()) };
 }
 
 void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -181,22 +181,22 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QRectF card = item.adjusted(0, header ? 0 : -reach, 0, last ? -cardGap : reach);
     p.save();
     p.setClipRect(item.adjusted(0, 0, 0, last ? -cardGap : 0));
-    Card::paint(p, card, false, widget);
+    Card::paint(p, card, Card::Surface::raised, widget);
     p.restore();
 
     const QColor ink = Theme::color(Theme::ink, a);
-    const qreal left = item.left() + kPad;
-    const qreal right = item.right() + 1 - kPad;
+    const qreal left = item.left() + kBillablePad;
+    const qreal right = item.right() + 1 - kBillablePad;
     if (header) {
         const QRectF button = buttonRect(option.rect);
         VorraButton::paint(p, button, VorraButton::Kind::primary, addText(), m_press.isDown(index), widget);
-        const QRectF line(left, item.top() + kPad, 0, headerLine());
+        const QRectF line(left, item.top() + kBillablePad, 0, headerLine());
         const QString total = index.data(BillableModel::AmountRole).toString();
         const qreal totalWidth = QFontMetricsF(Theme::Typo::amountStrong()).horizontalAdvance(total) + 1;
-        const qreal totalX = button.left() - kSpacing - totalWidth;
+        const qreal totalX = button.left() - kBillableSpacing - totalWidth;
         ReportPaint::text(p, QRectF(totalX, line.top(), totalWidth, line.height()), total, Theme::Typo::amountStrong(),
             ink, Qt::AlignRight | Qt::AlignVCenter);
-        ReportPaint::text(p, QRectF(left, line.top(), std::max(0.0, totalX - kSpacing - left), line.height()),
+        ReportPaint::text(p, QRectF(left, line.top(), std::max(0.0, totalX - kBillableSpacing - left), line.height()),
             index.data(Qt::DisplayRole).toString(), Theme::Typo::heading(), ink);
     } else {
         const QRectF line(left, item.top(), 0, rowLine());
@@ -207,13 +207,13 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const qreal amountX = right - amountWidth;
         ReportPaint::text(p, QRectF(amountX, line.top(), amountWidth, line.height()), amount, Theme::Typo::amount(),
             ink, Qt::AlignRight | Qt::AlignVCenter);
-        const qreal vendorX = left + kDate + kSpacing;
+        const qreal vendorX = left + kDate + kBillableSpacing;
         const QString vendor = index.data(Qt::DisplayRole).toString();
         const qreal vendorWidth = std::min(QFontMetricsF(Theme::Typo::body()).horizontalAdvance(vendor) + 1,
-            std::max(0.0, amountX - kSpacing - vendorX));
+            std::max(0.0, amountX - kBillableSpacing - vendorX));
         ReportPaint::text(p, QRectF(vendorX, line.top(), vendorWidth, line.height()), vendor, Theme::Typo::body(), ink);
-        const qreal leaderFrom = vendorX + vendorWidth + kSpacing;
-        const qreal leaderTo = amountX - kSpacing;
+        const qreal leaderFrom = vendorX + vendorWidth + kBillableSpacing;
+        const qreal leaderTo = amountX - kBillableSpacing;
         if (leaderTo > leaderFrom) {
             const QFontMetricsF fm(Theme::Typo::body());
             const qreal baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();

@@ -22,9 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kPad = Theme::Space::l;
-constexpr qreal kSpacing = 8; // between the items of a card
-constexpr qreal kGap = 8; // between the cells of a row
+constexpr qreal kGstPad = Theme::Space::l;
+constexpr qreal kGstSpacing = 8; // between the items of a card
+constexpr qreal kGstGap = 8; // between the cells of a row
 constexpr qreal k3BCell = 96;
 constexpr qreal kTaxable = 130;
 constexpr qreal kTax = 110;
@@ -130,7 +130,7 @@ public:
         const qreal header = ReportPaint::lineHeight(Kicker::font());
         const qreal row = lineOf({ &Theme::Typo::bodyStrong(), &Theme::Typo::amountStrong() });
         // Title, header, four rows, the rule and the net row, 8 apart.
-        setFixedHeight(int(2 * kPad + title + header + 5 * row + 1 + 6 * kSpacing));
+        setFixedHeight(int(2 * kGstPad + title + header + 5 * row + 1 + 6 * kGstSpacing));
     }
 
     void set(const GSTR3B& table, const QString& currency)
@@ -146,29 +146,29 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme::Appearance a = Theme::appearance(this);
-        Card::paint(p, QRectF(rect()), false, this);
-        const qreal left = kPad;
-        const qreal right = width() - kPad;
-        auto cellX = [&](int i) { return right - (4 - i) * k3BCell - (3 - i) * kGap; };
+        Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
+        const qreal left = kGstPad;
+        const qreal right = width() - kGstPad;
+        auto cellX = [&](int i) { return right - (4 - i) * k3BCell - (3 - i) * kGstGap; };
         const QColor ink = Theme::color(Theme::ink, a);
 
-        qreal y = kPad;
+        qreal y = kGstPad;
         const qreal title = lineOf({ &Theme::Typo::heading() });
         ReportPaint::text(p, QRectF(left, y, right - left, title), u"GSTR-3B style"_s, Theme::Typo::heading(), ink);
-        y += title + kSpacing;
+        y += title + kGstSpacing;
         const qreal header = ReportPaint::lineHeight(Kicker::font());
         const QStringList heads { u"TAXABLE"_s, u"IGST"_s, u"CGST"_s, u"SGST"_s };
         for (int i = 0; i < 4; ++i) {
             ReportPaint::text(p, QRectF(cellX(i), y, k3BCell, header), heads.at(i), Kicker::font(),
                 Theme::color(Theme::ink3, a), Qt::AlignRight | Qt::AlignVCenter);
         }
-        y += header + kSpacing;
+        y += header + kGstSpacing;
 
         const qreal line = lineOf({ &Theme::Typo::bodyStrong(), &Theme::Typo::amountStrong() });
         for (const GstTables::Row3B& row : GstTables::rowsOf(m_table)) {
             if (row.strong) {
                 p.fillRect(QRectF(left, y, right - left, 1), Theme::color(Theme::rule, a));
-                y += 1 + kSpacing;
+                y += 1 + kGstSpacing;
             }
             shrinkingText(p, QRectF(left, y, std::max(0.0, cellX(0) - 6 - left), line), row.label,
                 row.strong ? Theme::Typo::bodyStrong() : Theme::Typo::body(), ink);
@@ -182,7 +182,7 @@ protected:
                     row.strong ? Theme::Typo::amountStrong() : Theme::Typo::amount(),
                     Theme::color(cells[i] < 0 ? Theme::tin : Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
             }
-            y += line + kSpacing;
+            y += line + kGstSpacing;
         }
     }
 
@@ -232,19 +232,19 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme::Appearance a = Theme::appearance(this);
-        Card::paint(p, QRectF(rect()), false, this);
-        const qreal left = kPad;
-        const qreal right = width() - kPad;
+        Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
+        const qreal left = kGstPad;
+        const qreal right = width() - kGstPad;
         const qreal taxX = right - kTax;
-        const qreal taxableX = taxX - kGap - kTaxable;
+        const qreal taxableX = taxX - kGstGap - kTaxable;
         const QColor ink = Theme::color(Theme::ink, a);
         const QColor ink2 = Theme::color(Theme::ink2, a);
         const QColor ink3 = Theme::color(Theme::ink3, a);
 
-        qreal y = kPad;
+        qreal y = kGstPad;
         const qreal title = lineOf({ &Theme::Typo::heading() });
         ReportPaint::text(p, QRectF(left, y, right - left, title), u"GSTR-1 style"_s, Theme::Typo::heading(), ink);
-        y += title + kSpacing;
+        y += title + kGstSpacing;
 
         const qreal row = rowLine();
         for (const GstTables::Section& section : std::as_const(m_sections)) {
@@ -252,9 +252,9 @@ protected:
             if (section.count == 0)
                 p.setOpacity(0.45);
             const qreal labelWidth = std::min(QFontMetricsF(Theme::Typo::body()).horizontalAdvance(section.label) + 1,
-                std::max(0.0, taxableX - kGap - left));
+                std::max(0.0, taxableX - kGstGap - left));
             ReportPaint::text(p, QRectF(left, y, labelWidth, row), section.label, Theme::Typo::body(), ink);
-            const qreal countX = left + labelWidth + kGap;
+            const qreal countX = left + labelWidth + kGstGap;
             if (countX < taxableX)
                 ReportPaint::textOnBaseline(p, countX, taxableX - countX,
                     ReportPaint::baselineIn(y, row, Theme::Typo::body()), QString::number(section.count), countFont(),
@@ -264,13 +264,13 @@ protected:
             ReportPaint::amount(p, QRectF(taxX, y, kTax, row), money(section.tax), Theme::Typo::amount(), ink2,
                 Qt::AlignRight | Qt::AlignVCenter);
             p.restore();
-            y += row + kSpacing;
+            y += row + kGstSpacing;
         }
 
         if (m_documents.count > 0) {
             const qreal line = ReportPaint::lineHeight(Theme::Typo::small());
             ReportPaint::text(p, QRectF(left, y, right - left, line), documentsText(), Theme::Typo::small(), ink3);
-            y += line + kSpacing;
+            y += line + kGstSpacing;
         }
 
         if (m_hsn.isEmpty())
@@ -278,7 +278,7 @@ protected:
         y += 6;
         const qreal kicker = ReportPaint::lineHeight(Kicker::font());
         ReportPaint::text(p, QRectF(left, y, right - left, kicker), u"HSN / SAC SUMMARY"_s, Kicker::font(), ink3);
-        y += kicker + kSpacing;
+        y += kicker + kGstSpacing;
         const QColor brick = Theme::color(Theme::brick, a);
         for (const HSNGroup& group : std::as_const(m_hsn)) {
             if (y > event->rect().bottom())
@@ -288,18 +288,18 @@ protected:
                 const bool missing = group.hsn.isEmpty();
                 ReportPaint::textOnBaseline(p, x, 90, ReportPaint::baselineIn(y, row, Theme::Typo::body()),
                     missing ? u"Missing code"_s : group.hsn, codeFont(), missing ? brick : ink);
-                x += 90 + kGap;
+                x += 90 + kGstGap;
                 ReportPaint::text(p, QRectF(x, y, 40, row), MoneyFormat::rate(group.rateBP), Theme::Typo::small(), ink);
-                x += 40 + kGap;
+                x += 40 + kGstGap;
                 const QString quantity = MoneyFormat::quantity(group.qtyMilli) + u' ' + group.unit;
                 ReportPaint::text(
-                    p, QRectF(x, y, std::max(0.0, taxableX - kGap - x), row), quantity, Theme::Typo::small(), ink3);
+                    p, QRectF(x, y, std::max(0.0, taxableX - kGstGap - x), row), quantity, Theme::Typo::small(), ink3);
                 ReportPaint::amount(p, QRectF(taxableX, y, kTaxable, row), money(group.taxable), Theme::Typo::amount(),
                     ink, Qt::AlignRight | Qt::AlignVCenter);
                 ReportPaint::amount(p, QRectF(taxX, y, kTax, row), money(group.tax.total()), Theme::Typo::amount(),
                     ink2, Qt::AlignRight | Qt::AlignVCenter);
             }
-            y += row + kSpacing;
+            y += row + kGstSpacing;
         }
     }
 
@@ -336,15 +336,15 @@ private:
 
     qreal contentHeight() const
     {
-        qreal h = kPad + lineOf({ &Theme::Typo::heading() });
-        h += m_sections.size() * (kSpacing + rowLine());
+        qreal h = kGstPad + lineOf({ &Theme::Typo::heading() });
+        h += m_sections.size() * (kGstSpacing + rowLine());
         if (m_documents.count > 0)
-            h += kSpacing + ReportPaint::lineHeight(Theme::Typo::small());
+            h += kGstSpacing + ReportPaint::lineHeight(Theme::Typo::small());
         if (!m_hsn.isEmpty()) {
-            h += kSpacing + 6 + ReportPaint::lineHeight(Kicker::font());
-            h += m_hsn.size() * (kSpacing + rowLine());
+            h += kGstSpacing + 6 + ReportPaint::lineHeight(Kicker::font());
+            h += m_hsn.size() * (kGstSpacing + rowLine());
         }
-        return h + kPad;
+        return h + kGstPad;
     }
 
     QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency); }

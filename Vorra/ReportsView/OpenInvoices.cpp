@@ -19,9 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kPad = 12;
+constexpr qreal kOpenPad = 12;
 constexpr qreal kBalance = 130;
-constexpr qreal kSpacing = 8;
+constexpr qreal kOpenSpacing = 8;
 
 const QString& remindText()
 {
@@ -104,14 +104,14 @@ QVariant OpenInvoiceModel::data(const QModelIndex& index, int role) const
 
 QSize OpenInvoiceDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return { 400, int(2 * kPad) + contentHeight() + gap };
+    return { 400, int(2 * kOpenPad) + contentHeight() + gap };
 }
 
 QRectF OpenInvoiceDelegate::buttonRect(const QRect& rect)
 {
     const QSize size = VorraButton::sizeFor(VorraButton::Kind::secondary, remindText());
     const qreal body = rect.height() - gap;
-    return { rect.right() + 1 - kPad - size.width(), rect.top() + (body - size.height()) / 2, qreal(size.width()),
+    return { rect.right() + 1 - kOpenPad - size.width(), rect.top() + (body - size.height()) / 2, qreal(size.width()),
         qreal(size.height()) };
 }
 
@@ -128,18 +128,18 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF button = buttonRect(option.rect);
     VorraButton::paint(p, button, VorraButton::Kind::secondary, remindText(), m_press.isDown(index), widget);
 
-    qreal right = button.left() - kSpacing;
+    qreal right = button.left() - kOpenSpacing;
     const QRectF balance(right - kBalance, row.top(), kBalance, row.height());
     ReportPaint::amount(p, balance, index.data(OpenInvoiceModel::BalanceRole).toString(), Theme::Typo::amountStrong(),
         Theme::color(Theme::ink, a), Qt::AlignRight | Qt::AlignVCenter);
-    right = balance.left() - kSpacing;
+    right = balance.left() - kOpenSpacing;
     const auto status = DocStatus(index.data(OpenInvoiceModel::StatusRole).toInt());
     const QSize chip = StatusChip::sizeFor(status);
     right -= chip.width();
     StatusChip::paint(p, QPointF(right, row.top() + (row.height() - chip.height()) / 2), status, widget);
-    right -= kSpacing;
+    right -= kOpenSpacing;
 
-    const qreal left = row.left() + kPad;
+    const qreal left = row.left() + kOpenPad;
     const int nameHeight = ReportPaint::lineHeight(Theme::Typo::bodyStrong());
     const int detailHeight = ReportPaint::lineHeight(Theme::Typo::small());
     const qreal top = row.top() + (row.height() - (nameHeight + 2 + detailHeight)) / 2;

@@ -18,11 +18,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kSide = 16;
-constexpr qreal kGap = 12;
+constexpr qreal kProfitLossSide = 16;
+constexpr qreal kProfitLossGap = 12;
 constexpr qreal kFixed = 130;
 constexpr qreal kAmount = 120;
-constexpr qreal kBarGap = 8;
+constexpr qreal kProfitLossBarGap = 8;
 constexpr qreal kBarHeight = 6;
 
 const QFont& yearProfitFont()
@@ -90,17 +90,17 @@ void ProfitLossTable::layoutRows()
 
 ProfitLossTable::Columns ProfitLossTable::columns() const
 {
-    const qreal inner = std::max(0.0, width() - 2 * kSide);
-    const qreal flexible = std::max(0.0, (inner - 2 * kFixed - 3 * kGap) / 2);
+    const qreal inner = std::max(0.0, width() - 2 * kProfitLossSide);
+    const qreal flexible = std::max(0.0, (inner - 2 * kFixed - 3 * kProfitLossGap) / 2);
     Columns c {};
     c.width[0] = kFixed;
     c.width[1] = flexible;
     c.width[2] = flexible;
     c.width[3] = kFixed;
-    qreal x = kSide;
+    qreal x = kProfitLossSide;
     for (int i = 0; i < 4; ++i) {
         c.x[i] = x;
-        x += c.width[i] + kGap;
+        x += c.width[i] + kProfitLossGap;
     }
     return c;
 }
@@ -118,13 +118,14 @@ QSize ProfitLossTable::sizeHint() const
 
 QSize ProfitLossTable::minimumSizeHint() const
 {
-    return { int(2 * kSide + 2 * kFixed + 3 * kGap + 2 * (kAmount + kBarGap)), sizeHint().height() };
+    return { int(2 * kProfitLossSide + 2 * kFixed + 3 * kProfitLossGap + 2 * (kAmount + kProfitLossBarGap)),
+        sizeHint().height() };
 }
 
 QRectF ProfitLossTable::track(int row, int column) const
 {
     const Row& r = m_layout.at(1 + row);
-    const qreal trackWidth = std::max(0.0, m_columns.width[column] - kBarGap - kAmount);
+    const qreal trackWidth = std::max(0.0, m_columns.width[column] - kProfitLossBarGap - kAmount);
     return { m_columns.x[column], r.top + (r.height - kBarHeight) / 2, trackWidth, kBarHeight };
 }
 
@@ -167,7 +168,7 @@ void ProfitLossTable::paintEvent(QPaintEvent* event)
     auto money = [&](qint64 amount) { return MoneyFormat::string(amount, home); };
     const QColor ink = Theme::color(Theme::ink, a);
     const QRectF card = QRectF(rect());
-    Card::paint(p, card, false, this);
+    Card::paint(p, card, Card::Surface::raised, this);
 
     // The header's wash and the year row's tint, inside the card's rounded corners.
     QPainterPath inside;

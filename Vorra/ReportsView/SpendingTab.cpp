@@ -23,9 +23,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qreal kPad = 12;
-constexpr qreal kMark = 26;
-constexpr qreal kBar = 6;
+constexpr qreal kSpendingPad = 12;
+constexpr qreal kSpendingMark = 26;
+constexpr qreal kSpendingBar = 6;
 constexpr qreal kShare = 40;
 
 const QFont& shareFont()
@@ -56,7 +56,7 @@ public:
     {
         const qreal line = std::max(
             ReportPaint::lineHeight(Theme::Typo::bodyStrong()), ReportPaint::lineHeight(Theme::Typo::amountStrong()));
-        return { 400, int(2 * kPad + std::max(kMark, line + 5 + kBar)) };
+        return { 400, int(2 * kSpendingPad + std::max(kSpendingMark, line + 5 + kSpendingBar)) };
     }
 
 protected:
@@ -70,13 +70,14 @@ protected:
             Shapes::strokeInside(p, QRectF(rect()), 10, Theme::color(Theme::coin, a), 1.4);
 
         const qreal h = height();
-        CategoryMark::paint(p, QRectF(kPad, (h - kMark) / 2, kMark, kMark), m_row.symbol, m_color);
+        CategoryMark::paint(
+            p, QRectF(kSpendingPad, (h - kSpendingMark) / 2, kSpendingMark, kSpendingMark), m_row.symbol, m_color);
 
-        const qreal left = kPad + kMark + 12;
-        const qreal right = width() - kPad;
+        const qreal left = kSpendingPad + kSpendingMark + 12;
+        const qreal right = width() - kSpendingPad;
         const qreal line = std::max(
             ReportPaint::lineHeight(Theme::Typo::bodyStrong()), ReportPaint::lineHeight(Theme::Typo::amountStrong()));
-        const qreal top = (h - (line + 5 + kBar)) / 2;
+        const qreal top = (h - (line + 5 + kSpendingBar)) / 2;
 
         // Right to left: the share, the amount; then left to right: the name and its slips.
         qreal end = right;
@@ -96,10 +97,10 @@ protected:
             ReportPaint::text(p, QRectF(slipsLeft, top, end - slipsLeft, line), m_slips, Theme::Typo::small(),
                 Theme::color(Theme::ink3, a));
 
-        const QRectF track(left, top + line + 5, right - left, kBar);
+        const QRectF track(left, top + line + 5, right - left, kSpendingBar);
         ReportPaint::capsule(p, track, Theme::color(Theme::wash, a));
         ReportPaint::capsule(
-            p, QRectF(track.left(), track.top(), std::max(3.0, track.width() * m_fraction), kBar), m_color);
+            p, QRectF(track.left(), track.top(), std::max(3.0, track.width() * m_fraction), kSpendingBar), m_color);
     }
 
 private:

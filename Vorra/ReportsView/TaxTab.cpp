@@ -68,7 +68,7 @@ TaxTab::TaxTab(AppModel& model, QWidget* parent)
 
 QWidget* TaxTab::vatCardWidget()
 {
-    auto* card = new Card(Theme::Space::l, false);
+    auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"vatCard"_s);
     card->contentLayout()->setSpacing(8);
     for (int i = 0; i < 4; ++i) {

@@ -14,9 +14,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPadY = 12;
+constexpr int kSlotPadY = 12;
 constexpr int kDrawingHeight = 30;
-constexpr int kGap = 8;
+constexpr int kSlotGap = 8;
 constexpr qreal kSlipWidth = 26;
 constexpr qreal kSlipHeight = 22;
 constexpr qreal kSlotHeight = 12;
@@ -84,8 +84,8 @@ QString CoinSlot::caption()
 
 QSize CoinSlot::sizeHint() const
 {
-    const int height = kPadY + kDrawingHeight + kGap + QFontMetrics(Theme::Typo::smallStrong()).height() + kGap
-        + QFontMetrics(captionFont()).height() + kPadY;
+    const int height = kSlotPadY + kDrawingHeight + kSlotGap + QFontMetrics(Theme::Typo::smallStrong()).height()
+        + kSlotGap + QFontMetrics(captionFont()).height() + kSlotPadY;
     return { 160, height };
 }
 
@@ -162,16 +162,16 @@ void CoinSlot::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
     }
 
-    paintSlot(p, QRectF(0, kPadY, width(), kDrawingHeight));
+    paintSlot(p, QRectF(0, kSlotPadY, width(), kDrawingHeight));
 
     const QFontMetrics headlineMetrics(Theme::Typo::smallStrong());
-    QRect text(0, kPadY + kDrawingHeight + kGap, width(), headlineMetrics.height());
+    QRect text(0, kSlotPadY + kDrawingHeight + kSlotGap, width(), headlineMetrics.height());
     p.setFont(Theme::Typo::smallStrong());
     p.setPen(Theme::color(m_active ? Theme::coin : Theme::onTin, this));
     p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, headline());
 
     const QFont small = captionFont();
-    text = QRect(0, text.bottom() + 1 + kGap, width(), QFontMetrics(small).height());
+    text = QRect(0, text.bottom() + 1 + kSlotGap, width(), QFontMetrics(small).height());
     p.setFont(small);
     p.setPen(Theme::color(Theme::onTin2, this));
     p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, caption());

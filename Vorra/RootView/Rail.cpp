@@ -21,7 +21,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPadX = 18;
+constexpr int kRailPadX = 18;
 constexpr int kEdge = 3; // the dark rule along the rail's right edge
 // Below the window's own title bar the brand needs less room above it than under a hidden one.
 constexpr int kBrandTop = 20;
@@ -54,7 +54,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
 
     auto* brand = new QWidget;
     auto* brandRow = new QHBoxLayout(brand);
-    brandRow->setContentsMargins(kPadX, kBrandTop, kPadX, 0);
+    brandRow->setContentsMargins(kRailPadX, kBrandTop, kRailPadX, 0);
     brandRow->setSpacing(8);
     brandRow->addWidget(new Coin(16), 0, Qt::AlignVCenter);
     auto* name = new ThemedLabel(u"Vorra"_s, Theme::font(21, QFont::DemiBold, Theme::Design::serif), Theme::onTin);
@@ -64,7 +64,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
 
     m_business->setObjectName(u"rail.business"_s);
     m_business->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    column->addWidget(padded(m_business, kPadX, 3, kPadX, 0));
+    column->addWidget(padded(m_business, kRailPadX, 3, kRailPadX, 0));
     column->addSpacing(14);
     column->addWidget(new RimLine);
     column->addSpacing(14);
@@ -92,7 +92,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
 
     m_scanning->setObjectName(u"rail.scanning"_s);
     auto* scanningRow = new QHBoxLayout(m_scanning);
-    scanningRow->setContentsMargins(kPadX, 0, kPadX, 10);
+    scanningRow->setContentsMargins(kRailPadX, 0, kRailPadX, 10);
     scanningRow->setSpacing(8);
     scanningRow->addWidget(new Spinner(14, Theme::coin), 0, Qt::AlignVCenter);
     scanningRow->addWidget(m_scanningText, 1, Qt::AlignVCenter);
@@ -155,7 +155,7 @@ void Rail::refresh()
 void Rail::showBusinessName()
 {
     // One line; a longer name is cut short with an ellipsis.
-    const int width = Theme::railWidth - kEdge - 2 * kPadX;
+    const int width = Theme::railWidth - kEdge - 2 * kRailPadX;
     m_business->setTextIfChanged(QFontMetrics(m_business->font()).elidedText(m_businessName, Qt::ElideRight, width));
     m_business->setToolTip(m_business->text() == m_businessName ? QString() : m_businessName);
 }

@@ -5,8 +5,6 @@
 #include "Models/Library.h"
 #include "Money/Day.h"
 
-class DocumentFigures;
-
 #include <QHash>
 #include <QString>
 
@@ -33,9 +31,7 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-qint64 expensesWithoutAmount(const RecordList<Expense>& expenses);
-qint64 openBankLines(const RecordList<BankTransaction>& lines);
-// One pass over the books on a day. The overdue invoices are those of the reports' overdue list.
+// One pass over the books on a day, counting as the model's book figures count.
 Counts count(const Library& library, const Day& today);
 // The badge of a screen for these counts: none for a count of 0 and for the screens that count nothing.
 std::optional<RailBadge> badge(const Counts& counts, Screen screen);
@@ -43,9 +39,9 @@ std::optional<RailBadge> badge(const Counts& counts, Screen screen);
 } // namespace RailBadges
 
 // The counts of the model's books, kept until the books or the day change: redrawing the rail costs
-// nothing when the books did not change. After a change only the lists that changed are counted
-// again (an edited expense leaves the documents alone), the invoices from the model's document
-// figures.
+// nothing when the books did not change. After a change they are read again from the model's book
+// figures, which count again only the lists that changed (an edited expense leaves the documents
+// alone).
 class RailBadgeCache {
 public:
     const RailBadges::Counts& counts(const AppModel& model);
@@ -57,15 +53,10 @@ public:
     int computations() const { return m_computations; }
 
 private:
-    static qint64 overdueInvoices(const DocumentFigures& figures, const Day& today);
-
     RailBadges::Counts m_counts;
     bool m_valid = false;
     const void* m_model = nullptr;
     quint64 m_revision = 0;
     Day m_day;
-    RecordList<Expense> m_expenses;
-    RecordList<Document> m_documents;
-    RecordList<BankTransaction> m_transactions;
     int m_computations = 0;
 };

@@ -14,8 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int kHeight = 32;
-constexpr int kPadX = 10;
-constexpr int kGap = 10;
+constexpr int kItemPadX = 10;
+constexpr int kItemGap = 10;
 constexpr int kSymbolFrame = 18;
 constexpr qreal kBadgeHeight = 17;
 constexpr qreal kBadgePadX = 6;
@@ -134,7 +134,7 @@ QRectF RailItem::badgeRect() const
     if (!m_badge)
         return {};
     const qreal width = QFontMetricsF(badgeFont()).horizontalAdvance(m_badge->text) + 2 * kBadgePadX;
-    return { this->width() - kPadX - width, (height() - kBadgeHeight) / 2, width, kBadgeHeight };
+    return { this->width() - kItemPadX - width, (height() - kBadgeHeight) / 2, width, kBadgeHeight };
 }
 
 void RailItem::paintEvent(QPaintEvent*)
@@ -154,13 +154,13 @@ void RailItem::paintEvent(QPaintEvent*)
 
     const QColor foreground = Theme::color(selected ? Theme::tinDeep : Theme::onTin, this);
     const qreal side = Icons::sizeFor(13);
-    const QRectF symbolFrame(kPadX, 0, kSymbolFrame, height());
+    const QRectF symbolFrame(kItemPadX, 0, kSymbolFrame, height());
     Icons::paint(
         p, symbol(), QRectF(symbolFrame.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), foreground);
 
     const QRectF badge = badgeRect();
-    const qreal titleLeft = kPadX + kSymbolFrame + kGap;
-    const qreal titleRight = m_badge ? badge.left() - kGap : width() - kPadX;
+    const qreal titleLeft = kItemPadX + kSymbolFrame + kItemGap;
+    const qreal titleRight = m_badge ? badge.left() - kItemGap : width() - kItemPadX;
     const QFont& font = selected ? Theme::Typo::bodyStrong() : Theme::Typo::body();
     p.setFont(font);
     p.setPen(foreground);

@@ -2,6 +2,7 @@
 
 #include "ViewFactory.h"
 
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "Views/PaneFocus.h"
 #include "Views/ScreenView.h"
@@ -19,6 +20,7 @@ ScreenStack::ScreenStack(AppModel& model, const ViewFactory& views, QWidget* par
     setObjectName(u"screens"_s);
     m_stack->setContentsMargins(0, 0, 0, 0);
     connect(&ScreenState::of(model), &ScreenState::screenChanged, this, &ScreenStack::showScreen);
+    connect(&OpenBooks::of(model), &OpenBooks::waitingForBooksChanged, this, &ScreenStack::showScreen);
     showScreen();
 }
 
@@ -29,6 +31,10 @@ QWidget* ScreenStack::current() const
 
 void ScreenStack::showScreen()
 {
+    // While the books are read the screens give way to blank paper: the window is drawn first, and
+    // the screen made once there are books for it to show.
+    if (OpenBooks::of(m_model).waitingForBooks())
+        return;
     const Screen screen = ScreenState::of(m_model).screen();
     QWidget* widget = m_screens.value(int(screen));
     if (!widget) {

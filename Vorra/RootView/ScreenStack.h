@@ -11,8 +11,9 @@ class ViewFactory;
 
 // The screen the model's `screen` names, filling the space beside the rail. Each screen is made
 // the first time it is shown, by the window's view factory, and kept; switching shows the kept one
-// at once. A screen binds to the model itself and refreshes from its signals, once per turn of the
-// event loop (ScreenView does that, and holds the refresh back while the screen is hidden).
+// at once. No screen is made while the books are read (the window shows blank paper then). A screen binds to the model
+// itself and refreshes from its signals, once per turn of the event loop (ScreenView does that, and holds the refresh
+// back while the screen is hidden).
 class ScreenStack : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The fifth group: the first invoice issued, archived, saved as a PDF and e-mailed twice.
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/PDFArchive.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -25,6 +26,7 @@ void SelfTestGroups::issuing(SelfTestRun& run)
         invoice && invoice->number == u"INV/26-27/001"_s && invoice->state == DocState::issued,
         [&] { return invoice ? invoice->displayNumber() : u"none"_s; });
 
+    model.pdfArchive().waitForPending(); // the PDFs are written on a worker
     if (invoice) {
         run.archivePath = QDir(OpenBooks::of(model).store().invoicesFolder())
                               .filePath(OpenBooks::of(model).lib().fy(invoice->issueDate).label() + u'/'

@@ -3,6 +3,7 @@
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/PDFArchive.h"
 #include "AppModel/Selection.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
@@ -60,6 +61,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
     message = DocumentActions::recordPayment(model, payment(today, due - tds, tds), firstID);
     SelfTest::check(u"TDS settles the rest"_s, !message && hasStatus(run, first, DocStatus::paid));
 
+    model.pdfArchive().waitForPending(); // the PDFs are written on a worker
     const QString archived = run.archivePath ? SelfTestFiles::pdfText(*run.archivePath) : QString();
     SelfTest::check(u"paid PDF re-archived with PAID"_s, archived.contains(u"PAID"_s));
 

@@ -19,11 +19,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // One category: mark, name, "Claims tax", remove.
-class CategoryRow : public QWidget {
+class CategorySettingRow : public QWidget {
 public:
-    CategoryRow(AppModel& model, const QUuid& id)
+    CategorySettingRow(AppModel& model, const QUuid& id)
         : m_mark(new CategoryMark({}, {}, 20))
-        , m_name(new KField({}, false))
+        , m_name(new KField({}))
         , m_claims(new QCheckBox(u"Claims tax"_s))
         , m_remove(new QToolButton)
     {
@@ -149,8 +149,8 @@ void CategoriesSection::refresh()
     ids.reserve(categories.size());
     for (const Category& category : categories)
         ids.append(category.id);
-    m_rows->sync(ids, [this](const QUuid& id) { return new CategoryRow(model(), id); });
+    m_rows->sync(ids, [this](const QUuid& id) { return new CategorySettingRow(model(), id); });
     const QSet<QUuid>& inUse = categoriesInUse(ids);
     for (const Category& category : categories)
-        static_cast<CategoryRow*>(m_rows->row(category.id))->display(category, inUse.contains(category.id));
+        static_cast<CategorySettingRow*>(m_rows->row(category.id))->display(category, inUse.contains(category.id));
 }

@@ -49,7 +49,7 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
     , m_dueDays(new Stepper(0, kMaxDueDays))
     , m_round(new SwitchButton)
     , m_terms(new GrowingTextArea({}, 2, 4))
-    , m_footer(new KField({}, false))
+    , m_footer(new KField({}))
 {
     setObjectName(u"invoiceDefaultsSection"_s);
     m_dueDays->setObjectName(u"dueDays"_s);

@@ -32,7 +32,7 @@ public:
 
     static SeriesRow* make(AppModel& model, const QUuid& id)
     {
-        auto* pattern = new KField({}, true);
+        auto* pattern = new KField({}, KField::Font::mono);
         pattern->setObjectName(u"seriesPattern"_s);
         pattern->setFixedWidth(200);
         auto* preview = new ThemedLabel({}, Theme::Typo::small(), Theme::ink2);

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
     : SettingsSection(model, u"Receipts and mileage"_s, parent)
     , m_dateOrder(new PopUpPicker(220))
-    , m_rate(new MoneyField(u"INR"_s, u"0.00"_s, false, false))
+    , m_rate(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_unit(new PopUpPicker(100))
 {
     setObjectName(u"receiptsMileageSection"_s);

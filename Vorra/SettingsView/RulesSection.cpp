@@ -78,7 +78,7 @@ QString RulesSection::describe(const CategoryRule& rule, const Library& library)
 RulesSection::RulesSection(AppModel& model, QWidget* parent)
     : SettingsSection(model, u"Rules"_s, parent)
     , m_rows(new RowStack)
-    , m_newRule(new KField(u"Text in vendor or bank line"_s, false))
+    , m_newRule(new KField(u"Text in vendor or bank line"_s))
     , m_category(new PopUpPicker(170))
     , m_add(new VorraButton(VorraButton::Kind::secondary, u"Add"_s))
 {

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kPanelInset = 14;
-constexpr int kRowPadding = 6;
+constexpr int kFormRowPadding = 6;
 
 // The panel behind a section's rows.
 class FormPanel : public RowStack {
@@ -34,7 +34,7 @@ protected:
         {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            Card::paint(p, QRectF(rect()), false, this);
+            Card::paint(p, QRectF(rect()), Card::Surface::raised, this);
         }
         RowStack::paintEvent(event);
     }
@@ -111,7 +111,7 @@ FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* paren
         m_named.append(target);
     setLabel(label);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+    row->setContentsMargins(0, kFormRowPadding, 0, kFormRowPadding);
     row->setSpacing(12);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(3);
@@ -181,7 +181,7 @@ FormRow* FormSection::addRow(const QString& label, QWidget* control, FormRow::Fi
 QWidget* FormSection::addWide(QWidget* content)
 {
     if (!qobject_cast<RowStack*>(content))
-        content->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+        content->setContentsMargins(0, kFormRowPadding, 0, kFormRowPadding);
     m_panel->rows()->addWidget(content);
     return content;
 }

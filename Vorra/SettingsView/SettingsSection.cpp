@@ -24,7 +24,7 @@ void SettingsSection::scheduleRefresh()
 FormRow* SettingsSection::addBusinessText(
     const QString& label, const QString& name, const BusinessText& text, const QString& placeholder)
 {
-    auto* edit = new KField(placeholder, false);
+    auto* edit = new KField(placeholder);
     edit->setObjectName(name);
     edit->setAccessibleName(label);
     writeEdits(edit, m_model, text);

@@ -14,7 +14,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kSymbol = 20;
+constexpr int kTabSymbol = 20;
 }
 
 SettingsTab::SettingsTab(const QString& title, const QString& symbol, QWidget* parent)
@@ -33,7 +33,7 @@ SettingsTab::SettingsTab(const QString& title, const QString& symbol, QWidget* p
 QSize SettingsTab::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return { std::max(64, fm.horizontalAdvance(text()) + 20), 8 + kSymbol + 4 + fm.height() + 6 };
+    return { std::max(64, fm.horizontalAdvance(text()) + 20), 8 + kTabSymbol + 4 + fm.height() + 6 };
 }
 
 void SettingsTab::paintEvent(QPaintEvent*)
@@ -46,7 +46,7 @@ void SettingsTab::paintEvent(QPaintEvent*)
         Shapes::fillRounded(p, box, Theme::Radius::control, Theme::color(Theme::wash, a));
     if (m_keyboardFocus)
         Shapes::strokeInside(p, box, Theme::Radius::control, Theme::color(Theme::coin, a), 1.4);
-    const QRectF square((width() - kSymbol) / 2.0, 8, kSymbol, kSymbol);
+    const QRectF square((width() - kTabSymbol) / 2.0, 8, kTabSymbol, kTabSymbol);
     Icons::paint(p, m_symbol, square, Theme::color(isChecked() ? Theme::tin : Theme::ink2, a));
     p.setPen(Theme::color(isChecked() ? Theme::ink : Theme::ink2, a));
     p.setFont(font());

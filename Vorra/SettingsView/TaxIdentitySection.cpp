@@ -26,7 +26,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     : SettingsSection(model, {}, parent)
     , m_regime(new PopUpPicker(300))
     , m_gstin(new TaxIDField(true, u"27ABCDE1234F1Z5"_s))
-    , m_state(new StatePicker(true))
+    , m_state(new StatePicker(StatePicker::NoState::offered))
     , m_gstRate(new RateMenu(true, {}))
     , m_commonRate(new RateMenu(false, {}))
 {

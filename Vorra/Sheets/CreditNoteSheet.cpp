@@ -22,12 +22,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 480;
-constexpr int kLabelWidth = 70;
+constexpr int kCreditNoteWidth = 480;
+constexpr int kCreditNoteLabelWidth = 70;
 } // namespace
 
 CreditNoteSheet::CreditNoteSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Credit note"_s, QString(), parent)
+    : SheetDialog(model, sheet, kCreditNoteWidth, u"Credit note"_s, QString(), parent)
     , m_docID(sheet.record)
 {
     build();
@@ -65,13 +65,13 @@ void CreditNoteSheet::build()
         m_amount = value;
         showInputs();
     });
-    m_amountRow = new Row(u"Amount"_s, kLabelWidth, m_amountField);
+    m_amountRow = new Row(u"Amount"_s, kCreditNoteLabelWidth, m_amountField);
     column->addWidget(m_amountRow);
 
-    m_reasonField = new KField(u"Discount after delivery, returned goods…"_s, false);
+    m_reasonField = new KField(u"Discount after delivery, returned goods…"_s);
     m_reasonField->setObjectName(u"reason"_s);
     connect(m_reasonField, &KField::textEdited, this, [this](const QString& text) { m_reason = text; });
-    column->addWidget(new Row(u"Reason"_s, kLabelWidth, m_reasonField));
+    column->addWidget(new Row(u"Reason"_s, kCreditNoteLabelWidth, m_reasonField));
 
     column->addWidget(
         SheetParts::smallText(u"The note copies the invoice’s place of supply and tax treatment, and opens "

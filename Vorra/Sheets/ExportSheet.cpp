@@ -27,8 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kWidth = 500;
-constexpr int kLabelWidth = 60;
+constexpr int kExportWidth = 500;
+constexpr int kExportLabelWidth = 60;
 constexpr int kYearWidth = 140;
 constexpr int kLeaderDots = 7; // how far below its top the leader draws its dots
 
@@ -65,7 +65,7 @@ ThemedLabel* valueLabel(const QString& name)
 } // namespace
 
 ExportSheet::ExportSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Year-end bundle"_s,
+    : SheetDialog(model, sheet, kExportWidth, u"Year-end bundle"_s,
         u"Everything your accountant asks for, in one folder and a .zip."_s, parent)
     , m_fy(ScreenState::of(model).reportFY())
 {
@@ -81,7 +81,7 @@ void ExportSheet::build()
     m_yearPicker->setObjectName(u"year"_s);
     m_yearPicker->setFixedWidth(kYearWidth);
     connect(m_yearPicker, &QComboBox::activated, this, &ExportSheet::chooseYear);
-    column->addWidget(new Row(u"Year"_s, kLabelWidth, m_yearPicker));
+    column->addWidget(new Row(u"Year"_s, kExportLabelWidth, m_yearPicker));
     column->addWidget(contents());
 
     m_basis = new SegmentPicker;
@@ -130,7 +130,7 @@ void ExportSheet::build()
 
 QWidget* ExportSheet::contents()
 {
-    auto* slip = new Slip(false, true);
+    auto* slip = new Slip(Slip::Edge::torn);
     slip->setObjectName(u"contents"_s);
     slip->contentLayout()->setSpacing(5);
     m_documents = valueLabel(u"documents"_s);

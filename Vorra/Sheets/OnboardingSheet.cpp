@@ -22,14 +22,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 520;
-constexpr int kLabelWidth = 110;
+constexpr int kOnboardingWidth = 520;
+constexpr int kOnboardingLabelWidth = 110;
 constexpr int kBasedInWidth = 200;
 constexpr int kTaxNameWidth = 140;
 } // namespace
 
 OnboardingSheet::OnboardingSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Set up your vorra"_s,
+    : SheetDialog(model, sheet, kOnboardingWidth, u"Set up your vorra"_s,
         u"Two minutes now, and every invoice prints correctly. Everything stays on this computer."_s, parent)
 {
     // Where the books already stand: a new library takes the machine's region and currency.
@@ -44,13 +44,13 @@ void OnboardingSheet::build()
 {
     QVBoxLayout* column = SheetParts::column(12);
 
-    m_name = new KField(u"As it should appear on invoices"_s, false);
+    m_name = new KField(u"As it should appear on invoices"_s);
     m_name->setObjectName(u"businessName"_s);
     connect(m_name, &KField::textEdited, this, [this](const QString& text) {
         m_answers.name = text;
         showAnswers();
     });
-    column->addWidget(new Row(u"Business name"_s, kLabelWidth, m_name));
+    column->addWidget(new Row(u"Business name"_s, kOnboardingLabelWidth, m_name));
 
     m_basedIn = new SegmentPicker;
     m_basedIn->setObjectName(u"basedIn"_s);
@@ -63,7 +63,7 @@ void OnboardingSheet::build()
         showAnswers();
         fitHeight();
     });
-    column->addWidget(new Row(u"Based in"_s, kLabelWidth, m_basedIn));
+    column->addWidget(new Row(u"Based in"_s, kOnboardingLabelWidth, m_basedIn));
 
     m_registered = new QCheckBox(u"Registered for GST"_s);
     m_registered->setObjectName(u"registered"_s);
@@ -72,7 +72,7 @@ void OnboardingSheet::build()
         showAnswers();
         fitHeight();
     });
-    m_gstRow = new Row(u"GST"_s, kLabelWidth, m_registered);
+    m_gstRow = new Row(u"GST"_s, kOnboardingLabelWidth, m_registered);
     column->addWidget(m_gstRow);
 
     m_gstin = new TaxIDField(true, u"27ABCDE1234F1Z5"_s);
@@ -81,13 +81,13 @@ void OnboardingSheet::build()
         m_answers.gstin = text;
         fitHeight(); // the verdict under the field comes and goes
     });
-    m_gstinRow = new Row(u"GSTIN"_s, kLabelWidth, m_gstin);
+    m_gstinRow = new Row(u"GSTIN"_s, kOnboardingLabelWidth, m_gstin);
     column->addWidget(m_gstinRow);
 
     m_currency = new CurrencyPicker;
     m_currency->setObjectName(u"currency"_s);
     connect(m_currency, &CurrencyPicker::codeChosen, this, [this](const QString& code) { m_answers.currency = code; });
-    m_currencyRow = new Row(u"Currency"_s, kLabelWidth, m_currency);
+    m_currencyRow = new Row(u"Currency"_s, kOnboardingLabelWidth, m_currency);
     column->addWidget(m_currencyRow);
 
     m_taxName = new PopUpPicker(kTaxNameWidth);
@@ -96,7 +96,7 @@ void OnboardingSheet::build()
     for (const QString& name : OnboardingAnswers::taxNames())
         m_taxName->addTagged(name, name);
     connect(m_taxName, &QComboBox::activated, this, [this] { m_answers.taxName = m_taxName->currentTag(); });
-    m_taxNameRow = new Row(u"Tax name"_s, kLabelWidth, m_taxName);
+    m_taxNameRow = new Row(u"Tax name"_s, kOnboardingLabelWidth, m_taxName);
     column->addWidget(m_taxNameRow);
 
     column->addWidget(SheetParts::smallText(

@@ -28,13 +28,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 480;
-constexpr int kLabelWidth = 90;
+constexpr int kPaymentWidth = 480;
+constexpr int kPaymentLabelWidth = 90;
 constexpr int kMethodWidth = 180;
 } // namespace
 
 PaymentSheet::PaymentSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Record a payment"_s, QString(), parent)
+    : SheetDialog(model, sheet, kPaymentWidth, u"Record a payment"_s, QString(), parent)
     , m_docID(sheet.record)
     , m_date(Day::today())
 {
@@ -57,7 +57,7 @@ void PaymentSheet::buildRows()
     fullBalance->setObjectName(u"fullBalance"_s);
     connect(fullBalance, &QAbstractButton::clicked, this,
         [this] { setAmount(MoneyMath::saturatingSub(m_balance, m_tds)); });
-    rows->addWidget(new Row(u"Received"_s, kLabelWidth, sideBySide(8, { m_amountField, fullBalance })));
+    rows->addWidget(new Row(u"Received"_s, kPaymentLabelWidth, sideBySide(8, { m_amountField, fullBalance })));
 
     m_tdsField = SheetParts::amountField(u"tds"_s);
     connect(m_tdsField, &MoneyField::valueEdited, this, [this](qint64 value) {
@@ -71,14 +71,14 @@ void PaymentSheet::buildRows()
     for (qint64 rate : kTDSRates)
         menu->addAction(MoneyFormat::rate(rate) + u" of taxable value"_s, this, [this, rate] { deductAt(rate); });
     deducted->setMenu(menu);
-    m_tdsRow = new Row(u"TDS"_s, kLabelWidth, sideBySide(8, { m_tdsField, deducted }));
+    m_tdsRow = new Row(u"TDS"_s, kPaymentLabelWidth, sideBySide(8, { m_tdsField, deducted }));
     rows->addWidget(m_tdsRow);
 
     m_datePicker = new DayPicker;
     m_datePicker->setObjectName(u"date"_s);
     m_datePicker->setDay(m_date);
     connect(m_datePicker, &DayPicker::dayChosen, this, [this](const Day& day) { m_date = day; });
-    rows->addWidget(new Row(u"Date"_s, kLabelWidth, m_datePicker));
+    rows->addWidget(new Row(u"Date"_s, kPaymentLabelWidth, m_datePicker));
 
     m_methodPicker = new PopUpPicker(kMethodWidth);
     m_methodPicker->setObjectName(u"method"_s);
@@ -90,12 +90,12 @@ void PaymentSheet::buildRows()
         if (const auto method = fromRawValue<PaymentMethod>(m_methodPicker->currentTag()))
             m_method = *method;
     });
-    rows->addWidget(new Row(u"Method"_s, kLabelWidth, m_methodPicker));
+    rows->addWidget(new Row(u"Method"_s, kPaymentLabelWidth, m_methodPicker));
 
-    m_referenceField = new KField(u"UTR, cheque no."_s, false);
+    m_referenceField = new KField(u"UTR, cheque no."_s);
     m_referenceField->setObjectName(u"reference"_s);
     connect(m_referenceField, &KField::textEdited, this, [this](const QString& text) { m_reference = text; });
-    rows->addWidget(new Row(u"Reference"_s, kLabelWidth, m_referenceField));
+    rows->addWidget(new Row(u"Reference"_s, kPaymentLabelWidth, m_referenceField));
 
     m_settlement = SheetParts::smallText(QString(), Theme::ink2);
     m_settlement->setObjectName(u"settlement"_s);

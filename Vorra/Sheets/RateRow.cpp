@@ -13,7 +13,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPadding = 6;
+constexpr int kRateRowPadding = 6;
 constexpr int kCodeWidth = 80;
 constexpr int kFieldWidth = 110;
 } // namespace
@@ -40,7 +40,7 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
 
     auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, kPadding, 0, kPadding);
+    line->setContentsMargins(0, kRateRowPadding, 0, kRateRowPadding);
     line->setSpacing(8);
     line->addWidget(code, 0, Qt::AlignVCenter);
     line->addWidget(m_field, 0, Qt::AlignVCenter);

@@ -14,12 +14,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 520;
+constexpr int kRatesWidth = 520;
 constexpr int kPickerWidth = 100;
 } // namespace
 
 RatesSheet::RatesSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Exchange rates"_s,
+    : SheetDialog(model, sheet, kRatesWidth, u"Exchange rates"_s,
         u"Vorra never goes online for rates. Type the rate your bank gave you; each record keeps the rate it was "
         u"made with."_s,
         parent)

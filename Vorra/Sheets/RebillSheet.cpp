@@ -17,12 +17,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 520;
-constexpr int kRowPadding = 6;
+constexpr int kRebillWidth = 520;
+constexpr int kRebillRowPadding = 6;
 } // namespace
 
 RebillSheet::RebillSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Re-bill expenses"_s, u"To "_s, parent)
+    : SheetDialog(model, sheet, kRebillWidth, u"Re-bill expenses"_s, u"To "_s, parent)
     , m_clientID(sheet.record)
 {
     m_list = new SheetList(kMaxListHeight);
@@ -65,7 +65,7 @@ QWidget* RebillSheet::makeRow(const Expense& expense)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, kRowPadding, 0, kRowPadding);
+    line->setContentsMargins(0, kRebillRowPadding, 0, kRebillRowPadding);
     line->setSpacing(8);
     auto* box = new QCheckBox(escapeMnemonic(expense.date.formatted(u"d MMM") + u" · "_s + expense.vendor));
     box->setFont(Theme::Typo::body());

@@ -17,7 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPadding = 8;
+constexpr int kRecurringRowPadding = 8;
 constexpr int kFrequencyWidth = 110;
 } // namespace
 
@@ -61,7 +61,7 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
 
     auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, kPadding, 0, kPadding);
+    line->setContentsMargins(0, kRecurringRowPadding, 0, kRecurringRowPadding);
     line->setSpacing(10);
     line->addLayout(texts, 1);
     line->addWidget(m_frequency, 0, Qt::AlignVCenter);

@@ -13,12 +13,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kWidth = 560;
+constexpr int kRecurringWidth = 560;
 constexpr int kEmptyPadding = 20;
 } // namespace
 
 RecurringSheet::RecurringSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Recurring expenses"_s,
+    : SheetDialog(model, sheet, kRecurringWidth, u"Recurring expenses"_s,
         u"Added automatically on their day, each time Vorra opens."_s, parent)
     , m_list(new SheetList(kMaxListHeight))
     , m_empty(new ThemedLabel(u"Open an expense and choose Repeat to have Vorra add it every week, month, quarter "

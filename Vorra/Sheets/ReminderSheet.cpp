@@ -24,8 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kWidth = 560;
-constexpr int kLabelWidth = 56;
+constexpr int kReminderWidth = 560;
+constexpr int kReminderLabelWidth = 56;
 constexpr int kToneWidth = 320;
 constexpr int kBodyHeight = 220;
 
@@ -49,7 +49,7 @@ protected:
 } // namespace
 
 ReminderSheet::ReminderSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
-    : SheetDialog(model, sheet, kWidth, u"Email invoice"_s,
+    : SheetDialog(model, sheet, kReminderWidth, u"Email invoice"_s,
         u"Vorra opens a new email in Mail with the PDF attached. You read it and press Send."_s, parent)
     , m_docID(sheet.record)
 {
@@ -83,12 +83,12 @@ void ReminderSheet::build()
 
     m_recipient = new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink);
     m_recipient->setObjectName(u"recipient"_s);
-    column->addWidget(new Row(u"To"_s, kLabelWidth, m_recipient));
+    column->addWidget(new Row(u"To"_s, kReminderLabelWidth, m_recipient));
 
-    m_subjectField = new KField(QString(), false);
+    m_subjectField = new KField(QString());
     m_subjectField->setObjectName(u"subject"_s);
     connect(m_subjectField, &KField::textEdited, this, [this](const QString& text) { m_subject = text; });
-    column->addWidget(new Row(u"Subject"_s, kLabelWidth, m_subjectField));
+    column->addWidget(new Row(u"Subject"_s, kReminderLabelWidth, m_subjectField));
 
     m_bodyArea = new KTextArea(QString(), kBodyHeight);
     m_bodyArea->setObjectName(u"body"_s);

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPadding = 24;
+constexpr int kSheetPadding = 24;
 constexpr int kItemSpacing = 16;
 constexpr int kHeaderSpacing = 3;
 } // namespace
@@ -17,7 +17,7 @@ SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* p
     , m_title(new ThemedLabel(title, Theme::Typo::title(), Theme::ink))
     , m_subtitle(new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2))
 {
-    m_body->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_body->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
     m_body->setSpacing(kItemSpacing);
 
     auto* header = new QVBoxLayout;

@@ -29,7 +29,7 @@ ThemedLabel* smallText(const QString& text, Theme::ColorName color)
 
 MoneyField* amountField(const QString& name)
 {
-    auto* field = new MoneyField(QStringLiteral("INR"), QStringLiteral("0.00"), false, false);
+    auto* field = new MoneyField(QStringLiteral("INR"), QStringLiteral("0.00"));
     field->setObjectName(name);
     field->setFixedWidth(160);
     return field;

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-Card::Card(qreal padding, bool sunk, QWidget* parent)
+Card::Card(qreal padding, Surface surface, QWidget* parent)
     : QWidget(parent)
-    , m_sunk(sunk)
+    , m_surface(surface)
 {
     const int inset = qRound(padding);
     auto* outer = new QVBoxLayout(this);
@@ -20,15 +20,16 @@ Card::Card(qreal padding, bool sunk, QWidget* parent)
     outer->addStretch(1);
 }
 
-void Card::paint(QPainter& painter, const QRectF& rect, bool sunk, const QWidget* widget)
+void Card::paint(QPainter& painter, const QRectF& rect, Surface surface, const QWidget* widget)
 {
     const Theme::Appearance a = Theme::appearance(widget);
-    Shapes::fillRounded(painter, rect, Theme::Radius::card, Theme::color(sunk ? Theme::panelSunk : Theme::panel, a));
+    Shapes::fillRounded(painter, rect, Theme::Radius::card,
+        Theme::color(surface == Surface::sunk ? Theme::panelSunk : Theme::panel, a));
     Shapes::strokeInside(painter, rect, Theme::Radius::card, Theme::color(Theme::rule, a), 1);
 }
 
 void Card::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, QRectF(rect()), m_sunk, this);
+    paint(p, QRectF(rect()), m_surface, this);
 }

@@ -6,23 +6,25 @@ class QVBoxLayout;
 
 // The panel that holds one section of an editor or one block of a dashboard: content inset by
 // `padding`, kept at the top-left of the space the card is given, on a rounded panel (the sunk
-// colour when `sunk`) with a hairline outline.
+// colour for a sunk surface) with a hairline outline.
 class Card : public QWidget {
     Q_OBJECT
 public:
-    Card(qreal padding, bool sunk, QWidget* parent = nullptr);
+    enum class Surface { raised, sunk };
+
+    explicit Card(qreal padding, Surface surface = Surface::raised, QWidget* parent = nullptr);
 
     // Where the card's content goes.
     QVBoxLayout* contentLayout() const { return m_content; }
-    bool isSunk() const { return m_sunk; }
+    bool isSunk() const { return m_surface == Surface::sunk; }
 
     // The card's drawing, for views that paint cards themselves.
-    static void paint(QPainter& painter, const QRectF& rect, bool sunk, const QWidget* widget);
+    static void paint(QPainter& painter, const QRectF& rect, Surface surface, const QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QVBoxLayout* m_content;
-    bool m_sunk;
+    Surface m_surface;
 };

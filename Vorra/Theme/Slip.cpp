@@ -10,16 +10,16 @@
 
 namespace {
 // Room left around the slip for its shadow: a little at the sides, more below (it falls downward).
-constexpr int kSide = 3;
+constexpr int kSlipSide = 3;
 constexpr int kTop = 2;
 constexpr int kBottom = SlipPainter::shadowMargin;
 } // namespace
 
-Slip::Slip(bool selected, bool torn, QWidget* parent)
+Slip::Slip(Edge edge, QWidget* parent)
     : QWidget(parent)
     , m_content(new QVBoxLayout(this))
-    , m_selected(selected)
-    , m_torn(torn)
+    , m_selected(false)
+    , m_torn(edge == Edge::torn)
 {
     m_content->setSpacing(4);
     applyInsets();
@@ -40,12 +40,12 @@ void Slip::setTorn(bool torn)
 
 QRectF Slip::slipRect() const
 {
-    return QRectF(rect()).adjusted(kSide, kTop, -kSide, -kBottom);
+    return QRectF(rect()).adjusted(kSlipSide, kTop, -kSlipSide, -kBottom);
 }
 
 void Slip::applyInsets()
 {
-    m_content->setContentsMargins(kSide + 12, kTop + 9, kSide + 12, kBottom + (m_torn ? 13 : 9));
+    m_content->setContentsMargins(kSlipSide + 12, kTop + 9, kSlipSide + 12, kBottom + (m_torn ? 13 : 9));
 }
 
 // The slip and its shadow are drawn once per size, look and appearance and kept: the shadow's

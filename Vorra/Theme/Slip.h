@@ -10,7 +10,10 @@ class QVBoxLayout;
 class Slip : public QWidget {
     Q_OBJECT
 public:
-    Slip(bool selected, bool torn, QWidget* parent = nullptr);
+    // The bottom edge: straight, or torn off the roll.
+    enum class Edge { straight, torn };
+
+    explicit Slip(Edge edge = Edge::straight, QWidget* parent = nullptr);
 
     QVBoxLayout* contentLayout() const { return m_content; }
     bool isSelected() const { return m_selected; }

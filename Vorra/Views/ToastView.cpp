@@ -16,9 +16,9 @@
 #include <utility>
 
 namespace {
-constexpr int kPadX = 14;
-constexpr int kPadY = 9;
-constexpr int kGap = 8;
+constexpr int kToastPadX = 14;
+constexpr int kToastPadY = 9;
+constexpr int kToastGap = 8;
 } // namespace
 
 ToastView::ToastView(QWidget* parent)
@@ -33,9 +33,9 @@ ToastView::ToastView(QWidget* parent)
     Accessible::setRole(this, QAccessible::AlertMessage);
     auto* row = new QHBoxLayout(this);
     const QMargins shadow = shadowMargins();
-    row->setContentsMargins(
-        shadow.left() + kPadX, shadow.top() + kPadY, shadow.right() + kPadX, shadow.bottom() + kPadY);
-    row->setSpacing(kGap);
+    row->setContentsMargins(shadow.left() + kToastPadX, shadow.top() + kToastPadY, shadow.right() + kToastPadX,
+        shadow.bottom() + kToastPadY);
+    row->setSpacing(kToastGap);
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     row->addWidget(m_action, 0, Qt::AlignVCenter);
@@ -94,10 +94,10 @@ void ToastView::fitText()
 {
     // The text takes its natural one-line width, and wraps only past what the window leaves it.
     const QMargins shadow = shadowMargins();
-    int chrome = shadow.left() + shadow.right() + 2 * kPadX + m_symbol->width() + kGap;
+    int chrome = shadow.left() + shadow.right() + 2 * kToastPadX + m_symbol->width() + kToastGap;
     for (const LinkButton* button : { m_action, m_secondAction }) {
         if (button->isVisibleTo(this))
-            chrome += kGap + button->sizeHint().width();
+            chrome += kToastGap + button->sizeHint().width();
     }
     const QFontMetrics metrics = m_text->fontMetrics();
     const int natural = metrics.horizontalAdvance(m_message) + 1;

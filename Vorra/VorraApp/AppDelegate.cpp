@@ -3,12 +3,16 @@
 #include "MainWindow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BankSuggestions.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/IncomingFiles.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/PDFArchive.h"
 #include "Platform/DesktopHooks.h"
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Snapshot/Snapshotter.h"
+#include "Theme/TypeWarmUp.h"
 
 #include "Quorix/Quorix.h"
 #include "Updater/Updater.h"
@@ -84,9 +88,16 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
     // The window is drawn while the books are read on a worker, and filled when they are in.
     m_model.loadInBackground([this] {
         m_launched = true;
+        // The bank lines' suggestions need the books indexed: that is begun once the books are in,
+        // at a low priority, so that a first visit of the bank screen finds it made.
+        if (!OpenBooks::of(m_model).lib().transactions.isEmpty())
+            m_model.bookFigures().bankSuggestions().prepareInBackground(OpenBooks::of(m_model).lib());
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
             IncomingFiles::open(m_model, waiting);
+        // Once the books' figures are drawn, the type the other screens use is made ready.
+        if (m_window)
+            Theme::warmUpType(m_window.get());
     });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
@@ -171,6 +182,8 @@ void AppDelegate::quitWithoutAsking()
 
 void AppDelegate::aboutToQuit()
 {
+    // The PDFs still being written into the library are finished whatever else quitting does.
+    m_model.pdfArchive().waitForPending();
     if (m_quitting || !m_saveOnQuit)
         return;
     m_quitting = true;

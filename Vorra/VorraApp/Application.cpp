@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "LaunchClaim.h"
+#include "LaunchStamps.h"
 #include "QuitSignals.h"
 #include "SingleInstance.h"
 
@@ -67,6 +68,7 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
 
     delegate.openFiles(files);
     delegate.launch(environment);
+    LaunchStamps::startIfAsked(delegate, environment);
     if (options.launched)
         options.launched(delegate);
     return QApplication::exec();

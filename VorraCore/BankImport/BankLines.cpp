@@ -193,17 +193,34 @@ bool payInvoice(Library& library, qsizetype lineAt, qsizetype documentAt, Remain
 {
     const BankTransaction line = library.transactions.at(lineAt);
     const Document& document = library.documents.at(documentAt);
+    const bool invoice = document.kind == DocKind::invoice && document.state == DocState::issued;
+    const std::optional<Payment> payment
+        = invoicePayment(library, line, document, invoice ? credits(library, document.id) : 0, remainder);
+    if (!payment)
+        return false;
+
+    const QUuid documentID = document.id;
+    library.documents[documentAt].payments.append(*payment);
+    BankTransaction& paid = library.transactions[lineAt];
+    paid.invoiceID = documentID;
+    paid.paymentID = payment->id;
+    return true;
+}
+
+std::optional<Payment> invoicePayment(
+    const Library& library, const BankTransaction& line, const Document& document, qint64 credits, Remainder remainder)
+{
     if (document.kind != DocKind::invoice || document.state != DocState::issued)
         throw BooksError(BooksError::Kind::notInvoice);
 
-    const qint64 due = balance(library, document);
+    const qint64 due = money(document, credits).balance;
     // Nothing left to pay: a line matched here would show as matched while booking nothing.
     if (due <= 0)
         throw BooksError::overpaid(due);
     const qint64 converted = inDocumentCurrency(library, document, line.amount);
     // Money out, or too little to show in the invoice's currency, is no payment.
     if (converted <= 0)
-        return false;
+        return std::nullopt;
 
     Payment payment(line.date, std::min(converted, due), 0, PaymentMethod::bank);
     payment.reference
@@ -211,13 +228,7 @@ bool payInvoice(Library& library, qsizetype lineAt, qsizetype documentAt, Remain
     payment.bankTxnID = line.id;
     if (remainder == Remainder::asTDS && due > converted)
         payment.tds = due - payment.amount;
-
-    const QUuid documentID = document.id;
-    recordPayment(library, payment, documentAt, due);
-    BankTransaction& paid = library.transactions[lineAt];
-    paid.invoiceID = documentID;
-    paid.paymentID = payment.id;
-    return true;
+    return payment;
 }
 
 } // namespace BankLines

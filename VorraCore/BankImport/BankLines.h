@@ -53,4 +53,10 @@ void linkExpense(Library& library, qsizetype line, qsizetype expense);
 // Throws as matchToInvoice; true when a payment was recorded.
 bool payInvoice(Library& library, qsizetype line, qsizetype document, Remainder remainder);
 
+// The payment the line makes on the document, as payInvoice records it, given the invoice's
+// credits (what credits() gives for it): none for money out, or too little to show in the
+// invoice's currency. Throws as matchToInvoice. Nothing is written.
+std::optional<Payment> invoicePayment(
+    const Library& library, const BankTransaction& line, const Document& document, qint64 credits, Remainder remainder);
+
 } // namespace BankLines

@@ -520,6 +520,12 @@ void Index::documentChanged(qsizetype position, const Document& document)
         side.addBalance(invoice.facts.due, size_t(slot));
 }
 
+qint64 Index::credits(qsizetype position) const
+{
+    invoiceSide(); // the figures answer for the books once the side is made
+    return m_figures.at(position).credits;
+}
+
 QList<MatchSuggestion> Index::suggestions(const BankTransaction& line, qint64 dayWindow) const
 {
     QList<MatchSuggestion> result;

@@ -84,6 +84,9 @@ public:
     // now linked to a line, and a document whose payments changed, as it now stands.
     void expenseLinked(const QUuid& expenseID);
     void documentChanged(qsizetype position, const Document& document);
+    // The credits of the invoice at the position of the books it answers for, from the figures of
+    // their documents: what credits() gives, without a look at every document.
+    qint64 credits(qsizetype position) const;
 
 private:
     struct ExpenseSide;
@@ -111,5 +114,6 @@ QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& l
 
 // Links every open line whose best suggestion (within a week) scores 80 or more and leads the next
 // by more than 15 points; lines are taken in the books' order, each seeing the links made before it.
-// Returns how many lines it linked.
-qint64 autoMatch(Library& library);
+// Returns how many lines it linked. The figures of the books' documents, when the caller has them,
+// spare working them out.
+qint64 autoMatch(Library& library, const DocumentFigures& figures = {});

@@ -14,11 +14,6 @@ QString grouped(qint64 amount)
     return MoneyFormat::string(amount, Currency::inr(), { .symbol = false });
 }
 
-QString plain(qint64 amount)
-{
-    return MoneyFormat::plain(amount, Currency::inr());
-}
-
 // "REF" and the size of the amount modulo 99991: a debit and a credit of one size share it.
 QString reference(qint64 amount)
 {
@@ -41,30 +36,6 @@ QString bankCSV(const QList<StatementRow>& rows)
         const QString deposit = row.amount > 0 ? grouped(row.amount) : QString();
         out += row.day.formatted(u"dd/MM/yyyy") + u",\""_s + row.narration + u"\","_s + reference(row.amount) + u",\""_s
             + withdrawal + u"\",\""_s + deposit + u"\",\""_s + grouped(balance) + u"\"\n"_s;
-    }
-    return out;
-}
-
-QString bankOFX(const QList<StatementRow>& rows)
-{
-    QString out = u"OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n"
-                  "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>INR<BANKTRANLIST>\n"_s;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const StatementRow& row = rows.at(i);
-        out += u"<STMTTRN><TRNTYPE>"_s + (row.amount < 0 ? u"DEBIT"_s : u"CREDIT"_s) + u"<DTPOSTED>"_s
-            + row.day.iso().remove(u'-') + u"120000<TRNAMT>"_s + plain(row.amount) + u"<FITID>F"_s + QString::number(i)
-            + u"<NAME>"_s + row.narration + u"</STMTTRN>\n"_s;
-    }
-    out += u"</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"_s;
-    return out;
-}
-
-QString bankQIF(const QList<StatementRow>& rows)
-{
-    QString out = u"!Type:Bank\n"_s;
-    for (const StatementRow& row : rows) {
-        out += u'D' + row.day.formatted(u"MM/dd/yyyy") + u"\nT"_s + plain(row.amount) + u"\nP"_s + row.narration
-            + u"\n^\n"_s;
     }
     return out;
 }

@@ -5,9 +5,8 @@
 #include <QList>
 #include <QString>
 
-// Bank statement files in rupees made from a few rows, one fixed shape for each format the bank
-// import reads, for the self-test and the statement tests. Rows are written in the order given;
-// narrations are written unchanged, never escaped.
+// A bank statement file in rupees made from a few rows, in one fixed shape, for the self-test's
+// import. Rows are written in the order given; narrations are written unchanged, never escaped.
 namespace Fixtures {
 
 struct StatementRow {
@@ -22,9 +21,5 @@ struct StatementRow {
 // quoted narration, a reference, quoted withdrawal and deposit columns and the quoted closing
 // balance, which starts at 5,00,000.00.
 QString bankCSV(const QList<StatementRow>& rows);
-// OFX 1.02 in its SGML form, a line per transaction, with the ids F0, F1, … in row order.
-QString bankOFX(const QList<StatementRow>& rows);
-// QIF of type Bank, days month first ("MM/dd/yyyy").
-QString bankQIF(const QList<StatementRow>& rows);
 
 } // namespace Fixtures

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ForReading.h"
 #include "Money/Day.h"
 
 #include <QString>
@@ -41,6 +42,10 @@ struct BankTransaction {
     std::optional<QString> counterparty;
 
     BankTransaction() = default;
+    explicit BankTransaction(ForReading)
+        : id()
+    {
+    }
     BankTransaction(const Day& day, QString narration, qint64 money)
         : date(day)
         , text(std::move(narration))

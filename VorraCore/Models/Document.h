@@ -2,6 +2,7 @@
 
 #include "Business.h"
 #include "Enumerations.h"
+#include "ForReading.h"
 #include "Line.h"
 #include "Money/Day.h"
 #include "Tax/SupplyType.h"
@@ -23,6 +24,10 @@ struct Payment {
     std::optional<QUuid> bankTxnID;
 
     Payment() = default;
+    explicit Payment(ForReading)
+        : id()
+    {
+    }
     Payment(const Day& day, qint64 paid, qint64 deducted, PaymentMethod how)
         : date(day)
         , amount(paid)
@@ -69,6 +74,11 @@ struct Document {
     QDateTime createdAt = QDateTime::currentDateTimeUtc(); // always the real clock
 
     Document() = default;
+    explicit Document(ForReading)
+        : id()
+        , createdAt()
+    {
+    }
     Document(DocKind docKind, const Day& issue, const Day& due)
         : kind(docKind)
         , issueDate(issue)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Enumerations.h"
+#include "ForReading.h"
 #include "Money/Day.h"
 #include "StoredText.h"
 #include "Tax/TaxSplit.h"
@@ -19,6 +20,11 @@ struct Attachment {
     QDateTime addedAt = QDateTime::currentDateTimeUtc(); // always the real clock
 
     Attachment() = default;
+    explicit Attachment(ForReading)
+        : id()
+        , addedAt()
+    {
+    }
     Attachment(QString filePath, QString name)
         : path(std::move(filePath))
         , originalName(std::move(name))
@@ -61,6 +67,11 @@ struct Expense {
     QDateTime createdAt = QDateTime::currentDateTimeUtc(); // always the real clock
 
     Expense() = default;
+    explicit Expense(ForReading)
+        : id()
+        , createdAt()
+    {
+    }
     explicit Expense(const Day& day)
         : date(day)
     {

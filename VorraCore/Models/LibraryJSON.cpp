@@ -1,6 +1,7 @@
 #include "LibraryJSON.h"
 
 #include "Support/JSONProblem.h"
+#include "JSON/FastLibraryReader.h"
 #include "JSON/JSONWriter.h"
 #include "JSON/RecordTables.h"
 
@@ -140,11 +141,8 @@ Library decodeText(std::string_view text, qsizetype readable, char* changeable)
 
     // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
     // wrong, the thorough way, which also says what is wrong.
-    {
-        simdjson::ondemand::parser quickParser;
-        if (auto library = RecordCodec::readLibraryFast(quickParser, padded, changeable))
-            return std::move(*library);
-    }
+    if (auto read = RecordCodec::readLibraryFast(padded, changeable))
+        return std::move(read->library);
 
     simdjson::dom::parser parser;
     simdjson::dom::element root;

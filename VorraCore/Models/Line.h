@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForReading.h"
+
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -38,6 +40,10 @@ struct Line {
     std::optional<QUuid> expenseID; // the expense this line re-bills
 
     Line() = default;
+    explicit Line(ForReading)
+        : id()
+    {
+    }
     // A line of `qty` thousandths at `price` minor units each.
     Line(QString lineName, qint64 qty, qint64 price, qint64 rateBP)
         : name(std::move(lineName))

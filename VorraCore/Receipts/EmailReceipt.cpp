@@ -18,13 +18,13 @@ using Headers = QHash<QString, QString>;
 enum class TransferEncoding { none, base64, quotedPrintable };
 
 // A header block and the body after it.
-struct Entity {
+struct MailPart {
     QByteArrayView head;
     QByteArrayView body;
 };
 
 // Splits at the first empty line, with LF or CR LF line ends; without one all is header.
-Entity splitAtEmptyLine(QByteArrayView bytes)
+MailPart splitAtEmptyLine(QByteArrayView bytes)
 {
     for (qsizetype lf = bytes.indexOf('\n'); lf >= 0; lf = bytes.indexOf('\n', lf + 1)) {
         qsizetype bodyStart = -1;
@@ -172,7 +172,7 @@ private:
                 piece = piece.sliced(1);
             else if (piece.startsWith("\r\n"))
                 piece = piece.sliced(2);
-            const Entity part = splitAtEmptyLine(piece);
+            const MailPart part = splitAtEmptyLine(piece);
             walk(EmailReceipt::headers(textOf(part.head)), part.body, depth, next >= 0);
             at = next;
         }
@@ -196,7 +196,7 @@ private:
 EmailReceipt::Message EmailReceipt::parse(const QByteArray& data)
 {
     Message message;
-    const Entity top = splitAtEmptyLine(data);
+    const MailPart top = splitAtEmptyLine(data);
     const Headers map = headers(textOf(top.head));
     message.subject = decodeHeader(map.value(u"subject"_s));
     message.from = decodeHeader(map.value(u"from"_s));

@@ -1,10 +1,12 @@
 // The document, client and statement actions of the model on the large library (20,000
 // documents, 100,000 expenses, 50,000 bank lines). No save is written: time never moves on the
-// model's scheduler. Issuing, payments and voids archive the document's PDF inside the action;
-// archivePDF alone gives that share.
+// model's scheduler. Issuing, payments and voids hand the document's PDF to the model's worker and
+// return; each waits for the PDF outside the measurement, so that no drawing runs beside the next
+// sample. archivePDF gives the cost of drawing and writing one.
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/PDFArchive.h"
 #include "AppModel/StatementImport.h"
 #include "Money/MoneyFormat.h"
 #include "support/LargeLibrary.h"
@@ -71,10 +73,17 @@ QUuid draft(DocKind kind, int lines)
     return document.id;
 }
 
+// Lets the PDFs the actions asked for be written.
+void waitForArchives()
+{
+    model().pdfArchive().waitForPending();
+}
+
 QUuid issued(int lines)
 {
     const QUuid id = draft(DocKind::invoice, lines);
     DocumentActions::issue(model(), id);
+    waitForArchives();
     return id;
 }
 
@@ -106,6 +115,9 @@ static void issueWithPDF(benchmark::State& state)
         const QUuid id = draft(DocKind::invoice, 20);
         state.ResumeTiming();
         DocumentActions::issue(model(), id);
+        state.PauseTiming();
+        waitForArchives();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(issueWithPDF)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -126,6 +138,9 @@ static void recordPayment(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(
             DocumentActions::recordPayment(model(), Payment(Day::today(), 100000, 0, PaymentMethod::upi), id));
+        state.PauseTiming();
+        waitForArchives();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(recordPayment)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -137,6 +152,9 @@ static void voidDocument(benchmark::State& state)
         const QUuid id = issued(20);
         state.ResumeTiming();
         DocumentActions::voidDoc(model(), id);
+        state.PauseTiming();
+        waitForArchives();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(voidDocument)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);

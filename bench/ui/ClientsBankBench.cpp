@@ -5,10 +5,11 @@
 #include "../support/Settle.h"
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/BankSuggestions.h"
+#include "AppModel/BookFigures.h"
 #include "BankImport/Matcher.h"
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
-#include "BankView/BankSuggestions.h"
 #include "BankView/BankView.h"
 #include "ClientsView/ClientsView.h"
 #include "Theme/Appearance.h"
@@ -73,6 +74,33 @@ void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
     model().screenState().setBankFilter(BankFilter::toMatch);
 }
 BENCHMARK(BM_BankScreenFirstVisitLaidOut)->ArgName("tab")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same while the books are not indexed yet (the screen visited before the index begun at launch
+// is in): the cards are drawn at once, their suggestions come once the index is made at a low
+// priority. Arg: the tab (0 To match, 2 All).
+void BM_BankScreenFirstVisitBeforeIndex(benchmark::State& state)
+{
+    model().screenState().setBankFilter(BankFilter(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        model().bookFigures().bankSuggestions().forget();
+        state.ResumeTiming();
+        ScreenWindow<BankView> screen;
+        settleEvents();
+        screen.window.grab();
+        state.PauseTiming();
+        while (screen.view->suggestions().waiting())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+    }
+    model().screenState().setBankFilter(BankFilter::toMatch);
+}
+BENCHMARK(BM_BankScreenFirstVisitBeforeIndex)
+    ->ArgName("tab")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The suggestions of one open line as a card asks for them after the books changed: the index is
 // made again, then the line is scored.

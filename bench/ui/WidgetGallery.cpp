@@ -89,18 +89,18 @@ QWidget* chipsAndMarks()
 
 QWidget* formCard()
 {
-    auto* card = new Card(14, false);
+    auto* card = new Card(14);
     auto* kicker = new Kicker(u"Money and tax"_s, Theme::ink3);
     card->contentLayout()->addWidget(kicker);
     card->contentLayout()->addSpacing(8);
-    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
+    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
     amount->setValue(12345678);
     card->contentLayout()->addWidget(new Row(u"Amount"_s, 110, amount));
     auto* quantity = new QuantityField;
     quantity->setValue(1500);
     card->contentLayout()->addWidget(new Row(u"Quantity"_s, 110, quantity));
     card->contentLayout()->addWidget(new Row(u"Exchange rate"_s, 110, new RateField));
-    auto* vendor = new KField(u"Vendor"_s, false);
+    auto* vendor = new KField(u"Vendor"_s);
     vendor->setText(u"<b>Blue Tokai</b> & Co"_s);
     card->contentLayout()->addWidget(new Row(u"Vendor"_s, 110, vendor));
     auto* gstin = new TaxIDField(true, u"GSTIN"_s);
@@ -112,7 +112,7 @@ QWidget* formCard()
     auto* rate = new RateMenu(true, u"GST"_s);
     rate->setRate(1800);
     card->contentLayout()->addWidget(new Row(u"Tax rate"_s, 110, rate));
-    auto* state = new StatePicker(true);
+    auto* state = new StatePicker(StatePicker::NoState::offered);
     state->setCode(u"27"_s);
     card->contentLayout()->addWidget(new Row(u"State"_s, 110, state));
     auto* currency = new CurrencyPicker;
@@ -137,12 +137,13 @@ QWidget* slips()
     column->addWidget(new Kicker(u"June 2025"_s, Theme::ink3));
     const struct {
         bool selected;
-        bool torn;
+        Slip::Edge edge;
         QString vendor;
-    } rows[] = { { false, false, u"Blue Tokai Coffee"_s }, { true, false, u"Amazon Web Services"_s },
-        { false, true, u"Uber"_s } };
+    } rows[] = { { false, Slip::Edge::straight, u"Blue Tokai Coffee"_s },
+        { true, Slip::Edge::straight, u"Amazon Web Services"_s }, { false, Slip::Edge::torn, u"Uber"_s } };
     for (const auto& r : rows) {
-        auto* slip = new Slip(r.selected, r.torn);
+        auto* slip = new Slip(r.edge);
+        slip->setSelected(r.selected);
         auto* line = new QHBoxLayout;
         line->addWidget(new ThemedLabel(r.vendor, Theme::Typo::bodyStrong(), Theme::ink));
         line->addWidget(new Leader, 1);
@@ -151,7 +152,7 @@ QWidget* slips()
         slip->contentLayout()->addWidget(new ThemedLabel(u"3 Jun · Meals"_s, Theme::Typo::small(), Theme::ink2));
         column->addWidget(slip);
     }
-    auto* sunk = new Card(12, true);
+    auto* sunk = new Card(12, Card::Surface::sunk);
     sunk->contentLayout()->addWidget(new ThemedLabel(u"A sunk card"_s, Theme::Typo::body(), Theme::ink2));
     column->addWidget(sunk);
     return box;
@@ -170,10 +171,10 @@ QWidget* controls()
     segments->setItems({ u"All"_s, u"Needs review"_s, u"Billable"_s, u"Mileage"_s });
     segments->setSelection(1);
     column->addWidget(segments, 0, Qt::AlignLeft);
-    auto* large = new MoneyField(u"USD"_s, u"0.00"_s, true, false);
+    auto* large = new MoneyField(u"USD"_s, u"0.00"_s, MoneyField::Option::large);
     large->setValue(123456);
     column->addWidget(large);
-    auto* empty = new MoneyField(u"INR"_s, u"Amount"_s, false, false);
+    auto* empty = new MoneyField(u"INR"_s, u"Amount"_s);
     column->addWidget(empty);
     auto* toast = new ToastView;
     toast->setMessage(u"Deleted Blue Tokai <b>& Co</b>"_s, u"trash"_s, u"Undo"_s);
@@ -208,7 +209,7 @@ QWidget* gallery()
     columns->addWidget(slips(), 3);
     columns->addWidget(controls(), 3);
     body->addLayout(columns);
-    auto* empty = new Card(0, false);
+    auto* empty = new Card(0);
     empty->contentLayout()->addWidget(new EmptyState(u"scroll"_s, u"No expenses yet"_s,
         u"Drop receipts on the window, or add an expense by hand. Vorra reads each receipt and files it for you."_s,
         u"New Expense"_s, [] {}));

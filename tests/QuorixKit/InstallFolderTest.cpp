@@ -88,7 +88,8 @@ TEST(InstallFolder, TheInstallListsExactlyWhatItPuts)
 
     const QString folder = destination.path() + prefix;
     EXPECT_EQ(UpdateFixtures::readAll(QDir(folder).filePath(u"Manifest.txt"_s)),
-        "Info.json\nManifest.txt\nVorra\nshare/applications/app.vorra.Vorra.desktop\n"
+        "Info.json\nManifest.txt\nVorra\nlibquorix-video.so\nlibvorra-heif.so\nlibvorra-ocr.so\n"
+        "share/applications/app.vorra.Vorra.desktop\n"
         "share/icons/hicolor/scalable/apps/app.vorra.Vorra.svg\nshare/mime/packages/app.vorra.Vorra.xml\n"
         "vorra-pdf-reader\n");
     EXPECT_TRUE(InstallFolder::holdsOnlyItsOwnFiles(folder));

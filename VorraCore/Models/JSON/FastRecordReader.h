@@ -121,7 +121,6 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
             out.insert(key, counter);
         }
     } else if constexpr (IsList<T>::value) {
-        using ElementType = typename T::value_type;
         simdjson::ondemand::array array = fastGet(value.get_array());
         out = T();
         // Counting first costs one walk over the array's marks and spares moving every record
@@ -129,7 +128,7 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
         out.reserve(qsizetype(fastGet(array.count_elements())));
         for (auto element : array) {
             simdjson::ondemand::value item = fastGet(std::move(element));
-            readFastRecord(fastGet(item.get_object()), out.emplaceBack(blank<ElementType>()));
+            readFastRecord(fastGet(item.get_object()), appendForReading(out));
         }
     } else {
         static_assert(Record<T>, "no JSON form for this type");

@@ -131,13 +131,25 @@ const QList<QByteArray>& enumTexts()
     return texts;
 }
 
-// A record made without a random id or a reading of the clock; reading starts every record from a
-// copy of it and then sets every field.
+// A record made without a random id or a reading of the clock; reading starts a record that has no
+// constructor for reading from a copy of it, and then sets every field.
 template <typename R>
 const R& blank()
 {
     static const R record;
     return record;
+}
+
+// A new record at the end of a list, for reading to fill in: made in place by its constructor for
+// reading where it has one (the records of the long lists do), else copied from the blank one.
+template <typename List>
+typename List::value_type& appendForReading(List& list)
+{
+    using R = typename List::value_type;
+    if constexpr (std::is_constructible_v<R, ForReading>)
+        return list.emplaceBack(ForReading {});
+    else
+        return list.emplaceBack(blank<R>());
 }
 
 template <typename R>
@@ -244,7 +256,7 @@ void readValue(const Element& value, T& out, const Path& at)
         qsizetype index = 0;
         for (const Element element : array) {
             const Path elementPath { &at, {}, index++ };
-            readRecord(element, out.emplaceBack(blank<ElementType>()), elementPath);
+            readRecord(element, appendForReading(out), elementPath);
         }
     } else {
         static_assert(Record<T>, "no JSON form for this type");

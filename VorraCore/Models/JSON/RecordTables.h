@@ -17,11 +17,5 @@ void writeLibrary(JSONWriter& writer, const Library& library);
 void writeLibraryInParts(const Library& library, const std::function<void(const QByteArray&)>& onPart);
 // Throws LibraryJSON::DecodeError.
 Library readLibrary(const simdjson::dom::element& root);
-// Reads a library in the plain form the writer gives; absent for a file in any other form, or no
-// library, which readLibrary must then read. `changeable`, when given, is the text's own first
-// byte, which the reader may then change while it reads (each byte is as it was when this returns):
-// the long lists are read where they lie instead of copied.
-std::optional<Library> readLibraryFast(
-    simdjson::ondemand::parser& parser, simdjson::padded_string_view json, char* changeable = nullptr);
 
 } // namespace RecordCodec

@@ -79,6 +79,7 @@ TEST_F(DocumentModelTest, VoidingAsksFirstAndStampsTheArchive)
     EXPECT_EQ(document(id).state, DocState::void_);
     EXPECT_EQ(toastText(), number + u" is void"_s);
     EXPECT_EQ(toastSymbol(), u"xmark.seal"_s);
+    waitForArchives();
     EXPECT_TRUE(QFileInfo::exists(archive));
 
     DocumentActions::voidDoc(*m_model, id);

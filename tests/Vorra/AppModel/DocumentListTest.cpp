@@ -1,6 +1,10 @@
 #include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
+#include "Support/CodePointOrder.h"
+
+#include <algorithm>
+
 namespace {
 
 // A document put straight into the books, in the state and with the number given.
@@ -138,6 +142,84 @@ TEST_F(DocumentModelTest, ListFollowsEveryWriteOfTheBooksAndTheDay)
     const qsizetype late = m_model->docs().size();
     qputenv("VORRA_TODAY", "2025-06-15");
     EXPECT_EQ(late, 1);
+}
+
+namespace {
+
+// The list of a kind as a stable sort of all the books' documents orders it.
+QList<QUuid> sortedAfresh(const Library& library, DocKind kind)
+{
+    QList<Document> listed;
+    for (const Document& document : library.documents) {
+        if (document.kind == kind)
+            listed.append(document);
+    }
+    const auto number
+        = [](const Document& d) { return d.number.value_or(QString()).normalized(QString::NormalizationForm_C); };
+    std::stable_sort(listed.begin(), listed.end(), [&](const Document& a, const Document& b) {
+        const bool draftA = a.state == DocState::draft;
+        const bool draftB = b.state == DocState::draft;
+        if (draftA != draftB)
+            return draftA;
+        if (a.issueDate != b.issueDate)
+            return b.issueDate < a.issueDate;
+        return codePointLess(number(b), number(a));
+    });
+    QList<QUuid> ids;
+    for (const Document& document : listed)
+        ids.append(document.id);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(DocumentModelTest, ListKeptInOrderAcrossChangesIsTheListSortedAfresh)
+{
+    // Enough documents that a change of a few places only those again among the others; many share a
+    // day and a number, which the books' order then decides.
+    Library books = m_model->books().lib();
+    for (int i = 0; i < 600; ++i) {
+        Document document(i % 5 == 0 ? DocKind::estimate : DocKind::invoice, Day(2025, 3, 1 + i % 7), Day(2025, 4, 1));
+        document.state = i % 9 == 0 ? DocState::draft : DocState::issued;
+        if (document.state != DocState::draft)
+            document.number = u"INV-"_s + QString::number(i % 11);
+        books.documents.append(document);
+    }
+    m_model->books().setLib(books);
+    const auto twinOf = [](const Document& document) {
+        Document twin = document;
+        twin.id = QUuid::createUuid();
+        return twin;
+    };
+    const QList<std::function<void(Library&)>> changes = {
+        [](Library& lib) { lib.documents[10].issueDate = Day(2026, 1, 1); }, // to the top
+        [](Library& lib) { lib.documents[20].reference = u"listed where it was"_s; },
+        [](Library& lib) { lib.documents.removeAt(3); },
+        [&](Library& lib) { lib.documents.insert(30, twinOf(lib.documents.at(31))); }, // ties with its twin
+        [&](Library& lib) { lib.documents.append(twinOf(lib.documents.at(0))); },
+        [](Library& lib) {
+            lib.documents[40].state = DocState::draft;
+            lib.documents[40].number.reset();
+        },
+        [](Library& lib) { lib.documents[5].number = u"INV-A\u030A"_s; }, // compared composed
+        [](Library& lib) { lib.documents[6].number = u"INV-\u00C5"_s; },
+        [](Library& lib) {
+            lib.documents[50].issueDate = Day(2024, 1, 1);
+            lib.documents[351].issueDate = Day(2024, 1, 1);
+        },
+        [](Library& lib) { lib.documents.removeAt(0); },
+        [](Library& lib) { lib.documents.removeAt(lib.documents.size() - 1); },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        m_model->books().changeLib(changes[i]);
+        for (const DocKind kind : { DocKind::invoice, DocKind::estimate }) {
+            m_model->screenState().setDocKind(kind);
+            QList<QUuid> listed;
+            for (const Document& document : m_model->docs())
+                listed.append(document.id);
+            EXPECT_EQ(listed, sortedAfresh(m_model->books().lib(), kind)) << "change " << i;
+        }
+    }
 }
 
 TEST_F(DocumentModelTest, NewDocumentTakesTheOnlyActiveClientAndShowsTheDraft)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppModel/DocumentActions.h"
+#include "AppModel/PDFArchive.h"
 #include "ModelTestSupport.h"
 
 #include "Books/Lifecycle.h"
@@ -74,14 +75,18 @@ protected:
         return made.id;
     }
 
-    // An issued invoice to Nandi Foods for the price plus 18 % GST.
+    // An issued invoice to Nandi Foods for the price plus 18 % GST, its PDF archived.
     QUuid issuedInvoice(qint64 priceMinor, Day issued = { 2025, 6, 1 })
     {
         const QUuid id = draft(DocKind::invoice, nandi().id, priceMinor, issued);
         DocumentActions::issue(*m_model, id);
         EXPECT_EQ(document(id).state, DocState::issued);
+        waitForArchives();
         return id;
     }
+
+    // Lets the PDFs the actions asked for be written into the library.
+    void waitForArchives() const { m_model->pdfArchive().waitForPending(); }
 
     QString toastText() const { return m_model->toast().current() ? m_model->toast().current()->text : QString(); }
     QString toastSymbol() const { return m_model->toast().current() ? m_model->toast().current()->symbol : QString(); }
@@ -89,6 +94,7 @@ protected:
     // The PDFs archived under the library's Invoices folder, as paths below it.
     QStringList archived() const
     {
+        waitForArchives();
         QStringList files;
         const QString root = libraryPath() + u"/Invoices"_s;
         for (const QFileInfo& year : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {

@@ -190,3 +190,44 @@ TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
     m_model->screenState().setExpenseSearch(u"hotel"_s);
     EXPECT_EQ(vendors(m_model->sortedExpenses()), (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Inserted hotel"_s }));
 }
+
+TEST_F(ModelTest, TypingOnFindsWhatAFreshSearchFinds)
+{
+    // A key typed on is looked for only among the expenses the shorter key found; each step must
+    // find what a list worked out afresh finds, whether the text grew, shrank, changed within or the
+    // books changed between two keys.
+    m_model->books().setLib(searchBooks());
+    const struct {
+        QString search;
+        std::function<void(Library&)> change;
+    } steps[] = {
+        { u"h"_s, {} },
+        { u"ho"_s, {} },
+        { u"hot"_s, {} },
+        { u"hotel"_s, {} },
+        { u"hote"_s, {} }, // a character deleted finds more again
+        { u"hotel"_s, [](Library& lib) { lib.expenses[0].vendor = u"Hotel Taxi"_s; } },
+        { u"hotel t"_s, {} },
+        { u"hotel ta"_s, [](Library& lib) { lib.expenses.removeAt(0); } },
+        { u"1"_s, {} },
+        { u"12"_s, [](Library& lib) { lib.expenses[1].amount = 129900; } },
+        { u"123"_s, {} },
+        { u"x123"_s, {} }, // grew at the front
+        { u"caf"_s, {} },
+        { u"cafe\u0301"_s, {} }, // composes into a key that does not hold the last one
+        { u"caf\u00E9 n"_s, [](Library& lib) { lib.categories.first().name = u"Caf\u00E9 nights"_s; } },
+        { u"caf\u00E9 ni"_s, {} },
+        { u"a"_s, {} },
+        { u"ab"_s, {} },
+        { u"a"_s, {} },
+    };
+    for (const auto& step : steps) {
+        if (step.change)
+            m_model->books().changeLib(step.change);
+        m_model->screenState().setExpenseSearch(step.search);
+        ExpenseList fresh;
+        EXPECT_EQ(vendors(m_model->sortedExpenses()),
+            vendors(fresh.sorted(m_model->books().lib(), 0, ExpenseFilter::all, step.search)))
+            << step.search.toStdString();
+    }
+}

@@ -74,6 +74,7 @@ TEST_F(DocumentModelTest, ArchiveRewritesOneFilePerDocumentAndNeverADraft)
     const QByteArray unpaid = file.readAll();
     file.close();
     ASSERT_FALSE(DocumentActions::recordPayment(*m_model, Payment({ 2025, 6, 10 }, 118000, 0, PaymentMethod::upi), id));
+    waitForArchives();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_NE(file.readAll(), unpaid); // stamped paid
     EXPECT_EQ(archived().size(), 1);
@@ -172,4 +173,19 @@ TEST_F(DocumentModelTest, PDFDataCarriesTheLogoWhenItsFileCanBeRead)
     QFile::remove(libraryPath() + u"/Assets/logo.png"_s);
     EXPECT_LT(DocumentActions::pdfData(*m_model, id)->size(), plain + 200); // the file is gone: no logo
     EXPECT_FALSE(DocumentActions::pdfData(*m_model, QUuid::createUuid()));
+}
+
+// The actions hand their PDFs to a worker: those asked for in a row are written in that order, and
+// all of them before the model ends, so the archive shows the invoice as the last action left it.
+TEST_F(DocumentModelTest, ArchivesAskedForAreWrittenInOrderBeforeTheModelEnds)
+{
+    const QUuid id = issuedInvoice(100000);
+    const QString path = libraryPath() + u"/Invoices/2025-26/"_s + DocumentActions::pdfName(*m_model, document(id));
+    ASSERT_FALSE(DocumentActions::recordPayment(*m_model, Payment({ 2025, 6, 10 }, 18000, 0, PaymentMethod::upi), id));
+    ASSERT_FALSE(DocumentActions::recordPayment(*m_model, Payment({ 2025, 6, 11 }, 100000, 0, PaymentMethod::upi), id));
+    m_model.reset();
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+    EXPECT_TRUE(pdf.getAllText(0).text().contains(u"PAID"_s));
 }

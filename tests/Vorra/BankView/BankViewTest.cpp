@@ -1,8 +1,8 @@
 #include "BankView/BankView.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/BankSuggestions.h"
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
-#include "BankView/BankSuggestions.h"
 
 #include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
@@ -119,6 +119,8 @@ protected:
         auto* view = m_window->add(new BankView(*m_model));
         m_window->open();
         view->refreshNow();
+        // The cards are drawn at once; their suggestions come once the books are indexed.
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
         return view;
     }
 
@@ -264,6 +266,33 @@ TEST_F(BankScreenTest, SuggestionsMadeAheadAnswerForTheBooksAsTheyAreWhenAsked)
     EXPECT_EQ(suggestions.expense(m_model->books().lib(), acme)->vendor, u"Acme Hosting"_s);
     EXPECT_EQ(suggestions.expense(m_model->books().lib(), other), nullptr);
     ASSERT_NE(suggestions.document(m_model->books().lib(), invoice), nullptr);
+}
+
+// The index is made on a worker from the books of the moment; books changed before it is taken
+// are what the cards' suggestions answer for, on this screen and on one made anew, which finds the
+// index the model keeps.
+TEST_F(BankScreenTest, SuggestionsAnswerForTheBooksChangedWhileTheyWereIndexed)
+{
+    const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
+    const QUuid other = addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
+    m_window = std::make_unique<TestWindow>();
+    auto* view = m_window->add(new BankView(*m_model));
+    const QUuid acme = addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
+    m_model->books().changeLib(
+        [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
+    view->refreshNow();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
+    BankListView* list = child<BankListView>(view, u"bankLines"_s);
+    ASSERT_EQ(view->lines()->line(0).id, lineOut);
+    ASSERT_EQ(list->content(0).suggestions.size(), 1);
+    EXPECT_EQ(list->content(0).suggestions.at(0).suggestion.target.id, acme);
+
+    BankSuggestions& kept = view->suggestions();
+    m_window = std::make_unique<TestWindow>();
+    BankView* again = m_window->add(new BankView(*m_model));
+    EXPECT_EQ(&again->suggestions(), &kept);
+    EXPECT_FALSE(again->suggestions().waiting());
+    EXPECT_EQ(child<BankListView>(again, u"bankLines"_s)->content(0).suggestions.size(), 1);
 }
 
 TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)

@@ -1,6 +1,6 @@
 #include "ClientsView/ClientsView.h"
+#include "AppModel/ClientFigures.h"
 #include "ClientsView/ClientEditor.h"
-#include "ClientsView/ClientFigures.h"
 #include "ClientsView/ClientListModel.h"
 #include "ClientsView/ClientLists.h"
 #include "ClientsView/ClientProjectsCard.h"

@@ -53,25 +53,25 @@ TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
 {
     const struct {
         QString currency;
-        bool allowNegative;
+        MoneyField::Options options;
         qint64 start;
         QString typed;
         qint64 whileTyping; // the value right after typing
         QString afterLeaving; // the text once the box loses the focus
     } cases[] = {
-        { u"INR"_s, false, 0, u"0"_s, 0, u""_s },
-        { u"INR"_s, false, 0, u"1234.5"_s, 123450, u"1,234.50"_s },
-        { u"INR"_s, false, 777, u"   "_s, 0, u""_s },
-        { u"INR"_s, false, 777, u""_s, 0, u""_s },
-        { u"INR"_s, false, 777, u"abc"_s, 777, u"7.77"_s },
-        { u"INR"_s, false, 0, u"-50"_s, 5000, u"50.00"_s },
-        { u"INR"_s, true, 0, u"-50"_s, -5000, u"−50.00"_s },
-        { u"INR"_s, false, 0, u"(1,23,456.78)"_s, 12345678, u"1,23,456.78"_s },
-        { u"JPY"_s, false, 0, u"1500"_s, 1500, u"1,500"_s },
-        { u"INR"_s, false, 0, u"-92233720368547758.08"_s, 0, u""_s },
+        { u"INR"_s, {}, 0, u"0"_s, 0, u""_s },
+        { u"INR"_s, {}, 0, u"1234.5"_s, 123450, u"1,234.50"_s },
+        { u"INR"_s, {}, 777, u"   "_s, 0, u""_s },
+        { u"INR"_s, {}, 777, u""_s, 0, u""_s },
+        { u"INR"_s, {}, 777, u"abc"_s, 777, u"7.77"_s },
+        { u"INR"_s, {}, 0, u"-50"_s, 5000, u"50.00"_s },
+        { u"INR"_s, MoneyField::Option::allowNegative, 0, u"-50"_s, -5000, u"−50.00"_s },
+        { u"INR"_s, {}, 0, u"(1,23,456.78)"_s, 12345678, u"1,23,456.78"_s },
+        { u"JPY"_s, {}, 0, u"1500"_s, 1500, u"1,500"_s },
+        { u"INR"_s, {}, 0, u"-92233720368547758.08"_s, 0, u""_s },
     };
     for (const auto& c : cases) {
-        Editing e(new MoneyField(c.currency, u"0.00"_s, false, c.allowNegative));
+        Editing e(new MoneyField(c.currency, u"0.00"_s, c.options));
         e.field->setValue(c.start);
         e.focus();
         QSignalSpy writes(e.field, &MoneyField::valueEdited);
@@ -89,7 +89,7 @@ TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
 
 TEST(MoneyField, ZeroShowsThePromptAndAnotherNumberShowsAtOnceButAnEchoChangesNothing)
 {
-    Editing e(new MoneyField(u"INR"_s, u"Amount"_s, false, false));
+    Editing e(new MoneyField(u"INR"_s, u"Amount"_s));
     EXPECT_EQ(e.box()->text(), u""_s);
     EXPECT_EQ(e.box()->placeholderText(), u"Amount"_s);
     e.field->setValue(12345678);
@@ -113,7 +113,7 @@ TEST(MoneyField, ZeroShowsThePromptAndAnotherNumberShowsAtOnceButAnEchoChangesNo
 
 TEST(MoneyField, ReturnAndACurrencyChangeTidyTheTextWhileEditing)
 {
-    Editing e(new MoneyField(u"INR"_s, u"0.00"_s, false, false));
+    Editing e(new MoneyField(u"INR"_s, u"0.00"_s));
     e.focus();
     e.type(u"-50"_s);
     QTest::keyClick(e.box(), Qt::Key_Return);
@@ -211,8 +211,8 @@ TEST(NumberFields, AClickIntoTheFieldSelectsItsTextAndASecondPlacesTheCaret)
         qint64 stored;
     } cases[] = {
         { [] { return new QuantityField; }, 1000, u"3"_s, 3000 },
-        { [] { return new MoneyField(u"INR"_s, u"0.00"_s, false, false); }, 1000, u"12"_s, 1200 },
-        { [] { return new MoneyField(u"INR"_s, u"0.00"_s, true, false); }, 1000, u"12"_s, 1200 },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, 1000, u"12"_s, 1200 },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s, MoneyField::Option::large); }, 1000, u"12"_s, 1200 },
         { [] { return new RateField; }, 84'120'000, u"83.5"_s, 83'500'000 },
     };
     for (const auto& c : cases) {

@@ -51,7 +51,7 @@ TEST(RateMenu, OffersTheRatesOfTheRegimeAndShowsAnyStoredRate)
 
 TEST(StatePicker, NoStateIsTheDashRowWhenAllowed)
 {
-    StatePicker withNone(true);
+    StatePicker withNone(StatePicker::NoState::offered);
     EXPECT_EQ(withNone.itemText(0), u"—"_s);
     EXPECT_EQ(withNone.itemText(1), u"01 · Jammu and Kashmir"_s);
     EXPECT_EQ(withNone.count(), 38);
@@ -64,7 +64,7 @@ TEST(StatePicker, NoStateIsTheDashRowWhenAllowed)
     emit withNone.activated(0);
     EXPECT_EQ(chosen.last().first().value<std::optional<QString>>(), std::nullopt);
 
-    StatePicker required(false);
+    StatePicker required(StatePicker::NoState::refused);
     required.setCode(std::nullopt);
     EXPECT_EQ(required.currentIndex(), -1);
     EXPECT_EQ(required.count(), 37);

@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 TEST(KField, TheModelsTextNeverMovesTheCaret)
 {
     TestWindow window;
-    auto* field = window.add(new KField(u"Vendor"_s, false));
+    auto* field = window.add(new KField(u"Vendor"_s));
     window.open();
     QSignalSpy edits(field, &KField::textEdited);
     field->lineEdit()->setFocus();
@@ -40,7 +40,7 @@ TEST(KField, TheModelsTextNeverMovesTheCaret)
 TEST(KField, OutlineFollowsInvalidThenFocus)
 {
     TestWindow window;
-    auto* field = window.add(new KField(u"Code"_s, true));
+    auto* field = window.add(new KField(u"Code"_s, KField::Font::mono));
     auto* other = window.add(new QLineEdit);
     window.open();
     const auto edge = [&] { return pixelAt(field, QPoint(0, 13)); };

@@ -84,7 +84,7 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
 }
 
 // The window is drawn while the books are read: the rail at once, the screens, which would show
-// empty books, on blank paper until the books are in.
+// empty books, on blank paper until the books are in, and only then made.
 TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
 {
     Library saved;
@@ -100,11 +100,14 @@ TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
     EXPECT_TRUE(child<ThemedLabel>(&view, u"rail.business"_s)->text().isEmpty());
     EXPECT_FALSE(screens->isVisibleTo(&view));
     EXPECT_TRUE(paper->isVisibleTo(&view));
+    EXPECT_EQ(screens->current(), nullptr);
 
     view.resize(1320, 820);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
     settle();
+    EXPECT_NE(screens->screenWidget(Screen::vorra), nullptr);
+    EXPECT_EQ(screens->current(), screens->screenWidget(Screen::vorra));
     EXPECT_TRUE(screens->isVisible());
     EXPECT_TRUE(screens->isEnabled());
     EXPECT_FALSE(paper->isVisible());
@@ -168,14 +171,15 @@ TEST_F(RootViewTest, TheHomeScreenIsNeverDrawnWithEmptyBooks)
     bool loaded = false;
     reading.loadInBackground([&] { loaded = true; });
     RootView view(reading, views());
-    QWidget* home = child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra);
-    ASSERT_NE(home, nullptr);
-    const PaintedTexts painted(home);
+    // The home screen is made once the books are in; every paint of the window is watched.
+    const PaintedTexts painted(&view);
 
     view.resize(1320, 820);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
     QTest::qWait(LedgerFigure::countMs + 150);
+    QWidget* home = child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra);
+    ASSERT_NE(home, nullptr);
     const QStringList wentOut = painted.under(child<QWidget>(home, u"wentOut"_s));
     ASSERT_FALSE(wentOut.isEmpty()) << "the home screen was drawn";
     EXPECT_FALSE(wentOut.contains(u"₹0.00"_s)) << wentOut.join(u" | "_s).toStdString();

@@ -33,7 +33,7 @@ TEST(PathField, HomeFolderIsWrittenAsTildeAndLongPathsAreCutInTheMiddle)
 
     TestWindow window;
     auto* field = window.add(new PathField);
-    auto* other = window.add(new KField({}, false));
+    auto* other = window.add(new KField({}));
     window.open();
     field->setFixedWidth(160);
     const QString path = u"/srv/a very long folder name/that goes on and on/Vorra Library"_s;

@@ -268,9 +268,9 @@ TEST(AccessibleChoices, EachPaintedTableIsOneStopReadCellByCell)
 TEST(AccessibleChoices, AFieldsFrameLeavesTheFocusAndTheAmountToItsBox)
 {
     TestWindow window;
-    auto* name = new KField(u"As it should appear on invoices"_s, false);
+    auto* name = new KField(u"As it should appear on invoices"_s);
     window.add(new Row(u"Business name"_s, 120, name));
-    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
+    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
     window.add(new Row(u"Amount"_s, 120, amount));
     window.open();
     amount->setValue(123450);

@@ -260,17 +260,17 @@ TEST(Accessible, TheKeyboardReachesEveryRowAndButtonWithAMark)
 TEST(Accessible, AFormRowsLabelNamesItsInput)
 {
     TestWindow window;
-    auto* name = new KField(u"As it should appear on invoices"_s, false);
+    auto* name = new KField(u"As it should appear on invoices"_s);
     window.add(new Row(u"Business name"_s, 120, name));
     // A field beside its menu: the one input takes the label.
-    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s, false, false);
+    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
     auto* beside = new QWidget;
     auto* line = new QHBoxLayout(beside);
     line->addWidget(amount);
     line->addWidget(new RateMenu(true, QString()));
     auto* taxRow = window.add(new Row(QString(), 120, beside));
     // A field its maker named keeps the name.
-    auto* search = new KField(u"Vendor"_s, false);
+    auto* search = new KField(u"Vendor"_s);
     search->setAccessibleName(u"Search expenses"_s);
     window.add(new Row(u"Find"_s, 120, search));
     window.open();

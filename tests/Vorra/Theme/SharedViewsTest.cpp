@@ -67,12 +67,12 @@ TEST(SlipShape, TornEdgeHasAtLeastTwoEvenTeeth)
 TEST(Card, FillsWithThePanelOfItsAppearance)
 {
     for (Appearance a : { Appearance::light, Appearance::dark }) {
-        for (bool sunk : { false, true }) {
+        for (Card::Surface surface : { Card::Surface::raised, Card::Surface::sunk }) {
             TestWindow window(a);
-            auto* card = window.add(new Card(12, sunk));
+            auto* card = window.add(new Card(12, surface));
             card->contentLayout()->addWidget(new ThemedLabel(u"x"_s, Theme::Typo::body(), Theme::ink));
             window.open();
-            const QColor fill = Theme::color(sunk ? Theme::panelSunk : Theme::panel, a);
+            const QColor fill = Theme::color(surface == Card::Surface::sunk ? Theme::panelSunk : Theme::panel, a);
             EXPECT_COLOR(pixelAt(card, QPoint(card->width() / 2, card->height() - 20)), fill);
             EXPECT_COLOR(pixelAt(card, QPoint(card->width() / 2, 0)), over(Theme::color(Theme::rule, a), fill));
         }

@@ -80,3 +80,36 @@ TEST(AutoMatch, ALineOfNothingLinksNothing)
     EXPECT_TRUE(library == before);
     EXPECT_TRUE(lineOf(library, lineID).isOpen());
 }
+
+// A line for the whole invoice pays what its credit note leaves, whether the figures of the books'
+// documents are handed over, worked out afresh, or handed over from books before the credit note.
+TEST(AutoMatch, PaysWhatTheCreditNotesLeave)
+{
+    Library library = books();
+    const QUuid invoiceID = addInvoice(library, 1180000, u"INV-7"_s);
+    const DocumentFigures beforeCredit(library);
+    const QUuid noteID = addInvoice(library, 180000, u"CN-1"_s, { 2024, 3, 5 }, DocKind::creditNote);
+    library.documents.last().linkedID = invoiceID;
+    const QUuid lineID = addLine(library, { 2024, 3, 10 }, 1180000, u"NEFT Northwind INV-7"_s);
+
+    const struct {
+        const char* name;
+        DocumentFigures figures;
+    } cases[] = {
+        { "none handed over", DocumentFigures() },
+        { "of these books", DocumentFigures(library) },
+        { "of the books before the credit note", beforeCredit },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Library matched = library;
+        EXPECT_EQ(autoMatch(matched, c.figures), 1);
+        const Document& invoice = documentOf(matched, invoiceID);
+        ASSERT_EQ(invoice.payments.size(), 1);
+        EXPECT_EQ(invoice.payments[0].amount, 1000000);
+        EXPECT_EQ(balance(matched, invoice), 0);
+        EXPECT_EQ(lineOf(matched, lineID).invoiceID, invoiceID);
+        EXPECT_EQ(lineOf(matched, lineID).paymentID, invoice.payments[0].id);
+        EXPECT_TRUE(documentOf(matched, noteID).payments.isEmpty());
+    }
+}

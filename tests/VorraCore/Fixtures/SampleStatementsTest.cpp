@@ -1,5 +1,6 @@
 #include "Fixtures/SampleStatements.h"
 #include "BankImport/BankImport.h"
+#include "support/StatementSamples.h"
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>

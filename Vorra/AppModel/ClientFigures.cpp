@@ -1,6 +1,6 @@
 #include "ClientFigures.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
 #include "Money/MoneyMath.h"

@@ -24,9 +24,10 @@ struct ClientFigures {
 // of the books' documents, when given, spare working out each document's money.
 QHash<QUuid, ClientFigures> clientFigures(const Library& library, const DocumentFigures& known = {});
 
-// What the Clients screen works out from the long lists of the books, kept until those lists (or
-// the home currency) change: typing in a client's fields rewrites the clients, never the documents
-// or the expenses, so the figures are not worked out again for every keystroke.
+// What the Clients screen shows of the long lists of the books, kept by the model until those lists
+// (or the home currency) change: typing in a client's fields rewrites the clients, never the
+// documents or the expenses, so the figures are not worked out again for every keystroke, nor for a
+// screen made anew.
 class ClientFiguresCache {
 public:
     // Reads the documents' money from the model's figures, when there is a model.

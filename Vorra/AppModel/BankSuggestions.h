@@ -3,8 +3,10 @@
 #include "BankImport/Matcher.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QUuid>
 
 #include <memory>
@@ -17,24 +19,35 @@ class AppModel;
 // remembered per line until the next change, so scrolling and redrawing never search the books
 // again. The expenses and documents the cards name are found through a table by id kept the same
 // way.
-class BankSuggestions {
+class BankSuggestions : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr qint64 kDayWindow = 7;
     static constexpr int kShown = 2;
 
     // Reads the invoices' money from the model's document figures, when there is a model.
     explicit BankSuggestions(const AppModel* model = nullptr);
-    ~BankSuggestions();
+    ~BankSuggestions() override;
 
-    // Starts making the index of these books and the tables by id on workers, so that the first
-    // lines asked about (those of the screen's first picture) find them made, or partly made.
+    // Starts making the index of these books on a worker at a low priority, and the tables by id on
+    // another, so that the cards drawn meanwhile find the tables made, and their suggestions come
+    // once the index is made (suggestionsReady).
     void prepareInBackground(const Library& library);
+    // Whether the index being made in the background is not made yet: the suggestions are not known.
+    bool waiting() const;
     QList<MatchSuggestion> forLine(const Library& library, const BankTransaction& line);
     // How many lines' suggestions are remembered: those asked for since the books last changed.
     qsizetype linesWorkedOut() const { return m_known.size(); }
     // The first expense or document of the books with the id, or null.
     const Expense* expense(const Library& library, const std::optional<QUuid>& id);
     const Document* document(const Library& library, const std::optional<QUuid>& id);
+    // Lets go of the index, the tables and the suggestions of the books asked about so far.
+    void forget();
+
+signals:
+    // The index made in the background is in: the lines drawn without suggestions can have them.
+    void suggestionsReady();
 
 private:
     // The tables by id as a worker makes them ahead of the first picture.
@@ -55,6 +68,7 @@ private:
 
     std::shared_ptr<Matcher::Index> m_index;
     QFuture<std::shared_ptr<Matcher::Index>> m_preparingIndex;
+    QFutureWatcher<std::shared_ptr<Matcher::Index>> m_indexWatcher;
     QFuture<std::shared_ptr<Tables>> m_preparingTables;
     QHash<QUuid, QList<MatchSuggestion>> m_known;
 };

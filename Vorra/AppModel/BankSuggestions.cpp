@@ -1,24 +1,73 @@
 #include "BankSuggestions.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// The thread the index is made on: at the lowest priority, so that drawing the window and whatever
+// the user does meanwhile go first.
+QThreadPool& indexThread()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        made->setThreadPriority(QThread::LowestPriority);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 BankSuggestions::BankSuggestions(const AppModel* model)
     : m_model(model)
 {
+    connect(&m_indexWatcher, &QFutureWatcherBase::finished, this, [this] {
+        if (m_preparingIndex.isValid() && m_preparingIndex.isFinished())
+            emit suggestionsReady();
+    });
 }
 
 BankSuggestions::~BankSuggestions()
 {
+    forget();
+}
+
+void BankSuggestions::forget()
+{
     // The index and the tables by id of a hundred thousand records take milliseconds to let go of,
     // and the copies of the books they hold may be the last ones of books changed since: a worker
     // lets go of them, not the window's thread; so too of those the workers made and nobody took.
+    m_indexWatcher.setFuture(QFuture<std::shared_ptr<Matcher::Index>>());
+    m_expensesKnown = false;
+    m_documentsKnown = false;
+    m_known.clear();
+    if (QCoreApplication::closingDown() || !QCoreApplication::instance()) {
+        // The program is ending (the model goes after the application): the workers are done with.
+        m_index.reset();
+        m_expenses = {};
+        m_expenseAt.clear();
+        m_documents = {};
+        m_documentAt.clear();
+        m_preparingIndex = {};
+        m_preparingTables = {};
+        return;
+    }
     QThreadPool::globalInstance()->start(
-        [index = std::move(m_index), expenses = std::move(m_expenses), expenseAt = std::move(m_expenseAt),
-            documents = std::move(m_documents), documentAt = std::move(m_documentAt),
-            preparingIndex = std::move(m_preparingIndex), preparingTables = std::move(m_preparingTables)] {});
+        [index = std::exchange(m_index, {}), expenses = std::exchange(m_expenses, {}),
+            expenseAt = std::exchange(m_expenseAt, {}), documents = std::exchange(m_documents, {}),
+            documentAt = std::exchange(m_documentAt, {}), preparingIndex = std::exchange(m_preparingIndex, {}),
+            preparingTables = std::exchange(m_preparingTables, {})] {});
+}
+
+bool BankSuggestions::waiting() const
+{
+    return !m_index && m_preparingIndex.isValid() && !m_preparingIndex.isFinished();
 }
 
 DocumentFigures BankSuggestions::figures() const
@@ -53,11 +102,12 @@ void BankSuggestions::prepareInBackground(const Library& library)
         return;
     // The workers have copies of their own of the books and their figures; should this go first,
     // what they make is dropped with its last copy.
-    m_preparingIndex = QtConcurrent::run([library, figures = figures()] {
+    m_preparingIndex = QtConcurrent::run(&indexThread(), [library, figures = figures()] {
         auto index = std::make_shared<Matcher::Index>(library, figures);
         index->prepare();
         return index;
     });
+    m_indexWatcher.setFuture(m_preparingIndex);
     m_preparingTables = QtConcurrent::run([library] {
         auto tables = std::make_shared<Tables>();
         makeTable(library.expenses, tables->expenses, tables->expenseAt);

@@ -1,0 +1,343 @@
+// The real program on the large library, a fresh process for each sample, under a virtual X display
+// of its own: from exec to the window's first paint and to the paint with the books' figures, each
+// screen's first visit (its shortcut pressed to the screen painted), and the first and later
+// keystrokes of a search in Expenses (the key's arrival to the list of expenses painted). The program notes its
+// paints and the keys it receives in the file VORRA_STAMPS names; the keys come from xdotool, as a
+// user's would. Every case reads the same launches: the n-th repetition of each is the n-th launch.
+//
+//     build/bench/RealProgramBench [--program=<a build's Vorra>] [--books=<folder>] --benchmark_repetitions=9
+#include "LibraryStore/LibraryStore.h"
+#include "support/LargeLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QString g_program;
+
+double now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Stamp {
+    double ms;
+    QByteArray what;
+};
+
+// An X server of the benchmark's own, started at first use and stopped at the end.
+class Display {
+public:
+    static const QString& name()
+    {
+        static Display display;
+        return display.m_name;
+    }
+
+private:
+    Display()
+    {
+        m_server.start(
+            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1600x1000x24"_s, u"-nolisten"_s, u"tcp"_s });
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        m_name = u":"_s + QString::fromLatin1(number.trimmed());
+    }
+    ~Display()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    QProcess m_server;
+    QString m_name;
+};
+
+QString g_books;
+
+// The large library: in the folder `--books=` names, written there when it holds none yet, else in a
+// temporary one.
+struct Books {
+    QTemporaryDir temp;
+    QString folder = g_books.isEmpty() ? temp.filePath(u"Large"_s) : g_books;
+    Books()
+    {
+        if (!QFileInfo::exists(LibraryStore(folder).fileURL()))
+            LibraryStore(folder).save(makeLargeLibrary());
+    }
+};
+
+const QString& largeBooks()
+{
+    static Books books;
+    return books.folder;
+}
+
+// One run of the program, read through its stamps.
+class Launch {
+public:
+    Launch()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, Display::name());
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.insert(u"VORRA_LIBRARY_DIR"_s, largeBooks());
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_temp.filePath(u"config"_s));
+        environment.insert(u"VORRA_STAMPS"_s, m_temp.filePath(u"stamps"_s));
+        m_stamps.setFileName(m_temp.filePath(u"stamps"_s));
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_exec = now();
+        m_program.start(g_program, {});
+    }
+    ~Launch()
+    {
+        m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+
+    double exec() const { return m_exec; }
+    qsizetype mark() const { return m_seen.size(); }
+
+    // The first stamp from `from` on whose text is `what` (or starts with it, when it ends with a
+    // space; or holds the word, when it is "drawn <name>"), waited for.
+    std::optional<Stamp> waitFor(const QByteArray& what, qsizetype from = 0, double timeoutMs = 60000)
+    {
+        const auto matches = [&what](const QByteArray& seen) {
+            if (what.startsWith("drawn ") && seen.startsWith("drawn "))
+                return (seen + ' ').contains(' ' + what.mid(6) + ' ');
+            return seen == what || (what.endsWith(' ') && seen.startsWith(what));
+        };
+        const double until = now() + timeoutMs;
+        for (;;) {
+            for (qsizetype i = from; i < m_seen.size(); ++i) {
+                if (matches(m_seen[i].what))
+                    return m_seen[i];
+            }
+            from = m_seen.size();
+            if (now() > until || m_program.state() == QProcess::NotRunning)
+                return std::nullopt;
+            QThread::msleep(1);
+            read();
+        }
+    }
+
+    // Waits until the window has drawn nothing for a while, or for a second and a half at most (a
+    // receipt without its picture keeps its spinner turning).
+    void settle(double quietMs = 300, double mostMs = 1500)
+    {
+        const double until = now() + mostMs;
+        double last = now();
+        for (qsizetype seen = m_seen.size(); now() - last < quietMs && now() < until;) {
+            QThread::msleep(5);
+            read();
+            for (; seen < m_seen.size(); ++seen) {
+                if (m_seen[seen].what.startsWith("drawn"))
+                    last = now();
+            }
+        }
+    }
+
+    // The last key that arrived before stamp `before`, from `from` on.
+    std::optional<double> keyBefore(qsizetype from, double before) const
+    {
+        std::optional<double> key;
+        for (qsizetype i = from; i < m_seen.size() && m_seen[i].ms <= before; ++i) {
+            if (m_seen[i].what == "key")
+                key = m_seen[i].ms;
+        }
+        return key;
+    }
+
+    // Presses keys (xdotool's names: "ctrl+5", "Tab", "s") in the program's window.
+    void press(const QString& keys)
+    {
+        if (m_window.isEmpty()) {
+            const std::optional<Stamp> window = waitFor("window ");
+            m_window = window ? QString::fromLatin1(window->what.mid(7)) : QString();
+            run({ u"windowfocus"_s, u"--sync"_s, m_window });
+        }
+        run({ u"key"_s, keys });
+    }
+
+private:
+    void run(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, Display::name());
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(u"xdotool"_s, arguments);
+        tool.waitForFinished(10000);
+    }
+
+    void read()
+    {
+        if (!m_stamps.isOpen() && !m_stamps.open(QIODevice::ReadOnly))
+            return;
+        m_pending += m_stamps.readAll();
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            const QByteArray line = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            const qsizetype space = line.indexOf(' ');
+            m_seen.append({ line.left(space).toDouble(), line.mid(space + 1) });
+        }
+    }
+
+    QTemporaryDir m_temp;
+    QFile m_stamps;
+    QByteArray m_pending;
+    QList<Stamp> m_seen;
+    QProcess m_program;
+    QString m_window;
+    double m_exec = 0;
+};
+
+// What one launch measured, in milliseconds; a figure the launch did not reach stays negative.
+struct Sample {
+    double windowPainted = -1;
+    double figuresDrawn = -1;
+    std::map<QByteArray, double> firstVisit;
+    double firstKeystroke = -1;
+    QList<double> laterKeystrokes;
+};
+
+// The time from the key pressed to the first stamp `what` after it.
+double keyTo(Launch& launch, const QString& keys, const QByteArray& what)
+{
+    const qsizetype from = launch.mark();
+    launch.press(keys);
+    const std::optional<Stamp> reached = launch.waitFor(what, from, 20000);
+    const std::optional<double> key = reached ? launch.keyBefore(from, reached->ms) : std::nullopt;
+    launch.settle();
+    return key ? reached->ms - *key : -1;
+}
+
+Sample measure()
+{
+    Sample sample;
+    Launch launch;
+    if (const std::optional<Stamp> painted = launch.waitFor("painted"))
+        sample.windowPainted = painted->ms - launch.exec();
+    if (const std::optional<Stamp> figures = launch.waitFor("screen vorra"))
+        sample.figuresDrawn = figures->ms - launch.exec();
+    else
+        return sample;
+    launch.settle();
+    const std::pair<QByteArray, QString> visits[] = {
+        { "bank", u"ctrl+5"_s },
+        { "expenses", u"ctrl+2"_s },
+        { "invoices", u"ctrl+3"_s },
+        { "clients", u"ctrl+4"_s },
+    };
+    for (const auto& [screen, keys] : visits)
+        sample.firstVisit[screen] = keyTo(launch, keys, "screen " + screen);
+
+    // Back to Expenses, into its search field, and a vendor's name typed.
+    qsizetype from = launch.mark();
+    launch.press(u"ctrl+2"_s);
+    launch.settle();
+    for (int tab = 0; tab < 8 && !launch.waitFor("focus expenseSearch", from, 300); ++tab)
+        launch.press(u"Tab"_s);
+    sample.firstKeystroke = keyTo(launch, u"s"_s, "drawn expenseRows");
+    for (const QString& key : { u"t"_s, u"a"_s, u"t"_s })
+        sample.laterKeystrokes.append(keyTo(launch, key, "drawn expenseRows"));
+    return sample;
+}
+
+// The n-th launch, made when first asked for.
+const Sample& launch(qsizetype n)
+{
+    static QList<Sample> samples;
+    while (samples.size() <= n)
+        samples.append(measure());
+    return samples[n];
+}
+
+// Each case reads the launches in turn, one a repetition.
+void report(benchmark::State& state, const std::string& row, const std::function<QList<double>(const Sample&)>& figures)
+{
+    static std::map<std::string, qsizetype> next;
+    const QList<double> values = figures(launch(next[row]++));
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const double ms = i < values.size() ? values[i++] : -1;
+        if (ms < 0) {
+            state.SkipWithError("the program did not get there");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+} // namespace
+
+static void execToWindowPainted(benchmark::State& state)
+{
+    report(state, "windowPainted", [](const Sample& s) { return QList<double> { s.windowPainted }; });
+}
+static void execToFiguresDrawn(benchmark::State& state)
+{
+    report(state, "figuresDrawn", [](const Sample& s) { return QList<double> { s.figuresDrawn }; });
+}
+static void firstVisit(benchmark::State& state, const char* screen)
+{
+    report(state, screen, [screen](const Sample& s) {
+        const auto found = s.firstVisit.find(screen);
+        return QList<double> { found == s.firstVisit.end() ? -1 : found->second };
+    });
+}
+// The first letter typed into the search, and the three after it (one repetition is their mean).
+static void searchKeystroke(benchmark::State& state, bool first)
+{
+    report(state, first ? "firstKeystroke" : "laterKeystrokes",
+        [first](const Sample& s) { return first ? QList<double> { s.firstKeystroke } : s.laterKeystrokes; });
+}
+
+// Medians and the worst of the launches (`--benchmark_repetitions=9`).
+#define REAL_PROGRAM(call)                                                                                             \
+    call->UseManualTime()                                                                                              \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->ReportAggregatesOnly(true)                                                                                   \
+        ->ComputeStatistics(                                                                                           \
+            "worst", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+REAL_PROGRAM(BENCHMARK(execToWindowPainted)->Iterations(1));
+REAL_PROGRAM(BENCHMARK(execToFiguresDrawn)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, bank, "bank")->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, expenses, "expenses")->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, invoices, "invoices")->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, clients, "clients")->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, first, true)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, later, false)->Iterations(3));
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_program = QDir(QCoreApplication::applicationDirPath()).filePath(u"../Vorra/Vorra"_s);
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(u"--program="_s))
+            g_program = argument.mid(10);
+        if (argument.startsWith(u"--books="_s))
+            g_books = argument.mid(8);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
