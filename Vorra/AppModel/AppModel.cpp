@@ -20,8 +20,7 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     : QObject(parent)
     , m_scheduler(std::move(scheduler))
     , m_background(std::make_unique<QThreadPool>())
-    , m_store(folder)
-    , m_reportFY(Day::today().financialYear(4))
+    , m_books(*this, folder)
     , m_expenses(std::make_unique<ExpenseState>())
     , m_docList(std::make_unique<DocumentListCache>())
     , m_bookFigures(std::make_unique<BookFigures>(*this))
@@ -61,177 +60,42 @@ void AppModel::installInertHooks()
     copyText = [](const QString&) {};
 }
 
-QString AppModel::readOnlyReason() const
+OpenBooks& OpenBooks::of(AppModel& model)
 {
-    if (m_heldBy)
-        return u"Another Vorra has these books open, so nothing can be changed here."_s;
-    return u"Nothing can be changed until Vorra can read its books."_s;
+    return model.books();
 }
 
-void AppModel::setLib(Library library)
+const OpenBooks& OpenBooks::of(const AppModel& model)
 {
-    if (readOnly()) {
-        // The views read the books again, so an edit shown in a field goes back to what is stored.
-        emit libChanged();
-        return;
-    }
-    storeLib(std::move(library));
+    return model.books();
 }
 
-void AppModel::storeLib(Library library)
+ScreenState& ScreenState::of(AppModel& model)
 {
-    m_lib = std::move(library);
-    ++m_revision;
-    emit libChanged();
-    if (m_loaded)
-        scheduleSave();
+    return model.screenState();
 }
 
-void AppModel::changeLib(const std::function<void(Library&)>& change)
+const ScreenState& ScreenState::of(const AppModel& model)
 {
-    Library copy = m_lib;
-    change(copy);
-    setLib(std::move(copy));
+    return model.screenState();
 }
 
-// --- Interface state -------------------------------------------------------------------------
-
-namespace {
-template <typename T, typename Signal>
-void assign(AppModel* model, T& field, T value, Signal changed)
+Selection& Selection::of(AppModel& model)
 {
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(model->*changed)();
-}
-} // namespace
-
-void AppModel::setScreen(Screen screen)
-{
-    assign(this, m_screen, screen, &AppModel::screenChanged);
+    return model.selection();
 }
 
-void AppModel::setSelectedExpense(std::optional<QUuid> id)
+const Selection& Selection::of(const AppModel& model)
 {
-    assign(this, m_selectedExpense, id, &AppModel::selectedExpenseChanged);
+    return model.selection();
 }
 
-void AppModel::setSelectedDoc(std::optional<QUuid> id)
+Toast& Toast::of(AppModel& model)
 {
-    assign(this, m_selectedDoc, id, &AppModel::selectedDocChanged);
+    return model.toast();
 }
 
-void AppModel::setDocKind(DocKind kind)
+const Toast& Toast::of(const AppModel& model)
 {
-    assign(this, m_docKind, kind, &AppModel::docKindChanged);
-}
-
-void AppModel::setDocFilter(DocFilter filter)
-{
-    assign(this, m_docFilter, filter, &AppModel::docFilterChanged);
-}
-
-void AppModel::setSelectedClient(std::optional<QUuid> id)
-{
-    assign(this, m_selectedClient, id, &AppModel::selectedClientChanged);
-}
-
-void AppModel::setExpenseFilter(ExpenseFilter filter)
-{
-    assign(this, m_expenseFilter, filter, &AppModel::expenseFilterChanged);
-}
-
-void AppModel::setExpenseSearch(const QString& text)
-{
-    assign(this, m_expenseSearch, text, &AppModel::expenseSearchChanged);
-}
-
-void AppModel::setDocSearch(const QString& text)
-{
-    assign(this, m_docSearch, text, &AppModel::docSearchChanged);
-}
-
-void AppModel::setSheet(std::optional<Sheet> sheet)
-{
-    // Compared by case and payload, so the same sheet set again is no change.
-    if (m_sheet.has_value() == sheet.has_value() && (!sheet || m_sheet->id() == sheet->id()))
-        return;
-    m_sheet = std::move(sheet);
-    emit sheetChanged();
-}
-
-void AppModel::setScanning(int count)
-{
-    assign(this, m_scanning, count, &AppModel::scanningChanged);
-}
-
-void AppModel::setSaveError(std::optional<QString> error)
-{
-    assign(this, m_saveError, std::move(error), &AppModel::saveErrorChanged);
-}
-
-void AppModel::setLoadError(std::optional<QString> error)
-{
-    const bool wasReadOnly = readOnly();
-    assign(this, m_loadError, std::move(error), &AppModel::loadErrorChanged);
-    if (readOnly() != wasReadOnly)
-        emit readOnlyChanged();
-}
-
-void AppModel::setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy)
-{
-    const bool wasReadOnly = readOnly();
-    const bool wasWaiting = waitingForBooks();
-    m_loading = loading;
-    m_heldBy = std::move(heldBy);
-    if (readOnly() != wasReadOnly)
-        emit readOnlyChanged();
-    if (waitingForBooks() != wasWaiting)
-        emit waitingForBooksChanged();
-}
-
-void AppModel::setIsSample(bool sample)
-{
-    assign(this, m_isSample, sample, &AppModel::isSampleChanged);
-}
-
-void AppModel::setDropTargeted(bool targeted)
-{
-    assign(this, m_dropTargeted, targeted, &AppModel::dropTargetedChanged);
-}
-
-void AppModel::setShowPreview(bool show)
-{
-    assign(this, m_showPreview, show, &AppModel::showPreviewChanged);
-}
-
-void AppModel::setBankFilter(BankFilter filter)
-{
-    assign(this, m_bankFilter, filter, &AppModel::bankFilterChanged);
-}
-
-void AppModel::setClientsTab(ClientsTab tab)
-{
-    assign(this, m_clientsTab, tab, &AppModel::clientsTabChanged);
-}
-
-void AppModel::setReportTab(ReportTab tab)
-{
-    assign(this, m_reportTab, tab, &AppModel::reportTabChanged);
-}
-
-void AppModel::setReportFY(const FinancialYear& year)
-{
-    assign(this, m_reportFY, year, &AppModel::reportFYChanged);
-}
-
-void AppModel::setReportBasis(IncomeBasis basis)
-{
-    assign(this, m_reportBasis, basis, &AppModel::reportBasisChanged);
-}
-
-void AppModel::setLastBundle(std::optional<QString> path)
-{
-    assign(this, m_lastBundle, std::move(path), &AppModel::lastBundleChanged);
+    return model.toast();
 }

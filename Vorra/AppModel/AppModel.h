@@ -3,17 +3,14 @@
 #include "BooksOnDisk.h"
 #include "FileType.h"
 #include "MailOutcome.h"
+#include "OpenBooks.h"
 #include "RecordRows.h"
 #include "Scheduler.h"
-#include "Screen.h"
-#include "Sheet.h"
+#include "ScreenState.h"
+#include "Selection.h"
 #include "Toast.h"
 
 #include "Export/Reminder.h"
-#include "LibraryStore/LibraryStore.h"
-#include "Models/Library.h"
-#include "Money/Day.h"
-#include "Reports/IncomeBasis.h"
 
 #include <QFutureWatcher>
 #include <QLocale>
@@ -41,31 +38,6 @@ class QImage;
 // else holds the books. It lives on the main thread and never touches a widget.
 class AppModel final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(Library lib READ lib WRITE setLib NOTIFY libChanged)
-    Q_PROPERTY(Screen screen READ screen WRITE setScreen NOTIFY screenChanged)
-    Q_PROPERTY(std::optional<QUuid> selectedExpense READ selectedExpense WRITE setSelectedExpense NOTIFY
-            selectedExpenseChanged)
-    Q_PROPERTY(std::optional<QUuid> selectedDoc READ selectedDoc WRITE setSelectedDoc NOTIFY selectedDocChanged)
-    Q_PROPERTY(DocKind docKind READ docKind WRITE setDocKind NOTIFY docKindChanged)
-    Q_PROPERTY(DocFilter docFilter READ docFilter WRITE setDocFilter NOTIFY docFilterChanged)
-    Q_PROPERTY(
-        std::optional<QUuid> selectedClient READ selectedClient WRITE setSelectedClient NOTIFY selectedClientChanged)
-    Q_PROPERTY(ExpenseFilter expenseFilter READ expenseFilter WRITE setExpenseFilter NOTIFY expenseFilterChanged)
-    Q_PROPERTY(QString expenseSearch READ expenseSearch WRITE setExpenseSearch NOTIFY expenseSearchChanged)
-    Q_PROPERTY(QString docSearch READ docSearch WRITE setDocSearch NOTIFY docSearchChanged)
-    Q_PROPERTY(std::optional<Sheet> sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
-    Q_PROPERTY(int scanning READ scanning NOTIFY scanningChanged)
-    Q_PROPERTY(std::optional<QString> saveError READ saveError NOTIFY saveErrorChanged)
-    Q_PROPERTY(std::optional<QString> loadError READ loadError NOTIFY loadErrorChanged)
-    Q_PROPERTY(bool isSample READ isSample WRITE setIsSample NOTIFY isSampleChanged)
-    Q_PROPERTY(bool dropTargeted READ dropTargeted WRITE setDropTargeted NOTIFY dropTargetedChanged)
-    Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
-    Q_PROPERTY(BankFilter bankFilter READ bankFilter WRITE setBankFilter NOTIFY bankFilterChanged)
-    Q_PROPERTY(ClientsTab clientsTab READ clientsTab WRITE setClientsTab NOTIFY clientsTabChanged)
-    Q_PROPERTY(ReportTab reportTab READ reportTab WRITE setReportTab NOTIFY reportTabChanged)
-    Q_PROPERTY(FinancialYear reportFY READ reportFY WRITE setReportFY NOTIFY reportFYChanged)
-    Q_PROPERTY(IncomeBasis reportBasis READ reportBasis WRITE setReportBasis NOTIFY reportBasisChanged)
-    Q_PROPERTY(std::optional<QString> lastBundle READ lastBundle WRITE setLastBundle NOTIFY lastBundleChanged)
 
 public:
     // The platform operations the actions need. Each is a replaceable function: the self-test and
@@ -95,81 +67,20 @@ public:
     // The application's model, made on first use on the main thread.
     static AppModel& shared();
 
-    // --- The books -------------------------------------------------------------------------
-    const Library& lib() const { return m_lib; }
-    // Stores the books, tells the views and, once a library has been loaded, schedules the save.
-    void setLib(Library library);
-    // Applies a change to a copy of the books and writes the copy back: one write.
-    void changeLib(const std::function<void(Library&)>& change);
-    // Grows by one with every write of the books; caches of derived lists key on it.
-    quint64 revision() const { return m_revision; }
-    // Grows by one with every load: what was shown before the last load is of other books.
-    quint64 loadCount() const { return m_loadCount; }
+    // --- The parts a view reads -----------------------------------------------------------
+    // The books open, with their folder and whether they can be changed now.
+    OpenBooks& books() { return m_books; }
+    const OpenBooks& books() const { return m_books; }
+    // What the window shows besides the books: screen, sheet, filters, searches and tabs.
+    ScreenState& screenState() { return m_screenState; }
+    const ScreenState& screenState() const { return m_screenState; }
+    // The records chosen on the screens.
+    Selection& selection() { return m_selection; }
+    const Selection& selection() const { return m_selection; }
 
-    const LibraryStore& store() const { return m_store; }
-    bool loaded() const { return m_loaded; }
-    // While a load error stands, the books are read-only: there is nowhere a change could be saved,
-    // so a write of the books is not taken (the views are told to read them again) and the actions
-    // that add to the books refuse with readOnlyReason(). So are the empty books shown while the
-    // books are being read: a change to them would be lost when the books arrive.
-    bool readOnly() const { return m_loadError.has_value() || m_loading; }
-    // Whether the books are being read on a worker (loadInBackground), the window meanwhile drawn.
-    bool loading() const { return m_loading; }
-    // Why a change is not taken now: another program has the books open, or they cannot be read.
-    QString readOnlyReason() const;
-    // The program that has the books of the store's folder open, while this one waits for them:
-    // it takes them by itself once that program lets go of them.
-    const std::optional<LibraryLock::Holder>& heldBy() const { return m_heldBy; }
-    // Whether the books being opened are not in yet (read on a worker, or held by another program):
-    // the screens show nothing meanwhile, rather than figures of books that are not these.
-    bool waitingForBooks() const { return m_loading || m_heldBy.has_value(); }
     Toast& toast() { return *m_toast; }
     const Toast& toast() const { return *m_toast; }
     Scheduler& scheduler() { return *m_scheduler; }
-
-    // --- Interface state -------------------------------------------------------------------
-    Screen screen() const { return m_screen; }
-    void setScreen(Screen screen);
-    std::optional<QUuid> selectedExpense() const { return m_selectedExpense; }
-    void setSelectedExpense(std::optional<QUuid> id);
-    std::optional<QUuid> selectedDoc() const { return m_selectedDoc; }
-    void setSelectedDoc(std::optional<QUuid> id);
-    DocKind docKind() const { return m_docKind; }
-    void setDocKind(DocKind kind);
-    DocFilter docFilter() const { return m_docFilter; }
-    void setDocFilter(DocFilter filter);
-    std::optional<QUuid> selectedClient() const { return m_selectedClient; }
-    void setSelectedClient(std::optional<QUuid> id);
-    ExpenseFilter expenseFilter() const { return m_expenseFilter; }
-    void setExpenseFilter(ExpenseFilter filter);
-    const QString& expenseSearch() const { return m_expenseSearch; }
-    void setExpenseSearch(const QString& text);
-    const QString& docSearch() const { return m_docSearch; }
-    void setDocSearch(const QString& text);
-    const std::optional<Sheet>& sheet() const { return m_sheet; }
-    void setSheet(std::optional<Sheet> sheet);
-    // The receipt files being read now (ReceiptIntake counts them).
-    int scanning() const { return m_scanning; }
-    const std::optional<QString>& saveError() const { return m_saveError; }
-    const std::optional<QString>& loadError() const { return m_loadError; }
-    bool isSample() const { return m_isSample; }
-    void setIsSample(bool sample);
-    bool dropTargeted() const { return m_dropTargeted; }
-    void setDropTargeted(bool targeted);
-    bool showPreview() const { return m_showPreview; }
-    void setShowPreview(bool show);
-    BankFilter bankFilter() const { return m_bankFilter; }
-    void setBankFilter(BankFilter filter);
-    ClientsTab clientsTab() const { return m_clientsTab; }
-    void setClientsTab(ClientsTab tab);
-    ReportTab reportTab() const { return m_reportTab; }
-    void setReportTab(ReportTab tab);
-    const FinancialYear& reportFY() const { return m_reportFY; }
-    void setReportFY(const FinancialYear& year);
-    IncomeBasis reportBasis() const { return m_reportBasis; }
-    void setReportBasis(IncomeBasis basis);
-    const std::optional<QString>& lastBundle() const { return m_lastBundle; }
-    void setLastBundle(std::optional<QString> path);
 
     // --- Platform hooks --------------------------------------------------------------------
     Mailer mailer;
@@ -248,12 +159,6 @@ public:
     // lines, the bank lines' suggestions), each worked out once per state of the books and shared.
     BookFigures& bookFigures() const { return *m_bookFigures; }
 
-    // --- Clients (making, editing and deleting them: ClientActions) --------------------------
-    // The record the user has just asked for (New Expense, New Invoice, a new client); whether a
-    // record is it is answered once: its editor then takes the keyboard, wherever the focus was.
-    void markFresh(const QUuid& id) { m_fresh = id; }
-    bool takeFresh(const QUuid& id);
-
     // --- Exports ---------------------------------------------------------------------------
     // The year-end bundle and CSV tables, and the bundle being written.
     Exports& exports() { return *m_exports; }
@@ -262,35 +167,7 @@ public:
     PDFArchive& pdfArchive() { return *m_pdfArchive; }
 
 signals:
-    void libChanged();
-    void screenChanged();
-    void selectedExpenseChanged();
-    void selectedDocChanged();
-    void docKindChanged();
-    void docFilterChanged();
-    void selectedClientChanged();
-    void expenseFilterChanged();
-    void expenseSearchChanged();
-    void docSearchChanged();
-    void sheetChanged();
-    void scanningChanged();
-    void saveErrorChanged();
-    void loadErrorChanged();
-    // The books became read-only or writable again (a load error, or reading them on a worker).
-    void readOnlyChanged();
-    void waitingForBooksChanged();
     void heldFolderChanged();
-    void isSampleChanged();
-    void dropTargetedChanged();
-    void showPreviewChanged();
-    void bankFilterChanged();
-    void clientsTabChanged();
-    void reportTabChanged();
-    void reportFYChanged();
-    void reportBasisChanged();
-    void lastBundleChanged();
-    // A write of the books finished (successfully or not).
-    void saveFinished();
 
 private:
     struct SaveOutcome {
@@ -298,13 +175,6 @@ private:
         BooksWritten written;
     };
 
-    void setScanning(int count);
-    // Stores the books whatever the load left them as: only loading itself writes this way.
-    void storeLib(Library library);
-    void setSaveError(std::optional<QString> error);
-    void setLoadError(std::optional<QString> error);
-    // Whether the books are being read on a worker, and which program holds them meanwhile.
-    void setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy);
     // Takes the lock and looks for the books before reading them: the books, with what stands in
     // the way of reading them, when that is already known.
     struct LoadOutcome;
@@ -326,50 +196,22 @@ private:
     void recordWrite(const BooksWritten& written);
 
     std::shared_ptr<Scheduler> m_scheduler;
-    std::optional<QUuid> m_fresh;
     // The thread of work the user does not wait for, at a low priority.
     std::unique_ptr<QThreadPool> m_background;
     Toast* m_toast = nullptr;
     QLocale m_locale = QLocale::system();
 
-    Library m_lib;
-    quint64 m_revision = 0;
-    LibraryStore m_store;
-    bool m_loaded = false;
-    bool m_loading = false;
+    OpenBooks m_books;
+    ScreenState m_screenState;
+    Selection m_selection;
     quint64 m_loadSequence = 0;
-    quint64 m_loadCount = 0;
     BooksOnDisk m_disk;
     // The user's own books, held while the sample books are shown: a launch on them comes here,
     // and leaving the sample books finds them as they were left.
     LibraryLock m_ownBooks;
     QString m_ownFolder;
     std::optional<QString> m_heldFolder;
-    std::optional<LibraryLock::Holder> m_heldBy;
     Scheduler::Handle m_heldWatch = 0;
-
-    Screen m_screen = Screen::vorra;
-    std::optional<QUuid> m_selectedExpense;
-    std::optional<QUuid> m_selectedDoc;
-    DocKind m_docKind = DocKind::invoice;
-    DocFilter m_docFilter = DocFilter::all;
-    std::optional<QUuid> m_selectedClient;
-    ExpenseFilter m_expenseFilter = ExpenseFilter::all;
-    QString m_expenseSearch;
-    QString m_docSearch;
-    std::optional<Sheet> m_sheet;
-    int m_scanning = 0;
-    std::optional<QString> m_saveError;
-    std::optional<QString> m_loadError;
-    bool m_isSample = false;
-    bool m_dropTargeted = false;
-    bool m_showPreview = true;
-    BankFilter m_bankFilter = BankFilter::toMatch;
-    ClientsTab m_clientsTab = ClientsTab::clients;
-    ReportTab m_reportTab = ReportTab::profitAndLoss;
-    FinancialYear m_reportFY;
-    IncomeBasis m_reportBasis = IncomeBasis::accrual;
-    std::optional<QString> m_lastBundle;
 
     // Saving: the pending debounce, the write running on the worker, and whether another write
     // was asked for while it ran.

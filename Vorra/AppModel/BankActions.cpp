@@ -1,8 +1,9 @@
 #include "BankActions.h"
 
-#include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "BankImport/BankLines.h"
 #include "Books/DocumentStatus.h"
@@ -37,8 +38,8 @@ qint64 matchObvious(AppModel& model)
     qint64 linked = 0;
     // The figures the model keeps of the documents as they stand spare working out every balance.
     const DocumentFigures figures = model.documentFigures();
-    model.changeLib([&](Library& library) { linked = autoMatch(library, figures); });
-    model.toast().show(
+    OpenBooks::of(model).changeLib([&](Library& library) { linked = autoMatch(library, figures); });
+    Toast::of(model).show(
         linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
     return linked;
 }
@@ -56,9 +57,10 @@ void matchSuggestion(AppModel& model, const QUuid& line, const MatchSuggestion& 
         matchExpense(model, line, suggestion.target.id);
         return;
     }
-    const auto found = std::find_if(model.lib().transactions.begin(), model.lib().transactions.end(),
-        [&](const BankTransaction& t) { return t.id == line; });
-    const bool tds = found != model.lib().transactions.end() && remainderAsTDS(model.lib(), *found, suggestion);
+    const auto found = std::find_if(OpenBooks::of(model).lib().transactions.begin(),
+        OpenBooks::of(model).lib().transactions.end(), [&](const BankTransaction& t) { return t.id == line; });
+    const bool tds = found != OpenBooks::of(model).lib().transactions.end()
+        && remainderAsTDS(OpenBooks::of(model).lib(), *found, suggestion);
     recordOnInvoice(model, line, suggestion.target.id, tds ? Remainder::asTDS : Remainder::stayDue);
 }
 
@@ -69,24 +71,24 @@ void payInvoice(AppModel& model, const QUuid& line, const QUuid& invoice)
 
 void matchExpense(AppModel& model, const QUuid& line, const QUuid& expense)
 {
-    model.changeLib([&](Library& library) { matchToExpense(library, line, expense); });
+    OpenBooks::of(model).changeLib([&](Library& library) { matchToExpense(library, line, expense); });
 }
 
 std::optional<Expense> createExpense(AppModel& model, const QUuid& line)
 {
     std::optional<Expense> made;
-    model.changeLib([&](Library& library) { made = ::createExpense(library, line); });
+    OpenBooks::of(model).changeLib([&](Library& library) { made = ::createExpense(library, line); });
     if (made)
-        model.toast().show(u"Added "_s + made->vendor, u"plus"_s);
+        Toast::of(model).show(u"Added "_s + made->vendor, u"plus"_s);
     return made;
 }
 
 void setAside(AppModel& model, const QUuid& line)
 {
-    const RecordList<BankTransaction>& lines = model.lib().transactions;
+    const RecordList<BankTransaction>& lines = OpenBooks::of(model).lib().transactions;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).id == line) {
-            model.changeLib([&](Library& library) { library.transactions[i].ignored = true; });
+            OpenBooks::of(model).changeLib([&](Library& library) { library.transactions[i].ignored = true; });
             return;
         }
     }
@@ -94,12 +96,12 @@ void setAside(AppModel& model, const QUuid& line)
 
 void unmatch(AppModel& model, const QUuid& line)
 {
-    model.changeLib([&](Library& library) { ::unmatch(library, line); });
+    OpenBooks::of(model).changeLib([&](Library& library) { ::unmatch(library, line); });
 }
 
 void deleteLine(AppModel& model, const QUuid& line)
 {
-    model.changeLib([&](Library& library) {
+    OpenBooks::of(model).changeLib([&](Library& library) {
         ::unmatch(library, line);
         RecordList<BankTransaction>& lines = library.transactions;
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "BankSuggestions.h"
+#include "OpenBooks.h"
 
 #include "Books/DocumentFigures.h"
 #include "Reports/Reports.h"
@@ -41,7 +42,7 @@ qint64 BookFigures::overdueInvoices(const DocumentFigures& figures, const Day& t
 
 qint64 BookFigures::openBankLines()
 {
-    const RecordList<BankTransaction>& lines = m_model.lib().transactions;
+    const RecordList<BankTransaction>& lines = OpenBooks::of(m_model).lib().transactions;
     if (!m_openBankLines.count || !lines.isSharedWith(m_openBankLines.counted))
         m_openBankLines = { lines, openBankLines(lines) };
     return *m_openBankLines.count;
@@ -49,7 +50,7 @@ qint64 BookFigures::openBankLines()
 
 qint64 BookFigures::expensesWithoutAmount()
 {
-    const RecordList<Expense>& expenses = m_model.lib().expenses;
+    const RecordList<Expense>& expenses = OpenBooks::of(m_model).lib().expenses;
     if (!m_withoutAmount.count || !expenses.isSharedWith(m_withoutAmount.counted))
         m_withoutAmount = { expenses, expensesWithoutAmount(expenses) };
     return *m_withoutAmount.count;
@@ -58,7 +59,7 @@ qint64 BookFigures::expensesWithoutAmount()
 qint64 BookFigures::overdueInvoices(const Day& today)
 {
     // Credits and payments live on the documents, so any change of a document counts them again.
-    const RecordList<Document>& documents = m_model.lib().documents;
+    const RecordList<Document>& documents = OpenBooks::of(m_model).lib().documents;
     if (!m_overdue.count || m_overdueDay != today || !documents.isSharedWith(m_overdue.counted)) {
         m_overdue = { documents, overdueInvoices(m_model.documentFigures(), today) };
         m_overdueDay = today;
@@ -68,7 +69,7 @@ qint64 BookFigures::overdueInvoices(const Day& today)
 
 MonthFigures BookFigures::month(const Day& month, const Day& today)
 {
-    const MonthKey key { m_model.revision(), today };
+    const MonthKey key { OpenBooks::of(m_model).revision(), today };
     if (m_monthsKey != key) {
         m_months.clear();
         m_monthsKey = key;
@@ -77,7 +78,8 @@ MonthFigures BookFigures::month(const Day& month, const Day& today)
     const auto found = m_months.constFind(first);
     if (found != m_months.cend())
         return *found;
-    const MonthFigures figures = MonthFigures::of(Reports(m_model.lib(), today, m_model.documentFigures()), first);
+    const MonthFigures figures
+        = MonthFigures::of(Reports(OpenBooks::of(m_model).lib(), today, m_model.documentFigures()), first);
     m_months.insert(first, figures);
     return figures;
 }
@@ -86,11 +88,11 @@ BankSuggestions& BookFigures::bankSuggestions()
 {
     if (!m_bank) {
         m_bank = std::make_unique<BankSuggestions>(&m_model);
-    } else if (m_bankLoad != m_model.loadCount()) {
+    } else if (m_bankLoad != OpenBooks::of(m_model).loadCount()) {
         // The index of other books answers nothing for these: it is begun again rather than brought
         // up to date record by record.
         m_bank->forget();
     }
-    m_bankLoad = m_model.loadCount();
+    m_bankLoad = OpenBooks::of(m_model).loadCount();
     return *m_bank;
 }

@@ -1,8 +1,11 @@
 #include "ClientActions.h"
 
-#include "AppModel.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
 #include "RecordEdits.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/Lifecycle.h"
 #include "Tax/PlaceOfSupply.h"
@@ -29,37 +32,29 @@ QString nameInToast(const Client& client, const QString& unnamed)
 
 } // namespace
 
-bool AppModel::takeFresh(const QUuid& id)
-{
-    if (m_fresh != id)
-        return false;
-    m_fresh.reset();
-    return true;
-}
-
 namespace ClientActions {
 
 Client newClient(AppModel& model)
 {
-    const Business& business = model.lib().business;
+    const Business& business = OpenBooks::of(model).lib().business;
     Client client(u"New client"_s);
     client.currency = business.homeCurrency;
     client.country = business.country;
     client.stateCode = business.isIndia() ? business.supplierState() : std::nullopt;
-    model.changeLib([&client](Library& library) { library.clients.append(client); });
-    model.markFresh(client.id);
-    model.setSelectedClient(client.id);
-    model.setScreen(Screen::clients);
+    OpenBooks::of(model).changeLib([&client](Library& library) { library.clients.append(client); });
+    Selection::of(model).markFresh(client.id);
+    Selection::of(model).setSelectedClient(client.id);
+    ScreenState::of(model).setScreen(Screen::clients);
     return client;
 }
 
 void update(AppModel& model, const Client& client)
 {
-    const std::optional<Client> stored = model.lib().client(client.id);
+    const std::optional<Client> stored = OpenBooks::of(model).lib().client(client.id);
     // The drafts follow only a change of the tax identity; a client not in the books has none
     // stored, so drafts that still name it are worked out again.
     const bool rederive = !stored || !sameTaxIdentity(*stored, client);
-    model.changeLib([&](Library& library) {
+    OpenBooks::of(model).changeLib([&](Library& library) {
         for (Client& entry : library.clients) {
             if (entry.id == client.id) {
                 entry = client;
@@ -85,14 +80,14 @@ void update(AppModel& model, const Client& client)
 
 void deleteClient(AppModel& model, const QUuid& id)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     const std::optional<Client> client = books.client(id);
     if (!client)
         return;
     const bool named = std::any_of(books.documents.begin(), books.documents.end(),
         [&id](const Document& document) { return document.clientID == id; });
     if (named) {
-        model.changeLib([&id](Library& library) {
+        OpenBooks::of(model).changeLib([&id](Library& library) {
             for (Client& entry : library.clients) {
                 if (entry.id == id) {
                     entry.archived = true;
@@ -100,26 +95,26 @@ void deleteClient(AppModel& model, const QUuid& id)
                 }
             }
         });
-        model.toast().show(
+        Toast::of(model).show(
             nameInToast(*client, u"The client"_s) + u" has invoices, so it’s archived instead"_s, u"archivebox"_s);
         return;
     }
-    model.changeLib([&id](Library& library) {
+    OpenBooks::of(model).changeLib([&id](Library& library) {
         library.clients.removeIf([&id](const Client& entry) { return entry.id == id; });
         for (qsizetype i = 0; i < library.expenses.size(); ++i) {
             if (library.expenses.at(i).clientID == id)
                 library.expenses[i].clientID.reset();
         }
     });
-    if (model.selectedClient() == id)
-        model.setSelectedClient(std::nullopt);
-    model.toast().show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
+    if (Selection::of(model).selectedClient() == id)
+        Selection::of(model).setSelectedClient(std::nullopt);
+    Toast::of(model).show(u"Deleted "_s + nameInToast(*client, u"the client"_s), u"trash"_s);
 }
 
 CatalogItem addItem(AppModel& model)
 {
     CatalogItem item(u"New item"_s);
-    const Business& business = model.lib().business;
+    const Business& business = OpenBooks::of(model).lib().business;
     item.taxBP = chargesTax(business.regime) ? business.defaultTaxBP : 0;
     RecordEdits::append(model, &Library::items, item);
     return item;

@@ -1,7 +1,9 @@
 #include "DocumentActions.h"
 
-#include "AppModel.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Selection.h"
 
 #include "Books/DocumentIndex.h"
 #include "Books/Expenses.h"
@@ -30,7 +32,7 @@ std::optional<Document> draftOf(const Library& library, const QUuid& id)
 
 Document newDocument(AppModel& model, DocKind kind, const std::optional<QUuid>& clientID)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     std::optional<Client> client = books.client(clientID);
     if (!client) {
         // Without a client named, the only client still in use, when there is exactly one.
@@ -48,24 +50,24 @@ Document newDocument(AppModel& model, DocKind kind, const std::optional<QUuid>& 
         const Business& business = books.business;
         draft.lines.append(Line(QString(), 1000, 0, chargesTax(business.regime) ? business.defaultTaxBP : 0));
     }
-    model.changeLib([&draft](Library& library) { upsert(library, draft); });
-    model.markFresh(draft.id);
-    model.setDocKind(kind);
-    model.setDocFilter(DocFilter::all);
-    model.setSelectedDoc(draft.id);
-    model.setScreen(Screen::invoices);
+    OpenBooks::of(model).changeLib([&draft](Library& library) { upsert(library, draft); });
+    Selection::of(model).markFresh(draft.id);
+    ScreenState::of(model).setDocKind(kind);
+    ScreenState::of(model).setDocFilter(DocFilter::all);
+    Selection::of(model).setSelectedDoc(draft.id);
+    ScreenState::of(model).setScreen(Screen::invoices);
     return draft;
 }
 
 void update(AppModel& model, const Document& document)
 {
-    const Document edited = storedForm(model.lib(), document);
-    model.changeLib([&edited](Library& library) { upsert(library, edited); });
+    const Document edited = storedForm(OpenBooks::of(model).lib(), document);
+    OpenBooks::of(model).changeLib([&edited](Library& library) { upsert(library, edited); });
 }
 
 void setClient(AppModel& model, const std::optional<QUuid>& clientID, const QUuid& documentID)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     std::optional<Document> document = books.document(documentID);
     if (!document || document->state != DocState::draft)
         return;
@@ -78,7 +80,7 @@ void setClient(AppModel& model, const std::optional<QUuid>& clientID, const QUui
         if (client && client->dueDays)
             document->dueDate = document->issueDate.addingDays(*client->dueDays);
     }
-    model.changeLib([&document](Library& library) { upsert(library, *document); });
+    OpenBooks::of(model).changeLib([&document](Library& library) { upsert(library, *document); });
 }
 
 Document storedForm(const Library& library, Document document)
@@ -99,20 +101,20 @@ Document storedForm(const Library& library, Document document)
 
 void removePayment(AppModel& model, const QUuid& payment, const QUuid& invoice)
 {
-    model.changeLib([&](Library& library) { ::removePayment(library, payment, invoice); });
+    OpenBooks::of(model).changeLib([&](Library& library) { ::removePayment(library, payment, invoice); });
     archivePDFLater(model, invoice);
 }
 
 void addBillableExpenses(AppModel& model, const QUuid& draftID)
 {
-    std::optional<Document> draft = draftOf(model.lib(), draftID);
+    std::optional<Document> draft = draftOf(OpenBooks::of(model).lib(), draftID);
     if (!draft || !draft->clientID)
         return;
     QList<QUuid> ids;
-    for (const Expense& expense : unbilledExpenses(model.lib(), draft->clientID))
+    for (const Expense& expense : unbilledExpenses(OpenBooks::of(model).lib(), draft->clientID))
         ids.append(expense.id);
     draft->lines.removeIf(isBlank);
-    const Document stored = storedForm(model.lib(), *draft);
+    const Document stored = storedForm(OpenBooks::of(model).lib(), *draft);
     // A refusal (the draft issued meanwhile) leaves the books as they were.
     ModelActions::apply(model, [&](Library& library) {
         upsert(library, stored);
@@ -122,7 +124,7 @@ void addBillableExpenses(AppModel& model, const QUuid& draftID)
 
 void removeDraftLine(AppModel& model, const QUuid& draftID, const QUuid& lineID)
 {
-    std::optional<Document> draft = draftOf(model.lib(), draftID);
+    std::optional<Document> draft = draftOf(OpenBooks::of(model).lib(), draftID);
     if (!draft)
         return;
     std::optional<QUuid> expenseID;
@@ -133,8 +135,8 @@ void removeDraftLine(AppModel& model, const QUuid& draftID, const QUuid& lineID)
         }
     }
     draft->lines.removeIf([&](const Line& line) { return line.id == lineID; });
-    const Document stored = storedForm(model.lib(), *draft);
-    model.changeLib([&](Library& library) {
+    const Document stored = storedForm(OpenBooks::of(model).lib(), *draft);
+    OpenBooks::of(model).changeLib([&](Library& library) {
         upsert(library, stored);
         if (!expenseID)
             return;

@@ -94,11 +94,13 @@ QList<qsizetype> documentList(const Library& library, const std::vector<qsizetyp
 DocumentRows AppModel::docs() const
 {
     DocumentListCache& state = *m_docList;
-    const DocumentListCache::Key key { m_revision, m_docKind, m_docFilter, m_docSearch, Day::today() };
+    const DocumentListCache::Key key { m_books.revision(), m_screenState.docKind(), m_screenState.docFilter(),
+        m_screenState.docSearch(), Day::today() };
     if (state.key != key) {
         const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
-        state.docs = DocumentRows(m_lib.documents,
-            documentList(m_lib, state.order.of(m_lib.documents), figures, key.kind, key.filter, key.search, key.today));
+        state.docs = DocumentRows(m_books.lib().documents,
+            documentList(m_books.lib(), state.order.of(m_books.lib().documents), figures, key.kind, key.filter,
+                key.search, key.today));
         state.key = key;
     }
     return state.docs;
@@ -107,7 +109,7 @@ DocumentRows AppModel::docs() const
 const DocumentFigures& AppModel::documentFigures() const
 {
     DocumentFigures& figures = m_docList->figures;
-    if (!figures.answersFor(m_lib))
-        figures = figures.updatedTo(m_lib);
+    if (!figures.answersFor(m_books.lib()))
+        figures = figures.updatedTo(m_books.lib());
     return figures;
 }

@@ -3,8 +3,12 @@
 #include "AppModel.h"
 #include "BookFigures.h"
 #include "ExpenseState.h"
+#include "OpenBooks.h"
 #include "RecordEdits.h"
 #include "RemovedExpense.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/Expenses.h"
 
@@ -17,7 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 
 ExpenseRows AppModel::sortedExpenses() const
 {
-    return m_expenses->list.sorted(m_lib, m_revision, m_expenseFilter, m_expenseSearch);
+    return m_expenses->list.sorted(
+        m_books.lib(), m_books.revision(), m_screenState.expenseFilter(), m_screenState.expenseSearch());
 }
 
 qint64 AppModel::openBankCount() const
@@ -29,32 +34,32 @@ namespace ExpenseActions {
 
 void deleteExpense(AppModel& model, const QUuid& id)
 {
-    Library books = model.lib();
+    Library books = OpenBooks::of(model).lib();
     std::optional<RemovedExpense> removed = RemovedExpense::take(books, id);
     if (!removed)
         return;
-    model.setLib(std::move(books));
+    OpenBooks::of(model).setLib(std::move(books));
 
-    if (model.selectedExpense() == id)
-        model.setSelectedExpense(ExpenseState::firstListed(model));
+    if (Selection::of(model).selectedExpense() == id)
+        Selection::of(model).setSelectedExpense(ExpenseState::firstListed(model));
 
     // Undo and the later move of the receipt files both belong to the folder the delete was made in.
-    const QString folder = model.store().folder();
+    const QString folder = OpenBooks::of(model).store().folder();
     auto undone = std::make_shared<bool>(false);
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
     QPointer<AppModel> held(&model);
     auto undo = [held, removed = std::move(*removed), folder, undone] {
-        if (!held || held->store().folder() != folder)
+        if (!held || OpenBooks::of(*held).store().folder() != folder)
             return;
-        Library restored = held->lib();
+        Library restored = OpenBooks::of(*held).lib();
         if (!removed.restore(restored))
             return;
         *undone = true;
-        held->setLib(std::move(restored));
-        held->setSelectedExpense(removed.expense.id);
+        OpenBooks::of(*held).setLib(std::move(restored));
+        Selection::of(*held).setSelectedExpense(removed.expense.id);
     };
-    model.toast().show(
+    Toast::of(model).show(
         u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
 
     model.scheduler().after(kRemoveReceiptsAfterMs, [held, id, attachments, folder, undone] {
@@ -62,11 +67,11 @@ void deleteExpense(AppModel& model, const QUuid& id)
         // has a move of its own.
         if (!held || attachments.isEmpty() || *undone)
             return;
-        if (held->store().folder() == folder) {
-            if (held->lib().expense(id))
+        if (OpenBooks::of(*held).store().folder() == folder) {
+            if (OpenBooks::of(*held).lib().expense(id))
                 return;
             for (const Attachment& attachment : attachments)
-                held->store().removeAttachment(attachment);
+                OpenBooks::of(*held).store().removeAttachment(attachment);
         } else {
             // Other books are open now: the files are moved within the folder they belong to.
             const LibraryStore store(folder);
@@ -78,7 +83,7 @@ void deleteExpense(AppModel& model, const QUuid& id)
 
 Expense newExpense(AppModel& model, bool mileage)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     const Business& business = books.business;
     Expense expense(Day::today());
     expense.currency = business.homeCurrency;
@@ -96,17 +101,17 @@ Expense newExpense(AppModel& model, bool mileage)
     } else {
         expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
     }
-    model.changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
-    model.markFresh(expense.id);
-    model.setSelectedExpense(expense.id);
-    model.setScreen(Screen::expenses);
+    OpenBooks::of(model).changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
+    Selection::of(model).markFresh(expense.id);
+    Selection::of(model).setSelectedExpense(expense.id);
+    ScreenState::of(model).setScreen(Screen::expenses);
     return expense;
 }
 
 void update(AppModel& model, const Expense& expense)
 {
-    const Expense stored = storedForm(model.lib(), expense);
-    model.changeLib([&stored](Library& lib) { upsert(lib, stored); });
+    const Expense stored = storedForm(OpenBooks::of(model).lib(), expense);
+    OpenBooks::of(model).changeLib([&stored](Library& lib) { upsert(lib, stored); });
 }
 
 Expense storedForm(const Library& library, Expense expense)
@@ -126,18 +131,18 @@ Expense storedForm(const Library& library, Expense expense)
 
 std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
 {
-    std::optional<Expense> expense = model.lib().expense(expenseID);
+    std::optional<Expense> expense = OpenBooks::of(model).lib().expense(expenseID);
     if (!expense)
         return std::nullopt;
-    const std::optional<Client> client = model.lib().client(expense->clientID);
+    const std::optional<Client> client = OpenBooks::of(model).lib().client(expense->clientID);
     const Project project(client ? client->name + u" project"_s : u"New project"_s, expense->clientID);
     expense->projectID = project.id;
-    const Expense stored = storedForm(model.lib(), *expense);
-    model.changeLib([&](Library& library) {
+    const Expense stored = storedForm(OpenBooks::of(model).lib(), *expense);
+    OpenBooks::of(model).changeLib([&](Library& library) {
         library.projects.append(project);
         upsert(library, stored);
     });
-    model.toast().show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
+    Toast::of(model).show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
     return project;
 }
 

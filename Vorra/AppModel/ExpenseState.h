@@ -12,10 +12,15 @@ struct ExpenseState {
     // whole list.
     static std::optional<QUuid> firstListed(AppModel& model)
     {
+        const ScreenState& screens = model.screenState();
         return model.m_expenses->list.first(
-            model.lib(), model.revision(), model.expenseFilter(), model.expenseSearch());
+            model.books().lib(), model.books().revision(), screens.expenseFilter(), screens.expenseSearch());
     }
 
     // The receipt reads move the model's count of files being read as each starts and ends.
-    static void addScanning(AppModel& model, int delta) { model.setScanning(model.m_scanning + delta); }
+    static void addScanning(AppModel& model, int delta)
+    {
+        ScreenState& screens = model.screenState();
+        screens.setScanning(screens.scanning() + delta);
+    }
 };

@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Toast.h"
 
 #include "Export/CSV.h"
 #include "Export/YearEndBundle.h"
@@ -65,8 +68,8 @@ QFuture<void> Exports::exportYear(const FinancialYear& year, IncomeBasis basis)
         QMetaObject::invokeMethod(
             this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
     };
-    m_run.work = QtConcurrent::run([library = m_model.lib(), store = m_model.store(), year, basis, into = *folder, logo,
-                                       report = std::move(report), outcome] {
+    m_run.work = QtConcurrent::run([library = OpenBooks::of(m_model).lib(), store = OpenBooks::of(m_model).store(),
+                                       year, basis, into = *folder, logo, report = std::move(report), outcome] {
         try {
             outcome->result = Exporter::yearEndBundle(library, store, year, basis, into, true, logo, report);
         } catch (const std::exception& error) {
@@ -84,10 +87,10 @@ QFuture<void> Exports::exportYear(const FinancialYear& year, IncomeBasis basis)
         }
         const Exporter::BundleResult& result = *outcome->result;
         const QString location = result.zip.value_or(result.folder);
-        m_model.setLastBundle(location);
+        ScreenState::of(m_model).setLastBundle(location);
         if (m_model.reveal)
             m_model.reveal(location);
-        m_model.toast().show(bundleSummary(result), u"shippingbox"_s);
+        Toast::of(m_model).show(bundleSummary(result), u"shippingbox"_s);
     });
     return m_run.shown;
 }
@@ -105,5 +108,5 @@ void Exports::exportCSV(const CSV& table, const QString& name)
         ModelActions::showError(m_model, ModelActions::userText(error));
         return;
     }
-    m_model.toast().show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s);
+    Toast::of(m_model).show(u"Saved "_s + QFileInfo(*path).fileName(), u"tablecells"_s);
 }

@@ -1,6 +1,8 @@
 #include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "Books/Lifecycle.h"
 #include "InvoicePDF/InvoicePDF.h"
@@ -19,7 +21,7 @@ namespace {
 // The document's PDF as the books, the logo and the day stand now.
 PDFArchive::Request archiveRequest(const AppModel& model, const QUuid& id)
 {
-    return { model.lib(), model.store(), model.logo(), Day::today(), id };
+    return { OpenBooks::of(model).lib(), OpenBooks::of(model).store(), model.logo(), Day::today(), id };
 }
 
 } // namespace
@@ -28,12 +30,12 @@ namespace DocumentActions {
 
 QString pdfName(const AppModel& model, const Document& document)
 {
-    return InvoicePDF::fileName(document, ModelActions::partyName(model.lib(), document));
+    return InvoicePDF::fileName(document, ModelActions::partyName(OpenBooks::of(model).lib(), document));
 }
 
 std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return std::nullopt;
     return pdfData(model, *document);
@@ -41,7 +43,7 @@ std::optional<QByteArray> pdfData(const AppModel& model, const QUuid& id)
 
 QByteArray pdfData(const AppModel& model, const Document& document)
 {
-    return InvoicePDF::render(document, model.lib(), model.logo(), Day::today());
+    return InvoicePDF::render(document, OpenBooks::of(model).lib(), model.logo(), Day::today());
 }
 
 std::optional<QString> archivePDF(AppModel& model, const QUuid& id)
@@ -59,7 +61,7 @@ void archivePDFLater(AppModel& model, const QUuid& id)
 void issue(AppModel& model, const QUuid& id)
 {
     std::optional<Day> date;
-    if (const std::optional<Document> document = model.lib().document(id))
+    if (const std::optional<Document> document = OpenBooks::of(model).lib().document(id))
         date = document->issueDate;
     QString number;
     if (const auto refusal
@@ -68,12 +70,12 @@ void issue(AppModel& model, const QUuid& id)
         return;
     }
     archivePDFLater(model, id);
-    model.toast().show(u"Issued "_s + number, u"checkmark.seal"_s);
+    Toast::of(model).show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 
 void savePDF(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return;
     if (!model.pickSaveURL)
@@ -91,7 +93,7 @@ void savePDF(AppModel& model, const QUuid& id)
         ModelActions::showError(model, u"Couldn’t save: "_s + error.description());
         return;
     }
-    model.toast().show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
+    Toast::of(model).show(u"Saved "_s + QFileInfo(*path).fileName(), u"arrow.down.doc"_s);
 }
 
 } // namespace DocumentActions

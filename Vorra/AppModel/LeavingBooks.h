@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AppModel.h"
+#include "OpenBooks.h"
 #include "PDFArchive.h"
+#include "Toast.h"
 
 // Before the model leaves the books open for others (the sample books, a moved library), their
 // edits and the PDFs still being written into them are written; when the save fails the switch
@@ -10,11 +12,11 @@
 inline bool saveBeforeLeaving(AppModel& model)
 {
     model.pdfArchive().waitForPending();
-    if (!model.loaded())
+    if (!OpenBooks::of(model).loaded())
         return true;
     model.saveNow();
-    if (!model.saveError())
+    if (!OpenBooks::of(model).saveError())
         return true;
-    model.toast().show(*model.saveError(), QStringLiteral("exclamationmark.triangle"));
+    Toast::of(model).show(*OpenBooks::of(model).saveError(), QStringLiteral("exclamationmark.triangle"));
     return false;
 }

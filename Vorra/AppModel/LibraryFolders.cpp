@@ -10,17 +10,17 @@ using namespace Qt::Literals::StringLiterals;
 
 void AppModel::leaveSample()
 {
-    setIsSample(false);
+    m_books.setIsSample(false);
     load(libraryFolder());
-    if (!m_lib.onboarded)
-        setSheet(Sheet::onboarding());
+    if (!m_books.m_lib.onboarded)
+        m_screenState.setSheet(Sheet::onboarding());
 }
 
 void AppModel::leaveSampleForFiles()
 {
-    if (!m_isSample)
+    if (!m_books.m_isSample)
         return;
-    setSheet(std::nullopt);
+    m_screenState.setSheet(std::nullopt);
     leaveSample();
 }
 
@@ -34,7 +34,7 @@ void AppModel::moveLibrary()
     const QString parent = QDir::cleanPath(*chosen);
     std::optional<LibraryStore> moved;
     try {
-        moved = m_store.copy(QDir(parent).filePath(u"Vorra Library"_s));
+        moved = m_books.m_store.copy(QDir(parent).filePath(u"Vorra Library"_s));
     } catch (const std::exception& error) {
         m_toast->show(UserError::textOf(error), u"exclamationmark.triangle"_s);
         return;

@@ -1,6 +1,10 @@
 #include "DocumentActions.h"
 #include "DocumentListCache.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/DocumentActions.h"
 #include "Books/DocumentIndex.h"
@@ -30,10 +34,10 @@ struct DeletedDraft {
 void restore(const DeletedDraft& deleted)
 {
     AppModel* model = deleted.model;
-    if (!model || model->store().folder() != deleted.folder)
+    if (!model || OpenBooks::of(*model).store().folder() != deleted.folder)
         return;
     const QUuid id = deleted.draft.id;
-    model->changeLib([&deleted, &id](Library& library) {
+    OpenBooks::of(*model).changeLib([&deleted, &id](Library& library) {
         if (documentIndex(library, id) >= 0)
             return;
         QSet<QUuid> billable;
@@ -51,7 +55,7 @@ void restore(const DeletedDraft& deleted)
         draft.lines.removeIf([&](const Line& line) { return line.expenseID && !restored.contains(*line.expenseID); });
         library.documents.insert(std::min(deleted.position, library.documents.size()), draft);
     });
-    model->setSelectedDoc(id);
+    Selection::of(*model).setSelectedDoc(id);
 }
 
 } // namespace
@@ -60,7 +64,7 @@ namespace DocumentActions {
 
 void voidDoc(AppModel& model, const QUuid& id)
 {
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return;
     const QString number = document->displayNumber();
@@ -73,21 +77,21 @@ void voidDoc(AppModel& model, const QUuid& id)
         return;
     }
     archivePDFLater(model, id); // stamped VOID
-    model.toast().show(number + u" is void"_s, u"xmark.seal"_s);
+    Toast::of(model).show(number + u" is void"_s, u"xmark.seal"_s);
 }
 
 void deleteDraft(AppModel& model, const QUuid& id)
 {
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     const qsizetype position = documentIndex(books, id);
     if (position < 0)
         return;
-    DeletedDraft deleted { &model, model.store().folder(), books.documents.at(position), position, {} };
+    DeletedDraft deleted { &model, OpenBooks::of(model).store().folder(), books.documents.at(position), position, {} };
     // The list as the screen shows it now, when it was worked out for these books: without the
     // draft it is the list after the delete (a draft counts in no other document's status).
     DocumentListCache& list = DocumentListCache::of(model);
-    const DocumentListCache::Key shown { model.revision(), model.docKind(), model.docFilter(), model.docSearch(),
-        Day::today() };
+    const DocumentListCache::Key shown { OpenBooks::of(model).revision(), ScreenState::of(model).docKind(),
+        ScreenState::of(model).docFilter(), ScreenState::of(model).docSearch(), Day::today() };
     const bool listKnown = list.key == shown;
     const qsizetype countBefore = books.documents.size();
     for (const Expense& expense : books.expenses) {
@@ -108,43 +112,43 @@ void deleteDraft(AppModel& model, const QUuid& id)
                 kept.append(at > position ? at - 1 : at);
         }
         list.docs = DocumentRows(books.documents, std::move(kept));
-        list.key->revision = model.revision();
+        list.key->revision = OpenBooks::of(model).revision();
     }
-    if (model.selectedDoc() == id) {
+    if (Selection::of(model).selectedDoc() == id) {
         const DocumentRows listed = model.docs();
-        model.setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
+        Selection::of(model).setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
-    model.toast().show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
+    Toast::of(model).show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
 }
 
 void duplicate(AppModel& model, const QUuid& id)
 {
     std::optional<Document> copy;
-    model.changeLib([&](Library& library) { copy = ::duplicate(library, id, Day::today()); });
+    OpenBooks::of(model).changeLib([&](Library& library) { copy = ::duplicate(library, id, Day::today()); });
     if (!copy)
         return;
-    model.setDocKind(copy->kind);
-    model.setDocFilter(DocFilter::all);
-    model.setSelectedDoc(copy->id);
+    ScreenState::of(model).setDocKind(copy->kind);
+    ScreenState::of(model).setDocFilter(DocFilter::all);
+    Selection::of(model).setSelectedDoc(copy->id);
 }
 
 void convert(AppModel& model, const QUuid& id)
 {
     std::optional<Document> invoice;
-    model.changeLib([&](Library& library) { invoice = convertEstimate(library, id, Day::today()); });
+    OpenBooks::of(model).changeLib([&](Library& library) { invoice = convertEstimate(library, id, Day::today()); });
     if (!invoice)
         return;
-    model.setDocKind(DocKind::invoice);
-    model.setDocFilter(DocFilter::all);
-    model.setSelectedDoc(invoice->id);
-    model.toast().show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s);
+    ScreenState::of(model).setDocKind(DocKind::invoice);
+    ScreenState::of(model).setDocFilter(DocFilter::all);
+    Selection::of(model).setSelectedDoc(invoice->id);
+    Toast::of(model).show(u"Draft invoice made from the estimate"_s, u"arrow.right.doc.on.clipboard"_s);
 }
 
 void setEstimate(AppModel& model, const QUuid& id, bool accepted)
 {
-    if (documentIndex(model.lib(), id) < 0)
+    if (documentIndex(OpenBooks::of(model).lib(), id) < 0)
         return;
-    model.changeLib([&](Library& library) {
+    OpenBooks::of(model).changeLib([&](Library& library) {
         library.documents[documentIndex(library, id)].state = accepted ? DocState::accepted : DocState::declined;
     });
 }

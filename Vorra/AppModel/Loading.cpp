@@ -119,25 +119,25 @@ struct AppModel::LoadOutcome {
 std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QString>& folder)
 {
     // Edits still waiting for their save belong to the books open now, not to the next ones.
-    if (folder && m_loaded && (savePending() || saveInFlight()))
+    if (folder && m_books.m_loaded && (savePending() || saveInFlight()))
         saveNow();
     // So do the PDFs still being written into their folder.
     if (folder)
         m_pdfArchive->waitForPending();
 
-    m_loaded = false;
+    m_books.m_loaded = false;
     // Books still being read on a worker are superseded by these (the screens show nothing until
     // these are in).
     ++m_loadSequence;
     if (folder)
-        m_store = LibraryStore(*folder);
+        m_books.m_store = LibraryStore(*folder);
 
     if (const std::optional<LibraryLock::Holder> holder = lockBooks()) {
         // Two programs on one library would each write their own books over the other's: these
         // wait until the other lets go of them.
         return LoadOutcome { .error = heldElsewhereText(*holder), .heldBy = holder };
     }
-    if (const std::optional<QString> missing = missingNamedLibrary(m_store))
+    if (const std::optional<QString> missing = missingNamedLibrary(m_books.m_store))
         return LoadOutcome { .error = u"Vorra couldn’t find its library at "_s + *missing + u"."_s };
     return std::nullopt;
 }
@@ -164,8 +164,8 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
 std::optional<LibraryLock::Holder> AppModel::claimBooks()
 {
     // New books have no folder yet; one that the settings name and that is missing is not made.
-    if (!QFileInfo::exists(m_store.folder()) && !missingNamedLibrary(m_store))
-        QDir().mkpath(m_store.folder());
+    if (!QFileInfo::exists(m_books.m_store.folder()) && !missingNamedLibrary(m_books.m_store))
+        QDir().mkpath(m_books.m_store.folder());
     return lockBooks();
 }
 
@@ -174,9 +174,9 @@ void AppModel::watchHeldBooks()
     m_scheduler->cancel(m_heldWatch);
     m_heldWatch = m_scheduler->after(kHeldBooksLookMs, [this] {
         m_heldWatch = 0;
-        if (!m_heldBy)
+        if (!m_books.m_heldBy)
             return;
-        if (LibraryLock::holderOf(m_store.folder())) {
+        if (LibraryLock::holderOf(m_books.m_store.folder())) {
             watchHeldBooks();
             return;
         }
@@ -188,19 +188,19 @@ void AppModel::watchHeldBooks()
 void AppModel::load(const std::optional<QString>& folder)
 {
     std::optional<LoadOutcome> outcome = beginLoad(folder);
-    finishLoad(outcome ? std::move(*outcome) : readBooks(m_store));
+    finishLoad(outcome ? std::move(*outcome) : readBooks(m_books.m_store));
 }
 
 void AppModel::loadInBackground(std::function<void()> loaded)
 {
     std::optional<LoadOutcome> known = beginLoad(std::nullopt);
-    if (known || !QFileInfo::exists(m_store.fileURL())) {
-        finishLoad(known ? std::move(*known) : readBooks(m_store));
+    if (known || !QFileInfo::exists(m_books.m_store.fileURL())) {
+        finishLoad(known ? std::move(*known) : readBooks(m_books.m_store));
         if (loaded)
             QMetaObject::invokeMethod(this, std::move(loaded), Qt::QueuedConnection);
         return;
     }
-    setWaiting(true, std::nullopt);
+    m_books.setWaiting(true, std::nullopt);
     // The watcher is the model's: should the model go first, the books read are simply dropped; so
     // are they when other books were opened meanwhile (from the settings' library tab).
     auto* watcher = new QFutureWatcher<LoadOutcome>(this);
@@ -212,7 +212,7 @@ void AppModel::loadInBackground(std::function<void()> loaded)
             if (loaded)
                 loaded();
         });
-    watcher->setFuture(QtConcurrent::run(readingThreads(), [store = m_store] {
+    watcher->setFuture(QtConcurrent::run(readingThreads(), [store = m_books.m_store] {
         LoadOutcome outcome;
         // The window is drawn first: the reading yields to its thread, and has the cores to itself
         // once it is drawn.
@@ -223,48 +223,48 @@ void AppModel::loadInBackground(std::function<void()> loaded)
 
 void AppModel::finishLoad(LoadOutcome outcome)
 {
-    ++m_loadCount;
+    ++m_books.m_loadCount;
     if (outcome.error) {
-        setLoadError(std::move(outcome.error));
-        storeLib(Library());
+        m_books.setLoadError(std::move(outcome.error));
+        m_books.storeLib(Library());
     } else if (outcome.library) {
-        storeLib(std::move(*outcome.library));
+        m_books.storeLib(std::move(*outcome.library));
         if (outcome.expenses)
-            m_expenses->list.adopt(std::move(*outcome.expenses), m_revision);
-        setLoadError(std::nullopt);
+            m_expenses->list.adopt(std::move(*outcome.expenses), m_books.m_revision);
+        m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;
         applyNewLibraryDefaults(fresh);
-        storeLib(std::move(fresh));
+        m_books.storeLib(std::move(fresh));
         if (!isTestRun())
-            setSheet(Sheet::onboarding());
-        setLoadError(std::nullopt);
+            m_screenState.setSheet(Sheet::onboarding());
+        m_books.setLoadError(std::nullopt);
     }
 
-    setReportFY(m_lib.fy(Day::today()));
-    m_loaded = !m_loadError.has_value();
+    m_screenState.setReportFY(m_books.m_lib.fy(Day::today()));
+    m_books.m_loaded = !m_books.m_loadError.has_value();
     // These are the books on disk: nothing is written until they change.
     m_disk.file = outcome.file;
-    m_disk.books = m_lib;
-    m_disk.revision = m_revision;
+    m_disk.books = m_books.m_lib;
+    m_disk.revision = m_books.m_revision;
     m_disk.aside.reset();
     m_disk.asideNote.clear();
 
-    Library withRecurring = m_lib;
+    Library withRecurring = m_books.m_lib;
     const qint64 added = runRecurring(withRecurring, Day::today());
     if (added > 0) {
-        storeLib(std::move(withRecurring));
+        m_books.storeLib(std::move(withRecurring));
         m_toast->show(u"Added "_s + QString::number(added) + u" recurring expense"_s + (added == 1 ? u""_s : u"s"_s),
             u"repeat"_s);
     }
 
-    setSelectedExpense(std::nullopt);
-    setSelectedDoc(std::nullopt);
-    setSelectedClient(std::nullopt);
+    m_selection.setSelectedExpense(std::nullopt);
+    m_selection.setSelectedDoc(std::nullopt);
+    m_selection.setSelectedClient(std::nullopt);
 
     // The books are in while the screens still show nothing, so that each has worked out what it
     // shows from them before it is drawn again.
-    setWaiting(false, outcome.heldBy);
-    if (m_heldBy)
+    m_books.setWaiting(false, outcome.heldBy);
+    if (m_books.m_heldBy)
         watchHeldBooks();
 }

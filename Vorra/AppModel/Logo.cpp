@@ -1,6 +1,8 @@
 #include "AppModel.h"
 #include "LogoCache.h"
+#include "OpenBooks.h"
 #include "SettingsActions.h"
+#include "Toast.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,10 +48,10 @@ namespace SettingsActions {
 void setLogo(AppModel& model, const std::optional<QString>& file)
 {
     if (!file) {
-        model.changeLib([](Library& lib) { lib.business.logoFile.reset(); });
+        OpenBooks::of(model).changeLib([](Library& lib) { lib.business.logoFile.reset(); });
         return;
     }
-    const LibraryStore& store = model.store();
+    const LibraryStore& store = OpenBooks::of(model).store();
     try {
         store.prepare();
     } catch (const std::exception&) {
@@ -60,16 +62,16 @@ void setLogo(AppModel& model, const std::optional<QString>& file)
         = QDir(store.assetsFolder()).filePath(u"logo."_s + (extension.isEmpty() ? u"png"_s : extension));
     // Choosing the stored logo again only records it.
     if (!sameFile(*file, target) && !replaceWithCopy(*file, target)) {
-        model.toast().show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s);
+        Toast::of(model).show(u"That image couldn’t be copied."_s, u"exclamationmark.triangle"_s);
         return;
     }
     const QString stored = store.relative(target);
-    model.changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
+    OpenBooks::of(model).changeLib([&stored](Library& lib) { lib.business.logoFile = stored; });
 }
 
 } // namespace SettingsActions
 
 std::optional<QImage> AppModel::logo() const
 {
-    return m_logo->logo(m_store, m_lib.business);
+    return m_logo->logo(m_books.m_store, m_books.m_lib.business);
 }

@@ -1,5 +1,6 @@
-#include "AppModel.h"
 #include "ExpenseActions.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "Books/Expenses.h"
 
@@ -9,7 +10,7 @@ namespace ExpenseActions {
 
 void makeRecurring(AppModel& model, const QUuid& id, Frequency frequency)
 {
-    const std::optional<Expense> expense = model.lib().expense(id);
+    const std::optional<Expense> expense = OpenBooks::of(model).lib().expense(id);
     if (!expense)
         return;
     const Day start = next(frequency, expense->date, expense->date.d);
@@ -22,11 +23,11 @@ void makeRecurring(AppModel& model, const QUuid& id, Frequency frequency)
 
     Expense linked = *expense;
     linked.recurringID = schedule.id;
-    model.changeLib([&](Library& lib) {
+    OpenBooks::of(model).changeLib([&](Library& lib) {
         lib.recurring.append(schedule);
         upsert(lib, linked);
     });
-    model.toast().show(
+    Toast::of(model).show(
         u"Repeats "_s + title(frequency).toLower() + u" \u00B7 next on "_s + schedule.nextDate.formatted(u"d MMM"),
         u"repeat"_s);
 }

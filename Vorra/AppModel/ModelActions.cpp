@@ -1,6 +1,7 @@
 #include "ModelActions.h"
 
-#include "AppModel.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "Support/UserError.h"
 
@@ -13,21 +14,21 @@ QString userText(const std::exception& error)
 
 std::optional<QString> apply(AppModel& model, const std::function<void(Library&)>& change)
 {
-    Library copy = model.lib();
+    Library copy = OpenBooks::of(model).lib();
     try {
         change(copy);
     } catch (const std::exception& error) {
         // The books as they were, whatever the change got to before it stopped.
-        model.setLib(model.lib());
+        OpenBooks::of(model).setLib(OpenBooks::of(model).lib());
         return userText(error);
     }
-    model.setLib(std::move(copy));
+    OpenBooks::of(model).setLib(std::move(copy));
     return std::nullopt;
 }
 
 void showError(AppModel& model, const QString& text)
 {
-    model.toast().show(text, QString::fromUtf16(kWarningSymbol));
+    Toast::of(model).show(text, QString::fromUtf16(kWarningSymbol));
 }
 
 QString partyName(const Library& library, const Document& document)

@@ -1,6 +1,9 @@
-#include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
@@ -18,11 +21,11 @@ std::optional<QString> recordPayment(AppModel& model, const Payment& payment, co
         = ModelActions::apply(model, [&](Library& library) { ::recordPayment(library, payment, invoice); }))
         return refusal;
     archivePDFLater(model, invoice); // the PDF shows what is paid
-    const std::optional<Document> paid = model.lib().document(invoice);
-    if (paid && status(model.lib(), *paid, Day::today()) == DocStatus::paid)
-        model.toast().show(paid->displayNumber() + u" is paid in full"_s, u"banknote"_s);
+    const std::optional<Document> paid = OpenBooks::of(model).lib().document(invoice);
+    if (paid && status(OpenBooks::of(model).lib(), *paid, Day::today()) == DocStatus::paid)
+        Toast::of(model).show(paid->displayNumber() + u" is paid in full"_s, u"banknote"_s);
     else
-        model.toast().show(u"Payment recorded"_s, u"banknote"_s);
+        Toast::of(model).show(u"Payment recorded"_s, u"banknote"_s);
     return std::nullopt;
 }
 
@@ -33,9 +36,9 @@ std::optional<QString> creditNote(
     if (auto refusal = ModelActions::apply(
             model, [&](Library& library) { note = newCreditNote(library, invoice, amount, reason, Day::today()); }))
         return refusal;
-    model.setDocKind(DocKind::creditNote);
-    model.setDocFilter(DocFilter::all);
-    model.setSelectedDoc(note.id);
+    ScreenState::of(model).setDocKind(DocKind::creditNote);
+    ScreenState::of(model).setDocFilter(DocFilter::all);
+    Selection::of(model).setSelectedDoc(note.id);
     return std::nullopt;
 }
 

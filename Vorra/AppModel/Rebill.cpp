@@ -1,6 +1,9 @@
-#include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/DocumentIndex.h"
 #include "Books/Expenses.h"
@@ -14,7 +17,7 @@ namespace DocumentActions {
 void rebill(AppModel& model, const QList<QUuid>& expenses, const QUuid& client)
 {
     std::optional<QUuid> draftID;
-    for (const Document& document : model.lib().documents) {
+    for (const Document& document : OpenBooks::of(model).lib().documents) {
         if (document.kind == DocKind::invoice && document.state == DocState::draft && document.clientID == client) {
             draftID = document.id;
             break;
@@ -25,8 +28,8 @@ void rebill(AppModel& model, const QList<QUuid>& expenses, const QUuid& client)
     const QUuid id = *draftID;
 
     // Lines left blank (the one a new draft starts with, say) would sit above the expenses.
-    if (documentIndex(model.lib(), id) >= 0) {
-        model.changeLib([&id](Library& library) {
+    if (documentIndex(OpenBooks::of(model).lib(), id) >= 0) {
+        OpenBooks::of(model).changeLib([&id](Library& library) {
             library.documents[documentIndex(library, id)].lines.removeIf(
                 [](const Line& line) { return line.name.isEmpty() && line.priceMinor == 0; });
         });
@@ -36,12 +39,12 @@ void rebill(AppModel& model, const QList<QUuid>& expenses, const QUuid& client)
         ModelActions::showError(model, *refusal);
         return;
     }
-    model.setDocKind(DocKind::invoice);
-    model.setDocFilter(DocFilter::all);
-    model.setSelectedDoc(id);
-    model.setScreen(Screen::invoices);
+    ScreenState::of(model).setDocKind(DocKind::invoice);
+    ScreenState::of(model).setDocFilter(DocFilter::all);
+    Selection::of(model).setSelectedDoc(id);
+    ScreenState::of(model).setScreen(Screen::invoices);
     const qsizetype count = expenses.size();
-    model.toast().show(
+    Toast::of(model).show(
         u"Added "_s + QString::number(count) + u" expense"_s + (count == 1 ? u""_s : u"s"_s) + u" to the draft"_s,
         u"arrow.uturn.forward"_s);
 }

@@ -3,7 +3,11 @@
 #include "AppModel.h"
 #include "ExpenseActions.h"
 #include "ExpenseState.h"
+#include "OpenBooks.h"
 #include "ReceiptFill.h"
+#include "ScreenState.h"
+#include "Selection.h"
+#include "Toast.h"
 
 #include "Books/Expenses.h"
 #include "Money/MoneyFormat.h"
@@ -120,10 +124,11 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
     for (const ReceiptScanner::File& file : files) {
         try {
             expense.attachments.append(file.data
-                    ? model.store().writeAttachment(*file.data, file.name, expense.date)
-                    : model.store().importReceipt(file.url.value_or(path), expense.date, expense.vendor));
+                    ? OpenBooks::of(model).store().writeAttachment(*file.data, file.name, expense.date)
+                    : OpenBooks::of(model).store().importReceipt(
+                        file.url.value_or(path), expense.date, expense.vendor));
         } catch (const std::exception& error) {
-            model.toast().show(
+            Toast::of(model).show(
                 u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error), kWarning);
         }
     }
@@ -133,11 +138,11 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
 void store(AppModel& model, IntakeRun& run, const QString& path, const Read& read)
 {
     const ReceiptGuess guess = read.result ? read.result->guess : ReceiptGuess();
-    const std::optional<Expense> target = run.into ? model.lib().expense(*run.into) : std::nullopt;
-    Expense expense
-        = target ? ReceiptFill::filled(*target, guess) : ReceiptFill::newExpense(model.lib(), guess, run.today);
+    const std::optional<Expense> target = run.into ? OpenBooks::of(model).lib().expense(*run.into) : std::nullopt;
+    Expense expense = target ? ReceiptFill::filled(*target, guess)
+                             : ReceiptFill::newExpense(OpenBooks::of(model).lib(), guess, run.today);
     fileInto(model, expense, path, read);
-    model.changeLib([&expense](Library& lib) { upsert(lib, expense); });
+    OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, expense); });
     run.lastStored = expense.id;
     const QString reason = unreadReason(read);
     if (!reason.isEmpty()) {
@@ -172,10 +177,10 @@ QString closingMessage(const IntakeRun& run)
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
 {
     ExpenseState::addScanning(model, -1);
-    if (model.store().folder() != run->folder) {
+    if (OpenBooks::of(model).store().folder() != run->folder) {
         // These receipts belong to the books the run started in; none goes into the ones open now.
         ExpenseState::addScanning(model, -int(run->files.size() - run->next - 1));
-        model.toast().show(u"Stopped: another library was opened while reading."_s, kWarning);
+        Toast::of(model).show(u"Stopped: another library was opened while reading."_s, kWarning);
         run->done.finish();
         return;
     }
@@ -194,8 +199,8 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
         return;
     }
     if (run->lastStored)
-        model.setSelectedExpense(run->lastStored);
-    model.toast().show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt);
+        Selection::of(model).setSelectedExpense(run->lastStored);
+    Toast::of(model).show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt);
     run->done.finish();
 }
 
@@ -215,19 +220,19 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
     const qsizetype skipped = files.size() - accepted.size();
     if (skipped > 0)
-        model.toast().show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
+        Toast::of(model).show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
-    if (model.isSample() && into) {
+    if (OpenBooks::of(model).isSample() && into) {
         // The expense is one of the sample books', which are thrown away: the receipt would be lost
         // with them.
-        model.toast().show(
+        Toast::of(model).show(
             u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s, kWarning);
         return QtFuture::makeReadyFuture();
     }
     model.leaveSampleForFiles();
-    if (model.readOnly()) {
-        model.toast().show(model.readOnlyReason(), kWarning);
+    if (OpenBooks::of(model).readOnly()) {
+        Toast::of(model).show(OpenBooks::of(model).readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
 
@@ -235,13 +240,13 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     run->files = accepted;
     run->into = into;
     run->today = Day::today();
-    run->order = model.lib().business.receiptDateOrder;
-    run->folder = model.store().folder();
+    run->order = OpenBooks::of(model).lib().business.receiptDateOrder;
+    run->folder = OpenBooks::of(model).store().folder();
     run->done.start();
     QFuture<void> done = run->done.future();
 
     ExpenseState::addScanning(model, int(accepted.size()));
-    model.setScreen(Screen::expenses);
+    ScreenState::of(model).setScreen(Screen::expenses);
     readNext(model, run);
     return done;
 }
@@ -257,33 +262,33 @@ void chooseReceipts(AppModel& model, const std::optional<QUuid>& into)
 
 QFuture<void> rescan(AppModel& model, const QUuid& id)
 {
-    const std::optional<Expense> expense = model.lib().expense(id);
+    const std::optional<Expense> expense = OpenBooks::of(model).lib().expense(id);
     if (!expense || expense->attachments.isEmpty())
         return QtFuture::makeReadyFuture();
-    if (model.readOnly()) {
-        model.toast().show(model.readOnlyReason(), kWarning);
+    if (OpenBooks::of(model).readOnly()) {
+        Toast::of(model).show(OpenBooks::of(model).readOnlyReason(), kWarning);
         return QtFuture::makeReadyFuture();
     }
-    const std::optional<QString> path = model.store().url(expense->attachments.first());
+    const std::optional<QString> path = OpenBooks::of(model).store().url(expense->attachments.first());
     ExpenseState::addScanning(model, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
     const QFuture<Read> read = path
-        ? QtConcurrent::run(readReceipt, *path, model.lib().business.receiptDateOrder, Day::today())
+        ? QtConcurrent::run(readReceipt, *path, OpenBooks::of(model).lib().business.receiptDateOrder, Day::today())
         : QtFuture::makeReadyFuture(Read());
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     whenRead(&model, read, [model = &model, id, done](const Read& result) {
         ExpenseState::addScanning(*model, -1);
-        const std::optional<Expense> current = model->lib().expense(id);
+        const std::optional<Expense> current = OpenBooks::of(*model).lib().expense(id);
         if (!result.result || !result.result->guess.foundAnything() || !current) {
             const QString reason = unreadReason(result);
-            model->toast().show(
+            Toast::of(*model).show(
                 reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
                 u"text.magnifyingglass"_s);
         } else {
-            const Expense refilled = ReceiptFill::refilled(model->lib(), *current, result.result->guess);
+            const Expense refilled = ReceiptFill::refilled(OpenBooks::of(*model).lib(), *current, result.result->guess);
             ExpenseActions::update(*model, refilled);
-            model->toast().show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
+            Toast::of(*model).show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
                 kReceipt);
         }
@@ -294,12 +299,12 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
 
 void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid& expenseID)
 {
-    std::optional<Expense> expense = model.lib().expense(expenseID);
+    std::optional<Expense> expense = OpenBooks::of(model).lib().expense(expenseID);
     if (!expense)
         return;
     expense->attachments.removeIf([&attachment](const Attachment& held) { return held.id == attachment.id; });
-    model.changeLib([&expense](Library& lib) { upsert(lib, *expense); });
-    model.store().removeAttachment(attachment);
+    OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, *expense); });
+    OpenBooks::of(model).store().removeAttachment(attachment);
 }
 
 } // namespace ReceiptIntake

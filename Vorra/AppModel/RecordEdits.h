@@ -1,10 +1,12 @@
 #pragma once
 
-#include "AppModel.h"
+#include "OpenBooks.h"
 
 #include <QUuid>
 
 #include <algorithm>
+
+class AppModel;
 
 // The edits the actions make to one record of a list of the books, found by its id: each one write
 // of the books, and none when the record has gone (another library, a restore, a second click).
@@ -13,25 +15,25 @@ namespace RecordEdits {
 template <typename List, typename Change>
 void change(AppModel& model, List Library::*list, const QUuid& id, const Change& edit)
 {
-    const List& records = model.lib().*list;
+    const List& records = OpenBooks::of(model).lib().*list;
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.id == id; });
     if (found == records.end())
         return;
     const qsizetype position = found - records.begin();
-    model.changeLib([&](Library& library) { edit((library.*list)[position]); });
+    OpenBooks::of(model).changeLib([&](Library& library) { edit((library.*list)[position]); });
 }
 
 template <typename List>
 void remove(AppModel& model, List Library::*list, const QUuid& id)
 {
-    model.changeLib(
+    OpenBooks::of(model).changeLib(
         [&](Library& library) { (library.*list).removeIf([&](const auto& record) { return record.id == id; }); });
 }
 
 template <typename List, typename Record>
 void append(AppModel& model, List Library::*list, const Record& record)
 {
-    model.changeLib([&](Library& library) { (library.*list).append(record); });
+    OpenBooks::of(model).changeLib([&](Library& library) { (library.*list).append(record); });
 }
 
 } // namespace RecordEdits

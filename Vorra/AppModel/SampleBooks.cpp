@@ -76,14 +76,14 @@ void AppModel::openSample()
         // Loading finds no library file and shows new books in the sample folder.
     }
 
-    if (!m_isSample && m_disk.lock.holds(m_store.folder())) {
+    if (!m_books.m_isSample && m_disk.lock.holds(m_books.m_store.folder())) {
         // The user's own books stay this program's while the sample books are shown: a launch
         // on them hands its files here, and no other program opens them meanwhile.
         m_ownBooks = std::move(m_disk.lock);
-        m_ownFolder = m_store.folder();
+        m_ownFolder = m_books.m_store.folder();
     }
-    setIsSample(true);
+    m_books.setIsSample(true);
     load(folder);
-    setSheet(std::nullopt);
-    setScreen(Screen::vorra);
+    m_screenState.setSheet(std::nullopt);
+    m_screenState.setScreen(Screen::vorra);
 }

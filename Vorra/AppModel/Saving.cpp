@@ -31,12 +31,12 @@ bool AppModel::saveInFlight() const
 bool AppModel::hasUnsavedChanges() const
 {
     // Lists that were not touched are shared with the books saved, so comparing them is cheap.
-    return m_revision != m_disk.revision && !(m_lib == m_disk.books);
+    return m_books.m_revision != m_disk.revision && !(m_books.m_lib == m_disk.books);
 }
 
 std::optional<LibraryLock::Holder> AppModel::lockBooks()
 {
-    const QString folder = m_store.folder();
+    const QString folder = m_books.m_store.folder();
     std::optional<LibraryLock::Holder> holder;
     if (m_disk.lock.holds(folder) && m_disk.lock.isStillHeld()) {
         // Held already.
@@ -51,7 +51,7 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
         m_disk.lock = taken.isHeld() ? std::move(taken) : LibraryLock();
     }
     // Books other than the sample books were opened: the user's own are no longer kept aside.
-    if (!m_isSample) {
+    if (!m_books.m_isSample) {
         m_ownBooks = LibraryLock();
         m_ownFolder.clear();
     }
@@ -63,8 +63,8 @@ std::optional<QString> AppModel::heldFolder() const
 {
     if (m_ownBooks.isHeld())
         return m_ownFolder;
-    if (m_disk.lock.holds(m_store.folder()))
-        return m_store.folder();
+    if (m_disk.lock.holds(m_books.m_store.folder()))
+        return m_books.m_store.folder();
     return std::nullopt;
 }
 
@@ -79,7 +79,8 @@ void AppModel::noteHeldFolder()
 
 BooksWrite AppModel::nextWrite()
 {
-    BooksWrite write { m_store, m_lib, m_revision, m_disk.file, std::nullopt, m_disk.aside, m_disk.asideNote };
+    BooksWrite write { m_books.m_store, m_books.m_lib, m_books.m_revision, m_disk.file, std::nullopt, m_disk.aside,
+        m_disk.asideNote };
     // Another program may have taken the folder since (its lock file removed, or the folder put
     // back from elsewhere): then the library file is theirs to write.
     if (!m_disk.aside)
@@ -106,7 +107,7 @@ void AppModel::recordWrite(const BooksWritten& written)
 
 void AppModel::startBackgroundSave()
 {
-    if (!m_loaded)
+    if (!m_books.m_loaded)
         return;
     if (m_saveWatcher) {
         m_saveAgain = true;
@@ -137,8 +138,8 @@ void AppModel::finishBackgroundSave(const SaveOutcome& outcome)
 {
     recordWrite(outcome.written);
     if (outcome.sequence == m_saveSequence)
-        setSaveError(outcome.written.message);
-    emit saveFinished();
+        m_books.setSaveError(outcome.written.message);
+    emit m_books.saveFinished();
     if (m_saveAgain) {
         m_saveAgain = false;
         startBackgroundSave();
@@ -147,7 +148,7 @@ void AppModel::finishBackgroundSave(const SaveOutcome& outcome)
 
 void AppModel::saveNow()
 {
-    if (!m_loaded)
+    if (!m_books.m_loaded)
         return;
     m_scheduler->cancel(m_saveTimer);
     m_saveTimer = 0;
@@ -161,12 +162,12 @@ void AppModel::saveNow()
     if (!hasUnsavedChanges()) {
         // What the last write said stands while the books go beside the library file.
         if (!m_disk.aside)
-            setSaveError(std::nullopt);
+            m_books.setSaveError(std::nullopt);
         return;
     }
     ++m_saveSequence;
     const BooksWritten written = writeBooks(nextWrite());
     recordWrite(written);
-    setSaveError(written.message);
-    emit saveFinished();
+    m_books.setSaveError(written.message);
+    emit m_books.saveFinished();
 }

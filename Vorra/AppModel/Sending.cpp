@@ -1,6 +1,8 @@
 #include "AppModel.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "Toast.h"
 
 #include "Books/DocumentIndex.h"
 #include "Books/Lifecycle.h"
@@ -30,14 +32,14 @@ void mailNotTaken(
             model.copyText(mailText(mail));
     };
     if (!attachment) {
-        model.toast().show(text, symbol, { u"Copy Text"_s, copy });
+        Toast::of(model).show(text, symbol, { u"Copy Text"_s, copy });
         return;
     }
     auto showPDF = [&model, path = *attachment] {
         if (model.reveal)
             model.reveal(path);
     };
-    model.toast().show(text, symbol, { u"Copy Text"_s, copy }, { u"Show PDF"_s, showPDF });
+    Toast::of(model).show(text, symbol, { u"Copy Text"_s, copy }, { u"Show PDF"_s, showPDF });
 }
 } // namespace
 
@@ -49,7 +51,7 @@ namespace DocumentActions {
 bool email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone, const std::optional<QString>& body,
     const std::optional<QString>& subject)
 {
-    std::optional<Document> document = model.lib().document(id);
+    std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (!document)
         return false;
     if (document->state == DocState::draft) {
@@ -64,7 +66,7 @@ bool email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
         } else {
             issue(model, id);
         }
-        document = model.lib().document(id);
+        document = OpenBooks::of(model).lib().document(id);
         if (!document || document->state == DocState::draft)
             return false; // issuing said why
     }
@@ -72,7 +74,7 @@ bool email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
     const Day today = Day::today();
     const Reminder::Tone chosen = tone.value_or(
         Reminder::suggestedTone(std::max<qint64>(0, document->dueDate.daysUntil(today)), document->remindersSent));
-    Reminder::Draft mail = Reminder::draft(*document, model.lib(), chosen, today);
+    Reminder::Draft mail = Reminder::draft(*document, OpenBooks::of(model).lib(), chosen, today);
     if (subject)
         mail.subject = *subject;
     if (body)
@@ -86,9 +88,9 @@ bool email(AppModel& model, const QUuid& id, std::optional<Reminder::Tone> tone,
     }
 
     // Recorded once the mail program has the message, whether or not the user then sends it.
-    if (documentIndex(model.lib(), id) < 0)
+    if (documentIndex(OpenBooks::of(model).lib(), id) < 0)
         return true;
-    model.changeLib([&id, &today](Library& library) {
+    OpenBooks::of(model).changeLib([&id, &today](Library& library) {
         Document& sent = library.documents[documentIndex(library, id)];
         if (!sent.sentOn) {
             sent.sentOn = today;

@@ -1,4 +1,6 @@
 #include "SettingsActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
 
 #include "RecordEdits.h"
 
@@ -10,7 +12,7 @@ namespace SettingsActions {
 
 void changeBusiness(AppModel& model, const std::function<void(Business&)>& change)
 {
-    model.changeLib([&](Library& library) { change(library.business); });
+    OpenBooks::of(model).changeLib([&](Library& library) { change(library.business); });
 }
 
 void setBusinessGSTIN(AppModel& model, const QString& typed)
@@ -20,11 +22,11 @@ void setBusinessGSTIN(AppModel& model, const QString& typed)
 
 void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers)
 {
-    model.changeLib([&](Library& library) {
+    OpenBooks::of(model).changeLib([&](Library& library) {
         answers(library.business);
         library.onboarded = true;
     });
-    model.setReportFY(model.lib().fy(Day::today()));
+    ScreenState::of(model).setReportFY(OpenBooks::of(model).lib().fy(Day::today()));
     model.saveNow();
 }
 
@@ -60,18 +62,18 @@ void setSeriesPattern(AppModel& model, const QUuid& series, const QString& patte
 
 void addRate(AppModel& model, const QString& currency)
 {
-    model.changeLib([&](Library& library) { ::setRate(library, currency, 1'000'000, Day::today()); });
+    OpenBooks::of(model).changeLib([&](Library& library) { ::setRate(library, currency, 1'000'000, Day::today()); });
 }
 
 void setRate(AppModel& model, const QString& currency, qint64 micros)
 {
-    const QList<FXRate>& rates = model.lib().rates;
+    const QList<FXRate>& rates = OpenBooks::of(model).lib().rates;
     const auto found
         = std::find_if(rates.begin(), rates.end(), [&](const FXRate& r) { return r.currency == currency; });
     if (found == rates.end() || found->rateMicros == micros)
         return; // the rate has gone, or reads as the one stored
     const qsizetype index = found - rates.begin();
-    model.changeLib([index, micros](Library& library) {
+    OpenBooks::of(model).changeLib([index, micros](Library& library) {
         library.rates[index].rateMicros = micros;
         library.rates[index].updated = Day::today();
     });
@@ -79,7 +81,7 @@ void setRate(AppModel& model, const QString& currency, qint64 micros)
 
 void removeRate(AppModel& model, const QString& currency)
 {
-    model.changeLib(
+    OpenBooks::of(model).changeLib(
         [&](Library& library) { library.rates.removeIf([&](const FXRate& r) { return r.currency == currency; }); });
 }
 

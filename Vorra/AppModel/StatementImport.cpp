@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "ModelActions.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
+#include "Toast.h"
 
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"
@@ -104,7 +107,7 @@ void finish(AppModel& model, StatementRun& run, const QString& text, bool failed
 
 bool anotherLibraryOpened(AppModel& model, StatementRun& run)
 {
-    if (model.store().folder() == run.folder)
+    if (OpenBooks::of(model).store().folder() == run.folder)
         return false;
     finish(model, run, u"Stopped: another library was opened while reading."_s, true);
     return true;
@@ -116,10 +119,10 @@ void apply(AppModel& model, StatementRun& run, Matching matching)
         finish(model, run, matching.error, true);
         return;
     }
-    model.setLib(std::move(matching.library));
+    OpenBooks::of(model).setLib(std::move(matching.library));
     const QString text = summary(matching.lines, matching.matched, run.parsed);
-    model.toast().show(text, u"tray.and.arrow.down"_s);
-    model.setScreen(Screen::bank);
+    Toast::of(model).show(text, u"tray.and.arrow.down"_s);
+    ScreenState::of(model).setScreen(Screen::bank);
     finish(model, run, text, false);
 }
 
@@ -128,15 +131,15 @@ void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attemp
     if (anotherLibraryOpened(model, *run))
         return;
     if (attempt >= kMatchAttempts) {
-        apply(model, *run, addAndMatch(model.lib(), run->parsed.transactions));
+        apply(model, *run, addAndMatch(OpenBooks::of(model).lib(), run->parsed.transactions));
         return;
     }
-    const quint64 revision = model.revision();
-    QtConcurrent::run(addAndMatch, model.lib(), run->parsed.transactions)
+    const quint64 revision = OpenBooks::of(model).revision();
+    QtConcurrent::run(addAndMatch, OpenBooks::of(model).lib(), run->parsed.transactions)
         .then(&model, [model = &model, run, revision, attempt](Matching matching) {
             if (anotherLibraryOpened(*model, *run))
                 return;
-            if (model->revision() != revision) {
+            if (OpenBooks::of(*model).revision() != revision) {
                 match(*model, run, attempt + 1);
                 return;
             }
@@ -181,17 +184,17 @@ QFuture<QString> importStatement(AppModel& model, const QString& file)
 {
     model.leaveSampleForFiles();
     auto run = std::make_shared<StatementRun>();
-    run->folder = model.store().folder();
+    run->folder = OpenBooks::of(model).store().folder();
     run->done.start();
     QFuture<QString> done = run->done.future();
-    if (model.readOnly()) {
-        finish(model, *run, model.readOnlyReason(), true);
+    if (OpenBooks::of(model).readOnly()) {
+        finish(model, *run, OpenBooks::of(model).readOnlyReason(), true);
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes
     // on a later turn of the event loop even when the reading ends at once (a refusal by size): a
     // continuation on a future already finished would run inside this call.
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today())
         .then(&model, [model = &model, run](Reading reading) {
             QMetaObject::invokeMethod(

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class AppModel;
+
 // The one transient message of the main window: the result of an action, for a few seconds,
 // with at most one action button such as "Undo" (a failure the user can work around may offer a
 // second). A newer message replaces the one on screen.
@@ -29,6 +31,10 @@ public:
     static constexpr int kHideAfterWithActionMs = 5000;
 
     explicit Toast(Scheduler& scheduler, QObject* parent = nullptr);
+
+    // The message of the model, for a file that shows or reads it without the rest of the model.
+    static Toast& of(AppModel& model);
+    static const Toast& of(const AppModel& model);
 
     // A button on the message: its title, none when empty, and what pressing it does.
     struct Button {

@@ -5,6 +5,9 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Theme/Accessible.h"
 #include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
@@ -99,7 +102,7 @@ int BankListView::rowHeight(int row) const
 {
     Height& entry = heightEntry(row);
     if (entry.height == 0) {
-        const Library& library = m_model.lib();
+        const Library& library = OpenBooks::of(m_model).lib();
         const int width = viewport()->width();
         entry.measured = row <= m_measuredUpTo;
         entry.height = BankRow::height(entry.measured
@@ -152,7 +155,7 @@ bool BankListView::measureNearView()
     const int topRow = top.isValid() ? top.row() : 0;
     int first = topRow;
     for (int above = 0; first > 0 && above < viewHeight; above += rowHeight(--first)) { }
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const int width = viewport()->width();
     bool changed = false;
     int y = top.isValid() ? visualRect(top).top() : 0;
@@ -171,13 +174,14 @@ bool BankListView::measureNearView()
 
 BankRow::Content BankListView::content(int row) const
 {
-    return BankRow::content(m_model.lib(), m_lines.line(row), m_suggestions);
+    return BankRow::content(OpenBooks::of(m_model).lib(), m_lines.line(row), m_suggestions);
 }
 
 BankRow::Geometry BankListView::rowGeometry(int row) const
 {
     const BankTransaction& line = m_lines.line(row);
-    return BankRow::layout(line, content(row), BankRow::amountText(m_model.lib(), line), viewport()->width(), 0);
+    return BankRow::layout(
+        line, content(row), BankRow::amountText(OpenBooks::of(m_model).lib(), line), viewport()->width(), 0);
 }
 
 void BankRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -197,7 +201,7 @@ const BankTransaction& BankListView::line(int row) const
 
 QString BankListView::amount(int row) const
 {
-    return BankRow::amountText(m_model.lib(), m_lines.line(row));
+    return BankRow::amountText(OpenBooks::of(m_model).lib(), m_lines.line(row));
 }
 
 QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, QWidget* parent)
@@ -217,7 +221,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     }
     if (line.amount < 0) {
         menu->addAction(u"Create Expense"_s, menu, [&model, id] { BankActions::createExpense(model, id); });
-        const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(model.lib(), line);
+        const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(OpenBooks::of(model).lib(), line);
         if (!expenses.isEmpty()) {
             QMenu* sub = menu->addMenu(u"Match to Expense"_s);
             for (const BankActions::Choice& choice : expenses) {
@@ -227,7 +231,8 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
             }
         }
     } else {
-        const QList<BankActions::Choice> invoices = BankActions::openInvoices(model.lib(), model.documentFigures());
+        const QList<BankActions::Choice> invoices
+            = BankActions::openInvoices(OpenBooks::of(model).lib(), model.documentFigures());
         if (!invoices.isEmpty()) {
             QMenu* sub = menu->addMenu(u"Record as Payment On"_s);
             for (const BankActions::Choice& choice : invoices) {
@@ -263,13 +268,13 @@ void BankListView::clickAt(int row, QPoint point)
     }
     if (g.link.contains(point)) {
         if (content.block == BankRow::Content::Block::expenseLink) {
-            m_model.setSelectedExpense(content.linkTarget);
-            m_model.setScreen(Screen::expenses);
+            Selection::of(m_model).setSelectedExpense(content.linkTarget);
+            ScreenState::of(m_model).setScreen(Screen::expenses);
         } else {
-            m_model.setDocKind(DocKind::invoice);
-            m_model.setDocFilter(DocFilter::all);
-            m_model.setSelectedDoc(content.linkTarget);
-            m_model.setScreen(Screen::invoices);
+            ScreenState::of(m_model).setDocKind(DocKind::invoice);
+            ScreenState::of(m_model).setDocFilter(DocFilter::all);
+            Selection::of(m_model).setSelectedDoc(content.linkTarget);
+            ScreenState::of(m_model).setScreen(Screen::invoices);
         }
         return;
     }

@@ -4,9 +4,10 @@
 #include "BankLineModel.h"
 #include "BankListView.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
 #include "AppModel/BookFigures.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "AppModel/StatementImport.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
@@ -29,8 +30,8 @@ BankView::BankView(AppModel& model, QWidget* parent)
     , m_suggestions(model.bookFigures().bankSuggestions())
     , m_lines(std::make_unique<BankLineModel>())
 {
-    watch(&m_model, &AppModel::libChanged);
-    watch(&m_model, &AppModel::bankFilterChanged);
+    watch(&OpenBooks::of(m_model), &OpenBooks::libChanged);
+    watch(&ScreenState::of(m_model), &ScreenState::bankFilterChanged);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -56,8 +57,8 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"bankTabs"_s);
     m_tabs->setAccessibleName(u"Show"_s);
-    connect(
-        m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { m_model.setBankFilter(BankFilter(index)); });
+    connect(m_tabs, &SegmentPicker::selectionChosen, this,
+        [this](int index) { ScreenState::of(m_model).setBankFilter(BankFilter(index)); });
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
@@ -103,8 +104,8 @@ QString BankView::summary(const Library& library, BankFilter tab)
 
 void BankView::refresh()
 {
-    const Library& library = m_model.lib();
-    const BankFilter tab = m_model.bankFilter();
+    const Library& library = OpenBooks::of(m_model).lib();
+    const BankFilter tab = ScreenState::of(m_model).bankFilter();
     const qint64 open = m_model.bookFigures().openBankLines();
     m_match->setVisible(open > 0);
     const QStringList titles = tabTitles(open);

@@ -5,9 +5,10 @@
 #include "ClientProjectsCard.h"
 #include "ClientTaxCard.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
@@ -83,7 +84,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
         [this] { DocumentActions::newDocument(m_model, DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
     m_rebill->setObjectName(u"rebill"_s);
-    connect(m_rebill, &VorraButton::clicked, this, [this] { m_model.setSheet(Sheet::rebill(m_id)); });
+    connect(m_rebill, &VorraButton::clicked, this, [this] { ScreenState::of(m_model).setSheet(Sheet::rebill(m_id)); });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(m_newInvoice);
@@ -151,7 +152,7 @@ QLineEdit* ClientEditor::titleField() const
 
 Client ClientEditor::client() const
 {
-    return m_model.lib().client(m_id).value_or(Client(QString()));
+    return OpenBooks::of(m_model).lib().client(m_id).value_or(Client(QString()));
 }
 
 void ClientEditor::write(const std::function<void(Client&)>& change)
@@ -163,7 +164,7 @@ void ClientEditor::write(const std::function<void(Client&)>& change)
 
 void ClientEditor::refresh()
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const Client c = client();
     const Business& business = library.business;
     const Currency home = library.home();

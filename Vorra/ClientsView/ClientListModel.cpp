@@ -3,7 +3,7 @@
 #include "AppModel/ClientFigures.h"
 #include "ClientLists.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Money/MoneyFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +17,7 @@ ClientListModel::ClientListModel(AppModel& model, ClientFiguresCache& figures, Q
 
 void ClientListModel::refresh(const QString& search)
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const Currency home = library.home();
     QList<Row> next;
     for (const qsizetype position : ClientLists::clients(library, search)) {
@@ -92,7 +92,7 @@ ItemListModel::ItemListModel(AppModel& model, QObject* parent)
 
 void ItemListModel::refresh(const QString& search)
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const Currency home = library.home();
     QList<Row> next;
     for (const qsizetype position : ClientLists::items(library, search)) {

@@ -2,8 +2,8 @@
 
 #include "AppModel/ClientFigures.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/OpenBooks.h"
 #include "Fields/KField.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
@@ -83,7 +83,7 @@ void ClientProjectsCard::writeProject(const QUuid& project, const std::function<
 
 void ClientProjectsCard::refresh()
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     QList<QUuid> order;
     for (const Project& project : library.projects) {
         if (project.clientID == m_client)

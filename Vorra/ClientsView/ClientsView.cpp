@@ -8,8 +8,10 @@
 #include "RecordRowDelegate.h"
 #include "Views/ListColumn.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Tax/TaxRegime.h"
@@ -34,10 +36,10 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
 {
-    watch(&m_model, &AppModel::libChanged);
-    watch(&m_model, &AppModel::selectedClientChanged);
+    watch(&OpenBooks::of(m_model), &OpenBooks::libChanged);
+    watch(&Selection::of(m_model), &Selection::selectedClientChanged);
     // The tab is shown at once, as the click or key that chose it expects.
-    connect(&m_model, &AppModel::clientsTabChanged, this, &ClientsView::refresh);
+    connect(&ScreenState::of(m_model), &ScreenState::clientsTabChanged, this, &ClientsView::refresh);
 
     auto* across = new QHBoxLayout(this);
     across->setContentsMargins(0, 0, 0, 0);
@@ -72,10 +74,10 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_clientList->setModel(m_clients.get());
     m_clientList->setAccessibleName(u"Clients"_s);
     m_clientList->setItemDelegate(new RecordRowDelegate(
-        RecordRowDelegate::Kind::client, [this](const QUuid& id) { return m_model.selectedClient() == id; },
-        m_clientList));
+        RecordRowDelegate::Kind::client,
+        [this](const QUuid& id) { return Selection::of(m_model).selectedClient() == id; }, m_clientList));
     connect(m_clientList, &RecordListView::rowClicked, this,
-        [this](int row) { m_model.setSelectedClient(m_clients->row(row).id); });
+        [this](int row) { Selection::of(m_model).setSelectedClient(m_clients->row(row).id); });
     m_itemList = new RecordListView;
     m_itemList->setModel(m_items.get());
     m_itemList->setAccessibleName(u"Catalogue"_s);
@@ -106,12 +108,12 @@ ClientsView::~ClientsView()
 
 ClientsTab ClientsView::tab() const
 {
-    return m_model.clientsTab();
+    return ScreenState::of(m_model).clientsTab();
 }
 
 void ClientsView::setTab(ClientsTab tab)
 {
-    m_model.setClientsTab(tab);
+    ScreenState::of(m_model).setClientsTab(tab);
 }
 
 void ClientsView::setSearch(const QString& text)
@@ -137,7 +139,7 @@ void ClientsView::showEvent(QShowEvent* event)
         return;
     // Each visit starts on the Clients tab with no search and no item chosen; the client
     // selection lives in the model and stays.
-    m_model.setClientsTab(ClientsTab::clients);
+    ScreenState::of(m_model).setClientsTab(ClientsTab::clients);
     m_search.clear();
     m_selectedItem.reset();
     refresh();
@@ -189,7 +191,7 @@ void ClientsView::dropPane(const QList<QPointer<QWidget>>& shown)
 
 void ClientsView::refreshPane()
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     // Where the keyboard goes when the content of the pane that held it is replaced. The new content
     // shows and takes it before the old one goes, so it passes straight from one to the other (a
     // hidden pane holding the focus would send it to the window's first stop first).
@@ -205,11 +207,11 @@ void ClientsView::refreshPane()
         dropPane(old);
     };
     if (tab() == ClientsTab::clients) {
-        const std::optional<QUuid> selected = m_model.selectedClient();
+        const std::optional<QUuid> selected = Selection::of(m_model).selectedClient();
         if (selected && library.client(selected)) {
             if (!m_clientEditor || m_clientEditor->id() != *selected) {
                 auto* editor = new ClientEditor(m_model, *selected, m_model.bookFigures().clients());
-                show(editor, editor->titleField(), m_model.takeFresh(*selected));
+                show(editor, editor->titleField(), Selection::of(m_model).takeFresh(*selected));
                 m_clientEditor = editor;
             } else {
                 m_clientEditor->refresh();

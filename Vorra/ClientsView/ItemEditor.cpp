@@ -1,8 +1,8 @@
 #include "ItemEditor.h"
 #include "EditorColumn.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
+#include "AppModel/OpenBooks.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/RateMenu.h"
@@ -58,7 +58,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     };
     m_detail = textField(u"Printed under the name"_s, KField::Font::body, &CatalogItem::detail);
     rows->addWidget(new Row(u"Description"_s, editorLabelWidth, m_detail));
-    m_price = new MoneyField(m_model.lib().business.homeCurrency, u"0.00"_s);
+    m_price = new MoneyField(OpenBooks::of(m_model).lib().business.homeCurrency, u"0.00"_s);
     m_price->setObjectName(u"itemPrice"_s);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 value) { write([&](CatalogItem& it) { it.priceMinor = value; }); });
@@ -74,7 +74,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     rateLine->setContentsMargins(0, 0, 0, 0);
     rateLine->addStretch(1);
     // The menu first: the row sets its label on the baseline of what it holds.
-    remakeRateMenu(m_model.lib().business.isIndia());
+    remakeRateMenu(OpenBooks::of(m_model).lib().business.isIndia());
     m_rateRow = new Row(u"Tax rate"_s, editorLabelWidth, m_rateHolder);
     m_rateRow->setObjectName(u"rateRow"_s);
     rows->addWidget(m_rateRow);
@@ -108,7 +108,7 @@ QLineEdit* ItemEditor::nameField() const
 
 CatalogItem ItemEditor::item() const
 {
-    for (const CatalogItem& it : m_model.lib().items) {
+    for (const CatalogItem& it : OpenBooks::of(m_model).lib().items) {
         if (it.id == m_id)
             return it;
     }
@@ -122,7 +122,7 @@ void ItemEditor::write(const std::function<void(CatalogItem&)>& change)
 
 void ItemEditor::refresh()
 {
-    const Business& business = m_model.lib().business;
+    const Business& business = OpenBooks::of(m_model).lib().business;
     const CatalogItem it = item();
     m_name->showText(it.name);
     m_detail->setText(it.detail);

@@ -1,8 +1,8 @@
 #include "BottomRow.h"
+#include "AppModel/ScreenState.h"
 
 #include "ExpenseBinding.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
 #include "Models/RecurringExpense.h"
@@ -50,7 +50,8 @@ BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
     repeatsRow->addSpacing(6);
     repeatsRow->addWidget(m_manage);
     m_manage->setObjectName(u"manageRecurring"_s);
-    connect(m_manage, &QAbstractButton::clicked, this, [&binding] { binding.model().setSheet(Sheet::recurring()); });
+    connect(m_manage, &QAbstractButton::clicked, this,
+        [&binding] { ScreenState::of(binding.model()).setSheet(Sheet::recurring()); });
 
     m_bank->setObjectName(u"bankMatch"_s);
     auto* bankRow = new QHBoxLayout(m_bank);

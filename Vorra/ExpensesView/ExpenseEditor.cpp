@@ -1,4 +1,5 @@
 #include "ExpenseEditor.h"
+#include "AppModel/OpenBooks.h"
 
 #include "BottomRow.h"
 #include "EditorHeader.h"
@@ -7,7 +8,6 @@
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
 
-#include "AppModel/AppModel.h"
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Views/PageFit.h"
@@ -62,7 +62,7 @@ void ExpenseEditor::refresh()
 {
     // One read of the stored expense draws every section.
     const Expense expense = m_binding.read();
-    const Library& library = m_binding.model().lib();
+    const Library& library = OpenBooks::of(m_binding.model()).lib();
     m_header->display(expense, library);
     m_receipts->display(expense);
     m_money->display(expense, library);

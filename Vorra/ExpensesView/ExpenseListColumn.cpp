@@ -5,8 +5,10 @@
 #include "ExpenseRowDelegate.h"
 #include "NewExpenseButton.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
@@ -48,7 +50,8 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
 
     m_search->setObjectName(u"expenseSearch"_s);
     Accessible::setName(m_search, u"Search expenses"_s);
-    connect(m_search, &SearchField::textEdited, this, [this](const QString& text) { m_model.setExpenseSearch(text); });
+    connect(m_search, &SearchField::textEdited, this,
+        [this](const QString& text) { ScreenState::of(m_model).setExpenseSearch(text); });
 
     QStringList titles;
     for (int i = 0; i < ExpenseFilters::all().size(); ++i)
@@ -58,7 +61,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     m_filters->setAccessibleName(u"Show"_s);
     connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index >= 0 && index < ExpenseFilters::all().size())
-            m_model.setExpenseFilter(ExpenseFilters::all().at(index));
+            ScreenState::of(m_model).setExpenseFilter(ExpenseFilters::all().at(index));
     });
 
     addControl(m_search);
@@ -68,11 +71,11 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     m_view->setObjectName(u"expenseRows"_s);
     connect(m_view, &ExpenseListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_rows->rows().size())
-            m_model.setSelectedExpense(m_rows->rows().at(row).id);
+            Selection::of(m_model).setSelectedExpense(m_rows->rows().at(row).id);
     });
     connect(m_view, &ExpenseListView::stepped, this, &ExpenseListColumn::move);
     connect(m_view, &ExpenseListView::deletePressed, this, [this] {
-        if (const std::optional<QUuid> selected = m_model.selectedExpense())
+        if (const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense())
             ExpenseActions::deleteExpense(m_model, *selected);
     });
 
@@ -84,10 +87,10 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
 
 void ExpenseListColumn::refresh()
 {
-    m_search->setText(m_model.expenseSearch());
-    m_filters->setSelection(int(ExpenseFilters::all().indexOf(m_model.expenseFilter())));
+    m_search->setText(ScreenState::of(m_model).expenseSearch());
+    m_filters->setSelection(int(ExpenseFilters::all().indexOf(ScreenState::of(m_model).expenseFilter())));
     m_rows->refresh();
-    const std::optional<QUuid> selected = m_model.selectedExpense();
+    const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
     m_delegate->setSelectedID(selected);
     // A selection made elsewhere (a new expense, a filed receipt, a link) comes into view; the
     // list is left where the user scrolled it otherwise.
@@ -100,7 +103,8 @@ void ExpenseListColumn::refresh()
             AccessibleRowList::announce(m_view, m_rows->itemOfRow(row));
     }
     showEmpty(m_rows->rows().isEmpty());
-    m_nothing->setTextIfChanged(m_model.lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);
+    m_nothing->setTextIfChanged(
+        OpenBooks::of(m_model).lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);
     m_view->viewport()->update();
 }
 
@@ -109,8 +113,8 @@ void ExpenseListColumn::move(int step)
     const ExpenseRows& shown = m_rows->rows();
     if (shown.isEmpty())
         return;
-    const int current = m_rows->rowOf(m_model.selectedExpense());
+    const int current = m_rows->rowOf(Selection::of(m_model).selectedExpense());
     const int next = std::clamp(current + step, 0, int(shown.size()) - 1);
-    m_model.setSelectedExpense(shown.at(next).id);
+    Selection::of(m_model).setSelectedExpense(shown.at(next).id);
     m_view->ensureRowVisible(next);
 }

@@ -1,6 +1,7 @@
 #include "ExpenseListModel.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
@@ -93,7 +94,7 @@ qint64 ExpenseListModel::total(int group) const
     std::optional<qint64>& kept = m_totals.at(group);
     if (!kept) {
         const Group& g = m_groups.at(group);
-        const Library& library = m_model.lib();
+        const Library& library = OpenBooks::of(m_model).lib();
         qint64 sum = 0;
         for (int row = g.firstRow; row < g.firstRow + g.count; ++row)
             sum = MoneyMath::saturatingAdd(sum, homeAmount(library, m_rows.at(row)));
@@ -104,7 +105,7 @@ qint64 ExpenseListModel::total(int group) const
 
 QString ExpenseListModel::totalText(int group) const
 {
-    return MoneyFormat::string(total(group), m_model.lib().home());
+    return MoneyFormat::string(total(group), OpenBooks::of(m_model).lib().home());
 }
 
 int ExpenseListModel::rowCount(const QModelIndex& parent) const

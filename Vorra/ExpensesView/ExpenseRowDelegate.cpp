@@ -2,7 +2,7 @@
 
 #include "ExpenseListModel.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/CategoryMark.h"
@@ -106,7 +106,7 @@ QList<ExpenseRowDelegate::Tag> ExpenseRowDelegate::tags(const Expense& expense)
 
 std::pair<QString, QString> ExpenseRowDelegate::mark(const AppModel& model, const Expense& expense)
 {
-    const std::optional<Category> category = model.lib().category(expense.categoryID);
+    const std::optional<Category> category = OpenBooks::of(model).lib().category(expense.categoryID);
     const QString color = category ? category->colorHex : kNoCategoryColor;
     if (expense.kind == ExpenseKind::mileage)
         return { u"road.lanes"_s, color };
@@ -160,7 +160,7 @@ void ExpenseRowDelegate::paintRow(
     painter.drawPixmap(
         QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slip.size().toSize(), selected, widget));
 
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const QRect content = slip.toRect().adjusted(kExpensePadX, kPadTop, -kExpensePadX, -kPadBottom);
     const auto [symbol, hex] = mark(m_model, expense);
     CategoryMark::paint(
@@ -301,7 +301,7 @@ void ExpenseRowDelegate::paintFocus(QPainter& painter, const QRect& rect, const 
 
 QString ExpenseRowDelegate::spokenRow(const Expense& expense) const
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     QStringList parts { expense.vendor.isEmpty() ? u"Untitled slip"_s : expense.vendor.simplified(),
         expense.date.formatted(u"d MMM"), MoneyFormat::string(expense.amount, Currency::of(expense.currency)) };
     if (expense.currency != library.business.homeCurrency)

@@ -5,8 +5,10 @@
 #include "ExpenseListColumn.h"
 #include "ExpenseListView.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
@@ -38,10 +40,10 @@ ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
     row->addWidget(new Hairline(Qt::Vertical));
     row->addWidget(m_pane, 1);
 
-    watch(&model, &AppModel::libChanged);
-    watch(&model, &AppModel::selectedExpenseChanged);
-    watch(&model, &AppModel::expenseSearchChanged);
-    watch(&model, &AppModel::expenseFilterChanged);
+    watch(&OpenBooks::of(model), &OpenBooks::libChanged);
+    watch(&Selection::of(model), &Selection::selectedExpenseChanged);
+    watch(&ScreenState::of(model), &ScreenState::expenseSearchChanged);
+    watch(&ScreenState::of(model), &ScreenState::expenseFilterChanged);
     refresh();
 }
 
@@ -49,8 +51,8 @@ void ExpensesView::refresh()
 {
     m_list->refresh();
 
-    const std::optional<QUuid> selected = m_model.selectedExpense();
-    const bool open = selected && m_model.lib().expense(selected).has_value();
+    const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
+    const bool open = selected && OpenBooks::of(m_model).lib().expense(selected).has_value();
     if (open) {
         if (m_editor && m_editor->id() == *selected) {
             m_editor->refresh();
@@ -65,14 +67,14 @@ void ExpensesView::refresh()
         m_editor = new ExpenseEditor(m_model, *selected);
         m_paneLayout->addWidget(m_editor);
         m_editor->show();
-        if (m_model.takeFresh(*selected))
+        if (Selection::of(m_model).takeFresh(*selected))
             PaneFocus::give(m_editor->header()->vendor());
         else
             focus.handTo(m_editor->header()->vendor());
         return;
     }
 
-    const bool noBooks = m_model.lib().expenses.isEmpty();
+    const bool noBooks = OpenBooks::of(m_model).lib().expenses.isEmpty();
     if (!m_editor && m_empty && m_emptyForNoBooks == noBooks)
         return;
     const PaneFocus focus({ m_editor, m_empty });

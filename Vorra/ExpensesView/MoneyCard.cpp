@@ -1,9 +1,9 @@
 #include "MoneyCard.h"
+#include "AppModel/OpenBooks.h"
 
 #include "EditorLayout.h"
 #include "ExpenseBinding.h"
 
-#include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/MoneyField.h"
@@ -47,7 +47,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     m_currency->setAccessibleName(u"Currency"_s);
     // The currency brings its stored exchange rate, or none.
     connect(m_currency, &CurrencyPicker::codeChosen, this, [&binding](const QString& code) {
-        const qint64 rate = binding.model().lib().rate(code).value_or(0);
+        const qint64 rate = OpenBooks::of(binding.model()).lib().rate(code).value_or(0);
         binding.write([&code, rate](Expense& e) {
             e.currency = code;
             e.rateMicros = rate;

@@ -1,8 +1,8 @@
 #include "NewExpenseButton.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/ScreenState.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 
@@ -33,7 +33,7 @@ NewExpenseButton::NewExpenseButton(AppModel& model, QWidget* parent)
         [&model] { ReceiptIntake::chooseReceipts(model, std::nullopt); });
     menu->addSeparator();
     connect(menu->addAction(u"Recurring Expenses…"_s), &QAction::triggered, this,
-        [&model] { model.setSheet(Sheet::recurring()); });
+        [&model] { ScreenState::of(model).setSheet(Sheet::recurring()); });
     setMenu(menu);
     connect(this, &QToolButton::clicked, this, [&model] { ExpenseActions::newExpense(model, false); });
     tint();

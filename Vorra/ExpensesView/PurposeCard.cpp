@@ -3,9 +3,10 @@
 #include "EditorLayout.h"
 #include "ExpenseBinding.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
 #include "Models/Library.h"
@@ -84,9 +85,9 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
         if (!m_rebilledDoc)
             return;
         AppModel& model = m_binding.model();
-        model.setDocKind(DocKind::invoice);
-        model.setSelectedDoc(*m_rebilledDoc);
-        model.setScreen(Screen::invoices);
+        ScreenState::of(model).setDocKind(DocKind::invoice);
+        Selection::of(model).setSelectedDoc(*m_rebilledDoc);
+        ScreenState::of(model).setScreen(Screen::invoices);
     });
     m_addToInvoice->setObjectName(u"addToInvoice"_s);
     connect(m_addToInvoice, &QAbstractButton::clicked, this, [this] {

@@ -1,10 +1,10 @@
 #include "ReceiptsSection.h"
+#include "AppModel/OpenBooks.h"
 
 #include "ExpenseBinding.h"
 #include "ReceiptDropZone.h"
 #include "ReceiptThumb.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ReceiptIntake.h"
 #include "Theme/Kicker.h"
 #include "Theme/VorraButton.h"
@@ -104,8 +104,8 @@ void ReceiptsSection::display(const Expense& expense)
         if (!thumb) {
             const Attachment removed = attachment;
             const ExpenseBinding& binding = m_binding;
-            thumb = new ReceiptThumb(binding.model(), binding.model().store().url(attachment).value_or(QString()),
-                attachment.originalName,
+            thumb = new ReceiptThumb(binding.model(),
+                OpenBooks::of(binding.model()).store().url(attachment).value_or(QString()), attachment.originalName,
                 [&binding, removed] { ReceiptIntake::removeAttachment(binding.model(), removed, binding.id()); });
             connect(thumb, &ReceiptThumb::pictureReady, this, &ReceiptsSection::fitStrip);
         }

@@ -10,6 +10,8 @@
 #include "AppModel/BookFigures.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"
@@ -186,14 +188,14 @@ QWidget* HomeView::headerControls()
 
 void HomeView::bind()
 {
-    connect(&m_model, &AppModel::libChanged, this, &HomeView::requestRefresh);
-    connect(&m_model, &AppModel::screenChanged, this, &HomeView::screenChanged);
-    m_entered = m_model.screen() == Screen::vorra;
+    connect(&OpenBooks::of(m_model), &OpenBooks::libChanged, this, &HomeView::requestRefresh);
+    connect(&ScreenState::of(m_model), &ScreenState::screenChanged, this, &HomeView::screenChanged);
+    m_entered = ScreenState::of(m_model).screen() == Screen::vorra;
 }
 
 void HomeView::screenChanged()
 {
-    const bool entered = m_model.screen() == Screen::vorra;
+    const bool entered = ScreenState::of(m_model).screen() == Screen::vorra;
     if (entered && !m_entered && m_month != Day::today().firstOfMonth()) {
         m_month = Day::today().firstOfMonth();
         refresh(); // before the screen is first drawn again
@@ -228,8 +230,8 @@ void HomeView::showThisMonth()
 
 void HomeView::refresh()
 {
-    const Library& lib = m_model.lib();
-    const quint64 revision = m_model.revision();
+    const Library& lib = OpenBooks::of(m_model).lib();
+    const quint64 revision = OpenBooks::of(m_model).revision();
     const Day today = Day::today();
     std::optional<Reports> reports;
     auto calculator = [&]() -> const Reports& {
@@ -264,9 +266,9 @@ void HomeView::refresh()
     m_next->setEnabled(m_month < thisMonth);
 
     // Figures count from the ones shown only within the same books.
-    if (m_shownLoad != m_model.loadCount())
+    if (m_shownLoad != OpenBooks::of(m_model).loadCount())
         m_ledger->forgetFigures();
-    m_shownLoad = m_model.loadCount();
+    m_shownLoad = OpenBooks::of(m_model).loadCount();
     m_ledger->setFigures(m_model.bookFigures().month(m_month, today), lib.business);
     m_waiting->setContent(b.waiting, MoneyFormat::string(b.outstanding, Currency::of(currency)));
     m_slips->setEntries(b.slips);

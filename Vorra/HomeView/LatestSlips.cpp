@@ -2,7 +2,9 @@
 
 #include "Views/ScreenPieces.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
+#include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FitLabel.h"
@@ -89,7 +91,7 @@ LatestSlips::LatestSlips(AppModel& model, QWidget* parent)
     header->addStretch(1);
     auto* all = new VorraButton(VorraButton::Kind::quiet, u"All"_s);
     all->setObjectName(u"allExpenses"_s);
-    connect(all, &QAbstractButton::clicked, this, [this] { m_model.setScreen(Screen::expenses); });
+    connect(all, &QAbstractButton::clicked, this, [this] { ScreenState::of(m_model).setScreen(Screen::expenses); });
     header->addWidget(all);
     column->addLayout(header);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -148,8 +150,8 @@ void LatestSlips::rebuild()
     for (const Entry& entry : std::as_const(m_entries)) {
         const QUuid id = entry.id;
         auto* slip = new SlipButton([this, id] {
-            m_model.setSelectedExpense(id);
-            m_model.setScreen(Screen::expenses);
+            Selection::of(m_model).setSelectedExpense(id);
+            ScreenState::of(m_model).setScreen(Screen::expenses);
         });
         slip->setObjectName(u"slip"_s);
         slip->setAccessibleName(entry.vendor + u", "_s + entry.date + u", "_s + entry.amount);

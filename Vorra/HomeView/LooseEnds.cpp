@@ -2,7 +2,7 @@
 
 #include "Views/ScreenPieces.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
 #include "Theme/FocusMark.h"
@@ -159,41 +159,41 @@ void LooseEnds::rebuild(const QString& homeCurrency)
         addRow(u"unbilled"_s, u"arrow.uturn.forward"_s,
             ScreenPieces::counted(c.unbilled, u"billable expense"_s) + u" to re-bill"_s,
             MoneyFormat::string(c.unbilledTotal, Currency::of(homeCurrency)), [&m] {
-                m.setReportTab(ReportTab::billable);
-                m.setScreen(Screen::reports);
+                ScreenState::of(m).setReportTab(ReportTab::billable);
+                ScreenState::of(m).setScreen(Screen::reports);
             });
     }
     if (c.openBankLines > 0) {
         addRow(u"openBankLines"_s, u"building.columns"_s,
             ScreenPieces::counted(c.openBankLines, u"bank line"_s) + u" to match"_s, {}, [&m] {
-                m.setBankFilter(BankFilter::toMatch);
-                m.setScreen(Screen::bank);
+                ScreenState::of(m).setBankFilter(BankFilter::toMatch);
+                ScreenState::of(m).setScreen(Screen::bank);
             });
     }
     if (c.withoutAmount > 0) {
         addRow(u"withoutAmount"_s, u"questionmark.square.dashed"_s,
             ScreenPieces::counted(c.withoutAmount, u"slip"_s) + u" without an amount"_s, {}, [&m] {
-                m.setExpenseFilter(ExpenseFilter::all);
-                m.setScreen(Screen::expenses);
+                ScreenState::of(m).setExpenseFilter(ExpenseFilter::all);
+                ScreenState::of(m).setScreen(Screen::expenses);
             });
     }
     if (c.withoutReceipt > 0) {
         addRow(u"withoutReceipt"_s, u"doc.badge.plus"_s,
             ScreenPieces::counted(c.withoutReceipt, u"expense"_s) + u" without a receipt"_s, {}, [&m] {
-                m.setExpenseFilter(ExpenseFilter::noReceipt);
-                m.setScreen(Screen::expenses);
+                ScreenState::of(m).setExpenseFilter(ExpenseFilter::noReceipt);
+                ScreenState::of(m).setScreen(Screen::expenses);
             });
     }
     if (c.draftInvoices > 0) {
         addRow(u"draftInvoices"_s, u"doc.text"_s, ScreenPieces::counted(c.draftInvoices, u"draft invoice"_s), {}, [&m] {
-            m.setDocKind(DocKind::invoice);
-            m.setDocFilter(DocFilter::drafts);
-            m.setScreen(Screen::invoices);
+            ScreenState::of(m).setDocKind(DocKind::invoice);
+            ScreenState::of(m).setDocFilter(DocFilter::drafts);
+            ScreenState::of(m).setScreen(Screen::invoices);
         });
     }
     if (c.recurringDue > 0) {
         addRow(u"recurringDue"_s, u"repeat"_s, QString::number(c.recurringDue) + u" recurring due this week"_s, {},
-            [&m] { m.setSheet(Sheet::recurring()); });
+            [&m] { ScreenState::of(m).setSheet(Sheet::recurring()); });
     }
     if (c.tidy()) {
         auto* tidy = new ThemedLabel(u"All tidy. Nothing needs you."_s, Theme::Typo::body(), Theme::ink3);

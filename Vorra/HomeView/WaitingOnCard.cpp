@@ -3,7 +3,8 @@
 #include "Theme/Surfaces.h"
 #include "Views/ScreenPieces.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/ClickArea.h"
 #include "Theme/FitLabel.h"
@@ -152,12 +153,13 @@ QWidget* WaitingOnCard::rowWidget(const Row& row)
     line->addWidget(remind);
 
     const QUuid id = row.id;
-    connect(remind, &QAbstractButton::clicked, this, [this, id] { m_model.setSheet(Sheet::reminder(id)); });
+    connect(remind, &QAbstractButton::clicked, this,
+        [this, id] { ScreenState::of(m_model).setSheet(Sheet::reminder(id)); });
     connect(area, &ClickArea::clicked, this, [this, id] {
-        m_model.setDocKind(DocKind::invoice);
-        m_model.setDocFilter(DocFilter::all);
-        m_model.setSelectedDoc(id);
-        m_model.setScreen(Screen::invoices);
+        ScreenState::of(m_model).setDocKind(DocKind::invoice);
+        ScreenState::of(m_model).setDocFilter(DocFilter::all);
+        Selection::of(m_model).setSelectedDoc(id);
+        ScreenState::of(m_model).setScreen(Screen::invoices);
     });
     return area;
 }

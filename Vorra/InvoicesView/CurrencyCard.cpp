@@ -1,9 +1,9 @@
 #include "CurrencyCard.h"
+#include "AppModel/OpenBooks.h"
 
 #include "Views/FlowRow.h"
 #include "Views/Stacks.h"
 
-#include "AppModel/AppModel.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/RateField.h"
 #include "Theme/ThemedLabel.h"
@@ -32,7 +32,7 @@ CurrencyCard::CurrencyCard(const DraftHandle& draft, QWidget* parent)
     m_currency->setObjectName(u"currencyPicker"_s);
     m_currency->setAccessibleName(u"Currency"_s);
     connect(m_currency, &CurrencyPicker::codeChosen, this, [this](const QString& code) {
-        const std::optional<qint64> rate = m_draft.model().lib().rate(code);
+        const std::optional<qint64> rate = OpenBooks::of(m_draft.model()).lib().rate(code);
         m_draft.change([&](Document& d) {
             d.currency = code;
             d.rateMicros = rate.value_or(0);

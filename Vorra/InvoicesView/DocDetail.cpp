@@ -8,7 +8,8 @@
 #include "HeaderCard.h"
 #include "Theme/Surfaces.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/PopUpPicker.h"
 #include "Theme/VorraButton.h"
@@ -84,7 +85,7 @@ DocDetail::DocDetail(AppModel& model, const QUuid& id, QWidget* parent)
     stack->setSpacing(16);
 
     // The editor only for a draft the books hold; any other document shows its summary.
-    const std::optional<Document> document = model.lib().document(id);
+    const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
     if (document && document->state == DocState::draft) {
         m_editor = new DocEditor(DraftHandle(model, id));
         stack->addWidget(m_editor);
@@ -125,10 +126,10 @@ QWidget* DocDetail::focusTarget() const
 
 void DocDetail::refresh()
 {
-    const std::optional<Document> document = m_model.lib().document(m_id);
+    const std::optional<Document> document = OpenBooks::of(m_model).lib().document(m_id);
     if (!document)
         return; // gone: the screen shows its empty state next
-    const DocStatus status = ::status(m_model.lib(), *document, Day::today());
+    const DocStatus status = ::status(OpenBooks::of(m_model).lib(), *document, Day::today());
     m_header->refresh(*document, status);
     m_header->setPreviewState(previewShown(), m_wide);
     if (m_editor)
@@ -142,13 +143,13 @@ void DocDetail::refresh()
 
 bool DocDetail::previewShown() const
 {
-    return m_wide ? m_model.showPreview() : m_narrowPreview;
+    return m_wide ? ScreenState::of(m_model).showPreview() : m_narrowPreview;
 }
 
 void DocDetail::togglePreview()
 {
     if (m_wide)
-        m_model.setShowPreview(!m_model.showPreview());
+        ScreenState::of(m_model).setShowPreview(!ScreenState::of(m_model).showPreview());
     else {
         m_narrowPreview = !m_narrowPreview;
         layoutBody();
@@ -180,7 +181,7 @@ void DocDetail::layoutBody()
 
     if (shown && !m_preview) {
         m_preview = new DocPreview(m_model, m_body);
-        if (const std::optional<Document> document = m_model.lib().document(m_id))
+        if (const std::optional<Document> document = OpenBooks::of(m_model).lib().document(m_id))
             m_preview->setDocument(*document);
     } else if (!shown && m_preview) {
         delete m_preview;

@@ -1,11 +1,11 @@
 #include "DocEditor.h"
+#include "AppModel/OpenBooks.h"
 
 #include "CurrencyCard.h"
 #include "HeaderCard.h"
 #include "LinesEditor.h"
 #include "TaxCard.h"
 
-#include "AppModel/AppModel.h"
 #include "Fields/KTextArea.h"
 #include "Theme/Card.h"
 #include "Theme/Theme.h"
@@ -58,7 +58,7 @@ void DocEditor::refresh()
     const std::optional<Document> draft = m_draft.read();
     if (!draft)
         return;
-    const Library& library = m_draft.model().lib();
+    const Library& library = OpenBooks::of(m_draft.model()).lib();
     const Business& business = library.business;
     const std::optional<Client> client = library.client(draft->clientID);
 

@@ -7,6 +7,9 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Books/DocumentStatus.h"
 #include "Theme/Accessible.h"
 #include "Theme/FitLabel.h"
@@ -85,7 +88,7 @@ void DocHeader::refresh(const Document& document, DocStatus status)
     if (m_chip->status() != status)
         m_chip->setStatus(status);
 
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     std::optional<QString> second;
     Theme::ColorName color = Theme::ink3;
     if (document.state == DocState::draft) {
@@ -232,10 +235,10 @@ void DocHeader::perform(Command command)
         DocumentActions::issue(model, id);
         return;
     case Command::remind:
-        model.setSheet(Sheet::reminder(id));
+        ScreenState::of(model).setSheet(Sheet::reminder(id));
         return;
     case Command::recordPayment:
-        model.setSheet(Sheet::payment(id));
+        ScreenState::of(model).setSheet(Sheet::payment(id));
         return;
     case Command::makeInvoice:
         DocumentActions::convert(model, id);
@@ -255,7 +258,7 @@ void DocHeader::perform(Command command)
         DocumentActions::duplicate(model, id);
         return;
     case Command::creditNote:
-        model.setSheet(Sheet::creditNote(id));
+        ScreenState::of(model).setSheet(Sheet::creditNote(id));
         return;
     case Command::markAccepted:
         DocumentActions::setEstimate(model, id, true);
@@ -264,13 +267,14 @@ void DocHeader::perform(Command command)
         DocumentActions::setEstimate(model, id, false);
         return;
     case Command::openLinked: {
-        const std::optional<Document> document = model.lib().document(id);
-        const std::optional<Document> linked = document ? model.lib().document(document->linkedID) : std::nullopt;
+        const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
+        const std::optional<Document> linked
+            = document ? OpenBooks::of(model).lib().document(document->linkedID) : std::nullopt;
         if (!linked)
             return;
-        model.setDocKind(linked->kind);
-        model.setDocFilter(DocFilter::all);
-        model.setSelectedDoc(linked->id);
+        ScreenState::of(model).setDocKind(linked->kind);
+        ScreenState::of(model).setDocFilter(DocFilter::all);
+        Selection::of(model).setSelectedDoc(linked->id);
         return;
     }
     case Command::deleteDraft:

@@ -5,8 +5,10 @@
 #include "DocRowDelegate.h"
 #include "Theme/Surfaces.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
@@ -38,7 +40,8 @@ DocList::DocList(AppModel& model, QWidget* parent)
     m_new->setSymbol(u"plus"_s);
     m_new->setObjectName(u"newDocument"_s);
     Accessible::setName(m_search, u"Search documents"_s);
-    connect(m_new, &QPushButton::clicked, this, [this] { DocumentActions::newDocument(m_model, m_model.docKind()); });
+    connect(m_new, &QPushButton::clicked, this,
+        [this] { DocumentActions::newDocument(m_model, ScreenState::of(m_model).docKind()); });
 
     QStringList kinds;
     for (DocKind kind : allCases<DocKind>())
@@ -49,13 +52,14 @@ DocList::DocList(AppModel& model, QWidget* parent)
     connect(m_kinds, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index < 0 || index >= allCases<DocKind>().size())
             return;
-        m_model.setDocKind(allCases<DocKind>().at(index));
-        m_model.setDocFilter(DocFilter::all);
-        m_model.setSelectedDoc(std::nullopt);
+        ScreenState::of(m_model).setDocKind(allCases<DocKind>().at(index));
+        ScreenState::of(m_model).setDocFilter(DocFilter::all);
+        Selection::of(m_model).setSelectedDoc(std::nullopt);
     });
 
     m_search->setObjectName(u"docSearch"_s);
-    connect(m_search, &SearchField::textEdited, this, [this](const QString& text) { m_model.setDocSearch(text); });
+    connect(m_search, &SearchField::textEdited, this,
+        [this](const QString& text) { ScreenState::of(m_model).setDocSearch(text); });
 
     QStringList filters;
     for (DocFilter filter : DocFilters::all())
@@ -65,7 +69,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     m_filters->setAccessibleName(u"Show"_s);
     connect(m_filters, &SegmentPicker::selectionChosen, this, [this](int index) {
         if (index >= 0 && index < DocFilters::all().size())
-            m_model.setDocFilter(DocFilters::all().at(index));
+            ScreenState::of(m_model).setDocFilter(DocFilters::all().at(index));
     });
 
     setNewButton(m_new);
@@ -78,7 +82,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     m_view->setObjectName(u"docRows"_s);
     connect(m_view, &DocListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_rows->documents().size())
-            m_model.setSelectedDoc(m_rows->documents().at(row).id);
+            Selection::of(m_model).setSelectedDoc(m_rows->documents().at(row).id);
     });
     connect(m_view, &DocListView::stepped, this, &DocList::move);
 
@@ -93,22 +97,22 @@ DocList::DocList(AppModel& model, QWidget* parent)
 
 void DocList::refresh()
 {
-    const DocKind kind = m_model.docKind();
+    const DocKind kind = ScreenState::of(m_model).docKind();
     titleLabel()->setTextIfChanged(plural(kind));
     const bool makes = kind != DocKind::creditNote;
     m_new->setVisible(makes);
     m_new->setToolTip(u"New "_s + title(kind).toLower());
     m_new->setAccessibleName(u"New "_s + title(kind));
     m_kinds->setSelection(int(allCases<DocKind>().indexOf(kind)));
-    m_search->setText(m_model.docSearch());
+    m_search->setText(ScreenState::of(m_model).docSearch());
     m_filters->setVisible(kind == DocKind::invoice);
-    m_filters->setSelection(int(DocFilters::all().indexOf(m_model.docFilter())));
+    m_filters->setSelection(int(DocFilters::all().indexOf(ScreenState::of(m_model).docFilter())));
 
     m_rows->refresh();
-    m_delegate->setSelectedID(m_model.selectedDoc());
+    m_delegate->setSelectedID(Selection::of(m_model).selectedDoc());
     // The keyboard moved with the selection: said as the row it is on.
-    if (m_model.selectedDoc() != m_announced) {
-        m_announced = m_model.selectedDoc();
+    if (Selection::of(m_model).selectedDoc() != m_announced) {
+        m_announced = Selection::of(m_model).selectedDoc();
         const int row = m_rows->rowOf(m_announced);
         if (row >= 0)
             AccessibleRowList::announce(m_view, row);
@@ -119,7 +123,7 @@ void DocList::refresh()
     const qint64 owed = kind == DocKind::invoice ? m_rows->owed() : 0;
     m_footer->setVisible(owed > 0);
     if (owed > 0)
-        m_footer->setAmount(MoneyFormat::string(owed, m_model.lib().home()));
+        m_footer->setAmount(MoneyFormat::string(owed, OpenBooks::of(m_model).lib().home()));
 }
 
 void DocList::move(int step)
@@ -127,9 +131,9 @@ void DocList::move(int step)
     const DocumentRows& shown = m_rows->documents();
     if (shown.isEmpty())
         return;
-    const int current = m_rows->rowOf(m_model.selectedDoc());
+    const int current = m_rows->rowOf(Selection::of(m_model).selectedDoc());
     const int next = std::clamp(current + step, 0, int(shown.size()) - 1);
-    m_model.setSelectedDoc(shown.at(next).id);
+    Selection::of(m_model).setSelectedDoc(shown.at(next).id);
     m_view->scrollTo(m_rows->index(next), QAbstractItemView::EnsureVisible);
 }
 

@@ -1,6 +1,8 @@
 #include "DocListModel.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "DocTexts.h"
 
 #include "Money/MoneyMath.h"
@@ -28,9 +30,9 @@ bool listedAlike(const Document& a, const Document& b)
 
 void DocListModel::remember(const Library& library)
 {
-    m_kind = m_model.docKind();
-    m_filter = m_model.docFilter();
-    m_search = m_model.docSearch();
+    m_kind = ScreenState::of(m_model).docKind();
+    m_filter = ScreenState::of(m_model).docFilter();
+    m_search = ScreenState::of(m_model).docSearch();
     m_seen = library.documents;
     m_seenClients = library.clients;
     m_seenHome = library.business.homeCurrency;
@@ -38,10 +40,10 @@ void DocListModel::remember(const Library& library)
 
 bool DocListModel::refreshInPlace(const Library& library, const Day& today)
 {
-    if (!m_fresh || today != m_today || m_kind != m_model.docKind() || m_filter != m_model.docFilter()
-        || m_search != m_model.docSearch() || m_seenHome != library.business.homeCurrency
-        || m_seenClients.constData() != library.clients.constData() || m_seenClients.size() != library.clients.size()
-        || m_seen.size() != library.documents.size())
+    if (!m_fresh || today != m_today || m_kind != ScreenState::of(m_model).docKind()
+        || m_filter != ScreenState::of(m_model).docFilter() || m_search != ScreenState::of(m_model).docSearch()
+        || m_seenHome != library.business.homeCurrency || m_seenClients.constData() != library.clients.constData()
+        || m_seenClients.size() != library.clients.size() || m_seen.size() != library.documents.size())
         return false;
     QList<qsizetype> changed;
     for (const auto& stretch : library.documents.differencesFrom(m_seen)) {
@@ -68,18 +70,18 @@ bool DocListModel::refreshInPlace(const Library& library, const Day& today)
         emit dataChanged(index(row), index(row));
     }
     m_seen = library.documents;
-    m_revision = m_model.revision();
+    m_revision = OpenBooks::of(m_model).revision();
     return true;
 }
 
 void DocListModel::refresh()
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     const Day today = Day::today();
     if (refreshInPlace(library, today))
         return;
     const DocumentRows next = m_model.docs();
-    const bool sameBooks = m_fresh && m_revision == m_model.revision() && m_today == today;
+    const bool sameBooks = m_fresh && m_revision == OpenBooks::of(m_model).revision() && m_today == today;
 
     const qsizetype before = m_documents.size();
     const qsizetype after = next.size();
@@ -91,7 +93,7 @@ void DocListModel::refresh()
         && m_documents.at(before - 1 - tail).id == next.at(after - 1 - tail).id)
         ++tail;
 
-    m_revision = m_model.revision();
+    m_revision = OpenBooks::of(m_model).revision();
     m_today = today;
     m_fresh = true;
     remember(library);
@@ -148,7 +150,7 @@ const DocListModel::Row& DocListModel::row(int index) const
     const qsizetype position = m_documents.indexInBooks(index);
     Row row;
     row.id = document.id;
-    row.party = DocTexts::party(m_model.lib(), document).value_or(u"No client"_s);
+    row.party = DocTexts::party(OpenBooks::of(m_model).lib(), document).value_or(u"No client"_s);
     row.number = document.displayNumber();
     row.day = DocTexts::shortDay(document.issueDate);
     row.total = DocTexts::money(m_figures.at(position).total, document.currency);
@@ -172,7 +174,7 @@ qint64 DocListModel::owed() const
     if (m_owed)
         return *m_owed;
     qint64 sum = 0;
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     for (qsizetype row = 0; row < m_documents.size(); ++row) {
         const Document& document = m_documents.at(row);
         if (document.kind != DocKind::invoice || document.state != DocState::issued)

@@ -5,7 +5,7 @@
 #include "Theme/Surfaces.h"
 #include "Views/FlowRow.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Card.h"
@@ -81,10 +81,10 @@ QList<QPair<QString, QString>> DocSummary::facts(const Library& library, const D
 
 void DocSummary::setDocument(const Document& document)
 {
-    if (m_shown && *m_shown == document && m_revision == m_model.revision())
+    if (m_shown && *m_shown == document && m_revision == OpenBooks::of(m_model).revision())
         return;
     m_shown = document;
-    m_revision = m_model.revision();
+    m_revision = OpenBooks::of(m_model).revision();
     rebuild(document);
 }
 
@@ -128,7 +128,7 @@ void DocSummary::rebuild(const Document& document)
 
 QWidget* DocSummary::headerCard(const Document& document, const DocTotals& totals)
 {
-    const Library& library = m_model.lib();
+    const Library& library = OpenBooks::of(m_model).lib();
     auto* card = new Card(Theme::Space::l);
     card->setObjectName(u"summaryHeader"_s);
     QVBoxLayout* column = cardColumn(card, 8);

@@ -1,7 +1,7 @@
 #include "DraftHandle.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 
 DraftHandle::DraftHandle(AppModel& model, const QUuid& id)
     : m_model(&model)
@@ -11,7 +11,7 @@ DraftHandle::DraftHandle(AppModel& model, const QUuid& id)
 
 std::optional<Document> DraftHandle::read() const
 {
-    std::optional<Document> document = m_model->lib().document(m_id);
+    std::optional<Document> document = OpenBooks::of(*m_model).lib().document(m_id);
     if (!document || document->state != DocState::draft)
         return std::nullopt;
     return document;

@@ -1,11 +1,12 @@
 #include "HeaderCard.h"
+#include "AppModel/OpenBooks.h"
 
 #include "DocTexts.h"
 #include "Views/Stacks.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/ScreenState.h"
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
@@ -70,7 +71,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
     connect(m_newClient, &QAbstractButton::clicked, this, [this] {
         AppModel& model = m_draft.model();
         ClientActions::newClient(model);
-        model.setScreen(Screen::clients);
+        ScreenState::of(model).setScreen(Screen::clients);
     });
     rows->addWidget(new Row(kind == DocKind::estimate ? u"Prepared for"_s : u"Bill to"_s, kHeaderLabelWidth,
         sideBySide(6, { m_client, m_newClient })));
@@ -128,7 +129,7 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
 
 void HeaderCard::refresh(const Document& draft)
 {
-    const Library& library = m_draft.model().lib();
+    const Library& library = OpenBooks::of(m_draft.model()).lib();
     const bool sameClients = m_client->count() > 0 && m_clientsSeen.constData() == library.clients.constData()
         && m_clientsSeen.size() == library.clients.size() && m_ownSeen == draft.clientID;
     if (!sameClients) {

@@ -5,8 +5,10 @@
 #include "DocListView.h"
 #include "Theme/Surfaces.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
@@ -40,12 +42,12 @@ InvoicesView::InvoicesView(AppModel& model, QWidget* parent)
     m_row->addWidget(m_list);
     m_row->addWidget(new Hairline(Qt::Vertical));
 
-    watch(&model, &AppModel::libChanged);
-    watch(&model, &AppModel::docKindChanged);
-    watch(&model, &AppModel::docFilterChanged);
-    watch(&model, &AppModel::docSearchChanged);
-    watch(&model, &AppModel::selectedDocChanged);
-    watch(&model, &AppModel::showPreviewChanged);
+    watch(&OpenBooks::of(model), &OpenBooks::libChanged);
+    watch(&ScreenState::of(model), &ScreenState::docKindChanged);
+    watch(&ScreenState::of(model), &ScreenState::docFilterChanged);
+    watch(&ScreenState::of(model), &ScreenState::docSearchChanged);
+    watch(&Selection::of(model), &Selection::selectedDocChanged);
+    watch(&ScreenState::of(model), &ScreenState::showPreviewChanged);
     refresh();
 }
 
@@ -53,14 +55,14 @@ void InvoicesView::refresh()
 {
     m_list->refresh();
 
-    const std::optional<QUuid> selected = m_model.selectedDoc();
-    const std::optional<Document> document = m_model.lib().document(selected);
+    const std::optional<QUuid> selected = Selection::of(m_model).selectedDoc();
+    const std::optional<Document> document = OpenBooks::of(m_model).lib().document(selected);
     if (document) {
         const QString key = document->id.toString(QUuid::WithoutBraces) + u'-' + rawValue(document->state);
         if (key != m_detailKey || !m_detail) {
             auto* pane = new DocDetail(m_model, document->id);
             const PaneFocus focus({ m_detail, m_empty });
-            const bool fresh = m_model.takeFresh(document->id);
+            const bool fresh = Selection::of(m_model).takeFresh(document->id);
             showRight(pane, [&] {
                 if (fresh)
                     PaneFocus::give(pane->focusTarget());
@@ -75,8 +77,8 @@ void InvoicesView::refresh()
         return;
     }
 
-    const DocKind kind = m_model.docKind();
-    const bool any = holdsKind(m_model.lib(), kind);
+    const DocKind kind = ScreenState::of(m_model).docKind();
+    const bool any = holdsKind(OpenBooks::of(m_model).lib(), kind);
     const QString key = rawValue(kind) + (any ? u"-some"_s : u"-none"_s);
     if (m_empty && key == m_emptyKey)
         return;
@@ -90,7 +92,7 @@ void InvoicesView::refresh()
     } else {
         message = u"Vorra numbers "_s + plural + u" when you issue them, so drafts never leave gaps in the series."_s;
         action = u"New "_s + ::title(kind);
-        perform = [this] { DocumentActions::newDocument(m_model, m_model.docKind()); };
+        perform = [this] { DocumentActions::newDocument(m_model, ScreenState::of(m_model).docKind()); };
     }
     auto* empty = new EmptyState(u"doc.text"_s, title, message, action, perform);
     empty->setObjectName(u"invoicesEmpty"_s);

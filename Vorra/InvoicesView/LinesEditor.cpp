@@ -1,4 +1,5 @@
 #include "LinesEditor.h"
+#include "AppModel/OpenBooks.h"
 
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
@@ -7,7 +8,6 @@
 #include "TotalsColumn.h"
 #include "Views/TabOrder.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"
 #include "Tax/IndianState.h"
@@ -111,7 +111,7 @@ LinesEditor::LinesEditor(const DraftHandle& draft, DocKind kind, QWidget* parent
 
 void LinesEditor::refresh(const Document& draft)
 {
-    const Library& library = m_draft.model().lib();
+    const Library& library = OpenBooks::of(m_draft.model()).lib();
     const Business& business = library.business;
     const DocTotals totals = DocMath::totals(draft);
     const bool india = business.isIndia();
@@ -246,7 +246,7 @@ void LinesEditor::rebuildCatalogue(const Library& library, const QString& curren
     for (const auto& [id, title] : std::as_const(shown)) {
         const QUuid itemID = id;
         connect(menu->addAction(escapeMnemonic(title)), &QAction::triggered, this, [this, itemID] {
-            for (const CatalogItem& item : m_draft.model().lib().items) {
+            for (const CatalogItem& item : OpenBooks::of(m_draft.model()).lib().items) {
                 if (item.id == itemID) {
                     addFromCatalogue(item);
                     return;
@@ -260,7 +260,7 @@ void LinesEditor::rebuildCatalogue(const Library& library, const QString& curren
 void LinesEditor::addBlankLine()
 {
     m_focusNewLine = true;
-    const Business& business = m_draft.model().lib().business;
+    const Business& business = OpenBooks::of(m_draft.model()).lib().business;
     m_draft.change([&business](Document& d) {
         d.lines.append(Line(QString(), 1000, 0, taxes(business, d) ? business.defaultTaxBP : 0));
     });
@@ -268,7 +268,7 @@ void LinesEditor::addBlankLine()
 
 void LinesEditor::addFromCatalogue(const CatalogItem& item)
 {
-    const Business business = m_draft.model().lib().business;
+    const Business business = OpenBooks::of(m_draft.model()).lib().business;
     const std::optional<Document> draft = m_draft.read();
     if (!draft)
         return;

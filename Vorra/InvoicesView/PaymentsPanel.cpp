@@ -4,8 +4,10 @@
 #include "Theme/SymbolButton.h"
 #include "Views/Stacks.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
@@ -35,8 +37,8 @@ QList<Document> PaymentsPanel::creditNotes(const Library& library, const QUuid& 
 
 void PaymentsPanel::openCreditNote(AppModel& model, const QUuid& creditNoteID)
 {
-    model.setDocKind(DocKind::creditNote);
-    model.setSelectedDoc(creditNoteID);
+    ScreenState::of(model).setDocKind(DocKind::creditNote);
+    Selection::of(model).setSelectedDoc(creditNoteID);
 }
 
 PaymentsPanel::PaymentsPanel(AppModel& model, const Document& invoice, QWidget* parent)
@@ -49,7 +51,7 @@ PaymentsPanel::PaymentsPanel(AppModel& model, const Document& invoice, QWidget* 
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
 
-    const Library& library = model.lib();
+    const Library& library = OpenBooks::of(model).lib();
     const qint64 owed = balance(library, invoice);
     auto* header = new QHBoxLayout;
     header->addWidget(new Kicker(u"Payments"_s, Theme::ink3), 0, Qt::AlignVCenter);

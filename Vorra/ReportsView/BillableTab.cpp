@@ -2,7 +2,6 @@
 
 #include "FullHeightList.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "Reports/Reports.h"
 #include "Views/EmptyState.h"

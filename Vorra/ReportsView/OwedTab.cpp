@@ -4,6 +4,7 @@
 #include "FullHeightList.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Reports/Reports.h"
 #include "Views/EmptyState.h"
 
@@ -31,7 +32,7 @@ OwedTab::OwedTab(AppModel& model, QWidget* parent)
     auto* delegate = new OpenInvoiceDelegate(m_list);
     m_list->setItemDelegate(delegate);
     connect(delegate, &OpenInvoiceDelegate::remindClicked, this,
-        [this](const QUuid& id) { m_model.setSheet(Sheet::reminder(id)); });
+        [this](const QUuid& id) { ScreenState::of(m_model).setSheet(Sheet::reminder(id)); });
     column->addWidget(m_list);
 }
 

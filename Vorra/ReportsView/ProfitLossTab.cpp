@@ -2,7 +2,7 @@
 
 #include "ProfitLossTable.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
 #include "Theme/ThemedLabel.h"
@@ -34,7 +34,7 @@ ProfitLossTab::ProfitLossTab(AppModel& model, QWidget* parent)
     m_basis->setAccessibleName(u"Income"_s);
     m_basis->setItems(titles);
     connect(m_basis, &SegmentPicker::selectionChosen, this,
-        [this](int index) { m_model.setReportBasis(allCases<IncomeBasis>().at(index)); });
+        [this](int index) { ScreenState::of(m_model).setReportBasis(allCases<IncomeBasis>().at(index)); });
     picker->addWidget(m_basis);
     picker->addStretch(1);
     column->addLayout(picker);

@@ -10,6 +10,8 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/Exports.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Reports/Reports.h"
@@ -43,8 +45,9 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new PageHeader(
-        u"Reports"_s, subtitleOf(m_model.reportFY(), m_model.lib().business.homeCurrency), headerControls());
+    m_header = new PageHeader(u"Reports"_s,
+        subtitleOf(ScreenState::of(m_model).reportFY(), OpenBooks::of(m_model).lib().business.homeCurrency),
+        headerControls());
     column->addWidget(m_header);
 
     m_tabs = new SegmentPicker;
@@ -55,7 +58,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
         titles.append(row.title);
     m_tabs->setItems(titles);
     connect(m_tabs, &SegmentPicker::selectionChosen, this,
-        [this](int index) { m_model.setReportTab(reportTabs().at(index).id); });
+        [this](int index) { ScreenState::of(m_model).setReportTab(reportTabs().at(index).id); });
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(24, 0, 24, 14);
     tabRow->addWidget(m_tabs);
@@ -116,7 +119,7 @@ QWidget* ReportsView::headerControls()
     m_years->setAccessibleName(u"Financial year"_s);
     connect(m_years, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_yearList.size())
-            m_model.setReportFY(m_yearList.at(index));
+            ScreenState::of(m_model).setReportFY(m_yearList.at(index));
     });
     auto* exportButton = new VorraButton(VorraButton::Kind::secondary, u"Export CSV\u2026"_s);
     exportButton->setObjectName(u"exportCSV"_s);
@@ -124,7 +127,8 @@ QWidget* ReportsView::headerControls()
     auto* bundle = new VorraButton(VorraButton::Kind::primary, u"Year-End Bundle\u2026"_s);
     bundle->setObjectName(u"yearEndBundle"_s);
     bundle->setSymbol(u"shippingbox"_s);
-    connect(bundle, &QAbstractButton::clicked, this, [this] { m_model.setSheet(Sheet::exportYear()); });
+    connect(
+        bundle, &QAbstractButton::clicked, this, [this] { ScreenState::of(m_model).setSheet(Sheet::exportYear()); });
     row->addWidget(m_years, 0, Qt::AlignVCenter);
     row->addWidget(exportButton, 0, Qt::AlignVCenter);
     row->addWidget(bundle, 0, Qt::AlignVCenter);
@@ -133,16 +137,17 @@ QWidget* ReportsView::headerControls()
 
 void ReportsView::bind()
 {
-    for (auto signal : { &AppModel::libChanged, &AppModel::reportTabChanged, &AppModel::reportFYChanged,
-             &AppModel::reportBasisChanged })
-        connect(&m_model, signal, this, &ReportsView::requestRefresh);
-    connect(&m_model, &AppModel::screenChanged, this, &ReportsView::screenChanged);
-    m_entered = m_model.screen() == Screen::reports;
+    connect(&OpenBooks::of(m_model), &OpenBooks::libChanged, this, &ReportsView::requestRefresh);
+    for (auto signal :
+        { &ScreenState::reportTabChanged, &ScreenState::reportFYChanged, &ScreenState::reportBasisChanged })
+        connect(&ScreenState::of(m_model), signal, this, &ReportsView::requestRefresh);
+    connect(&ScreenState::of(m_model), &ScreenState::screenChanged, this, &ReportsView::screenChanged);
+    m_entered = ScreenState::of(m_model).screen() == Screen::reports;
 }
 
 void ReportsView::screenChanged()
 {
-    const bool entered = m_model.screen() == Screen::reports;
+    const bool entered = ScreenState::of(m_model).screen() == Screen::reports;
     if (entered && !m_entered) {
         m_tax = { TaxPeriod::quarter, Day::today() };
         refresh(); // before the screen is first drawn again
@@ -169,7 +174,7 @@ QList<FinancialYear> ReportsView::yearsOf(const Library& library, const Day& tod
 
 Period ReportsView::taxPeriod() const
 {
-    return m_tax.period(m_model.reportFY(), m_model.lib().fyStart());
+    return m_tax.period(ScreenState::of(m_model).reportFY(), OpenBooks::of(m_model).lib().fyStart());
 }
 
 void ReportsView::setTaxScope(int scope)
@@ -186,7 +191,8 @@ void ReportsView::stepTaxPeriod(int direction)
 
 ReportExport ReportsView::currentExport() const
 {
-    return ReportExport::of(m_model.lib(), m_model.reportTab(), m_model.reportFY(), m_model.reportBasis(), taxPeriod());
+    return ReportExport::of(OpenBooks::of(m_model).lib(), ScreenState::of(m_model).reportTab(),
+        ScreenState::of(m_model).reportFY(), ScreenState::of(m_model).reportBasis(), taxPeriod());
 }
 
 void ReportsView::exportCurrent()
@@ -197,7 +203,7 @@ void ReportsView::exportCurrent()
 
 ReportTabView* ReportsView::shownTab() const
 {
-    return m_tabViews.value(m_model.reportTab());
+    return m_tabViews.value(ScreenState::of(m_model).reportTab());
 }
 
 void ReportsView::showYears(const QList<FinancialYear>& years)
@@ -208,23 +214,23 @@ void ReportsView::showYears(const QList<FinancialYear>& years)
         for (const FinancialYear& year : years)
             m_years->addTagged(year.label(), year.label());
     }
-    m_years->selectTag(m_model.reportFY().label());
+    m_years->selectTag(ScreenState::of(m_model).reportFY().label());
 }
 
 void ReportsView::refresh()
 {
-    const Library& lib = m_model.lib();
+    const Library& lib = OpenBooks::of(m_model).lib();
     const Day today = Day::today();
-    const YearsKey yearsKey { m_model.revision(), today };
+    const YearsKey yearsKey { OpenBooks::of(m_model).revision(), today };
     if (m_yearsKey != yearsKey) {
         m_yearsKey = yearsKey;
         showYears(yearsOf(lib, today));
     } else {
-        m_years->selectTag(m_model.reportFY().label());
+        m_years->selectTag(ScreenState::of(m_model).reportFY().label());
     }
     if (ThemedLabel* subtitle = m_header->subtitleLabel())
-        subtitle->setTextIfChanged(subtitleOf(m_model.reportFY(), lib.business.homeCurrency));
-    const ReportTab shown = m_model.reportTab();
+        subtitle->setTextIfChanged(subtitleOf(ScreenState::of(m_model).reportFY(), lib.business.homeCurrency));
+    const ReportTab shown = ScreenState::of(m_model).reportTab();
     for (qsizetype i = 0; i < reportTabs().size(); ++i) {
         if (reportTabs().at(i).id == shown)
             m_tabs->setSelection(int(i));
@@ -232,8 +238,8 @@ void ReportsView::refresh()
     tax()->setPeriodChoice(m_tax);
 
     const Reports reports(lib, today);
-    const ReportContext context { lib, m_model.revision(), today, m_model.reportFY(), m_model.reportBasis(),
-        taxPeriod(), reports };
+    const ReportContext context { lib, OpenBooks::of(m_model).revision(), today, ScreenState::of(m_model).reportFY(),
+        ScreenState::of(m_model).reportBasis(), taxPeriod(), reports };
     for (auto it = m_tabViews.cbegin(); it != m_tabViews.cend(); ++it) {
         if (it.key() != shown)
             it.value()->hide();

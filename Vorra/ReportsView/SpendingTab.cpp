@@ -2,7 +2,7 @@
 
 #include "ReportPaint.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Reports/Reports.h"
@@ -159,9 +159,9 @@ void SpendingTab::rebuild(const QString& currency)
         bar->setObjectName(u"category"_s);
         const QString name = row.name;
         connect(bar, &QAbstractButton::clicked, this, [this, name] {
-            m_model.setExpenseSearch(name);
-            m_model.setExpenseFilter(ExpenseFilter::all);
-            m_model.setScreen(Screen::expenses);
+            ScreenState::of(m_model).setExpenseSearch(name);
+            ScreenState::of(m_model).setExpenseFilter(ExpenseFilter::all);
+            ScreenState::of(m_model).setScreen(Screen::expenses);
         });
         m_list->addWidget(bar);
     }

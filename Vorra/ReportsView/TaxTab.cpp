@@ -2,7 +2,6 @@
 
 #include "GstTables.h"
 
-#include "AppModel/AppModel.h"
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"

@@ -4,6 +4,7 @@
 #include "Views/DeferredRefresh.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
 #include "Theme/SymbolView.h"
@@ -90,9 +91,9 @@ BannerArea::BannerArea(AppModel& model, QWidget* parent)
     m_refresh = new DeferredRefresh(this, [this] { refresh(); });
     // The area itself is hidden while no banner shows: its refresh must run all the same.
     m_refresh->setAlwaysRun(true);
-    m_refresh->watch(&model, &AppModel::isSampleChanged);
-    m_refresh->watch(&model, &AppModel::loadErrorChanged);
-    m_refresh->watch(&model, &AppModel::saveErrorChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::isSampleChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::loadErrorChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::saveErrorChanged);
     m_refresh->request();
 }
 
@@ -108,19 +109,21 @@ QList<Banner*> BannerArea::shown() const
 
 void BannerArea::refresh()
 {
-    m_sample->setVisible(m_model.isSample());
-    if (const auto& load = m_model.loadError()) {
+    m_sample->setVisible(OpenBooks::of(m_model).isSample());
+    if (const auto& load = OpenBooks::of(m_model).loadError()) {
         // The screens are read-only meanwhile; the banner says why. Books another program has
         // open come in by themselves once it lets go of them, as the text says.
-        const QString text = m_model.heldBy() ? *load : *load + u' ' + m_model.readOnlyReason();
+        const QString text
+            = OpenBooks::of(m_model).heldBy() ? *load : *load + u' ' + OpenBooks::of(m_model).readOnlyReason();
         m_error->set(u"exclamationmark.triangle"_s, text, u"Show Library"_s, Theme::brick,
-            [this] { m_model.reveal(m_model.store().folder()); });
+            [this] { m_model.reveal(OpenBooks::of(m_model).store().folder()); });
         m_error->show();
-    } else if (const auto& save = m_model.saveError()) {
+    } else if (const auto& save = OpenBooks::of(m_model).saveError()) {
         m_error->set(u"exclamationmark.triangle"_s, *save, u"Try Again"_s, Theme::brick, [this] { m_model.saveNow(); });
         m_error->show();
     } else {
         m_error->hide();
     }
-    setVisible(m_model.isSample() || m_model.loadError() || m_model.saveError());
+    setVisible(
+        OpenBooks::of(m_model).isSample() || OpenBooks::of(m_model).loadError() || OpenBooks::of(m_model).saveError());
 }

@@ -6,8 +6,9 @@
 #include "Spinner.h"
 #include "Views/DeferredRefresh.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/ScreenState.h"
 #include "Theme/Accessible.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
@@ -80,7 +81,7 @@ Rail::Rail(AppModel& model, QWidget* parent)
         auto* item = new RailItem(screen);
         connect(item, &RailItem::clicked, this, [this, item, screen] {
             item->setSelected(true); // a click never unchecks the selected entry
-            m_model.setScreen(screen);
+            ScreenState::of(m_model).setScreen(screen);
         });
         m_items.append(item);
         entries->addWidget(item);
@@ -105,12 +106,12 @@ Rail::Rail(AppModel& model, QWidget* parent)
     column->addWidget(padded(m_slot, 14, 0, 14, 14));
 
     m_refresh = new DeferredRefresh(this, [this] { refresh(); });
-    m_refresh->watch(&model, &AppModel::libChanged);
-    m_refresh->watch(&model, &AppModel::screenChanged);
-    m_refresh->watch(&model, &AppModel::scanningChanged);
-    m_refresh->watch(&model, &AppModel::dropTargetedChanged);
-    m_refresh->watch(&model, &AppModel::readOnlyChanged);
-    m_refresh->watch(&model, &AppModel::waitingForBooksChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::libChanged);
+    m_refresh->watch(&ScreenState::of(model), &ScreenState::screenChanged);
+    m_refresh->watch(&ScreenState::of(model), &ScreenState::scanningChanged);
+    m_refresh->watch(&ScreenState::of(model), &ScreenState::dropTargetedChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::readOnlyChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::waitingForBooksChanged);
     m_refresh->request();
 }
 
@@ -132,23 +133,23 @@ QString Rail::scanningText(int count)
 
 QString Rail::scanningText() const
 {
-    return m_model.scanning() > 0 ? scanningText(m_model.scanning()) : QString();
+    return ScreenState::of(m_model).scanning() > 0 ? scanningText(ScreenState::of(m_model).scanning()) : QString();
 }
 
 void Rail::refresh()
 {
     for (RailItem* item : std::as_const(m_items)) {
-        item->setSelected(item->screen() == m_model.screen());
+        item->setSelected(item->screen() == ScreenState::of(m_model).screen());
         item->setBadge(badge(item->screen()));
     }
-    const QString name = m_model.lib().business.name;
+    const QString name = OpenBooks::of(m_model).lib().business.name;
     // Books still to come (being read, or open in another program) have no name yet, not the name
     // of books without one.
-    m_businessName = m_model.waitingForBooks() ? QString() : name.isEmpty() ? u"Your books"_s : name;
+    m_businessName = OpenBooks::of(m_model).waitingForBooks() ? QString() : name.isEmpty() ? u"Your books"_s : name;
     showBusinessName();
-    m_scanning->setVisible(m_model.scanning() > 0);
+    m_scanning->setVisible(ScreenState::of(m_model).scanning() > 0);
     m_scanningText->setTextIfChanged(scanningText());
-    m_slot->setActive(m_model.dropTargeted());
+    m_slot->setActive(ScreenState::of(m_model).dropTargeted());
 }
 
 void Rail::showBusinessName()

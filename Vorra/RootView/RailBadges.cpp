@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/BookFigures.h"
+#include "AppModel/OpenBooks.h"
 #include "Books/DocumentFigures.h"
 
 namespace RailBadges {
@@ -40,13 +41,13 @@ std::optional<RailBadge> badge(const Counts& counts, Screen screen)
 const RailBadges::Counts& RailBadgeCache::counts(const AppModel& model)
 {
     const Day today = Day::today();
-    if (m_valid && m_model == &model && m_revision == model.revision() && m_day == today)
+    if (m_valid && m_model == &model && m_revision == OpenBooks::of(model).revision() && m_day == today)
         return m_counts;
     BookFigures& figures = model.bookFigures();
     m_counts = { figures.expensesWithoutAmount(), figures.overdueInvoices(today), figures.openBankLines() };
     m_valid = true;
     m_model = &model;
-    m_revision = model.revision();
+    m_revision = OpenBooks::of(model).revision();
     m_day = today;
     ++m_computations;
     return m_counts;

@@ -10,6 +10,9 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/IncomingFiles.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Toast.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
 
@@ -47,21 +50,22 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     column->addWidget(reading, 1);
     row->addLayout(column, 1);
 
-    m_toast = new ToastOverlay(model.toast(), this);
+    m_toast = new ToastOverlay(Toast::of(model), this);
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
 
-    connect(&model, &AppModel::dropTargetedChanged, this, [this] { m_veil->setShown(m_model.dropTargeted()); });
+    connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
+        [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
     // Books that could not be read take no edit: the screens are shown but take no input, and the
     // banner above them says why. The rail still moves between them.
     const auto followReadOnly = [this, reading] {
-        m_screens->setEnabled(!m_model.readOnly());
-        m_screens->setVisible(!m_model.waitingForBooks());
-        reading->setVisible(m_model.waitingForBooks());
+        m_screens->setEnabled(!OpenBooks::of(m_model).readOnly());
+        m_screens->setVisible(!OpenBooks::of(m_model).waitingForBooks());
+        reading->setVisible(OpenBooks::of(m_model).waitingForBooks());
     };
-    connect(&model, &AppModel::readOnlyChanged, this, followReadOnly);
-    connect(&model, &AppModel::waitingForBooksChanged, this, followReadOnly);
+    connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, followReadOnly);
+    connect(&OpenBooks::of(model), &OpenBooks::waitingForBooksChanged, this, followReadOnly);
     followReadOnly();
 }
 
@@ -105,7 +109,7 @@ void RootView::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     event->acceptProposedAction();
-    m_model.setDropTargeted(true);
+    ScreenState::of(m_model).setDropTargeted(true);
 }
 
 void RootView::dragMoveEvent(QDragMoveEvent* event)
@@ -118,12 +122,12 @@ void RootView::dragMoveEvent(QDragMoveEvent* event)
 
 void RootView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    m_model.setDropTargeted(false);
+    ScreenState::of(m_model).setDropTargeted(false);
 }
 
 void RootView::dropEvent(QDropEvent* event)
 {
-    m_model.setDropTargeted(false);
+    ScreenState::of(m_model).setDropTargeted(false);
     const QStringList files = DraggedFiles::files(event->mimeData());
     event->acceptProposedAction();
     // Handled once the drop has returned, so the program the files came from is not kept waiting.

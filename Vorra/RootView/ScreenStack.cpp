@@ -2,7 +2,8 @@
 
 #include "ViewFactory.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "Views/PaneFocus.h"
 #include "Views/ScreenView.h"
 
@@ -18,8 +19,8 @@ ScreenStack::ScreenStack(AppModel& model, const ViewFactory& views, QWidget* par
 {
     setObjectName(u"screens"_s);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    connect(&model, &AppModel::screenChanged, this, &ScreenStack::showScreen);
-    connect(&model, &AppModel::waitingForBooksChanged, this, &ScreenStack::showScreen);
+    connect(&ScreenState::of(model), &ScreenState::screenChanged, this, &ScreenStack::showScreen);
+    connect(&OpenBooks::of(model), &OpenBooks::waitingForBooksChanged, this, &ScreenStack::showScreen);
     showScreen();
 }
 
@@ -32,9 +33,9 @@ void ScreenStack::showScreen()
 {
     // While the books are read the screens give way to blank paper: the window is drawn first, and
     // the screen made once there are books for it to show.
-    if (m_model.waitingForBooks())
+    if (OpenBooks::of(m_model).waitingForBooks())
         return;
-    const Screen screen = m_model.screen();
+    const Screen screen = ScreenState::of(m_model).screen();
     QWidget* widget = m_screens.value(int(screen));
     if (!widget) {
         widget = m_views.screen(screen, m_model);

@@ -2,7 +2,7 @@
 
 #include "ViewFactory.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/ScreenState.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -18,7 +18,7 @@ SheetHost::SheetHost(AppModel& model, const ViewFactory& views, QWidget* window)
     , m_window(window)
 {
     setObjectName(u"sheetHost"_s);
-    connect(&model, &AppModel::sheetChanged, this, &SheetHost::sheetChanged);
+    connect(&ScreenState::of(model), &ScreenState::sheetChanged, this, &SheetHost::sheetChanged);
     // A sheet set before the window was made (onboarding on a first run) opens once it shows.
     QMetaObject::invokeMethod(this, &SheetHost::sheetChanged, Qt::QueuedConnection);
 }
@@ -67,7 +67,7 @@ QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
 
 void SheetHost::sheetChanged()
 {
-    const std::optional<Sheet>& sheet = m_model.sheet();
+    const std::optional<Sheet>& sheet = ScreenState::of(m_model).sheet();
     if (sheet && m_dialog && sheet->id() == m_shownID)
         return;
     closeDialog();
@@ -92,8 +92,8 @@ void SheetHost::sheetChanged()
             return;
         m_dialog = nullptr;
         m_shownID.clear();
-        if (m_model.sheet() && m_model.sheet()->id() == id)
-            m_model.setSheet(std::nullopt);
+        if (ScreenState::of(m_model).sheet() && ScreenState::of(m_model).sheet()->id() == id)
+            ScreenState::of(m_model).setSheet(std::nullopt);
     });
     dialog->open();
 }

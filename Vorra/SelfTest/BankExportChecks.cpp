@@ -1,5 +1,7 @@
 // The seventh group: a statement imported twice, a bank line turned into an expense, the year-end
 // bundle and an expenses CSV, and the books read back from disk and reopened.
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -55,14 +57,14 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
 
     run.fileQueue = { statement };
     SelfTestWait::until(StatementImport::importStatement(model));
-    SelfTest::check(u"statement imported"_s, model.lib().transactions.size() == 3,
-        [&] { return QString::number(model.lib().transactions.size()); });
+    SelfTest::check(u"statement imported"_s, OpenBooks::of(model).lib().transactions.size() == 3,
+        [&] { return QString::number(OpenBooks::of(model).lib().transactions.size()); });
     run.fileQueue = { statement };
     SelfTestWait::until(StatementImport::importStatement(model));
-    SelfTest::check(u"importing again adds nothing"_s, model.lib().transactions.size() == 3);
+    SelfTest::check(u"importing again adds nothing"_s, OpenBooks::of(model).lib().transactions.size() == 3);
 
     std::optional<QUuid> lineID;
-    for (const BankTransaction& line : model.lib().transactions) {
+    for (const BankTransaction& line : OpenBooks::of(model).lib().transactions) {
         if (line.text.contains(u"RANDOM"_s)) {
             lineID = line.id;
             break;
@@ -72,26 +74,27 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
     if (lineID)
         made = BankActions::createExpense(model, *lineID);
     bool linked = false;
-    for (const BankTransaction& line : model.lib().transactions) {
+    for (const BankTransaction& line : OpenBooks::of(model).lib().transactions) {
         if (line.id == lineID)
             linked = made && line.expenseID == made->id;
     }
     SelfTest::check(u"bank line becomes an expense"_s, made && made->amount == 99'900 && linked);
-    const qint64 open = std::count_if(model.lib().transactions.begin(), model.lib().transactions.end(),
-        [](const BankTransaction& line) { return line.isOpen(); });
+    const qint64 open = std::count_if(OpenBooks::of(model).lib().transactions.begin(),
+        OpenBooks::of(model).lib().transactions.end(), [](const BankTransaction& line) { return line.isOpen(); });
     SelfTest::check(u"open count drops"_s, model.openBankCount() == open);
 
-    const FinancialYear year = model.lib().fy(today);
+    const FinancialYear year = OpenBooks::of(model).lib().fy(today);
     SelfTestWait::until(model.exports().exportYear(year, IncomeBasis::accrual));
-    const std::optional<QString> bundle = model.lastBundle();
+    const std::optional<QString> bundle = ScreenState::of(model).lastBundle();
     SelfTest::check(u"year-end bundle zipped and revealed"_s,
         SelfTestFiles::exists(bundle) && QFileInfo(*bundle).suffix() == u"zip"_s && !run.reveals.isEmpty()
             && run.reveals.last() == *bundle);
 
-    model.exports().exportCSV(Exporter::expensesCSV(model.lib(), Period::fy(year), {}), u"Expenses.csv"_s);
+    model.exports().exportCSV(
+        Exporter::expensesCSV(OpenBooks::of(model).lib(), Period::fy(year), {}), u"Expenses.csv"_s);
     const QList<QStringList> rows = CSV::parse(SelfTestFiles::text(QDir(run.out).filePath(u"Expenses.csv"_s)));
-    const qint64 inYear = std::count_if(model.lib().expenses.begin(), model.lib().expenses.end(),
-        [&](const Expense& expense) { return year.contains(expense.date); });
+    const qint64 inYear = std::count_if(OpenBooks::of(model).lib().expenses.begin(),
+        OpenBooks::of(model).lib().expenses.end(), [&](const Expense& expense) { return year.contains(expense.date); });
     SelfTest::check(u"expenses CSV saved with every row"_s, rows.size() - 1 == inYear);
 
     model.saveNow();
@@ -103,15 +106,15 @@ void SelfTestGroups::bankAndExports(SelfTestRun& run)
         onDisk.reset();
     }
     SelfTest::check(u"everything is on disk"_s,
-        onDisk && onDisk->expenses.size() == model.lib().expenses.size()
-            && onDisk->documents.size() == model.lib().documents.size()
-            && onDisk->transactions.size() == model.lib().transactions.size());
+        onDisk && onDisk->expenses.size() == OpenBooks::of(model).lib().expenses.size()
+            && onDisk->documents.size() == OpenBooks::of(model).lib().documents.size()
+            && onDisk->transactions.size() == OpenBooks::of(model).lib().transactions.size());
 
-    const QStringList before = numbersByID(model.lib());
+    const QStringList before = numbersByID(OpenBooks::of(model).lib());
     model.load(folder);
-    SelfTest::check(u"reopening keeps numbers"_s, numbersByID(model.lib()) == before);
+    SelfTest::check(u"reopening keeps numbers"_s, numbersByID(OpenBooks::of(model).lib()) == before);
     SelfTest::check(u"reopening twice adds no recurring copies"_s,
-        std::count_if(model.lib().expenses.begin(), model.lib().expenses.end(), [](const Expense& expense) {
-            return expense.recurringID.has_value();
-        }) == 1);
+        std::count_if(OpenBooks::of(model).lib().expenses.begin(), OpenBooks::of(model).lib().expenses.end(),
+            [](const Expense& expense) { return expense.recurringID.has_value(); })
+            == 1);
 }

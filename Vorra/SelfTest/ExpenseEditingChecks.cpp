@@ -1,5 +1,6 @@
 // The third group: the expense actions one after the other, ending with the run's one timed wait.
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ReceiptIntake.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
@@ -38,8 +39,8 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     software.amount = 1'800;
     ExpenseActions::update(model, software);
     std::optional<Expense> stored = run.expense(software.id);
-    SelfTest::check(
-        u"foreign expense converts at its own rate"_s, stored && homeAmount(model.lib(), *stored) == 151'416);
+    SelfTest::check(u"foreign expense converts at its own rate"_s,
+        stored && homeAmount(OpenBooks::of(model).lib(), *stored) == 151'416);
     if (stored) {
         stored->currency = u"INR"_s;
         stored->amount = 100'000;
@@ -64,13 +65,13 @@ void SelfTestGroups::expenseEditing(SelfTestRun& run)
     stored = run.expense(software.id);
     SelfTest::check(u"tax split follows the vendor's state"_s, stored && stored->taxSplit.igst == 15'254);
 
-    const qsizetype count = model.lib().expenses.size();
+    const qsizetype count = OpenBooks::of(model).lib().expenses.size();
     expense = run.expense(attached);
     if (expense && !expense->attachments.isEmpty())
         run.keptAttachment = expense->attachments.first();
     ExpenseActions::deleteExpense(model, attached);
-    SelfTest::check(
-        u"delete removes the expense"_s, !run.expense(attached) && model.lib().expenses.size() == count - 1);
+    SelfTest::check(u"delete removes the expense"_s,
+        !run.expense(attached) && OpenBooks::of(model).lib().expenses.size() == count - 1);
     run.pressUndo();
     SelfTest::check(u"undo brings it back"_s, run.expense(attached).has_value());
 

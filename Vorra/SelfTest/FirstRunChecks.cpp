@@ -1,5 +1,6 @@
 // The first group: what a first run looks like, the test business, the first client with a draft
 // invoice, and the receipt files the intake reads next.
+#include "AppModel/OpenBooks.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -42,8 +43,9 @@ void writeImage(const QString& path, const Fixtures::ReceiptSpec& receipt)
 void SelfTestGroups::firstRun(SelfTestRun& run)
 {
     AppModel& model = run.model;
-    SelfTest::check(u"empty library loads without error"_s, !model.loadError() && model.lib().expenses.isEmpty());
-    SelfTest::check(u"first run is not onboarded yet"_s, !model.lib().onboarded);
+    SelfTest::check(u"empty library loads without error"_s,
+        !OpenBooks::of(model).loadError() && OpenBooks::of(model).lib().expenses.isEmpty());
+    SelfTest::check(u"first run is not onboarded yet"_s, !OpenBooks::of(model).lib().onboarded);
 
     SettingsActions::finishOnboarding(model, [](Business& business) { business = Fixtures::business(); });
     SelfTest::check(

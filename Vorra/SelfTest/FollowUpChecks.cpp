@@ -3,6 +3,8 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -14,28 +16,28 @@ void SelfTestGroups::followUps(SelfTestRun& run)
 {
     AppModel& model = run.model;
     SelfTest::check(u"undone delete keeps the receipt file"_s,
-        run.keptAttachment && SelfTestFiles::exists(model.store().url(*run.keptAttachment)));
+        run.keptAttachment && SelfTestFiles::exists(OpenBooks::of(model).store().url(*run.keptAttachment)));
 
     if (run.softwareExpense)
         ExpenseActions::makeRecurring(model, *run.softwareExpense, Frequency::monthly);
     const std::optional<Expense> software = run.expense(run.softwareExpense);
     SelfTest::check(u"expense set to repeat monthly"_s,
-        model.lib().recurring.size() == 1 && software && software->recurringID.has_value());
+        OpenBooks::of(model).lib().recurring.size() == 1 && software && software->recurringID.has_value());
 
     const QString search = SelfTestNames::softwareVendor().toLower();
-    model.setExpenseSearch(search);
+    ScreenState::of(model).setExpenseSearch(search);
     const ExpenseRows found = model.sortedExpenses();
     SelfTest::check(u"search filters the list"_s,
         !found.isEmpty() && std::all_of(found.begin(), found.end(), [&](const Expense& expense) {
             return expense.vendor.toLower().contains(search);
         }));
-    model.setExpenseSearch(QString());
-    model.setExpenseFilter(ExpenseFilter::noReceipt);
+    ScreenState::of(model).setExpenseSearch(QString());
+    ScreenState::of(model).setExpenseFilter(ExpenseFilter::noReceipt);
     const ExpenseRows withoutReceipt = model.sortedExpenses();
     SelfTest::check(u"no-receipt filter"_s,
         std::all_of(withoutReceipt.begin(), withoutReceipt.end(),
             [](const Expense& expense) { return expense.attachments.isEmpty(); }));
-    model.setExpenseFilter(ExpenseFilter::all);
+    ScreenState::of(model).setExpenseFilter(ExpenseFilter::all);
 
     const QUuid clientID = ClientActions::newClient(model).id;
     run.secondClient = clientID;

@@ -1,5 +1,6 @@
 // The fifth group: the first invoice issued, archived, saved as a PDF and e-mailed twice.
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/PDFArchive.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
@@ -27,8 +28,8 @@ void SelfTestGroups::issuing(SelfTestRun& run)
 
     model.pdfArchive().waitForPending(); // the PDFs are written on a worker
     if (invoice) {
-        run.archivePath = QDir(model.store().invoicesFolder())
-                              .filePath(model.lib().fy(invoice->issueDate).label() + u'/'
+        run.archivePath = QDir(OpenBooks::of(model).store().invoicesFolder())
+                              .filePath(OpenBooks::of(model).lib().fy(invoice->issueDate).label() + u'/'
                                   + DocumentActions::pdfName(model, *invoice));
     }
     SelfTest::check(u"issued PDF archived in the library"_s, SelfTestFiles::exists(run.archivePath),

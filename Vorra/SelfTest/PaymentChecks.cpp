@@ -2,7 +2,9 @@
 // and restoring drafts, numbering without gaps, voiding, duplicating, estimates and re-billing.
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/PDFArchive.h"
+#include "AppModel/Selection.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -22,7 +24,7 @@ Payment payment(const Day& today, qint64 amount, qint64 tds)
 bool hasStatus(const SelfTestRun& run, const std::optional<QUuid>& id, DocStatus wanted)
 {
     const std::optional<Document> document = run.document(id);
-    return document && status(run.model.lib(), *document, run.today) == wanted;
+    return document && status(OpenBooks::of(run.model).lib(), *document, run.today) == wanted;
 }
 
 std::optional<QString> numberOf(const SelfTestRun& run, const std::optional<QUuid>& id)
@@ -55,7 +57,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
     }
     const qint64 tds = MoneyMath::percent(gross, 1000);
     const std::optional<Document> partlyPaid = run.document(first);
-    const qint64 due = partlyPaid ? balance(model.lib(), *partlyPaid) : 0;
+    const qint64 due = partlyPaid ? balance(OpenBooks::of(model).lib(), *partlyPaid) : 0;
     message = DocumentActions::recordPayment(model, payment(today, due - tds, tds), firstID);
     SelfTest::check(u"TDS settles the rest"_s, !message && hasStatus(run, first, DocStatus::paid));
 
@@ -64,7 +66,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
     SelfTest::check(u"paid PDF re-archived with PAID"_s, archived.contains(u"PAID"_s));
 
     message = DocumentActions::creditNote(model, firstID, 590'000, u"Goodwill"_s);
-    const std::optional<QUuid> credit = model.selectedDoc();
+    const std::optional<QUuid> credit = Selection::of(model).selectedDoc();
     const std::optional<Document> creditNote = run.document(credit);
     SelfTest::check(u"credit note drafted"_s, !message && creditNote && creditNote->kind == DocKind::creditNote);
     if (credit)
@@ -93,7 +95,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
         u"void keeps the number"_s, voided && voided->state == DocState::void_ && voided->number == u"INV/26-27/002"_s);
 
     DocumentActions::duplicate(model, second);
-    const std::optional<QUuid> duplicate = model.selectedDoc();
+    const std::optional<QUuid> duplicate = Selection::of(model).selectedDoc();
     const std::optional<Document> copy = run.document(duplicate);
     SelfTest::check(u"duplicate makes a new draft"_s,
         copy && copy->id != second && copy->state == DocState::draft && copy->lines.size() == 1);
@@ -111,7 +113,7 @@ void SelfTestGroups::payments(SelfTestRun& run)
         numberOf(run, estimate) == u"EST/26-27/001"_s && !run.mails.isEmpty()
             && run.mails.last().first.subject.contains(u"Estimate"_s));
     DocumentActions::convert(model, estimate);
-    const std::optional<Document> converted = run.document(model.selectedDoc());
+    const std::optional<Document> converted = run.document(Selection::of(model).selectedDoc());
     SelfTest::check(u"estimate becomes a draft invoice"_s,
         converted && converted->kind == DocKind::invoice && hasStatus(run, estimate, DocStatus::converted));
 
@@ -122,12 +124,12 @@ void SelfTestGroups::payments(SelfTestRun& run)
     }
     if (run.trip && run.secondClient)
         DocumentActions::rebill(model, { *run.trip }, *run.secondClient);
-    const std::optional<Document> rebilled = run.document(model.selectedDoc());
+    const std::optional<Document> rebilled = run.document(Selection::of(model).selectedDoc());
     SelfTest::check(u"billable expense lands on a draft for the client"_s,
         rebilled && rebilled->clientID == run.secondClient
             && std::any_of(rebilled->lines.begin(), rebilled->lines.end(),
                 [&](const Line& line) { return line.expenseID == run.trip; }));
     const std::optional<Expense> trip = run.expense(run.trip);
-    SelfTest::check(
-        u"re-billed expense marked"_s, (trip ? trip->rebilledInvoiceID : std::nullopt) == model.selectedDoc());
+    SelfTest::check(u"re-billed expense marked"_s,
+        (trip ? trip->rebilledInvoiceID : std::nullopt) == Selection::of(model).selectedDoc());
 }

@@ -1,4 +1,6 @@
 // The second group: six files dropped at once on the receipt intake.
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -32,7 +34,7 @@ void SelfTestGroups::receiptIntake(SelfTestRun& run)
 
     SelfTestWait::until(ReceiptIntake::addReceipts(model, run.fixtureFiles));
 
-    const Library& books = model.lib();
+    const Library& books = OpenBooks::of(model).lib();
     const QString cafeVendor = SelfTestNames::cafeVendor();
     const std::optional<Expense> cafe
         = firstExpense(books, [&](const Expense& expense) { return expense.vendor == cafeVendor; });
@@ -88,7 +90,8 @@ void SelfTestGroups::receiptIntake(SelfTestRun& run)
     bool filed = true;
     for (const Expense& expense : books.expenses) {
         for (const Attachment& attachment : expense.attachments) {
-            if (!SelfTestFiles::exists(model.store().url(attachment)) || !attachment.path.startsWith(u"Receipts/"_s))
+            if (!SelfTestFiles::exists(OpenBooks::of(model).store().url(attachment))
+                || !attachment.path.startsWith(u"Receipts/"_s))
                 filed = false;
         }
     }
@@ -97,5 +100,5 @@ void SelfTestGroups::receiptIntake(SelfTestRun& run)
         run.fixtureFiles.size() >= 4
             && std::all_of(run.fixtureFiles.begin(), run.fixtureFiles.begin() + 4,
                 [](const QString& path) { return QFileInfo::exists(path); }));
-    SelfTest::check(u"scanning counter back to zero"_s, model.scanning() == 0);
+    SelfTest::check(u"scanning counter back to zero"_s, ScreenState::of(model).scanning() == 0);
 }

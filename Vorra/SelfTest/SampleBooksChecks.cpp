@@ -1,6 +1,8 @@
 // The last group: the sample books opened and left, a damaged library file never written over, and
 // the speed of the lists and reports over more than 3,000 expenses.
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "SelfTest.h"
 #include "SelfTestRun.h"
 
@@ -17,18 +19,18 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
 {
     AppModel& model = run.model;
     const Day today = run.today;
-    const qsizetype expenseCount = model.lib().expenses.size();
-    const QString testFolder = model.store().folder();
+    const qsizetype expenseCount = OpenBooks::of(model).lib().expenses.size();
+    const QString testFolder = OpenBooks::of(model).store().folder();
 
     model.openSample();
     SelfTest::check(u"sample books open in their own folder"_s,
-        model.isSample() && model.store().folder() != testFolder
-            && model.lib().business.name == Fixtures::business().name);
+        OpenBooks::of(model).isSample() && OpenBooks::of(model).store().folder() != testFolder
+            && OpenBooks::of(model).lib().business.name == Fixtures::business().name);
     model.leaveSample();
     SelfTest::check(u"leaving sample books returns to an untouched library"_s,
-        !model.isSample() && model.lib().expenses.size() == expenseCount);
+        !OpenBooks::of(model).isSample() && OpenBooks::of(model).lib().expenses.size() == expenseCount);
     model.load(testFolder);
-    SelfTest::check(u"test library reopened"_s, model.lib().expenses.size() == expenseCount);
+    SelfTest::check(u"test library reopened"_s, OpenBooks::of(model).lib().expenses.size() == expenseCount);
 
     const QString damaged = QDir(run.scratch).filePath(u"Damaged"_s);
     const QString damagedFile = QDir(damaged).filePath(u"vorra.json"_s);
@@ -39,7 +41,7 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
             file.write("{ half a file");
     }
     model.load(damaged);
-    SelfTest::check(u"damaged library shows an error"_s, model.loadError().has_value());
+    SelfTest::check(u"damaged library shows an error"_s, OpenBooks::of(model).loadError().has_value());
     ExpenseActions::update(model, Expense(today));
     model.saveNow();
     {
@@ -56,17 +58,17 @@ void SelfTestGroups::sampleBooksAndSpeed(SelfTestRun& run)
         expense.amount = i + 100;
         library.expenses.append(expense);
     }
-    model.setLib(library);
+    OpenBooks::of(model).setLib(library);
 
     QElapsedTimer clock;
     clock.start();
-    model.setExpenseSearch(u"vendor 29"_s);
+    ScreenState::of(model).setExpenseSearch(u"vendor 29"_s);
     const qsizetype found = model.sortedExpenses().size();
-    model.setExpenseSearch(QString());
+    ScreenState::of(model).setExpenseSearch(QString());
     (void)model.sortedExpenses().size();
     (void)model.docs().size();
-    const Reports reports(model.lib(), today);
-    (void)reports.months(model.lib().fy(today), IncomeBasis::accrual);
+    const Reports reports(OpenBooks::of(model).lib(), today);
+    (void)reports.months(OpenBooks::of(model).lib().fy(today), IncomeBasis::accrual);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     SelfTest::check(u"3,000 expenses filter and report quickly"_s, seconds < 2.0 && found > 0,
         [&] { return QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 2) + u's'; });

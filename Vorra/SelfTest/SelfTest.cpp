@@ -1,4 +1,5 @@
 #include "SelfTest.h"
+#include "AppModel/Toast.h"
 
 #include "ScratchFolder.h"
 #include "SelfTestRun.h"
@@ -131,7 +132,7 @@ void SelfTestRun::installHooks()
 
 void SelfTestRun::pressUndo()
 {
-    const Toast& toast = model.toast();
+    const Toast& toast = Toast::of(model);
     if (!toast.current() || !toast.current()->action)
         return;
     // A copy: the action may show a new toast, which replaces the stored one.

@@ -53,9 +53,15 @@ struct SelfTestRun {
     // Puts the recorders and canned answers in place of the model's desktop hooks.
     void installHooks();
 
-    std::optional<Expense> expense(const std::optional<QUuid>& id) const { return model.lib().expense(id); }
-    std::optional<Document> document(const std::optional<QUuid>& id) const { return model.lib().document(id); }
-    std::optional<Client> client(const std::optional<QUuid>& id) const { return model.lib().client(id); }
+    std::optional<Expense> expense(const std::optional<QUuid>& id) const
+    {
+        return OpenBooks::of(model).lib().expense(id);
+    }
+    std::optional<Document> document(const std::optional<QUuid>& id) const
+    {
+        return OpenBooks::of(model).lib().document(id);
+    }
+    std::optional<Client> client(const std::optional<QUuid>& id) const { return OpenBooks::of(model).lib().client(id); }
 };
 
 // Waiting inside the run, with the event loop running so the model's own work goes on.

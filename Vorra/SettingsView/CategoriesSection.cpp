@@ -1,6 +1,6 @@
 #include "CategoriesSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Theme/Accessible.h"
@@ -132,7 +132,7 @@ QSet<QUuid> categoriesInUse(const QList<QUuid>& categories, const RecordList<Exp
 
 const QSet<QUuid>& CategoriesSection::categoriesInUse(const QList<QUuid>& categories)
 {
-    const RecordList<Expense>& expenses = model().lib().expenses;
+    const RecordList<Expense>& expenses = OpenBooks::of(model()).lib().expenses;
     if (m_counted && categories == m_countedCategories && expenses.isSharedWith(m_countedExpenses))
         return m_inUse;
     m_inUse = ::categoriesInUse(categories, expenses);
@@ -144,7 +144,7 @@ const QSet<QUuid>& CategoriesSection::categoriesInUse(const QList<QUuid>& catego
 
 void CategoriesSection::refresh()
 {
-    const QList<Category>& categories = model().lib().categories;
+    const QList<Category>& categories = OpenBooks::of(model()).lib().categories;
     QList<QUuid> ids;
     ids.reserve(categories.size());
     for (const Category& category : categories)

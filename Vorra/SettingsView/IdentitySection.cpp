@@ -1,6 +1,6 @@
 #include "IdentitySection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "GrowingTextArea.h"
 #include "LogoRow.h"
 #include "Theme/Accessible.h"
@@ -29,6 +29,6 @@ IdentitySection::IdentitySection(AppModel& model, QWidget* parent)
 void IdentitySection::refresh()
 {
     showBusinessTexts();
-    m_address->setText(model().lib().business.address);
+    m_address->setText(OpenBooks::of(model()).lib().business.address);
     m_logo->refresh();
 }

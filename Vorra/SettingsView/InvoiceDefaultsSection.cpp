@@ -1,7 +1,7 @@
 #include "InvoiceDefaultsSection.h"
 
 #include "AccentSwatch.h"
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "GrowingTextArea.h"
@@ -91,7 +91,7 @@ InvoiceDefaultsSection::InvoiceDefaultsSection(AppModel& model, QWidget* parent)
 
 void InvoiceDefaultsSection::refresh()
 {
-    const Business& business = model().lib().business;
+    const Business& business = OpenBooks::of(model()).lib().business;
     const QString due = dueDaysLabel(business.defaultDueDays);
     m_dueRow->setLabel(due);
     Accessible::setName(m_dueDays, due);

@@ -1,6 +1,7 @@
 #include "LibraryLocationSection.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "PathField.h"
 #include "Theme/Accessible.h"
 #include "Theme/VorraButton.h"
@@ -47,20 +48,21 @@ LibraryLocationSection::LibraryLocationSection(AppModel& model, QWidget* parent)
     addRow(u"Books are kept in"_s, m_path);
 
     auto* reveal = button(u"Show in File Manager"_s, u"showLibrary"_s);
-    connect(reveal, &VorraButton::clicked, this, [this] { this->model().reveal(this->model().store().fileURL()); });
+    connect(reveal, &VorraButton::clicked, this,
+        [this] { this->model().reveal(OpenBooks::of(this->model()).store().fileURL()); });
     connect(m_move, &VorraButton::clicked, this, [this] { this->model().moveLibrary(); });
     connect(m_useDefault, &VorraButton::clicked, this, [this] { useDefaultLocation(this->model()); });
     addButtons({ reveal, m_move, m_useDefault });
     setFooter(footerText());
 
-    connect(&model, &AppModel::isSampleChanged, this, &LibraryLocationSection::scheduleRefresh);
+    connect(&OpenBooks::of(model), &OpenBooks::isSampleChanged, this, &LibraryLocationSection::scheduleRefresh);
     refresh();
 }
 
 void LibraryLocationSection::refresh()
 {
-    m_path->setPath(model().store().folder());
-    m_move->setEnabled(!model().isSample());
+    m_path->setPath(OpenBooks::of(model()).store().folder());
+    m_move->setEnabled(!OpenBooks::of(model()).isSample());
     const QVariant moved = QSettings().value(kLibraryPathKey);
     m_useDefault->setVisible(moved.isValid() && !moved.toString().isEmpty());
 }

@@ -34,16 +34,16 @@ SampleBooksSection::SampleBooksSection(AppModel& model, QWidget* parent)
     m_button->setAutoDefault(false);
     addButtons({ m_button });
     connect(m_button, &VorraButton::clicked, this, [this] {
-        if (this->model().isSample())
+        if (OpenBooks::of(this->model()).isSample())
             this->model().leaveSample();
         else
             this->model().openSample();
     });
-    connect(&model, &AppModel::isSampleChanged, this, &SampleBooksSection::scheduleRefresh);
+    connect(&OpenBooks::of(model), &OpenBooks::isSampleChanged, this, &SampleBooksSection::scheduleRefresh);
     refresh();
 }
 
 void SampleBooksSection::refresh()
 {
-    m_button->setText(model().isSample() ? u"Leave Sample Books"_s : u"Explore Sample Books…"_s);
+    m_button->setText(OpenBooks::of(model()).isSample() ? u"Leave Sample Books"_s : u"Explore Sample Books…"_s);
 }

@@ -1,6 +1,7 @@
 #include "LogoRow.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Theme/VorraButton.h"
@@ -50,11 +51,11 @@ void LogoRow::choose()
 
 void LogoRow::refresh()
 {
-    const Business& business = m_model.lib().business;
+    const Business& business = OpenBooks::of(m_model).lib().business;
     const bool set = business.logoFile.has_value();
     m_choose->setText(set ? u"Change…"_s : u"Choose…"_s);
     m_remove->setVisible(set);
-    showPreview(set ? m_model.store().logoURL(business) : std::nullopt);
+    showPreview(set ? OpenBooks::of(m_model).store().logoURL(business) : std::nullopt);
 }
 
 void LogoRow::showPreview(const std::optional<QString>& file)

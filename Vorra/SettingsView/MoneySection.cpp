@@ -1,6 +1,7 @@
 #include "MoneySection.h"
+#include "AppModel/ScreenState.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/PopUpPicker.h"
 #include "Money/Currency.h"
@@ -38,14 +39,14 @@ MoneySection::MoneySection(AppModel& model, QWidget* parent)
     auto* rates = new VorraButton(VorraButton::Kind::secondary, u"Exchange Rates…"_s);
     rates->setObjectName(u"exchangeRates"_s);
     rates->setAutoDefault(false);
-    connect(rates, &VorraButton::clicked, this, [this] { this->model().setSheet(Sheet::rates()); });
+    connect(rates, &VorraButton::clicked, this, [this] { ScreenState::of(this->model()).setSheet(Sheet::rates()); });
     addRow({}, rates, FormRow::Fit::leading);
     refresh();
 }
 
 void MoneySection::refresh()
 {
-    const Business& business = model().lib().business;
+    const Business& business = OpenBooks::of(model()).lib().business;
     m_currency->selectTag(business.homeCurrency);
     m_month->selectTag(QString::number(business.fyStartMonth));
 }

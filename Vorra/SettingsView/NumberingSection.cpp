@@ -1,6 +1,6 @@
 #include "NumberingSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Books/Numbering.h"
 #include "Fields/KField.h"
@@ -92,7 +92,7 @@ NumberingSection::NumberingSection(AppModel& model, QWidget* parent)
 
 void NumberingSection::refresh()
 {
-    const Library& library = model().lib();
+    const Library& library = OpenBooks::of(model()).lib();
     QList<QUuid> ids;
     for (const NumberSeries& series : library.series)
         ids.append(series.id);

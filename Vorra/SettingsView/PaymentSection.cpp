@@ -1,6 +1,6 @@
 #include "PaymentSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "SwitchButton.h"
@@ -47,7 +47,7 @@ PaymentSection::PaymentSection(AppModel& model, QWidget* parent)
 void PaymentSection::refresh()
 {
     showBusinessTexts();
-    const Business& business = model().lib().business;
+    const Business& business = OpenBooks::of(model()).lib().business;
     m_ifscRow->setVisible(business.isIndia());
     const bool rupees = business.homeCurrency == u"INR"_s;
     m_upiRow->setVisible(rupees);

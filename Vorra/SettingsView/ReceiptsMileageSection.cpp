@@ -1,6 +1,6 @@
 #include "ReceiptsMileageSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
@@ -55,7 +55,7 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
 
 void ReceiptsMileageSection::refresh()
 {
-    const Business& business = model().lib().business;
+    const Business& business = OpenBooks::of(model()).lib().business;
     m_dateOrder->selectTag(rawValue(business.receiptDateOrder));
     if (m_rate->currency() != business.homeCurrency)
         m_rate->setCurrency(business.homeCurrency);

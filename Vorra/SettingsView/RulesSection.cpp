@@ -1,6 +1,6 @@
 #include "RulesSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
@@ -129,7 +129,7 @@ void RulesSection::updateAddButton()
 
 void RulesSection::refresh()
 {
-    const Library& library = model().lib();
+    const Library& library = OpenBooks::of(model()).lib();
     QList<QUuid> ids;
     ids.reserve(library.rules.size());
     for (const CategoryRule& rule : library.rules)

@@ -1,6 +1,6 @@
 #include "SettingsSection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 
@@ -13,7 +13,7 @@ SettingsSection::SettingsSection(AppModel& model, const QString& header, QWidget
 {
     // Hidden pages of the settings window keep up too, so a page shows current books at once.
     m_refresh->setAlwaysRun(true);
-    m_refresh->watch(&model, &AppModel::libChanged);
+    m_refresh->watch(&OpenBooks::of(model), &OpenBooks::libChanged);
 }
 
 void SettingsSection::scheduleRefresh()
@@ -34,7 +34,7 @@ FormRow* SettingsSection::addBusinessText(
 
 void SettingsSection::showBusinessTexts()
 {
-    const Business& business = m_model.lib().business;
+    const Business& business = OpenBooks::of(m_model).lib().business;
     for (const auto& [edit, text] : m_texts)
         edit->setText(text.in(business));
 }

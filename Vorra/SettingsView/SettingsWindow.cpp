@@ -1,6 +1,6 @@
 #include "SettingsWindow.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Quorix/Quorix.h"
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
@@ -63,9 +63,9 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model));
     const auto followReadOnly = [&model, bookPages] {
         for (QWidget* page : bookPages)
-            page->setEnabled(!model.readOnly());
+            page->setEnabled(!OpenBooks::of(model).readOnly());
     };
-    connect(&model, &AppModel::readOnlyChanged, this, followReadOnly);
+    connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, followReadOnly);
     followReadOnly();
     if (QWidget* section = updates ? updates() : nullptr)
         addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));

@@ -1,6 +1,6 @@
 #include "TaxIdentitySection.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
@@ -79,7 +79,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
 
 void TaxIdentitySection::refresh()
 {
-    const Business& business = model().lib().business;
+    const Business& business = OpenBooks::of(model()).lib().business;
     m_regime->selectTag(rawValue(business.regime));
     const bool india = business.isIndia();
     const bool simple = business.regime == TaxRegime::simple;

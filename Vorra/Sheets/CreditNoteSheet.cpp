@@ -1,7 +1,7 @@
 #include "CreditNoteSheet.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -90,7 +90,7 @@ void CreditNoteSheet::build()
 
 void CreditNoteSheet::refresh()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     const std::optional<Document> invoice = lib.document(m_docID);
     const QString currency = invoice ? invoice->currency : u"INR"_s;
     const qint64 left = invoice ? MoneyMath::saturatingSub(DocMath::total(*invoice), credits(lib, invoice->id)) : 0;
@@ -119,7 +119,7 @@ void CreditNoteSheet::showInputs()
 
 void CreditNoteSheet::draft()
 {
-    if (!model().lib().document(m_docID)) {
+    if (!OpenBooks::of(model()).lib().document(m_docID)) {
         reject(); // the invoice has gone
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/Exports.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "ExportContents.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
@@ -65,7 +67,7 @@ ThemedLabel* valueLabel(const QString& name)
 ExportSheet::ExportSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
     : SheetDialog(model, sheet, kExportWidth, u"Year-end bundle"_s,
         u"Everything your accountant asks for, in one folder and a .zip."_s, parent)
-    , m_fy(model.reportFY())
+    , m_fy(ScreenState::of(model).reportFY())
 {
     build();
     refreshNow();
@@ -90,10 +92,11 @@ void ExportSheet::build()
         titles.append(title(basis));
     m_basis->setItems(titles);
     connect(m_basis, &SegmentPicker::selectionChosen, this,
-        [this](int index) { model().setReportBasis(allCases<IncomeBasis>().value(index)); });
-    connect(&model(), &AppModel::reportBasisChanged, this,
-        [this] { m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis()))); });
-    m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(model().reportBasis())));
+        [this](int index) { ScreenState::of(model()).setReportBasis(allCases<IncomeBasis>().value(index)); });
+    connect(&ScreenState::of(model()), &ScreenState::reportBasisChanged, this, [this] {
+        m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(ScreenState::of(model()).reportBasis())));
+    });
+    m_basis->setSelection(int(allCases<IncomeBasis>().indexOf(ScreenState::of(model()).reportBasis())));
     column->addWidget(sideBySide(8, { new ThemedLabel(u"Income"_s, Theme::Typo::body(), Theme::ink), m_basis }));
     frame()->addItem(column);
 
@@ -145,7 +148,7 @@ QWidget* ExportSheet::contents()
 
 void ExportSheet::refresh()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     const QList<FinancialYear> years = ExportContents::years(lib, Day::today());
     if (years != m_years) {
         m_years = years;
@@ -178,7 +181,7 @@ void ExportSheet::exportBundle()
     if (m_progress->isVisible())
         return; // already writing
     // The folder is asked over the sheet; a bundle already being written is followed instead.
-    QFuture<void> run = model().exports().exportYear(m_fy, model().reportBasis());
+    QFuture<void> run = model().exports().exportYear(m_fy, ScreenState::of(model()).reportBasis());
     if (run.isFinished()) {
         accept(); // no folder chosen, or nothing left to wait for
         return;

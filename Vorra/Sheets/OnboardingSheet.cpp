@@ -1,4 +1,5 @@
 #include "OnboardingSheet.h"
+#include "AppModel/OpenBooks.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/SettingsActions.h"
@@ -32,8 +33,8 @@ OnboardingSheet::OnboardingSheet(AppModel& model, const Sheet& sheet, QWidget* p
         u"Two minutes now, and every invoice prints correctly. Everything stays on this computer."_s, parent)
 {
     // Where the books already stand: a new library takes the machine's region and currency.
-    m_answers.india = this->model().lib().business.isIndia();
-    m_answers.currency = this->model().lib().business.homeCurrency;
+    m_answers.india = OpenBooks::of(this->model()).lib().business.isIndia();
+    m_answers.currency = OpenBooks::of(this->model()).lib().business.homeCurrency;
     build();
     showAnswers();
     refreshNow();

@@ -1,7 +1,7 @@
 #include "PaymentSheet.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -113,7 +113,7 @@ void PaymentSheet::buildRows()
 
 void PaymentSheet::refresh()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     const std::optional<Document> invoice = lib.document(m_docID);
     const QString currency = invoice ? invoice->currency : u"INR"_s;
     m_balance = invoice ? balance(lib, *invoice) : 0;
@@ -178,7 +178,7 @@ void PaymentSheet::inputsChanged()
 
 void PaymentSheet::record()
 {
-    if (!model().lib().document(m_docID)) {
+    if (!OpenBooks::of(model()).lib().document(m_docID)) {
         reject(); // the invoice has gone
         return;
     }

@@ -1,6 +1,6 @@
 #include "RateRow.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 
 #include "Fields/RateField.h"
@@ -49,7 +49,7 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     line->addWidget(m_updated, 0, Qt::AlignVCenter);
     line->addWidget(m_remove, 0, Qt::AlignVCenter);
 
-    display(rate, model.lib().business.homeCurrency);
+    display(rate, OpenBooks::of(model).lib().business.homeCurrency);
 }
 
 void RateRow::display(const FXRate& rate, const QString& homeCurrency)

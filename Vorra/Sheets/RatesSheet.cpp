@@ -1,6 +1,6 @@
 #include "RatesSheet.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "RateRow.h"
 #include "SheetFrame.h"
@@ -46,7 +46,7 @@ RatesSheet::RatesSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
     row->insertWidget(1, m_add);
     frame()->addItem(row);
 
-    const QList<Currency> offered = available(this->model().lib());
+    const QList<Currency> offered = available(OpenBooks::of(this->model()).lib());
     if (!offered.isEmpty())
         m_newCode = offered.first().code;
     refreshNow();
@@ -74,7 +74,7 @@ void RatesSheet::refresh()
 
 void RatesSheet::refreshRows()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     bool same = m_list->count() == lib.rates.size();
     for (qsizetype i = 0; same && i < lib.rates.size(); ++i)
         same = static_cast<RateRow*>(m_list->row(int(i)))->currency() == lib.rates[i].currency;
@@ -91,7 +91,7 @@ void RatesSheet::refreshRows()
 void RatesSheet::refreshPicker()
 {
     QStringList codes;
-    for (const Currency& currency : available(model().lib()))
+    for (const Currency& currency : available(OpenBooks::of(model()).lib()))
         codes.append(currency.code);
     QStringList shown;
     for (int i = 0; i < m_picker->count(); ++i)
@@ -110,7 +110,7 @@ void RatesSheet::addRate()
     if (m_newCode.isEmpty())
         return;
     SettingsActions::addRate(model(), m_newCode);
-    const QList<Currency> offered = available(model().lib());
+    const QList<Currency> offered = available(OpenBooks::of(model()).lib());
     m_newCode = offered.isEmpty() ? QString() : offered.first().code;
     refreshNow();
 }

@@ -1,7 +1,7 @@
 #include "RebillSheet.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
 #include "SheetParts.h"
@@ -34,14 +34,14 @@ RebillSheet::RebillSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
     frame()->addItem(buttonRow({ makeCancelButton(), addButton }));
 
     // Every expense listed when the sheet opens starts ticked.
-    for (const Expense& expense : unbilledExpenses(this->model().lib(), m_clientID))
+    for (const Expense& expense : unbilledExpenses(OpenBooks::of(this->model()).lib(), m_clientID))
         m_picked.insert(expense.id);
     refreshNow();
 }
 
 void RebillSheet::refresh()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     const std::optional<Client> client = lib.client(m_clientID);
     frame()->setSubtitle(u"To "_s + (client ? client->name : QString()));
 
@@ -97,7 +97,7 @@ QList<QUuid> RebillSheet::pickedInOrder() const
 void RebillSheet::add()
 {
     const QList<QUuid> expenses = pickedInOrder();
-    if (!model().lib().client(m_clientID)) {
+    if (!OpenBooks::of(model()).lib().client(m_clientID)) {
         reject(); // the client has gone
         return;
     }

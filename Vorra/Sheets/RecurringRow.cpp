@@ -1,6 +1,5 @@
 #include "RecurringRow.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ExpenseActions.h"
 #include "SheetParts.h"
 

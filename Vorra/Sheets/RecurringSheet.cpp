@@ -1,6 +1,6 @@
 #include "RecurringSheet.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "RecurringRow.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
@@ -40,7 +40,7 @@ RecurringSheet::RecurringSheet(AppModel& model, const Sheet& sheet, QWidget* par
 
 void RecurringSheet::refresh()
 {
-    const QList<RecurringExpense>& records = model().lib().recurring;
+    const QList<RecurringExpense>& records = OpenBooks::of(model()).lib().recurring;
     bool same = m_list->count() == records.size();
     for (qsizetype i = 0; same && i < records.size(); ++i)
         same = static_cast<RecurringRow*>(m_list->row(int(i)))->recordID() == records[i].id;

@@ -1,7 +1,7 @@
 #include "ReminderSheet.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/OpenBooks.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
@@ -55,7 +55,7 @@ ReminderSheet::ReminderSheet(AppModel& model, const Sheet& sheet, QWidget* paren
 {
     build();
     // The tone the document is due, whether or not the tone control shows.
-    if (const std::optional<Document> document = this->model().lib().document(m_docID)) {
+    if (const std::optional<Document> document = OpenBooks::of(this->model()).lib().document(m_docID)) {
         const qint64 overdue = std::max<qint64>(0, document->dueDate.daysUntil(Day::today()));
         m_tone = Reminder::suggestedTone(overdue, document->remindersSent);
     }
@@ -110,7 +110,7 @@ void ReminderSheet::build()
 
 void ReminderSheet::refresh()
 {
-    const Library& lib = model().lib();
+    const Library& lib = OpenBooks::of(model()).lib();
     const std::optional<Document> document = lib.document(m_docID);
     const bool sent = document && document->sentOn;
     const QString title
@@ -132,10 +132,10 @@ void ReminderSheet::refresh()
 
 void ReminderSheet::fill()
 {
-    const std::optional<Document> document = model().lib().document(m_docID);
+    const std::optional<Document> document = OpenBooks::of(model()).lib().document(m_docID);
     if (!document)
         return;
-    const Reminder::Draft mail = Reminder::draft(*document, model().lib(), m_tone, Day::today());
+    const Reminder::Draft mail = Reminder::draft(*document, OpenBooks::of(model()).lib(), m_tone, Day::today());
     m_subject = mail.subject;
     m_body = mail.body;
     m_subjectField->setText(m_subject);
@@ -154,7 +154,7 @@ void ReminderSheet::chooseTone(int index)
 
 void ReminderSheet::send()
 {
-    if (!model().lib().document(m_docID)) {
+    if (!OpenBooks::of(model()).lib().document(m_docID)) {
         reject(); // the document has gone
         return;
     }

@@ -1,6 +1,7 @@
 #include "SheetDialog.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
 #include "SheetFrame.h"
 
 #include <QHBoxLayout>
@@ -31,8 +32,8 @@ SheetDialog::SheetDialog(
     m_frame->setObjectName(u"sheetFrame"_s);
     column->addWidget(m_frame);
 
-    connect(&m_model, &AppModel::libChanged, this, &SheetDialog::scheduleRefresh);
-    connect(&m_model, &AppModel::sheetChanged, this, &SheetDialog::sheetChanged);
+    connect(&OpenBooks::of(m_model), &OpenBooks::libChanged, this, &SheetDialog::scheduleRefresh);
+    connect(&ScreenState::of(m_model), &ScreenState::sheetChanged, this, &SheetDialog::sheetChanged);
 }
 
 void SheetDialog::refreshNow()
@@ -120,7 +121,7 @@ void SheetDialog::sheetChanged()
 {
     if (m_closing)
         return;
-    const std::optional<Sheet>& open = m_model.sheet();
+    const std::optional<Sheet>& open = ScreenState::of(m_model).sheet();
     if (!open || *open != m_sheet)
         reject();
 }

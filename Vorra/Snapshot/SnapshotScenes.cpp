@@ -5,6 +5,10 @@
 #include "Snapshotter.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/ScreenState.h"
+#include "AppModel/Selection.h"
+#include "AppModel/Toast.h"
 #include "Theme/Theme.h"
 
 #include "Books/DocumentStatus.h"
@@ -29,7 +33,7 @@ namespace SnapshotScenes {
 
 std::optional<QUuid> doc(const AppModel& model, const std::function<bool(const Document&)>& test)
 {
-    for (const Document& document : model.lib().documents) {
+    for (const Document& document : OpenBooks::of(model).lib().documents) {
         if (test(document))
             return document.id;
     }
@@ -38,7 +42,7 @@ std::optional<QUuid> doc(const AppModel& model, const std::function<bool(const D
 
 std::optional<QUuid> exp(const AppModel& model, const QString& vendor)
 {
-    for (const Expense& expense : model.lib().expenses) {
+    for (const Expense& expense : OpenBooks::of(model).lib().expenses) {
         if (expense.vendor == vendor)
             return expense.id;
     }
@@ -70,7 +74,7 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
         shot(scene, wait, setUp, out, suffix);
     };
     const auto firstExpense = [&](const std::function<bool(const Expense&)>& test) -> std::optional<QUuid> {
-        for (const Expense& expense : model.lib().expenses) {
+        for (const Expense& expense : OpenBooks::of(model).lib().expenses) {
             if (test(expense))
                 return expense.id;
         }
@@ -78,150 +82,155 @@ void Snapshotter::screens(AppModel& model, const QString& out, const QString& su
     };
 
     setWindowSize(kFullSize, true);
-    model.setSheet(std::nullopt);
-    model.setIsSample(false);
-    const Library saved = model.lib();
+    ScreenState::of(model).setSheet(std::nullopt);
+    OpenBooks::of(model).setIsSample(false);
+    const Library saved = OpenBooks::of(model).lib();
 
-    take(u"01-vorra"_s, 0.8, [&] { model.setScreen(Screen::vorra); });
+    take(u"01-vorra"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::vorra); });
     take(u"02-expenses-receipt"_s, 1.2, [&] {
-        model.setExpenseFilter(ExpenseFilter::all);
-        model.setSelectedExpense(exp(model, Fixtures::cafeVendor.toString()));
-        model.setScreen(Screen::expenses);
+        ScreenState::of(model).setExpenseFilter(ExpenseFilter::all);
+        Selection::of(model).setSelectedExpense(exp(model, Fixtures::cafeVendor.toString()));
+        ScreenState::of(model).setScreen(Screen::expenses);
     });
     take(u"03-expense-gst-igst"_s, 1.2,
-        [&] { model.setSelectedExpense(exp(model, Fixtures::hardwareVendor.toString())); });
+        [&] { Selection::of(model).setSelectedExpense(exp(model, Fixtures::hardwareVendor.toString())); });
     take(u"04-expense-usd"_s, 0.8, [&] {
-        model.setSelectedExpense(firstExpense([](const Expense& expense) { return expense.currency == u"USD"_s; }));
+        Selection::of(model).setSelectedExpense(
+            firstExpense([](const Expense& expense) { return expense.currency == u"USD"_s; }));
     });
     take(u"05-expense-mileage"_s, 0.8, [&] {
-        model.setSelectedExpense(
+        Selection::of(model).setSelectedExpense(
             firstExpense([](const Expense& expense) { return expense.kind == ExpenseKind::mileage; }));
     });
     take(u"06-expenses-billable"_s, 0.8, [&] {
-        model.setExpenseFilter(ExpenseFilter::billable);
-        model.setSelectedExpense(exp(model, Fixtures::airlineVendor.toString()));
+        ScreenState::of(model).setExpenseFilter(ExpenseFilter::billable);
+        Selection::of(model).setSelectedExpense(exp(model, Fixtures::airlineVendor.toString()));
     });
-    model.setExpenseFilter(ExpenseFilter::all);
+    ScreenState::of(model).setExpenseFilter(ExpenseFilter::all);
 
     take(u"07-invoice-issued"_s, 1.4, [&] {
-        model.setDocKind(DocKind::invoice);
-        model.setDocFilter(DocFilter::all);
-        model.setShowPreview(true);
-        model.setSelectedDoc(doc(model, [&](const Document& d) {
+        ScreenState::of(model).setDocKind(DocKind::invoice);
+        ScreenState::of(model).setDocFilter(DocFilter::all);
+        ScreenState::of(model).setShowPreview(true);
+        Selection::of(model).setSelectedDoc(doc(model, [&](const Document& d) {
             return d.kind == DocKind::invoice && d.state == DocState::issued && d.supply == SupplyType::intraState
-                && balance(model.lib(), d) > 0;
+                && balance(OpenBooks::of(model).lib(), d) > 0;
         }));
-        model.setScreen(Screen::invoices);
+        ScreenState::of(model).setScreen(Screen::invoices);
     });
     const auto draftInvoice
         = [](const Document& d) { return d.kind == DocKind::invoice && d.state == DocState::draft; };
-    take(u"08-invoice-draft"_s, 1.4, [&] { model.setSelectedDoc(doc(model, draftInvoice)); });
+    take(u"08-invoice-draft"_s, 1.4, [&] { Selection::of(model).setSelectedDoc(doc(model, draftInvoice)); });
     take(u"09-invoice-export-usd"_s, 1.4, [&] {
-        model.setSelectedDoc(
+        Selection::of(model).setSelectedDoc(
             doc(model, [](const Document& d) { return d.currency == u"USD"_s && d.kind == DocKind::invoice; }));
     });
     take(u"10-invoice-overdue"_s, 1.4, [&] {
-        model.setDocFilter(DocFilter::overdue);
-        const QList<Document> overdue = Reports(model.lib(), Day::today()).overdue();
-        model.setSelectedDoc(overdue.isEmpty() ? std::nullopt : std::optional<QUuid>(overdue.first().id));
+        ScreenState::of(model).setDocFilter(DocFilter::overdue);
+        const QList<Document> overdue = Reports(OpenBooks::of(model).lib(), Day::today()).overdue();
+        Selection::of(model).setSelectedDoc(
+            overdue.isEmpty() ? std::nullopt : std::optional<QUuid>(overdue.first().id));
     });
     take(u"11-invoice-paid-tds"_s, 1.4, [&] {
-        model.setDocFilter(DocFilter::paid);
-        model.setSelectedDoc(doc(model, [](const Document& d) {
+        ScreenState::of(model).setDocFilter(DocFilter::paid);
+        Selection::of(model).setSelectedDoc(doc(model, [](const Document& d) {
             return std::any_of(d.payments.begin(), d.payments.end(), [](const Payment& p) { return p.tds > 0; });
         }));
     });
     take(u"12-estimates"_s, 1.4, [&] {
-        model.setDocKind(DocKind::estimate);
-        model.setDocFilter(DocFilter::all);
-        model.setSelectedDoc(doc(model, [](const Document& d) { return d.kind == DocKind::estimate && !d.linkedID; }));
+        ScreenState::of(model).setDocKind(DocKind::estimate);
+        ScreenState::of(model).setDocFilter(DocFilter::all);
+        Selection::of(model).setSelectedDoc(
+            doc(model, [](const Document& d) { return d.kind == DocKind::estimate && !d.linkedID; }));
     });
     take(u"13-credit-note"_s, 1.4, [&] {
-        model.setDocKind(DocKind::creditNote);
-        model.setSelectedDoc(doc(model, [](const Document& d) { return d.kind == DocKind::creditNote; }));
+        ScreenState::of(model).setDocKind(DocKind::creditNote);
+        Selection::of(model).setSelectedDoc(
+            doc(model, [](const Document& d) { return d.kind == DocKind::creditNote; }));
     });
     take(u"14-invoice-no-preview"_s, 0.8, [&] {
-        model.setDocKind(DocKind::invoice);
-        model.setDocFilter(DocFilter::all);
-        model.setShowPreview(false);
-        model.setSelectedDoc(doc(model, draftInvoice));
+        ScreenState::of(model).setDocKind(DocKind::invoice);
+        ScreenState::of(model).setDocFilter(DocFilter::all);
+        ScreenState::of(model).setShowPreview(false);
+        Selection::of(model).setSelectedDoc(doc(model, draftInvoice));
     });
-    model.setShowPreview(true);
+    ScreenState::of(model).setShowPreview(true);
 
     take(u"15-clients"_s, 0.8, [&] {
-        const QList<Client>& clients = model.lib().clients;
-        model.setSelectedClient(clients.isEmpty() ? std::nullopt : std::optional<QUuid>(clients.first().id));
-        model.setScreen(Screen::clients);
+        const QList<Client>& clients = OpenBooks::of(model).lib().clients;
+        Selection::of(model).setSelectedClient(
+            clients.isEmpty() ? std::nullopt : std::optional<QUuid>(clients.first().id));
+        ScreenState::of(model).setScreen(Screen::clients);
     });
     take(u"16-client-foreign"_s, 0.8, [&] {
         std::optional<QUuid> foreign;
-        for (const Client& client : model.lib().clients) {
+        for (const Client& client : OpenBooks::of(model).lib().clients) {
             if (client.isForeign()) {
                 foreign = client.id;
                 break;
             }
         }
-        model.setSelectedClient(foreign);
+        Selection::of(model).setSelectedClient(foreign);
     });
     take(u"17-bank"_s, 0.8, [&] {
-        model.setBankFilter(BankFilter::toMatch);
-        model.setScreen(Screen::bank);
+        ScreenState::of(model).setBankFilter(BankFilter::toMatch);
+        ScreenState::of(model).setScreen(Screen::bank);
     });
-    take(u"18-bank-matched"_s, 0.8, [&] { model.setBankFilter(BankFilter::matched); });
+    take(u"18-bank-matched"_s, 0.8, [&] { ScreenState::of(model).setBankFilter(BankFilter::matched); });
     take(u"19-report-pnl"_s, 0.8, [&] {
-        model.setReportTab(ReportTab::profitAndLoss);
-        model.setScreen(Screen::reports);
+        ScreenState::of(model).setReportTab(ReportTab::profitAndLoss);
+        ScreenState::of(model).setScreen(Screen::reports);
     });
-    take(u"20-report-spending"_s, 0.8, [&] { model.setReportTab(ReportTab::spending); });
-    take(u"21-report-gst"_s, 0.8, [&] { model.setReportTab(ReportTab::tax); });
-    take(u"22-report-owed"_s, 0.8, [&] { model.setReportTab(ReportTab::owedToYou); });
-    take(u"23-report-billable"_s, 0.8, [&] { model.setReportTab(ReportTab::billable); });
+    take(u"20-report-spending"_s, 0.8, [&] { ScreenState::of(model).setReportTab(ReportTab::spending); });
+    take(u"21-report-gst"_s, 0.8, [&] { ScreenState::of(model).setReportTab(ReportTab::tax); });
+    take(u"22-report-owed"_s, 0.8, [&] { ScreenState::of(model).setReportTab(ReportTab::owedToYou); });
+    take(u"23-report-billable"_s, 0.8, [&] { ScreenState::of(model).setReportTab(ReportTab::billable); });
     take(u"24-drop-veil"_s, 0.8, [&] {
-        model.setScreen(Screen::expenses);
-        model.setDropTargeted(true);
+        ScreenState::of(model).setScreen(Screen::expenses);
+        ScreenState::of(model).setDropTargeted(true);
     });
-    model.setDropTargeted(false);
+    ScreenState::of(model).setDropTargeted(false);
     take(u"25-toast"_s, 0.8, [&] {
-        model.setScreen(Screen::vorra);
-        model.toast().show(
+        ScreenState::of(model).setScreen(Screen::vorra);
+        Toast::of(model).show(
             u"Read "_s + Fixtures::cafeVendor.toString() + u" · ₹640.00 · 14 Oct"_s, u"doc.text.viewfinder"_s);
     });
 
     model.load(QDir(work).filePath(u"Empty-"_s + suffix));
-    model.setSheet(std::nullopt);
-    take(u"30-empty-vorra"_s, 0.8, [&] { model.setScreen(Screen::vorra); });
-    take(u"31-empty-expenses"_s, 0.8, [&] { model.setScreen(Screen::expenses); });
+    ScreenState::of(model).setSheet(std::nullopt);
+    take(u"30-empty-vorra"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::vorra); });
+    take(u"31-empty-expenses"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::expenses); });
     take(u"32-empty-invoices"_s, 0.8, [&] {
-        model.setDocKind(DocKind::invoice);
-        model.setScreen(Screen::invoices);
+        ScreenState::of(model).setDocKind(DocKind::invoice);
+        ScreenState::of(model).setScreen(Screen::invoices);
     });
-    take(u"33-empty-bank"_s, 0.8, [&] { model.setScreen(Screen::bank); });
+    take(u"33-empty-bank"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::bank); });
     take(u"34-empty-reports"_s, 0.8, [&] {
-        model.setReportTab(ReportTab::profitAndLoss);
-        model.setScreen(Screen::reports);
+        ScreenState::of(model).setReportTab(ReportTab::profitAndLoss);
+        ScreenState::of(model).setScreen(Screen::reports);
     });
 
-    QDir sampleFolder(model.store().folder());
+    QDir sampleFolder(OpenBooks::of(model).store().folder());
     sampleFolder.cdUp();
     model.load(sampleFolder.filePath(u"Library"_s));
-    model.setLib(saved);
+    OpenBooks::of(model).setLib(saved);
     setWindowSize(Theme::minWindow, false);
-    take(u"40-min-vorra"_s, 0.8, [&] { model.setScreen(Screen::vorra); });
+    take(u"40-min-vorra"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::vorra); });
     take(u"41-min-invoice-draft"_s, 1.4, [&] {
-        model.setDocKind(DocKind::invoice);
-        model.setDocFilter(DocFilter::all);
-        model.setSelectedDoc(doc(model, draftInvoice));
-        model.setScreen(Screen::invoices);
+        ScreenState::of(model).setDocKind(DocKind::invoice);
+        ScreenState::of(model).setDocFilter(DocFilter::all);
+        Selection::of(model).setSelectedDoc(doc(model, draftInvoice));
+        ScreenState::of(model).setScreen(Screen::invoices);
     });
     take(u"42-min-expense"_s, 1.2, [&] {
-        model.setSelectedExpense(exp(model, Fixtures::hardwareVendor.toString()));
-        model.setScreen(Screen::expenses);
+        Selection::of(model).setSelectedExpense(exp(model, Fixtures::hardwareVendor.toString()));
+        ScreenState::of(model).setScreen(Screen::expenses);
     });
     take(u"43-min-gst"_s, 0.8, [&] {
-        model.setReportTab(ReportTab::tax);
-        model.setScreen(Screen::reports);
+        ScreenState::of(model).setReportTab(ReportTab::tax);
+        ScreenState::of(model).setScreen(Screen::reports);
     });
-    take(u"44-min-bank"_s, 0.8, [&] { model.setScreen(Screen::bank); });
+    take(u"44-min-bank"_s, 0.8, [&] { ScreenState::of(model).setScreen(Screen::bank); });
 
     SnapshotScenes::sheetsTabsAndPDFs(model, out, suffix);
 }

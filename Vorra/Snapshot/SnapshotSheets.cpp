@@ -3,7 +3,7 @@
 #include "SnapshotScenes.h"
 #include "Snapshotter.h"
 
-#include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsPages.h"
 
@@ -54,10 +54,10 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     setWindowSize({ 1320, 820 }, false);
     const Day today = Day::today();
     const std::optional<QUuid> inv = doc(model, [&](const Document& d) {
-        return d.kind == DocKind::invoice && d.state == DocState::issued && balance(model.lib(), d) > 0
+        return d.kind == DocKind::invoice && d.state == DocState::issued && balance(OpenBooks::of(model).lib(), d) > 0
             && d.currency == u"INR"_s;
     });
-    const QList<Document> overdue = Reports(model.lib(), today).overdue();
+    const QList<Document> overdue = Reports(OpenBooks::of(model).lib(), today).overdue();
     const std::optional<QUuid> due = overdue.isEmpty() ? inv : std::optional<QUuid>(overdue.first().id);
 
     const StandardViews views;
@@ -98,14 +98,15 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
         { u"74-pdf-void"_s, doc(model, [](const Document& d) { return d.state == DocState::void_; }) },
     };
     for (const auto& [name, id] : pdfs) {
-        const std::optional<Document> document = model.lib().document(id);
+        const std::optional<Document> document = OpenBooks::of(model).lib().document(id);
         if (!document)
             continue;
         std::optional<QImage> logo;
-        if (const std::optional<QString>& file = model.lib().business.logoFile)
-            logo = ImageFile::load(QDir(model.store().folder()).filePath(*file));
+        if (const std::optional<QString>& file = OpenBooks::of(model).lib().business.logoFile)
+            logo = ImageFile::load(QDir(OpenBooks::of(model).store().folder()).filePath(*file));
         try {
-            writePDF(QDir(out).filePath(name + u".pdf"_s), InvoicePDF::render(*document, model.lib(), logo, today));
+            writePDF(QDir(out).filePath(name + u".pdf"_s),
+                InvoicePDF::render(*document, OpenBooks::of(model).lib(), logo, today));
         } catch (...) {
             // A document that cannot be drawn is left out; the others follow.
         }

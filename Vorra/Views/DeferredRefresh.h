@@ -12,8 +12,8 @@ class QWidget;
 // view catches up when it is shown again. Screens and the shell's own views refresh through one.
 //
 //     m_refresh = new DeferredRefresh(this, [this] { rebuild(); });
-//     m_refresh->watch(&model, &AppModel::libChanged);
-//     m_refresh->watch(&model, &AppModel::screenChanged);
+//     m_refresh->watch(&OpenBooks::of(model), &OpenBooks::libChanged);
+//     m_refresh->watch(&ScreenState::of(model), &ScreenState::screenChanged);
 class DeferredRefresh : public QObject {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 // loop after anything it observes asked for it (an action writes the model several times), and only
 // while it is visible: a screen hidden meanwhile catches up when it is shown again.
 //
-//     watch(&model, &AppModel::libChanged);   // in the screen's constructor
+//     watch(&OpenBooks::of(model), &OpenBooks::libChanged);   // in the screen's constructor
 class ScreenView : public Surface {
     Q_OBJECT
 public:

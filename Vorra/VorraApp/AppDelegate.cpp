@@ -6,6 +6,7 @@
 #include "AppModel/BankSuggestions.h"
 #include "AppModel/BookFigures.h"
 #include "AppModel/IncomingFiles.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/PDFArchive.h"
 #include "Platform/DesktopHooks.h"
 #include "SelfTest/SelfTest.h"
@@ -33,7 +34,7 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
         Quorix::updater()->requestQuit = [this] { requestQuit(); };
         // An update never replaces a folder that holds the books or lies in them.
         Quorix::updater()->protectedFolders = [&model = m_model] {
-            return QStringList { model.store().folder(), AppModel::libraryFolder() };
+            return QStringList { OpenBooks::of(model).store().folder(), AppModel::libraryFolder() };
         };
     };
     installHooks = installDesktopHooks;
@@ -89,8 +90,8 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         m_launched = true;
         // The bank lines' suggestions need the books indexed: that is begun once the books are in,
         // at a low priority, so that a first visit of the bank screen finds it made.
-        if (!m_model.lib().transactions.isEmpty())
-            m_model.bookFigures().bankSuggestions().prepareInBackground(m_model.lib());
+        if (!OpenBooks::of(m_model).lib().transactions.isEmpty())
+            m_model.bookFigures().bankSuggestions().prepareInBackground(OpenBooks::of(m_model).lib());
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
             IncomingFiles::open(m_model, waiting);
@@ -153,8 +154,8 @@ bool AppDelegate::requestQuit()
         return true;
     m_model.saveNow();
     // Books saved beside a library file that was replaced meanwhile are safe: nothing to ask.
-    if (m_model.loaded() && m_model.saveError() && m_model.hasUnsavedChanges()) {
-        if (!m_model.confirm(saveFailedTitle(), *m_model.saveError(), quitAnywayButton()))
+    if (OpenBooks::of(m_model).loaded() && OpenBooks::of(m_model).saveError() && m_model.hasUnsavedChanges()) {
+        if (!m_model.confirm(saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton()))
             return false;
     }
     m_quitting = true;

@@ -3,6 +3,7 @@
 #include "SingleInstance.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -31,7 +32,7 @@ LaunchClaim::Outcome LaunchClaim::claim(AppModel& model, const QStringList& file
         const std::optional<LibraryLock::Holder> holder = model.claimBooks();
         if (!holder)
             return Outcome::taken;
-        for (const QString& address : addressesOf(model.store().folder())) {
+        for (const QString& address : addressesOf(OpenBooks::of(model).store().folder())) {
             if (SingleInstance(address).handOver(files))
                 return Outcome::handedOver;
         }

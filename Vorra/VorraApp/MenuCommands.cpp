@@ -1,10 +1,11 @@
 #include "MenuCommands.h"
 
-#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ReceiptIntake.h"
+#include "AppModel/ScreenState.h"
 #include "AppModel/StatementImport.h"
 
 #include <QAction>
@@ -35,9 +36,9 @@ MenuCommands::MenuCommands(AppModel& model, Application application, QMenuBar* b
     buildView(bar);
     buildGo(bar);
     buildHelp(bar);
-    connect(&model, &AppModel::showPreviewChanged, this, &MenuCommands::updateActions);
-    connect(&model, &AppModel::screenChanged, this, &MenuCommands::updateActions);
-    connect(&model, &AppModel::readOnlyChanged, this, &MenuCommands::updateActions);
+    connect(&ScreenState::of(model), &ScreenState::showPreviewChanged, this, &MenuCommands::updateActions);
+    connect(&ScreenState::of(model), &ScreenState::screenChanged, this, &MenuCommands::updateActions);
+    connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, &MenuCommands::updateActions);
     updateActions();
 }
 
@@ -89,7 +90,7 @@ void MenuCommands::buildFile(QMenuBar* bar)
         [&m] { StatementImport::importStatement(m); });
     file->addSeparator();
     add(file, u"exportYearAction"_s, u"Export Year-End Bundle…"_s, QKeySequence(u"Ctrl+Alt+E"_s),
-        [&m] { m.setSheet(Sheet::exportYear()); });
+        [&m] { ScreenState::of(m).setSheet(Sheet::exportYear()); });
     file->addSeparator();
     add(file, u"quitAction"_s, u"Quit"_s, QKeySequence(u"Ctrl+Q"_s), m_application.quit);
 }
@@ -117,7 +118,7 @@ void MenuCommands::buildView(QMenuBar* bar)
     m_menus.append(view);
     AppModel& m = m_model;
     add(view, u"togglePreviewAction"_s, u"Hide Invoice Preview"_s, QKeySequence(u"Ctrl+Alt+P"_s),
-        [&m] { m.setShowPreview(!m.showPreview()); });
+        [&m] { ScreenState::of(m).setShowPreview(!ScreenState::of(m).showPreview()); });
 }
 
 void MenuCommands::buildGo(QMenuBar* bar)
@@ -131,7 +132,7 @@ void MenuCommands::buildGo(QMenuBar* bar)
     for (Screen screen : Screens::all()) {
         QAction* item = add(go, goActionName(screen), Screens::title(screen),
             QKeySequence(u"Ctrl+"_s + QString::number(position++)), [&m, screen, enter = m_application.enterScreen] {
-                m.setScreen(screen);
+                ScreenState::of(m).setScreen(screen);
                 if (enter)
                     enter();
             });
@@ -139,8 +140,9 @@ void MenuCommands::buildGo(QMenuBar* bar)
         screens->addAction(item);
     }
     go->addSeparator();
-    add(go, u"recurringAction"_s, u"Recurring Expenses…"_s, {}, [&m] { m.setSheet(Sheet::recurring()); });
-    add(go, u"ratesAction"_s, u"Exchange Rates…"_s, {}, [&m] { m.setSheet(Sheet::rates()); });
+    add(go, u"recurringAction"_s, u"Recurring Expenses…"_s, {},
+        [&m] { ScreenState::of(m).setSheet(Sheet::recurring()); });
+    add(go, u"ratesAction"_s, u"Exchange Rates…"_s, {}, [&m] { ScreenState::of(m).setSheet(Sheet::rates()); });
 }
 
 void MenuCommands::buildHelp(QMenuBar* bar)
@@ -164,14 +166,14 @@ void MenuCommands::buildHelp(QMenuBar* bar)
 void MenuCommands::updateActions()
 {
     m_actions.value(u"togglePreviewAction"_s)
-        ->setText(m_model.showPreview() ? u"Hide Invoice Preview"_s : u"Show Invoice Preview"_s);
+        ->setText(ScreenState::of(m_model).showPreview() ? u"Hide Invoice Preview"_s : u"Show Invoice Preview"_s);
     for (Screen screen : Screens::all())
-        m_actions.value(goActionName(screen))->setChecked(m_model.screen() == screen);
+        m_actions.value(goActionName(screen))->setChecked(ScreenState::of(m_model).screen() == screen);
     // Nothing that adds to or changes the books while they could not be read.
     for (const QString& name : { u"newExpenseAction"_s, u"newInvoiceAction"_s, u"newEstimateAction"_s,
              u"newMileageTripAction"_s, u"newClientAction"_s, u"addReceiptsAction"_s, u"importStatementAction"_s,
              u"exportYearAction"_s, u"recurringAction"_s, u"ratesAction"_s })
-        m_actions.value(name)->setEnabled(!m_model.readOnly());
+        m_actions.value(name)->setEnabled(!OpenBooks::of(m_model).readOnly());
 }
 
 QString MenuCommands::goActionName(Screen screen)

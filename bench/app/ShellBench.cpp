@@ -47,7 +47,7 @@ static void switchScreen(benchmark::State& state)
     Setup& s = setup();
     int next = 0;
     for (auto _ : state) {
-        s.model->setScreen(Screens::all()[++next % Screens::all().size()]);
+        s.model->screenState().setScreen(Screens::all()[++next % Screens::all().size()]);
         QApplication::processEvents();
         s.root->repaint();
     }
@@ -71,7 +71,7 @@ static void firstVisit(benchmark::State& state)
         root->show();
         settleEvents();
         state.ResumeTiming();
-        model->setScreen(screen);
+        model->screenState().setScreen(screen);
         settleEvents();
         root->repaint();
         state.PauseTiming();
@@ -104,7 +104,7 @@ static void railBadgesAfterEdit(benchmark::State& state)
     qsizetype next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        s.model->changeLib([&](Library& lib) {
+        s.model->books().changeLib([&](Library& lib) {
             switch (state.range(0)) {
             case 0: {
                 Expense& expense = lib.expenses[next++ % lib.expenses.size()];

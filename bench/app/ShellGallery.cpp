@@ -59,20 +59,20 @@ int main(int argc, char** argv)
             .save(QDir(out).filePath(u"rail-"_s + name + u".png"_s));
 
         // The sample banner over a save error, the bank screen, and a toast with its Undo.
-        model.setIsSample(true);
-        QFile::remove(model.store().fileURL());
-        QDir().mkpath(model.store().fileURL());
-        model.changeLib([](Library& lib) { lib.business.phone += u'1'; });
+        model.books().setIsSample(true);
+        QFile::remove(model.books().store().fileURL());
+        QDir().mkpath(model.books().store().fileURL());
+        model.books().changeLib([](Library& lib) { lib.business.phone += u'1'; });
         model.saveNow();
-        QDir(model.store().fileURL()).removeRecursively();
-        model.setScreen(Screen::bank);
+        QDir(model.books().store().fileURL()).removeRecursively();
+        model.screenState().setScreen(Screen::bank);
         model.toast().show(u"Deleted Blue Tokai Coffee Roasters"_s, u"trash"_s, { u"Undo"_s, nullptr });
         save(root, QDir(out).filePath(u"shell-banners-"_s + name + u".png"_s));
 
-        model.setDropTargeted(true);
+        model.screenState().setDropTargeted(true);
         save(root, QDir(out).filePath(u"shell-drop-"_s + name + u".png"_s));
-        model.setDropTargeted(false);
-        model.setIsSample(false);
+        model.screenState().setDropTargeted(false);
+        model.books().setIsSample(false);
     }
 
     Quorix::start(AppDelegate::brand());

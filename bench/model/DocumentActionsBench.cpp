@@ -41,7 +41,7 @@ struct Setup {
         model->load();
         model->confirm = [](const QString&, const QString&, const QString&) { return true; };
         model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::taken(); };
-        for (const Client& candidate : model->lib().clients) {
+        for (const Client& candidate : model->books().lib().clients) {
             if (!candidate.archived) {
                 client = candidate.id;
                 break;
@@ -99,7 +99,7 @@ BENCHMARK(newDraft)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions
 static void editLine(benchmark::State& state)
 {
     const QUuid id = draft(DocKind::invoice, 20);
-    Document document = *model().lib().document(id);
+    Document document = *model().books().lib().document(id);
     qint64 price = 1;
     for (auto _ : state) {
         document.lines[7].priceMinor = ++price;
@@ -206,17 +206,17 @@ BENCHMARK(undoDelete)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetition
 // and all with a search text.
 static void documentList(benchmark::State& state)
 {
-    model().setDocKind(DocKind::invoice);
-    model().setDocFilter(state.range(0) == 1 ? DocFilter::unpaid : DocFilter::all);
-    model().setDocSearch(state.range(0) == 2 ? u"tra"_s : QString());
+    model().screenState().setDocKind(DocKind::invoice);
+    model().screenState().setDocFilter(state.range(0) == 1 ? DocFilter::unpaid : DocFilter::all);
+    model().screenState().setDocSearch(state.range(0) == 2 ? u"tra"_s : QString());
     for (auto _ : state) {
         state.PauseTiming();
-        model().changeLib([](Library&) {});
+        model().books().changeLib([](Library&) {});
         state.ResumeTiming();
         benchmark::DoNotOptimize(model().docs());
     }
-    model().setDocFilter(DocFilter::all);
-    model().setDocSearch(QString());
+    model().screenState().setDocFilter(DocFilter::all);
+    model().screenState().setDocSearch(QString());
 }
 BENCHMARK(documentList)
     ->Arg(0)
@@ -229,7 +229,7 @@ BENCHMARK(documentList)
 
 static void clientEdit(benchmark::State& state)
 {
-    Client client = *model().lib().client(setup().client);
+    Client client = *model().books().lib().client(setup().client);
     qint64 n = 0;
     for (auto _ : state) {
         client.phone = QString::number(++n);
@@ -241,11 +241,11 @@ BENCHMARK(clientEdit)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitio
 // A 5,000-line statement of new lines, read, added and matched into the large library as it was.
 static void importStatement(benchmark::State& state)
 {
-    const Library before = model().lib();
+    const Library before = model().books().lib();
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        model().setLib(before);
+        model().books().setLib(before);
         const QString path = setup().temp.filePath(u"statement-%1.csv"_s.arg(++run));
         QString text = u"Date,Narration,Reference,Amount\n"_s;
         for (int i = 0; i < 5000; ++i) {

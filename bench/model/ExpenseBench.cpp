@@ -33,12 +33,12 @@ struct Bench {
     Bench()
     {
         application();
-        model.setLib(largeLibrary());
+        model.books().setLib(largeLibrary());
         // As on screen: the list has been shown once.
         model.sortedExpenses();
     }
     // An expense in the middle of the list, a different one for each step.
-    QUuid middle(qsizetype step) const { return model.lib().expenses.at(40'000 + step % 20'000).id; }
+    QUuid middle(qsizetype step) const { return model.books().lib().expenses.at(40'000 + step % 20'000).id; }
 };
 } // namespace
 
@@ -47,7 +47,7 @@ static void updateExpense(benchmark::State& state)
     Bench bench;
     qsizetype step = 0;
     for (auto _ : state) {
-        Expense expense = *bench.model.lib().expense(bench.middle(step++));
+        Expense expense = *bench.model.books().lib().expense(bench.middle(step++));
         expense.vendor += u'x';
         expense.tax += 100;
         ExpenseActions::update(bench.model, expense);
@@ -61,7 +61,7 @@ static void deleteSelectedExpense(benchmark::State& state)
     qsizetype step = 0;
     for (auto _ : state) {
         const QUuid id = bench.middle(step++);
-        bench.model.setSelectedExpense(id);
+        bench.model.selection().setSelectedExpense(id);
         ExpenseActions::deleteExpense(bench.model, id);
     }
 }
@@ -101,12 +101,13 @@ BENCHMARK(makeRecurring)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 static void sortedExpensesNewSearch(benchmark::State& state)
 {
     Bench bench;
-    bench.model.setExpenseSearch(u"warm up"_s);
+    bench.model.screenState().setExpenseSearch(u"warm up"_s);
     bench.model.sortedExpenses();
     const QStringList texts = { u"a"_s, u"tea"_s, u"cab"_s, u"12"_s, u"office supplies"_s, u"zzz"_s };
     qsizetype step = 0;
     for (auto _ : state) {
-        bench.model.setExpenseSearch(texts[step % texts.size()] + QString::number(step / texts.size() % 2 ? 1 : 0));
+        bench.model.screenState().setExpenseSearch(
+            texts[step % texts.size()] + QString::number(step / texts.size() % 2 ? 1 : 0));
         ++step;
         benchmark::DoNotOptimize(bench.model.sortedExpenses());
     }
@@ -116,7 +117,7 @@ BENCHMARK(sortedExpensesNewSearch)->Unit(benchmark::kMillisecond)->Repetitions(5
 static void sortedExpensesUnchanged(benchmark::State& state)
 {
     Bench bench;
-    bench.model.setExpenseSearch(u"tea"_s);
+    bench.model.screenState().setExpenseSearch(u"tea"_s);
     bench.model.sortedExpenses();
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.model.sortedExpenses());
@@ -127,12 +128,12 @@ BENCHMARK(sortedExpensesUnchanged)->Unit(benchmark::kMicrosecond)->Repetitions(5
 static void sortedExpensesAfterAnEdit(benchmark::State& state)
 {
     Bench bench;
-    bench.model.setExpenseSearch(state.range(0) ? u"tea"_s : QString());
+    bench.model.screenState().setExpenseSearch(state.range(0) ? u"tea"_s : QString());
     bench.model.sortedExpenses();
     qsizetype step = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Expense expense = *bench.model.lib().expense(bench.middle(step++));
+        Expense expense = *bench.model.books().lib().expense(bench.middle(step++));
         expense.vendor += u'x';
         ExpenseActions::update(bench.model, expense);
         state.ResumeTiming();
@@ -154,7 +155,7 @@ static void sortedExpensesFirstSearch(benchmark::State& state)
         state.PauseTiming();
         bench.reset();
         bench.emplace();
-        bench->model.setExpenseSearch(u"tea"_s);
+        bench->model.screenState().setExpenseSearch(u"tea"_s);
         state.ResumeTiming();
         benchmark::DoNotOptimize(bench->model.sortedExpenses());
     }

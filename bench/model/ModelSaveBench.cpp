@@ -67,7 +67,7 @@ double median(std::vector<double> values)
 
 void editBusinessPhone(AppModel& model, ManualScheduler& time)
 {
-    model.changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
+    model.books().changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
     time.advance(AppModel::kSaveDelayMs);
 }
 
@@ -87,7 +87,7 @@ static void loadToLoaded(benchmark::State& state)
     AppModel model(setup().folder, std::make_shared<ManualScheduler>());
     for (auto _ : state) {
         model.load();
-        benchmark::DoNotOptimize(model.loaded());
+        benchmark::DoNotOptimize(model.books().loaded());
     }
 }
 BENCHMARK(loadToLoaded)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -99,9 +99,9 @@ static void saveMainThreadShare(benchmark::State& state)
     auto time = std::make_shared<ManualScheduler>();
     AppModel model(setup().folder, time);
     model.load();
-    QSignalSpy finished(&model, &AppModel::saveFinished);
+    QSignalSpy finished(&model.books(), &OpenBooks::saveFinished);
     for (auto _ : state) {
-        model.changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
+        model.books().changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
         time->advance(AppModel::kSaveDelayMs);
         state.PauseTiming();
         finished.wait(20000);
@@ -122,7 +122,7 @@ static void autosavePeakMemory(benchmark::State& state)
     AppModel model(setup().folder, time);
     model.load();
     const double loadPeak = memoryMB("VmHWM");
-    QSignalSpy finished(&model, &AppModel::saveFinished);
+    QSignalSpy finished(&model.books(), &OpenBooks::saveFinished);
     std::vector<double> savePeaks;
     double beforeSave = 0;
     for (auto _ : state) {
@@ -150,7 +150,7 @@ static void editAndAutosaveLongestStall(benchmark::State& state)
     auto time = std::make_shared<ManualScheduler>();
     AppModel model(setup().folder, time);
     model.load();
-    QSignalSpy finished(&model, &AppModel::saveFinished);
+    QSignalSpy finished(&model.books(), &OpenBooks::saveFinished);
     // A first save outside the measure, which also lets the work begun by the load end.
     editBusinessPhone(model, *time);
     finished.wait(60000);
@@ -170,7 +170,7 @@ static void editAndAutosaveLongestStall(benchmark::State& state)
         });
         QEventLoop loop;
         QObject::connect(
-            &model, &AppModel::saveFinished, &loop, [&] { QTimer::singleShot(50, &loop, &QEventLoop::quit); },
+            &model.books(), &OpenBooks::saveFinished, &loop, [&] { QTimer::singleShot(50, &loop, &QEventLoop::quit); },
             Qt::SingleShotConnection);
         ticks.start();
         QTimer::singleShot(50, &model, [&] { editBusinessPhone(model, *time); });

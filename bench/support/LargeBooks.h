@@ -45,7 +45,7 @@ private:
         }
         model = std::make_unique<AppModel>(temp.filePath(QStringLiteral("Library")), scheduler);
         large = makeLargeLibrary();
-        model->setLib(large);
+        model->books().setLib(large);
     }
 };
 
@@ -82,7 +82,7 @@ inline AppModel& model()
 {
     static AppModel& instance = []() -> AppModel& {
         AppModel& made = *LargeBooks::get().model;
-        made.setReportFY(made.lib().fy(Day::today()));
+        made.screenState().setReportFY(made.books().lib().fy(Day::today()));
         return made;
     }();
     return instance;
@@ -91,7 +91,7 @@ inline AppModel& model()
 // A change of the books that every figure must be worked out again for.
 inline void touchBooks()
 {
-    model().changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
+    model().books().changeLib([](Library& lib) { lib.business.phone += QLatin1Char('1'); });
 }
 
 // The screen at the window's size less the rail, shown, as a user would see it.

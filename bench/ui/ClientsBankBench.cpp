@@ -36,7 +36,7 @@ AppModel& model()
 
 void BM_ClientsScreenOpens(benchmark::State& state)
 {
-    model().setSelectedClient(model().lib().clients.at(0).id);
+    model().selection().setSelectedClient(model().books().lib().clients.at(0).id);
     for (auto _ : state) {
         ScreenWindow<ClientsView> screen;
         screen.window.grab(); // the first picture
@@ -47,13 +47,13 @@ BENCHMARK(BM_ClientsScreenOpens)->Unit(benchmark::kMillisecond);
 
 void BM_BankScreenOpensOnAllLines(benchmark::State& state)
 {
-    model().setBankFilter(BankFilter::all);
+    model().screenState().setBankFilter(BankFilter::all);
     for (auto _ : state) {
         ScreenWindow<BankView> screen;
         screen.window.grab(); // the first picture
         benchmark::DoNotOptimize(screen.view);
     }
-    state.counters["lines"] = double(model().lib().transactions.size());
+    state.counters["lines"] = double(model().books().lib().transactions.size());
 }
 BENCHMARK(BM_BankScreenOpensOnAllLines)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_BankScreenOpensOnAllLines)->Unit(benchmark::kMillisecond);
 // drawn. Arg: the tab (0 To match, 2 All).
 void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
 {
-    model().setBankFilter(BankFilter(state.range(0)));
+    model().screenState().setBankFilter(BankFilter(state.range(0)));
     int rows = 0;
     for (auto _ : state) {
         ScreenWindow<BankView> screen;
@@ -71,7 +71,7 @@ void BM_BankScreenFirstVisitLaidOut(benchmark::State& state)
         rows = screen.view->lines()->rowCount();
     }
     state.counters["rows"] = rows;
-    model().setBankFilter(BankFilter::toMatch);
+    model().screenState().setBankFilter(BankFilter::toMatch);
 }
 BENCHMARK(BM_BankScreenFirstVisitLaidOut)->ArgName("tab")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -80,7 +80,7 @@ BENCHMARK(BM_BankScreenFirstVisitLaidOut)->ArgName("tab")->Arg(0)->Arg(2)->Unit(
 // priority. Arg: the tab (0 To match, 2 All).
 void BM_BankScreenFirstVisitBeforeIndex(benchmark::State& state)
 {
-    model().setBankFilter(BankFilter(state.range(0)));
+    model().screenState().setBankFilter(BankFilter(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         model().bookFigures().bankSuggestions().forget();
@@ -93,7 +93,7 @@ void BM_BankScreenFirstVisitBeforeIndex(benchmark::State& state)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         state.ResumeTiming();
     }
-    model().setBankFilter(BankFilter::toMatch);
+    model().screenState().setBankFilter(BankFilter::toMatch);
 }
 BENCHMARK(BM_BankScreenFirstVisitBeforeIndex)
     ->ArgName("tab")
@@ -106,7 +106,7 @@ BENCHMARK(BM_BankScreenFirstVisitBeforeIndex)
 // made again, then the line is scored.
 void BM_SuggestionsOfOneLine(benchmark::State& state)
 {
-    const Library& library = model().lib();
+    const Library& library = model().books().lib();
     std::vector<BankTransaction> open;
     for (const BankTransaction& line : library.transactions) {
         if (line.isOpen())
@@ -123,7 +123,7 @@ BENCHMARK(BM_SuggestionsOfOneLine)->Unit(benchmark::kMillisecond);
 // The same while the books stay as they are: the index is kept and only the line is scored.
 void BM_SuggestionsOfOneLineIndexKept(benchmark::State& state)
 {
-    const Library& library = model().lib();
+    const Library& library = model().books().lib();
     std::vector<BankTransaction> open;
     for (const BankTransaction& line : library.transactions) {
         if (line.isOpen())
@@ -144,7 +144,7 @@ BENCHMARK(BM_SuggestionsOfOneLineIndexKept)->Unit(benchmark::kMicrosecond);
 // line linked to an expense), then the line is scored.
 void BM_SuggestionsAfterAChange(benchmark::State& state)
 {
-    const Library books = model().lib();
+    const Library books = model().books().lib();
     std::vector<BankTransaction> open;
     for (const BankTransaction& line : books.transactions) {
         if (line.isOpen())
@@ -190,10 +190,10 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         else
             line.ignored = true;
     }
-    model().setBankFilter(BankFilter::toMatch);
+    model().screenState().setBankFilter(BankFilter::toMatch);
     for (auto _ : state) {
         state.PauseTiming();
-        model().setLib(books);
+        model().books().setLib(books);
         ScreenWindow<BankView> screen;
         screen.window.grab(); // the first picture
         state.ResumeTiming();
@@ -202,7 +202,7 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         screen.window.grab();
     }
     state.counters["open"] = double(open);
-    model().setLib(setup().large);
+    model().books().setLib(setup().large);
 }
 BENCHMARK(BM_MatchTheObviousOnes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

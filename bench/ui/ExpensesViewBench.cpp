@@ -44,7 +44,7 @@ LargeBooks& setup()
 {
     static LargeBooks& books = []() -> LargeBooks& {
         LargeBooks& made = LargeBooks::get();
-        made.model->setScreen(Screen::expenses);
+        made.model->screenState().setScreen(Screen::expenses);
         return made;
     }();
     return books;
@@ -64,13 +64,13 @@ using ExpensesViewWindow = ScreenWindow<ExpensesView>;
 static void openScreen(benchmark::State& state)
 {
     setup();
-    model().setExpenseSearch(QString());
-    model().setExpenseFilter(ExpenseFilter::all);
-    model().setSelectedExpense(
-        state.range(0) == 1 ? std::optional<QUuid>(model().lib().expenses.at(500).id) : std::nullopt);
+    model().screenState().setExpenseSearch(QString());
+    model().screenState().setExpenseFilter(ExpenseFilter::all);
+    model().selection().setSelectedExpense(
+        state.range(0) == 1 ? std::optional<QUuid>(model().books().lib().expenses.at(500).id) : std::nullopt);
     for (auto _ : state) {
         state.PauseTiming();
-        model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
+        model().books().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
         state.ResumeTiming();
         auto* screen = new ExpensesViewWindow;
         benchmark::DoNotOptimize(screen->window.grab());
@@ -79,7 +79,7 @@ static void openScreen(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
 }
 BENCHMARK(openScreen)
     ->Arg(0)
@@ -93,7 +93,7 @@ BENCHMARK(openScreen)
 static void searchKeystroke(benchmark::State& state)
 {
     setup();
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
     QLineEdit* search = screen.view->list()->search()->lineEdit();
     search->setFocus();
@@ -108,7 +108,7 @@ static void searchKeystroke(benchmark::State& state)
         screen.view->deferredRefresh()->flush(); // the refresh the keystroke asked for
         screen.view->list()->view()->viewport()->repaint();
     }
-    model().setExpenseSearch(QString());
+    model().screenState().setExpenseSearch(QString());
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -137,7 +137,7 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
         } else {
             opened->load();
         }
-        opened->setScreen(Screen::expenses);
+        opened->screenState().setScreen(Screen::expenses);
         window = std::make_unique<ExpensesViewWindow>(*opened);
         ExpensesView* view = window->view;
         if (state.range(0) == 1) {
@@ -170,7 +170,7 @@ BENCHMARK(firstKeystrokeAfterLoad)
 static void paintScreenful(benchmark::State& state)
 {
     setup();
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
     ExpenseListView* rows = screen.view->list()->view();
     QScrollBar* bar = rows->verticalScrollBar();
@@ -199,7 +199,7 @@ BENCHMARK(paintScreenful)
 static void selectFillsEditor(benchmark::State& state)
 {
     setup();
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
     ExpenseListView* rows = screen.view->list()->view();
     const QPoint second = rows->visualRect(rows->model()->index(2, 0)).center();
@@ -212,7 +212,7 @@ static void selectFillsEditor(benchmark::State& state)
         if (!editor || editor->header()->vendor()->text().isEmpty())
             state.SkipWithError("no editor");
     }
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
 }
 BENCHMARK(selectFillsEditor)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -308,7 +308,7 @@ void writeLongPDF(const QString& path, int pages)
 static void hugeReceipts(benchmark::State& state)
 {
     setup();
-    const QString folder = model().store().folder() + u"/Receipts"_s;
+    const QString folder = model().books().store().folder() + u"/Receipts"_s;
     QDir().mkpath(folder);
     writeHugePNG(folder + u"/huge.png"_s, 30000);
     writeLongPDF(folder + u"/long.pdf"_s, 500);
@@ -318,13 +318,13 @@ static void hugeReceipts(benchmark::State& state)
     expense.attachments
         = { Attachment(u"Receipts/huge.png"_s, u"huge.png"_s), Attachment(u"Receipts/long.pdf"_s, u"long.pdf"_s) };
     ExpenseActions::update(model(), expense);
-    model().setSelectedExpense(std::nullopt);
+    model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
     qint64 longestStall = 0;
     const double before = memoryMB("VmRSS:");
     resetPeakMemory();
     for (auto _ : state) {
-        model().setSelectedExpense(expense.id);
+        model().selection().setSelectedExpense(expense.id);
         screen.view->deferredRefresh()->flush();
         QElapsedTimer clock;
         clock.start();
@@ -340,7 +340,7 @@ static void hugeReceipts(benchmark::State& state)
             && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
-        model().setSelectedExpense(std::nullopt);
+        model().selection().setSelectedExpense(std::nullopt);
         screen.view->deferredRefresh()->flush();
         state.ResumeTiming();
     }

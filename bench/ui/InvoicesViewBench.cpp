@@ -47,9 +47,9 @@ using InvoicesViewWindow = ScreenWindow<InvoicesView>;
 // A draft invoice of the first client with twenty priced lines, selected.
 QUuid twentyLineDraft()
 {
-    const Client& client = model().lib().clients.first();
+    const Client& client = model().books().lib().clients.first();
     Document draft = DocumentActions::newDocument(model(), DocKind::invoice, client.id);
-    draft = *model().lib().document(draft.id);
+    draft = *model().books().lib().document(draft.id);
     draft.lines.clear();
     for (int i = 0; i < 20; ++i)
         draft.lines.append(Line(u"Design work, stage "_s + QString::number(i + 1), 1000 + i * 250, 250000 + i, 1800));
@@ -64,23 +64,23 @@ QUuid twentyLineDraft()
 static void openScreen(benchmark::State& state)
 {
     setup();
-    model().setDocKind(DocKind::invoice);
-    model().setDocFilter(DocFilter::all);
-    model().setDocSearch(QString());
+    model().screenState().setDocKind(DocKind::invoice);
+    model().screenState().setDocFilter(DocFilter::all);
+    model().screenState().setDocSearch(QString());
     std::optional<QUuid> selected;
     if (state.range(0) == 1) {
-        for (const Document& document : model().lib().documents) {
+        for (const Document& document : model().books().lib().documents) {
             if (document.kind == DocKind::invoice && document.state == DocState::issued) {
                 selected = document.id;
                 break;
             }
         }
     }
-    model().setSelectedDoc(selected);
-    model().setShowPreview(false);
+    model().selection().setSelectedDoc(selected);
+    model().screenState().setShowPreview(false);
     for (auto _ : state) {
         state.PauseTiming();
-        model().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
+        model().books().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
         state.ResumeTiming();
         auto* screen = new InvoicesViewWindow;
         benchmark::DoNotOptimize(screen->window.grab());
@@ -89,8 +89,8 @@ static void openScreen(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    model().setShowPreview(true);
-    model().setSelectedDoc(std::nullopt);
+    model().screenState().setShowPreview(true);
+    model().selection().setSelectedDoc(std::nullopt);
 }
 BENCHMARK(openScreen)
     ->Arg(0)
@@ -104,21 +104,21 @@ BENCHMARK(openScreen)
 static void filterList(benchmark::State& state)
 {
     setup();
-    model().setDocKind(DocKind::invoice);
-    model().setSelectedDoc(std::nullopt);
+    model().screenState().setDocKind(DocKind::invoice);
+    model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
     const bool search = state.range(0) == 1;
     int turn = 0;
     for (auto _ : state) {
         if (search)
-            model().setDocSearch(turn++ % 2 == 0 ? u"tra"_s : u"trad"_s);
+            model().screenState().setDocSearch(turn++ % 2 == 0 ? u"tra"_s : u"trad"_s);
         else
-            model().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
+            model().screenState().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
         screen.view->refreshNow();
         screen.view->list()->view()->viewport()->repaint();
     }
-    model().setDocFilter(DocFilter::all);
-    model().setDocSearch(QString());
+    model().screenState().setDocFilter(DocFilter::all);
+    model().screenState().setDocSearch(QString());
 }
 BENCHMARK(filterList)
     ->Arg(0)
@@ -132,8 +132,8 @@ BENCHMARK(filterList)
 static void scrollList(benchmark::State& state)
 {
     setup();
-    model().setDocKind(DocKind::invoice);
-    model().setSelectedDoc(std::nullopt);
+    model().screenState().setDocKind(DocKind::invoice);
+    model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
     DocListView* rows = screen.view->list()->view();
     QScrollBar* bar = rows->verticalScrollBar();
@@ -151,7 +151,7 @@ static void keystrokeTotals(benchmark::State& state)
 {
     setup();
     const QUuid id = twentyLineDraft();
-    model().setShowPreview(false);
+    model().screenState().setShowPreview(false);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
     LineRow* row = child<LinesEditor>(screen.view->detail(), u"linesEditor"_s)->rows().at(9);
@@ -175,7 +175,7 @@ static void keystrokeTotals(benchmark::State& state)
             state.SkipWithError("the totals did not change");
     }
     DocumentActions::deleteDraft(model(), id);
-    model().setShowPreview(true);
+    model().screenState().setShowPreview(true);
 }
 BENCHMARK(keystrokeTotals)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -184,7 +184,7 @@ static void previewAfterDebounce(benchmark::State& state)
 {
     setup();
     const QUuid id = twentyLineDraft();
-    model().setShowPreview(true);
+    model().screenState().setShowPreview(true);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
     DocPreview* preview = child<DocPreview>(screen.view->detail(), u"docPreview"_s);
@@ -194,7 +194,7 @@ static void previewAfterDebounce(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Document draft = *model().lib().document(id);
+        Document draft = *model().books().lib().document(id);
         draft.reference = u"PO-"_s + QString::number(turn++);
         DocumentActions::update(model(), draft);
         screen.view->refreshNow();

@@ -18,7 +18,7 @@ ReportsView& reports()
 
 void showTab(int tab)
 {
-    ScreenBench::model().setReportTab(ReportTab(tab));
+    ScreenBench::model().screenState().setReportTab(ReportTab(tab));
     reports().refresh();
 }
 
@@ -63,15 +63,15 @@ void switchYear(benchmark::State& state)
     ReportsView& view = reports();
     showTab(int(state.range(0)));
     AppModel& m = ScreenBench::model();
-    const FinancialYear current = m.lib().fy(Day::today());
+    const FinancialYear current = m.books().lib().fy(Day::today());
     bool older = true;
     for (auto _ : state) {
-        m.setReportFY(older ? current.previous() : current);
+        m.screenState().setReportFY(older ? current.previous() : current);
         older = !older;
         view.refresh();
         ScreenBench::paint(view);
     }
-    m.setReportFY(current);
+    m.screenState().setReportFY(current);
     state.SetLabel(state.range(0) == 0 ? "profit and loss" : "spending");
 }
 BENCHMARK(switchYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -83,11 +83,12 @@ void switchBasis(benchmark::State& state)
     showTab(0);
     AppModel& m = ScreenBench::model();
     for (auto _ : state) {
-        m.setReportBasis(m.reportBasis() == IncomeBasis::accrual ? IncomeBasis::cash : IncomeBasis::accrual);
+        m.screenState().setReportBasis(
+            m.screenState().reportBasis() == IncomeBasis::accrual ? IncomeBasis::cash : IncomeBasis::accrual);
         view.refresh();
         ScreenBench::paint(view);
     }
-    m.setReportBasis(IncomeBasis::accrual);
+    m.screenState().setReportBasis(IncomeBasis::accrual);
 }
 BENCHMARK(switchBasis)->Unit(benchmark::kMillisecond)->MinTime(2);
 

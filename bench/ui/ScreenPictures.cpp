@@ -56,8 +56,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir scratch;
     AppModel model(scratch.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
-    model.setLib(library);
-    model.setReportFY(model.lib().fy(Day::today()));
+    model.books().setLib(library);
+    model.screenState().setReportFY(model.books().lib().fy(Day::today()));
     const QString prefix = books.isEmpty() ? QString() : books + u"-"_s;
 
     for (Theme::Appearance a : { Theme::Appearance::light, Theme::Appearance::dark }) {
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             save(&home, a, folder.filePath(prefix + u"home-"_s + look + u".png"_s));
         }
         for (const ReportTabRow& tab : reportTabs()) {
-            model.setReportTab(tab.id);
+            model.screenState().setReportTab(tab.id);
             ReportsView reports(model);
             save(&reports, a, folder.filePath(prefix + u"reports-%1-"_s.arg(int(tab.id)) + look + u".png"_s));
         }

@@ -20,7 +20,7 @@ struct Setup {
     Setup()
         : model(temp.filePath(QStringLiteral("Library")), std::make_shared<ManualScheduler>())
     {
-        model.setLib(makeLargeLibrary());
+        model.books().setLib(makeLargeLibrary());
     }
 };
 
@@ -73,7 +73,7 @@ static void keystrokeWithWindowOpen(benchmark::State& state)
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        s.model.changeLib([](Library& library) { library.business.name += QLatin1Char('x'); });
+        s.model.books().changeLib([](Library& library) { library.business.name += QLatin1Char('x'); });
         QApplication::processEvents();
     }
 }

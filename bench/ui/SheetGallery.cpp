@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     Library lib = Fixtures::demoLibrary(Day::today());
     lib.rates = { FXRate(u"USD"_s, 83'250'000, Day::today().addingDays(-3)),
         FXRate(u"EUR"_s, 90'100'000, Day::today().addingDays(-40)) };
-    model.setLib(lib);
+    model.books().setLib(lib);
     QTemporaryDir bundles;
     model.pickFolder = [&bundles](const QString&) { return std::optional<QString>(bundles.path()); };
     model.reveal = [](const QString&) {};
@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
-        for (const auto& [name, sheet] : sheets(model.lib())) {
-            model.setSheet(sheet); // the window's sheet host opens the sheet's dialog
+        for (const auto& [name, sheet] : sheets(model.books().lib())) {
+            model.screenState().setSheet(sheet); // the window's sheet host opens the sheet's dialog
             QPointer<QDialog> dialog = window.findChild<SheetHost*>(u"sheetHost"_s)->dialog();
             (void)QTest::qWaitForWindowExposed(dialog);
             QTest::qWait(100);
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
                 while (dialog)
                     QApplication::processEvents(QEventLoop::AllEvents, 50);
             }
-            model.setSheet(std::nullopt);
+            model.screenState().setSheet(std::nullopt);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

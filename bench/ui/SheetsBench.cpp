@@ -43,18 +43,18 @@ struct Setup {
         app = new QApplication(argc, argv);
         Theme::setUpApplication();
         model = new AppModel(temp.filePath(QStringLiteral("Library")), std::make_shared<ManualScheduler>());
-        model->setLib(makeLargeLibrary());
+        model->books().setLib(makeLargeLibrary());
         window = new QWidget;
         window->resize(1320, 820);
         window->show();
 
         // The latest issued invoice, and the client with the most expenses to re-bill.
-        for (const Document& d : model->lib().documents) {
+        for (const Document& d : model->books().lib().documents) {
             if (d.kind == DocKind::invoice && d.state == DocState::issued)
                 invoice = d.id;
         }
         QHash<QUuid, int> unbilled;
-        for (const Expense& e : unbilledExpenses(model->lib(), std::nullopt)) {
+        for (const Expense& e : unbilledExpenses(model->books().lib(), std::nullopt)) {
             if (e.clientID)
                 ++unbilled[*e.clientID];
         }
@@ -147,8 +147,8 @@ static void exportContents(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        const QList<FinancialYear> years = ExportContents::years(s.model->lib(), Day::today());
-        benchmark::DoNotOptimize(ExportContents::count(s.model->lib(), years.first()));
+        const QList<FinancialYear> years = ExportContents::years(s.model->books().lib(), Day::today());
+        benchmark::DoNotOptimize(ExportContents::count(s.model->books().lib(), years.first()));
     }
 }
 BENCHMARK(exportContents)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -161,14 +161,14 @@ static void exportBundleResponsiveness(benchmark::State& state)
     Setup& s = setup();
     FinancialYear busiest;
     qint64 most = -1;
-    for (const FinancialYear& year : ExportContents::years(s.model->lib(), Day::today())) {
-        const ExportContents::Counts counts = ExportContents::count(s.model->lib(), year);
+    for (const FinancialYear& year : ExportContents::years(s.model->books().lib(), Day::today())) {
+        const ExportContents::Counts counts = ExportContents::count(s.model->books().lib(), year);
         if (counts.documentPDFs + counts.expenseRows > most) {
             most = counts.documentPDFs + counts.expenseRows;
             busiest = year;
         }
     }
-    s.model->setReportFY(busiest);
+    s.model->screenState().setReportFY(busiest);
     s.model->reveal = [](const QString&) {};
     qint64 longest = 0;
     qint64 ticks = 0;

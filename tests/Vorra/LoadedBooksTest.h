@@ -23,7 +23,7 @@ protected:
     {
         LibraryStore(m_temp.filePath(QStringLiteral("Library"))).save(library);
         m_model->load();
-        ASSERT_TRUE(m_model->loaded());
+        ASSERT_TRUE(m_model->books().loaded());
     }
 
     QTemporaryDir m_temp;

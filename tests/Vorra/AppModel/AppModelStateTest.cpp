@@ -15,17 +15,17 @@ using namespace Qt::Literals::StringLiterals;
 TEST_F(ModelTest, FreshModelHasTheStartingState)
 {
     const AppModel& m = *m_model;
-    EXPECT_EQ(m.screen(), Screen::vorra);
-    EXPECT_EQ(m.docKind(), DocKind::invoice);
-    EXPECT_EQ(m.docFilter(), DocFilter::all);
-    EXPECT_EQ(m.expenseFilter(), ExpenseFilter::all);
-    EXPECT_TRUE(m.showPreview());
-    EXPECT_EQ(m.reportBasis(), IncomeBasis::accrual);
-    EXPECT_EQ(m.reportFY(), (FinancialYear { 2025, 4 })); // today is pinned to 15 June 2025
-    EXPECT_FALSE(m.sheet());
-    EXPECT_FALSE(m.selectedExpense() || m.selectedDoc() || m.selectedClient());
-    EXPECT_FALSE(m.loaded());
-    EXPECT_EQ(m.scanning(), 0);
+    EXPECT_EQ(m.screenState().screen(), Screen::vorra);
+    EXPECT_EQ(m.screenState().docKind(), DocKind::invoice);
+    EXPECT_EQ(m.screenState().docFilter(), DocFilter::all);
+    EXPECT_EQ(m.screenState().expenseFilter(), ExpenseFilter::all);
+    EXPECT_TRUE(m.screenState().showPreview());
+    EXPECT_EQ(m.screenState().reportBasis(), IncomeBasis::accrual);
+    EXPECT_EQ(m.screenState().reportFY(), (FinancialYear { 2025, 4 })); // today is pinned to 15 June 2025
+    EXPECT_FALSE(m.screenState().sheet());
+    EXPECT_FALSE(m.selection().selectedExpense() || m.selection().selectedDoc() || m.selection().selectedClient());
+    EXPECT_FALSE(m.books().loaded());
+    EXPECT_EQ(m.screenState().scanning(), 0);
     EXPECT_FALSE(m.toast().current());
 }
 
@@ -56,20 +56,20 @@ TEST(InterfaceValues, SheetIdsFilterTitlesAndScreenNames)
 
 TEST_F(ModelTest, PropertiesNotifyOnlyOnChange)
 {
-    QSignalSpy screen(m_model.get(), &AppModel::screenChanged);
-    QSignalSpy sheet(m_model.get(), &AppModel::sheetChanged);
-    m_model->setScreen(Screen::bank);
-    m_model->setScreen(Screen::bank);
-    m_model->setSheet(Sheet::rates());
-    m_model->setSheet(Sheet::rates());
-    m_model->setSheet(std::nullopt);
+    QSignalSpy screen(&m_model->screenState(), &ScreenState::screenChanged);
+    QSignalSpy sheet(&m_model->screenState(), &ScreenState::sheetChanged);
+    m_model->screenState().setScreen(Screen::bank);
+    m_model->screenState().setScreen(Screen::bank);
+    m_model->screenState().setSheet(Sheet::rates());
+    m_model->screenState().setSheet(Sheet::rates());
+    m_model->screenState().setSheet(std::nullopt);
     EXPECT_EQ(screen.count(), 1);
     EXPECT_EQ(sheet.count(), 2);
 }
 
 TEST_F(ModelTest, WritesBeforeTheFirstLoadAreNeverSaved)
 {
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Before"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Before"_s; });
     m_model->saveNow();
     advance(1000);
     EXPECT_FALSE(m_model->savePending());
@@ -79,9 +79,9 @@ TEST_F(ModelTest, WritesBeforeTheFirstLoadAreNeverSaved)
 TEST_F(ModelTest, BurstOfWritesIsSavedOnce400msAfterTheLast)
 {
     m_model->load();
-    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
+    QSignalSpy saves(&m_model->books(), &OpenBooks::saveFinished);
     for (int i = 0; i < 3; ++i) {
-        m_model->changeLib([i](Library& lib) { lib.business.name = u"Name %1"_s.arg(i); });
+        m_model->books().changeLib([i](Library& lib) { lib.business.name = u"Name %1"_s.arg(i); });
         advance(100);
     }
     EXPECT_EQ(saves.count(), 0);
@@ -91,14 +91,14 @@ TEST_F(ModelTest, BurstOfWritesIsSavedOnce400msAfterTheLast)
     EXPECT_EQ(saves.count(), 1);
     ASSERT_TRUE(libraryOnDisk());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Name 2"_s);
-    EXPECT_FALSE(m_model->saveError());
+    EXPECT_FALSE(m_model->books().saveError());
 }
 
 TEST_F(ModelTest, SaveNowReplacesThePendingSave)
 {
     m_model->load();
-    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Now"_s; });
+    QSignalSpy saves(&m_model->books(), &OpenBooks::saveFinished);
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Now"_s; });
     advance(100);
     m_model->saveNow();
     EXPECT_EQ(saves.count(), 1);
@@ -110,26 +110,26 @@ TEST_F(ModelTest, SaveNowReplacesThePendingSave)
 TEST_F(ModelTest, SaveNowWaitsForAWriteInFlightAndWritesTheNewestBooks)
 {
     m_model->load();
-    m_model->changeLib([](Library& lib) { lib.business.name = u"First"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"First"_s; });
     m_scheduler->advance(400); // the first write starts on the worker
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
     m_model->saveNow();
     EXPECT_FALSE(m_model->saveInFlight());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
     // The first write's late report changes nothing.
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_model->saveError());
+    EXPECT_FALSE(m_model->books().saveError());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
 }
 
 TEST_F(ModelTest, AWriteDuringABackgroundSaveIsWrittenAfterIt)
 {
     m_model->load();
-    QSignalSpy saves(m_model.get(), &AppModel::saveFinished);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"First"_s; });
+    QSignalSpy saves(&m_model->books(), &OpenBooks::saveFinished);
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"First"_s; });
     m_scheduler->advance(400);
     ASSERT_TRUE(m_model->saveInFlight());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
     m_scheduler->advance(400); // asks for another write while the first runs
     while (saves.count() < 2)
         ASSERT_TRUE(saves.wait(10000));
@@ -164,14 +164,14 @@ TEST_F(ModelTest, BooksThatDidNotChangeAreNeverWritten)
     advance(1000);
     m_model->saveNow();
     EXPECT_TRUE(untouched());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     advance(1000);
     m_model->saveNow();
     EXPECT_TRUE(untouched());
-    EXPECT_FALSE(m_model->saveError());
+    EXPECT_FALSE(m_model->books().saveError());
 
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
     m_model->saveNow();
     EXPECT_FALSE(untouched());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Renamed"_s);
@@ -180,14 +180,14 @@ TEST_F(ModelTest, BooksThatDidNotChangeAreNeverWritten)
 TEST_F(ModelTest, AFirstRunQuitBeforeAnyChangeWritesNothing)
 {
     m_model->load();
-    ASSERT_EQ(m_model->sheet(), Sheet::onboarding());
+    ASSERT_EQ(m_model->screenState().sheet(), Sheet::onboarding());
     m_model->saveNow();
     EXPECT_FALSE(QFileInfo::exists(libraryPath()));
 
     // So the next run is a first run again.
     AppModel next(libraryPath(), m_scheduler);
     next.load();
-    EXPECT_EQ(next.sheet(), Sheet::onboarding());
+    EXPECT_EQ(next.screenState().sheet(), Sheet::onboarding());
 }
 
 TEST_F(ModelTest, FailedSaveKeepsTheBooksAndReportsUntilASaveSucceeds)
@@ -197,17 +197,17 @@ TEST_F(ModelTest, FailedSaveKeepsTheBooksAndReportsUntilASaveSucceeds)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     m_model->load(tempPath(u"blocker/Library"_s));
-    ASSERT_TRUE(m_model->loaded());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Kept"_s; });
+    ASSERT_TRUE(m_model->books().loaded());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Kept"_s; });
     advance(400);
-    ASSERT_TRUE(m_model->saveError());
-    EXPECT_EQ(m_model->lib().business.name, u"Kept"_s);
+    ASSERT_TRUE(m_model->books().saveError());
+    EXPECT_EQ(m_model->books().lib().business.name, u"Kept"_s);
 
     m_model->load(libraryPath());
-    EXPECT_TRUE(m_model->saveError()); // a load does not clear it
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Saved"_s; });
+    EXPECT_TRUE(m_model->books().saveError()); // a load does not clear it
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Saved"_s; });
     m_model->saveNow();
-    EXPECT_FALSE(m_model->saveError());
+    EXPECT_FALSE(m_model->books().saveError());
 }
 
 TEST_F(ModelTest, DamagedLibraryIsReportedAndNeverWrittenOver)
@@ -219,13 +219,13 @@ TEST_F(ModelTest, DamagedLibraryIsReportedAndNeverWrittenOver)
     file.close();
 
     m_model->load();
-    ASSERT_TRUE(m_model->loadError());
-    EXPECT_TRUE(m_model->loadError()->startsWith(u"Vorra couldn’t read its library: "_s));
-    EXPECT_FALSE(m_model->loaded());
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
-    EXPECT_FALSE(m_model->sheet());
+    ASSERT_TRUE(m_model->books().loadError());
+    EXPECT_TRUE(m_model->books().loadError()->startsWith(u"Vorra couldn’t read its library: "_s));
+    EXPECT_FALSE(m_model->books().loaded());
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    EXPECT_FALSE(m_model->screenState().sheet());
 
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Over"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Over"_s; });
     m_model->saveNow();
     advance(1000);
     QFile again(libraryFile());
@@ -239,17 +239,17 @@ TEST_F(ModelTest, ALibraryPathNamingAFileIsReportedAndNothingWritten)
     ASSERT_TRUE(QFile::link(file, tempPath(u"link"_s)));
     for (const QString& path : { file, tempPath(u"link"_s) }) {
         SCOPED_TRACE(path.toStdString());
-        m_model->setSheet(std::nullopt);
+        m_model->screenState().setSheet(std::nullopt);
         m_model->load(path);
-        ASSERT_TRUE(m_model->loadError());
-        EXPECT_EQ(
-            *m_model->loadError(), u"Vorra couldn’t open its library: "_s + path + u" is a file, not a folder."_s);
-        EXPECT_FALSE(m_model->loaded());
-        EXPECT_FALSE(m_model->sheet());
-        m_model->changeLib([](Library& lib) { lib.business.name = u"New"_s; });
+        ASSERT_TRUE(m_model->books().loadError());
+        EXPECT_EQ(*m_model->books().loadError(),
+            u"Vorra couldn’t open its library: "_s + path + u" is a file, not a folder."_s);
+        EXPECT_FALSE(m_model->books().loaded());
+        EXPECT_FALSE(m_model->screenState().sheet());
+        m_model->books().changeLib([](Library& lib) { lib.business.name = u"New"_s; });
         m_model->saveNow();
         advance(1000);
-        EXPECT_FALSE(m_model->saveError());
+        EXPECT_FALSE(m_model->books().saveError());
         QFile again(file);
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), QByteArray("mine"));
@@ -265,25 +265,25 @@ TEST_F(ModelTest, BooksReadInTheBackgroundTakeNoChangeUntilTheyAreIn)
     saved.expenses.append(Expense(Day(2025, 6, 1)));
     LibraryStore(libraryPath()).save(saved);
 
-    QSignalSpy readOnly(m_model.get(), &AppModel::readOnlyChanged);
+    QSignalSpy readOnly(&m_model->books(), &OpenBooks::readOnlyChanged);
     int loaded = 0;
     m_model->loadInBackground([&] { ++loaded; });
-    EXPECT_TRUE(m_model->loading());
-    EXPECT_TRUE(m_model->readOnly());
+    EXPECT_TRUE(m_model->books().loading());
+    EXPECT_TRUE(m_model->books().readOnly());
     EXPECT_EQ(readOnly.count(), 1);
     EXPECT_EQ(loaded, 0);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed too early"_s; });
-    EXPECT_TRUE(m_model->lib().business.name.isEmpty());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Typed too early"_s; });
+    EXPECT_TRUE(m_model->books().lib().business.name.isEmpty());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 10000));
-    EXPECT_FALSE(m_model->loading());
-    EXPECT_FALSE(m_model->readOnly());
+    EXPECT_FALSE(m_model->books().loading());
+    EXPECT_FALSE(m_model->books().readOnly());
     EXPECT_EQ(readOnly.count(), 2);
-    EXPECT_TRUE(m_model->loaded());
-    EXPECT_EQ(m_model->lib(), *libraryOnDisk());
-    EXPECT_EQ(m_model->lib().business.name, u"Asha Traders"_s);
+    EXPECT_TRUE(m_model->books().loaded());
+    EXPECT_EQ(m_model->books().lib(), *libraryOnDisk());
+    EXPECT_EQ(m_model->books().lib().business.name, u"Asha Traders"_s);
     EXPECT_FALSE(m_model->hasUnsavedChanges());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Renamed"_s; });
     m_model->saveNow();
     EXPECT_EQ(libraryOnDisk()->business.name, u"Renamed"_s);
 }
@@ -293,11 +293,11 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     // No books yet: a first run.
     int loaded = 0;
     m_model->loadInBackground([&] { ++loaded; });
-    EXPECT_FALSE(m_model->loading());
+    EXPECT_FALSE(m_model->books().loading());
     EXPECT_EQ(loaded, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(loaded, 1);
-    EXPECT_TRUE(m_model->loaded());
+    EXPECT_TRUE(m_model->books().loaded());
 
     // Damaged books: reported, and read-only once the reading has ended.
     writeFile(libraryFile(), "{ \"business\": ");
@@ -305,9 +305,9 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     m_model.reset(); // lets go of the books' folder
     damaged.loadInBackground([&] { ++loaded; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 2; }, 10000));
-    EXPECT_FALSE(damaged.loading());
-    EXPECT_TRUE(damaged.loadError());
-    EXPECT_TRUE(damaged.readOnly());
+    EXPECT_FALSE(damaged.books().loading());
+    EXPECT_TRUE(damaged.books().loadError());
+    EXPECT_TRUE(damaged.books().readOnly());
 
     // Other books opened while the first are read are the ones kept.
     LibraryStore(tempPath(u"First"_s)).save(Library());
@@ -317,10 +317,10 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     AppModel switching(tempPath(u"First"_s), m_scheduler);
     switching.loadInBackground([&] { ++loaded; });
     switching.load(tempPath(u"Second"_s));
-    EXPECT_FALSE(switching.loading());
+    EXPECT_FALSE(switching.books().loading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 3; }, 10000));
-    EXPECT_EQ(switching.lib().business.name, u"Other books"_s);
-    EXPECT_EQ(switching.store().folder(), tempPath(u"Second"_s));
+    EXPECT_EQ(switching.books().lib().business.name, u"Other books"_s);
+    EXPECT_EQ(switching.books().store().folder(), tempPath(u"Second"_s));
 
     // A model that goes while its books are read is not called back.
     auto going = std::make_unique<AppModel>(tempPath(u"Other"_s), m_scheduler);
@@ -347,10 +347,11 @@ TEST_F(ModelTest, ALibraryFileThatIsNoFileIsReportedAtOnce)
             ::close(writer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 5000));
     }
-    EXPECT_EQ(m_model->loadError(),
-        u"Vorra couldn’t open its library: "_s + m_model->store().fileURL() + u" is a named pipe, not a file."_s);
-    EXPECT_FALSE(m_model->loaded());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
+    EXPECT_EQ(m_model->books().loadError(),
+        u"Vorra couldn’t open its library: "_s + m_model->books().store().fileURL()
+            + u" is a named pipe, not a file."_s);
+    EXPECT_FALSE(m_model->books().loaded());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Typed"_s; });
     m_model->saveNow();
     struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(libraryFile()).constData(), &status), 0);
@@ -360,9 +361,9 @@ TEST_F(ModelTest, ALibraryFileThatIsNoFileIsReportedAtOnce)
 TEST_F(ModelTest, MissingLibraryIsAFirstRunWithOnboarding)
 {
     m_model->load();
-    EXPECT_FALSE(m_model->loadError());
-    EXPECT_TRUE(m_model->loaded());
-    EXPECT_EQ(m_model->sheet(), Sheet::onboarding());
+    EXPECT_FALSE(m_model->books().loadError());
+    EXPECT_TRUE(m_model->books().loaded());
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::onboarding());
     EXPECT_FALSE(QFile::exists(libraryFile())); // nothing written until the first change
 }
 
@@ -373,7 +374,7 @@ TEST_F(ModelTest, TestRunsOpenNoOnboarding)
         AppModel model(libraryPath(), m_scheduler);
         model.load();
         qunsetenv(name);
-        EXPECT_FALSE(model.sheet()) << name;
+        EXPECT_FALSE(model.screenState().sheet()) << name;
     }
 }
 
@@ -382,10 +383,10 @@ TEST_F(ModelTest, GoodLibraryOpensNoOnboardingEvenWhenNotOnboarded)
     Library library;
     library.onboarded = false;
     LibraryStore(libraryPath()).save(library);
-    m_model->setSelectedExpense(QUuid::createUuid());
+    m_model->selection().setSelectedExpense(QUuid::createUuid());
     m_model->load();
-    EXPECT_FALSE(m_model->sheet());
-    EXPECT_FALSE(m_model->selectedExpense());
+    EXPECT_FALSE(m_model->screenState().sheet());
+    EXPECT_FALSE(m_model->selection().selectedExpense());
 }
 
 TEST_F(ModelTest, NewBooksTakeTheirDefaultsFromTheRegion)
@@ -411,7 +412,7 @@ TEST_F(ModelTest, NewBooksTakeTheirDefaultsFromTheRegion)
         AppModel model(tempPath(QString::fromLatin1(c.locale)), m_scheduler);
         model.setLocaleForNewBooks(QLocale(QString::fromLatin1(c.locale)));
         model.load();
-        const Business& b = model.lib().business;
+        const Business& b = model.books().lib().business;
         EXPECT_EQ(b.homeCurrency, QString::fromLatin1(c.currency)) << c.locale;
         EXPECT_EQ(b.regime, c.regime) << c.locale;
         EXPECT_EQ(b.taxName, QString::fromLatin1(c.taxName)) << c.locale;
@@ -429,7 +430,7 @@ TEST_F(ModelTest, ReportYearFollowsTheLibrarysYearStart)
     library.business.fyStartMonth = 1;
     LibraryStore(libraryPath()).save(library);
     m_model->load();
-    EXPECT_EQ(m_model->reportFY(), (FinancialYear { 2025, 1 }));
+    EXPECT_EQ(m_model->screenState().reportFY(), (FinancialYear { 2025, 1 }));
 }
 
 TEST_F(ModelTest, DueRecurringExpensesAreAddedAndAnnouncedOnce)
@@ -445,7 +446,7 @@ TEST_F(ModelTest, DueRecurringExpensesAreAddedAndAnnouncedOnce)
         LibraryStore(folder).save(library);
         AppModel model(folder, m_scheduler);
         model.load();
-        EXPECT_EQ(model.lib().expenses.size(), due);
+        EXPECT_EQ(model.books().lib().expenses.size(), due);
         if (due == 0) {
             EXPECT_FALSE(model.toast().current());
             EXPECT_FALSE(model.savePending());
@@ -478,11 +479,11 @@ TEST_F(ModelTest, MovedLibraryThatIsMissingIsReportedNotStartedAfresh)
     QSettings().setValue(u"libraryPath"_s, moved);
     m_model->load(AppModel::libraryFolder());
     QSettings().remove(u"libraryPath"_s);
-    ASSERT_TRUE(m_model->loadError());
-    EXPECT_EQ(*m_model->loadError(), u"Vorra couldn’t find its library at "_s + moved + u"."_s);
-    EXPECT_FALSE(m_model->loaded());
-    EXPECT_FALSE(m_model->sheet());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"New"_s; });
+    ASSERT_TRUE(m_model->books().loadError());
+    EXPECT_EQ(*m_model->books().loadError(), u"Vorra couldn’t find its library at "_s + moved + u"."_s);
+    EXPECT_FALSE(m_model->books().loaded());
+    EXPECT_FALSE(m_model->screenState().sheet());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"New"_s; });
     m_model->saveNow();
     EXPECT_FALSE(QFileInfo::exists(tempPath(u"Unmounted"_s)));
 }
@@ -492,24 +493,25 @@ TEST_F(ModelTest, LinkedLibraryWhoseTargetIsGoneIsReported)
     QDir().mkpath(libraryPath());
     ASSERT_TRUE(QFile::link(tempPath(u"elsewhere/vorra.json"_s), libraryFile()));
     m_model->load();
-    ASSERT_TRUE(m_model->loadError());
-    EXPECT_EQ(
-        *m_model->loadError(), u"Vorra couldn’t find its library at "_s + tempPath(u"elsewhere/vorra.json"_s) + u"."_s);
-    EXPECT_FALSE(m_model->loaded());
+    ASSERT_TRUE(m_model->books().loadError());
+    EXPECT_EQ(*m_model->books().loadError(),
+        u"Vorra couldn’t find its library at "_s + tempPath(u"elsewhere/vorra.json"_s) + u"."_s);
+    EXPECT_FALSE(m_model->books().loaded());
 
     // A library folder that is a link to a drive not mounted names the drive's folder, not the link.
     const QString folderLink = tempPath(u"Linked Books"_s);
     ASSERT_TRUE(QFile::link(tempPath(u"Drive/Books"_s), folderLink));
     m_model->load(folderLink);
-    ASSERT_TRUE(m_model->loadError());
-    EXPECT_EQ(*m_model->loadError(), u"Vorra couldn’t find its library at "_s + tempPath(u"Drive/Books"_s) + u"."_s);
-    EXPECT_FALSE(m_model->loaded());
+    ASSERT_TRUE(m_model->books().loadError());
+    EXPECT_EQ(
+        *m_model->books().loadError(), u"Vorra couldn’t find its library at "_s + tempPath(u"Drive/Books"_s) + u"."_s);
+    EXPECT_FALSE(m_model->books().loaded());
 }
 
 TEST_F(ModelTest, PendingEditIsSavedIntoTheBooksItWasMadeIn)
 {
     m_model->load();
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Mine"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Mine"_s; });
     advance(100);
     m_model->load(tempPath(u"Other"_s));
     ASSERT_TRUE(libraryOnDisk());

@@ -24,7 +24,7 @@ protected:
         BankTransaction out(Day(2025, 6, 10), u"UPI ACME HOSTING"_s, -40'000);
         m_in = in.id;
         m_out = out.id;
-        m_model->changeLib([&](Library& library) {
+        m_model->books().changeLib([&](Library& library) {
             library.expenses.append(hosting);
             library.transactions.append(in);
             library.transactions.append(out);
@@ -33,14 +33,14 @@ protected:
 
     std::optional<BankTransaction> find(const QUuid& id) const
     {
-        const auto& lines = m_model->lib().transactions;
+        const auto& lines = m_model->books().lib().transactions;
         const auto found
             = std::find_if(lines.begin(), lines.end(), [&](const BankTransaction& t) { return t.id == id; });
         return found == lines.end() ? std::nullopt : std::optional<BankTransaction>(*found);
     }
     BankTransaction line(const QUuid& id) const { return find(id).value_or(BankTransaction()); }
     bool hasLine(const QUuid& id) const { return find(id).has_value(); }
-    qint64 due() const { return balance(m_model->lib(), document(m_invoice)); }
+    qint64 due() const { return balance(m_model->books().lib(), document(m_invoice)); }
 
     QUuid m_invoice;
     QUuid m_expense;
@@ -61,13 +61,13 @@ TEST_F(BankActionsTest, EachActWritesTheBooksOnce)
         { "match an expense", {}, [this] { BankActions::matchExpense(*m_model, m_out, m_expense); },
             [this] {
                 EXPECT_EQ(line(m_out).expenseID, m_expense);
-                EXPECT_EQ(m_model->lib().expense(m_expense)->bankTxnID, m_out);
+                EXPECT_EQ(m_model->books().lib().expense(m_expense)->bankTxnID, m_out);
             } },
         { "unmatch an expense", [this] { BankActions::matchExpense(*m_model, m_out, m_expense); },
             [this] { BankActions::unmatch(*m_model, m_out); },
             [this] {
                 EXPECT_TRUE(line(m_out).isOpen());
-                EXPECT_FALSE(m_model->lib().expense(m_expense)->bankTxnID.has_value());
+                EXPECT_FALSE(m_model->books().lib().expense(m_expense)->bankTxnID.has_value());
             } },
         { "set aside", {}, [this] { BankActions::setAside(*m_model, m_in); },
             [this] {
@@ -100,7 +100,7 @@ TEST_F(BankActionsTest, EachActWritesTheBooksOnce)
             } },
         { "create an expense", {}, [this] { BankActions::createExpense(*m_model, m_out); },
             [this] {
-                const Expense made = m_model->lib().expenses.last();
+                const Expense made = m_model->books().lib().expenses.last();
                 EXPECT_NE(made.id, m_expense);
                 EXPECT_EQ(made.amount, 40'000);
                 EXPECT_EQ(line(m_out).expenseID, made.id);
@@ -112,22 +112,22 @@ TEST_F(BankActionsTest, EachActWritesTheBooksOnce)
         SetUp();
         if (c.before)
             c.before();
-        const quint64 revision = m_model->revision();
+        const quint64 revision = m_model->books().revision();
         c.run();
-        EXPECT_EQ(m_model->revision(), revision + 1);
+        EXPECT_EQ(m_model->books().revision(), revision + 1);
         c.check();
     }
 }
 
 TEST_F(BankActionsTest, ARefusedPaymentIsToldAndLeavesTheBooksAsTheyWere)
 {
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         for (Document& d : library.documents)
             d.state = DocState::void_;
     });
-    const Library before = m_model->lib();
+    const Library before = m_model->books().lib();
     BankActions::payInvoice(*m_model, m_in, m_invoice);
-    EXPECT_EQ(m_model->lib(), before);
+    EXPECT_EQ(m_model->books().lib(), before);
     EXPECT_TRUE(line(m_in).isOpen());
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     EXPECT_FALSE(toastText().isEmpty());
@@ -136,11 +136,11 @@ TEST_F(BankActionsTest, ARefusedPaymentIsToldAndLeavesTheBooksAsTheyWere)
 TEST_F(BankActionsTest, AShortPaymentBooksTheRestAsTDSOnlyWhenTheSuggestionSaysSo)
 {
     const BankTransaction in(Day(2025, 6, 12), u"NEFT NANDI"_s, 106'200); // 90 % of 1,180.00
-    m_model->changeLib([&](Library& library) { library.transactions.append(in); });
+    m_model->books().changeLib([&](Library& library) { library.transactions.append(in); });
     MatchSuggestion suggestion;
     suggestion.target = { MatchSuggestion::Kind::invoice, m_invoice };
     suggestion.reason = u"close to the balance (TDS?)"_s;
-    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->lib(), in, suggestion));
+    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->books().lib(), in, suggestion));
     BankActions::matchSuggestion(*m_model, in.id, suggestion);
     ASSERT_EQ(document(m_invoice).payments.size(), 1);
     EXPECT_EQ(document(m_invoice).payments.at(0).tds, 11'800);

@@ -18,24 +18,24 @@ TEST_F(DocumentModelTest, NewClientTakesTheBusinessesCountryCurrencyAndState)
         { TaxRegime::simple, u"29"_s, QString(), std::nullopt },
     };
     for (const auto& c : cases) {
-        m_model->changeLib([&c](Library& library) {
+        m_model->books().changeLib([&c](Library& library) {
             library.business.regime = c.regime;
             library.business.stateCode = c.businessState;
             library.business.taxID = c.businessGSTIN;
             library.business.country = c.regime == TaxRegime::simple ? u"GB"_s : u"IN"_s;
             library.business.homeCurrency = c.regime == TaxRegime::simple ? u"GBP"_s : u"INR"_s;
         });
-        m_model->setScreen(Screen::bank);
+        m_model->screenState().setScreen(Screen::bank);
         const Client made = ClientActions::newClient(*m_model);
         EXPECT_EQ(made.name, u"New client"_s);
         EXPECT_EQ(made.stateCode, c.clientState);
-        EXPECT_EQ(made.country, m_model->lib().business.country);
-        EXPECT_EQ(made.currency, m_model->lib().business.homeCurrency);
-        EXPECT_EQ(m_model->lib().clients.last(), made);
-        EXPECT_EQ(m_model->selectedClient(), made.id);
-        EXPECT_EQ(m_model->screen(), Screen::clients);
+        EXPECT_EQ(made.country, m_model->books().lib().business.country);
+        EXPECT_EQ(made.currency, m_model->books().lib().business.homeCurrency);
+        EXPECT_EQ(m_model->books().lib().clients.last(), made);
+        EXPECT_EQ(m_model->selection().selectedClient(), made.id);
+        EXPECT_EQ(m_model->screenState().screen(), Screen::clients);
     }
-    EXPECT_EQ(m_model->lib().clients.size(), 6);
+    EXPECT_EQ(m_model->books().lib().clients.size(), 6);
 }
 
 TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
@@ -50,7 +50,7 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     Client client = nandi();
     client.phone = u"+91 80 5550 1234"_s;
     ClientActions::update(*m_model, client);
-    EXPECT_EQ(m_model->lib().clients.first().phone, client.phone);
+    EXPECT_EQ(m_model->books().lib().clients.first().phone, client.phone);
     EXPECT_EQ(document(chosen).placeOfSupply, u"27"_s);
     EXPECT_EQ(document(chosen).supply, SupplyType::interState);
 
@@ -89,9 +89,9 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     stranger.stateCode = u"27"_s;
     Document orphan = document(chosen);
     orphan.clientID = stranger.id;
-    m_model->changeLib([&orphan](Library& library) { upsert(library, orphan); });
+    m_model->books().changeLib([&orphan](Library& library) { upsert(library, orphan); });
     ClientActions::update(*m_model, stranger);
-    EXPECT_EQ(m_model->lib().clients.size(), 2);
+    EXPECT_EQ(m_model->books().lib().clients.size(), 2);
     EXPECT_EQ(document(chosen).placeOfSupply, u"27"_s);
 }
 
@@ -99,33 +99,33 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
 {
     draft(DocKind::estimate, acme().id, 1000);
     const QUuid acmeID = acme().id;
-    m_model->setSelectedClient(acmeID);
+    m_model->selection().setSelectedClient(acmeID);
     ClientActions::deleteClient(*m_model, acmeID);
-    EXPECT_TRUE(m_model->lib().client(acmeID)->archived);
+    EXPECT_TRUE(m_model->books().lib().client(acmeID)->archived);
     EXPECT_EQ(toastText(), u"Acme Traders has invoices, so it’s archived instead"_s);
     EXPECT_EQ(toastSymbol(), u"archivebox"_s);
-    EXPECT_EQ(m_model->selectedClient(), acmeID);
+    EXPECT_EQ(m_model->selection().selectedClient(), acmeID);
 
     const QUuid nandiID = nandi().id;
     Expense lunch(Day(2025, 6, 3));
     lunch.clientID = nandiID;
     lunch.billable = true;
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         upsert(library, lunch);
         library.projects.append(Project(u"Menu cards"_s, nandiID));
     });
-    m_model->setSelectedClient(nandiID);
+    m_model->selection().setSelectedClient(nandiID);
     ClientActions::deleteClient(*m_model, nandiID);
-    EXPECT_FALSE(m_model->lib().client(nandiID));
-    EXPECT_FALSE(m_model->lib().expense(lunch.id)->clientID);
-    EXPECT_EQ(m_model->lib().projects.first().clientID, nandiID);
-    EXPECT_FALSE(m_model->selectedClient());
+    EXPECT_FALSE(m_model->books().lib().client(nandiID));
+    EXPECT_FALSE(m_model->books().lib().expense(lunch.id)->clientID);
+    EXPECT_EQ(m_model->books().lib().projects.first().clientID, nandiID);
+    EXPECT_FALSE(m_model->selection().selectedClient());
     EXPECT_EQ(toastText(), u"Deleted Nandi Foods"_s);
     EXPECT_EQ(toastSymbol(), u"trash"_s);
 
-    const quint64 before = m_model->revision();
+    const quint64 before = m_model->books().revision();
     ClientActions::deleteClient(*m_model, QUuid::createUuid());
-    EXPECT_EQ(m_model->revision(), before);
+    EXPECT_EQ(m_model->books().revision(), before);
 
     // A client whose name was cleared is named as such.
     for (const QString& name : { u""_s, u"  "_s }) {
@@ -133,7 +133,7 @@ TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
         unnamed.name = name;
         ClientActions::update(*m_model, unnamed);
         ClientActions::deleteClient(*m_model, unnamed.id);
-        EXPECT_FALSE(m_model->lib().client(unnamed.id));
+        EXPECT_FALSE(m_model->books().lib().client(unnamed.id));
         EXPECT_EQ(toastText(), u"Deleted the client"_s);
     }
     Client billed = ClientActions::newClient(*m_model);
@@ -151,34 +151,34 @@ TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)
         Expense expense(Day(2025, 6, 3));
         expense.vendor = QString::fromUtf8(vendor);
         expense.amount = 10000;
-        m_model->changeLib([&expense](Library& library) { upsert(library, expense); });
+        m_model->books().changeLib([&expense](Library& library) { upsert(library, expense); });
         expenses << expense.id;
     }
 
     // Only an estimate so far: a new draft invoice is made, without its blank line.
     draft(DocKind::estimate, nandi().id, 1000);
     DocumentActions::rebill(*m_model, { expenses[0] }, nandi().id);
-    const QUuid first = *m_model->selectedDoc();
+    const QUuid first = *m_model->selection().selectedDoc();
     EXPECT_EQ(document(first).kind, DocKind::invoice);
     ASSERT_EQ(document(first).lines.size(), 1);
     EXPECT_EQ(document(first).lines[0].name, u"Reimbursable: City Taxi"_s);
     EXPECT_EQ(toastText(), u"Added 1 expense to the draft"_s);
     EXPECT_EQ(toastSymbol(), u"arrow.uturn.forward"_s);
-    EXPECT_EQ(m_model->screen(), Screen::invoices);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::invoices);
 
     // The first draft in the books takes them; lines blank in both name and price go, others stay.
     const QUuid second = draft(DocKind::invoice, nandi().id, 1000);
-    m_model->changeLib([&first](Library& library) {
+    m_model->books().changeLib([&first](Library& library) {
         for (Document& document : library.documents) {
             if (document.id == first)
                 document.lines << Line(QString(), 1000, 0, 0) << Line(QString(), 1000, 500, 0)
                                << Line(u"Named"_s, 1000, 0, 0);
         }
     });
-    m_model->setDocKind(DocKind::estimate);
+    m_model->screenState().setDocKind(DocKind::estimate);
     DocumentActions::rebill(*m_model, { expenses[0], expenses[1], expenses[2], QUuid::createUuid() }, nandi().id);
-    EXPECT_EQ(m_model->selectedDoc(), first);
-    EXPECT_EQ(m_model->docKind(), DocKind::invoice);
+    EXPECT_EQ(m_model->selection().selectedDoc(), first);
+    EXPECT_EQ(m_model->screenState().docKind(), DocKind::invoice);
     QStringList names;
     for (const Line& line : document(first).lines)
         names << line.name;
@@ -190,5 +190,5 @@ TEST_F(DocumentModelTest, RebillingAddsExpensesToTheClientsFirstDraftInvoice)
 
     DocumentActions::rebill(*m_model, {}, acme().id);
     EXPECT_EQ(toastText(), u"Added 0 expenses to the draft"_s);
-    EXPECT_TRUE(document(*m_model->selectedDoc()).lines.isEmpty());
+    EXPECT_TRUE(document(*m_model->selection().selectedDoc()).lines.isEmpty());
 }

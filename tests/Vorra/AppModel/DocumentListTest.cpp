@@ -17,7 +17,7 @@ Document put(AppModel& model, DocState state, Day issued, const std::optional<QS
     document.clientID = client;
     document.lines = { Line(u"Work"_s, 1000, 100000, 0) };
     document.roundOff = false;
-    model.changeLib([&document](Library& library) { library.documents.append(document); });
+    model.books().changeLib([&document](Library& library) { library.documents.append(document); });
     return document;
 }
 
@@ -55,7 +55,7 @@ TEST_F(DocumentModelTest, FiltersKeepDocumentsByTheirStatusToday)
     Document paid = put(*m_model, DocState::issued, { 2025, 6, 4 }, u"PAID"_s);
     put(*m_model, DocState::issued, { 2025, 4, 1 }, u"LATE"_s); // due 1 May
     put(*m_model, DocState::void_, { 2025, 6, 5 }, u"VOID"_s);
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         for (Document& document : library.documents) {
             if (document.id == partial.id)
                 document.payments = { Payment({ 2025, 6, 10 }, 40000, 0, PaymentMethod::bank) };
@@ -75,7 +75,7 @@ TEST_F(DocumentModelTest, FiltersKeepDocumentsByTheirStatusToday)
         { DocFilter::drafts, { u"Draft"_s } },
     };
     for (const auto& c : cases) {
-        m_model->setDocFilter(c.filter);
+        m_model->screenState().setDocFilter(c.filter);
         QStringList listed;
         for (const Document& document : m_model->docs())
             listed << document.displayNumber();
@@ -87,13 +87,14 @@ TEST_F(DocumentModelTest, SearchLooksAtThePartyTheNumberAndTheReference)
 {
     // An issued invoice keeps the name it was made out to; a draft shows its client's name now.
     Document issued = put(*m_model, DocState::issued, { 2025, 6, 2 }, u"INV-7"_s, acme().id);
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         library.documents.last().billTo = PartySnapshot(library.clients.at(1));
         library.clients[1].name = u"Renamed Co"_s;
     });
     Document draftOfAcme = put(*m_model, DocState::draft, { 2025, 6, 3 }, std::nullopt, acme().id);
     Document loose = put(*m_model, DocState::draft, { 2025, 6, 4 }, std::nullopt);
-    m_model->changeLib([&](Library& library) { library.documents.last().reference = u"PO 4411 · CAFE\u0301"_s; });
+    m_model->books().changeLib(
+        [&](Library& library) { library.documents.last().reference = u"PO 4411 · CAFE\u0301"_s; });
 
     const struct {
         QString search;
@@ -113,7 +114,7 @@ TEST_F(DocumentModelTest, SearchLooksAtThePartyTheNumberAndTheReference)
         { u"\nacme"_s, {} },
     };
     for (const auto& c : cases) {
-        m_model->setDocSearch(c.search);
+        m_model->screenState().setDocSearch(c.search);
         QList<QUuid> found;
         for (const Document& document : m_model->docs())
             found << document.id;
@@ -125,9 +126,9 @@ TEST_F(DocumentModelTest, ListFollowsEveryWriteOfTheBooksAndTheDay)
 {
     const QUuid id = draft(DocKind::invoice, nandi().id, 1000);
     ASSERT_EQ(m_model->docs().size(), 1);
-    m_model->setDocFilter(DocFilter::overdue);
+    m_model->screenState().setDocFilter(DocFilter::overdue);
     EXPECT_TRUE(m_model->docs().isEmpty());
-    m_model->setDocFilter(DocFilter::all);
+    m_model->screenState().setDocFilter(DocFilter::all);
     Document edited = document(id);
     edited.reference = u"changed"_s;
     DocumentActions::update(*m_model, edited);
@@ -135,7 +136,7 @@ TEST_F(DocumentModelTest, ListFollowsEveryWriteOfTheBooksAndTheDay)
 
     // Due on 16 June, so late from the 17th on without any write.
     DocumentActions::issue(*m_model, id);
-    m_model->setDocFilter(DocFilter::overdue);
+    m_model->screenState().setDocFilter(DocFilter::overdue);
     EXPECT_TRUE(m_model->docs().isEmpty());
     qputenv("VORRA_TODAY", "2025-06-17");
     const qsizetype late = m_model->docs().size();
@@ -176,7 +177,7 @@ TEST_F(DocumentModelTest, ListKeptInOrderAcrossChangesIsTheListSortedAfresh)
 {
     // Enough documents that a change of a few places only those again among the others; many share a
     // day and a number, which the books' order then decides.
-    Library books = m_model->lib();
+    Library books = m_model->books().lib();
     for (int i = 0; i < 600; ++i) {
         Document document(i % 5 == 0 ? DocKind::estimate : DocKind::invoice, Day(2025, 3, 1 + i % 7), Day(2025, 4, 1));
         document.state = i % 9 == 0 ? DocState::draft : DocState::issued;
@@ -184,7 +185,7 @@ TEST_F(DocumentModelTest, ListKeptInOrderAcrossChangesIsTheListSortedAfresh)
             document.number = u"INV-"_s + QString::number(i % 11);
         books.documents.append(document);
     }
-    m_model->setLib(books);
+    m_model->books().setLib(books);
     const auto twinOf = [](const Document& document) {
         Document twin = document;
         twin.id = QUuid::createUuid();
@@ -210,27 +211,27 @@ TEST_F(DocumentModelTest, ListKeptInOrderAcrossChangesIsTheListSortedAfresh)
         [](Library& lib) { lib.documents.removeAt(lib.documents.size() - 1); },
     };
     for (qsizetype i = 0; i < changes.size(); ++i) {
-        m_model->changeLib(changes[i]);
+        m_model->books().changeLib(changes[i]);
         for (const DocKind kind : { DocKind::invoice, DocKind::estimate }) {
-            m_model->setDocKind(kind);
+            m_model->screenState().setDocKind(kind);
             QList<QUuid> listed;
             for (const Document& document : m_model->docs())
                 listed.append(document.id);
-            EXPECT_EQ(listed, sortedAfresh(m_model->lib(), kind)) << "change " << i;
+            EXPECT_EQ(listed, sortedAfresh(m_model->books().lib(), kind)) << "change " << i;
         }
     }
 }
 
 TEST_F(DocumentModelTest, NewDocumentTakesTheOnlyActiveClientAndShowsTheDraft)
 {
-    m_model->setDocKind(DocKind::estimate);
-    m_model->setDocFilter(DocFilter::paid);
+    m_model->screenState().setDocKind(DocKind::estimate);
+    m_model->screenState().setDocFilter(DocFilter::paid);
     Document first = DocumentActions::newDocument(*m_model, DocKind::invoice);
     EXPECT_FALSE(first.clientID); // two clients in use
-    EXPECT_EQ(m_model->docKind(), DocKind::invoice);
-    EXPECT_EQ(m_model->docFilter(), DocFilter::all);
-    EXPECT_EQ(m_model->selectedDoc(), first.id);
-    EXPECT_EQ(m_model->screen(), Screen::invoices);
+    EXPECT_EQ(m_model->screenState().docKind(), DocKind::invoice);
+    EXPECT_EQ(m_model->screenState().docFilter(), DocFilter::all);
+    EXPECT_EQ(m_model->selection().selectedDoc(), first.id);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::invoices);
     EXPECT_EQ(document(first.id).issueDate, Day(2025, 6, 15));
     ASSERT_EQ(first.lines.size(), 1);
     EXPECT_EQ(first.lines.first().qtyMilli, 1000);
@@ -238,11 +239,11 @@ TEST_F(DocumentModelTest, NewDocumentTakesTheOnlyActiveClientAndShowsTheDraft)
     EXPECT_EQ(first.lines.first().taxBP, 1800);
     EXPECT_TRUE(m_model->savePending());
 
-    m_model->changeLib([](Library& library) { library.clients[1].archived = true; });
+    m_model->books().changeLib([](Library& library) { library.clients[1].archived = true; });
     EXPECT_EQ(DocumentActions::newDocument(*m_model, DocKind::invoice).clientID, nandi().id);
     EXPECT_EQ(
         DocumentActions::newDocument(*m_model, DocKind::invoice, acme().id).clientID, acme().id); // archived, but named
-    m_model->changeLib([](Library& library) { library.clients[0].archived = true; });
+    m_model->books().changeLib([](Library& library) { library.clients[0].archived = true; });
     EXPECT_FALSE(DocumentActions::newDocument(*m_model, DocKind::estimate).clientID);
 }
 
@@ -258,7 +259,7 @@ TEST_F(DocumentModelTest, NewDocumentsBlankLineIsTaxedOnlyWhereTheRegimeChargesT
         { TaxRegime::none, 0 },
     };
     for (const auto& c : cases) {
-        m_model->changeLib([&c](Library& library) {
+        m_model->books().changeLib([&c](Library& library) {
             library.business.regime = c.regime;
             library.business.defaultTaxBP = 1200;
         });
@@ -286,7 +287,7 @@ TEST_F(DocumentModelTest, UpdateBringsADraftsRateAndSupplyInStep)
     // A credit note is taxed as its invoice, whatever its own place of supply says.
     const QUuid invoice = issuedInvoice(1000); // Nandi: intra-state
     ASSERT_FALSE(DocumentActions::creditNote(*m_model, invoice, std::nullopt, u"Returned"_s));
-    Document note = document(*m_model->selectedDoc());
+    Document note = document(*m_model->selection().selectedDoc());
     note.placeOfSupply = u"27"_s;
     DocumentActions::update(*m_model, note);
     EXPECT_EQ(document(note.id).supply, SupplyType::intraState);
@@ -304,7 +305,7 @@ TEST_F(DocumentModelTest, UpdateBringsADraftsRateAndSupplyInStep)
 
 TEST_F(DocumentModelTest, SetClientChangesOnlyDraftsAndTakesTheClientsTerms)
 {
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         library.clients[1].dueDays = 15;
         library.clients[1].currency = u"USD"_s;
         library.rates = { FXRate(u"USD"_s, 83'000'000, Day(2025, 6, 1)) };
@@ -327,8 +328,8 @@ TEST_F(DocumentModelTest, SetClientChangesOnlyDraftsAndTakesTheClientsTerms)
     DocumentActions::setClient(*m_model, acme().id, estimate);
     EXPECT_EQ(document(estimate).dueDate, Day(2025, 4, 16)); // as the draft helper set it
     const QUuid issued = issuedInvoice(1000);
-    const quint64 before = m_model->revision();
+    const quint64 before = m_model->books().revision();
     DocumentActions::setClient(*m_model, acme().id, issued);
     EXPECT_EQ(document(issued).clientID, nandi().id);
-    EXPECT_EQ(m_model->revision(), before);
+    EXPECT_EQ(m_model->books().revision(), before);
 }

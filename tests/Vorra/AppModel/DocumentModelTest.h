@@ -31,7 +31,7 @@ protected:
                       .client({ .name = u"Acme Traders"_s, .stateCode = u"27"_s })
                       .build());
         m_model->load();
-        ASSERT_TRUE(m_model->loaded());
+        ASSERT_TRUE(m_model->books().loaded());
 
         m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>& attachment) {
             m_mails.append({ draft, attachment });
@@ -58,10 +58,10 @@ protected:
         };
     }
 
-    const Client& nandi() const { return m_model->lib().clients.at(0); }
-    const Client& acme() const { return m_model->lib().clients.at(1); }
+    const Client& nandi() const { return m_model->books().lib().clients.at(0); }
+    const Client& acme() const { return m_model->books().lib().clients.at(1); }
 
-    Document document(const QUuid& id) const { return m_model->lib().document(id).value(); }
+    Document document(const QUuid& id) const { return m_model->books().lib().document(id).value(); }
 
     // A draft of the kind for the client, with one line of one unit at the price (18 % GST).
     QUuid draft(DocKind kind, const std::optional<QUuid>& client, qint64 priceMinor, Day issued = { 2025, 6, 1 })

@@ -12,7 +12,7 @@ namespace {
 Attachment fileReceipt(AppModel& model, const QString& scratch, const Expense& expense)
 {
     const QString source = writeFile(scratch + u"/"_s + expense.vendor + u".pdf"_s, "%PDF-1.4 receipt");
-    return model.store().importReceipt(source, expense.date, expense.vendor);
+    return model.books().store().importReceipt(source, expense.date, expense.vendor);
 }
 } // namespace
 
@@ -42,12 +42,12 @@ TEST_F(ModelTest, NewExpenseTakesTheDefaultsOfItsKindAndTheRegime)
             if (category.name == u"Mileage"_s)
                 category.name = row.mileageCategory;
         }
-        m_model->setLib(lib);
-        m_model->setScreen(Screen::bank);
+        m_model->books().setLib(lib);
+        m_model->screenState().setScreen(Screen::bank);
         const Expense made = ExpenseActions::newExpense(*m_model, row.mileage);
         SCOPED_TRACE(rawValue(row.regime).toStdString() + (row.mileage ? " trip" : ""));
-        ASSERT_EQ(m_model->lib().expenses.size(), 1);
-        EXPECT_EQ(m_model->lib().expenses.first(), made);
+        ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+        EXPECT_EQ(m_model->books().lib().expenses.first(), made);
         EXPECT_EQ(made.date, Day(2025, 6, 15));
         EXPECT_EQ(made.currency, u"GBP"_s);
         EXPECT_EQ(made.rateMicros, 1'000'000);
@@ -57,8 +57,8 @@ TEST_F(ModelTest, NewExpenseTakesTheDefaultsOfItsKindAndTheRegime)
         EXPECT_EQ(made.kind, row.mileage ? ExpenseKind::mileage : ExpenseKind::regular);
         EXPECT_EQ(made.mileageRateMinor, row.mileage ? 45 : 0);
         EXPECT_EQ(made.categoryID.has_value(), row.categorised);
-        EXPECT_EQ(m_model->selectedExpense(), made.id);
-        EXPECT_EQ(m_model->screen(), Screen::expenses);
+        EXPECT_EQ(m_model->selection().selectedExpense(), made.id);
+        EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
     }
 }
 
@@ -118,17 +118,17 @@ TEST_F(ModelTest, UpdateDerivesTripAmountHomeRateAndTaxSplit)
         lib.business.stateCode = u"27"_s;
         lib.expenses.append(expenseOf(u"First"_s, Day(2025, 6, 1), 1000));
         lib.expenses.append(expenseOf(u"Second"_s, Day(2025, 6, 2), 1000));
-        m_model->setLib(lib);
-        Expense edited = m_model->lib().expenses.at(1);
+        m_model->books().setLib(lib);
+        Expense edited = m_model->books().lib().expenses.at(1);
         row.edit(edited);
         ExpenseActions::update(*m_model, edited);
-        ASSERT_EQ(m_model->lib().expenses.size(), 2);
-        EXPECT_EQ(m_model->lib().expenses.at(0).vendor, u"First"_s);
-        row.check(m_model->lib().expenses.at(1));
+        ASSERT_EQ(m_model->books().lib().expenses.size(), 2);
+        EXPECT_EQ(m_model->books().lib().expenses.at(0).vendor, u"First"_s);
+        row.check(m_model->books().lib().expenses.at(1));
     }
     // An id the books do not hold is added at the end.
     ExpenseActions::update(*m_model, expenseOf(u"New"_s, Day(2025, 6, 3), 5));
-    EXPECT_EQ(m_model->lib().expenses.last().vendor, u"New"_s);
+    EXPECT_EQ(m_model->books().lib().expenses.last().vendor, u"New"_s);
 }
 
 TEST_F(ModelTest, DeletingTheSelectedExpenseSelectsTheFirstOfTheFilteredList)
@@ -141,30 +141,30 @@ TEST_F(ModelTest, DeletingTheSelectedExpenseSelectsTheFirstOfTheFilteredList)
     Expense c = expenseOf(u"C"_s, Day(2025, 6, 9), 1);
     for (const Expense& expense : { a, b, c })
         lib.expenses.append(expense);
-    m_model->setLib(lib);
-    m_model->setExpenseFilter(ExpenseFilter::billable);
+    m_model->books().setLib(lib);
+    m_model->screenState().setExpenseFilter(ExpenseFilter::billable);
     ToastLog toasts(m_model->toast());
 
-    m_model->setSelectedExpense(b.id);
+    m_model->selection().setSelectedExpense(b.id);
     ExpenseActions::deleteExpense(*m_model, b.id);
-    EXPECT_EQ(m_model->selectedExpense(), a.id); // C is newer but not billable
+    EXPECT_EQ(m_model->selection().selectedExpense(), a.id); // C is newer but not billable
     EXPECT_EQ(toasts.last(), u"Deleted B"_s);
     EXPECT_EQ(m_model->toast().current()->action, u"Undo"_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"trash"_s);
 
     ExpenseActions::deleteExpense(*m_model, a.id);
-    EXPECT_FALSE(m_model->selectedExpense());
+    EXPECT_FALSE(m_model->selection().selectedExpense());
 
     // Another selection stays; an unknown id changes nothing.
-    m_model->setSelectedExpense(c.id);
-    m_model->changeLib([](Library& books) { books.expenses.append(expenseOf({}, Day(2025, 1, 1), 1)); });
-    const QUuid unnamed = m_model->lib().expenses.last().id;
+    m_model->selection().setSelectedExpense(c.id);
+    m_model->books().changeLib([](Library& books) { books.expenses.append(expenseOf({}, Day(2025, 1, 1), 1)); });
+    const QUuid unnamed = m_model->books().lib().expenses.last().id;
     ExpenseActions::deleteExpense(*m_model, unnamed);
-    EXPECT_EQ(m_model->selectedExpense(), c.id);
+    EXPECT_EQ(m_model->selection().selectedExpense(), c.id);
     EXPECT_EQ(toasts.last(), u"Deleted expense"_s);
-    const quint64 revision = m_model->revision();
+    const quint64 revision = m_model->books().revision();
     ExpenseActions::deleteExpense(*m_model, QUuid::createUuid());
-    EXPECT_EQ(m_model->revision(), revision);
+    EXPECT_EQ(m_model->books().revision(), revision);
     EXPECT_EQ(toasts.texts().size(), 3);
 }
 
@@ -186,21 +186,22 @@ TEST_F(ModelTest, UndoPutsBackOnlyWhatTheDeleteTookAndKeepsLaterChanges)
         lib.expenses.append(expense);
     lib.transactions.append(line);
     lib.documents.append(draft);
-    m_model->setLib(lib);
+    m_model->books().setLib(lib);
 
     ExpenseActions::deleteExpense(*m_model, cab.id);
-    EXPECT_FALSE(m_model->lib().expense(cab.id));
-    EXPECT_FALSE(m_model->lib().transactions.first().expenseID);
-    EXPECT_EQ(m_model->lib().documents.first().lines.size(), 2);
+    EXPECT_FALSE(m_model->books().lib().expense(cab.id));
+    EXPECT_FALSE(m_model->books().lib().transactions.first().expenseID);
+    EXPECT_EQ(m_model->books().lib().documents.first().lines.size(), 2);
 
     // Changes made after the delete survive the Undo.
-    Expense edited = m_model->lib().expenses.first();
+    Expense edited = m_model->books().lib().expenses.first();
     edited.vendor = u"First, edited"_s;
     ExpenseActions::update(*m_model, edited);
-    m_model->changeLib([](Library& books) { books.documents[0].lines.append(Line(u"Late line"_s, 1000, 1, 0)); });
+    m_model->books().changeLib(
+        [](Library& books) { books.documents[0].lines.append(Line(u"Late line"_s, 1000, 1, 0)); });
     m_model->toast().pressAction();
 
-    const Library& after = m_model->lib();
+    const Library& after = m_model->books().lib();
     ASSERT_EQ(after.expenses.size(), 3);
     EXPECT_EQ(after.expenses.at(0).vendor, u"First, edited"_s);
     EXPECT_EQ(after.expenses.at(1), cab);
@@ -209,7 +210,7 @@ TEST_F(ModelTest, UndoPutsBackOnlyWhatTheDeleteTookAndKeepsLaterChanges)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.at(1).expenseID, cab.id);
     EXPECT_EQ(lines.at(3).name, u"Late line"_s);
-    EXPECT_EQ(m_model->selectedExpense(), cab.id);
+    EXPECT_EQ(m_model->selection().selectedExpense(), cab.id);
 }
 
 TEST(RemovedExpense, LinksWhoseOtherSideIsGoneOrTakenStayOff)
@@ -273,15 +274,16 @@ TEST_F(ModelTest, DeletedReceiptsMoveToRemovedAfterSixSecondsUnlessUndone)
     Expense alsoGone = expenseOf(u"Also gone"_s, Day(2025, 6, 3), 100);
     for (Expense* expense : { &kept, &gone, &alsoGone })
         expense->attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), *expense));
-    m_model->changeLib([&](Library& lib) {
+    m_model->books().changeLib([&](Library& lib) {
         for (const Expense& expense : { kept, gone, alsoGone })
             lib.expenses.append(expense);
     });
-    const auto inPlace
-        = [this](const Expense& expense) { return QFile::exists(*m_model->store().url(expense.attachments.first())); };
+    const auto inPlace = [this](const Expense& expense) {
+        return QFile::exists(*m_model->books().store().url(expense.attachments.first()));
+    };
     const auto removed = [this](const Expense& expense) {
         return QFile::exists(
-            m_model->store().removedFolder() + u"/"_s + QFileInfo(expense.attachments.first().path).fileName());
+            m_model->books().store().removedFolder() + u"/"_s + QFileInfo(expense.attachments.first().path).fileName());
     };
 
     ExpenseActions::deleteExpense(*m_model, kept.id);
@@ -307,8 +309,8 @@ TEST_F(ModelTest, EachUndoKeepsTheReceiptsWhateverFollows)
     m_model->load();
     Expense expense = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
     expense.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), expense));
-    m_model->changeLib([&](Library& lib) { lib.expenses.append(expense); });
-    const QString receipt = *m_model->store().url(expense.attachments.first());
+    m_model->books().changeLib([&](Library& lib) { lib.expenses.append(expense); });
+    const QString receipt = *m_model->books().store().url(expense.attachments.first());
 
     // Delete, Undo, delete again: when the first delete's six seconds end the expense is gone
     // once more, but that delete was undone; the second one's Undo then finds its files in place.
@@ -321,9 +323,9 @@ TEST_F(ModelTest, EachUndoKeepsTheReceiptsWhateverFollows)
     EXPECT_TRUE(QFile::exists(receipt));
     m_model->toast().pressAction();
     advance(6000);
-    ASSERT_TRUE(m_model->lib().expense(expense.id));
+    ASSERT_TRUE(m_model->books().lib().expense(expense.id));
     EXPECT_TRUE(QFile::exists(receipt));
-    EXPECT_FALSE(QDir(m_model->store().removedFolder()).exists(QFileInfo(receipt).fileName()));
+    EXPECT_FALSE(QDir(m_model->books().store().removedFolder()).exists(QFileInfo(receipt).fileName()));
 }
 
 TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
@@ -331,8 +333,8 @@ TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
     m_model->load();
     Expense gone = expenseOf(u"Gone"_s, Day(2025, 6, 2), 100);
     gone.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), gone));
-    m_model->changeLib([&](Library& lib) { lib.expenses.append(gone); });
-    const QString ownFolder = m_model->store().folder();
+    m_model->books().changeLib([&](Library& lib) { lib.expenses.append(gone); });
+    const QString ownFolder = m_model->books().store().folder();
 
     ExpenseActions::deleteExpense(*m_model, gone.id);
     // Other books with a file at the same place open within the six seconds.
@@ -340,7 +342,7 @@ TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
     m_model->load(other);
     const QString otherFile = writeFile(other + u"/"_s + gone.attachments.first().path, "other books' receipt");
     m_model->toast().pressAction(); // Undo does nothing in other books
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     advance(6000);
     EXPECT_TRUE(QFile::exists(otherFile));
     EXPECT_FALSE(QDir(LibraryStore(other).removedFolder()).exists());
@@ -368,29 +370,29 @@ TEST_F(ModelTest, MakeRecurringStartsOneRepeatAfterTheExpense)
         expense.attachments.append(Attachment(u"Receipts/x.pdf"_s, u"x.pdf"_s));
         Library lib;
         lib.expenses.append(expense);
-        m_model->setLib(lib);
+        m_model->books().setLib(lib);
         ExpenseActions::makeRecurring(*m_model, expense.id, row.frequency);
-        ASSERT_EQ(m_model->lib().recurring.size(), 1);
-        const RecurringExpense& schedule = m_model->lib().recurring.first();
+        ASSERT_EQ(m_model->books().lib().recurring.size(), 1);
+        const RecurringExpense& schedule = m_model->books().lib().recurring.first();
         EXPECT_EQ(schedule.nextDate, row.next);
         EXPECT_EQ(schedule.anchorDay, row.anchor);
         EXPECT_EQ(schedule.frequency, row.frequency);
         EXPECT_FALSE(schedule.paused || schedule.endDate);
         EXPECT_TRUE(schedule.template_.attachments.isEmpty());
-        EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
-        EXPECT_EQ(m_model->lib().expenses.first().recurringID, schedule.id);
+        EXPECT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
+        EXPECT_EQ(m_model->books().lib().expenses.first().recurringID, schedule.id);
         EXPECT_EQ(m_model->toast().current()->text, row.toast);
         EXPECT_EQ(m_model->toast().current()->symbol, u"repeat"_s);
     }
 
     // Twice: two schedules, the expense names the second. An unknown id: nothing.
-    const QUuid id = m_model->lib().expenses.first().id;
+    const QUuid id = m_model->books().lib().expenses.first().id;
     ExpenseActions::makeRecurring(*m_model, id, Frequency::weekly);
-    ASSERT_EQ(m_model->lib().recurring.size(), 2);
-    EXPECT_EQ(m_model->lib().expenses.first().recurringID, m_model->lib().recurring.last().id);
-    const quint64 revision = m_model->revision();
+    ASSERT_EQ(m_model->books().lib().recurring.size(), 2);
+    EXPECT_EQ(m_model->books().lib().expenses.first().recurringID, m_model->books().lib().recurring.last().id);
+    const quint64 revision = m_model->books().revision();
     ExpenseActions::makeRecurring(*m_model, QUuid::createUuid(), Frequency::weekly);
-    EXPECT_EQ(m_model->revision(), revision);
+    EXPECT_EQ(m_model->books().revision(), revision);
 }
 
 TEST_F(ModelTest, RepeatsOfAMatchedRebilledExpenseCarryNeitherLink)
@@ -400,13 +402,13 @@ TEST_F(ModelTest, RepeatsOfAMatchedRebilledExpenseCarryNeitherLink)
     expense.rebilledInvoiceID = QUuid::createUuid();
     Library lib;
     lib.expenses.append(expense);
-    m_model->setLib(lib);
+    m_model->books().setLib(lib);
     ExpenseActions::makeRecurring(*m_model, expense.id, Frequency::monthly);
-    const RecurringExpense& schedule = m_model->lib().recurring.first();
+    const RecurringExpense& schedule = m_model->books().lib().recurring.first();
     EXPECT_FALSE(schedule.template_.bankTxnID || schedule.template_.rebilledInvoiceID);
-    EXPECT_EQ(m_model->lib().expenses.first().bankTxnID, expense.bankTxnID); // the expense keeps its own
+    EXPECT_EQ(m_model->books().lib().expenses.first().bankTxnID, expense.bankTxnID); // the expense keeps its own
 
-    Library later = m_model->lib();
+    Library later = m_model->books().lib();
     EXPECT_EQ(runRecurring(later, Day(2025, 6, 15)), 3);
     for (qsizetype i = 1; i < later.expenses.size(); ++i)
         EXPECT_FALSE(later.expenses.at(i).bankTxnID || later.expenses.at(i).rebilledInvoiceID);

@@ -42,7 +42,7 @@ Library searchBooks()
 
 TEST_F(ModelTest, ExpenseSearchFindsVendorNotesCategoryAndPlainAmount)
 {
-    m_model->setLib(searchBooks());
+    m_model->books().setLib(searchBooks());
     const struct {
         QString search;
         QStringList found;
@@ -63,7 +63,7 @@ TEST_F(ModelTest, ExpenseSearchFindsVendorNotesCategoryAndPlainAmount)
         { u"\u00C9 N"_s, { u"Caf\u00E9 Noir"_s } },
     };
     for (const auto& row : cases) {
-        m_model->setExpenseSearch(row.search);
+        m_model->screenState().setExpenseSearch(row.search);
         EXPECT_EQ(vendors(m_model->sortedExpenses()), row.found) << row.search.toStdString();
     }
 }
@@ -83,7 +83,7 @@ TEST_F(ModelTest, ExpenseFiltersApplyWithTheSearch)
     Expense firstOfMonth = expenseOf(u"First"_s, Day(2025, 6, 1), 100);
     for (const Expense& expense : { billable, plainHotel, trip, filed, lastYear, firstOfMonth })
         lib.expenses.append(expense);
-    m_model->setLib(lib);
+    m_model->books().setLib(lib);
 
     const struct {
         ExpenseFilter filter;
@@ -97,14 +97,14 @@ TEST_F(ModelTest, ExpenseFiltersApplyWithTheSearch)
         { ExpenseFilter::all, u"hotel"_s, { u"Hotel Plain"_s, u"Hotel Billable"_s } },
     };
     for (const auto& row : cases) {
-        m_model->setExpenseFilter(row.filter);
-        m_model->setExpenseSearch(row.search);
+        m_model->screenState().setExpenseFilter(row.filter);
+        m_model->screenState().setExpenseSearch(row.search);
         EXPECT_EQ(vendors(m_model->sortedExpenses()), row.found) << ExpenseFilters::rawValue(row.filter).toStdString();
     }
 
-    m_model->setLib(Library());
+    m_model->books().setLib(Library());
     for (const ExpenseFilter filter : ExpenseFilters::all()) {
-        m_model->setExpenseFilter(filter);
+        m_model->screenState().setExpenseFilter(filter);
         EXPECT_TRUE(m_model->sortedExpenses().isEmpty());
     }
 }
@@ -117,7 +117,7 @@ TEST_F(ModelTest, ExpensesAreNewestFirstThenLatestMadeThenInLibraryOrder)
     lib.expenses.append(expenseOf(u"Made later"_s, Day(2025, 6, 1), 1, 20));
     lib.expenses.append(expenseOf(u"B same moment"_s, Day(2025, 6, 1), 1, 10));
     lib.expenses.append(expenseOf(u"Newer day"_s, Day(2025, 6, 2), 1, 0));
-    m_model->setLib(lib);
+    m_model->books().setLib(lib);
     EXPECT_EQ(vendors(m_model->sortedExpenses()),
         (QStringList { u"Newer day"_s, u"Made later"_s, u"A same moment"_s, u"B same moment"_s, u"Older day"_s }));
 }
@@ -127,9 +127,10 @@ namespace {
 void expectListAsWorkedOutAfresh(AppModel& model, qsizetype change)
 {
     for (const QString& search : { u"hotel"_s, QString() }) {
-        model.setExpenseSearch(search);
+        model.screenState().setExpenseSearch(search);
         ExpenseList fresh;
-        EXPECT_EQ(vendors(model.sortedExpenses()), vendors(fresh.sorted(model.lib(), 0, ExpenseFilter::all, search)))
+        EXPECT_EQ(
+            vendors(model.sortedExpenses()), vendors(fresh.sorted(model.books().lib(), 0, ExpenseFilter::all, search)))
             << "change " << change;
     }
 }
@@ -157,7 +158,7 @@ TEST_F(ModelTest, BooksReadComeWithTheirListAndItFollowsLaterChanges)
             [](Library& lib) { lib.categories.last().name = u"Lodging"_s; },
         };
         for (qsizetype i = 0; i < changes.size(); ++i) {
-            m_model->changeLib(changes[i]);
+            m_model->books().changeLib(changes[i]);
             expectListAsWorkedOutAfresh(*m_model, i);
         }
     }
@@ -167,8 +168,8 @@ TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
 {
     // The order and the searched texts are kept between states of the books; each kind of change
     // must reach them.
-    m_model->setLib(searchBooks());
-    m_model->setExpenseSearch(u"hotel"_s);
+    m_model->books().setLib(searchBooks());
+    m_model->screenState().setExpenseSearch(u"hotel"_s);
     ASSERT_EQ(m_model->sortedExpenses().size(), 2);
 
     const QList<std::function<void(Library&)>> changes = {
@@ -183,10 +184,10 @@ TEST_F(ModelTest, ExpenseListFollowsEveryChangeOfTheBooks)
         [](Library& lib) { lib.expenses.removeAt(lib.expenses.size() - 1); },
     };
     for (qsizetype i = 0; i < changes.size(); ++i) {
-        m_model->changeLib(changes[i]);
+        m_model->books().changeLib(changes[i]);
         expectListAsWorkedOutAfresh(*m_model, i);
     }
-    m_model->setExpenseSearch(u"hotel"_s);
+    m_model->screenState().setExpenseSearch(u"hotel"_s);
     EXPECT_EQ(vendors(m_model->sortedExpenses()), (QStringList { u"Hotel Taxi"_s, u"Airline"_s, u"Inserted hotel"_s }));
 }
 
@@ -195,7 +196,7 @@ TEST_F(ModelTest, TypingOnFindsWhatAFreshSearchFinds)
     // A key typed on is looked for only among the expenses the shorter key found; each step must
     // find what a list worked out afresh finds, whether the text grew, shrank, changed within or the
     // books changed between two keys.
-    m_model->setLib(searchBooks());
+    m_model->books().setLib(searchBooks());
     const struct {
         QString search;
         std::function<void(Library&)> change;
@@ -222,11 +223,11 @@ TEST_F(ModelTest, TypingOnFindsWhatAFreshSearchFinds)
     };
     for (const auto& step : steps) {
         if (step.change)
-            m_model->changeLib(step.change);
-        m_model->setExpenseSearch(step.search);
+            m_model->books().changeLib(step.change);
+        m_model->screenState().setExpenseSearch(step.search);
         ExpenseList fresh;
         EXPECT_EQ(vendors(m_model->sortedExpenses()),
-            vendors(fresh.sorted(m_model->lib(), 0, ExpenseFilter::all, step.search)))
+            vendors(fresh.sorted(m_model->books().lib(), 0, ExpenseFilter::all, step.search)))
             << step.search.toStdString();
     }
 }

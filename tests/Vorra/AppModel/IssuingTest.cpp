@@ -42,15 +42,15 @@ TEST_F(DocumentModelTest, RefusedIssueIsShownAndLeavesTheDraftUnfiled)
         const QUuid id = draft(DocKind::invoice, nandi().id, 1000);
         Document spoilt = document(id);
         c.spoil(spoilt);
-        m_model->changeLib([&spoilt](Library& library) { upsert(library, spoilt); });
-        const Library before = m_model->lib();
+        m_model->books().changeLib([&spoilt](Library& library) { upsert(library, spoilt); });
+        const Library before = m_model->books().lib();
         DocumentActions::issue(*m_model, id);
         EXPECT_EQ(toastText(), c.text) << c.name;
         EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s) << c.name;
-        EXPECT_TRUE(m_model->lib() == before) << c.name;
+        EXPECT_TRUE(m_model->books().lib() == before) << c.name;
         EXPECT_TRUE(archived().isEmpty()) << c.name;
     }
-    m_model->changeLib([](Library& library) { library.series[0].pattern = u"INVOICE-{YYYY}-{MM}-{#####}"_s; });
+    m_model->books().changeLib([](Library& library) { library.series[0].pattern = u"INVOICE-{YYYY}-{MM}-{#####}"_s; });
     const QUuid longNumber = draft(DocKind::invoice, nandi().id, 1000);
     DocumentActions::issue(*m_model, longNumber);
     EXPECT_TRUE(toastText().contains(u"longer than the 16 characters"_s));
@@ -89,7 +89,7 @@ TEST_F(DocumentModelTest, DocumentsWhoseFileNamesClashEachKeepTheirOwnArchive)
     // INV/1 and INV-1 of one client make the same file name.
     const QUuid first = issuedInvoice(1000);
     const QUuid second = draft(DocKind::invoice, nandi().id, 2000);
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         Document& a = library.documents[0];
         a.number = u"INV/1"_s;
         Document b = *library.document(second);
@@ -137,7 +137,7 @@ TEST_F(DocumentModelTest, ArchiveNeverWritesThroughALinkOrOutsideTheLibrary)
 TEST_F(DocumentModelTest, SavePDFWritesWhereThePanelSaysAndReportsWhyNot)
 {
     const QUuid id = draft(DocKind::invoice, nandi().id, 1000);
-    const Library before = m_model->lib();
+    const Library before = m_model->books().lib();
 
     DocumentActions::savePDF(*m_model, id); // cancelled
     EXPECT_EQ(m_proposedNames, QStringList({ u"Invoice Draft nandi-foods.pdf"_s }));
@@ -157,7 +157,7 @@ TEST_F(DocumentModelTest, SavePDFWritesWhereThePanelSaysAndReportsWhyNot)
     DocumentActions::savePDF(*m_model, id);
     EXPECT_TRUE(toastText().startsWith(u"Couldn’t save: "_s)) << toastText().toStdString();
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
-    EXPECT_TRUE(m_model->lib() == before);
+    EXPECT_TRUE(m_model->books().lib() == before);
 }
 
 TEST_F(DocumentModelTest, PDFDataCarriesTheLogoWhenItsFileCanBeRead)
@@ -168,7 +168,7 @@ TEST_F(DocumentModelTest, PDFDataCarriesTheLogoWhenItsFileCanBeRead)
     logo.fill(Qt::red);
     QDir().mkpath(libraryPath() + u"/Assets"_s);
     ASSERT_TRUE(logo.save(libraryPath() + u"/Assets/logo.png"_s));
-    m_model->changeLib([](Library& library) { library.business.logoFile = u"Assets/logo.png"_s; });
+    m_model->books().changeLib([](Library& library) { library.business.logoFile = u"Assets/logo.png"_s; });
     EXPECT_GT(DocumentActions::pdfData(*m_model, id)->size(), plain);
     QFile::remove(libraryPath() + u"/Assets/logo.png"_s);
     EXPECT_LT(DocumentActions::pdfData(*m_model, id)->size(), plain + 200); // the file is gone: no logo

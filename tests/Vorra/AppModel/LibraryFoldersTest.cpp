@@ -19,9 +19,9 @@ protected:
     {
         m_model->load();
         Expense expense = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
-        expense.attachments.append(m_model->store().importReceipt(
+        expense.attachments.append(m_model->books().store().importReceipt(
             writeFile(tempPath(u"cab.pdf"_s), "%PDF-1.4 cab"), expense.date, expense.vendor));
-        m_model->changeLib([&](Library& lib) { lib.expenses.append(expense); });
+        m_model->books().changeLib([&](Library& lib) { lib.expenses.append(expense); });
         m_model->saveNow();
     }
 };
@@ -40,37 +40,39 @@ TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
     m_model->moveLibrary(); // cancelled
     EXPECT_EQ(prompt, u"Choose where Vorra keeps your books"_s);
     EXPECT_TRUE(toasts.texts().isEmpty());
-    EXPECT_EQ(m_model->store().folder(), libraryPath());
+    EXPECT_EQ(m_model->books().store().folder(), libraryPath());
 
     QDir().mkpath(tempPath(u"Accounts"_s));
     answer = tempPath(u"Accounts/"_s);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Just typed"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Just typed"_s; });
     m_model->moveLibrary();
     const QString moved = tempPath(u"Accounts/Vorra Library"_s);
     EXPECT_EQ(toasts.last(), u"Books moved to Accounts"_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"folder"_s);
     EXPECT_EQ(QSettings().value(kLibraryPathKey).toString(), moved);
-    EXPECT_EQ(m_model->store().folder(), moved);
-    EXPECT_EQ(m_model->lib().business.name, u"Just typed"_s);
-    EXPECT_EQ(m_model->lib().expenses.size(), 1);
-    EXPECT_TRUE(QFile::exists(*m_model->store().url(m_model->lib().expenses.first().attachments.first())));
+    EXPECT_EQ(m_model->books().store().folder(), moved);
+    EXPECT_EQ(m_model->books().lib().business.name, u"Just typed"_s);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_TRUE(
+        QFile::exists(*m_model->books().store().url(m_model->books().lib().expenses.first().attachments.first())));
     // The old folder keeps its books and files.
     EXPECT_EQ(libraryOnDisk()->business.name, u"Just typed"_s);
-    EXPECT_TRUE(QFile::exists(*LibraryStore(libraryPath()).url(m_model->lib().expenses.first().attachments.first())));
+    EXPECT_TRUE(
+        QFile::exists(*LibraryStore(libraryPath()).url(m_model->books().lib().expenses.first().attachments.first())));
 
     // Into the same folder again: that is the library folder itself now.
     m_model->moveLibrary();
     EXPECT_EQ(toasts.last(), u"Vorra couldn’t move the books: that folder is inside the library folder."_s);
     EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
-    EXPECT_EQ(m_model->store().folder(), moved);
+    EXPECT_EQ(m_model->books().store().folder(), moved);
 
     // The books moved to are held now; the folder left is free for another program.
     AppModel late(moved, m_scheduler);
     late.load();
-    EXPECT_FALSE(late.loaded());
+    EXPECT_FALSE(late.books().loaded());
     AppModel other(libraryPath(), m_scheduler);
     other.load();
-    EXPECT_TRUE(other.loaded());
+    EXPECT_TRUE(other.books().loaded());
 }
 
 TEST_F(LibraryFoldersTest, AMoveThatCannotCopyOrSaveChangesNothing)
@@ -82,19 +84,19 @@ TEST_F(LibraryFoldersTest, AMoveThatCannotCopyOrSaveChangesNothing)
     const QString text = m_model->toast().current()->text;
     EXPECT_TRUE(text.startsWith(u"Vorra couldn’t save: “"_s) && text.endsWith(u"” already exists in that folder."_s))
         << text.toStdString();
-    EXPECT_EQ(m_model->store().folder(), libraryPath());
+    EXPECT_EQ(m_model->books().store().folder(), libraryPath());
     EXPECT_FALSE(QSettings().contains(kLibraryPathKey));
 
     // Books that cannot be saved are not left behind: nothing is copied.
     writeFile(tempPath(u"blocker"_s), "a file");
     m_model->load(tempPath(u"blocker/Library"_s));
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
     m_model->pickFolder = [this](const QString&) { return std::optional(tempPath(u"Elsewhere"_s)); };
     m_model->moveLibrary();
-    ASSERT_TRUE(m_model->saveError());
-    EXPECT_EQ(m_model->toast().current()->text, *m_model->saveError());
+    ASSERT_TRUE(m_model->books().saveError());
+    EXPECT_EQ(m_model->toast().current()->text, *m_model->books().saveError());
     EXPECT_FALSE(QDir(tempPath(u"Elsewhere"_s)).exists());
-    EXPECT_EQ(m_model->store().folder(), tempPath(u"blocker/Library"_s));
+    EXPECT_EQ(m_model->books().store().folder(), tempPath(u"blocker/Library"_s));
     EXPECT_FALSE(QSettings().contains(kLibraryPathKey));
 }
 
@@ -112,28 +114,28 @@ TEST_F(LibraryFoldersTest, TheLogoIsCopiedIntoAssets)
     for (const auto& row : cases) {
         const QByteArray bytes = row.chosen.toUtf8() + " bytes";
         SettingsActions::setLogo(*m_model, writeFile(tempPath(u"picked/"_s + row.chosen), bytes));
-        EXPECT_EQ(m_model->lib().business.logoFile, row.stored);
-        QFile logo(m_model->store().folder() + u"/"_s + row.stored);
+        EXPECT_EQ(m_model->books().lib().business.logoFile, row.stored);
+        QFile logo(m_model->books().store().folder() + u"/"_s + row.stored);
         ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
         EXPECT_EQ(logo.readAll(), bytes);
     }
     EXPECT_FALSE(m_model->toast().current());
     // Nothing but the logos is left in Assets.
-    EXPECT_EQ(QDir(m_model->store().assetsFolder()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(m_model->books().store().assetsFolder()).entryList(QDir::Files | QDir::Hidden),
         (QStringList { u"logo.heic"_s, u"logo.png"_s }));
 
     // The stored logo chosen again stays; a file that cannot be copied leaves the logo as it was.
-    const QString stored = m_model->store().assetsFolder() + u"/logo.png"_s;
+    const QString stored = m_model->books().store().assetsFolder() + u"/logo.png"_s;
     SettingsActions::setLogo(*m_model, stored);
-    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_EQ(m_model->books().lib().business.logoFile, u"Assets/logo.png"_s);
     EXPECT_TRUE(QFileInfo(stored).size() > 0);
     SettingsActions::setLogo(*m_model, tempPath(u"picked/missing.png"_s));
     EXPECT_EQ(m_model->toast().current()->text, u"That image couldn’t be copied."_s);
-    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_EQ(m_model->books().lib().business.logoFile, u"Assets/logo.png"_s);
     EXPECT_TRUE(QFileInfo(stored).size() > 0);
 
     SettingsActions::setLogo(*m_model, std::nullopt);
-    EXPECT_FALSE(m_model->lib().business.logoFile);
+    EXPECT_FALSE(m_model->books().lib().business.logoFile);
     EXPECT_TRUE(QFile::exists(stored));
 }
 
@@ -146,13 +148,13 @@ TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
         own.business.name = u"Own"_s;
         LibraryStore(libraryPath()).save(own);
         m_model->load(tempPath(u"Sample books"_s));
-        m_model->setIsSample(true);
-        m_model->setSheet(std::nullopt);
+        m_model->books().setIsSample(true);
+        m_model->screenState().setSheet(std::nullopt);
         m_model->leaveSample();
-        EXPECT_FALSE(m_model->isSample());
-        EXPECT_EQ(m_model->store().folder(), libraryPath());
-        EXPECT_EQ(m_model->lib().business.name, u"Own"_s);
-        EXPECT_EQ(m_model->sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
+        EXPECT_FALSE(m_model->books().isSample());
+        EXPECT_EQ(m_model->books().store().folder(), libraryPath());
+        EXPECT_EQ(m_model->books().lib().business.name, u"Own"_s);
+        EXPECT_EQ(m_model->screenState().sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
     }
 }
 
@@ -162,26 +164,26 @@ TEST_F(LibraryFoldersTest, OpeningTheSampleBooksBuildsThemAfreshBesideTheOwnBook
     loadBooksWithAReceipt();
     const QString sample = tempPath(u"Sample books"_s);
     ASSERT_EQ(AppModel::sampleFolder(), sample);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Own, just typed"_s; });
-    m_model->setSelectedExpense(m_model->lib().expenses.first().id);
-    m_model->setScreen(Screen::bank);
-    m_model->setSheet(Sheet::rates());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Own, just typed"_s; });
+    m_model->selection().setSelectedExpense(m_model->books().lib().expenses.first().id);
+    m_model->screenState().setScreen(Screen::bank);
+    m_model->screenState().setSheet(Sheet::rates());
 
     m_model->openSample();
-    EXPECT_TRUE(m_model->isSample());
-    EXPECT_EQ(m_model->store().folder(), sample);
-    EXPECT_EQ(m_model->screen(), Screen::vorra);
-    EXPECT_FALSE(m_model->sheet());
-    EXPECT_FALSE(m_model->selectedExpense());
-    EXPECT_FALSE(m_model->lib().business.name.isEmpty());
-    EXPECT_NE(m_model->lib().business.name, u"Own, just typed"_s);
-    EXPECT_EQ(m_model->lib().business.logoFile, u"Assets/logo.png"_s);
+    EXPECT_TRUE(m_model->books().isSample());
+    EXPECT_EQ(m_model->books().store().folder(), sample);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::vorra);
+    EXPECT_FALSE(m_model->screenState().sheet());
+    EXPECT_FALSE(m_model->selection().selectedExpense());
+    EXPECT_FALSE(m_model->books().lib().business.name.isEmpty());
+    EXPECT_NE(m_model->books().lib().business.name, u"Own, just typed"_s);
+    EXPECT_EQ(m_model->books().lib().business.logoFile, u"Assets/logo.png"_s);
     EXPECT_TRUE(QFile::exists(sample + u"/Assets/logo.png"_s));
     EXPECT_TRUE(QFile::exists(sample + u"/.vorra-sample"_s));
     qsizetype receipts = 0;
-    for (const Expense& expense : m_model->lib().expenses) {
+    for (const Expense& expense : m_model->books().lib().expenses) {
         for (const Attachment& attachment : expense.attachments) {
-            EXPECT_TRUE(QFile::exists(*m_model->store().url(attachment)));
+            EXPECT_TRUE(QFile::exists(*m_model->books().store().url(attachment)));
             ++receipts;
         }
     }
@@ -191,13 +193,13 @@ TEST_F(LibraryFoldersTest, OpeningTheSampleBooksBuildsThemAfreshBesideTheOwnBook
 
     // Again: built from scratch, so what was added the first time is gone.
     writeFile(sample + u"/Receipts/added.pdf"_s, "added");
-    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     m_model->openSample();
     EXPECT_FALSE(QFile::exists(sample + u"/Receipts/added.pdf"_s));
-    EXPECT_FALSE(m_model->lib().expenses.isEmpty());
+    EXPECT_FALSE(m_model->books().lib().expenses.isEmpty());
 
     m_model->leaveSample();
-    EXPECT_EQ(m_model->lib().business.name, u"Own, just typed"_s);
+    EXPECT_EQ(m_model->books().lib().business.name, u"Own, just typed"_s);
     EXPECT_TRUE(QDir(sample).exists());
 }
 
@@ -209,8 +211,8 @@ TEST_F(LibraryFoldersTest, TheSampleBooksNeverReplaceAFolderOfTheUsers)
     m_model->openSample();
     EXPECT_EQ(m_model->toast().current()->text, u"A folder named “Sample books” is in the way."_s);
     EXPECT_TRUE(QFile::exists(mine));
-    EXPECT_FALSE(m_model->isSample());
-    EXPECT_EQ(m_model->store().folder(), libraryPath());
+    EXPECT_FALSE(m_model->books().isSample());
+    EXPECT_EQ(m_model->books().store().folder(), libraryPath());
 }
 
 TEST_F(LibraryFoldersTest, OwnBooksThatCannotBeSavedAreNotLeftForTheSampleBooks)
@@ -218,10 +220,10 @@ TEST_F(LibraryFoldersTest, OwnBooksThatCannotBeSavedAreNotLeftForTheSampleBooks)
     writeFile(tempPath(u"blocker"_s), "a file");
     const ScopedVariable folder("VORRA_LIBRARY_DIR", tempPath(u"blocker/Library"_s));
     m_model->load(tempPath(u"blocker/Library"_s));
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Unsaved"_s; });
     m_model->openSample();
-    ASSERT_TRUE(m_model->saveError());
-    EXPECT_EQ(m_model->toast().current()->text, *m_model->saveError());
-    EXPECT_FALSE(m_model->isSample());
-    EXPECT_EQ(m_model->lib().business.name, u"Unsaved"_s);
+    ASSERT_TRUE(m_model->books().saveError());
+    EXPECT_EQ(m_model->toast().current()->text, *m_model->books().saveError());
+    EXPECT_FALSE(m_model->books().isSample());
+    EXPECT_EQ(m_model->books().lib().business.name, u"Unsaved"_s);
 }

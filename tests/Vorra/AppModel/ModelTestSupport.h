@@ -29,7 +29,7 @@ protected:
     {
         if (!m_model->saveInFlight())
             return;
-        QSignalSpy finished(m_model.get(), &AppModel::saveFinished);
+        QSignalSpy finished(&m_model->books(), &OpenBooks::saveFinished);
         ASSERT_TRUE(finished.wait(10000));
     }
 

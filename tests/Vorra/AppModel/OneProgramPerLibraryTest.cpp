@@ -71,33 +71,33 @@ TEST_F(OneProgramPerLibrary, ASecondProgramThroughALinkOpensNothingAndWritesNoth
     writeFile(libraryPath() + u"/.vorra.lock"_s, "999999\nelsewhere\n\n");
     ASSERT_TRUE(QFile::link(libraryPath(), tempPath(u"Link"_s)));
     m_model->load();
-    ASSERT_TRUE(m_model->loaded());
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Edited in the first"_s; });
+    ASSERT_TRUE(m_model->books().loaded());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Edited in the first"_s; });
     m_model->saveNow();
 
     for (const QString& path : { tempPath(u"Link"_s), libraryPath() + u"/"_s }) {
         SCOPED_TRACE(path.toStdString());
         AppModel second(path, m_scheduler);
         second.load();
-        EXPECT_EQ(second.loadError(), heldText());
-        EXPECT_FALSE(second.loaded());
-        EXPECT_TRUE(second.lib().business.name.isEmpty());
+        EXPECT_EQ(second.books().loadError(), heldText());
+        EXPECT_FALSE(second.books().loaded());
+        EXPECT_TRUE(second.books().lib().business.name.isEmpty());
         // Its quit writes nothing.
-        second.changeLib([](Library& lib) { lib.business.name = u"Stale"_s; });
+        second.books().changeLib([](Library& lib) { lib.business.name = u"Stale"_s; });
         second.saveNow();
     }
     EXPECT_EQ(libraryOnDisk()->business.name, u"Edited in the first"_s);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Still the first's"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Still the first's"_s; });
     m_model->saveNow();
-    EXPECT_FALSE(m_model->saveError());
+    EXPECT_FALSE(m_model->books().saveError());
     EXPECT_EQ(libraryOnDisk()->business.name, u"Still the first's"_s);
 
     // Once the first program has gone, however it went, the next one opens the books.
     m_model.reset();
     AppModel next(tempPath(u"Link"_s), m_scheduler);
     next.load();
-    EXPECT_TRUE(next.loaded());
-    EXPECT_EQ(next.lib().business.name, u"Still the first's"_s);
+    EXPECT_TRUE(next.books().loaded());
+    EXPECT_EQ(next.books().lib().business.name, u"Still the first's"_s);
 }
 
 // Books another program holds are waited for: none of them is shown, nothing can be changed and
@@ -107,39 +107,40 @@ TEST_F(OneProgramPerLibrary, BooksHeldElsewhereComeInOnceTheOtherProgramLetsGo)
 {
     LibraryStore(libraryPath()).save(named(u"Studio"_s));
     m_model->load();
-    ASSERT_TRUE(m_model->loaded());
+    ASSERT_TRUE(m_model->books().loaded());
 
     AppModel waiting(libraryPath(), m_scheduler);
-    QSignalSpy waitingChanged(&waiting, &AppModel::waitingForBooksChanged);
+    QSignalSpy waitingChanged(&waiting.books(), &OpenBooks::waitingForBooksChanged);
     waiting.load();
-    EXPECT_EQ(waiting.loadError(), heldText());
-    ASSERT_TRUE(waiting.heldBy());
-    EXPECT_EQ(waiting.heldBy()->pid, QCoreApplication::applicationPid());
-    EXPECT_TRUE(waiting.waitingForBooks());
+    EXPECT_EQ(waiting.books().loadError(), heldText());
+    ASSERT_TRUE(waiting.books().heldBy());
+    EXPECT_EQ(waiting.books().heldBy()->pid, QCoreApplication::applicationPid());
+    EXPECT_TRUE(waiting.books().waitingForBooks());
     EXPECT_EQ(waitingChanged.count(), 1);
-    EXPECT_TRUE(waiting.readOnly());
-    EXPECT_EQ(waiting.readOnlyReason(), u"Another Vorra has these books open, so nothing can be changed here."_s);
+    EXPECT_TRUE(waiting.books().readOnly());
+    EXPECT_EQ(
+        waiting.books().readOnlyReason(), u"Another Vorra has these books open, so nothing can be changed here."_s);
     EXPECT_FALSE(waiting.heldFolder());
     advance(AppModel::kHeldBooksLookMs);
-    EXPECT_TRUE(waiting.heldBy());
-    EXPECT_FALSE(waiting.loading());
+    EXPECT_TRUE(waiting.books().heldBy());
+    EXPECT_FALSE(waiting.books().loading());
 
     // The other program's last edit, then it quits.
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Last words"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Last words"_s; });
     m_model->saveNow();
     m_model.reset();
     m_scheduler->advance(AppModel::kHeldBooksLookMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.loaded(); }, 10000));
-    EXPECT_EQ(waiting.lib().business.name, u"Last words"_s);
-    EXPECT_FALSE(waiting.loadError());
-    EXPECT_FALSE(waiting.heldBy());
-    EXPECT_FALSE(waiting.waitingForBooks());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.books().loaded(); }, 10000));
+    EXPECT_EQ(waiting.books().lib().business.name, u"Last words"_s);
+    EXPECT_FALSE(waiting.books().loadError());
+    EXPECT_FALSE(waiting.books().heldBy());
+    EXPECT_FALSE(waiting.books().waitingForBooks());
     EXPECT_EQ(waitingChanged.count(), 2); // it waited throughout, the reading included
     EXPECT_EQ(waiting.heldFolder(), libraryPath());
 
     AppModel next(libraryPath(), m_scheduler);
     next.load();
-    EXPECT_EQ(next.loadError(), heldText());
+    EXPECT_EQ(next.books().loadError(), heldText());
 }
 
 TEST_F(OneProgramPerLibrary, AProgramBackOnTheDefaultFolderHoldsItAgainstTheNextLaunch)
@@ -152,26 +153,26 @@ TEST_F(OneProgramPerLibrary, AProgramBackOnTheDefaultFolderHoldsItAgainstTheNext
     QSettings().setValue(u"libraryPath"_s, moved);
     AppModel first(AppModel::libraryFolder(), m_scheduler);
     first.load();
-    ASSERT_EQ(first.store().folder(), moved);
+    ASSERT_EQ(first.books().store().folder(), moved);
     // "Use Default Location", then an edit there.
     QSettings().remove(u"libraryPath"_s);
     first.load(LibraryStore::defaultFolder());
-    ASSERT_TRUE(first.loaded());
-    first.changeLib([](Library& lib) { lib.business.name = u"Edited by the first"_s; });
+    ASSERT_TRUE(first.books().loaded());
+    first.books().changeLib([](Library& lib) { lib.business.name = u"Edited by the first"_s; });
     first.saveNow();
 
     // A later launch (a receipt opened from the file manager) comes to the default folder.
     AppModel second(AppModel::libraryFolder(), m_scheduler);
     second.load();
-    EXPECT_EQ(second.loadError(), heldText());
+    EXPECT_EQ(second.books().loadError(), heldText());
     second.saveNow();
     EXPECT_EQ(LibraryStore(LibraryStore::defaultFolder()).load()->business.name, u"Edited by the first"_s);
 
     // The folder the first program left is free.
     AppModel third(moved, m_scheduler);
     third.load();
-    EXPECT_TRUE(third.loaded());
-    EXPECT_EQ(third.lib().business.name, u"Moved books"_s);
+    EXPECT_TRUE(third.books().loaded());
+    EXPECT_EQ(third.books().lib().business.name, u"Moved books"_s);
 }
 
 TEST_F(OneProgramPerLibrary, ALibraryFileReplacedUnderTheProgramIsNotWrittenOver)
@@ -182,29 +183,29 @@ TEST_F(OneProgramPerLibrary, ALibraryFileReplacedUnderTheProgramIsNotWrittenOver
     LibraryStore(libraryPath()).save(named(u"Restored"_s));
     const QByteArray restored = bytesOf(libraryFile());
 
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Edited"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Edited"_s; });
     advance(AppModel::kSaveDelayMs);
     EXPECT_EQ(bytesOf(libraryFile()), restored);
     ASSERT_EQ(asideFiles().size(), 1);
     const QString aside = asideFiles().first();
     EXPECT_EQ(asideBusinessName(aside), u"Edited"_s);
-    EXPECT_EQ(m_model->saveError(),
+    EXPECT_EQ(m_model->books().saveError(),
         u"The library file was changed outside Vorra, so your books were saved beside it as “"_s + aside + u"”."_s);
 
     // Later saves keep to that file, and say so again.
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Edited again"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Edited again"_s; });
     m_model->saveNow();
     EXPECT_EQ(bytesOf(libraryFile()), restored);
     EXPECT_EQ(asideFiles(), QStringList { aside });
     EXPECT_EQ(asideBusinessName(aside), u"Edited again"_s);
-    EXPECT_TRUE(m_model->saveError()->endsWith(aside + u"”."_s));
+    EXPECT_TRUE(m_model->books().saveError()->endsWith(aside + u"”."_s));
 }
 
 TEST_F(OneProgramPerLibrary, ALibraryFileMadeSinceAFirstRunIsNotWrittenOver)
 {
     m_model->load(); // no library yet
     LibraryStore(libraryPath()).save(named(u"Made by someone else"_s));
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Mine"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Mine"_s; });
     m_model->saveNow();
     EXPECT_EQ(libraryOnDisk()->business.name, u"Made by someone else"_s);
     ASSERT_EQ(asideFiles().size(), 1);
@@ -219,14 +220,14 @@ TEST_F(OneProgramPerLibrary, BooksWhoseLockWasTakenByAnotherProgramGoBesideTheFi
     ASSERT_TRUE(QFile::remove(libraryPath() + u"/.vorra.lock"_s));
     AppModel other(libraryPath(), m_scheduler);
     other.load();
-    ASSERT_TRUE(other.loaded());
+    ASSERT_TRUE(other.books().loaded());
 
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Edited"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Edited"_s; });
     m_model->saveNow();
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
     ASSERT_EQ(asideFiles().size(), 1);
     EXPECT_EQ(asideBusinessName(asideFiles().first()), u"Edited"_s);
-    EXPECT_EQ(m_model->saveError(),
+    EXPECT_EQ(m_model->books().saveError(),
         u"Another Vorra (process "_s + QString::number(QCoreApplication::applicationPid())
             + u") has opened this library, so your books were saved beside it as “"_s + asideFiles().first() + u"”."_s);
 }

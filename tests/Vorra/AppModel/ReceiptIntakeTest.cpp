@@ -39,7 +39,7 @@ protected:
     {
         ModelTest::SetUp();
         m_model->load();
-        m_model->changeLib([](Library& lib) { lib.business.stateCode = u"27"_s; });
+        m_model->books().changeLib([](Library& lib) { lib.business.stateCode = u"27"_s; });
     }
 
     QString drop(const QString& name, const QList<Row>& rows) const
@@ -50,7 +50,7 @@ protected:
     {
         return writeFile(tempPath(u"drops/"_s + name), bytes);
     }
-    QString filed(const Attachment& attachment) const { return *m_model->store().url(attachment); }
+    QString filed(const Attachment& attachment) const { return *m_model->books().store().url(attachment); }
 };
 
 TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
@@ -58,14 +58,14 @@ TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
     ToastLog toasts(m_model->toast());
     const QFuture<void> done
         = ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) });
-    EXPECT_EQ(m_model->scanning(), 1);
-    EXPECT_EQ(m_model->screen(), Screen::expenses);
-    EXPECT_FALSE(m_model->selectedExpense());
+    EXPECT_EQ(m_model->screenState().scanning(), 1);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+    EXPECT_FALSE(m_model->selection().selectedExpense());
     ASSERT_TRUE(finishes(done));
-    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
 
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    const Expense expense = m_model->lib().expenses.first();
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    const Expense expense = m_model->books().lib().expenses.first();
     EXPECT_EQ(expense.vendor, u"Lotus Paper Mart"_s);
     EXPECT_EQ(expense.date, Day(2025, 3, 12));
     EXPECT_EQ(expense.amount, 118000);
@@ -73,13 +73,13 @@ TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
     EXPECT_EQ(expense.taxSplit, (TaxSplit { 9000, 9000, 0, 0 }));
     EXPECT_EQ(expense.vendorTaxID, ReceiptPictures::shopGSTIN());
     EXPECT_EQ(expense.method, PaymentMethod::upi);
-    EXPECT_EQ(categoryName(m_model->lib(), expense), u"Other"_s);
+    EXPECT_EQ(categoryName(m_model->books().lib(), expense), u"Other"_s);
     EXPECT_TRUE(expense.ocrText && expense.ocrText->contains(u"LOTUS PAPER MART"_s));
     ASSERT_EQ(expense.attachments.size(), 1);
     EXPECT_EQ(expense.attachments.first().path, kLotusFiled);
     EXPECT_EQ(expense.attachments.first().originalName, u"Lotus.pdf"_s);
     EXPECT_TRUE(QFile::exists(filed(expense.attachments.first())));
-    EXPECT_EQ(m_model->selectedExpense(), expense.id);
+    EXPECT_EQ(m_model->selection().selectedExpense(), expense.id);
     EXPECT_EQ(toasts.texts(), QStringList { u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s });
     EXPECT_EQ(m_model->toast().current()->symbol, u"doc.text.viewfinder"_s);
 
@@ -112,36 +112,36 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
-        m_model->setScreen(Screen::bank);
-        m_model->setSelectedExpense(std::nullopt);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->screenState().setScreen(Screen::bank);
+        m_model->selection().setSelectedExpense(std::nullopt);
         ToastLog toasts(m_model->toast());
         ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, row.files)));
         EXPECT_EQ(toasts.texts(), row.toasts);
-        EXPECT_EQ(m_model->lib().expenses.size(), row.expenses);
-        EXPECT_EQ(m_model->screen(), row.expenses > 0 ? Screen::expenses : Screen::bank);
-        EXPECT_EQ(m_model->selectedExpense().has_value(), row.expenses > 0);
+        EXPECT_EQ(m_model->books().lib().expenses.size(), row.expenses);
+        EXPECT_EQ(m_model->screenState().screen(), row.expenses > 0 ? Screen::expenses : Screen::bank);
+        EXPECT_EQ(m_model->selection().selectedExpense().has_value(), row.expenses > 0);
         if (row.expenses > 0) {
-            EXPECT_EQ(m_model->selectedExpense(), m_model->lib().expenses.last().id);
+            EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
         }
-        EXPECT_EQ(m_model->scanning(), 0);
+        EXPECT_EQ(m_model->screenState().scanning(), 0);
     }
 
     // The unreadable photo: today, no vendor, nothing read, and the file filed for the user to complete.
-    const Expense unread = m_model->lib().expenses.size() ? m_model->lib().expenses.first() : Expense();
+    const Expense unread = m_model->books().lib().expenses.size() ? m_model->books().lib().expenses.first() : Expense();
     EXPECT_TRUE(unread.vendor.isEmpty() && unread.amount == 0 && unread.tax == 0);
 }
 
 TEST_F(IntakeTest, AnUnreadableFileIsStillFiled)
 {
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { dropBytes(u"Bad.pdf"_s, "%PDF-1.4 broken") })));
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    const Expense expense = m_model->lib().expenses.first();
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    const Expense expense = m_model->books().lib().expenses.first();
     EXPECT_EQ(expense.date, Day(2025, 6, 15));
     EXPECT_TRUE(expense.vendor.isEmpty());
     EXPECT_EQ(expense.amount, 0);
     EXPECT_EQ(expense.currency, u"INR"_s);
-    EXPECT_EQ(categoryName(m_model->lib(), expense), u"Other"_s);
+    EXPECT_EQ(categoryName(m_model->books().lib(), expense), u"Other"_s);
     ASSERT_EQ(expense.attachments.size(), 1);
     EXPECT_EQ(expense.attachments.first().path, u"Receipts/2025-06/2025-06-15-bad.pdf"_s);
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Bad.pdf — fill in the details"_s);
@@ -153,7 +153,7 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
     const QString photo = dropBytes(u"photo.HEIC"_s, "not a picture");
     Expense open(Day(2025, 5, 1));
     open.vendor = u"Trip"_s;
-    m_model->changeLib([&](Library& lib) { lib.expenses.append(open); });
+    m_model->books().changeLib([&](Library& lib) { lib.expenses.append(open); });
     const struct {
         const char* name;
         QStringList files;
@@ -168,13 +168,13 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const Library before = m_model->lib();
+        const Library before = m_model->books().lib();
         ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, row.files, row.into)));
         EXPECT_EQ(m_model->toast().current()->text, row.toast);
         EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
-        EXPECT_EQ(m_model->lib().expenses.size(), before.expenses.size() + row.added);
-        EXPECT_EQ(m_model->lib().expense(open.id), open);
-        EXPECT_EQ(m_model->scanning(), 0);
+        EXPECT_EQ(m_model->books().lib().expenses.size(), before.expenses.size() + row.added);
+        EXPECT_EQ(m_model->books().lib().expense(open.id), open);
+        EXPECT_EQ(m_model->screenState().scanning(), 0);
     }
 }
 
@@ -182,9 +182,9 @@ TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
 {
     const QString plan = dropBytes(u"Plan.pdf"_s, PDFBombs::contentBomb(1'500'000));
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { plan })));
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
-    EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
+    EXPECT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Plan.pdf — too complex to read, fill in the details"_s);
 
     // In a run of several, the summary counts it.
@@ -197,13 +197,13 @@ TEST_F(IntakeTest, APictureTooLargeToReadIsFiledForTheUserToFillIn)
 {
     const QString huge = dropBytes(u"Huge.png"_s, ReceiptPictures::declaredPNG(30'000, 30'000));
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { huge })));
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
-    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
-    EXPECT_TRUE(m_model->lib().expenses.first().attachments.first().path.endsWith(u".png"_s));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
+    ASSERT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
+    EXPECT_TRUE(m_model->books().lib().expenses.first().attachments.first().path.endsWith(u".png"_s));
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Huge.png — too large to read, fill in the details"_s);
 
-    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->lib().expenses.first().id)));
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->books().lib().expenses.first().id)));
     EXPECT_EQ(m_model->toast().current()->text, u"That picture is too large for Vorra to read."_s);
 }
 
@@ -214,14 +214,14 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
     ASSERT_TRUE(office.open(QIODevice::ReadOnly));
     const QString path = dropBytes(u"Bill.eml"_s, office.readAll());
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path })));
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    EXPECT_EQ(m_model->lib().expenses.first().amount, 0);
-    EXPECT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
+    EXPECT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
     EXPECT_EQ(
         m_model->toast().current()->text, u"Filed Bill.eml — not an e-mail Vorra can read, fill in the details"_s);
 
     // Read again, it says so rather than that it held no text.
-    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->lib().expenses.first().id)));
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->books().lib().expenses.first().id)));
     EXPECT_EQ(m_model->toast().current()->text, u"That file isn’t an e-mail Vorra can read."_s);
 }
 
@@ -234,14 +234,14 @@ TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
     Expense trip = Expense(Day(2025, 5, 2));
     trip.kind = ExpenseKind::mileage;
     trip.vendor = u"Trip"_s;
-    m_model->changeLib([&](Library& lib) {
+    m_model->books().changeLib([&](Library& lib) {
         lib.expenses.append(open);
         lib.expenses.append(trip);
     });
 
     ASSERT_TRUE(finishes(
         ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) }, open.id)));
-    const Expense filled = *m_model->lib().expense(open.id);
+    const Expense filled = *m_model->books().lib().expense(open.id);
     EXPECT_EQ(filled.vendor, u"Lotus Paper Mart"_s);
     EXPECT_EQ(filled.amount, 50000);
     EXPECT_EQ(filled.tax, 18000);
@@ -250,18 +250,18 @@ TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
     ASSERT_EQ(filled.attachments.size(), 2);
     EXPECT_EQ(filled.attachments.at(0).originalName, u"earlier.pdf"_s);
     EXPECT_EQ(filled.attachments.at(1).path, u"Receipts/2025-05/2025-05-01-lotus-paper-mart.pdf"_s);
-    EXPECT_EQ(m_model->selectedExpense(), open.id);
+    EXPECT_EQ(m_model->selection().selectedExpense(), open.id);
     EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹500.00 · 1 May"_s);
 
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { dropBytes(u"blank.png"_s, "no picture") }, trip.id)));
-    EXPECT_TRUE(m_model->lib().expense(trip.id)->vendor.isEmpty());
-    EXPECT_EQ(m_model->lib().expenses.size(), 2);
+    EXPECT_TRUE(m_model->books().lib().expense(trip.id)->vendor.isEmpty());
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
 
     // A target deleted meanwhile: the file makes a new expense.
     ASSERT_TRUE(
         finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Cab.pdf"_s, cityCabs()) }, QUuid::createUuid())));
-    EXPECT_EQ(m_model->lib().expenses.size(), 3);
-    EXPECT_EQ(m_model->lib().expenses.last().vendor, u"City Cabs"_s);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
+    EXPECT_EQ(m_model->books().lib().expenses.last().vendor, u"City Cabs"_s);
 }
 
 TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
@@ -274,34 +274,35 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
         { "plain-text-crlf.eml", { u"Receipts/2024-03/2024-03-05-fresh-mart.eml"_s } },
     };
     for (const auto& row : cases) {
-        m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
         ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { mail(row.file) })));
         QStringList paths;
-        for (const Attachment& attachment : m_model->lib().expenses.first().attachments)
+        for (const Attachment& attachment : m_model->books().lib().expenses.first().attachments)
             paths.append(attachment.path);
         EXPECT_EQ(paths, row.filed) << row.file;
     }
 
     // A PDF named with nothing but NULs and ".pdf" is filed as a PDF, named by its type.
-    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     const QString nameless = dropBytes(u"nameless.eml"_s,
         "From: Shop <bills@shop.example>\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=UTF-8''%00%00.pdf\n"
         "Content-Transfer-Encoding: base64\n\n"
             + QByteArray("%PDF-1.4 not much").toBase64() + "\n--b--\n");
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { nameless })));
-    ASSERT_EQ(m_model->lib().expenses.first().attachments.size(), 1);
-    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().path, u"Receipts/2025-06/2025-06-15-receipt.pdf"_s);
-    EXPECT_EQ(m_model->lib().expenses.first().attachments.first().originalName, u"receipt.pdf"_s);
+    ASSERT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
+    EXPECT_EQ(
+        m_model->books().lib().expenses.first().attachments.first().path, u"Receipts/2025-06/2025-06-15-receipt.pdf"_s);
+    EXPECT_EQ(m_model->books().lib().expenses.first().attachments.first().originalName, u"receipt.pdf"_s);
 
     // Attachment names that try to leave the folder are filed inside it, under their own month.
-    m_model->changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     const QStringList before = QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { mail("hostile-names.eml") })));
-    const Expense hostile = m_model->lib().expenses.first();
+    const Expense hostile = m_model->books().lib().expenses.first();
     ASSERT_EQ(hostile.attachments.size(), 8);
     EXPECT_EQ(hostile.attachments.first().originalName, u"../../x.pdf"_s);
-    const QString receipts = QDir(m_model->store().receiptsFolder()).canonicalPath() + u"/2025-06/"_s;
+    const QString receipts = QDir(m_model->books().store().receiptsFolder()).canonicalPath() + u"/2025-06/"_s;
     for (const Attachment& attachment : hostile.attachments) {
         const QString file = QFileInfo(filed(attachment)).canonicalFilePath();
         EXPECT_TRUE(file.startsWith(receipts)) << attachment.path.toStdString();
@@ -312,7 +313,7 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
 TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
 {
     // A plain file where the month's folder should be.
-    writeFile(m_model->store().receiptsFolder() + u"/2025-03"_s, "in the way");
+    writeFile(m_model->books().store().receiptsFolder() + u"/2025-03"_s, "in the way");
     ToastLog toasts(m_model->toast());
     ASSERT_TRUE(
         finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
@@ -321,8 +322,8 @@ TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
         << toasts.texts().first().toStdString();
     EXPECT_GT(toasts.texts().first().size(), 30);
     EXPECT_EQ(toasts.last(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
-    EXPECT_TRUE(m_model->lib().expenses.first().attachments.isEmpty());
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_TRUE(m_model->books().lib().expenses.first().attachments.isEmpty());
 }
 
 TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
@@ -332,22 +333,22 @@ TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)
         drop(u"three.pdf"_s, sakura()) };
     qsizetype sampleExpenses = 0;
     QMetaObject::Connection switching;
-    switching = QObject::connect(m_model.get(), &AppModel::libChanged, m_model.get(), [&] {
-        if (m_model->lib().expenses.size() == 1) {
+    switching = QObject::connect(&m_model->books(), &OpenBooks::libChanged, m_model.get(), [&] {
+        if (m_model->books().lib().expenses.size() == 1) {
             QObject::disconnect(switching);
             m_model->openSample();
-            sampleExpenses = m_model->lib().expenses.size();
+            sampleExpenses = m_model->books().lib().expenses.size();
         }
     });
     ToastLog toasts(m_model->toast());
     const QFuture<void> done = ReceiptIntake::addReceipts(*m_model, files);
-    EXPECT_EQ(m_model->scanning(), 3);
+    EXPECT_EQ(m_model->screenState().scanning(), 3);
     ASSERT_TRUE(finishes(done));
-    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
     EXPECT_EQ(toasts.last(), u"Stopped: another library was opened while reading."_s);
-    ASSERT_TRUE(m_model->isSample());
+    ASSERT_TRUE(m_model->books().isSample());
     EXPECT_GT(sampleExpenses, 1);
-    EXPECT_EQ(m_model->lib().expenses.size(), sampleExpenses);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), sampleExpenses);
     EXPECT_EQ(libraryOnDisk()->expenses.size(), 1); // the first receipt stays in the books it was filed in
 }
 
@@ -357,11 +358,11 @@ TEST_F(IntakeTest, OverlappingRunsCountEveryFileBeingRead)
     const QFuture<void> first = ReceiptIntake::addReceipts(
         *m_model, { drop(u"one.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"two.pdf"_s, cityCabs()) });
     const QFuture<void> second = ReceiptIntake::addReceipts(*m_model, { drop(u"three.pdf"_s, sakura()) });
-    EXPECT_EQ(m_model->scanning(), 3);
+    EXPECT_EQ(m_model->screenState().scanning(), 3);
     ASSERT_TRUE(finishes(first));
     ASSERT_TRUE(finishes(second));
-    EXPECT_EQ(m_model->scanning(), 0);
-    EXPECT_EQ(m_model->lib().expenses.size(), 3);
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
     EXPECT_TRUE(toasts.texts().contains(u"Filed 2 receipts"_s));
     EXPECT_TRUE(toasts.texts().contains(u"Read Sakura Stationery · ₹1,234.00 · 12 Mar"_s));
 }
@@ -383,27 +384,27 @@ TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
                 u"Image (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.webp *.bmp)"_s,
                 u"Saved e-mail (*.eml *.emlx)"_s }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_model->screen(), Screen::vorra);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::vorra);
     EXPECT_FALSE(m_model->toast().current());
 
     answer = { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) };
-    QSignalSpy scanning(m_model.get(), &AppModel::scanningChanged);
+    QSignalSpy scanning(&m_model->screenState(), &ScreenState::scanningChanged);
     ReceiptIntake::chooseReceipts(*m_model);
-    EXPECT_EQ(m_model->scanning(), 0);
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
-    while (m_model->lib().expenses.isEmpty())
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    while (m_model->books().lib().expenses.isEmpty())
         ASSERT_TRUE(scanning.wait(20000));
-    EXPECT_EQ(m_model->lib().expenses.first().vendor, u"Lotus Paper Mart"_s);
+    EXPECT_EQ(m_model->books().lib().expenses.first().vendor, u"Lotus Paper Mart"_s);
 }
 
 TEST_F(IntakeTest, ReadingAgainReplacesWhatTheReceiptGives)
 {
-    m_model->changeLib([](Library& lib) {
+    m_model->books().changeLib([](Library& lib) {
         lib.rates.append(FXRate(u"USD"_s, 83'000'000, Day(2025, 6, 1)));
         lib.business.homeCurrency = u"INR"_s;
     });
     const auto travel = [this] {
-        for (const Category& category : m_model->lib().categories) {
+        for (const Category& category : m_model->books().lib().categories) {
             if (category.name == u"Travel"_s)
                 return category.id;
         }
@@ -464,15 +465,15 @@ TEST_F(IntakeTest, ReadingAgainReplacesWhatTheReceiptGives)
         expense.claimTax = false;
         expense.method = PaymentMethod::card;
         expense.notes = u"kept"_s;
-        expense.attachments.append(m_model->store().importReceipt(source, expense.date, u"again"_s));
+        expense.attachments.append(m_model->books().store().importReceipt(source, expense.date, u"again"_s));
         expense.attachments.append(Attachment(u"Receipts/never-read.pdf"_s, u"never-read.pdf"_s));
         ExpenseActions::update(*m_model, expense);
 
         const QFuture<void> done = ReceiptIntake::rescan(*m_model, expense.id);
-        EXPECT_EQ(m_model->scanning(), 1);
+        EXPECT_EQ(m_model->screenState().scanning(), 1);
         ASSERT_TRUE(finishes(done));
-        EXPECT_EQ(m_model->scanning(), 0);
-        row.check(*m_model->lib().expense(expense.id));
+        EXPECT_EQ(m_model->screenState().scanning(), 0);
+        row.check(*m_model->books().lib().expense(expense.id));
         EXPECT_EQ(m_model->toast().current()->text, row.toast);
     }
 }
@@ -486,9 +487,9 @@ TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
     writeFile(tempPath(u"outside.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500));
     outside.attachments.append(Attachment(u"../outside.pdf"_s, u"outside.pdf"_s));
     Expense deleted(Day(2025, 6, 1));
-    deleted.attachments.append(m_model->store().importReceipt(
+    deleted.attachments.append(m_model->books().store().importReceipt(
         drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()), deleted.date, u"lotus"_s));
-    m_model->changeLib([&](Library& lib) {
+    m_model->books().changeLib([&](Library& lib) {
         for (const Expense& expense : { bare, missing, outside, deleted })
             lib.expenses.append(expense);
     });
@@ -501,26 +502,26 @@ TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
     for (const Expense& expense : { missing, outside }) {
         ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, expense.id)));
         EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
-        EXPECT_EQ(*m_model->lib().expense(expense.id), expense);
+        EXPECT_EQ(*m_model->books().lib().expense(expense.id), expense);
     }
 
     const QFuture<void> done = ReceiptIntake::rescan(*m_model, deleted.id);
     ExpenseActions::deleteExpense(*m_model, deleted.id);
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(toasts.last(), u"No text Vorra could use on that receipt"_s);
-    EXPECT_FALSE(m_model->lib().expense(deleted.id));
-    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_FALSE(m_model->books().lib().expense(deleted.id));
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
 }
 
 TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
 {
     const QString source = dropBytes(u"Bill.pdf"_s, "%PDF-1.4 bill");
     Expense expense(Day(2025, 6, 1));
-    const Attachment first = m_model->store().importReceipt(source, expense.date, u"bill"_s);
-    const Attachment second = m_model->store().importReceipt(source, expense.date, u"bill"_s);
+    const Attachment first = m_model->books().store().importReceipt(source, expense.date, u"bill"_s);
+    const Attachment second = m_model->books().store().importReceipt(source, expense.date, u"bill"_s);
     expense.attachments = { first, second };
     ExpenseActions::update(*m_model, expense);
-    const QString removed = m_model->store().removedFolder();
+    const QString removed = m_model->books().store().removedFolder();
 
     ReceiptIntake::removeAttachment(*m_model, first, QUuid::createUuid());
     EXPECT_TRUE(QFile::exists(filed(first)));
@@ -528,7 +529,7 @@ TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
     // A file named like one already in "Removed" goes in under a prefix.
     writeFile(removed + u"/"_s + QFileInfo(first.path).fileName(), "earlier");
     ReceiptIntake::removeAttachment(*m_model, first, expense.id);
-    EXPECT_EQ(m_model->lib().expense(expense.id)->attachments, QList<Attachment> { second });
+    EXPECT_EQ(m_model->books().lib().expense(expense.id)->attachments, QList<Attachment> { second });
     EXPECT_FALSE(QFile::exists(filed(first)));
     const QString name = QFileInfo(first.path).fileName();
     QStringList inRemoved = QDir(removed).entryList(QDir::Files);
@@ -538,6 +539,6 @@ TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
     EXPECT_TRUE(inRemoved.first().endsWith(u"-"_s + name));
 
     ReceiptIntake::removeAttachment(*m_model, second, expense.id);
-    EXPECT_TRUE(m_model->lib().expense(expense.id)->attachments.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().expense(expense.id)->attachments.isEmpty());
     EXPECT_TRUE(QFile::exists(removed + u"/"_s + QFileInfo(second.path).fileName()));
 }

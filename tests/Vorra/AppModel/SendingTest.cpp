@@ -12,7 +12,7 @@ TEST_F(DocumentModelTest, SendingADraftIssuesItAndHandsOverTheMailWithItsPDF)
     Document beforeSending = sent;
     beforeSending.sentOn.reset();
     const Reminder::Draft expected
-        = Reminder::draft(beforeSending, m_model->lib(), Reminder::Tone::friendly, Day(2025, 6, 15));
+        = Reminder::draft(beforeSending, m_model->books().lib(), Reminder::Tone::friendly, Day(2025, 6, 15));
     EXPECT_EQ(m_mails[0].draft, expected);
     EXPECT_EQ(m_mails[0].draft.to, u"accounts@nandi.example"_s);
     ASSERT_TRUE(m_mails[0].attachment);
@@ -67,9 +67,9 @@ TEST_F(DocumentModelTest, LaterSendsCountAsRemindersInTheSuggestedTone)
     Document asSent = sent;
     asSent.remindersSent = 0;
     EXPECT_EQ(m_mails[0].draft.subject,
-        Reminder::draft(asSent, m_model->lib(), Reminder::Tone::firm, Day(2025, 6, 15)).subject);
+        Reminder::draft(asSent, m_model->books().lib(), Reminder::Tone::firm, Day(2025, 6, 15)).subject);
     EXPECT_EQ(m_mails[1].draft.subject,
-        Reminder::draft(asSent, m_model->lib(), Reminder::Tone::final, Day(2025, 6, 20)).subject);
+        Reminder::draft(asSent, m_model->books().lib(), Reminder::Tone::final, Day(2025, 6, 20)).subject);
 }
 
 TEST_F(DocumentModelTest, SuggestedToneFollowsTheDaysLate)
@@ -86,7 +86,7 @@ TEST_F(DocumentModelTest, SuggestedToneFollowsTheDaysLate)
         DocumentActions::email(*m_model, id);
         Document before = document(id);
         before.sentOn.reset();
-        EXPECT_EQ(m_mails.last().draft, Reminder::draft(before, m_model->lib(), c.tone, Day(2025, 6, 15)))
+        EXPECT_EQ(m_mails.last().draft, Reminder::draft(before, m_model->books().lib(), c.tone, Day(2025, 6, 15)))
             << c.issued.iso().toStdString();
     }
 }
@@ -99,7 +99,8 @@ TEST_F(DocumentModelTest, TheSheetsSubjectAndBodyReplaceTheDraftsEvenWhenEmpty)
     EXPECT_EQ(m_mails[0].draft.subject, u""_s);
     EXPECT_EQ(m_mails[0].draft.body, u"Please pay"_s);
     DocumentActions::email(*m_model, id, Reminder::Tone::final, std::nullopt, std::nullopt);
-    EXPECT_EQ(m_mails[1].draft, Reminder::draft(document(id), m_model->lib(), Reminder::Tone::final, Day(2025, 6, 15)));
+    EXPECT_EQ(m_mails[1].draft,
+        Reminder::draft(document(id), m_model->books().lib(), Reminder::Tone::final, Day(2025, 6, 15)));
 }
 
 // A mail the mail program did not take is not recorded as sent; the toast says why and offers the

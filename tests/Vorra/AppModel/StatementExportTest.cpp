@@ -44,30 +44,30 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
 {
     const QString qif = tempPath(u"taxi.qif"_s);
     write(qif, kOneLineQIF);
-    m_model->changeLib([](Library& library) { library.business.receiptDateOrder = DateOrder::mdy; });
+    m_model->books().changeLib([](Library& library) { library.business.receiptDateOrder = DateOrder::mdy; });
     EXPECT_EQ(imported(*m_model, qif), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastText(), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastSymbol(), u"tray.and.arrow.down"_s);
-    EXPECT_EQ(m_model->screen(), Screen::bank);
-    ASSERT_EQ(m_model->lib().transactions.size(), 1);
-    EXPECT_EQ(m_model->lib().transactions[0].accountID, m_model->lib().accounts.first().id);
-    EXPECT_EQ(m_model->lib().transactions[0].date, Day(2025, 6, 10));
-    EXPECT_TRUE(m_model->lib().transactions[0].isOpen());
+    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
+    ASSERT_EQ(m_model->books().lib().transactions.size(), 1);
+    EXPECT_EQ(m_model->books().lib().transactions[0].accountID, m_model->books().lib().accounts.first().id);
+    EXPECT_EQ(m_model->books().lib().transactions[0].date, Day(2025, 6, 10));
+    EXPECT_TRUE(m_model->books().lib().transactions[0].isOpen());
 
     // Again, with an expense the matcher can link this time.
     Expense taxi(Day(2025, 6, 10));
     taxi.vendor = u"City Taxi"_s;
     taxi.amount = 125000;
-    m_model->changeLib([&taxi](Library& library) { upsert(library, taxi); });
+    m_model->books().changeLib([&taxi](Library& library) { upsert(library, taxi); });
     EXPECT_EQ(imported(*m_model, qif), u"0 transactions added from QIF, 1 already here, 1 matched"_s);
-    EXPECT_EQ(m_model->lib().transactions[0].expenseID, taxi.id);
+    EXPECT_EQ(m_model->books().lib().transactions[0].expenseID, taxi.id);
 
     // A row that cannot be read is counted; "rows" stays plural.
     const QString csv = tempPath(u"june.csv"_s);
     write(csv, kCSV);
-    m_model->changeLib([](Library& library) { library.accounts.clear(); });
+    m_model->books().changeLib([](Library& library) { library.accounts.clear(); });
     EXPECT_EQ(imported(*m_model, csv), u"4 transactions added from CSV (1 rows skipped)"_s);
-    for (const BankTransaction& line : m_model->lib().transactions)
+    for (const BankTransaction& line : m_model->books().lib().transactions)
         EXPECT_EQ(line.accountID.has_value(), line.source == u"taxi.qif"_s);
 }
 
@@ -101,16 +101,16 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
         { fifo, fifo + u": Not a regular file"_s },
         { tempPath(u"missing.csv"_s), tempPath(u"missing.csv"_s) + u": "_s },
     };
-    m_model->setScreen(Screen::expenses);
-    const Library before = m_model->lib();
+    m_model->screenState().setScreen(Screen::expenses);
+    const Library before = m_model->books().lib();
     for (const auto& c : cases) {
         const QString shown = imported(*m_model, c.file);
         EXPECT_TRUE(shown.startsWith(c.text)) << shown.toStdString();
         EXPECT_EQ(toastText(), shown);
         EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     }
-    EXPECT_EQ(m_model->screen(), Screen::expenses);
-    EXPECT_TRUE(m_model->lib() == before);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+    EXPECT_TRUE(m_model->books().lib() == before);
 }
 
 TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
@@ -126,14 +126,14 @@ TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
     QTimer::singleShot(0, m_model.get(), [&turns] { ++turns; });
     std::optional<int> turnsWhenTold;
     QObject::connect(&m_model->toast(), &Toast::currentChanged, m_model.get(), [&] { turnsWhenTold = turns; });
-    const Library before = m_model->lib();
+    const Library before = m_model->books().lib();
     const QFuture<QString> done = StatementImport::importStatement(*m_model, huge);
     EXPECT_FALSE(done.isFinished());
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(done.result(),
         u"That file is too large for a bank statement (more than 32 MB). Export a shorter period from your bank."_s);
     EXPECT_EQ(turnsWhenTold, 1);
-    EXPECT_TRUE(m_model->lib() == before);
+    EXPECT_TRUE(m_model->books().lib() == before);
 }
 
 TEST_F(DocumentModelTest, EditsMadeWhileAStatementIsMatchedAreKept)
@@ -147,14 +147,15 @@ TEST_F(DocumentModelTest, EditsMadeWhileAStatementIsMatchedAreKept)
     write(file, csv);
     int edits = 0;
     QTimer typing;
-    QObject::connect(&typing, &QTimer::timeout, m_model.get(),
-        [&] { m_model->changeLib([&](Library& library) { library.business.phone = QString::number(++edits); }); });
+    QObject::connect(&typing, &QTimer::timeout, m_model.get(), [&] {
+        m_model->books().changeLib([&](Library& library) { library.business.phone = QString::number(++edits); });
+    });
     typing.start(1);
     EXPECT_EQ(imported(*m_model, file), u"3000 transactions added from CSV"_s);
     typing.stop();
     EXPECT_GT(edits, 0);
-    EXPECT_EQ(m_model->lib().transactions.size(), 3000);
-    EXPECT_EQ(m_model->lib().business.phone, QString::number(edits));
+    EXPECT_EQ(m_model->books().lib().transactions.size(), 3000);
+    EXPECT_EQ(m_model->books().lib().business.phone, QString::number(edits));
 }
 
 TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
@@ -164,11 +165,11 @@ TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
     damaged.write("{ broken");
     damaged.close();
     m_model->load();
-    ASSERT_TRUE(m_model->readOnly());
+    ASSERT_TRUE(m_model->books().readOnly());
     const QString qif = tempPath(u"taxi.qif"_s);
     write(qif, kOneLineQIF);
     EXPECT_EQ(imported(*m_model, qif), u"Nothing can be changed until Vorra can read its books."_s);
-    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
 }
 
 TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
@@ -186,7 +187,7 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     write(m_filesAnswer[1], kCSV);
     ToastLog toasts(m_model->toast());
     EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model)));
-    EXPECT_EQ(m_model->lib().transactions.size(), 5);
+    EXPECT_EQ(m_model->books().lib().transactions.size(), 5);
     EXPECT_EQ(toasts.texts(),
         (QStringList { u"1 transaction added from QIF"_s, u"4 transactions added from CSV (1 rows skipped)"_s }));
     EXPECT_EQ(toastText(), u"4 transactions added from CSV (1 rows skipped)"_s); // the last file's
@@ -201,7 +202,7 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
     missing.path = u"Receipts/2025-06/gone.pdf"_s;
     missing.originalName = u"gone.pdf"_s;
     lost.attachments = { missing, missing };
-    m_model->changeLib([&lost](Library& library) { upsert(library, lost); });
+    m_model->books().changeLib([&lost](Library& library) { upsert(library, lost); });
 
     // Cancelled: nothing.
     const FinancialYear year { 2025, 4 };
@@ -219,10 +220,10 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
     await(run);
 
     EXPECT_FALSE(m_model->exports().running());
-    ASSERT_TRUE(m_model->lastBundle());
-    EXPECT_EQ(*m_model->lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
-    EXPECT_TRUE(QFileInfo(*m_model->lastBundle()).isFile());
-    EXPECT_EQ(m_revealed, QStringList({ *m_model->lastBundle() }));
+    ASSERT_TRUE(m_model->screenState().lastBundle());
+    EXPECT_EQ(*m_model->screenState().lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
+    EXPECT_TRUE(QFileInfo(*m_model->screenState().lastBundle()).isFile());
+    EXPECT_EQ(m_revealed, QStringList({ *m_model->screenState().lastBundle() }));
     EXPECT_EQ(toastText(), u"Saved 1 PDF, 0 receipts and 8 files · 2 receipt files missing"_s);
     EXPECT_EQ(toastSymbol(), u"shippingbox"_s);
     ASSERT_GE(progress.count(), 2);
@@ -233,14 +234,14 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
 
 TEST_F(DocumentModelTest, FailedBundleKeepsTheLastOne)
 {
-    m_model->setLastBundle(u"/earlier.zip"_s);
+    m_model->screenState().setLastBundle(u"/earlier.zip"_s);
     // A folder below a plain file can never be made.
     write(tempPath(u"blocker"_s), "x");
     m_folderAnswer = tempPath(u"blocker/Exports"_s);
     await(m_model->exports().exportYear({ 2025, 4 }, IncomeBasis::accrual));
     EXPECT_TRUE(toastText().startsWith(u"Export failed: "_s)) << toastText().toStdString();
     EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
-    EXPECT_EQ(m_model->lastBundle(), u"/earlier.zip"_s);
+    EXPECT_EQ(m_model->screenState().lastBundle(), u"/earlier.zip"_s);
     EXPECT_TRUE(m_revealed.isEmpty());
 }
 

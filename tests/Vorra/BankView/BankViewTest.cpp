@@ -71,7 +71,7 @@ protected:
         load(BooksBuilder().client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s }).build());
     }
 
-    QUuid client() const { return m_model->lib().clients.at(0).id; }
+    QUuid client() const { return m_model->books().lib().clients.at(0).id; }
 
     // An issued invoice to Nandi Foods for the price plus 18 % GST.
     QUuid issuedInvoice(qint64 price)
@@ -92,20 +92,20 @@ protected:
         expense.amount = amount;
         expense.date = date;
         expense.bankTxnID = line;
-        m_model->changeLib([&](Library& library) { library.expenses.append(expense); });
+        m_model->books().changeLib([&](Library& library) { library.expenses.append(expense); });
         return expense.id;
     }
 
     QUuid addLine(const QString& text, qint64 amount, Day date = Day(2025, 6, 10))
     {
         BankTransaction line(date, text, amount);
-        m_model->changeLib([&](Library& library) { library.transactions.append(line); });
+        m_model->books().changeLib([&](Library& library) { library.transactions.append(line); });
         return line.id;
     }
 
     BankTransaction line(const QUuid& id) const
     {
-        for (const BankTransaction& t : m_model->lib().transactions) {
+        for (const BankTransaction& t : m_model->books().lib().transactions) {
             if (t.id == id)
                 return t;
         }
@@ -144,7 +144,7 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     const QUuid aside = addLine(u"TRANSFER"_s, -7'000);
     const QUuid matched = addLine(u"AWS"_s, -3'000);
     const QUuid both = addLine(u"GOOGLE"_s, -2'000);
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         for (BankTransaction& t : library.transactions) {
             if (t.id == invoiceOnly)
                 t.invoiceID = QUuid::createUuid();
@@ -167,27 +167,27 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (3)"_s);
     EXPECT_TRUE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
-    m_model->setBankFilter(BankFilter::matched);
+    m_model->screenState().setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
-    m_model->setBankFilter(BankFilter::all);
+    m_model->screenState().setBankFilter(BankFilter::all);
     view->refreshNow();
     EXPECT_EQ(listed().size(), 6);
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9370.50"_s);
 
     // Nothing open: no Match button, and the tab placeholders.
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         for (BankTransaction& t : library.transactions)
             t.ignored = true;
     });
-    m_model->setBankFilter(BankFilter::toMatch);
+    m_model->screenState().setBankFilter(BankFilter::toMatch);
     view->refreshNow();
     EXPECT_FALSE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(view->placeholderTitle(), u"Everything is matched"_s);
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         library.transactions.removeIf([](const BankTransaction& t) { return t.isMatched(); });
     });
-    m_model->setBankFilter(BankFilter::matched);
+    m_model->screenState().setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(view->placeholderTitle(), u"Nothing here"_s);
 }
@@ -213,7 +213,7 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     const BankRow::Geometry g = list->rowGeometry(0);
     list->clickAt(0, g.matchButtons.at(0).center());
     EXPECT_TRUE(line(lineOut).expenseID.has_value());
-    m_model->setBankFilter(BankFilter::all);
+    m_model->screenState().setBankFilter(BankFilter::all);
     view->refreshNow();
     EXPECT_EQ(list->content(0).linkTitle, u"Expense: Acme Hosting"_s);
     EXPECT_TRUE(list->content(0).suggestions.isEmpty());
@@ -222,27 +222,27 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     const QUuid invoice = issuedInvoice(1'000'000); // 11,800.00 due
     const QUuid lineIn = addLine(u"NEFT NANDI FOODS"_s, 1'080'000);
     BankSuggestions suggestions;
-    const QList<MatchSuggestion> found = suggestions.forLine(m_model->lib(), line(lineIn));
+    const QList<MatchSuggestion> found = suggestions.forLine(m_model->books().lib(), line(lineIn));
     ASSERT_FALSE(found.isEmpty());
     ASSERT_TRUE(found.at(0).reason.contains(u"TDS"_s));
-    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->lib(), line(lineIn), found.at(0)));
-    Library before = m_model->lib();
+    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->books().lib(), line(lineIn), found.at(0)));
+    Library before = m_model->books().lib();
     BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
-    Document paid = m_model->lib().document(invoice).value();
+    Document paid = m_model->books().lib().document(invoice).value();
     ASSERT_EQ(paid.payments.size(), 1);
     EXPECT_EQ(paid.payments.at(0).amount, 1'080'000);
     EXPECT_EQ(paid.payments.at(0).tds, 100'000);
-    EXPECT_EQ(balance(m_model->lib(), paid), 0);
+    EXPECT_EQ(balance(m_model->books().lib(), paid), 0);
 
     // The same under the simple regime leaves the rest due.
     before.business.regime = TaxRegime::simple;
-    m_model->setLib(before);
-    EXPECT_FALSE(BankActions::remainderAsTDS(m_model->lib(), line(lineIn), found.at(0)));
+    m_model->books().setLib(before);
+    EXPECT_FALSE(BankActions::remainderAsTDS(m_model->books().lib(), line(lineIn), found.at(0)));
     BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
-    paid = m_model->lib().document(invoice).value();
+    paid = m_model->books().lib().document(invoice).value();
     ASSERT_EQ(paid.payments.size(), 1);
     EXPECT_EQ(paid.payments.at(0).tds, 0);
-    EXPECT_EQ(balance(m_model->lib(), paid), 100'000);
+    EXPECT_EQ(balance(m_model->books().lib(), paid), 100'000);
 }
 
 // Made ahead on workers from the books as they were, the index and the tables by id answer for the
@@ -253,19 +253,19 @@ TEST_F(BankScreenTest, SuggestionsMadeAheadAnswerForTheBooksAsTheyAreWhenAsked)
     const QUuid other = addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
     const QUuid invoice = issuedInvoice(1'000'000);
     BankSuggestions suggestions(m_model.get());
-    suggestions.prepareInBackground(m_model->lib());
+    suggestions.prepareInBackground(m_model->books().lib());
     const QUuid acme = addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
-    m_model->changeLib(
+    m_model->books().changeLib(
         [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
 
-    const QList<MatchSuggestion> found = suggestions.forLine(m_model->lib(), line(lineOut));
-    EXPECT_EQ(found, BankSuggestions(m_model.get()).forLine(m_model->lib(), line(lineOut)));
+    const QList<MatchSuggestion> found = suggestions.forLine(m_model->books().lib(), line(lineOut));
+    EXPECT_EQ(found, BankSuggestions(m_model.get()).forLine(m_model->books().lib(), line(lineOut)));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.at(0).target.id, acme);
-    ASSERT_NE(suggestions.expense(m_model->lib(), acme), nullptr);
-    EXPECT_EQ(suggestions.expense(m_model->lib(), acme)->vendor, u"Acme Hosting"_s);
-    EXPECT_EQ(suggestions.expense(m_model->lib(), other), nullptr);
-    ASSERT_NE(suggestions.document(m_model->lib(), invoice), nullptr);
+    ASSERT_NE(suggestions.expense(m_model->books().lib(), acme), nullptr);
+    EXPECT_EQ(suggestions.expense(m_model->books().lib(), acme)->vendor, u"Acme Hosting"_s);
+    EXPECT_EQ(suggestions.expense(m_model->books().lib(), other), nullptr);
+    ASSERT_NE(suggestions.document(m_model->books().lib(), invoice), nullptr);
 }
 
 // The index is made on a worker from the books of the moment; books changed before it is taken
@@ -278,7 +278,7 @@ TEST_F(BankScreenTest, SuggestionsAnswerForTheBooksChangedWhileTheyWereIndexed)
     m_window = std::make_unique<TestWindow>();
     auto* view = m_window->add(new BankView(*m_model));
     const QUuid acme = addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
-    m_model->changeLib(
+    m_model->books().changeLib(
         [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
     view->refreshNow();
     ASSERT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
@@ -313,25 +313,25 @@ TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
     const QColor brick = Theme::color(Theme::brick, menu.get());
     EXPECT_TRUE(drawnIn(menu.get(), u"Delete Line"_s, brick));
     EXPECT_FALSE(drawnIn(menu.get(), u"Set Aside"_s, brick));
-    const QList<BankActions::Choice> invoices = BankActions::openInvoices(m_model->lib());
+    const QList<BankActions::Choice> invoices = BankActions::openInvoices(m_model->books().lib());
     ASSERT_EQ(invoices.size(), 1);
     EXPECT_EQ(invoices.at(0).title,
-        m_model->lib().document(invoice)->displayNumber() + u" \u00b7 Nandi Foods \u00b7 \u20b91,180.00"_s);
+        m_model->books().lib().document(invoice)->displayNumber() + u" \u00b7 Nandi Foods \u00b7 \u20b91,180.00"_s);
 
     menu.reset(BankListView::actionsMenu(*m_model, line(debit), nullptr));
     EXPECT_EQ(titlesOf(menu.get()),
         (QStringList { u"Create Expense"_s, u"Match to Expense"_s, u"-"_s, u"Set Aside"_s, u"-"_s, u"Delete Line"_s }));
-    const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(m_model->lib(), line(debit));
+    const QList<BankActions::Choice> expenses = BankActions::expenseCandidates(m_model->books().lib(), line(debit));
     ASSERT_EQ(expenses.size(), 8);
     EXPECT_EQ(expenses.at(0).title, u"10 Jun \u00b7 Near 0 \u00b7 \u20b9400.00"_s);
     EXPECT_EQ(expenses.at(1).title, u"10 Jul \u00b7 Tied \u00b7 \u20b9400.00"_s);
     EXPECT_EQ(expenses.at(7).title, u"10 Jun \u00b7 Near 6 \u00b7 \u20b9406.00"_s);
 
     // Create Expense: one expense, linked both ways, and a toast naming it.
-    const qsizetype before = m_model->lib().expenses.size();
+    const qsizetype before = m_model->books().lib().expenses.size();
     actionNamed(menu.get(), u"Create Expense"_s)->trigger();
-    ASSERT_EQ(m_model->lib().expenses.size(), before + 1);
-    const Expense made = m_model->lib().expenses.last();
+    ASSERT_EQ(m_model->books().lib().expenses.size(), before + 1);
+    const Expense made = m_model->books().lib().expenses.last();
     EXPECT_EQ(line(debit).expenseID, made.id);
     EXPECT_EQ(made.bankTxnID, debit);
     ASSERT_TRUE(m_model->toast().current().has_value());
@@ -341,20 +341,20 @@ TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
     EXPECT_EQ(titlesOf(menu.get()), (QStringList { u"Unmatch"_s, u"-"_s, u"Delete Line"_s }));
     actionNamed(menu.get(), u"Unmatch"_s)->trigger();
     EXPECT_TRUE(line(debit).isOpen());
-    EXPECT_FALSE(m_model->lib().expense(made.id)->bankTxnID.has_value());
+    EXPECT_FALSE(m_model->books().lib().expense(made.id)->bankTxnID.has_value());
 
     // A payment on the invoice, then Delete Line takes the payment off again.
     const QUuid money = addLine(u"NEFT NANDI"_s, 50'000);
     BankActions::payInvoice(*m_model, money, invoice);
-    EXPECT_EQ(balance(m_model->lib(), *m_model->lib().document(invoice)), 68'000);
+    EXPECT_EQ(balance(m_model->books().lib(), *m_model->books().lib().document(invoice)), 68'000);
     BankActions::deleteLine(*m_model, money);
-    EXPECT_EQ(balance(m_model->lib(), *m_model->lib().document(invoice)), 118'000);
-    EXPECT_FALSE(std::any_of(m_model->lib().transactions.begin(), m_model->lib().transactions.end(),
+    EXPECT_EQ(balance(m_model->books().lib(), *m_model->books().lib().document(invoice)), 118'000);
+    EXPECT_FALSE(std::any_of(m_model->books().lib().transactions.begin(), m_model->books().lib().transactions.end(),
         [&](const BankTransaction& t) { return t.id == money; }));
 
     // A refused payment tells why and changes nothing.
     const QUuid tooMuch = addLine(u"NEFT"_s, 10'000);
-    m_model->changeLib([&](Library& library) {
+    m_model->books().changeLib([&](Library& library) {
         for (Document& d : library.documents)
             d.state = DocState::void_;
     });
@@ -403,7 +403,7 @@ TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsIn
     addExpense(u"Beta"_s, 61'000, Day(2025, 6, 10));
     const QUuid none = addLine(u"UPI GAMA"_s, -99'999);
     // Many more open lines, the last ones with narrations of twice as many code units as letters.
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         for (int i = 0; i < 300; ++i) {
             const QString text = i < 280 ? u"UPI SHOP "_s + QString::number(i) : u"e\u0301"_s.repeated(80);
             library.transactions.append(BankTransaction(Day(2025, 5, 1), text, -1'000 - i));

@@ -157,11 +157,11 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     ASSERT_NE(child<EmptyState>(view, u"clientsEmpty"_s)->button(), nullptr);
     child<EmptyState>(view, u"clientsEmpty"_s)->button()->click();
     view->refreshNow();
-    ASSERT_EQ(m_model->lib().clients.size(), 1);
-    EXPECT_EQ(m_model->lib().clients.at(0).name, u"New client"_s);
+    ASSERT_EQ(m_model->books().lib().clients.size(), 1);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).name, u"New client"_s);
     EXPECT_EQ(child<ClientEditor>(view, u"clientEditor"_s)->titleField()->text(), u"New client"_s);
 
-    m_model->setSelectedClient(std::nullopt);
+    m_model->selection().setSelectedClient(std::nullopt);
     view->refreshNow();
     EXPECT_EQ(view->placeholderTitle(), u"Pick a client"_s);
     EXPECT_EQ(child<EmptyState>(view, u"clientsEmpty"_s)->button(), nullptr);
@@ -171,26 +171,26 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
     auto* add = child<VorraButton>(view, u"addRecord"_s);
     EXPECT_EQ(add->accessibleName(), u"New item"_s);
-    m_model->changeLib([](Library& library) { library.business.defaultTaxBP = 500; });
+    m_model->books().changeLib([](Library& library) { library.business.defaultTaxBP = 500; });
     view->setSearch(u"zzz"_s);
     add->click();
-    ASSERT_EQ(m_model->lib().items.size(), 1);
-    EXPECT_EQ(m_model->lib().items.at(0).taxBP, 500);
+    ASSERT_EQ(m_model->books().lib().items.size(), 1);
+    EXPECT_EQ(m_model->books().lib().items.at(0).taxBP, 500);
     child<ItemEditor>(view, u"itemEditor"_s);
     EXPECT_EQ(view->itemModel()->rowCount(), 0); // the search still hides it
-    m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::gstComposition; });
+    m_model->books().changeLib([](Library& library) { library.business.regime = TaxRegime::gstComposition; });
     add->click();
-    EXPECT_EQ(m_model->lib().items.at(1).taxBP, 0);
+    EXPECT_EQ(m_model->books().lib().items.at(1).taxBP, 0);
 
     // Each tab keeps its selection; deleting the item shows the placeholder again.
     view->setTab(ClientsTab::clients);
-    m_model->setSelectedClient(m_model->lib().clients.at(0).id);
+    m_model->selection().setSelectedClient(m_model->books().lib().clients.at(0).id);
     view->refreshNow();
     child<ClientEditor>(view, u"clientEditor"_s);
     view->setTab(ClientsTab::catalogue);
     child<VorraButton>(child<ItemEditor>(view, u"itemEditor"_s), u"deleteItem"_s)->click();
     view->refreshNow();
-    EXPECT_EQ(m_model->lib().items.size(), 1);
+    EXPECT_EQ(m_model->books().lib().items.size(), 1);
     EXPECT_EQ(view->placeholderTitle(), u"Your catalogue"_s);
     view->setTab(ClientsTab::clients);
     child<ClientEditor>(view, u"clientEditor"_s);
@@ -204,7 +204,7 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     DocumentActions::newDocument(*m_model, DocKind::estimate, nandi.id);
     ClientsView* view = openScreen();
 
-    ClientFigures figures = clientFigures(m_model->lib()).value(nandi.id);
+    ClientFigures figures = clientFigures(m_model->books().lib()).value(nandi.id);
     EXPECT_EQ(figures.billed, 1'000'000 + 830'000);
     EXPECT_EQ(figures.owed, 1'180'000 + 979'400);
     EXPECT_EQ(figures.invoices, 2);
@@ -225,12 +225,12 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     Expense billable;
     billable.billable = true;
     billable.clientID = nandi.id;
-    m_model->changeLib([&](Library& library) { library.expenses.append(billable); });
+    m_model->books().changeLib([&](Library& library) { library.expenses.append(billable); });
     view->refreshNow();
     EXPECT_TRUE(rebill->isVisibleTo(editor));
     rebill->click();
-    ASSERT_TRUE(m_model->sheet().has_value());
-    EXPECT_EQ(m_model->sheet()->record, nandi.id);
+    ASSERT_TRUE(m_model->screenState().sheet().has_value());
+    EXPECT_EQ(m_model->screenState().sheet()->record, nandi.id);
 }
 
 TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
@@ -249,11 +249,11 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_EQ(note->text(), u"New invoices: Within the state (CGST + SGST)."_s);
 
     // Text that is no GSTIN leaves the state, and offers none.
-    const std::optional<QString> state = m_model->lib().clients.at(0).stateCode;
+    const std::optional<QString> state = m_model->books().lib().clients.at(0).stateCode;
     taxID->setFocus();
     QTest::keyClicks(taxID, u"14INDIRANAGAR"_s);
     view->refreshNow();
-    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, state);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).stateCode, state);
     EXPECT_FALSE(child<Row>(tax, u"stateHintRow"_s)->isVisibleTo(tax));
     taxID->selectAll();
     QTest::keyClick(taxID, Qt::Key_Backspace);
@@ -261,7 +261,7 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     // A GSTIN of another state, with a state chosen: the offer to take the GSTIN's state.
     QTest::keyClicks(taxID, u"27AAPFU0939F1ZV"_s);
     view->refreshNow();
-    EXPECT_EQ(m_model->lib().clients.at(0).taxID, u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).taxID, u"27AAPFU0939F1ZV"_s);
     EXPECT_EQ(note->text(), u"New invoices: Between states (IGST)."_s);
     auto* hintRow = child<Row>(tax, u"stateHintRow"_s);
     auto* hint = child<LinkButton>(tax, u"stateHint"_s);
@@ -269,7 +269,7 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_EQ(hint->text(), u"GSTIN is from Maharashtra. Use that state"_s);
     hint->click();
     view->refreshNow();
-    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).stateCode, u"27"_s);
     EXPECT_FALSE(hintRow->isVisibleTo(tax));
 
     child<QCheckBox>(tax, u"sezToggle"_s)->click();
@@ -281,12 +281,12 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_EQ(due->itemText(0), u"Default (15 days)"_s);
     EXPECT_EQ(due->currentIndex(), 0);
     emit due->activated(1);
-    EXPECT_EQ(m_model->lib().clients.at(0).dueDays, 0);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).dueDays, 0);
     emit due->activated(0);
-    EXPECT_FALSE(m_model->lib().clients.at(0).dueDays.has_value());
+    EXPECT_FALSE(m_model->books().lib().clients.at(0).dueDays.has_value());
 
     // A foreign client: "Tax ID", no state, no SEZ; the state stays stored.
-    client = m_model->lib().clients.at(0);
+    client = m_model->books().lib().clients.at(0);
     client.country = u"US"_s;
     ClientActions::update(*m_model, client);
     view->refreshNow();
@@ -294,12 +294,12 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_EQ(taxID->placeholderText(), u"VAT ID, EIN\u2026 (optional)"_s);
     EXPECT_FALSE(child<Row>(tax, u"sezRow"_s)->isVisibleTo(tax));
     EXPECT_FALSE(stateRow->isVisibleTo(editor));
-    EXPECT_EQ(m_model->lib().clients.at(0).stateCode, u"27"_s);
+    EXPECT_EQ(m_model->books().lib().clients.at(0).stateCode, u"27"_s);
 
     // Outside India every client is "Tax ID" with no state row.
     client.country = u"IN"_s;
     ClientActions::update(*m_model, client);
-    m_model->changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
+    m_model->books().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
     view->refreshNow();
     EXPECT_EQ(taxRow->label()->text(), u"Tax ID"_s);
     EXPECT_FALSE(stateRow->isVisibleTo(editor));
@@ -323,38 +323,38 @@ TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocume
     spent.tax = 1'800;
     spent.claimTax = true;
     spent.projectID = project;
-    m_model->changeLib([&](Library& library) { library.expenses.append(spent); });
+    m_model->books().changeLib([&](Library& library) { library.expenses.append(spent); });
     view->refreshNow();
     EXPECT_EQ(projects->rowOf(project).spent->text(), u"\u20b9100.00 spent"_s);
 
     // Another library comes in (a project put before this one): typing in the row touches
     // only the project it was made for, and nothing once that project is gone.
-    m_model->changeLib([](Library& library) { library.projects.prepend(Project(u"Other"_s)); });
+    m_model->books().changeLib([](Library& library) { library.projects.prepend(Project(u"Other"_s)); });
     emit projects->rowOf(project).name->textEdited(u"Logo"_s);
-    EXPECT_EQ(m_model->lib().projects.at(0).name, u"Other"_s);
-    EXPECT_EQ(m_model->lib().projects.at(1).name, u"Logo"_s);
-    Library other = m_model->lib();
+    EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Other"_s);
+    EXPECT_EQ(m_model->books().lib().projects.at(1).name, u"Logo"_s);
+    Library other = m_model->books().lib();
     other.projects = { Project(u"Theirs"_s, client.id) };
-    m_model->setLib(other);
+    m_model->books().setLib(other);
     emit projects->rowOf(project).name->textEdited(u"Logo 2"_s);
-    EXPECT_EQ(m_model->lib().projects.size(), 1);
-    EXPECT_EQ(m_model->lib().projects.at(0).name, u"Theirs"_s);
+    EXPECT_EQ(m_model->books().lib().projects.size(), 1);
+    EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Theirs"_s);
 
     // Delete: a client named on a draft estimate is archived instead.
     DocumentActions::newDocument(*m_model, DocKind::estimate, client.id);
-    m_model->setScreen(Screen::clients);
+    m_model->screenState().setScreen(Screen::clients);
     view->refreshNow();
     child<VorraButton>(editor, u"deleteClient"_s)->click();
-    ASSERT_EQ(m_model->lib().clients.size(), 1);
-    EXPECT_TRUE(m_model->lib().clients.at(0).archived);
+    ASSERT_EQ(m_model->books().lib().clients.size(), 1);
+    EXPECT_TRUE(m_model->books().lib().clients.at(0).archived);
 }
 
 TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
 {
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         library.items = { CatalogItem(u"A"_s), CatalogItem(u"B"_s), CatalogItem(u"C"_s) };
     });
-    const QUuid middle = m_model->lib().items.at(1).id;
+    const QUuid middle = m_model->books().lib().items.at(1).id;
     ClientsView* view = openScreen();
     view->setTab(ClientsTab::catalogue);
     view->setSelectedItem(middle);
@@ -367,14 +367,14 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     };
     for (const Case& c : { Case { TaxRegime::gstIndia, true, true }, Case { TaxRegime::gstComposition, true, false },
              Case { TaxRegime::simple, false, true }, Case { TaxRegime::none, false, false } }) {
-        m_model->changeLib([&](Library& library) { library.business.regime = c.regime; });
+        m_model->books().changeLib([&](Library& library) { library.business.regime = c.regime; });
         view->refreshNow();
         EXPECT_EQ(child<Row>(editor, u"hsnRow"_s)->isVisibleTo(editor), c.hsn) << int(c.regime);
         EXPECT_EQ(child<Row>(editor, u"rateRow"_s)->isVisibleTo(editor), c.rate) << int(c.regime);
     }
 
     // "Tax rate" sits on its menu's baseline.
-    m_model->changeLib([&](Library& library) { library.business.regime = TaxRegime::gstIndia; });
+    m_model->books().changeLib([&](Library& library) { library.business.regime = TaxRegime::gstIndia; });
     view->refreshNow();
     Row* rateRow = child<Row>(editor, u"rateRow"_s);
     auto* menu = rateRow->findChild<RateMenu*>();
@@ -387,7 +387,7 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     editor->nameField()->selectAll();
     QTest::keyClicks(editor->nameField(), u"Brand kit"_s);
     emit child<MoneyField>(editor, u"itemPrice"_s)->valueEdited(1'500);
-    const QList<CatalogItem>& items = m_model->lib().items;
+    const QList<CatalogItem>& items = m_model->books().lib().items;
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1).id, middle);
     EXPECT_EQ(items.at(1).name, u"Brand kit"_s);

@@ -53,19 +53,19 @@ protected:
         m_expense = expenseOf(u"Stationers"_s, Day(2025, 6, 3), 11800);
         m_client = Client();
         m_client.name = u"Acme & Sons"_s;
-        m_model->changeLib([this](Library& library) { library.clients.append(m_client); });
+        m_model->books().changeLib([this](Library& library) { library.clients.append(m_client); });
         if (shape)
             shape(m_expense);
         setExpenses({ m_expense });
-        m_model->setSelectedExpense(m_expense.id);
+        m_model->selection().setSelectedExpense(m_expense.id);
         open();
         return m_expense;
     }
-    Expense stored() const { return *m_model->lib().expense(m_expense.id); }
+    Expense stored() const { return *m_model->books().lib().expense(m_expense.id); }
     // Counts the model's writes of the books from here on.
     std::unique_ptr<QSignalSpy> countWrites()
     {
-        return std::make_unique<QSignalSpy>(m_model.get(), &AppModel::libChanged);
+        return std::make_unique<QSignalSpy>(&m_model->books(), &OpenBooks::libChanged);
     }
 
     Expense m_expense;
@@ -136,11 +136,11 @@ TEST_F(ExpenseEditorTest, DeletedExpenseIsNeverWrittenBack)
     vendor->setFocus();
     QTest::keyClick(vendor, Qt::Key_A);
     ExpenseActions::deleteExpense(*m_model, m_expense.id);
-    EXPECT_EQ(m_model->lib().expenses.size(), 0);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 0);
     QTest::keyClick(vendor, Qt::Key_B); // before the screen has caught up
     emit child<MoneyField>(shown->header(), u"amountField"_s)->valueEdited(100);
     settle();
-    EXPECT_EQ(m_model->lib().expenses.size(), 0);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 0);
     EXPECT_TRUE(shown.isNull());
     EXPECT_NE(m_view->emptyState(), nullptr);
 }
@@ -171,7 +171,8 @@ TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
 TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
 {
     openOne();
-    m_model->changeLib([](Library& library) { library.rates.append(FXRate(u"EUR"_s, 90'000000, Day(2025, 6, 1))); });
+    m_model->books().changeLib(
+        [](Library& library) { library.rates.append(FXRate(u"EUR"_s, 90'000000, Day(2025, 6, 1))); });
     MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
     EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
 
@@ -268,7 +269,7 @@ TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
 
 TEST_F(ExpenseEditorTest, TaxCardOutsideIndia)
 {
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         library.business.regime = TaxRegime::simple;
         library.business.taxName = u"VAT"_s;
     });
@@ -287,9 +288,9 @@ TEST_F(ExpenseEditorTest, CategoryMenu)
     CategoryMenu* menu = child<CategoryMenu>(editor().header(), u"categoryMenu"_s);
     EXPECT_EQ(menu->title(), u"Category"_s);
     EXPECT_EQ(menu->accessibleName(), u"Category none"_s);
-    EXPECT_EQ(menu->menu()->actions().size(), m_model->lib().categories.size());
+    EXPECT_EQ(menu->menu()->actions().size(), m_model->books().lib().categories.size());
     QString nonClaiming;
-    for (const Category& c : m_model->lib().categories) {
+    for (const Category& c : m_model->books().lib().categories) {
         if (!c.claimsTax)
             nonClaiming = c.name;
     }
@@ -314,9 +315,9 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
 
     child<LinkButton>(purpose, u"newProject"_s)->click();
     settle();
-    ASSERT_EQ(m_model->lib().projects.size(), 1);
-    EXPECT_EQ(m_model->lib().projects.first().name, u"New project"_s);
-    EXPECT_EQ(stored().projectID, m_model->lib().projects.first().id);
+    ASSERT_EQ(m_model->books().lib().projects.size(), 1);
+    EXPECT_EQ(m_model->books().lib().projects.first().name, u"New project"_s);
+    EXPECT_EQ(stored().projectID, m_model->books().lib().projects.first().id);
     EXPECT_EQ(m_model->toast().current()->text, u"Project added. Rename it under Clients."_s);
 
     emit child<PopUpPicker>(purpose, u"clientPicker"_s)->activated(1);
@@ -326,16 +327,16 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
     EXPECT_TRUE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
     child<LinkButton>(purpose, u"newProject"_s)->click();
     settle();
-    EXPECT_EQ(m_model->lib().projects.last().name, u"Acme & Sons project"_s);
-    EXPECT_EQ(m_model->lib().projects.last().clientID, m_client.id);
+    EXPECT_EQ(m_model->books().lib().projects.last().name, u"Acme & Sons project"_s);
+    EXPECT_EQ(m_model->books().lib().projects.last().clientID, m_client.id);
 
     child<QCheckBox>(purpose, u"billable"_s)->click();
     settle();
     EXPECT_FALSE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
     EXPECT_EQ(child<LinkButton>(purpose, u"addToInvoice"_s)->text(), u"Add to an invoice for Acme && Sons"_s);
     child<LinkButton>(purpose, u"addToInvoice"_s)->click();
-    EXPECT_EQ(m_model->screen(), Screen::invoices);
-    m_model->setScreen(Screen::expenses);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::invoices);
+    m_model->screenState().setScreen(Screen::expenses);
     settle();
     EXPECT_TRUE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
     EXPECT_EQ(child<LinkButton>(purpose, u"rebilledLink"_s)->text(), u"Re-billed on Draft"_s);
@@ -345,7 +346,7 @@ TEST_F(ExpenseEditorTest, RepeatBankMatchAndDelete)
 {
     BankTransaction line;
     line.text = u"UPI/123456789/STATIONERS PVT LTD MUMBAI"_s; // 39 characters
-    m_model->changeLib([&line](Library& library) { library.transactions.append(line); });
+    m_model->books().changeLib([&line](Library& library) { library.transactions.append(line); });
     openOne([&line](Expense& e) { e.bankTxnID = line.id; });
     BottomRow* bottom = child<BottomRow>(&editor(), u"bottomRow"_s);
     EXPECT_EQ(child<ThemedLabel>(bottom, u"bankText"_s)->text(), u"Matched to bank: UPI/123456789/STATIONERS PVT L"_s);
@@ -357,10 +358,10 @@ TEST_F(ExpenseEditorTest, RepeatBankMatchAndDelete)
     EXPECT_TRUE(child<QToolButton>(bottom, u"repeatMenu"_s)->isHidden());
     EXPECT_FALSE(child<QWidget>(bottom, u"repeats"_s)->isHidden());
     child<LinkButton>(bottom, u"manageRecurring"_s)->click();
-    EXPECT_EQ(m_model->sheet(), Sheet::recurring());
-    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::recurring());
+    m_model->screenState().setSheet(std::nullopt);
 
     child<VorraButton>(bottom, u"deleteExpense"_s)->click();
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     EXPECT_EQ(m_model->toast().current()->text, u"Deleted Stationers"_s);
 }

@@ -55,7 +55,7 @@ TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
 
     child<SegmentPicker>(&list(), u"expenseFilters"_s)->segment(1)->click(); // Billable
     settle();
-    EXPECT_EQ(m_model->expenseFilter(), ExpenseFilter::billable);
+    EXPECT_EQ(m_model->screenState().expenseFilter(), ExpenseFilter::billable);
     ASSERT_EQ(rows.groups().size(), 1u);
     EXPECT_EQ(rows.total(0), 11800);
 }
@@ -71,14 +71,14 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
     EXPECT_FALSE(list().view()->isHidden());
 
     QTest::keyClicks(list().search()->lineEdit(), u"zzz"_s);
-    EXPECT_EQ(m_model->expenseSearch(), u"zzz"_s);
+    EXPECT_EQ(m_model->screenState().expenseSearch(), u"zzz"_s);
     settle();
     EXPECT_TRUE(list().view()->isHidden());
     EXPECT_EQ(child<ThemedLabel>(&list(), u"expenseListEmpty"_s)->text(), u"No expenses match."_s);
 
     child<QAbstractButton>(&list(), u"clearSearch"_s)->click();
     settle();
-    EXPECT_EQ(m_model->expenseSearch(), QString());
+    EXPECT_EQ(m_model->screenState().expenseSearch(), QString());
     EXPECT_FALSE(list().view()->isHidden());
 }
 
@@ -90,10 +90,11 @@ TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
         expenseOf(u"C"_s, Day(2025, 4, 1), 100, 3) });
     open();
     ExpenseListView* view = list().view();
-    const auto vendorSelected = [this] { return m_model->lib().expense(m_model->selectedExpense())->vendor; };
+    const auto vendorSelected
+        = [this] { return m_model->books().lib().expense(m_model->selection().selectedExpense())->vendor; };
 
     QTest::keyClick(view, Qt::Key_Delete); // nothing selected: nothing happens
-    EXPECT_EQ(m_model->lib().expenses.size(), 3);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(vendorSelected(), u"A"_s);
     QTest::keyClick(view, Qt::Key_Up);
@@ -105,7 +106,7 @@ TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
     EXPECT_EQ(vendorSelected(), u"C"_s);
 
     QTest::keyClick(view, Qt::Key_Backspace);
-    EXPECT_EQ(m_model->lib().expenses.size(), 2);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
     EXPECT_EQ(vendorSelected(), u"A"_s); // the model picks the first remaining one
 }
 
@@ -119,16 +120,16 @@ TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
     const QRect second = view->visualRect(list().listModel()->index(2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     settle();
-    const QUuid b = m_model->lib().expenses.at(1).id;
-    EXPECT_EQ(m_model->selectedExpense(), b);
+    const QUuid b = m_model->books().lib().expenses.at(1).id;
+    EXPECT_EQ(m_model->selection().selectedExpense(), b);
     EXPECT_TRUE(view->hasFocus());
 
-    Expense edited = *m_model->lib().expense(b);
+    Expense edited = *m_model->books().lib().expense(b);
     edited.vendor = u"B, renamed"_s;
     edited.date = Day(2025, 6, 9); // now the newest
     ExpenseActions::update(*m_model, edited);
     settle();
-    EXPECT_EQ(m_model->selectedExpense(), b);
+    EXPECT_EQ(m_model->selection().selectedExpense(), b);
     EXPECT_EQ(list().listModel()->rowOf(b), 0);
     // The selected slip is outlined in the coin colour.
     const QRect first = view->visualRect(list().listModel()->index(1));
@@ -150,14 +151,14 @@ TEST_F(ExpenseListTest, ASelectionMadeElsewhereComesIntoView)
     open();
     ExpenseListView* view = list().view();
     const QUuid last = list().listModel()->rows().last().id;
-    m_model->setSelectedExpense(last);
+    m_model->selection().setSelectedExpense(last);
     settle();
     const int row = list().listModel()->rowOf(last);
     const QRect shown = view->visualRect(list().listModel()->index(list().listModel()->itemOfRow(row)));
     EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.y() << " in " << view->viewport()->height();
 
     view->verticalScrollBar()->setValue(0);
-    m_model->changeLib([](Library&) {});
+    m_model->books().changeLib([](Library&) {});
     settle();
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
@@ -203,7 +204,7 @@ TEST_F(ExpenseListTest, RowsReadLikeTheSlipAndArePressedAsAClick)
         u"Hosting, 2 Jun, $20.00, about ₹1,660.00, Uncategorised, no receipt, billable"_s);
     rows->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
-    EXPECT_EQ(m_model->selectedExpense(), hosting.id);
+    EXPECT_EQ(m_model->selection().selectedExpense(), hosting.id);
     settle();
     EXPECT_TRUE(rows->child(2)->state().selected);
 }

@@ -18,13 +18,13 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        m_model->setScreen(Screen::expenses);
+        m_model->screenState().setScreen(Screen::expenses);
     }
 
     // Books of an Indian business in rupees with the given expenses (in that order).
     void setExpenses(const QList<Expense>& expenses)
     {
-        m_model->changeLib([&expenses](Library& library) {
+        m_model->books().changeLib([&expenses](Library& library) {
             library.expenses = RecordList<Expense>();
             for (const Expense& expense : expenses)
                 library.expenses.append(expense);
@@ -56,7 +56,7 @@ protected:
     ExpenseEditor& editor() { return *child<ExpenseEditor>(m_view, QStringLiteral("expenseEditor")); }
     const Category& category(const QString& name) const
     {
-        for (const Category& category : m_model->lib().categories) {
+        for (const Category& category : m_model->books().lib().categories) {
             if (category.name == name)
                 return category;
         }

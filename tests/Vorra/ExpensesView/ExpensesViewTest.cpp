@@ -50,21 +50,21 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     EXPECT_TRUE(texts(m_view->emptyState()).contains(u"Pick a slip"_s));
     EXPECT_EQ(m_view->emptyState()->button(), nullptr);
 
-    m_model->setSelectedExpense(a.id);
+    m_model->selection().setSelectedExpense(a.id);
     settle();
     ASSERT_NE(shownEditor(), nullptr);
     QPointer<ExpenseEditor> first = shownEditor();
-    m_model->setExpenseFilter(ExpenseFilter::billable);
+    m_model->screenState().setExpenseFilter(ExpenseFilter::billable);
     settle();
     EXPECT_EQ(shownEditor(), first.data());
     EXPECT_EQ(list().listModel()->rowOf(a.id), -1);
 
-    m_model->setSelectedExpense(b.id);
+    m_model->selection().setSelectedExpense(b.id);
     settle();
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(shownEditor()->id(), b.id);
 
-    m_model->setSelectedExpense(QUuid::createUuid());
+    m_model->selection().setSelectedExpense(QUuid::createUuid());
     settle();
     EXPECT_EQ(shownEditor(), nullptr);
     EXPECT_NE(m_view->emptyState(), nullptr);
@@ -77,15 +77,15 @@ TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
     open();
     list().newButton()->click();
     settle();
-    ASSERT_EQ(m_model->lib().expenses.size(), 1);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
     ASSERT_NE(shownEditor(), nullptr);
-    EXPECT_EQ(shownEditor()->id(), m_model->lib().expenses.first().id);
+    EXPECT_EQ(shownEditor()->id(), m_model->books().lib().expenses.first().id);
 
     for (QAction* item : list().newButton()->menu()->actions()) {
         if (item->text() == u"New Mileage Trip"_s)
             item->trigger();
     }
     settle();
-    ASSERT_EQ(m_model->lib().expenses.size(), 2);
-    EXPECT_EQ(m_model->lib().expense(shownEditor()->id())->kind, ExpenseKind::mileage);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 2);
+    EXPECT_EQ(m_model->books().lib().expense(shownEditor()->id())->kind, ExpenseKind::mileage);
 }

@@ -48,11 +48,11 @@ protected:
         m_expense.attachments = attachments;
         m_expense.kind = kind;
         setExpenses({ m_expense });
-        m_model->setSelectedExpense(m_expense.id);
+        m_model->selection().setSelectedExpense(m_expense.id);
         open();
     }
     ReceiptsSection& receipts() { return *child<ReceiptsSection>(&editor(), u"receipts"_s); }
-    Expense stored() const { return *m_model->lib().expense(m_expense.id); }
+    Expense stored() const { return *m_model->books().lib().expense(m_expense.id); }
 
     Expense m_expense;
 };
@@ -75,8 +75,9 @@ TEST_F(ReceiptsTest, DropAttachesToThisExpense)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(eventually([this] { return m_model->scanning() == 0 && stored().attachments.size() == 2; }));
-    EXPECT_EQ(m_model->lib().expenses.size(), 1);
+    ASSERT_TRUE(
+        eventually([this] { return m_model->screenState().scanning() == 0 && stored().attachments.size() == 2; }));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
     EXPECT_EQ(stored().attachments.at(0).originalName, u"a-receipt.png"_s);
     settle();
     EXPECT_EQ(child<Kicker>(&receipts(), u"receiptsTitle"_s)->text(), u"Receipts"_s);
@@ -227,7 +228,7 @@ TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
 TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)
 {
     openOne();
-    m_model->setIsSample(true);
+    m_model->books().setIsSample(true);
     const QString a = writePicture(tempPath(u"a-receipt.png"_s), QSize(40, 60));
     QMimeData mime;
     mime.setUrls({ QUrl::fromLocalFile(a) });
@@ -240,6 +241,6 @@ TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)
     EXPECT_EQ(m_model->toast().current()->text,
         u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
     EXPECT_TRUE(stored().attachments.isEmpty());
-    EXPECT_EQ(m_model->scanning(), 0);
-    EXPECT_TRUE(m_model->isSample());
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
+    EXPECT_TRUE(m_model->books().isSample());
 }

@@ -66,7 +66,7 @@ TEST_F(HomeCards, WaitingOnLateFirstThenByDueDateAtMostSix)
     EXPECT_FALSE(rows.at(2).late);
     EXPECT_EQ(rows.at(0).balance, u"₹1,000.00"_s);
 
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
     WaitingOnCard* card = child<WaitingOnCard>(view, u"waitingOn"_s);
     // The total counts every invoice owed, the seventh too.
@@ -74,16 +74,16 @@ TEST_F(HomeCards, WaitingOnLateFirstThenByDueDateAtMostSix)
     EXPECT_EQ(card->findChildren<ClickArea*>().size(), 6);
 
     // "Remind" opens the sheet over the home screen; the rest of the row opens the invoice.
-    model().setDocFilter(DocFilter::drafts);
+    model().screenState().setDocFilter(DocFilter::drafts);
     card->findChildren<VorraButton*>(u"remind"_s).at(1)->click();
-    EXPECT_EQ(model().sheet(), Sheet::reminder(rows.at(1).id));
-    EXPECT_EQ(model().screen(), Screen::vorra);
+    EXPECT_EQ(model().screenState().sheet(), Sheet::reminder(rows.at(1).id));
+    EXPECT_EQ(model().screenState().screen(), Screen::vorra);
     ClickArea* first = card->findChildren<ClickArea*>().at(0);
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, first->height() / 2));
-    EXPECT_EQ(model().docKind(), DocKind::invoice);
-    EXPECT_EQ(model().docFilter(), DocFilter::all);
-    EXPECT_EQ(model().selectedDoc(), rows.at(0).id);
-    EXPECT_EQ(model().screen(), Screen::invoices);
+    EXPECT_EQ(model().screenState().docKind(), DocKind::invoice);
+    EXPECT_EQ(model().screenState().docFilter(), DocFilter::all);
+    EXPECT_EQ(model().selection().selectedDoc(), rows.at(0).id);
+    EXPECT_EQ(model().screenState().screen(), Screen::invoices);
 }
 
 TEST_F(HomeCards, WaitingOnNamesAndCurrencies)
@@ -110,7 +110,7 @@ TEST_F(HomeCards, WaitingOnNamesAndCurrencies)
     EXPECT_EQ(Reports(lib, { 2025, 6, 15 }).outstanding(), 300000 + 1049325); // converted in the total
 
     // Nobody owes anything: the sentence and a zero total.
-    model().setLib(books());
+    model().books().setLib(books());
     HomeView view(model());
     EXPECT_EQ(child<WaitingOnCard>(&view, u"waitingOn"_s)->total(), u"₹0.00"_s);
     EXPECT_TRUE(child<WaitingOnCard>(&view, u"waitingOn"_s)->rows().isEmpty());
@@ -154,17 +154,17 @@ TEST_F(HomeCards, LatestSlipsNewestFirst)
     EXPECT_EQ(only.symbol, few.categories.first().symbol);
 
     // A click opens the expense; "All" opens the screen as it was.
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
     QList<QWidget*> slips = child<LatestSlips>(view, u"latestSlips"_s)->findChildren<QWidget*>(u"slip"_s);
     ASSERT_EQ(slips.size(), 4);
     QTest::mouseClick(slips.at(1), Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(model().selectedExpense(), entries.at(1).id);
-    EXPECT_EQ(model().screen(), Screen::expenses);
-    model().setScreen(Screen::vorra);
+    EXPECT_EQ(model().selection().selectedExpense(), entries.at(1).id);
+    EXPECT_EQ(model().screenState().screen(), Screen::expenses);
+    model().screenState().setScreen(Screen::vorra);
     child<LatestSlips>(view, u"latestSlips"_s)->findChild<VorraButton*>(u"allExpenses"_s)->click();
-    EXPECT_EQ(model().screen(), Screen::expenses);
-    EXPECT_EQ(model().selectedExpense(), entries.at(1).id);
+    EXPECT_EQ(model().screenState().screen(), Screen::expenses);
+    EXPECT_EQ(model().selection().selectedExpense(), entries.at(1).id);
 }
 
 TEST_F(HomeCards, YearStripBarsAndClicks)
@@ -181,7 +181,7 @@ TEST_F(HomeCards, YearStripBarsAndClicks)
     addDoc(lib, { .issued = { 2025, 5, 10 }, .lines = { line(200000, 0) } });
     addDoc(lib, { .issued = { 2026, 2, 10 }, .lines = { line(50000, 0) } }); // future, still in the profit
     addExpense(lib, { 2025, 4, 10 }, 30000);
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
     YearStrip* strip = child<YearStrip>(view, u"yearStrip"_s);
     EXPECT_EQ(strip->title(), u"Year 2025-26"_s);
@@ -202,7 +202,7 @@ TEST_F(HomeCards, LooseEndsCounts)
 {
     Library lib = books();
     auto counts = [&] {
-        model().setLib(lib);
+        model().books().setLib(lib);
         return LooseEnds::countsOf(Reports(lib, { 2025, 6, 15 }), model().openBankCount());
     };
     EXPECT_TRUE(counts().tidy());
@@ -264,7 +264,7 @@ TEST_F(HomeCards, LooseEndsLeadToWhereTheyAreSettled)
     RecurringExpense due;
     due.nextDate = { 2025, 6, 20 };
     lib.recurring.append(due);
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
     LooseEnds* card = child<LooseEnds>(view, u"looseEnds"_s);
 
@@ -277,29 +277,34 @@ TEST_F(HomeCards, LooseEndsLeadToWhereTheyAreSettled)
     EXPECT_EQ(row("draftInvoices")->text(), u"1 draft invoice"_s);
     EXPECT_EQ(row("recurringDue")->text(), u"1 recurring due this week"_s);
 
-    model().setBankFilter(BankFilter::matched);
-    model().setExpenseFilter(ExpenseFilter::billable);
+    model().screenState().setBankFilter(BankFilter::matched);
+    model().screenState().setExpenseFilter(ExpenseFilter::billable);
     const struct {
         const char* row;
         Screen screen;
         std::function<bool()> set;
     } clicks[] = {
-        { "unbilled", Screen::reports, [&] { return model().reportTab() == ReportTab::billable; } },
-        { "openBankLines", Screen::bank, [&] { return model().bankFilter() == BankFilter::toMatch; } },
-        { "withoutAmount", Screen::expenses, [&] { return model().expenseFilter() == ExpenseFilter::all; } },
-        { "withoutReceipt", Screen::expenses, [&] { return model().expenseFilter() == ExpenseFilter::noReceipt; } },
+        { "unbilled", Screen::reports, [&] { return model().screenState().reportTab() == ReportTab::billable; } },
+        { "openBankLines", Screen::bank, [&] { return model().screenState().bankFilter() == BankFilter::toMatch; } },
+        { "withoutAmount", Screen::expenses,
+            [&] { return model().screenState().expenseFilter() == ExpenseFilter::all; } },
+        { "withoutReceipt", Screen::expenses,
+            [&] { return model().screenState().expenseFilter() == ExpenseFilter::noReceipt; } },
         { "draftInvoices", Screen::invoices,
-            [&] { return model().docKind() == DocKind::invoice && model().docFilter() == DocFilter::drafts; } },
+            [&] {
+                return model().screenState().docKind() == DocKind::invoice
+                    && model().screenState().docFilter() == DocFilter::drafts;
+            } },
     };
     for (const auto& c : clicks) {
-        model().setScreen(Screen::vorra);
-        model().setDocKind(DocKind::estimate);
+        model().screenState().setScreen(Screen::vorra);
+        model().screenState().setDocKind(DocKind::estimate);
         row(c.row)->click();
-        EXPECT_EQ(model().screen(), c.screen) << c.row;
+        EXPECT_EQ(model().screenState().screen(), c.screen) << c.row;
         EXPECT_TRUE(c.set()) << c.row;
     }
-    model().setScreen(Screen::vorra);
+    model().screenState().setScreen(Screen::vorra);
     row("recurringDue")->click();
-    EXPECT_EQ(model().sheet(), Sheet::recurring());
-    EXPECT_EQ(model().screen(), Screen::vorra);
+    EXPECT_EQ(model().screenState().sheet(), Sheet::recurring());
+    EXPECT_EQ(model().screenState().screen(), Screen::vorra);
 }

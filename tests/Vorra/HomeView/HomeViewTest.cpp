@@ -81,7 +81,7 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
             .number = u"INV-1"_s,
             .payments = { paid({ 2025, 6, 10 }, 11800000) } });
     addExpense(lib, { 2025, 6, 3 }, 2360000, 360000);
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView view(model());
     MonthLedger* ledger = child<MonthLedger>(&view, u"monthLedger"_s);
     EXPECT_EQ(child<LedgerFigure>(ledger, u"cameIn"_s)->amount(), u"₹1,00,000.00"_s);
@@ -105,7 +105,7 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
             .lines = { line(10000000, 1800) },
             .clientID = addClient(billed, u"Acme"_s, {}).id,
             .number = u"INV-1"_s });
-    model().setLib(billed);
+    model().books().setLib(billed);
     view.refresh();
     EXPECT_EQ(child<LedgerFigure>(ledger, u"cameIn"_s)->amount(), u"₹0.00"_s);
     EXPECT_EQ(child<LedgerFigure>(ledger, u"kept"_s)->amount(), u"₹0.00"_s);
@@ -116,7 +116,7 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
 
 TEST_F(HomeScreen, LedgerFiguresAndNotes)
 {
-    model().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(juneBooks(TaxRegime::gstIndia));
     HomeView view(model());
     auto* cameIn = child<LedgerFigure>(&view, u"cameIn"_s);
     auto* wentOut = child<LedgerFigure>(&view, u"wentOut"_s);
@@ -144,11 +144,11 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     // A VAT business: its own tax name; a business that charges no tax: no set-aside figure.
     Library vat = juneBooks(TaxRegime::simple);
     vat.business.taxName = u"VAT"_s;
-    model().setLib(vat);
+    model().books().setLib(vat);
     view.refresh();
     EXPECT_EQ(setAside->label(), u"Set aside for VAT"_s);
     EXPECT_FALSE(setAside->isHidden());
-    model().setLib(juneBooks(TaxRegime::gstComposition));
+    model().books().setLib(juneBooks(TaxRegime::gstComposition));
     view.refresh();
     EXPECT_TRUE(setAside->isHidden());
 }
@@ -187,12 +187,12 @@ TEST_F(HomeScreen, ComingBackStartsOnThisMonth)
 {
     HomeView* view = open(new HomeView(model()));
     view->setMonth({ 2025, 3, 1 });
-    model().setSheet(Sheet::recurring()); // a sheet over the screen is not leaving it
-    model().setScreen(Screen::vorra);
+    model().screenState().setSheet(Sheet::recurring()); // a sheet over the screen is not leaving it
+    model().screenState().setScreen(Screen::vorra);
     QApplication::processEvents();
     EXPECT_EQ(view->month(), Day(2025, 3, 1));
-    model().setScreen(Screen::invoices);
-    model().setScreen(Screen::vorra);
+    model().screenState().setScreen(Screen::invoices);
+    model().screenState().setScreen(Screen::vorra);
     QApplication::processEvents();
     EXPECT_EQ(view->month(), Day(2025, 6, 1));
     EXPECT_EQ(child<ThemedLabel>(view, u"pageTitle"_s)->text(), u"June 2025"_s);
@@ -202,8 +202,8 @@ TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
 {
     HomeView* view = open(new HomeView(model()));
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
-    model().setLib(juneBooks(TaxRegime::gstIndia));
-    model().setReportTab(ReportTab::owedToYou); // not the home screen's business
+    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    model().screenState().setReportTab(ReportTab::owedToYou); // not the home screen's business
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden()); // not yet: on the next turn
     QApplication::processEvents();
     EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
@@ -214,18 +214,18 @@ TEST_F(HomeScreen, HeaderButtonsOpenANewExpenseOrDraft)
 {
     HomeView* view = open(new HomeView(model()));
     view->findChild<VorraButton*>(u"newExpense"_s)->click();
-    ASSERT_EQ(model().lib().expenses.size(), 1);
-    EXPECT_EQ(model().lib().expenses.first().kind, ExpenseKind::regular);
-    EXPECT_EQ(model().selectedExpense(), model().lib().expenses.first().id);
-    EXPECT_EQ(model().screen(), Screen::expenses);
+    ASSERT_EQ(model().books().lib().expenses.size(), 1);
+    EXPECT_EQ(model().books().lib().expenses.first().kind, ExpenseKind::regular);
+    EXPECT_EQ(model().selection().selectedExpense(), model().books().lib().expenses.first().id);
+    EXPECT_EQ(model().screenState().screen(), Screen::expenses);
 
     view->findChild<VorraButton*>(u"newInvoice"_s)->click();
-    ASSERT_EQ(model().lib().documents.size(), 1);
-    const Document& draft = model().lib().documents.first();
+    ASSERT_EQ(model().books().lib().documents.size(), 1);
+    const Document& draft = model().books().lib().documents.first();
     EXPECT_EQ(draft.kind, DocKind::invoice);
     EXPECT_EQ(draft.state, DocState::draft);
-    EXPECT_EQ(model().selectedDoc(), draft.id);
-    EXPECT_EQ(model().screen(), Screen::invoices);
+    EXPECT_EQ(model().selection().selectedDoc(), draft.id);
+    EXPECT_EQ(model().screenState().screen(), Screen::invoices);
 }
 
 TEST_F(HomeScreen, FirstStepsForEmptyBooks)
@@ -252,7 +252,7 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     EXPECT_EQ(FirstSteps::stepsOf(lib).at(2).subtitle, u"Their GSTIN or state decides CGST + SGST or IGST"_s);
 
     // A client marks step 3 while the card shows; a draft invoice removes the card.
-    model().setLib(lib);
+    model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
     // The business details open the settings window through its menu command.
     auto* settings = new QAction(m_window.get());
@@ -261,20 +261,20 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step1"_s)->click();
     EXPECT_EQ(opened.count(), 1);
     child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step3"_s)->click();
-    EXPECT_EQ(model().lib().clients.size(), 1);
-    EXPECT_EQ(model().screen(), Screen::clients);
+    EXPECT_EQ(model().books().lib().clients.size(), 1);
+    EXPECT_EQ(model().screenState().screen(), Screen::clients);
     view->refresh();
     EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->steps().at(2).done);
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
     child<FirstSteps>(view, u"firstSteps"_s)->findChild<QAbstractButton*>(u"step4"_s)->click();
-    EXPECT_EQ(model().screen(), Screen::invoices);
+    EXPECT_EQ(model().screenState().screen(), Screen::invoices);
     view->refresh();
     EXPECT_TRUE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
 }
 
 TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
 {
-    model().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(juneBooks(TaxRegime::gstIndia));
     HomeView* view = open(new HomeView(model()));
     LedgerFigure* cameIn = child<LedgerFigure>(view, u"cameIn"_s);
     EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // the first figures read at once

@@ -39,11 +39,11 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     // The wide toggle is the model's: off here, off in every pane after.
     child<VorraButton>(docHeader(), u"previewToggle"_s)->click();
     settle();
-    EXPECT_FALSE(model().showPreview());
+    EXPECT_FALSE(model().screenState().showPreview());
     EXPECT_EQ(pane()->findChild<DocPreview*>(), nullptr);
     EXPECT_EQ(child<QScrollArea>(pane(), u"editorColumn"_s)->width(), 700);
     EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Show preview"_s);
-    model().setShowPreview(true);
+    model().screenState().setShowPreview(true);
     settle();
 
     // One pixel narrower is narrow: the editor alone until the pane's own switch is flipped.
@@ -55,7 +55,7 @@ TEST_F(InvoicesTest, DetailPaneLaysOutByItsWidth)
     child<VorraButton>(docHeader(), u"previewToggle"_s)->click();
     settle();
     EXPECT_TRUE(pane()->narrowPreview());
-    EXPECT_TRUE(model().showPreview());
+    EXPECT_TRUE(model().screenState().showPreview());
     EXPECT_EQ(child<VorraButton>(docHeader(), u"previewToggle"_s)->toolTip(), u"Back to editing"_s);
     EXPECT_FALSE(child<QScrollArea>(pane(), u"editorColumn"_s)->isVisible());
     // Widening brings the wide layout back; narrowing again, the preview alone.
@@ -83,7 +83,7 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     DocumentActions::issue(model(), document.id);
     settle();
     DocHeader& issued = *docHeader();
-    const Document stored = *model().lib().document(document.id);
+    const Document stored = *model().books().lib().document(document.id);
     EXPECT_EQ(child<ThemedLabel>(&issued, u"docTitle"_s)->text(), u"Invoice "_s + *stored.number);
     EXPECT_EQ(child<FitLabel>(&issued, u"docSecondLine"_s)->text(), u"Balance ₹10,000.00"_s);
     EXPECT_EQ(child<FitLabel>(&issued, u"docSecondLine"_s)->colorName(), Theme::ink3);
@@ -111,22 +111,22 @@ TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)
     QLineEdit* price = child<MoneyField>(draftLines()->rows().at(0), u"linePrice"_s)->lineEdit();
     reference->lineEdit()->setFocus();
     QTest::keyClicks(reference->lineEdit(), u"PO"_s);
-    ASSERT_EQ(model().lib().document(document.id)->reference, u"PO"_s);
+    ASSERT_EQ(model().books().lib().document(document.id)->reference, u"PO"_s);
 
     DocumentActions::deleteDraft(model(), document.id);
-    const qsizetype count = model().lib().documents.size();
+    const qsizetype count = model().books().lib().documents.size();
     // Still on screen until the next turn, the field takes more typing, and the price field more.
     QTest::keyClicks(reference->lineEdit(), u"-7"_s);
     price->setFocus();
     QTest::keyClicks(price, u"5"_s);
-    EXPECT_EQ(model().lib().documents.size(), count);
-    EXPECT_FALSE(model().lib().document(document.id).has_value());
+    EXPECT_EQ(model().books().lib().documents.size(), count);
+    EXPECT_FALSE(model().books().lib().document(document.id).has_value());
     settle();
-    EXPECT_EQ(model().lib().documents.size(), count);
-    for (const Document& left : model().lib().documents)
+    EXPECT_EQ(model().books().lib().documents.size(), count);
+    for (const Document& left : model().books().lib().documents)
         EXPECT_NE(left.state, DocState::draft);
     // The selection moved to the first listed document.
-    EXPECT_EQ(model().selectedDoc(), kept.id);
+    EXPECT_EQ(model().selection().selectedDoc(), kept.id);
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->id(), kept.id);
 }

@@ -51,24 +51,24 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
     emailed.sentOn = Day(2025, 6, 11);
     DocumentActions::update(model(), emailed);
     const Document paid = issuedInvoice(2, work, Day(2025, 6, 10));
-    model().changeLib([&](Library& library) {
+    model().books().changeLib([&](Library& library) {
         recordPayment(library, Payment(Day(2025, 6, 12), 10'000'00, 0, PaymentMethod::bank), paid.id);
     });
     const Document voided = issuedInvoice(0, work, Day(2025, 6, 9));
-    model().changeLib([&](Library& library) { voidDocument(library, voided.id); });
+    model().books().changeLib([&](Library& library) { voidDocument(library, voided.id); });
 
     const Document estimate = draft(DocKind::estimate, 0, work);
     DocumentActions::issue(model(), estimate.id);
     const Document converted = draft(DocKind::estimate, 0, work);
     DocumentActions::issue(model(), converted.id);
     DocumentActions::convert(model(), converted.id);
-    const Document invoiceFromEstimate = *model().lib().document(model().selectedDoc());
+    const Document invoiceFromEstimate = *model().books().lib().document(model().selection().selectedDoc());
     Document voidEstimate = draft(DocKind::estimate, 0, work);
     DocumentActions::issue(model(), voidEstimate.id);
-    model().changeLib([&](Library& library) { voidDocument(library, voidEstimate.id); });
+    model().books().changeLib([&](Library& library) { voidDocument(library, voidEstimate.id); });
 
     DocumentActions::creditNote(model(), sent.id, 1'000'00, u"Discount agreed"_s);
-    const Document draftCredit = *model().lib().document(model().selectedDoc());
+    const Document draftCredit = *model().books().lib().document(model().selection().selectedDoc());
 
     const QString sentNumber = *sent.number;
     const struct {
@@ -105,13 +105,13 @@ TEST_F(InvoicesTest, ActionsAndMenuFollowKindStateAndStatus)
     openScreen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Document document = *model().lib().document(c.id);
-        model().setDocKind(document.kind);
-        model().setSelectedDoc(c.id);
+        const Document document = *model().books().lib().document(c.id);
+        model().screenState().setDocKind(document.kind);
+        model().selection().setSelectedDoc(c.id);
         settle();
         ASSERT_NE(pane(), nullptr);
-        const DocStatus status = ::status(model().lib(), document, Day::today());
-        EXPECT_EQ(titles(DocActions::buttons(model().lib(), document, status)), c.buttons);
+        const DocStatus status = ::status(model().books().lib(), document, Day::today());
+        EXPECT_EQ(titles(DocActions::buttons(model().books().lib(), document, status)), c.buttons);
         QStringList shown;
         for (VorraButton* button : docHeader()->actionButtons())
             shown.append(withoutMnemonics(button->text()));
@@ -133,9 +133,10 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     // Ctrl+Return issues the draft, which gets a fresh pane with the summary.
     // (A shortcut clicks its button as a click is shown: a moment later.)
     QTest::keyClick(screen.window(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model().lib().document(document.id)->state == DocState::issued; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model().books().lib().document(document.id)->state == DocState::issued; }));
     settle();
-    const Document issued = *model().lib().document(document.id);
+    const Document issued = *model().books().lib().document(document.id);
     ASSERT_EQ(issued.state, DocState::issued);
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->findChild<DocEditor*>(), nullptr);
@@ -147,23 +148,23 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
 
     // Shift+Ctrl+P opens the payment sheet while "Record Payment" shows.
     QTest::keyClick(screen.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().sheet().has_value(); }));
-    EXPECT_EQ(*model().sheet(), Sheet::payment(document.id));
-    model().setSheet(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().screenState().sheet().has_value(); }));
+    EXPECT_EQ(*model().screenState().sheet(), Sheet::payment(document.id));
+    model().screenState().setSheet(std::nullopt);
     docHeader()->actionButtons().at(0)->click();
-    EXPECT_EQ(*model().sheet(), Sheet::reminder(document.id));
+    EXPECT_EQ(*model().screenState().sheet(), Sheet::reminder(document.id));
     docHeader()->perform(DocActions::Command::creditNote);
-    EXPECT_EQ(*model().sheet(), Sheet::creditNote(document.id));
+    EXPECT_EQ(*model().screenState().sheet(), Sheet::creditNote(document.id));
 
     // Once paid, the shortcut does nothing.
-    model().setSheet(std::nullopt);
-    model().changeLib([&](Library& library) {
+    model().screenState().setSheet(std::nullopt);
+    model().books().changeLib([&](Library& library) {
         recordPayment(library, Payment(Day(2025, 6, 12), DocMath::total(issued), 0, PaymentMethod::bank), issued.id);
     });
     settle();
     QTest::keyClick(screen.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::qWait(200);
-    EXPECT_FALSE(model().sheet().has_value());
+    EXPECT_FALSE(model().screenState().sheet().has_value());
 }
 
 // "Print…" prints every page of the document's PDF through the shared printer.

@@ -44,13 +44,13 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     const Document early = issuedInvoice(0, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 4, 2));
     const Document late = issuedInvoice(1, { line(u"Brand"_s, 20'000'00, 0) }, Day(2025, 6, 10), 30);
     const Document paid = issuedInvoice(2, { line(u"Print"_s, 5'000'00, 0) }, Day(2025, 5, 20), 30);
-    model().changeLib([&](Library& library) {
+    model().books().changeLib([&](Library& library) {
         recordPayment(library, Payment(Day(2025, 6, 1), 5'000'00, 0, PaymentMethod::upi), paid.id);
     });
     draft(DocKind::invoice, 1, { line(u"Later"_s, 1'00) });
     draft(DocKind::estimate, 0, { line(u"Quote"_s, 3'00) });
     DocumentActions::newDocument(model(), DocKind::invoice);
-    model().setSelectedDoc(std::nullopt);
+    model().selection().setSelectedDoc(std::nullopt);
 
     InvoicesView& screen = openScreen();
     DocList& list = *screen.list();
@@ -84,7 +84,7 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     for (const auto& c : cases) {
         child<SegmentPicker>(&list, u"docFilters"_s)->segment(int(DocFilters::all().indexOf(c.filter)))->click();
         settle();
-        EXPECT_EQ(model().docFilter(), c.filter);
+        EXPECT_EQ(model().screenState().docFilter(), c.filter);
         EXPECT_EQ(listedNumbers(list), c.numbers) << qPrintable(DocFilters::title(c.filter));
         EXPECT_EQ(child<OwedFooter>(&list, u"owedFooter"_s)->isVisible(), c.footer)
             << qPrintable(DocFilters::title(c.filter));
@@ -93,7 +93,7 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     child<SegmentPicker>(&list, u"docFilters"_s)->segment(0)->click();
     QTest::keyClicks(child<SearchField>(&list, u"docSearch"_s)->lineEdit(), u"  ACME "_s);
     settle();
-    EXPECT_EQ(model().docSearch(), u"  ACME "_s);
+    EXPECT_EQ(model().screenState().docSearch(), u"  ACME "_s);
     EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, *late.number }));
     EXPECT_EQ(child<OwedFooter>(&list, u"owedFooter"_s)->amountText(), u"₹20,000.00"_s);
 
@@ -118,8 +118,8 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 6, 1));
     InvoicesView& screen = openScreen();
     DocList& list = *screen.list();
-    model().setDocFilter(DocFilter::paid);
-    model().setSelectedDoc(model().lib().documents.first().id);
+    model().screenState().setDocFilter(DocFilter::paid);
+    model().selection().setSelectedDoc(model().books().lib().documents.first().id);
     settle();
 
     const struct {
@@ -142,9 +142,9 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     for (const auto& c : cases) {
         child<SegmentPicker>(&list, u"docKinds"_s)->segment(int(allCases<DocKind>().indexOf(c.kind)))->click();
         settle();
-        EXPECT_EQ(model().docKind(), c.kind);
-        EXPECT_EQ(model().docFilter(), DocFilter::all);
-        EXPECT_FALSE(model().selectedDoc().has_value());
+        EXPECT_EQ(model().screenState().docKind(), c.kind);
+        EXPECT_EQ(model().screenState().docFilter(), DocFilter::all);
+        EXPECT_FALSE(model().selection().selectedDoc().has_value());
         EXPECT_EQ(list.newButton()->isVisible(), c.plus);
         EXPECT_EQ(child<SegmentPicker>(&list, u"docFilters"_s)->isVisible(), c.filter);
         ASSERT_NE(screen.emptyState(), nullptr);
@@ -161,11 +161,11 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     }
 
     // Clicking the kind already shown resets the filter and the selection too.
-    model().setDocFilter(DocFilter::drafts);
-    model().setSelectedDoc(model().lib().documents.first().id);
+    model().screenState().setDocFilter(DocFilter::drafts);
+    model().selection().setSelectedDoc(model().books().lib().documents.first().id);
     child<SegmentPicker>(&list, u"docKinds"_s)->segment(0)->click();
-    EXPECT_EQ(model().docFilter(), DocFilter::all);
-    EXPECT_FALSE(model().selectedDoc().has_value());
+    EXPECT_EQ(model().screenState().docFilter(), DocFilter::all);
+    EXPECT_FALSE(model().selection().selectedDoc().has_value());
 
     // The empty state's button makes a draft of the kind and opens it.
     child<SegmentPicker>(&list, u"docKinds"_s)->segment(1)->click();
@@ -173,7 +173,7 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     screen.emptyState()->button()->click();
     settle();
     ASSERT_NE(pane(), nullptr);
-    const std::optional<Document> made = model().lib().document(model().selectedDoc());
+    const std::optional<Document> made = model().books().lib().document(model().selection().selectedDoc());
     ASSERT_TRUE(made);
     EXPECT_EQ(made->kind, DocKind::estimate);
 }
@@ -193,7 +193,7 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
     const QRect second = rows->visualRect(list.listModel()->index(1));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, second.center());
     settle();
-    EXPECT_EQ(model().selectedDoc(), shown.at(1).id);
+    EXPECT_EQ(model().selection().selectedDoc(), shown.at(1).id);
     EXPECT_TRUE(rows->hasFocus());
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->id(), shown.at(1).id);
@@ -211,24 +211,24 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
         { 2, Qt::Key_Up, 1 },
     };
     for (const auto& c : cases) {
-        model().setSelectedDoc(c.from ? std::optional<QUuid>(shown.at(*c.from).id) : std::nullopt);
+        model().selection().setSelectedDoc(c.from ? std::optional<QUuid>(shown.at(*c.from).id) : std::nullopt);
         settle();
         rows->setFocus();
         QTest::keyClick(rows, c.key);
-        EXPECT_EQ(model().selectedDoc(), shown.at(c.to).id);
+        EXPECT_EQ(model().selection().selectedDoc(), shown.at(c.to).id);
     }
 
     // A selection hidden by the search stays shown at the right; a key then takes the first row.
     // (Newest first: the rows are the invoices of clients 2, 1 and 0.)
-    model().setSelectedDoc(shown.at(2).id);
-    model().setDocSearch(client(1).name);
+    model().selection().setSelectedDoc(shown.at(2).id);
+    model().screenState().setDocSearch(client(1).name);
     settle();
     ASSERT_EQ(list.listModel()->documents().size(), 1);
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->id(), shown.at(2).id);
     rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Up);
-    EXPECT_EQ(model().selectedDoc(), shown.at(1).id);
+    EXPECT_EQ(model().selection().selectedDoc(), shown.at(1).id);
 }
 
 // The rows follow the books: an edit of a draft's lines redraws its row in place, an edit that
@@ -245,7 +245,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     ASSERT_EQ(rows.rowOf(document.id), 0);
     EXPECT_EQ(totalOf(document.id), u"₹100.00"_s);
 
-    Document edited = *model().lib().document(document.id);
+    Document edited = *model().books().lib().document(document.id);
     edited.lines.first().priceMinor = 250'00;
     DocumentActions::update(model(), edited);
     settle();
@@ -253,22 +253,22 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹10,000.00"_s);
 
     // Matching the search no more hides it; its client's new name shows.
-    model().setDocSearch(u"nandi"_s);
+    model().screenState().setDocSearch(u"nandi"_s);
     settle();
     ASSERT_EQ(rows.rowCount(), 1);
-    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    model().books().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
     settle();
     EXPECT_EQ(rows.data(rows.index(0), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
-    edited = *model().lib().document(document.id);
+    edited = *model().books().lib().document(document.id);
     edited.clientID = client(2).id;
     DocumentActions::update(model(), edited);
     settle();
     EXPECT_EQ(rows.rowCount(), 0);
-    model().setDocSearch(QString());
+    model().screenState().setDocSearch(QString());
     settle();
     ASSERT_EQ(rows.rowCount(), 2);
 
-    model().changeLib([&](Library& library) {
+    model().books().changeLib([&](Library& library) {
         recordPayment(library, Payment(Day(2025, 6, 5), 4'000'00, 0, PaymentMethod::upi), issued.id);
     });
     settle();
@@ -285,7 +285,7 @@ TEST_F(InvoicesTest, RowsDrawSelectionAndOverdueMarks)
     const Document overdue = issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 4, 2));
     const Document sent = issuedInvoice(1, { line(u"Brand"_s, 20'000'00) }, Day(2025, 6, 10), 30);
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
-        model().setSelectedDoc(sent.id);
+        model().selection().setSelectedDoc(sent.id);
         InvoicesView& screen = openScreen(appearance);
         DocListView* rows = screen.list()->view();
         DocListModel& list = *screen.list()->listModel();
@@ -308,8 +308,8 @@ TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
 {
     const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
-    model().setSelectedDoc(std::nullopt);
-    model().setScreen(Screen::invoices);
+    model().selection().setSelectedDoc(std::nullopt);
+    model().screenState().setScreen(Screen::invoices);
     TestWindow window;
     const StandardViews views;
     auto* stack = window.add(new ScreenStack(model(), views));
@@ -319,17 +319,17 @@ TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->list()->listModel()->rowCount(), 2);
 
-    model().setScreen(Screen::clients);
+    model().screenState().setScreen(Screen::clients);
     QApplication::processEvents();
     ASSERT_FALSE(screen->isVisible());
-    model().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
-    model().setSelectedDoc(issued.id);
+    model().books().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
+    model().selection().setSelectedDoc(issued.id);
     QApplication::processEvents();
     DocListModel& rows = *screen->list()->listModel();
     EXPECT_EQ(rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods"_s);
     EXPECT_EQ(screen->detail(), nullptr);
 
-    model().setScreen(Screen::invoices);
+    model().screenState().setScreen(Screen::invoices);
     QApplication::processEvents();
     EXPECT_EQ(stack->current(), screen);
     EXPECT_EQ(

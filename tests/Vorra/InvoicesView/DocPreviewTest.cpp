@@ -22,7 +22,7 @@ bool waitForPages(DocPreview& preview)
 TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
 {
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00) });
-    model().setShowPreview(true);
+    model().screenState().setShowPreview(true);
     openScreen();
     ASSERT_NE(pane(), nullptr);
     ASSERT_TRUE(pane()->isWide());
@@ -41,7 +41,7 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     EXPECT_EQ(preview->pages().first().width(), (preview->width() - 36) * 2);
 
     // Two edits 100 ms apart: one render, 250 ms after the second.
-    Document edited = *model().lib().document(document.id);
+    Document edited = *model().books().lib().document(document.id);
     edited.reference = u"PO-1"_s;
     DocumentActions::update(model(), edited);
     settle();
@@ -67,7 +67,7 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     EXPECT_EQ(stored.size(), 1);
 
     // A change elsewhere in the books that leaves the document as it is starts no job.
-    model().changeLib([](Library& library) { library.business.name = u"Kaveri Studio LLP"_s; });
+    model().books().changeLib([](Library& library) { library.business.name = u"Kaveri Studio LLP"_s; });
     settle();
     m_scheduler->advance(1000);
     EXPECT_EQ(preview->renderCount(), 3);

@@ -72,7 +72,7 @@ void chooseMenuItem(QToolButton& button, const QString& text)
 // The header card of each kind, the client choice and the due-day presets.
 TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
 {
-    model().changeLib([](Library& library) {
+    model().books().changeLib([](Library& library) {
         Client archived(u"Aardvark Old"_s);
         archived.archived = true;
         library.clients.append(archived);
@@ -94,11 +94,11 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     EXPECT_EQ(child<ThemedLabel>(&card, u"dayCount"_s)->text(), u"15 days"_s);
 
     chooseMenuItem(*child<QToolButton>(&card, u"termsMenu"_s), u"30 days"_s);
-    EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
+    EXPECT_EQ(model().books().lib().document(document.id)->dueDate, Day(2024, 5, 1));
     child<DayPicker>(&card, u"issueDate"_s)->setDate(QDate(2024, 4, 5));
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->issueDate, Day(2024, 4, 5));
-    EXPECT_EQ(model().lib().document(document.id)->dueDate, Day(2024, 5, 1));
+    EXPECT_EQ(model().books().lib().document(document.id)->issueDate, Day(2024, 4, 5));
+    EXPECT_EQ(model().books().lib().document(document.id)->dueDate, Day(2024, 5, 1));
     EXPECT_EQ(child<ThemedLabel>(&card, u"dayCount"_s)->text(), u"26 days"_s);
     chooseMenuItem(*child<QToolButton>(&card, u"termsMenu"_s), u"On receipt"_s);
     settle();
@@ -107,24 +107,24 @@ TEST_F(InvoicesTest, HeaderCardEditsClientAndDays)
     // A client with its own terms moves an invoice's due day; "Choose a client" clears the client only.
     choose(*card.clientPicker(), u"Acme Traders"_s);
     settle();
-    Document stored = *model().lib().document(document.id);
+    Document stored = *model().books().lib().document(document.id);
     EXPECT_EQ(stored.clientID, client(1).id);
     EXPECT_EQ(stored.dueDate, Day(2024, 5, 5));
     EXPECT_EQ(stored.placeOfSupply, u"27"_s);
     choose(*child<HeaderCard>(pane(), u"headerCard"_s)->clientPicker(), u"Choose a client"_s);
     settle();
-    stored = *model().lib().document(document.id);
+    stored = *model().books().lib().document(document.id);
     EXPECT_FALSE(stored.clientID.has_value());
     EXPECT_EQ(stored.placeOfSupply, u"27"_s);
 
     QTest::keyClicks(child<KField>(child<HeaderCard>(pane(), u"headerCard"_s), u"reference"_s)->lineEdit(), u"PO 7"_s);
-    EXPECT_EQ(model().lib().document(document.id)->reference, u"PO 7"_s);
+    EXPECT_EQ(model().books().lib().document(document.id)->reference, u"PO 7"_s);
 
     // "New…" opens the clients screen on a new client; the draft keeps its client.
     child<LinkButton>(child<HeaderCard>(pane(), u"headerCard"_s), u"newClient"_s)->click();
-    EXPECT_EQ(model().screen(), Screen::clients);
-    EXPECT_EQ(model().lib().clients.last().name, u"New client"_s);
-    EXPECT_FALSE(model().lib().document(document.id)->clientID.has_value());
+    EXPECT_EQ(model().screenState().screen(), Screen::clients);
+    EXPECT_EQ(model().books().lib().clients.last().name, u"New client"_s);
+    EXPECT_FALSE(model().books().lib().document(document.id)->clientID.has_value());
 }
 
 TEST_F(InvoicesTest, HeaderCardOfEstimatesAndCreditNotes)
@@ -163,13 +163,13 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     child<StatePicker>(tax, u"placeOfSupply"_s)->setCurrentIndex(maharashtra);
     emit child<StatePicker>(tax, u"placeOfSupply"_s)->activated(maharashtra);
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::interState);
+    EXPECT_EQ(model().books().lib().document(document.id)->supply, SupplyType::interState);
     EXPECT_EQ(
         child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"supplyTitle"_s)->text(), u"Between states (IGST)"_s);
 
     // An export client: the export text, the LUT row and, once the ARN is gone, its hint.
     DocumentActions::setClient(model(), client(3).id, document.id);
-    model().changeLib([](Library& library) { library.business.lutReference.clear(); });
+    model().books().changeLib([](Library& library) { library.business.lutReference.clear(); });
     settle();
     tax = child<TaxCard>(pane(), u"taxCard"_s);
     EXPECT_TRUE(child<ThemedLabel>(tax, u"exportText"_s)->isVisible());
@@ -178,7 +178,7 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     EXPECT_TRUE(child<ThemedLabel>(tax, u"lutHint"_s)->isVisible());
     child<QCheckBox>(tax, u"lutToggle"_s)->click();
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->supply, SupplyType::exportWithIGST);
+    EXPECT_EQ(model().books().lib().document(document.id)->supply, SupplyType::exportWithIGST);
     EXPECT_FALSE(child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"lutHint"_s)->isVisible());
     EXPECT_TRUE(child<Row>(child<TaxCard>(pane(), u"taxCard"_s), u"lutRow"_s)->isVisible());
 
@@ -190,23 +190,23 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
     child<RateField>(currency, u"rateField"_s)->lineEdit()->setFocus();
     child<RateField>(currency, u"rateField"_s)->lineEdit()->selectAll();
     QTest::keyClicks(child<RateField>(currency, u"rateField"_s)->lineEdit(), u"106.25"_s);
-    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 106'250'000);
-    EXPECT_EQ(model().lib().rate(u"GBP"_s), 105'500'000);
+    EXPECT_EQ(model().books().lib().document(document.id)->rateMicros, 106'250'000);
+    EXPECT_EQ(model().books().lib().rate(u"GBP"_s), 105'500'000);
     const int usd = child<CurrencyPicker>(currency, u"currencyPicker"_s)->findData(u"USD"_s);
     child<CurrencyPicker>(currency, u"currencyPicker"_s)->setCurrentIndex(usd);
     emit child<CurrencyPicker>(currency, u"currencyPicker"_s)->activated(usd);
-    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 0);
+    EXPECT_EQ(model().books().lib().document(document.id)->rateMicros, 0);
     const int inr = child<CurrencyPicker>(currency, u"currencyPicker"_s)->findData(u"INR"_s);
     child<CurrencyPicker>(currency, u"currencyPicker"_s)->setCurrentIndex(inr);
     emit child<CurrencyPicker>(currency, u"currencyPicker"_s)->activated(inr);
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->rateMicros, 1'000'000);
+    EXPECT_EQ(model().books().lib().document(document.id)->rateMicros, 1'000'000);
     currency = child<CurrencyCard>(pane(), u"currencyCard"_s);
     EXPECT_TRUE(currency->isVisible()); // the client is still foreign
     EXPECT_FALSE(child<RateField>(currency, u"rateField"_s)->isVisible());
 
     // No supplier state: the GSTIN hint, whatever the draft.
-    model().changeLib([](Library& library) { library.business.stateCode.reset(); });
+    model().books().changeLib([](Library& library) { library.business.stateCode.reset(); });
     settle();
     EXPECT_TRUE(child<ThemedLabel>(child<TaxCard>(pane(), u"taxCard"_s), u"gstinHint"_s)->isVisible());
 }
@@ -215,7 +215,7 @@ TEST_F(InvoicesTest, TaxAndCurrencyCardsEditTheDraft)
 TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
 {
     QUuid older;
-    model().changeLib([&](Library& library) {
+    model().books().changeLib([&](Library& library) {
         for (int i = 0; i < 2; ++i) {
             Expense expense(Day(2025, 5, 10 + i));
             expense.vendor = u"Courier"_s;
@@ -237,9 +237,9 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
         u"Logo design · ₹25,000.00"_s);
 
     child<VorraButton>(lines, u"addLine"_s)->click();
-    EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2); // a blank line never removes one
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.size(), 2); // a blank line never removes one
     child<QToolButton>(lines, u"fromCatalogue"_s)->menu()->actions().first()->trigger();
-    Document stored = *model().lib().document(document.id);
+    Document stored = *model().books().lib().document(document.id);
     ASSERT_EQ(stored.lines.size(), 1); // the blank lines went
     EXPECT_EQ(stored.lines.first().name, u"Logo design"_s);
     EXPECT_EQ(stored.lines.first().hsn, u"998391"_s);
@@ -247,7 +247,7 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
 
     child<VorraButton>(lines, u"addBillable"_s)->click();
     settle();
-    stored = *model().lib().document(document.id);
+    stored = *model().books().lib().document(document.id);
     ASSERT_EQ(stored.lines.size(), 3);
     EXPECT_EQ(stored.lines.at(1).expenseID, older);
     lines = draftLines();
@@ -259,8 +259,8 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     // Removing a re-billed line makes its expense billable again.
     child<SymbolButton>(lines->rows().at(1), u"removeLine"_s)->click();
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->lines.size(), 2);
-    EXPECT_FALSE(model().lib().expense(older)->rebilledInvoiceID.has_value());
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.size(), 2);
+    EXPECT_FALSE(model().books().lib().expense(older)->rebilledInvoiceID.has_value());
     EXPECT_EQ(child<VorraButton>(draftLines(), u"addBillable"_s)->text(), u"Add 1 billable expense"_s);
 }
 
@@ -278,7 +278,7 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
 
     chooseMenuItem(*child<QToolButton>(row, u"lineDiscount"_s), u"10% off"_s);
     settle();
-    EXPECT_EQ(model().lib().document(document.id)->lines.first().discountBP, 1000);
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.first().discountBP, 1000);
     row = draftLines()->rows().first();
     EXPECT_EQ(child<QToolButton>(row, u"lineDiscount"_s)->text(), u"−10%"_s);
     // 2 × 1,000.00 less 10 %: the taxable value, not the gross and not with tax.
@@ -287,11 +287,11 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     EXPECT_EQ(LineRow::discountLabel(-5), u"Discount"_s);
 
     QTest::keyClicks(child<HSNField>(row, u"lineHSN"_s)->lineEdit(), u" "_s);
-    EXPECT_EQ(model().lib().document(document.id)->lines.first().hsn, u" "_s);
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.first().hsn, u" "_s);
     EXPECT_EQ(child<HSNField>(row, u"lineHSN"_s)->outline(), Theme::color(Theme::ruleStrong, row));
     QTest::keyClicks(row->nameField(), u" and build"_s);
     QTest::keyClicks(child<ThemedLineEdit>(row, u"lineUnit"_s), u"x"_s);
-    const Line stored = model().lib().document(document.id)->lines.first();
+    const Line stored = model().books().lib().document(document.id)->lines.first();
     EXPECT_EQ(stored.name, u"Design and build"_s);
     EXPECT_EQ(stored.unit, u"nosx"_s);
 
@@ -302,22 +302,22 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
         return controls->itemAt(0)->geometry().top() == controls->itemAt(1)->geometry().top();
     };
     EXPECT_FALSE(oneLine()); // an editor column of about 420 pixels
-    model().setShowPreview(false);
+    model().screenState().setShowPreview(false);
     EXPECT_TRUE(oneLine());
-    model().setShowPreview(true);
+    model().screenState().setShowPreview(true);
     EXPECT_FALSE(oneLine());
 
     // Outside India: no HSN/SAC box and a bare rate; with no tax charged, no rate at all.
-    model().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
+    model().books().changeLib([](Library& library) { library.business.regime = TaxRegime::simple; });
     settle();
     row = draftLines()->rows().first();
     EXPECT_EQ(row->findChild<HSNField*>(), nullptr);
     EXPECT_EQ(child<RateMenu>(row, u"lineRate"_s)->face(), u"18%"_s);
     EXPECT_TRUE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
-    model().changeLib([](Library& library) { library.business.regime = TaxRegime::none; });
+    model().books().changeLib([](Library& library) { library.business.regime = TaxRegime::none; });
     settle();
     row = draftLines()->rows().first();
     EXPECT_FALSE(child<RateMenu>(row, u"lineRate"_s)->isVisible());
     EXPECT_TRUE(child<QToolButton>(row, u"lineDiscount"_s)->isVisible());
-    EXPECT_EQ(model().lib().document(document.id)->lines.first().taxBP, 1800);
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.first().taxBP, 1800);
 }

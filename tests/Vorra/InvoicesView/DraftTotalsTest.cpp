@@ -71,7 +71,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
     openScreen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model().changeLib([&](Library& library) {
+        model().books().changeLib([&](Library& library) {
             library.business.regime = c.regime;
             library.business.stateCode = c.businessState;
             library.business.taxName = u"VAT"_s;
@@ -80,7 +80,7 @@ TEST_F(InvoicesTest, LiveTotalsFollowTheRegimeAndPlaceOfSupply)
         document.lut = c.lut;
         DocumentActions::update(model(), document);
         settle();
-        document = *model().lib().document(document.id);
+        document = *model().books().lib().document(document.id);
         ASSERT_NE(pane(), nullptr);
         ASSERT_NE(pane()->findChild<DocEditor*>(), nullptr);
         const TotalsColumn& totals = *child<TotalsColumn>(draftLines(), u"totals"_s);
@@ -137,7 +137,7 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
     QLineEdit* price = child<MoneyField>(first, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QTest::keyClicks(price, u"1234.5"_s);
-    const std::optional<Document> stored = model().lib().document(document.id);
+    const std::optional<Document> stored = model().books().lib().document(document.id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->lines.at(0).priceMinor, 1234'50);
     settle();
@@ -151,5 +151,5 @@ TEST_F(InvoicesTest, TypingAPriceUpdatesTheTotals)
 
     // The round-off switch writes the draft.
     child<QCheckBox>(&totals, u"roundOff"_s)->click();
-    EXPECT_EQ(model().lib().document(document.id)->roundOff, !stored->roundOff);
+    EXPECT_EQ(model().books().lib().document(document.id)->roundOff, !stored->roundOff);
 }

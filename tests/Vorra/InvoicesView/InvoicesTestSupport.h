@@ -46,7 +46,7 @@ protected:
         design.taxBP = 1800;
         library.items = { design };
         library.rates = { FXRate { u"GBP"_s, 105'500'000, Day(2025, 6, 1) } };
-        m_model->setLib(library);
+        m_model->books().setLib(library);
         m_model->confirm = [](const QString&, const QString&, const QString&) { return true; };
         m_model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::taken(); };
         m_model->reveal = [this](const QString& path) { m_revealed.append(path); };
@@ -55,17 +55,17 @@ protected:
     void TearDown() override { m_window.reset(); }
 
     AppModel& model() { return *m_model; }
-    const Client& client(int index) const { return m_model->lib().clients.at(index); }
+    const Client& client(int index) const { return m_model->books().lib().clients.at(index); }
 
     // A draft of the kind for the client, holding the lines given.
     Document draft(DocKind kind, std::optional<int> clientIndex, const QList<Line>& lines)
     {
         Document document = DocumentActions::newDocument(
             *m_model, kind, clientIndex ? std::optional<QUuid>(client(*clientIndex).id) : std::nullopt);
-        document = *m_model->lib().document(document.id);
+        document = *m_model->books().lib().document(document.id);
         document.lines = lines;
         DocumentActions::update(*m_model, document);
-        return *m_model->lib().document(document.id);
+        return *m_model->books().lib().document(document.id);
     }
 
     // An issued invoice of the client dated `issued`, due `dueDays` later.
@@ -76,7 +76,7 @@ protected:
         document.dueDate = issued.addingDays(dueDays);
         DocumentActions::update(*m_model, document);
         DocumentActions::issue(*m_model, document.id);
-        return *m_model->lib().document(document.id);
+        return *m_model->books().lib().document(document.id);
     }
 
     static Line line(const QString& name, qint64 price, qint64 taxBP = 1800, qint64 qtyMilli = 1000)

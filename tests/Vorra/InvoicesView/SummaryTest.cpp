@@ -23,7 +23,7 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
 {
     Document invoice = issuedInvoice(3, { line(u"Design"_s, 1'000'00, 0) }, Day(2025, 6, 2));
     ASSERT_EQ(invoice.currency, u"GBP"_s);
-    model().changeLib([&](Library& library) {
+    model().books().changeLib([&](Library& library) {
         Payment payment(Day(2025, 6, 5), 500'00, 100'00, PaymentMethod::bank);
         payment.reference = u"UTR 991"_s;
         recordPayment(library, payment, invoice.id);
@@ -36,7 +36,7 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
     EXPECT_EQ(label(summary, u"billedTo"_s)->text(), u"Harbour Ltd"_s);
     EXPECT_EQ(label(summary, u"summaryTotal"_s)->text(), u"£1,000.00"_s);
     EXPECT_EQ(label(summary, u"homeTotal"_s)->text(), u"≈ ₹1,05,500.00"_s);
-    EXPECT_EQ(DocSummary::facts(model().lib(), invoice),
+    EXPECT_EQ(DocSummary::facts(model().books().lib(), invoice),
         (QList<QPair<QString, QString>> { { u"Issued"_s, u"2 Jun 2025"_s }, { u"Due"_s, u"17 Jun 2025"_s },
             { u"Tax"_s, u"Export under LUT (no IGST)"_s } }));
     EXPECT_EQ(summary->findChild<ThemedLabel*>(u"summaryTax"_s), nullptr); // no tax under LUT
@@ -56,7 +56,7 @@ TEST_F(InvoicesTest, SummaryShowsTotalsFactsAndPayments)
     // Taking the payment out: no question, the balance grows back, the archived PDF is written again.
     panel->findChild<SymbolButton*>(u"removePayment"_s)->click();
     settle();
-    EXPECT_TRUE(model().lib().document(invoice.id)->payments.isEmpty());
+    EXPECT_TRUE(model().books().lib().document(invoice.id)->payments.isEmpty());
     panel = child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(label(panel, u"balance"_s)->text(), u"Balance £1,000.00"_s);
@@ -69,11 +69,11 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
 {
     const Document invoice = issuedInvoice(1, { line(u"Design"_s, 10'000'00) }, Day(2025, 6, 2));
     ASSERT_FALSE(DocumentActions::creditNote(model(), invoice.id, 1'180'00, u"Late delivery"_s));
-    const QUuid noteID = *model().selectedDoc();
+    const QUuid noteID = *model().selection().selectedDoc();
     DocumentActions::issue(model(), noteID);
-    model().setDocKind(DocKind::invoice);
-    model().setDocFilter(DocFilter::unpaid);
-    model().setSelectedDoc(invoice.id);
+    model().screenState().setDocKind(DocKind::invoice);
+    model().screenState().setDocFilter(DocFilter::unpaid);
+    model().selection().setSelectedDoc(invoice.id);
     openScreen();
     ASSERT_NE(pane(), nullptr);
     PaymentsPanel* panel = child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>();
@@ -83,16 +83,16 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
         u"Balance "_s + DocTexts::money(DocMath::total(invoice) - 1'180'00, u"INR"_s));
     LinkButton* link = panel->findChild<LinkButton*>(u"openCreditNote"_s);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->text(), u"Credit note "_s + *model().lib().document(noteID)->number);
+    EXPECT_EQ(link->text(), u"Credit note "_s + *model().books().lib().document(noteID)->number);
     link->click();
     settle();
-    EXPECT_EQ(model().docKind(), DocKind::creditNote);
-    EXPECT_EQ(model().docFilter(), DocFilter::unpaid); // the filter stays
+    EXPECT_EQ(model().screenState().docKind(), DocKind::creditNote);
+    EXPECT_EQ(model().screenState().docFilter(), DocFilter::unpaid); // the filter stays
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->id(), noteID);
 
-    model().setDocKind(DocKind::invoice);
-    model().setSelectedDoc(invoice.id);
+    model().screenState().setDocKind(DocKind::invoice);
+    model().selection().setSelectedDoc(invoice.id);
     DocumentActions::voidDoc(model(), invoice.id);
     settle();
     ASSERT_NE(pane(), nullptr);

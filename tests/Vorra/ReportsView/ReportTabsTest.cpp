@@ -33,8 +33,8 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
         { .issued = { 2025, 4, 10 }, .lines = { line(100000, 1800) }, .payments = { paid({ 2025, 5, 2 }, 118000) } });
     addExpense(lib, { 2025, 4, 20 }, 40000);
     addDoc(lib, { .issued = { 2025, 8, 10 }, .lines = { line(100000, 0) } }); // after today
-    model().setLib(lib);
-    model().setReportFY({ 2025, 4 });
+    model().books().setLib(lib);
+    model().screenState().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
     ProfitLossTab* tab = child<ProfitLossTab>(view, u"profitAndLossTab"_s);
     ASSERT_EQ(tab->table()->rows().size(), 12);
@@ -54,7 +54,7 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     EXPECT_COLOR(pixelAt(tab->table(), tab->table()->barRect(4, 1).center().toPoint()), over(tin, panel));
 
     child<SegmentPicker>(tab, u"incomeBasis"_s)->segment(1)->click();
-    EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
+    EXPECT_EQ(model().screenState().reportBasis(), IncomeBasis::cash);
     QApplication::processEvents();
     EXPECT_EQ(tab->table()->rows().at(0).income, 0);
     EXPECT_EQ(tab->table()->rows().at(1).income, 100000);
@@ -89,8 +89,8 @@ TEST(SpendingTab, SharesInWholePercentHalvesAway)
 
 TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
 {
-    model().setReportTab(ReportTab::spending);
-    model().setLib(books());
+    model().screenState().setReportTab(ReportTab::spending);
+    model().books().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
     EXPECT_NE(child<SpendingTab>(view, u"spendingTab"_s)->findChild<EmptyState*>(), nullptr);
 
@@ -98,7 +98,7 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
     addExpense(lib, { 2025, 4, 2 }, 50000).categoryID = lib.categories.at(0).id;
     addExpense(lib, { 2025, 4, 3 }, 30000).categoryID = lib.categories.at(1).id;
     addExpense(lib, { 2025, 4, 4 }, 20000);
-    model().setLib(lib);
+    model().books().setLib(lib);
     QApplication::processEvents();
     const QList<CategoryRow>& rows = child<SpendingTab>(view, u"spendingTab"_s)->rows();
     ASSERT_EQ(rows.size(), 3);
@@ -107,11 +107,11 @@ TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
         = child<SpendingTab>(view, u"spendingTab"_s)->findChildren<QAbstractButton*>(u"category"_s);
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_TRUE(buttons.at(0)->accessibleName().endsWith(u"1 slip, ₹500.00, 50%"_s));
-    model().setExpenseFilter(ExpenseFilter::noReceipt);
+    model().screenState().setExpenseFilter(ExpenseFilter::noReceipt);
     buttons.at(2)->click();
-    EXPECT_EQ(model().expenseSearch(), u"Uncategorised"_s);
-    EXPECT_EQ(model().expenseFilter(), ExpenseFilter::all);
-    EXPECT_EQ(model().screen(), Screen::expenses);
+    EXPECT_EQ(model().screenState().expenseSearch(), u"Uncategorised"_s);
+    EXPECT_EQ(model().screenState().expenseFilter(), ExpenseFilter::all);
+    EXPECT_EQ(model().screenState().screen(), Screen::expenses);
 }
 
 TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
@@ -146,8 +146,8 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     EXPECT_EQ(rows.at(1).status, DocStatus::sent);
     EXPECT_EQ(rows.at(3).name, QString());
 
-    model().setReportTab(ReportTab::owedToYou);
-    model().setLib(lib);
+    model().screenState().setReportTab(ReportTab::owedToYou);
+    model().books().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
     OwedTab* tab = view->owed();
     QAbstractItemModelTester tester(tab->invoices(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -160,22 +160,22 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     FullHeightList* list = tab->list();
     const QRectF button = OpenInvoiceDelegate::buttonRect(list->visualRect(tab->invoices()->index(1)));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
-    EXPECT_EQ(model().sheet(), Sheet::reminder(rows.at(1).id));
-    EXPECT_EQ(model().screen(), Screen::vorra);
+    EXPECT_EQ(model().screenState().sheet(), Sheet::reminder(rows.at(1).id));
+    EXPECT_EQ(model().screenState().screen(), Screen::vorra);
     // Elsewhere on a row: nothing.
-    model().setSheet(std::nullopt);
+    model().screenState().setSheet(std::nullopt);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(model().sheet(), std::nullopt);
+    EXPECT_EQ(model().screenState().sheet(), std::nullopt);
     // Each row's button, pressed from assistive technology, does the same.
     QAccessibleInterface* third = QAccessible::queryAccessibleInterface(list)->child(2);
     ASSERT_EQ(third->childCount(), 1);
     EXPECT_EQ(third->child(0)->text(QAccessible::Name), u"Remind…"_s);
     third->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
-    EXPECT_EQ(model().sheet(), Sheet::reminder(rows.at(2).id));
-    model().setSheet(std::nullopt);
+    EXPECT_EQ(model().screenState().sheet(), Sheet::reminder(rows.at(2).id));
+    model().screenState().setSheet(std::nullopt);
 
-    model().setLib(books());
+    model().books().setLib(books());
     QApplication::processEvents();
     EXPECT_FALSE(tab->emptyState()->isHidden());
     EXPECT_TRUE(tab->list()->isHidden());
@@ -210,8 +210,8 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     EXPECT_EQ(cards.at(2).total, 9900 + 19800);
     EXPECT_EQ(cards.at(1).total, 900 * 80); // cost converted at the expense's own rate
 
-    model().setReportTab(ReportTab::billable);
-    model().setLib(lib);
+    model().screenState().setReportTab(ReportTab::billable);
+    model().books().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
     BillableTab* tab = child<BillableTab>(view, u"billableTab"_s);
     QAbstractItemModelTester tester(tab->cards(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -228,17 +228,17 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     EXPECT_EQ(cardsRead->child(4)->child(0)->text(QAccessible::Name), u"Add to Invoice"_s);
     EXPECT_EQ(cardsRead->child(5)->childCount(), 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
-    ASSERT_TRUE(model().selectedDoc());
-    const std::optional<Document> draft = model().lib().document(model().selectedDoc());
+    ASSERT_TRUE(model().selection().selectedDoc());
+    const std::optional<Document> draft = model().books().lib().document(model().selection().selectedDoc());
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->clientID, acme);
     EXPECT_EQ(draft->lines.size(), 2);
-    EXPECT_EQ(model().screen(), Screen::invoices);
+    EXPECT_EQ(model().screenState().screen(), Screen::invoices);
 
     // Only expenses without a client waiting: nothing to show but the way they come here.
     Library lone = books();
     addExpense(lone, { 2025, 6, 3 }, 5000).billable = true;
-    model().setLib(lone);
+    model().books().setLib(lone);
     QApplication::processEvents();
     EXPECT_FALSE(tab->emptyState()->isHidden());
     EXPECT_TRUE(tab->list()->isHidden());

@@ -44,8 +44,8 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
 {
     Library lib = books();
     addExpense(lib, { 2024, 5, 1 }, 100);
-    model().setLib(lib);
-    model().setReportFY({ 2025, 4 });
+    model().books().setLib(lib);
+    model().screenState().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
     auto subtitle = [&] { return child<ThemedLabel>(view, u"pageSubtitle"_s)->text(); };
     EXPECT_EQ(subtitle(), u"Year 2025-26 · 1 Apr 2025 – 31 Mar 2026 · amounts in INR"_s);
@@ -57,35 +57,35 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
 
     // Choosing the older year writes the model; the subtitle follows.
     emit child<PopUpPicker>(view, u"yearPicker"_s)->activated(1);
-    EXPECT_EQ(model().reportFY(), (FinancialYear { 2024, 4 }));
+    EXPECT_EQ(model().screenState().reportFY(), (FinancialYear { 2024, 4 }));
     QApplication::processEvents();
     EXPECT_EQ(subtitle(), u"Year 2024-25 · 1 Apr 2024 – 31 Mar 2025 · amounts in INR"_s);
     EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->currentText(), u"2024-25"_s);
 
     // A tab segment writes the tab, and the model's tab is the one shown.
     child<SegmentPicker>(view, u"reportTabs"_s)->segment(3)->click();
-    EXPECT_EQ(model().reportTab(), ReportTab::owedToYou);
+    EXPECT_EQ(model().screenState().reportTab(), ReportTab::owedToYou);
     QApplication::processEvents();
     EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->owed()));
     EXPECT_TRUE(child<ProfitLossTab>(view, u"profitAndLossTab"_s)->isHidden());
-    model().setReportTab(ReportTab::billable);
+    model().screenState().setReportTab(ReportTab::billable);
     QApplication::processEvents();
     EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(child<BillableTab>(view, u"billableTab"_s)));
     EXPECT_EQ(child<SegmentPicker>(view, u"reportTabs"_s)->selection(), 4);
 
     // The bundle button opens its sheet and changes nothing else.
     view->findChild<VorraButton*>(u"yearEndBundle"_s)->click();
-    EXPECT_EQ(model().sheet(), Sheet::exportYear());
-    EXPECT_EQ(model().screen(), Screen::vorra);
-    EXPECT_EQ(model().reportTab(), ReportTab::billable);
+    EXPECT_EQ(model().screenState().sheet(), Sheet::exportYear());
+    EXPECT_EQ(model().screenState().screen(), Screen::vorra);
+    EXPECT_EQ(model().screenState().reportTab(), ReportTab::billable);
 
     // Euros and a January start.
     Library euros = books();
     euros.business.regime = TaxRegime::simple;
     euros.business.homeCurrency = u"EUR"_s;
     euros.business.fyStartMonth = 1;
-    model().setLib(euros);
-    model().setReportFY({ 2025, 1 });
+    model().books().setLib(euros);
+    model().screenState().setReportFY({ 2025, 1 });
     QApplication::processEvents();
     EXPECT_EQ(subtitle(), u"Year 2025 · 1 Jan 2025 – 31 Dec 2025 · amounts in EUR"_s);
 }
@@ -131,9 +131,9 @@ TEST_F(ReportsFrame, ExportOfEachTab)
 
     // Through the screen: the tab, year, basis and tax period of the moment, saved where the user
     // says, with the formula guard of the CSV writer; a cancel writes and says nothing.
-    model().setLib(lib);
-    model().setReportFY(year);
-    model().setReportTab(ReportTab::billable);
+    model().books().setLib(lib);
+    model().screenState().setReportFY(year);
+    model().screenState().setReportTab(ReportTab::billable);
     ReportsView* view = open(new ReportsView(model()));
     QStringList offered;
     std::optional<QString> answer;
@@ -146,12 +146,12 @@ TEST_F(ReportsFrame, ExportOfEachTab)
     EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::Files), QStringList());
 
     answer = m_temp.filePath(u"chosen.csv"_s);
-    model().setReportTab(ReportTab::tax);
+    model().screenState().setReportTab(ReportTab::tax);
     QApplication::processEvents();
     view->stepTaxPeriod(-1); // the quarter before today's
     view->findChild<VorraButton*>(u"exportCSV"_s)->click();
     EXPECT_EQ(offered.last(), u"GST summary 1 Jan 2025 – 31 Mar 2025.csv"_s);
-    model().setReportTab(ReportTab::billable);
+    model().screenState().setReportTab(ReportTab::billable);
     view->findChild<VorraButton*>(u"exportCSV"_s)->click();
     QFile file(*answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -126,8 +126,8 @@ TEST(GstTables, ReturnRowsSectionsAndCaption)
 
 TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
 {
-    model().setReportTab(ReportTab::tax);
-    model().setLib(books());
+    model().screenState().setReportTab(ReportTab::tax);
+    model().books().setLib(books());
     ReportsView* view = open(new ReportsView(model()));
     TaxTab* tab = view->tax();
     EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
@@ -139,22 +139,22 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     EXPECT_EQ(view->taxPeriod(), Period(Day(2025, 1, 1), Day(2025, 3, 31)));
     child<SegmentPicker>(tab, u"taxScope"_s)->segment(2)->click(); // the year: no stepping
     EXPECT_TRUE(child<VorraButton>(tab, u"earlier"_s)->isHidden());
-    EXPECT_EQ(view->taxPeriod(), Period::fy(model().reportFY()));
+    EXPECT_EQ(view->taxPeriod(), Period::fy(model().screenState().reportFY()));
     child<SegmentPicker>(tab, u"taxScope"_s)->segment(0)->click();
     EXPECT_EQ(tab->periodLabel(), u"March 2025"_s);
     // Leaving the screen and coming back: the quarter around today, the tab kept.
-    model().setScreen(Screen::reports);
-    model().setScreen(Screen::bank);
-    model().setScreen(Screen::reports);
+    model().screenState().setScreen(Screen::reports);
+    model().screenState().setScreen(Screen::bank);
+    model().screenState().setScreen(Screen::reports);
     QApplication::processEvents();
     EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
     EXPECT_EQ(tab->periodLabel(), u"1 Apr 2025 – 30 Jun 2025"_s);
-    EXPECT_EQ(model().reportTab(), ReportTab::tax);
+    EXPECT_EQ(model().screenState().reportTab(), ReportTab::tax);
 
     Library vat = books();
     vat.business.regime = TaxRegime::simple;
     vat.business.taxName = u"VAT"_s;
-    model().setLib(vat);
+    model().books().setLib(vat);
     QApplication::processEvents();
     EXPECT_TRUE(child<GstTables>(tab, u"gstTables"_s)->isHidden());
     EXPECT_FALSE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
@@ -162,7 +162,7 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     Library none = books();
     none.business.regime = TaxRegime::none;
     addDoc(none, { .issued = { 2025, 5, 10 }, .lines = { line(250000, 0) } });
-    model().setLib(none);
+    model().books().setLib(none);
     QApplication::processEvents();
     EXPECT_TRUE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
     EXPECT_EQ(tab->sentence(),

@@ -68,7 +68,7 @@ protected:
 
     std::optional<QUuid> expenseWhere(const std::function<bool(const Expense&)>& wanted) const
     {
-        for (const Expense& expense : m_model->lib().expenses) {
+        for (const Expense& expense : m_model->books().lib().expenses) {
             if (wanted(expense))
                 return expense.id;
         }
@@ -77,7 +77,7 @@ protected:
 
     std::optional<QUuid> documentWhere(const std::function<bool(const Document&)>& wanted) const
     {
-        for (const Document& document : m_model->lib().documents) {
+        for (const Document& document : m_model->books().lib().documents) {
             if (wanted(document))
                 return document.id;
         }
@@ -92,12 +92,12 @@ protected:
 TEST_F(AccessibleTreeTest, EveryControlOfEveryScreenHasAName)
 {
     for (Screen screen : Screens::all()) {
-        m_model->setScreen(screen);
+        m_model->screenState().setScreen(screen);
         settle();
         check(m_root.get(), Screens::title(screen));
     }
 
-    m_model->setScreen(Screen::expenses);
+    m_model->screenState().setScreen(Screen::expenses);
     const QList<std::pair<QString, std::function<bool(const Expense&)>>> expenses = {
         { u"expense with a receipt"_s, [](const Expense& e) { return !e.attachments.isEmpty(); } },
         { u"mileage"_s, [](const Expense& e) { return e.kind == ExpenseKind::mileage; } },
@@ -107,12 +107,12 @@ TEST_F(AccessibleTreeTest, EveryControlOfEveryScreenHasAName)
     for (const auto& [shown, wanted] : expenses) {
         const std::optional<QUuid> id = expenseWhere(wanted);
         ASSERT_TRUE(id) << qPrintable(shown);
-        m_model->setSelectedExpense(id);
+        m_model->selection().setSelectedExpense(id);
         settle();
         check(m_root.get(), shown);
     }
 
-    m_model->setScreen(Screen::invoices);
+    m_model->screenState().setScreen(Screen::invoices);
     const QList<std::pair<QString, std::function<bool(const Document&)>>> documents = {
         { u"draft invoice"_s,
             [](const Document& d) { return d.kind == DocKind::invoice && d.state == DocState::draft; } },
@@ -124,28 +124,28 @@ TEST_F(AccessibleTreeTest, EveryControlOfEveryScreenHasAName)
     for (const auto& [shown, wanted] : documents) {
         const std::optional<QUuid> id = documentWhere(wanted);
         ASSERT_TRUE(id) << qPrintable(shown);
-        m_model->setDocKind(m_model->lib().document(id)->kind);
-        m_model->setDocFilter(DocFilter::all);
-        m_model->setSelectedDoc(id);
+        m_model->screenState().setDocKind(m_model->books().lib().document(id)->kind);
+        m_model->screenState().setDocFilter(DocFilter::all);
+        m_model->selection().setSelectedDoc(id);
         settle();
         check(m_root.get(), shown);
     }
 
-    m_model->setScreen(Screen::clients);
-    m_model->setSelectedClient(m_model->lib().clients.first().id);
+    m_model->screenState().setScreen(Screen::clients);
+    m_model->selection().setSelectedClient(m_model->books().lib().clients.first().id);
     settle();
     check(m_root.get(), u"client"_s);
 
-    m_model->setScreen(Screen::bank);
+    m_model->screenState().setScreen(Screen::bank);
     for (BankFilter filter : { BankFilter::toMatch, BankFilter::matched, BankFilter::all }) {
-        m_model->setBankFilter(filter);
+        m_model->screenState().setBankFilter(filter);
         settle();
         check(m_root.get(), u"bank tab %1"_s.arg(int(filter)));
     }
 
-    m_model->setScreen(Screen::reports);
+    m_model->screenState().setScreen(Screen::reports);
     for (const ReportTabRow& tab : reportTabs()) {
-        m_model->setReportTab(tab.id);
+        m_model->screenState().setReportTab(tab.id);
         settle();
         check(m_root.get(), u"report tab %1"_s.arg(int(tab.id)));
     }
@@ -155,7 +155,7 @@ TEST_F(AccessibleTreeTest, EveryControlOfEveryScreenHasAName)
 
 TEST_F(AccessibleTreeTest, EveryControlOfEverySheetAndSettingsTabHasAName)
 {
-    const Library& books = m_model->lib();
+    const Library& books = m_model->books().lib();
     const std::optional<QUuid> invoice
         = documentWhere([](const Document& d) { return d.kind == DocKind::invoice && d.state == DocState::issued; });
     ASSERT_TRUE(invoice);

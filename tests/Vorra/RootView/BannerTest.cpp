@@ -27,9 +27,9 @@ protected:
     {
         m_model->saveNow(); // a library file to break
         breakSaving();
-        m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+        m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
         m_model->saveNow();
-        ASSERT_TRUE(m_model->saveError());
+        ASSERT_TRUE(m_model->books().saveError());
     }
 
     QStringList shown()
@@ -49,7 +49,7 @@ TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
     EXPECT_EQ(shown(), QStringList());
     EXPECT_TRUE(child<BannerArea>(&root(), u"banners"_s)->isHidden());
 
-    m_model->setIsSample(true);
+    m_model->books().setIsSample(true);
     EXPECT_EQ(shown(), QStringList { u"Start my own books"_s });
     Banner* sample = child<Banner>(&root(), u"banner.sample"_s);
     EXPECT_EQ(sample->symbol(), u"sparkles"_s);
@@ -60,15 +60,15 @@ TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
     failSave();
     EXPECT_EQ(shown(), (QStringList { u"Start my own books"_s, u"Try Again"_s }));
     Banner* error = child<Banner>(&root(), u"banner.error"_s);
-    EXPECT_EQ(error->text(), *m_model->saveError());
+    EXPECT_EQ(error->text(), *m_model->books().saveError());
     EXPECT_EQ(error->tint(), Theme::brick);
     EXPECT_EQ(error->symbol(), u"exclamationmark.triangle"_s);
 
     // "Try Again" writes at once; a good save takes the banner away.
     mendSaving();
     error->button()->click();
-    EXPECT_FALSE(m_model->saveError());
-    m_model->setIsSample(false);
+    EXPECT_FALSE(m_model->books().saveError());
+    m_model->books().setIsSample(false);
     EXPECT_EQ(shown(), QStringList());
 }
 
@@ -81,16 +81,17 @@ TEST_F(BannerTest, TheLoadErrorWinsOverTheSaveErrorAndShowsTheLibrary)
     damaged.write("{ not json");
     damaged.close();
     m_model->load();
-    ASSERT_TRUE(m_model->loadError());
-    ASSERT_TRUE(m_model->saveError()); // still set: nothing was saved since
+    ASSERT_TRUE(m_model->books().loadError());
+    ASSERT_TRUE(m_model->books().saveError()); // still set: nothing was saved since
 
     EXPECT_EQ(shown(), QStringList { u"Show Library"_s });
     Banner* error = child<Banner>(&root(), u"banner.error"_s);
-    EXPECT_EQ(error->text(), *m_model->loadError() + u" Nothing can be changed until Vorra can read its books."_s);
+    EXPECT_EQ(
+        error->text(), *m_model->books().loadError() + u" Nothing can be changed until Vorra can read its books."_s);
     QString revealed;
     m_model->reveal = [&](const QString& path) { revealed = path; };
     error->button()->click();
-    EXPECT_EQ(revealed, m_model->store().folder());
+    EXPECT_EQ(revealed, m_model->books().store().folder());
 }
 
 TEST(ClampedText, WrapsALongMessageToTwoLinesAtMost)
@@ -113,7 +114,7 @@ TEST(ClampedText, WrapsALongMessageToTwoLinesAtMost)
 
 TEST_F(BannerTest, DrawnOnItsTintInBothAppearances)
 {
-    m_model->setIsSample(true);
+    m_model->books().setIsSample(true);
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
         m_root.reset();
         Banner* sample = child<Banner>(&root(appearance), u"banner.sample"_s);

@@ -73,7 +73,7 @@ TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
     const auto mime = filesMime({ tempPath(u"r.pdf"_s) });
     drag(&view, QEvent::DragEnter, mime.get());
     EXPECT_TRUE(m_accepted);
-    EXPECT_TRUE(m_model->dropTargeted());
+    EXPECT_TRUE(m_model->screenState().dropTargeted());
     EXPECT_TRUE(veil->isShown());
     settle();
     EXPECT_TRUE(slot->isActive());
@@ -81,7 +81,7 @@ TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
     EXPECT_EQ(slot->slipLift(), 2);
 
     drag(&view, QEvent::DragLeave, nullptr);
-    EXPECT_FALSE(m_model->dropTargeted());
+    EXPECT_FALSE(m_model->screenState().dropTargeted());
     EXPECT_FALSE(veil->isShown());
     settle();
     EXPECT_EQ(slot->headline(), u"Drop receipts here"_s);
@@ -91,7 +91,7 @@ TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
     text.setText(u"hello"_s);
     drag(&view, QEvent::DragEnter, &text);
     EXPECT_FALSE(m_accepted);
-    EXPECT_FALSE(m_model->dropTargeted());
+    EXPECT_FALSE(m_model->screenState().dropTargeted());
 }
 
 TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
@@ -103,10 +103,10 @@ TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
     const auto mime = filesMime({ tempPath(u"receipt.pdf"_s) });
     drag(field, QEvent::DragEnter, mime.get());
     EXPECT_TRUE(m_accepted);
-    EXPECT_TRUE(m_model->dropTargeted());
+    EXPECT_TRUE(m_model->screenState().dropTargeted());
     drag(field, QEvent::DragMove, mime.get());
     drag(field, QEvent::Drop, mime.get());
-    EXPECT_FALSE(m_model->dropTargeted());
+    EXPECT_FALSE(m_model->screenState().dropTargeted());
     settle();
     EXPECT_EQ(field->text(), QString());
 
@@ -115,7 +115,7 @@ TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)
     text.setText(u"hello"_s);
     drag(field, QEvent::DragEnter, &text);
     EXPECT_TRUE(m_accepted);
-    EXPECT_FALSE(m_model->dropTargeted());
+    EXPECT_FALSE(m_model->screenState().dropTargeted());
 }
 
 TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
@@ -127,10 +127,10 @@ TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
     drag(&view, QEvent::DragEnter, mime.get());
     drag(&view, QEvent::Drop, mime.get());
     EXPECT_TRUE(m_accepted);
-    EXPECT_TRUE(m_model->lib().transactions.isEmpty()); // handled once the drop has returned
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty()); // handled once the drop has returned
     const auto sources = [this] {
         QStringList names;
-        for (const BankTransaction& line : m_model->lib().transactions) {
+        for (const BankTransaction& line : m_model->books().lib().transactions) {
             if (!names.contains(line.source))
                 names.append(line.source);
         }
@@ -141,7 +141,7 @@ TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
     const QStringList imported { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s };
     EXPECT_TRUE(QTest::qWaitFor([&] { return sources() == imported; }, 10000));
     EXPECT_EQ(sources(), imported);
-    EXPECT_EQ(m_model->screen(), Screen::bank);
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
-    EXPECT_EQ(m_model->scanning(), 0);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    EXPECT_EQ(m_model->screenState().scanning(), 0);
 }

@@ -86,19 +86,19 @@ class RailBadgeCacheTest : public ModelTest { };
 TEST_F(RailBadgeCacheTest, CountsOncePerStateOfTheBooksAndDay)
 {
     RailBadgeCache cache;
-    m_model->changeLib([](Library& lib) { lib.expenses.append(expense(0)); });
+    m_model->books().changeLib([](Library& lib) { lib.expenses.append(expense(0)); });
     EXPECT_EQ(cache.badge(*m_model, Screen::expenses), (RailBadge { u"1"_s, false }));
     for (Screen screen : Screens::all())
         cache.badge(*m_model, screen);
     EXPECT_EQ(cache.computations(), 1);
 
     // Interface state is not the books: nothing is counted again.
-    m_model->setScreen(Screen::bank);
-    m_model->setShowPreview(false);
+    m_model->screenState().setScreen(Screen::bank);
+    m_model->screenState().setShowPreview(false);
     cache.badge(*m_model, Screen::expenses);
     EXPECT_EQ(cache.computations(), 1);
 
-    m_model->changeLib([](Library& lib) { lib.expenses.append(expense(0)); });
+    m_model->books().changeLib([](Library& lib) { lib.expenses.append(expense(0)); });
     EXPECT_EQ(cache.badge(*m_model, Screen::expenses), (RailBadge { u"2"_s, false }));
     EXPECT_EQ(cache.computations(), 2);
 
@@ -112,31 +112,32 @@ TEST_F(RailBadgeCacheTest, CountsOncePerStateOfTheBooksAndDay)
 TEST_F(RailBadgeCacheTest, CountsAsTheBooksDoAfterEachKindOfChange)
 {
     RailBadgeCache cache;
-    m_model->setLib(Fixtures::demoLibrary(today));
-    const auto same = [&] { return cache.counts(*m_model) == RailBadges::count(m_model->lib(), Day::today()); };
+    m_model->books().setLib(Fixtures::demoLibrary(today));
+    const auto same = [&] { return cache.counts(*m_model) == RailBadges::count(m_model->books().lib(), Day::today()); };
     ASSERT_GT(cache.counts(*m_model).overdueInvoices, 0);
     EXPECT_TRUE(same());
 
     // Paying an overdue invoice in full, then crediting another, then voiding one.
-    const auto overdue = Reports(m_model->lib(), today).overdue();
-    m_model->changeLib([&](Library& lib) {
+    const auto overdue = Reports(m_model->books().lib(), today).overdue();
+    m_model->books().changeLib([&](Library& lib) {
         for (Document& document : lib.documents) {
             if (document.id == overdue.first().id)
                 document.payments.append(Payment(today, DocMath::total(document), 0, PaymentMethod::bank));
         }
     });
     EXPECT_TRUE(same());
-    m_model->changeLib([&](Library& lib) {
+    m_model->books().changeLib([&](Library& lib) {
         Document& invoice = *std::find_if(lib.documents.begin(), lib.documents.end(),
             [](const Document& d) { return d.kind == DocKind::invoice && d.state == DocState::issued; });
         invoice.lines.append(Line(u"Extra"_s, 1000, 5000000, 1800));
         invoice.dueDate = today.addingDays(-3);
     });
     EXPECT_TRUE(same());
-    m_model->changeLib([&](Library& lib) { lib.documents.removeAt(0); });
+    m_model->books().changeLib([&](Library& lib) { lib.documents.removeAt(0); });
     EXPECT_TRUE(same());
-    m_model->changeLib([&](Library& lib) { lib.expenses.first().amount = 0; });
+    m_model->books().changeLib([&](Library& lib) { lib.expenses.first().amount = 0; });
     EXPECT_TRUE(same());
-    m_model->changeLib([&](Library& lib) { lib.transactions.first().ignored = !lib.transactions.first().ignored; });
+    m_model->books().changeLib(
+        [&](Library& lib) { lib.transactions.first().ignored = !lib.transactions.first().ignored; });
     EXPECT_TRUE(same());
 }

@@ -60,10 +60,11 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
     EXPECT_EQ(rail->item(Screen::bank)->symbol(), u"building.columns"_s);
 
     // A name of spaces is a name; a long one stays on one line.
-    m_model->changeLib([](Library& lib) { lib.business.name = u"   "_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"   "_s; });
     settle();
     EXPECT_EQ(child<ThemedLabel>(rail, u"rail.business"_s)->text(), u"   "_s);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Pixel & Paper Design Studio of Greater Bengaluru"_s; });
+    m_model->books().changeLib(
+        [](Library& lib) { lib.business.name = u"Pixel & Paper Design Studio of Greater Bengaluru"_s; });
     settle();
     EXPECT_TRUE(child<ThemedLabel>(rail, u"rail.business"_s)->text().endsWith(u"…"_s));
     EXPECT_LE(child<ThemedLabel>(rail, u"rail.business"_s)->sizeHint().height(),
@@ -71,7 +72,7 @@ TEST_F(RootViewTest, RailShowsTheBooksAndTheScreen)
 
     // A click selects the screen; the window shows it.
     QTest::mouseClick(rail->item(Screen::clients), Qt::LeftButton);
-    EXPECT_EQ(m_model->screen(), Screen::clients);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::clients);
     settle();
     EXPECT_TRUE(rail->item(Screen::clients)->isSelected());
     EXPECT_EQ(rail->item(Screen::clients)->symbol(), u"person.2.fill"_s);
@@ -211,7 +212,7 @@ TEST_F(RootViewTest, BooksOpenElsewhereWaitOnBlankPaperAndComeInByThemselves)
 
     other.reset();
     m_scheduler->advance(AppModel::kHeldBooksLookMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->books().loaded(); }, 10000));
     settle();
     EXPECT_TRUE(screens->isVisible());
     EXPECT_TRUE(screens->isEnabled());
@@ -228,7 +229,7 @@ TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
     const int before = rail->badgeCache().computations();
     // Three writes in one turn: the rail counts once.
     for (int i = 0; i < 3; ++i)
-        m_model->changeLib([](Library& lib) { lib.expenses.append(zeroExpense()); });
+        m_model->books().changeLib([](Library& lib) { lib.expenses.append(zeroExpense()); });
     settle();
     EXPECT_EQ(rail->badgeCache().computations(), before + 1);
     RailItem* expenses = rail->item(Screen::expenses);
@@ -238,12 +239,12 @@ TEST_F(RootViewTest, RailBadgesFollowTheBooksOncePerChange)
     EXPECT_EQ(expenses->accessibleDescription(), u"3 without an amount"_s);
 
     // A change of screen redraws the rail without counting again.
-    m_model->setScreen(Screen::bank);
+    m_model->screenState().setScreen(Screen::bank);
     settle();
     EXPECT_EQ(rail->badgeCache().computations(), before + 1);
 
     // The urgent badge is white on brick.
-    m_model->changeLib([](Library& lib) {
+    m_model->books().changeLib([](Library& lib) {
         for (int i = 0; i < 2; ++i) {
             Document overdue(DocKind::invoice, *Day::fromIso(u"2025-04-01"), *Day::fromIso(u"2025-05-01"));
             overdue.state = DocState::issued;
@@ -400,7 +401,7 @@ TEST_F(RootViewTest, RailEntriesAreTabsThatAssistiveTechnologyPresses)
     EXPECT_FALSE(bank->state().selected);
     bank->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
-    EXPECT_EQ(m_model->screen(), Screen::bank);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
     settle();
     EXPECT_TRUE(bank->state().selected);
     // Pressed again, it stays chosen.
@@ -415,7 +416,7 @@ TEST_F(RootViewTest, TheRailRingsOnlyTheEntryTheKeysAreOn)
 {
     RootView& view = root();
     Rail* rail = child<Rail>(&view, u"rail"_s);
-    m_model->setScreen(Screen::clients);
+    m_model->screenState().setScreen(Screen::clients);
     settle();
     const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
     const auto ringed

@@ -41,16 +41,16 @@ TEST_F(ScreenStackTest, EachScreenIsMadeOnceWhenFirstShown)
     EXPECT_EQ(made, 0);
     EXPECT_EQ(screens->current()->objectName(), u"screen.vorra"_s);
 
-    m_model->setScreen(Screen::reports);
+    m_model->screenState().setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
     auto* reports = qobject_cast<QLabel*>(screens->current());
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->text(), u"Reports here"_s);
     EXPECT_EQ(reports->objectName(), u"screen.reports"_s);
 
-    m_model->setScreen(Screen::bank);
+    m_model->screenState().setScreen(Screen::bank);
     EXPECT_EQ(screens->current()->objectName(), u"screen.bank"_s);
-    m_model->setScreen(Screen::reports);
+    m_model->screenState().setScreen(Screen::reports);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(screens->current(), reports);
 }

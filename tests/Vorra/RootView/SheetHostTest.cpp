@@ -35,7 +35,7 @@ class SheetHostTest : public ShellTest {
 protected:
     QDialog* open(const Sheet& sheet)
     {
-        m_model->setSheet(sheet);
+        m_model->screenState().setSheet(sheet);
         settle();
         return child<SheetHost>(&root(), u"sheetHost"_s)->dialog();
     }
@@ -66,7 +66,7 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
         // Escape closes without acting, and the model's sheet goes with it.
         QPointer<QDialog> closing = dialog;
         QTest::keyClick(dialog, Qt::Key_Escape);
-        EXPECT_EQ(m_model->sheet(), std::nullopt) << qPrintable(sheet.id());
+        EXPECT_EQ(m_model->screenState().sheet(), std::nullopt) << qPrintable(sheet.id());
         EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); })); // deleted on close
     }
@@ -100,18 +100,18 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
     auto* replaced = dynamic_cast<RecordSheet*>(open(Sheet::payment(second)));
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->record, second);
-    EXPECT_EQ(m_model->sheet(), Sheet::payment(second));
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::payment(second));
     ASSERT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }));
 
     // Setting no sheet closes it.
-    m_model->setSheet(std::nullopt);
+    m_model->screenState().setSheet(std::nullopt);
     EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
     EXPECT_FALSE(replaced->isVisible());
 }
 
 TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)
 {
-    m_model->setSheet(Sheet::onboarding());
+    m_model->screenState().setSheet(Sheet::onboarding());
     root();
     settle();
     ASSERT_NE(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);

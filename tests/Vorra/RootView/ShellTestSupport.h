@@ -18,7 +18,7 @@ protected:
     {
         ModelTest::SetUp();
         m_model->load();
-        m_model->setSheet(std::nullopt); // no onboarding over the views under test
+        m_model->screenState().setSheet(std::nullopt); // no onboarding over the views under test
     }
 
     void TearDown() override

@@ -33,7 +33,7 @@ TEST_F(SettingsTest, CategoriesAreEditedInPlaceAndOnlyUnusedOnesRemoved)
     Expense lunch;
     lunch.categoryID = library.categories[1].id;
     library.expenses.append(lunch);
-    m_model->setLib(library);
+    m_model->books().setLib(library);
     openSettings(expensesPage);
     QWidget* stack = find<QWidget>(u"categoryRows"_s);
     QList<QWidget*> rows = rowsOf(stack, "categoryRow");
@@ -51,26 +51,26 @@ TEST_F(SettingsTest, CategoriesAreEditedInPlaceAndOnlyUnusedOnesRemoved)
     name->lineEdit()->setCursorPosition(6);
     QTest::keyClicks(name->lineEdit(), u" & stay"_s);
     settle();
-    EXPECT_EQ(m_model->lib().categories[0].name, u"Travel & stay"_s);
+    EXPECT_EQ(m_model->books().lib().categories[0].name, u"Travel & stay"_s);
     EXPECT_TRUE(name->lineEdit()->hasFocus());
     QTest::mouseClick(rows[0]->findChild<QCheckBox*>(u"claimsTax"_s), Qt::LeftButton);
-    EXPECT_FALSE(m_model->lib().categories[0].claimsTax);
+    EXPECT_FALSE(m_model->books().lib().categories[0].claimsTax);
 
     // Once no expense names it, the category can go; rules naming it stay.
-    m_model->changeLib([](Library& l) { l.expenses[0].categoryID.reset(); });
+    m_model->books().changeLib([](Library& l) { l.expenses[0].categoryID.reset(); });
     settle();
     EXPECT_TRUE(mealsRemove->isEnabled());
     QTest::mouseClick(travelRemove, Qt::LeftButton);
     settle();
-    ASSERT_EQ(m_model->lib().categories.size(), 1);
-    EXPECT_EQ(m_model->lib().categories[0].name, u"Meals"_s);
+    ASSERT_EQ(m_model->books().lib().categories.size(), 1);
+    EXPECT_EQ(m_model->books().lib().categories[0].name, u"Meals"_s);
     EXPECT_EQ(rowsOf(stack, "categoryRow").size(), 1);
 
     // Two additions: two new categories with their defaults and ids of their own, at the end.
     QTest::mouseClick(find<QAbstractButton>(u"addCategory"_s), Qt::LeftButton);
     QTest::mouseClick(find<QAbstractButton>(u"addCategory"_s), Qt::LeftButton);
     settle();
-    const QList<Category>& categories = m_model->lib().categories;
+    const QList<Category>& categories = m_model->books().lib().categories;
     ASSERT_EQ(categories.size(), 3);
     for (int i : { 1, 2 }) {
         EXPECT_EQ(categories[i].name, u"New category"_s);
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, CategoriesAreEditedInPlaceAndOnlyUnusedOnesRemoved)
     EXPECT_NE(categories[1].id, categories[2].id);
     EXPECT_EQ(rowsOf(stack, "categoryRow").size(), 3);
 
-    m_model->changeLib([](Library& l) { l.categories.clear(); });
+    m_model->books().changeLib([](Library& l) { l.categories.clear(); });
     settle();
     EXPECT_FALSE(stack->isVisible());
     EXPECT_TRUE(find<QWidget>(u"addCategory"_s)->isVisible());
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, RulesAreAddedAsTypedUnderTheChosenCategory)
     Library library;
     library.categories = { Category(u"Travel"_s, u"airplane"_s, u"1E4A66"_s, true),
         Category(u"Fuel"_s, u"car"_s, u"1F5C4A"_s, false) };
-    m_model->setLib(library);
+    m_model->books().setLib(library);
     openSettings(expensesPage);
     auto* section = find<RulesSection>(u"rulesSection"_s);
     auto* text = child<KField>(section, u"newRule"_s);
@@ -110,10 +110,10 @@ TEST_F(SettingsTest, RulesAreAddedAsTypedUnderTheChosenCategory)
     EXPECT_TRUE(add->isEnabled());
     QTest::mouseClick(add, Qt::LeftButton);
     settle();
-    ASSERT_EQ(m_model->lib().rules.size(), 1);
-    EXPECT_EQ(m_model->lib().rules[0].contains, u"  "_s);
-    EXPECT_EQ(m_model->lib().rules[0].categoryID, library.categories[1].id);
-    EXPECT_TRUE(m_model->lib().rules[0].vendor.isEmpty());
+    ASSERT_EQ(m_model->books().lib().rules.size(), 1);
+    EXPECT_EQ(m_model->books().lib().rules[0].contains, u"  "_s);
+    EXPECT_EQ(m_model->books().lib().rules[0].categoryID, library.categories[1].id);
+    EXPECT_TRUE(m_model->books().lib().rules[0].vendor.isEmpty());
     EXPECT_TRUE(text->text().isEmpty());
     EXPECT_FALSE(add->isEnabled());
     EXPECT_EQ(picker->currentText(), u"Fuel"_s);
@@ -124,7 +124,7 @@ TEST_F(SettingsTest, RulesAreAddedAsTypedUnderTheChosenCategory)
         QTest::mouseClick(add, Qt::LeftButton);
     }
     settle();
-    const QList<CategoryRule>& rules = m_model->lib().rules;
+    const QList<CategoryRule>& rules = m_model->books().lib().rules;
     ASSERT_EQ(rules.size(), 3);
     EXPECT_EQ(rules[2].contains, u" Shell PUMP "_s);
     EXPECT_NE(rules[1].id, rules[2].id);
@@ -133,23 +133,23 @@ TEST_F(SettingsTest, RulesAreAddedAsTypedUnderTheChosenCategory)
     EXPECT_EQ(rows[1]->findChild<ThemedLabel*>()->text(), u"“ Shell PUMP ” → Fuel"_s);
 
     // A renamed category shows in the lines and the picker; a removed one leaves the arrow.
-    m_model->changeLib([](Library& l) { l.categories[1].name = u"Fuel & oil"_s; });
+    m_model->books().changeLib([](Library& l) { l.categories[1].name = u"Fuel & oil"_s; });
     settle();
     EXPECT_EQ(rows[1]->findChild<ThemedLabel*>()->text(), u"“ Shell PUMP ” → Fuel & oil"_s);
     EXPECT_EQ(picker->itemText(2), u"Fuel & oil"_s);
-    m_model->changeLib([](Library& l) { l.categories.removeLast(); });
+    m_model->books().changeLib([](Library& l) { l.categories.removeLast(); });
     settle();
     EXPECT_EQ(rows[1]->findChild<ThemedLabel*>()->text(), u"“ Shell PUMP ” → "_s);
     // The chosen category is still the section's own: a rule can still be added under its id.
     typeInto(text->lineEdit(), u"bp"_s);
     EXPECT_TRUE(add->isEnabled());
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(m_model->lib().rules.last().categoryID, library.categories[1].id);
+    EXPECT_EQ(m_model->books().lib().rules.last().categoryID, library.categories[1].id);
 
     QTest::mouseClick(rows[0]->findChild<QToolButton*>(u"removeRule"_s), Qt::LeftButton);
     settle();
-    EXPECT_EQ(m_model->lib().rules.size(), 3);
-    EXPECT_EQ(m_model->lib().rules[0].contains, u" Shell PUMP "_s);
+    EXPECT_EQ(m_model->books().lib().rules.size(), 3);
+    EXPECT_EQ(m_model->books().lib().rules[0].contains, u" Shell PUMP "_s);
 }
 
 TEST_F(SettingsTest, ReceiptDatesAndMileageRate)

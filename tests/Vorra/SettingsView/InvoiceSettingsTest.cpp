@@ -42,13 +42,13 @@ TEST_F(SettingsTest, SeriesPreviewShowsTheNextNumberAndWarnsPast16CharactersInIn
         pattern->lineEdit()->del();
         typeInto(pattern->lineEdit(), c.pattern);
         settle();
-        EXPECT_EQ(m_model->lib().series.first().pattern, c.pattern);
+        EXPECT_EQ(m_model->books().lib().series.first().pattern, c.pattern);
         EXPECT_EQ(preview->text(), c.shown);
         EXPECT_EQ(preview->colorName(), c.red ? Theme::brick : Theme::ink2);
     }
 
     // A counter stored for today's period moves the preview on.
-    m_model->changeLib([](Library& library) { library.series.first().next.insert(u"2025"_s, 5); });
+    m_model->books().changeLib([](Library& library) { library.series.first().next.insert(u"2025"_s, 5); });
     settle();
     EXPECT_EQ(preview->text(), u"Next: INVOICES/2025/005"_s);
 }
@@ -57,7 +57,7 @@ TEST_F(SettingsTest, SeriesRowsFollowTheBooksAndLabelByKind)
 {
     Library library;
     library.series.append(NumberSeries(DocKind::invoice, u"Exports"_s, u"EXP-{###}"_s));
-    m_model->setLib(library);
+    m_model->books().setLib(library);
     openSettings(invoicesPage);
     auto* section = find<NumberingSection>(u"numberingSection"_s);
     QList<FormRow*> rows = section->findChildren<FormRow*>();
@@ -70,11 +70,11 @@ TEST_F(SettingsTest, SeriesRowsFollowTheBooksAndLabelByKind)
 
     // Typing in the fourth row edits that series only.
     typeInto(rows[3]->findChild<KField*>()->lineEdit(), u"X"_s);
-    EXPECT_EQ(m_model->lib().series[3].pattern, u"EXP-{###}X"_s);
-    EXPECT_EQ(m_model->lib().series[0].pattern, Library().series[0].pattern);
+    EXPECT_EQ(m_model->books().lib().series[3].pattern, u"EXP-{###}X"_s);
+    EXPECT_EQ(m_model->books().lib().series[0].pattern, Library().series[0].pattern);
 
     changeBusiness([](Business&) {});
-    m_model->changeLib([](Library& l) { l.series.clear(); });
+    m_model->books().changeLib([](Library& l) { l.series.clear(); });
     settle();
     EXPECT_FALSE(section->panel()->isVisible());
     EXPECT_TRUE(child<ThemedLabel>(section, u"sectionHeader"_s)->isVisible());

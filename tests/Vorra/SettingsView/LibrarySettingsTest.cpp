@@ -73,14 +73,14 @@ TEST_F(SettingsTest, LibraryTabShowsTheOpenFolderAndRevealsItsFile)
     EXPECT_EQ(sample->text(), u"Explore Sample Books…"_s);
     QTest::mouseClick(sample, Qt::LeftButton);
     settle();
-    ASSERT_TRUE(m_model->isSample());
+    ASSERT_TRUE(m_model->books().isSample());
     EXPECT_EQ(find<PathField>(u"libraryFolder"_s)->path(), PathField::abbreviated(AppModel::sampleFolder()));
     EXPECT_FALSE(find<QWidget>(u"moveLibrary"_s)->isEnabled());
     EXPECT_EQ(sample->text(), u"Leave Sample Books"_s);
     QTest::mouseClick(sample, Qt::LeftButton);
     settle();
-    EXPECT_FALSE(m_model->isSample());
-    EXPECT_EQ(m_model->store().folder(), libraryPath());
+    EXPECT_FALSE(m_model->books().isSample());
+    EXPECT_EQ(m_model->books().store().folder(), libraryPath());
     EXPECT_TRUE(find<QWidget>(u"moveLibrary"_s)->isEnabled());
     EXPECT_EQ(sample->text(), u"Explore Sample Books…"_s);
     qunsetenv("VORRA_LIBRARY_DIR");
@@ -111,8 +111,8 @@ TEST_F(SettingsTest, UseDefaultLocationKeepsAnEditMadeJustBefore)
     settle();
     qunsetenv("VORRA_LIBRARY_DIR");
     EXPECT_FALSE(QSettings().contains(u"libraryPath"_s));
-    EXPECT_EQ(m_model->store().folder(), LibraryStore::defaultFolder());
-    EXPECT_TRUE(m_model->store().folder().startsWith(tempPath(u"Home"_s)));
+    EXPECT_EQ(m_model->books().store().folder(), LibraryStore::defaultFolder());
+    EXPECT_TRUE(m_model->books().store().folder().startsWith(tempPath(u"Home"_s)));
     EXPECT_EQ(find<PathField>(u"libraryFolder"_s)->path(), PathField::abbreviated(LibraryStore::defaultFolder()));
     EXPECT_FALSE(useDefault->isVisible());
     EXPECT_EQ(LibraryStore(libraryPath()).load()->business.name, u"Edited just now"_s);
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, MovedBooksOpenFromTheirNewFolderAndTheDefaultKeepsTheOldOne
     // No folder chosen: nothing changes.
     QTest::mouseClick(find<QAbstractButton>(u"moveLibrary"_s), Qt::LeftButton);
     settle();
-    EXPECT_EQ(m_model->store().folder(), LibraryStore::defaultFolder());
+    EXPECT_EQ(m_model->books().store().folder(), LibraryStore::defaultFolder());
     EXPECT_FALSE(find<QWidget>(u"useDefaultLocation"_s)->isVisible());
 
     ASSERT_TRUE(QDir().mkpath(tempPath(u"Synced"_s)));
@@ -141,7 +141,7 @@ TEST_F(SettingsTest, MovedBooksOpenFromTheirNewFolderAndTheDefaultKeepsTheOldOne
     QTest::mouseClick(find<QAbstractButton>(u"moveLibrary"_s), Qt::LeftButton);
     settle();
     const QString moved = tempPath(u"Synced/Vorra Library"_s);
-    EXPECT_EQ(m_model->store().folder(), moved);
+    EXPECT_EQ(m_model->books().store().folder(), moved);
     EXPECT_EQ(find<PathField>(u"libraryFolder"_s)->path(), PathField::abbreviated(moved));
     EXPECT_EQ(business().name, u"Before the move"_s);
     ASSERT_TRUE(find<QWidget>(u"useDefaultLocation"_s)->isVisible());
@@ -150,7 +150,7 @@ TEST_F(SettingsTest, MovedBooksOpenFromTheirNewFolderAndTheDefaultKeepsTheOldOne
     QTest::mouseClick(find<QAbstractButton>(u"useDefaultLocation"_s), Qt::LeftButton);
     waitForSave();
     settle();
-    EXPECT_EQ(m_model->store().folder(), LibraryStore::defaultFolder());
+    EXPECT_EQ(m_model->books().store().folder(), LibraryStore::defaultFolder());
     EXPECT_EQ(business().name, u"Before the move"_s);
     EXPECT_EQ(LibraryStore(moved).load()->business.name, u"After the move"_s);
     EXPECT_FALSE(find<QWidget>(u"useDefaultLocation"_s)->isVisible());

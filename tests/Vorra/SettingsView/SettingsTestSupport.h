@@ -83,14 +83,14 @@ protected:
     {
         if (!m_model->saveInFlight())
             return;
-        QSignalSpy finished(m_model.get(), &AppModel::saveFinished);
+        QSignalSpy finished(&m_model->books(), &OpenBooks::saveFinished);
         ASSERT_TRUE(finished.wait(10000));
     }
 
-    const Business& business() const { return m_model->lib().business; }
+    const Business& business() const { return m_model->books().lib().business; }
     void changeBusiness(const std::function<void(Business&)>& change)
     {
-        m_model->changeLib([&](Library& library) { change(library.business); });
+        m_model->books().changeLib([&](Library& library) { change(library.business); });
         settle();
     }
 

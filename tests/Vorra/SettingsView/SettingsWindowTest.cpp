@@ -98,7 +98,7 @@ TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
 TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
 {
     loadLibrary();
-    m_model->changeLib([](Library& library) {
+    m_model->books().changeLib([](Library& library) {
         for (int i = 0; i < 10; ++i)
             library.categories.append(Category(u"Extra"_s, u"tag"_s, u"7D7466"_s, true));
     });

@@ -49,17 +49,17 @@ TEST_F(SettingsTest, EveryTextFieldWritesEachKeystrokeIntoItsField)
 {
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(c.name);
-        m_model->setLib(Library());
+        m_model->books().setLib(Library());
         changeBusiness([&](Business& b) { b.regime = c.regime; });
         openSettings(c.page);
         auto* field = find<KField>(QString::fromLatin1(c.name));
         ASSERT_TRUE(field->isVisible());
         field->lineEdit()->selectAll();
         field->lineEdit()->del();
-        QSignalSpy writes(m_model.get(), &AppModel::libChanged);
+        QSignalSpy writes(&m_model->books(), &OpenBooks::libChanged);
         typeInto(field->lineEdit(), u" a&B é "_s);
         EXPECT_EQ(writes.count(), 7);
-        EXPECT_EQ(c.stored(m_model->lib()), u" a&B é "_s);
+        EXPECT_EQ(c.stored(m_model->books().lib()), u" a&B é "_s);
         settle();
         EXPECT_EQ(field->text(), u" a&B é "_s);
 
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, EveryTextFieldWritesEachKeystrokeIntoItsField)
         field->lineEdit()->setCursorPosition(2);
         typeText(field->lineEdit(), u"x"_s);
         settle();
-        EXPECT_EQ(c.stored(m_model->lib()), u" ax&B é "_s);
+        EXPECT_EQ(c.stored(m_model->books().lib()), u" ax&B é "_s);
         EXPECT_EQ(field->lineEdit()->cursorPosition(), 3);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, MultiLineTextsKeepTheirLineBreaksAndGrowToFourLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_model->setLib(Library());
+        m_model->books().setLib(Library());
         openSettings(c.page);
         auto* area = find<KTextArea>(QString::fromLatin1(c.name));
         const int twoLines = area->height();
@@ -94,7 +94,7 @@ TEST_F(SettingsTest, MultiLineTextsKeepTheirLineBreaksAndGrowToFourLines)
             QTest::keyClicks(area->editor(), line);
         }
         settle();
-        EXPECT_EQ(c.stored(m_model->lib()), u"1 Main Road\nAndheri\nMumbai\n400053\nIndia\nEarth"_s);
+        EXPECT_EQ(c.stored(m_model->books().lib()), u"1 Main Road\nAndheri\nMumbai\n400053\nIndia\nEarth"_s);
         const int lineHeight = area->editor()->fontMetrics().lineSpacing();
         EXPECT_EQ(area->height(), twoLines + 2 * lineHeight);
     }

@@ -176,7 +176,7 @@ TEST_F(SettingsTest, MoneySectionStoresCurrencyMonthAndOpensTheRatesSheet)
     emit month->activated(0);
     EXPECT_EQ(business().fyStartMonth, 1);
 
-    m_model->setSheet(Sheet::onboarding());
+    m_model->screenState().setSheet(Sheet::onboarding());
     QTest::mouseClick(find<QAbstractButton>(u"exchangeRates"_s), Qt::LeftButton);
-    EXPECT_EQ(m_model->sheet(), Sheet::rates());
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::rates());
 }

@@ -29,7 +29,7 @@ protected:
         note.roundOff = false;
         note.lines.append(Line(u"Discount"_s, 1000, 1'000'00, 1800));
         lib.documents.append(note);
-        model().setLib(lib);
+        model().books().setLib(lib);
         return id;
     }
     void typeAmount(const QString& text)
@@ -90,14 +90,14 @@ TEST_F(CreditNoteSheetTest, ADraftNoteIsMadeAndShownInTheInvoicesScreen)
     QTest::keyClicks(reason->lineEdit(), u"Returned goods"_s);
     press(sheet, Qt::Key_Return);
     ASSERT_TRUE(closed());
-    const Document note = model().lib().documents.last();
+    const Document note = model().books().lib().documents.last();
     EXPECT_EQ(note.kind, DocKind::creditNote);
     EXPECT_EQ(note.state, DocState::draft);
     EXPECT_EQ(note.linkedID, id);
     EXPECT_EQ(note.reason, u"Returned goods"_s);
     EXPECT_EQ(DocMath::total(note), 1'180'00);
-    EXPECT_EQ(model().selectedDoc(), note.id);
-    EXPECT_EQ(model().docKind(), DocKind::creditNote);
+    EXPECT_EQ(model().selection().selectedDoc(), note.id);
+    EXPECT_EQ(model().screenState().docKind(), DocKind::creditNote);
 }
 
 TEST_F(CreditNoteSheetTest, ADocumentThatIsNotAnIssuedInvoiceIsRefused)
@@ -107,7 +107,7 @@ TEST_F(CreditNoteSheetTest, ADocumentThatIsNotAnIssuedInvoiceIsRefused)
     draft.state = DocState::draft;
     draft.number.reset();
     const QUuid id = draft.id;
-    model().setLib(lib);
+    model().books().setLib(lib);
     auto* sheet = open<CreditNoteSheet>(Sheet::creditNote(id));
     child<QRadioButton>(u"everyLineMode"_s)->click();
     press(sheet, Qt::Key_Return);
@@ -116,5 +116,5 @@ TEST_F(CreditNoteSheetTest, ADocumentThatIsNotAnIssuedInvoiceIsRefused)
 
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(model().lib().documents.size(), 1);
+    EXPECT_EQ(model().books().lib().documents.size(), 1);
 }

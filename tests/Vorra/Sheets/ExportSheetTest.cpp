@@ -22,8 +22,8 @@ protected:
         SheetBooks::addInvoice(lib, 1'000'00, u"INV-23-24/001"_s, Day(2023, 6, 1));
         lib.expenses
             = { SheetBooks::expenseWithFiles(Day(2023, 7, 1), 2), SheetBooks::expenseWithFiles(Day(2024, 7, 1), 1) };
-        model().setLib(lib);
-        model().setReportFY(FinancialYear { 2023, 4 });
+        model().books().setLib(lib);
+        model().screenState().setReportFY(FinancialYear { 2023, 4 });
         model().pickFolder = [this](const QString& prompt) -> std::optional<QString> {
             m_prompts.append(prompt);
             return m_folder;
@@ -56,7 +56,7 @@ TEST_F(ExportSheetTest, OpensOnTheReportsYearAndCountsTheChosenOne)
     EXPECT_EQ(sheet->year(), (FinancialYear { 2024, 4 }));
     EXPECT_EQ(value(u"documents"_s), u"0 PDFs"_s);
     EXPECT_EQ(value(u"receipts"_s), u"1 file, renamed by date and vendor"_s);
-    EXPECT_EQ(model().reportFY(), (FinancialYear { 2023, 4 })) << "the reports keep their year";
+    EXPECT_EQ(model().screenState().reportFY(), (FinancialYear { 2023, 4 })) << "the reports keep their year";
 }
 
 TEST_F(ExportSheetTest, TheBasisIsTheModelsAndStaysAfterCancel)
@@ -66,11 +66,11 @@ TEST_F(ExportSheetTest, TheBasisIsTheModelsAndStaysAfterCancel)
     EXPECT_EQ(basis->items(), QStringList({ u"By invoice date"_s, u"By payment received"_s }));
     EXPECT_EQ(basis->selection(), 0);
     basis->segment(1)->click();
-    EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
+    EXPECT_EQ(model().screenState().reportBasis(), IncomeBasis::cash);
     EXPECT_EQ(basis->selection(), 1);
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(model().reportBasis(), IncomeBasis::cash);
+    EXPECT_EQ(model().screenState().reportBasis(), IncomeBasis::cash);
     EXPECT_TRUE(m_prompts.isEmpty()) << "Escape exports nothing";
 }
 
@@ -104,7 +104,7 @@ TEST_F(ExportSheetTest, ShowsTheBundleBeingWrittenAndClosesWhenItIsDone)
     ASSERT_EQ(m_revealed.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(m_revealed[0]));
     EXPECT_TRUE(m_revealed[0].endsWith(u".zip"_s));
-    EXPECT_EQ(model().lastBundle(), m_revealed[0]);
+    EXPECT_EQ(model().screenState().lastBundle(), m_revealed[0]);
 }
 
 TEST_F(ExportSheetTest, EscapeWhileWritingLeavesTheBundleToTheModel)
@@ -126,7 +126,7 @@ TEST_F(ExportSheetTest, EscapeWhileWritingLeavesTheBundleToTheModel)
 
 TEST_F(ExportSheetTest, AReportsYearNotListedIsStillTheOneCountedAndExported)
 {
-    model().setReportFY(FinancialYear { 2023, 1 }); // the start month changed since
+    model().screenState().setReportFY(FinancialYear { 2023, 1 }); // the start month changed since
     auto* sheet = open<ExportSheet>(Sheet::exportYear());
     EXPECT_EQ(child<PopUpPicker>(u"year"_s)->currentIndex(), -1);
     EXPECT_EQ(value(u"expenses"_s), u"1 row"_s); // the calendar year 2023

@@ -29,10 +29,10 @@ protected:
 
 TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
 {
-    Library fresh = model().lib();
+    Library fresh = model().books().lib();
     fresh.business.showUPIQR = true;
-    model().setLib(fresh);
-    model().setReportFY(FinancialYear { 2019, 4 });
+    model().books().setLib(fresh);
+    model().screenState().setReportFY(FinancialYear { 2019, 4 });
     auto* sheet = open<OnboardingSheet>(Sheet::onboarding());
     EXPECT_EQ(title(), u"Set up your vorra"_s);
     EXPECT_EQ(subtitle(), u"Two minutes now, and every invoice prints correctly. Everything stays on this computer."_s);
@@ -45,14 +45,14 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
     type(u"businessName"_s, u" Lotus Studio "_s);
     auto* gstin = child<TaxIDField>(u"gstin"_s);
     QTest::keyClicks(gstin->field()->lineEdit(), u"27aapfu0939f1zv"_s);
-    const quint64 before = model().revision();
+    const quint64 before = model().books().revision();
     press(sheet, Qt::Key_Return);
 
     ASSERT_TRUE(closed());
-    EXPECT_EQ(model().revision(), before + 1) << "one write of the books";
-    EXPECT_EQ(model().reportFY(), (FinancialYear { 2025, 4 }));
+    EXPECT_EQ(model().books().revision(), before + 1) << "one write of the books";
+    EXPECT_EQ(model().screenState().reportFY(), (FinancialYear { 2025, 4 }));
     EXPECT_FALSE(model().savePending());
-    const std::optional<Library> onDisk = LibraryStore(model().store().folder()).load();
+    const std::optional<Library> onDisk = LibraryStore(model().books().store().folder()).load();
     ASSERT_TRUE(onDisk);
     EXPECT_TRUE(onDisk->onboarded);
     EXPECT_EQ(onDisk->business.name, u"Lotus Studio"_s);
@@ -62,10 +62,10 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
 
 TEST_F(OnboardingSheetTest, OpensOnTheRegionOfTheNewBooksAndKeepsHiddenAnswers)
 {
-    Library fresh = model().lib();
+    Library fresh = model().books().lib();
     fresh.business.regime = TaxRegime::simple;
     fresh.business.homeCurrency = u"GBP"_s;
-    model().setLib(fresh);
+    model().books().setLib(fresh);
     auto* sheet = open<OnboardingSheet>(Sheet::onboarding());
     EXPECT_FALSE(sheet->answers().india);
     EXPECT_EQ(child<SegmentPicker>(u"basedIn"_s)->selection(), 1);
@@ -93,13 +93,13 @@ TEST_F(OnboardingSheetTest, OpensOnTheRegionOfTheNewBooksAndKeepsHiddenAnswers)
 
 TEST_F(OnboardingSheetTest, EscapeClosesWithoutApplyingAnything)
 {
-    const Library before = model().lib();
+    const Library before = model().books().lib();
     auto* sheet = open<OnboardingSheet>(Sheet::onboarding());
     type(u"businessName"_s, u"Lotus Studio"_s);
     press(sheet, Qt::Key_Escape);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(model().lib(), before);
-    EXPECT_FALSE(model().lib().onboarded);
+    EXPECT_EQ(model().books().lib(), before);
+    EXPECT_FALSE(model().books().lib().onboarded);
 }
 
 TEST_F(OnboardingSheetTest, ExploreSampleBooksOpensTheSampleBooksInPlaceOfTheSheet)
@@ -115,9 +115,10 @@ TEST_F(OnboardingSheetTest, ExploreSampleBooksOpensTheSampleBooksInPlaceOfTheShe
     else
         qputenv("VORRA_LIBRARY_DIR", saved);
 
-    EXPECT_TRUE(model().isSample());
-    EXPECT_FALSE(model().sheet()) << "the sheet host closes the sheet when the model's sheet goes";
-    EXPECT_EQ(model().store().folder(), m_temp.filePath(u"Sample books"_s));
-    EXPECT_FALSE(model().lib().clients.isEmpty());
-    EXPECT_NE(model().lib().business.name, u"Lotus Studio"_s) << "the typed answers stay out of the sample books";
+    EXPECT_TRUE(model().books().isSample());
+    EXPECT_FALSE(model().screenState().sheet()) << "the sheet host closes the sheet when the model's sheet goes";
+    EXPECT_EQ(model().books().store().folder(), m_temp.filePath(u"Sample books"_s));
+    EXPECT_FALSE(model().books().lib().clients.isEmpty());
+    EXPECT_NE(model().books().lib().business.name, u"Lotus Studio"_s)
+        << "the typed answers stay out of the sample books";
 }

@@ -25,7 +25,7 @@ protected:
         if (change)
             change(lib, invoice);
         const QUuid id = invoice.id;
-        model().setLib(lib);
+        model().books().setLib(lib);
         return id;
     }
     MoneyField* field(const QString& name) const { return child<MoneyField>(name); }
@@ -82,14 +82,14 @@ TEST_F(PaymentSheetTest, OpensOnTheBalanceAndTDSReplacesTheAmount)
     QTest::keyClicks(reference->lineEdit(), u" UTR 42 "_s);
     press(sheet, Qt::Key_Return);
     ASSERT_TRUE(closed());
-    const Document paid = *model().lib().document(id);
+    const Document paid = *model().books().lib().document(id);
     ASSERT_EQ(paid.payments.size(), 1);
     EXPECT_EQ(paid.payments[0].amount, 116'000'00);
     EXPECT_EQ(paid.payments[0].tds, 2'000'00);
     EXPECT_EQ(paid.payments[0].reference, u" UTR 42 "_s);
     EXPECT_EQ(paid.payments[0].date, Day(2025, 6, 15));
     EXPECT_EQ(paid.payments[0].method, PaymentMethod::bank);
-    EXPECT_EQ(balance(model().lib(), paid), 0);
+    EXPECT_EQ(balance(model().books().lib(), paid), 0);
 }
 
 TEST_F(PaymentSheetTest, ARefusalShowsInPlaceAndKeepsTheInputs)
@@ -102,7 +102,7 @@ TEST_F(PaymentSheetTest, ARefusalShowsInPlaceAndKeepsTheInputs)
     EXPECT_FALSE(closed());
     EXPECT_EQ(refusal(), u"That’s more than the balance due."_s);
     EXPECT_EQ(field(u"received"_s)->value(), 118'000'01);
-    EXPECT_TRUE(model().lib().document(id)->payments.isEmpty());
+    EXPECT_TRUE(model().books().lib().document(id)->payments.isEmpty());
 
     type(u"received"_s, u"1"_s);
     EXPECT_EQ(refusal(), u"That’s more than the balance due."_s) << "editing does not clear the refusal";
@@ -151,16 +151,16 @@ TEST_F(PaymentSheetTest, AnInvoiceThatHasGoneClosesTheSheetWithoutActing)
 {
     const QUuid id = books();
     auto* sheet = open<PaymentSheet>(Sheet::payment(id));
-    Library lib = model().lib();
+    Library lib = model().books().lib();
     lib.documents.clear();
-    model().setLib(lib);
+    model().books().setLib(lib);
     settle();
     EXPECT_EQ(subtitle(), u" · balance ₹0.00"_s);
     type(u"received"_s, u"10"_s);
-    const quint64 revision = model().revision();
+    const quint64 revision = model().books().revision();
     press(sheet, Qt::Key_Return);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(model().revision(), revision);
+    EXPECT_EQ(model().books().revision(), revision);
 }
 
 TEST_F(PaymentSheetTest, ATDSRateRoundsHalfAMinorUnitAwayFromZero)
@@ -169,5 +169,5 @@ TEST_F(PaymentSheetTest, ATDSRateRoundsHalfAMinorUnitAwayFromZero)
     open<PaymentSheet>(Sheet::payment(id));
     deductAt(0);
     EXPECT_EQ(field(u"tds"_s)->value(), 1);
-    EXPECT_EQ(field(u"received"_s)->value(), balance(model().lib(), *model().lib().document(id)) - 1);
+    EXPECT_EQ(field(u"received"_s)->value(), balance(model().books().lib(), *model().books().lib().document(id)) - 1);
 }

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(RatesSheetTest, AddsARateOfOneAndMovesThePickerOn)
 {
-    model().setLib(SheetBooks::indian());
+    model().books().setLib(SheetBooks::indian());
     open<RatesSheet>(Sheet::rates());
     EXPECT_EQ(title(), u"Exchange rates"_s);
     EXPECT_TRUE(rows().isEmpty());
@@ -45,9 +45,9 @@ TEST_F(RatesSheetTest, AddsARateOfOneAndMovesThePickerOn)
 
     addButton()->click();
     settle();
-    ASSERT_EQ(model().lib().rates.size(), 1);
-    EXPECT_EQ(model().lib().rates[0].currency, u"USD"_s);
-    EXPECT_EQ(model().lib().rates[0].rateMicros, 1'000'000);
+    ASSERT_EQ(model().books().lib().rates.size(), 1);
+    EXPECT_EQ(model().books().lib().rates[0].currency, u"USD"_s);
+    EXPECT_EQ(model().books().lib().rates[0].rateMicros, 1'000'000);
     ASSERT_EQ(rows().size(), 1);
     QStringList shown;
     for (const ThemedLabel* label : rows()[0]->findChildren<ThemedLabel*>())
@@ -62,31 +62,31 @@ TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)
 {
     Library lib = SheetBooks::indian();
     lib.rates = { FXRate(u"USD"_s, 83'000'000, Day(2025, 1, 2)) };
-    model().setLib(lib);
+    model().books().setLib(lib);
     open<RatesSheet>(Sheet::rates());
     RateRow* row = rows()[0];
     EXPECT_EQ(child<RateField>(row, u"rate"_s)->lineEdit()->text(), u"83"_s);
-    const quint64 revision = model().revision();
+    const quint64 revision = model().books().revision();
 
     QLineEdit* edit = child<RateField>(row, u"rate"_s)->lineEdit();
     edit->setFocus();
     edit->end(false);
     QTest::keyClicks(edit, u".00"_s); // 83., 83.0, 83.00: the rate already stored
     settle();
-    EXPECT_EQ(model().revision(), revision);
-    EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 1, 2)) << "the same rate keeps its day";
+    EXPECT_EQ(model().books().revision(), revision);
+    EXPECT_EQ(model().books().lib().rates[0].updated, Day(2025, 1, 2)) << "the same rate keeps its day";
     type(row, u"83.25"_s);
-    EXPECT_EQ(model().lib().rates[0].rateMicros, 83'250'000);
-    EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 6, 15));
+    EXPECT_EQ(model().books().lib().rates[0].rateMicros, 83'250'000);
+    EXPECT_EQ(model().books().lib().rates[0].updated, Day(2025, 6, 15));
 
-    Library stamped = model().lib();
+    Library stamped = model().books().lib();
     stamped.rates[0].updated = Day(2025, 1, 2);
-    model().setLib(stamped);
+    model().books().setLib(stamped);
     settle();
     for (const QString& text : { u"0"_s, u"-5"_s, u"abc"_s }) {
         type(row, text);
-        EXPECT_EQ(model().lib().rates[0].rateMicros, 83'250'000) << qPrintable(text);
-        EXPECT_EQ(model().lib().rates[0].updated, Day(2025, 1, 2)) << qPrintable(text);
+        EXPECT_EQ(model().books().lib().rates[0].rateMicros, 83'250'000) << qPrintable(text);
+        EXPECT_EQ(model().books().lib().rates[0].updated, Day(2025, 1, 2)) << qPrintable(text);
         EXPECT_EQ(child<RateField>(row, u"rate"_s)->lineEdit()->text(), text) << "the text stays as typed";
     }
 }
@@ -100,7 +100,7 @@ TEST_F(RatesSheetTest, EveryCurrencyRatedLeavesNothingToAddUntilOneIsRemovedAndP
     }
     lib.rates.append(FXRate(u"XYZ"_s, 5'000'000, Day(2025, 1, 2))); // written elsewhere
     lib.business.homeCurrency = u"INR"_s;
-    model().setLib(lib);
+    model().books().setLib(lib);
     auto* sheet = open<RatesSheet>(Sheet::rates());
     EXPECT_EQ(rows().size(), 18);
     EXPECT_EQ(picker()->count(), 0);
@@ -119,7 +119,7 @@ TEST_F(RatesSheetTest, EveryCurrencyRatedLeavesNothingToAddUntilOneIsRemovedAndP
     EXPECT_TRUE(addButton()->isEnabled());
     addButton()->click();
     settle();
-    EXPECT_EQ(model().lib().rates.last().currency, u"EUR"_s) << "a new rate goes at the end";
+    EXPECT_EQ(model().books().lib().rates.last().currency, u"EUR"_s) << "a new rate goes at the end";
     EXPECT_TRUE(sheet->newCode().isEmpty());
     EXPECT_FALSE(addButton()->isEnabled());
 }
@@ -129,23 +129,23 @@ TEST_F(RatesSheetTest, TheHomeCurrencyIsNeverOfferedYetItsStoredRateStaysEditabl
     Library lib = SheetBooks::indian();
     lib.business.homeCurrency = u"USD"_s;
     lib.rates = { FXRate(u"USD"_s, 1'000'000, Day(2025, 1, 2)) };
-    model().setLib(lib);
+    model().books().setLib(lib);
     open<RatesSheet>(Sheet::rates());
     EXPECT_FALSE(offered().contains(u"USD"_s));
     EXPECT_EQ(offered().first(), u"INR"_s);
     ASSERT_EQ(rows().size(), 1);
     type(rows()[0], u"2"_s);
-    EXPECT_EQ(model().lib().rates[0].rateMicros, 2'000'000);
+    EXPECT_EQ(model().books().lib().rates[0].rateMicros, 2'000'000);
     child<VorraButton>(rows()[0], u"removeRate"_s)->click();
     settle();
-    EXPECT_TRUE(model().lib().rates.isEmpty());
+    EXPECT_TRUE(model().books().lib().rates.isEmpty());
 }
 
 // Rates added one after another, with a rate typed between: every row stays on screen at its full
 // height, and the sheet grows to hold them as each is added.
 TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
 {
-    model().setLib(SheetBooks::indian());
+    model().books().setLib(SheetBooks::indian());
     QDialog* sheet = open<RatesSheet>(Sheet::rates());
     const auto click = [](QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton);
@@ -178,6 +178,6 @@ TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
             QTest::keyClicks(edit, QString(c));
             settle();
         }
-        EXPECT_EQ(model().lib().rates.last().rateMicros, 83'250'000);
+        EXPECT_EQ(model().books().lib().rates.last().rateMicros, 83'250'000);
     }
 }

@@ -51,7 +51,7 @@ TEST_F(RebillSheetTest, ListsTheClientsUnbilledExpensesAllTickedAndBillsTheTicke
     elsewhere.clientID = other.id;
     for (const Expense& e : { taxi, hotel, dinner, abroad, billed, notBillable, elsewhere })
         lib.expenses.append(e);
-    model().setLib(lib);
+    model().books().setLib(lib);
 
     auto* sheet = open<RebillSheet>(Sheet::rebill(lib.clients.first().id));
     EXPECT_EQ(title(), u"Re-bill expenses"_s);
@@ -71,26 +71,26 @@ TEST_F(RebillSheetTest, ListsTheClientsUnbilledExpensesAllTickedAndBillsTheTicke
     press(sheet, Qt::Key_Return);
     ASSERT_TRUE(closed());
 
-    const Document draft = model().lib().documents.last();
+    const Document draft = model().books().lib().documents.last();
     EXPECT_EQ(draft.kind, DocKind::invoice);
     EXPECT_EQ(draft.state, DocState::draft);
     ASSERT_EQ(draft.lines.size(), 2);
     EXPECT_EQ(draft.lines[0].expenseID, hotel.id) << "oldest first";
     EXPECT_EQ(draft.lines[1].expenseID, dinner.id);
-    EXPECT_EQ(model().lib().expense(taxi.id)->rebilledInvoiceID, std::nullopt);
+    EXPECT_EQ(model().books().lib().expense(taxi.id)->rebilledInvoiceID, std::nullopt);
 }
 
 TEST_F(RebillSheetTest, NothingToBillLeavesAddDisabled)
 {
-    model().setLib(SheetBooks::indian());
-    auto* sheet = open<RebillSheet>(Sheet::rebill(model().lib().clients.first().id));
+    model().books().setLib(SheetBooks::indian());
+    auto* sheet = open<RebillSheet>(Sheet::rebill(model().books().lib().clients.first().id));
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isEnabled());
     press(sheet, Qt::Key_Return);
     EXPECT_FALSE(closed());
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    EXPECT_TRUE(model().lib().documents.isEmpty());
+    EXPECT_TRUE(model().books().lib().documents.isEmpty());
 }
 
 TEST_F(RebillSheetTest, AClientThatHasGoneClosesTheSheetWithoutBilling)
@@ -99,11 +99,11 @@ TEST_F(RebillSheetTest, AClientThatHasGoneClosesTheSheetWithoutBilling)
     lib.expenses.append(billable(lib, Day(2025, 6, 3), u"Uber"_s, 450'00));
     const QUuid client = lib.clients.first().id;
     lib.clients.clear();
-    model().setLib(lib);
+    model().books().setLib(lib);
     auto* sheet = open<RebillSheet>(Sheet::rebill(client));
     EXPECT_EQ(subtitle(), u"To "_s);
     EXPECT_EQ(boxes().size(), 1) << "the expenses filed under the client are still listed";
     press(sheet, Qt::Key_Return);
     EXPECT_TRUE(closed());
-    EXPECT_TRUE(model().lib().documents.isEmpty());
+    EXPECT_TRUE(model().books().lib().documents.isEmpty());
 }

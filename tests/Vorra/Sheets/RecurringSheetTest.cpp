@@ -42,7 +42,7 @@ TEST_F(RecurringSheetTest, ListsEachTemplateInItsOwnCurrencyWithItsNextDay)
     Library lib = SheetBooks::indian();
     lib.recurring = { repeating(QString(), 1'180'00, u"INR"_s, Frequency::monthly),
         repeating(u"  "_s, 2000, u"USD"_s, Frequency::yearly) };
-    model().setLib(lib);
+    model().books().setLib(lib);
     open<RecurringSheet>(Sheet::recurring());
     EXPECT_EQ(title(), u"Recurring expenses"_s);
     EXPECT_EQ(subtitle(), u"Added automatically on their day, each time Vorra opens."_s);
@@ -59,39 +59,39 @@ TEST_F(RecurringSheetTest, EachControlWritesItsRecordAtOnce)
     lib.recurring = { repeating(u"Figma"_s, 1000, u"INR"_s, Frequency::monthly),
         repeating(u"Rent"_s, 5000000, u"INR"_s, Frequency::monthly) };
     lib.recurring[1].paused = true;
-    model().setLib(lib);
+    model().books().setLib(lib);
     auto* sheet = open<RecurringSheet>(Sheet::recurring());
 
-    quint64 revision = model().revision();
+    quint64 revision = model().books().revision();
     RecurringRow* figma = rows()[0];
     child<PopUpPicker>(figma, u"frequency"_s)->setCurrentIndex(0);
     emit child<PopUpPicker>(figma, u"frequency"_s)->activated(0);
     settle();
-    EXPECT_EQ(model().lib().recurring[0].frequency, Frequency::weekly);
-    EXPECT_EQ(model().lib().recurring[0].nextDate, Day(2025, 7, 31)) << "the next day stays";
-    EXPECT_EQ(model().lib().recurring[0].anchorDay, 31);
-    EXPECT_EQ(model().revision(), ++revision);
+    EXPECT_EQ(model().books().lib().recurring[0].frequency, Frequency::weekly);
+    EXPECT_EQ(model().books().lib().recurring[0].nextDate, Day(2025, 7, 31)) << "the next day stays";
+    EXPECT_EQ(model().books().lib().recurring[0].anchorDay, 31);
+    EXPECT_EQ(model().books().revision(), ++revision);
 
     RecurringRow* rent = rows()[1];
     EXPECT_FALSE(child<Switch>(rent, u"active"_s)->isChecked());
     EXPECT_EQ(child<Switch>(rent, u"active"_s)->accessibleName(), u"Active"_s);
     child<Switch>(rent, u"active"_s)->click();
     settle();
-    EXPECT_FALSE(model().lib().recurring[1].paused);
-    EXPECT_EQ(model().revision(), ++revision);
+    EXPECT_FALSE(model().books().lib().recurring[1].paused);
+    EXPECT_EQ(model().books().revision(), ++revision);
     EXPECT_TRUE(model().savePending());
     EXPECT_EQ(rows()[1]->recordID(), lib.recurring[1].id) << "the row stays where it is";
 
     EXPECT_EQ(child<VorraButton>(figma, u"stopRepeating"_s)->accessibleName(), u"Stop repeating"_s);
     child<VorraButton>(figma, u"stopRepeating"_s)->click();
     settle();
-    ASSERT_EQ(model().lib().recurring.size(), 1);
-    EXPECT_EQ(model().lib().recurring[0].template_.vendor, u"Rent"_s);
+    ASSERT_EQ(model().books().lib().recurring.size(), 1);
+    EXPECT_EQ(model().books().lib().recurring[0].template_.vendor, u"Rent"_s);
     ASSERT_EQ(rows().size(), 1);
 
     child<VorraButton>(rows()[0], u"stopRepeating"_s)->click();
     settle();
-    EXPECT_TRUE(model().lib().recurring.isEmpty());
+    EXPECT_TRUE(model().books().lib().recurring.isEmpty());
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(child<ThemedLabel>(u"empty"_s)->isVisible());
 
@@ -101,7 +101,7 @@ TEST_F(RecurringSheetTest, EachControlWritesItsRecordAtOnce)
 
 TEST_F(RecurringSheetTest, NoTemplatesShowsOnlyTheExplanationAndDone)
 {
-    model().setLib(SheetBooks::indian());
+    model().books().setLib(SheetBooks::indian());
     auto* sheet = open<RecurringSheet>(Sheet::recurring());
     EXPECT_EQ(child<ThemedLabel>(u"empty"_s)->text(),
         u"Open an expense and choose Repeat to have Vorra add it every week, month, quarter or year."_s);

@@ -30,13 +30,13 @@ protected:
         Document& document = SheetBooks::addInvoice(lib, 10'000'00, u"INV-24-25/009"_s);
         change(lib, document);
         const QUuid id = document.id;
-        model().setLib(lib);
+        model().books().setLib(lib);
         return id;
     }
 
     Reminder::Draft draftIn(const QUuid& id, Reminder::Tone tone) const
     {
-        return Reminder::draft(*m_model->lib().document(id), m_model->lib(), tone, Day::today());
+        return Reminder::draft(*m_model->books().lib().document(id), m_model->books().lib(), tone, Day::today());
     }
     SegmentPicker* tones() const { return child<SegmentPicker>(u"tone"_s); }
     QString subject() const { return child<KField>(u"subject"_s)->text(); }
@@ -115,7 +115,7 @@ TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
     auto* sheet = open<ReminderSheet>(Sheet::reminder(id));
     EXPECT_EQ(child<ThemedLabel>(u"recipient"_s)->text(), u"accounts@monsoon.example"_s);
     EXPECT_EQ(child<ThemedLabel>(u"attaches"_s)->text(),
-        u"Attaches "_s + DocumentActions::pdfName(model(), *model().lib().document(id)));
+        u"Attaches "_s + DocumentActions::pdfName(model(), *model().books().lib().document(id)));
     QLineEdit* subjectEdit = child<KField>(u"subject"_s)->lineEdit();
     subjectEdit->setFocus();
     subjectEdit->selectAll();
@@ -128,7 +128,7 @@ TEST_F(ReminderSheetTest, OpenInMailHandsOverTheTextsAsEditedAndRecordsTheSend)
     EXPECT_EQ(m_sent[0].subject, QString()) << "an empty subject is passed as empty";
     EXPECT_EQ(m_sent[0].body, u"Line one\nLine two"_s);
     EXPECT_EQ(m_sent[0].to, u"accounts@monsoon.example"_s);
-    EXPECT_EQ(model().lib().document(id)->sentOn, Day(2025, 6, 15));
+    EXPECT_EQ(model().books().lib().document(id)->sentOn, Day(2025, 6, 15));
 }
 
 TEST_F(ReminderSheetTest, NoAddressOnFileWarnsButStillSends)
@@ -152,5 +152,5 @@ TEST_F(ReminderSheetTest, EscapeSendsNothing)
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
     EXPECT_TRUE(m_sent.isEmpty());
-    EXPECT_FALSE(model().lib().document(id)->sentOn);
+    EXPECT_FALSE(model().books().lib().document(id)->sentOn);
 }

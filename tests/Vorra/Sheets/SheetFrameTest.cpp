@@ -78,12 +78,12 @@ TEST_F(SheetFrameTest, FollowsTheAppearanceOfTheWindowBelow)
 TEST_F(SheetFrameTest, ClosesWhenTheModelOpensAnotherSheetOrNone)
 {
     open<CountingSheet>(Sheet::recurring());
-    model().setSheet(Sheet::recurring());
+    model().screenState().setSheet(Sheet::recurring());
     EXPECT_FALSE(closed());
-    model().setSheet(Sheet::rates());
+    model().screenState().setSheet(Sheet::rates());
     EXPECT_TRUE(closed());
 
     open<CountingSheet>(Sheet::recurring());
-    model().setSheet(std::nullopt);
+    model().screenState().setSheet(std::nullopt);
     EXPECT_TRUE(closed());
 }

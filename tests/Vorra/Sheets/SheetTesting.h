@@ -24,7 +24,7 @@ protected:
         m_scheduler = std::make_shared<ManualScheduler>();
         m_model = std::make_unique<AppModel>(m_temp.filePath(QStringLiteral("Library")), m_scheduler);
         m_model->load();
-        m_model->setSheet(std::nullopt);
+        m_model->screenState().setSheet(std::nullopt);
     }
 
     void TearDown() override
@@ -44,7 +44,7 @@ protected:
         m_window = std::make_unique<TestWindow>(appearance);
         m_window->resize(900, 700);
         m_window->open();
-        m_model->setSheet(sheet);
+        m_model->screenState().setSheet(sheet);
         auto* dialog = new Dialog(*m_model, sheet, m_window.get());
         m_sheet = dialog;
         dialog->open();

@@ -82,7 +82,7 @@ public:
         QString expected;
     };
 
-    const Library& lib() const { return m_model->lib(); }
+    const Library& lib() const { return m_model->books().lib(); }
     AppModel& model() { return *m_model; }
     const QUuid& record() const { return m_record; }
     QString mailed() const { return m_mailed; }
@@ -92,8 +92,8 @@ public:
         ModelTest::SetUp();
         LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
         m_model->load();
-        m_model->setSheet(std::nullopt);
-        m_model->setShowPreview(false);
+        m_model->screenState().setSheet(std::nullopt);
+        m_model->screenState().setShowPreview(false);
         m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
             m_mailed = draft.subject + u"\n"_s + draft.body;
             return MailOutcome::taken();
@@ -107,7 +107,7 @@ public:
 
     void TearDown() override
     {
-        m_model->setSheet(std::nullopt);
+        m_model->screenState().setSheet(std::nullopt);
         Typist::settle();
         m_settings.reset();
         m_root.reset();
@@ -117,7 +117,7 @@ public:
     // Closes what the last place opened, so that each place starts as a person finds it.
     void reset()
     {
-        m_model->setSheet(std::nullopt);
+        m_model->screenState().setSheet(std::nullopt);
         if (m_settings)
             m_settings->hide();
         QApplication::setActiveWindow(m_root.get());
@@ -157,7 +157,7 @@ public:
     QWidget* expense(const std::function<bool(const Expense&)>& which, const std::function<void(Expense&)>& change = {})
     {
         reset();
-        m_model->setScreen(Screen::expenses);
+        m_model->screenState().setScreen(Screen::expenses);
         for (const Expense& e : lib().expenses) {
             if (which(e)) {
                 m_record = e.id;
@@ -169,7 +169,7 @@ public:
                 break;
             }
         }
-        m_model->setSelectedExpense(m_record);
+        m_model->selection().setSelectedExpense(m_record);
         Typist::settle();
         return m_root.get();
     }
@@ -188,7 +188,7 @@ public:
         }
         if (m_record.isNull()) {
             DocumentActions::newDocument(*m_model, DocKind::invoice, lib().clients.first().id);
-            m_record = *m_model->selectedDoc();
+            m_record = *m_model->selection().selectedDoc();
             Document made = *lib().document(m_record);
             made.lines = { Line(u"Work"_s, 1000, 500000, 1800) };
             DocumentActions::update(*m_model, made);
@@ -198,10 +198,10 @@ public:
             change(changed);
             DocumentActions::update(*m_model, changed);
         }
-        m_model->setScreen(Screen::invoices);
-        m_model->setDocKind(DocKind::invoice);
-        m_model->setDocFilter(DocFilter::all);
-        m_model->setSelectedDoc(m_record);
+        m_model->screenState().setScreen(Screen::invoices);
+        m_model->screenState().setDocKind(DocKind::invoice);
+        m_model->screenState().setDocFilter(DocFilter::all);
+        m_model->selection().setSelectedDoc(m_record);
         Typist::settle();
         return m_root.get();
     }
@@ -217,8 +217,8 @@ public:
                 break;
             }
         }
-        m_model->setScreen(Screen::clients);
-        m_model->setSelectedClient(m_record);
+        m_model->screenState().setScreen(Screen::clients);
+        m_model->selection().setSelectedClient(m_record);
         Typist::settle();
         return m_root.get();
     }
@@ -226,7 +226,7 @@ public:
     QWidget* item()
     {
         reset();
-        m_model->setScreen(Screen::clients);
+        m_model->screenState().setScreen(Screen::clients);
         Typist::settle();
         auto* view = m_root->findChild<ClientsView*>();
         view->setTab(ClientsTab::catalogue);
@@ -242,7 +242,7 @@ public:
         for (const Document& d : lib().documents) {
             if (d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s) {
                 const QUuid id = d.id;
-                m_model->changeLib([&id](Library& l) {
+                m_model->books().changeLib([&id](Library& l) {
                     for (Document& doc : l.documents) {
                         if (doc.id == id)
                             doc.payments.clear();
@@ -258,7 +258,7 @@ public:
     QWidget* sheet(const Sheet& sheet)
     {
         reset();
-        m_model->setSheet(sheet);
+        m_model->screenState().setSheet(sheet);
         Typist::settle();
         QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
         EXPECT_NE(dialog, nullptr);
@@ -380,7 +380,7 @@ public:
         ASSERT_TRUE(accessible && accessible->editableTextInterface());
         accessible->editableTextInterface()->replaceText(0, int(Typist::shown(edit).size()), b.typed);
         Typist::settle();
-        m_model->changeLib([](Library&) {});
+        m_model->books().changeLib([](Library&) {});
         Typist::settle();
         EXPECT_EQ(str(Typist::shown(edit)), str(b.shown)) << "lost on a refresh";
         finish(b);
@@ -461,8 +461,8 @@ QList<TypingTest::Box> TypingTest::boxes()
                                      const QUuid invoice = t.unpaidInvoice();
                                      EXPECT_EQ(DocumentActions::creditNote(*t.m_model, invoice, 10000, u"Old reason"_s),
                                          std::nullopt);
-                                     t.m_record = *t.m_model->selectedDoc();
-                                     t.m_model->setScreen(Screen::invoices);
+                                     t.m_record = *t.m_model->selection().selectedDoc();
+                                     t.m_model->screenState().setScreen(Screen::invoices);
                                      Typist::settle();
                                      return t.m_root.get();
                                  } };
@@ -507,7 +507,7 @@ QList<TypingTest::Box> TypingTest::boxes()
         },
         [](T& t) { t.pressPrimary(); } };
     const Place rates { u"exchange rates sheet"_s, [](T& t) {
-                           t.m_model->changeLib([](Library& l) {
+                           t.m_model->books().changeLib([](Library& l) {
                                l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today().addingDays(-3)) };
                            });
                            return t.sheet(Sheet::rates());
@@ -529,7 +529,7 @@ QList<TypingTest::Box> TypingTest::boxes()
     const Place business { u"Business settings"_s, [](T& t) { return t.settings(0); } };
     const auto taxSettings = [](TaxRegime regime) {
         return [regime](T& t) {
-            t.m_model->changeLib([regime](Library& l) { l.business.regime = regime; });
+            t.m_model->books().changeLib([regime](Library& l) { l.business.regime = regime; });
             return t.settings(1);
         };
     };
@@ -907,8 +907,8 @@ TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
         { u"an issued invoice"_s,
             [](TypingTest& t) {
                 t.m_record = t.unpaidInvoice();
-                t.model().setScreen(Screen::invoices);
-                t.model().setSelectedDoc(t.m_record);
+                t.model().screenState().setScreen(Screen::invoices);
+                t.model().selection().setSelectedDoc(t.m_record);
                 Typist::settle();
                 return t.m_root.get();
             } },
@@ -916,10 +916,10 @@ TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
         { u"a client abroad"_s,
             [](TypingTest& t) {
                 t.reset();
-                t.model().setScreen(Screen::clients);
+                t.model().screenState().setScreen(Screen::clients);
                 for (const Client& c : t.lib().clients) {
                     if (c.isForeign())
-                        t.model().setSelectedClient(c.id);
+                        t.model().selection().setSelectedClient(c.id);
                 }
                 Typist::settle();
                 return t.m_root.get();
@@ -928,7 +928,7 @@ TEST_F(TypingTest, EveryControlOfEveryEditorFitsTheSmallestWindow)
         { u"the bank screen"_s,
             [](TypingTest& t) {
                 t.reset();
-                t.model().setScreen(Screen::bank);
+                t.model().screenState().setScreen(Screen::bank);
                 Typist::settle();
                 return t.m_root.get();
             } },
@@ -973,8 +973,8 @@ TEST_F(TypingTest, AnIssuedInvoicesNumberReadsWholeInTheSmallestWindow)
         SCOPED_TRACE(size.width());
         m_root->resize(size);
         m_record = unpaidInvoice();
-        m_model->setScreen(Screen::invoices);
-        m_model->setSelectedDoc(m_record);
+        m_model->screenState().setScreen(Screen::invoices);
+        m_model->selection().setSelectedDoc(m_record);
         Typist::settle();
         auto* header = m_root->findChild<DocHeader*>();
         ASSERT_NE(header, nullptr);
@@ -1019,7 +1019,7 @@ TEST_F(TypingTest, AnIssuedInvoicesNumberReadsWholeInTheSmallestWindow)
 TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
 {
     const QString wrong = u"27AAPFK1234L1ZQ"_s; // the last character does not match
-    m_model->changeLib([&](Library& l) {
+    m_model->books().changeLib([&](Library& l) {
         l.business.taxID = wrong;
         for (Client& c : l.clients)
             c.taxID = c.isForeign() ? c.taxID : wrong;
@@ -1075,7 +1075,7 @@ TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
 // to re-bill" with their amount).
 TEST_F(TypingTest, NoLineOfTheLooseEndsIsCutShort)
 {
-    m_model->setScreen(Screen::vorra);
+    m_model->screenState().setScreen(Screen::vorra);
     Typist::settle();
     auto* card = m_root->findChild<QWidget*>(u"looseEnds"_s);
     ASSERT_NE(card, nullptr);
@@ -1094,7 +1094,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     const auto focused = [this] { return m_root->window()->focusWidget(); };
     const auto fromHome = [this](const std::function<void()>& make) {
         reset();
-        m_model->setScreen(Screen::vorra);
+        m_model->screenState().setScreen(Screen::vorra);
         Typist::settle();
         m_root->setFocus(Qt::OtherFocusReason);
         make();
@@ -1104,7 +1104,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     fromHome([this] { ExpenseActions::newExpense(*m_model); });
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
-    const QUuid expense = *m_model->selectedExpense();
+    const QUuid expense = *m_model->selection().selectedExpense();
     Typist::type(focused(), u"Blue Tokai"_s);
     EXPECT_EQ(lib().expense(expense)->vendor, u"Blue Tokai"_s);
 
@@ -1117,18 +1117,18 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"clientName"_s);
     Typist::type(focused(), u"Chirag Traders"_s);
-    EXPECT_EQ(str(lib().client(m_model->selectedClient())->name), "Chirag Traders");
+    EXPECT_EQ(str(lib().client(m_model->selection().selectedClient())->name), "Chirag Traders");
 
     fromHome([this] { ExpenseActions::newExpense(*m_model, true); });
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), u"vendorField"_s);
     Typist::type(focused(), u"Airport run"_s);
-    EXPECT_EQ(str(lib().expense(m_model->selectedExpense())->vendor), "Airport run");
+    EXPECT_EQ(str(lib().expense(m_model->selection().selectedExpense())->vendor), "Airport run");
 
     auto* clients = m_root->findChild<ClientsView*>();
     for (const ClientsTab tab : { ClientsTab::clients, ClientsTab::catalogue }) {
         reset();
-        m_model->setScreen(Screen::clients);
+        m_model->screenState().setScreen(Screen::clients);
         clients->setTab(tab);
         Typist::settle();
         const qsizetype items = lib().items.size();
@@ -1137,7 +1137,7 @@ TEST_F(TypingTest, ANewRecordTakesTheKeyboard)
         ASSERT_NE(focused(), nullptr);
         Typist::type(focused(), u"Monsoon Tea"_s);
         if (tab == ClientsTab::clients) {
-            EXPECT_EQ(str(lib().client(m_model->selectedClient())->name), "Monsoon Tea");
+            EXPECT_EQ(str(lib().client(m_model->selection().selectedClient())->name), "Monsoon Tea");
         } else {
             ASSERT_EQ(lib().items.size(), items + 1);
             EXPECT_EQ(str(lib().items.last().name), "Monsoon Tea");

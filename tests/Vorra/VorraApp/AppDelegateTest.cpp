@@ -43,7 +43,7 @@ TEST_F(DelegateTest, TheKitStartsFirstInEveryMode)
         EXPECT_EQ(m_calls, c.calls);
         // Neither mode opens the user's books or a window with a stored frame; the screenshot
         // mode photographs a main window of the default size.
-        EXPECT_FALSE(m_model->loaded());
+        EXPECT_FALSE(m_model->books().loaded());
         EXPECT_EQ(m_delegate->window() != nullptr, c.mode == LaunchMode::snapshot);
         EXPECT_FALSE(QSettings().contains(MainWindow::frameKey()));
     }
@@ -56,9 +56,9 @@ TEST_F(DelegateTest, UpdatesKeepClearOfTheBooksInUse)
     delegate.startKit(AppDelegate::brand());
     Updater* updater = Quorix::updater();
     ASSERT_TRUE(updater->protectedFolders);
-    EXPECT_TRUE(updater->protectedFolders().contains(m_model->store().folder()));
+    EXPECT_TRUE(updater->protectedFolders().contains(m_model->books().store().folder()));
     m_model->openSample();
-    EXPECT_TRUE(updater->protectedFolders().contains(m_model->store().folder())) << "the books open now";
+    EXPECT_TRUE(updater->protectedFolders().contains(m_model->books().store().folder())) << "the books open now";
     updater->protectedFolders = nullptr;
     updater->requestQuit = nullptr;
 }
@@ -67,7 +67,7 @@ TEST_F(DelegateTest, NormalLaunchLoadsTheBooksAndShowsTheWindow)
 {
     MainWindow& window = launchNormally();
     EXPECT_EQ(m_calls, (QStringList { u"kit"_s, u"hooks"_s }));
-    EXPECT_TRUE(m_model->loaded());
+    EXPECT_TRUE(m_model->books().loaded());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), u"Vorra"_s);
     EXPECT_EQ(child<RootView>(&window, u"rootView"_s)->minimumSize(), QSize(1020, 660));
@@ -89,7 +89,7 @@ TEST_F(DelegateTest, TheWindowFrameIsKeptUnderVorraMain)
 TEST_F(DelegateTest, QuittingSavesAndEndsTheLoop)
 {
     launchNormally();
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
     m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
     EXPECT_TRUE(m_delegate->requestQuit());
@@ -104,7 +104,7 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     // The library file's place is taken by a folder: the save fails.
     QFile::remove(libraryFile());
     ASSERT_TRUE(QDir().mkpath(libraryFile()));
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
 
     QStringList question;
     bool answer = false;
@@ -117,7 +117,7 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     QApplication::sendEvent(&window, &close);
     ASSERT_EQ(question.size(), 3);
     EXPECT_EQ(question[0], u"Vorra couldn’t save your books"_s);
-    EXPECT_EQ(question[1], *m_model->saveError());
+    EXPECT_EQ(question[1], *m_model->books().saveError());
     EXPECT_EQ(question[2], u"Quit Anyway"_s);
     EXPECT_EQ(m_quits, 0);
     EXPECT_TRUE(window.isVisible());
@@ -133,20 +133,20 @@ TEST_F(DelegateTest, BooksSavedBesideAReplacedLibraryFileQuitWithoutAsking)
     Library restored;
     restored.business.name = u"Restored"_s;
     LibraryStore(libraryPath()).save(restored);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
     m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Restored"_s);
-    ASSERT_TRUE(m_model->saveError());
-    EXPECT_TRUE(m_model->saveError()->contains(u"saved beside it"_s));
+    ASSERT_TRUE(m_model->books().saveError());
+    EXPECT_TRUE(m_model->books().saveError()->contains(u"saved beside it"_s));
 }
 
 TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
 {
     launchNormally();
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
     m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
     m_delegate->quitWithoutAsking();
@@ -192,7 +192,7 @@ TEST_F(DelegateTest, AQuitWithNoChangeWritesNothing)
     QDir(libraryPath()).removeRecursively();
     makeDelegate();
     m_delegate->launch(environment());
-    EXPECT_EQ(m_model->sheet(), Sheet::onboarding());
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::onboarding());
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_FALSE(QFileInfo::exists(libraryPath()));
 }
@@ -205,7 +205,7 @@ TEST_F(DelegateTest, HangingUpWithinTheSaveDelayKeepsTheEdit)
     QuitSignals quitSignals;
     ASSERT_TRUE(quitSignals.isInstalled());
     QObject::connect(&quitSignals, &QuitSignals::received, m_delegate.get(), &AppDelegate::quitWithoutAsking);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     ASSERT_TRUE(m_model->savePending());
     ASSERT_EQ(::raise(SIGHUP), 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }));
@@ -221,7 +221,7 @@ TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
     damaged.write("{ broken");
     damaged.close();
     launchAndWait();
-    ASSERT_TRUE(m_model->loadError());
+    ASSERT_TRUE(m_model->books().loadError());
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_EQ(m_quits, 1);
     QFile again(libraryFile());
@@ -233,7 +233,7 @@ TEST_F(DelegateTest, TheRealQuitEndsTheEventLoopWithTheWindowOpen)
 {
     MainWindow& window = launchNormally();
     m_delegate->quitApplication = [] { QCoreApplication::quit(); };
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     // The quit closes every window first: the main window must let it.
     QTimer::singleShot(0, m_delegate.get(), &AppDelegate::quitWithoutAsking);
     // A loop that did not end on its own ends with 7; the guard goes with the test, so a later test
@@ -250,13 +250,13 @@ TEST_F(DelegateTest, TheRealQuitEndsTheEventLoopWithTheWindowOpen)
 TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
 {
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
-    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
     launchNormally();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->lib().transactions.isEmpty(); }, 10000));
-    EXPECT_EQ(m_model->screen(), Screen::bank);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
     // And they were saved with the books, not into the placeholder before the load.
     m_delegate->requestQuit();
-    EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->lib().transactions.size());
+    EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->books().lib().transactions.size());
 }
 
 // Files handed over while the books are read wait for them too, rather than meeting books that take
@@ -265,10 +265,10 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
 {
     LibraryStore(libraryPath()).save(Library());
     m_delegate->launch(environment());
-    ASSERT_TRUE(m_model->loading());
+    ASSERT_TRUE(m_model->books().loading());
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->lib().transactions.isEmpty(); }, 10000));
-    EXPECT_EQ(m_model->screen(), Screen::bank);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
 }
 
 // Settings… opens the one settings window over the open books, with the self-update's section the
@@ -366,13 +366,13 @@ TEST_F(DelegateTest, FilesBroughtInOverTheSampleBooksGoIntoTheOwnBooks)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         m_model->openSample();
-        ASSERT_TRUE(m_model->isSample());
-        const QString sample = m_model->store().folder();
+        ASSERT_TRUE(m_model->books().isSample());
+        const QString sample = m_model->books().store().folder();
         way.bringIn(way.file);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return m_model->scanning() == 0 && holds(m_model->lib(), way.file); }, 10000));
-        EXPECT_FALSE(m_model->isSample());
-        EXPECT_EQ(m_model->store().folder(), libraryPath());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_model->screenState().scanning() == 0 && holds(m_model->books().lib(), way.file); }, 10000));
+        EXPECT_FALSE(m_model->books().isSample());
+        EXPECT_EQ(m_model->books().store().folder(), libraryPath());
         EXPECT_FALSE(holds(*LibraryStore(sample).load(), way.file));
     }
     ASSERT_TRUE(handed.isFinished());

@@ -170,7 +170,7 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
     const QString library = books(u"Library"_s);
     auto holder = std::make_unique<AppModel>(library, std::make_shared<ManualScheduler>());
     holder->load();
-    ASSERT_TRUE(holder->loaded());
+    ASSERT_TRUE(holder->books().loaded());
 
     QProcess* waiting = launch(library, { statement(u"Refused"_s) });
     QByteArray said;

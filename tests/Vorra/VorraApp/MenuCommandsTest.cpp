@@ -102,38 +102,38 @@ TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
     for (int n = 1; n <= 6; ++n) {
         QTest::keyClick(&window, Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
         const Screen screen = Screens::all()[n - 1];
-        EXPECT_EQ(m_model->screen(), screen) << n;
+        EXPECT_EQ(m_model->screenState().screen(), screen) << n;
         EXPECT_TRUE(menus.action(MenuCommands::goActionName(screen))->isChecked());
     }
 
     menus.action(u"exportYearAction"_s)->trigger();
-    EXPECT_EQ(m_model->sheet(), Sheet::exportYear());
-    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::exportYear());
+    m_model->screenState().setSheet(std::nullopt);
     menus.action(u"recurringAction"_s)->trigger();
-    EXPECT_EQ(m_model->sheet(), Sheet::recurring());
-    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::recurring());
+    m_model->screenState().setSheet(std::nullopt);
     menus.action(u"ratesAction"_s)->trigger();
-    EXPECT_EQ(m_model->sheet(), Sheet::rates());
-    m_model->setSheet(std::nullopt);
+    EXPECT_EQ(m_model->screenState().sheet(), Sheet::rates());
+    m_model->screenState().setSheet(std::nullopt);
     QApplication::processEvents();
     QApplication::setActiveWindow(&window); // back from the sheets
 
     QAction* preview = menus.action(u"togglePreviewAction"_s);
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(m_model->showPreview());
+    EXPECT_FALSE(m_model->screenState().showPreview());
     EXPECT_EQ(preview->text(), u"Show Invoice Preview"_s);
-    m_model->setShowPreview(true); // from anywhere
+    m_model->screenState().setShowPreview(true); // from anywhere
     EXPECT_EQ(preview->text(), u"Hide Invoice Preview"_s);
 
     // The New commands make drafts with no client given.
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(m_model->lib().documents.size(), 2);
-    EXPECT_EQ(m_model->lib().documents[0].kind, DocKind::invoice);
-    EXPECT_EQ(m_model->lib().documents[1].kind, DocKind::estimate);
-    EXPECT_EQ(m_model->screen(), Screen::invoices);
+    ASSERT_EQ(m_model->books().lib().documents.size(), 2);
+    EXPECT_EQ(m_model->books().lib().documents[0].kind, DocKind::invoice);
+    EXPECT_EQ(m_model->books().lib().documents[1].kind, DocKind::estimate);
+    EXPECT_EQ(m_model->screenState().screen(), Screen::invoices);
     menus.action(u"newClientAction"_s)->trigger();
-    EXPECT_EQ(m_model->lib().clients.size(), 1);
+    EXPECT_EQ(m_model->books().lib().clients.size(), 1);
 
     menus.action(u"quitAction"_s)->trigger();
     EXPECT_EQ(m_quits, 1);
@@ -159,7 +159,7 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowActive(&window);
-    ASSERT_TRUE(m_model->loadError());
+    ASSERT_TRUE(m_model->books().loadError());
 
     EXPECT_FALSE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
     EXPECT_TRUE(child<Rail>(&window, u"rail"_s)->isEnabled());
@@ -177,11 +177,11 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return shown() == u"Nothing can be changed until Vorra can read its books."_s; }));
     EXPECT_EQ(shown(), u"Nothing can be changed until Vorra can read its books."_s);
-    m_model->changeLib([](Library& lib) { lib.business.name = u"Lost"_s; });
-    EXPECT_TRUE(m_model->lib().expenses.isEmpty());
-    EXPECT_TRUE(m_model->lib().documents.isEmpty());
-    EXPECT_TRUE(m_model->lib().transactions.isEmpty());
-    EXPECT_TRUE(m_model->lib().business.name.isEmpty());
+    m_model->books().changeLib([](Library& lib) { lib.business.name = u"Lost"_s; });
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().documents.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().business.name.isEmpty());
 
     // Readable books again: everything opens up.
     LibraryStore(libraryPath()).save(Library());

@@ -87,7 +87,7 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
         AppModel holder(books, std::make_shared<ManualScheduler>());
         holder.handOffAddress = [address](const QString&) { return address; };
         holder.load();
-        ASSERT_TRUE(holder.loaded());
+        ASSERT_TRUE(holder.books().loaded());
         EXPECT_EQ(SingleInstance::socketOfHolder(folder.filePath(u"Link"_s)), address);
         const QString found = SingleInstance::socketOfHolder(folder.filePath(u"Link"_s));
         QFuture<bool> later
@@ -136,13 +136,13 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     EXPECT_TRUE(handed.result());
 
     model.openSample();
-    ASSERT_TRUE(model.isSample());
+    ASSERT_TRUE(model.books().isSample());
     EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
     EXPECT_TRUE(instance.isListening());
     ASSERT_TRUE(LibraryLock::holderOf(own));
     EXPECT_EQ(LibraryLock::holderOf(own)->pid, QCoreApplication::applicationPid());
     model.leaveSample();
-    EXPECT_EQ(model.store().folder(), own);
+    EXPECT_EQ(model.books().store().folder(), own);
     EXPECT_EQ(instance.path(), SingleInstance::socketPath(own));
 
     // Other books opened (from the library settings): the folder left is free, and nobody here
@@ -158,7 +158,7 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     SingleInstance secondInstance;
     secondInstance.followBooksOf(second);
     second.load();
-    EXPECT_TRUE(second.heldBy());
+    EXPECT_TRUE(second.books().heldBy());
     EXPECT_FALSE(secondInstance.isListening());
     EXPECT_TRUE(instance.isListening());
 }

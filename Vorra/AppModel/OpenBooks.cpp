@@ -1,0 +1,75 @@
+#include "OpenBooks.h"
+
+#include "AppModel.h"
+#include "StateChange.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+OpenBooks::OpenBooks(AppModel& model, const QString& folder)
+    : m_model(model)
+    , m_store(folder)
+{
+}
+
+QString OpenBooks::readOnlyReason() const
+{
+    if (m_heldBy)
+        return u"Another Vorra has these books open, so nothing can be changed here."_s;
+    return u"Nothing can be changed until Vorra can read its books."_s;
+}
+
+void OpenBooks::setLib(Library library)
+{
+    if (readOnly()) {
+        // The views read the books again, so an edit shown in a field goes back to what is stored.
+        emit libChanged();
+        return;
+    }
+    storeLib(std::move(library));
+}
+
+void OpenBooks::storeLib(Library library)
+{
+    m_lib = std::move(library);
+    ++m_revision;
+    emit libChanged();
+    if (m_loaded)
+        m_model.scheduleSave();
+}
+
+void OpenBooks::changeLib(const std::function<void(Library&)>& change)
+{
+    Library copy = m_lib;
+    change(copy);
+    setLib(std::move(copy));
+}
+
+void OpenBooks::setSaveError(std::optional<QString> error)
+{
+    assignAndNotify(this, m_saveError, std::move(error), &OpenBooks::saveErrorChanged);
+}
+
+void OpenBooks::setLoadError(std::optional<QString> error)
+{
+    const bool wasReadOnly = readOnly();
+    assignAndNotify(this, m_loadError, std::move(error), &OpenBooks::loadErrorChanged);
+    if (readOnly() != wasReadOnly)
+        emit readOnlyChanged();
+}
+
+void OpenBooks::setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy)
+{
+    const bool wasReadOnly = readOnly();
+    const bool wasWaiting = waitingForBooks();
+    m_loading = loading;
+    m_heldBy = std::move(heldBy);
+    if (readOnly() != wasReadOnly)
+        emit readOnlyChanged();
+    if (waitingForBooks() != wasWaiting)
+        emit waitingForBooksChanged();
+}
+
+void OpenBooks::setIsSample(bool sample)
+{
+    assignAndNotify(this, m_isSample, sample, &OpenBooks::isSampleChanged);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "LibraryStore/LibraryLock.h"
+#include "LibraryStore/LibraryStore.h"
+#include "Models/Library.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The books open in the program: the one Library value, the folder they live in, and whether they
+// can be changed now. A view that shows the books reads them here and is told here when they
+// change; the loading and saving of the books (AppModel) is what sets the rest.
+class OpenBooks final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Library lib READ lib WRITE setLib NOTIFY libChanged)
+    Q_PROPERTY(std::optional<QString> saveError READ saveError NOTIFY saveErrorChanged)
+    Q_PROPERTY(std::optional<QString> loadError READ loadError NOTIFY loadErrorChanged)
+    Q_PROPERTY(bool isSample READ isSample WRITE setIsSample NOTIFY isSampleChanged)
+
+public:
+    OpenBooks(AppModel& model, const QString& folder);
+
+    // The books of the model, for a file that reads them without the rest of the model.
+    static OpenBooks& of(AppModel& model);
+    static const OpenBooks& of(const AppModel& model);
+
+    const Library& lib() const { return m_lib; }
+    // Stores the books, tells the views and, once a library has been loaded, schedules the save.
+    void setLib(Library library);
+    // Applies a change to a copy of the books and writes the copy back: one write.
+    void changeLib(const std::function<void(Library&)>& change);
+    // Grows by one with every write of the books; caches of derived lists key on it.
+    quint64 revision() const { return m_revision; }
+    // Grows by one with every load: what was shown before the last load is of other books.
+    quint64 loadCount() const { return m_loadCount; }
+
+    const LibraryStore& store() const { return m_store; }
+    bool loaded() const { return m_loaded; }
+    // While a load error stands, the books are read-only: there is nowhere a change could be saved,
+    // so a write of the books is not taken (the views are told to read them again) and the actions
+    // that add to the books refuse with readOnlyReason(). So are the empty books shown while the
+    // books are being read: a change to them would be lost when the books arrive.
+    bool readOnly() const { return m_loadError.has_value() || m_loading; }
+    // Whether the books are being read on a worker (loadInBackground), the window meanwhile drawn.
+    bool loading() const { return m_loading; }
+    // Why a change is not taken now: another program has the books open, or they cannot be read.
+    QString readOnlyReason() const;
+    // The program that has the books of the store's folder open, while this one waits for them:
+    // it takes them by itself once that program lets go of them.
+    const std::optional<LibraryLock::Holder>& heldBy() const { return m_heldBy; }
+    // Whether the books being opened are not in yet (read on a worker, or held by another program):
+    // the screens show nothing meanwhile, rather than figures of books that are not these.
+    bool waitingForBooks() const { return m_loading || m_heldBy.has_value(); }
+    const std::optional<QString>& saveError() const { return m_saveError; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    // Whether the books shown are the throw-away sample books.
+    bool isSample() const { return m_isSample; }
+    void setIsSample(bool sample);
+
+signals:
+    void libChanged();
+    void saveErrorChanged();
+    void loadErrorChanged();
+    // The books became read-only or writable again (a load error, or reading them on a worker).
+    void readOnlyChanged();
+    void waitingForBooksChanged();
+    void isSampleChanged();
+    // A write of the books finished (successfully or not).
+    void saveFinished();
+
+private:
+    // Loading and saving the books set what only they know.
+    friend class AppModel;
+
+    // Stores the books whatever the load left them as: only loading itself writes this way.
+    void storeLib(Library library);
+    void setSaveError(std::optional<QString> error);
+    void setLoadError(std::optional<QString> error);
+    // Whether the books are being read on a worker, and which program holds them meanwhile.
+    void setWaiting(bool loading, std::optional<LibraryLock::Holder> heldBy);
+
+    AppModel& m_model;
+    Library m_lib;
+    quint64 m_revision = 0;
+    LibraryStore m_store;
+    bool m_loaded = false;
+    bool m_loading = false;
+    quint64 m_loadCount = 0;
+    std::optional<LibraryLock::Holder> m_heldBy;
+    std::optional<QString> m_saveError;
+    std::optional<QString> m_loadError;
+    bool m_isSample = false;
+};
