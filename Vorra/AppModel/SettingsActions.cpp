@@ -20,6 +20,31 @@ void setBusinessGSTIN(AppModel& model, const QString& typed)
     changeBusiness(model, [&](Business& business) { business.takeGSTIN(typed); });
 }
 
+void setTaxRegime(AppModel& model, TaxRegime regime)
+{
+    changeBusiness(model, [&](Business& business) { business.regime = regime; });
+}
+
+void setBusinessState(AppModel& model, const std::optional<QString>& stateCode)
+{
+    changeBusiness(model, [&](Business& business) { business.stateCode = stateCode; });
+}
+
+void setHomeCurrency(AppModel& model, const QString& code)
+{
+    changeBusiness(model, [&](Business& business) { business.homeCurrency = code; });
+}
+
+void setFinancialYearStart(AppModel& model, qint64 month)
+{
+    changeBusiness(model, [&](Business& business) { business.fyStartMonth = month; });
+}
+
+void setDefaultTaxRate(AppModel& model, qint64 basisPoints)
+{
+    changeBusiness(model, [&](Business& business) { business.defaultTaxBP = basisPoints; });
+}
+
 void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers)
 {
     OpenBooks::of(model).changeLib([&](Library& library) {

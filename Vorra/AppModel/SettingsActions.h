@@ -18,6 +18,14 @@ namespace SettingsActions {
 void changeBusiness(AppModel& model, const std::function<void(Business&)>& change);
 // Takes the business's GSTIN as typed, with the state code and PAN it carries.
 void setBusinessGSTIN(AppModel& model, const QString& typed);
+// The fields whose change reaches beyond themselves: the regime decides which tax fields and rates
+// apply, the state the place of supply, the home currency what every amount converts to, the first
+// month where each financial year and its numbering begin, the default rate every new line's tax.
+void setTaxRegime(AppModel& model, TaxRegime regime);
+void setBusinessState(AppModel& model, const std::optional<QString>& stateCode);
+void setHomeCurrency(AppModel& model, const QString& code);
+void setFinancialYearStart(AppModel& model, qint64 month);
+void setDefaultTaxRate(AppModel& model, qint64 basisPoints);
 // Copies the image into the library as the business logo and records it; none removes the logo.
 void setLogo(AppModel& model, const std::optional<QString>& file);
 // Stores the business the first-run questions describe, marks the books onboarded, shows the

@@ -22,7 +22,7 @@ MoneySection::MoneySection(AppModel& model, QWidget* parent)
         m_currency->addTagged(currency.code + u" · "_s + currency.name, currency.code);
     connect(m_currency, &PopUpPicker::activated, this, [this] {
         const QString code = m_currency->currentTag();
-        SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.homeCurrency = code; });
+        SettingsActions::setHomeCurrency(this->model(), code);
     });
     addRow(u"Home currency"_s, m_currency, FormRow::Fit::leading);
 
@@ -32,7 +32,7 @@ MoneySection::MoneySection(AppModel& model, QWidget* parent)
         m_month->addTagged(Day(2026, month, 1).formatted(u"MMMM"), QString::number(month));
     connect(m_month, &PopUpPicker::activated, this, [this] {
         const qint64 month = m_month->currentTag().toLongLong();
-        SettingsActions::changeBusiness(this->model(), [month](Business& business) { business.fyStartMonth = month; });
+        SettingsActions::setFinancialYearStart(this->model(), month);
     });
     addRow(u"Financial year starts"_s, m_month, FormRow::Fit::leading);
 

@@ -38,7 +38,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     connect(m_regime, &PopUpPicker::activated, this, [this] {
         const std::optional<TaxRegime> chosen = fromRawValue<TaxRegime>(m_regime->currentTag());
         if (chosen)
-            SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.regime = *chosen; });
+            SettingsActions::setTaxRegime(this->model(), *chosen);
     });
     addRow(u"Tax"_s, m_regime, FormRow::Fit::leading);
 
@@ -51,9 +51,8 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::fill));
     m_state->setObjectName(u"businessState"_s);
     m_state->setAccessibleName(u"State"_s);
-    connect(m_state, &StatePicker::codeChosen, this, [this](const std::optional<QString>& code) {
-        SettingsActions::changeBusiness(this->model(), [&](Business& business) { business.stateCode = code; });
-    });
+    connect(m_state, &StatePicker::codeChosen, this,
+        [this](const std::optional<QString>& code) { SettingsActions::setBusinessState(this->model(), code); });
     m_indiaRows.append(addRow(u"State"_s, m_state, FormRow::Fit::leading));
     m_indiaRows.append(addBusinessText(u"PAN"_s, u"pan"_s, { &Business::pan }));
     m_indiaRows.append(
@@ -68,9 +67,8 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     for (RateMenu* menu : { m_gstRate, m_commonRate }) {
         menu->setObjectName(menu == m_gstRate ? u"defaultRateGST"_s : u"defaultRate"_s);
         line->addWidget(menu);
-        connect(menu, &RateMenu::rateChosen, this, [this](qint64 bp) {
-            SettingsActions::changeBusiness(this->model(), [bp](Business& business) { business.defaultTaxBP = bp; });
-        });
+        connect(menu, &RateMenu::rateChosen, this,
+            [this](qint64 bp) { SettingsActions::setDefaultTaxRate(this->model(), bp); });
     }
     line->addStretch(1);
     m_rateRow = addRow(u"Default rate"_s, rates, FormRow::Fit::leading);
