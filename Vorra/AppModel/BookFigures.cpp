@@ -29,14 +29,9 @@ qint64 BookFigures::expensesWithoutAmount(const RecordList<Expense>& expenses)
 
 qint64 BookFigures::overdueInvoices(const DocumentFigures& figures, const Day& today)
 {
-    // An issued invoice past its due date is overdue while money is owed on it: the status rule.
     qint64 count = 0;
-    for (qsizetype i = 0; i < figures.size(); ++i) {
-        const Document& document = figures.documents().at(i);
-        if (document.kind == DocKind::invoice && document.state == DocState::issued && document.dueDate < today
-            && figures.at(i).balance > 0)
-            ++count;
-    }
+    for (qsizetype i = 0; i < figures.size(); ++i)
+        count += figures.status(i, today) == DocStatus::overdue;
     return count;
 }
 
