@@ -43,7 +43,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     QVBoxLayout* rows = contentLayout();
     rows->setSpacing(10);
 
-    m_taxID = new TaxIDField(true, QString());
+    m_taxID = new TaxIDField(TaxIDField::Check::gstin, QString());
     // The box is at most 280 wide; the verdict under it has the row's width.
     m_taxID->field()->setMaximumWidth(280);
     connect(m_taxID, &TaxIDField::textEdited, this,
@@ -111,7 +111,7 @@ void ClientTaxCard::refresh(const Business& business, const Client& client)
 {
     const bool domestic = ClientTax::isDomestic(business, client);
     m_taxRow->setLabel(domestic ? u"GSTIN"_s : u"Tax ID"_s);
-    m_taxID->setIndia(domestic);
+    m_taxID->setCheck(domestic ? TaxIDField::Check::gstin : TaxIDField::Check::none);
     m_taxID->field()->lineEdit()->setPlaceholderText(
         domestic ? u"Leave empty for consumers"_s : u"VAT ID, EIN\u2026 (optional)"_s);
     m_taxID->setText(client.taxID);
