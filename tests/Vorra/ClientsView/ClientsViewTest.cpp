@@ -330,13 +330,16 @@ TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocume
     // Another library comes in (a project put before this one): typing in the row touches
     // only the project it was made for, and nothing once that project is gone.
     m_model->books().changeLib([](Library& library) { library.projects.prepend(Project(u"Other"_s)); });
-    emit projects->rowOf(project).name->textEdited(u"Logo"_s);
+    QLineEdit* name = projects->rowOf(project).name->lineEdit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Logo"_s);
     EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Other"_s);
     EXPECT_EQ(m_model->books().lib().projects.at(1).name, u"Logo"_s);
     Library other = m_model->books().lib();
     other.projects = { Project(u"Theirs"_s, client.id) };
     m_model->books().setLib(other);
-    emit projects->rowOf(project).name->textEdited(u"Logo 2"_s);
+    QTest::keyClicks(name, u" 2"_s);
     EXPECT_EQ(m_model->books().lib().projects.size(), 1);
     EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Theirs"_s);
 
@@ -386,7 +389,10 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     editor->nameField()->setFocus();
     editor->nameField()->selectAll();
     QTest::keyClicks(editor->nameField(), u"Brand kit"_s);
-    emit child<MoneyField>(editor, u"itemPrice"_s)->valueEdited(1'500);
+    QLineEdit* price = child<MoneyField>(editor, u"itemPrice"_s)->lineEdit();
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, u"15"_s);
     const QList<CatalogItem>& items = m_model->books().lib().items;
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1).id, middle);

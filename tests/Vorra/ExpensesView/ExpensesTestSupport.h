@@ -8,9 +8,12 @@
 #include "ExpensesView/ExpenseListColumn.h"
 #include "ExpensesView/ExpenseListModel.h"
 #include "ExpensesView/ExpensesView.h"
+#include "Fields/NumberField.h"
 #include "Views/DeferredRefresh.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 // The expenses screen over a model of its own, in a window of the main window's size less the rail.
 class ExpensesScreenTest : public ModelTest {
@@ -48,6 +51,15 @@ protected:
         QApplication::processEvents();
         if (m_view)
             m_view->deferredRefresh()->flush();
+    }
+
+    // Types into a number field as a person does: the click into it selects the number it shows,
+    // and the keys replace it, the field writing as each one lands.
+    static void typeNumber(NumberField* field, const QString& text)
+    {
+        QLineEdit* box = field->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        QTest::keyClicks(box, text);
     }
 
     ExpenseListColumn& list() { return *m_view->list(); }
