@@ -95,7 +95,8 @@ static void searchKeystroke(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    QLineEdit* search = screen.view->list()->search()->lineEdit();
+    QLineEdit* search = child<SearchField>(screen.view, u"expenseSearch"_s)->lineEdit();
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
     search->setFocus();
     QTest::keyClicks(search, u"tra"_s);
     screen.view->deferredRefresh()->flush();
@@ -106,7 +107,7 @@ static void searchKeystroke(benchmark::State& state)
         else
             QTest::keyClick(search, Qt::Key_Backspace);
         screen.view->deferredRefresh()->flush(); // the refresh the keystroke asked for
-        screen.view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     model().screenState().setExpenseSearch(QString());
 }
@@ -146,12 +147,13 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
             while (waited.elapsed() < 3000)
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        QLineEdit* search = view->list()->search()->lineEdit();
+        QLineEdit* search = child<SearchField>(view, u"expenseSearch"_s)->lineEdit();
+        ExpenseListView* rows = child<ExpenseListView>(view, u"expenseRows"_s);
         search->setFocus();
         state.ResumeTiming();
         QTest::keyClick(search, Qt::Key_T);
         view->deferredRefresh()->flush();
-        view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     window.reset();
     opened.reset();
@@ -172,7 +174,7 @@ static void paintScreenful(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    ExpenseListView* rows = screen.view->list()->view();
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
     QScrollBar* bar = rows->verticalScrollBar();
     int value = 0;
     for (auto _ : state) {
@@ -201,7 +203,7 @@ static void selectFillsEditor(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    ExpenseListView* rows = screen.view->list()->view();
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
     const QPoint second = rows->visualRect(rows->model()->index(2, 0)).center();
     const QPoint third = rows->visualRect(rows->model()->index(3, 0)).center();
     int turn = 0;

@@ -107,6 +107,7 @@ static void filterList(benchmark::State& state)
     model().screenState().setDocKind(DocKind::invoice);
     model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
+    DocListView* rows = child<DocListView>(screen.view, u"docRows"_s);
     const bool search = state.range(0) == 1;
     int turn = 0;
     for (auto _ : state) {
@@ -115,7 +116,7 @@ static void filterList(benchmark::State& state)
         else
             model().screenState().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
         screen.view->refreshNow();
-        screen.view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     model().screenState().setDocFilter(DocFilter::all);
     model().screenState().setDocSearch(QString());
@@ -135,7 +136,7 @@ static void scrollList(benchmark::State& state)
     model().screenState().setDocKind(DocKind::invoice);
     model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
-    DocListView* rows = screen.view->list()->view();
+    DocListView* rows = child<DocListView>(screen.view, u"docRows"_s);
     QScrollBar* bar = rows->verticalScrollBar();
     int value = 0;
     for (auto _ : state) {
@@ -154,7 +155,7 @@ static void keystrokeTotals(benchmark::State& state)
     model().screenState().setShowPreview(false);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    LineRow* row = child<LinesEditor>(screen.view->detail(), u"linesEditor"_s)->rows().at(9);
+    LineRow* row = child<LinesEditor>(child<DocDetail>(screen.view, u"docDetail"_s), u"linesEditor"_s)->rows().at(9);
     QLineEdit* price = child<MoneyField>(row, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QApplication::processEvents();
@@ -162,7 +163,7 @@ static void keystrokeTotals(benchmark::State& state)
     QTest::keyClicks(price, u"2500.1"_s);
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
-    const ThemedLabel* total = child<ThemedLabel>(screen.view->detail(), u"taxableValue"_s);
+    const ThemedLabel* total = child<ThemedLabel>(child<DocDetail>(screen.view, u"docDetail"_s), u"taxableValue"_s);
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();
@@ -187,7 +188,7 @@ static void previewAfterDebounce(benchmark::State& state)
     model().screenState().setShowPreview(true);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    DocPreview* preview = child<DocPreview>(screen.view->detail(), u"docPreview"_s);
+    DocPreview* preview = child<DocPreview>(child<DocDetail>(screen.view, u"docDetail"_s), u"docPreview"_s);
     setup().scheduler->advance(0);
     QSignalSpy first(preview, &DocPreview::pagesChanged);
     first.wait(10000);

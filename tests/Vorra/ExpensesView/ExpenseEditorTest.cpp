@@ -94,13 +94,13 @@ TEST_F(ExpenseEditorTest, EachControlWritesOncePerChange)
             [](const Expense& e) { return e.vendor == u"Stationersx"_s; } },
         { "amount keystroke", [&] { typeNumber(child<MoneyField>(header, u"amountField"_s), u"5"_s); },
             [](const Expense& e) { return e.amount == 500; } },
-        { "day", [&] { emit header->day()->dayChosen(Day(2025, 5, 1)); },
+        { "day", [&] { emit child<DayPicker>(header, u"dayPicker"_s)->dayChosen(Day(2025, 5, 1)); },
             [](const Expense& e) { return e.date == Day(2025, 5, 1); } },
         { "category", [&] { action(child<CategoryMenu>(header, u"categoryMenu"_s)->menu(), u"Travel"_s)->trigger(); },
             [this](const Expense& e) { return e.categoryID == category(u"Travel"_s).id; } },
         { "payment method", [&] { emit child<PopUpPicker>(money, u"methodPicker"_s)->activated(3); },
             [](const Expense& e) { return e.method == PaymentMethod::cash; } },
-        { "currency", [&] { emit money->currency()->codeChosen(u"USD"_s); },
+        { "currency", [&] { emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"USD"_s); },
             [](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros == 0; } },
         { "exchange rate keystroke", [&] { typeNumber(child<RateField>(money, u"exchangeRateField"_s), u"9"_s); },
             [](const Expense& e) { return e.rateMicros == 9'000000; } },
@@ -143,7 +143,7 @@ TEST_F(ExpenseEditorTest, DeletedExpenseIsNeverWrittenBack)
     settle();
     EXPECT_EQ(m_model->books().lib().expenses.size(), 0);
     EXPECT_TRUE(shown.isNull());
-    EXPECT_NE(m_view->emptyState(), nullptr);
+    EXPECT_NE(emptyState(), nullptr);
 }
 
 TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
@@ -177,7 +177,7 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
     MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
     EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
 
-    emit money->currency()->codeChosen(u"USD"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"USD"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 0);
     EXPECT_FALSE(child<Row>(money, u"homeRow"_s)->isHidden());
@@ -188,16 +188,16 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
     EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"₹236.00"_s);
     EXPECT_EQ(child<Row>(money, u"homeRow"_s)->label()->text(), u"In INR"_s);
 
-    emit money->currency()->codeChosen(u"EUR"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"EUR"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 90'000000);
-    emit money->currency()->codeChosen(u"INR"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"INR"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 1'000000);
     EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
     EXPECT_TRUE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 
-    emit money->currency()->codeChosen(u"inr"_s); // another code, letter case counts
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"inr"_s); // another code, letter case counts
     settle();
     EXPECT_FALSE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 }

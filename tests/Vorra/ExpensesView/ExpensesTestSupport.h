@@ -10,6 +10,7 @@
 #include "ExpensesView/ExpensesView.h"
 #include "Fields/NumberField.h"
 #include "Views/DeferredRefresh.h"
+#include "Views/EmptyState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,7 +63,10 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    ExpenseListColumn& list() { return *m_view->list(); }
+    ExpenseListColumn& list() { return *child<ExpenseListColumn>(m_view, QStringLiteral("expenseList")); }
+    ExpenseListModel* listModel() { return child<ExpenseListModel>(m_view, QStringLiteral("expenseListModel")); }
+    // The empty state shown, or null.
+    EmptyState* emptyState() const { return childOrNull<EmptyState>(m_view, QStringLiteral("expensesEmpty")); }
     // The editor shown, or null.
     ExpenseEditor* shownEditor() const { return m_view->findChild<ExpenseEditor*>(QStringLiteral("expenseEditor")); }
     ExpenseEditor& editor() { return *child<ExpenseEditor>(m_view, QStringLiteral("expenseEditor")); }
