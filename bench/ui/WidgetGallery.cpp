@@ -1,6 +1,7 @@
 // Every shared view and input control of the application on one page, drawn in the light and the
 // dark appearance and saved as PNG files, for looking at the look: WidgetGallery <folder>.
 
+#include "../support/ViewsApplication.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/DayPicker.h"
@@ -222,10 +223,7 @@ QWidget* gallery()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     for (Theme::Appearance a : { Theme::Appearance::light, Theme::Appearance::dark }) {
         QWidget* page = gallery();
