@@ -1,7 +1,7 @@
 #include "AppModel.h"
 #include "Support/UserError.h"
 
-#include "ExpenseState.h"
+#include "ExpenseList.h"
 #include "PDFArchive.h"
 
 #include "Books/Recurring.h"
@@ -236,7 +236,7 @@ void AppModel::finishLoad(LoadOutcome outcome)
     } else if (outcome.library) {
         m_books.storeLib(std::move(*outcome.library));
         if (outcome.expenses)
-            m_expenses->list.adopt(std::move(*outcome.expenses), m_books.m_revision);
+            m_expenseList->adopt(std::move(*outcome.expenses), m_books.m_revision);
         m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;
