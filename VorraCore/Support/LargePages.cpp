@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,5 +65,38 @@ LargePageMemory largePageMemory(qsizetype bytes)
 #else
     Q_UNUSED(bytes);
     return {};
+#endif
+}
+
+void takeThisThreadsHeapInLargePages()
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    if (!largePagesGiven())
+        return;
+    constexpr std::uintptr_t kHeapStretch = 64 * 1024 * 1024;
+    // The first thread's allocations come from the program's data segment, which starts where the
+    // system put it (the "[heap]" of the program's map) and grows in place: it is left as it is.
+    static const std::uintptr_t dataStart = [] {
+        QFile map(QStringLiteral("/proc/self/maps"));
+        if (!map.open(QIODevice::ReadOnly))
+            return std::uintptr_t(0);
+        for (QByteArray line = map.readLine(); !line.isEmpty(); line = map.readLine()) {
+            if (line.trimmed().endsWith("[heap]"))
+                return std::uintptr_t(line.left(line.indexOf('-')).toULongLong(nullptr, 16));
+        }
+        return std::uintptr_t(0);
+    }();
+    if (dataStart == 0)
+        return;
+    void* probe = std::malloc(1);
+    if (!probe)
+        return;
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    if (at >= dataStart && at < reinterpret_cast<std::uintptr_t>(sbrk(0)))
+        return;
+    void* heap = reinterpret_cast<void*>(at & ~(kHeapStretch - 1));
+    if (mprotect(heap, kHeapStretch, PROT_READ | PROT_WRITE) == 0)
+        madvise(heap, kHeapStretch, MADV_HUGEPAGE);
 #endif
 }

@@ -3,6 +3,7 @@
 #include "FastRecordReader.h"
 #include "RecordFieldLists.h"
 #include "Support/FindMark.h"
+#include "Support/LargePages.h"
 #include "Support/ParallelTasks.h"
 
 #include <cstring>
@@ -246,6 +247,7 @@ std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char
         runInParallel(
             firstTransaction + transactions.runs(),
             [&](qsizetype task) {
+                takeThisThreadsHeapInLargePages();
                 if (task == 0)
                     library = readLibraryFastWhole(parser, rest);
                 else if (task < firstExpense)
