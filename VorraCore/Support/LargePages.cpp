@@ -95,8 +95,13 @@ void takeThisThreadsHeapInLargePages()
     std::free(probe);
     if (at >= dataStart && at < reinterpret_cast<std::uintptr_t>(sbrk(0)))
         return;
-    void* heap = reinterpret_cast<void*>(at & ~(kHeapStretch - 1));
-    if (mprotect(heap, kHeapStretch, PROT_READ | PROT_WRITE) == 0)
-        madvise(heap, kHeapStretch, MADV_HUGEPAGE);
+    // Each heap once: a thread goes on in the heap it was last given until that one is full.
+    static thread_local std::uintptr_t lastHeap = 0;
+    const std::uintptr_t heap = at & ~(kHeapStretch - 1);
+    if (heap == lastHeap)
+        return;
+    lastHeap = heap;
+    if (mprotect(reinterpret_cast<void*>(heap), kHeapStretch, PROT_READ | PROT_WRITE) == 0)
+        madvise(reinterpret_cast<void*>(heap), kHeapStretch, MADV_HUGEPAGE);
 #endif
 }
