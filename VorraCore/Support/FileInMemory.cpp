@@ -53,7 +53,13 @@ std::unique_ptr<FileInMemory> FileInMemory::read(int descriptor, qsizetype size,
 {
     if (descriptor < 0 || size <= 0 || room < 0)
         return nullptr;
-    if (size >= kWorthLargePages) {
+    // The first large file a program reads (its books, at launch) is mapped: the system keeps the file
+    // in pages it has already set up, while fresh memory, never yet used by the program, costs more to
+    // set up than the reading itself, on a virtual machine several times more. Memory the program has
+    // used and given back comes back quickly: a later read is made into large pages, which the reader
+    // then goes through faster than through the file's small ones.
+    static std::atomic<bool> readBefore = false;
+    if (size >= kWorthLargePages && readBefore.exchange(true)) {
         if (auto [memory, span] = largePageMemory(size + room); memory) {
             if (readInPieces(descriptor, memory, size))
                 return std::unique_ptr<FileInMemory>(new FileInMemory(memory, size, span));

@@ -7,12 +7,12 @@
 
 // The bytes of an open file in memory, followed by at least `room` readable zero bytes, for a
 // reader that looks a little past the end (the JSON reader does). They are the program's own copy:
-// changing them changes nothing in the file. A large file is read into memory of large pages where
-// the system has them: the system then sets up one page in five hundred and twelve, and setting up
-// pages, not reading the bytes, is what costs most in taking in a file of a few hundred megabytes;
-// the file is read in pieces on a few threads, which set up their pages side by side.
-// Elsewhere the file is mapped, privately, so that the pages the system already keeps it in are
-// read where they are instead of copied into fresh ones.
+// changing them changes nothing in the file. The first large file the program reads is mapped,
+// privately, so that the pages the system already keeps it in are read where they are: fresh memory
+// the program has never used costs more to set up than reading the file. A later large file is read
+// into memory of large pages where the system has them (the system then sets up one page in five
+// hundred and twelve), in pieces on a few threads, which set up their pages side by side. Elsewhere
+// the file is mapped too.
 class FileInMemory {
 public:
     // Nothing when the file is empty, or can be neither read so nor mapped (some file systems
