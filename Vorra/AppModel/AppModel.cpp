@@ -1,8 +1,8 @@
 #include "AppModel.h"
 
 #include "BookFigures.h"
-#include "DocumentListCache.h"
-#include "ExpenseState.h"
+#include "DocumentList.h"
+#include "ExpenseList.h"
 #include "Exports.h"
 #include "LogoCache.h"
 #include "PDFArchive.h"
@@ -21,9 +21,10 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_scheduler(std::move(scheduler))
     , m_background(std::make_unique<QThreadPool>())
     , m_books(*this, folder)
-    , m_expenses(std::make_unique<ExpenseState>())
-    , m_docList(std::make_unique<DocumentListCache>())
+    , m_expenseList(std::make_unique<ExpenseList>())
     , m_bookFigures(std::make_unique<BookFigures>(*this))
+    , m_documentList(std::make_unique<DocumentList>(
+          m_books, m_screenState, [this]() -> const DocumentFigures& { return documentFigures(); }))
     , m_logo(std::make_unique<LogoCache>())
     , m_exports(std::make_unique<Exports>(*this))
     , m_pdfArchive(std::make_unique<PDFArchive>())
@@ -58,6 +59,33 @@ void AppModel::installInertHooks()
     pickFiles = [](const FileTypes&) { return QStringList(); };
     confirm = [](const QString&, const QString&, const QString&) { return false; };
     copyText = [](const QString&) {};
+}
+
+ExpenseRows AppModel::sortedExpenses() const
+{
+    return m_expenseList->sorted(
+        m_books.lib(), m_books.revision(), m_screenState.expenseFilter(), m_screenState.expenseSearch());
+}
+
+std::optional<QUuid> AppModel::firstListedExpense() const
+{
+    return m_expenseList->first(
+        m_books.lib(), m_books.revision(), m_screenState.expenseFilter(), m_screenState.expenseSearch());
+}
+
+qint64 AppModel::openBankCount() const
+{
+    return m_bookFigures->openBankLines();
+}
+
+DocumentRows AppModel::docs() const
+{
+    return m_documentList->rows();
+}
+
+const DocumentFigures& AppModel::documentFigures() const
+{
+    return m_bookFigures->documentFigures();
 }
 
 OpenBooks& OpenBooks::of(AppModel& model)

@@ -23,9 +23,9 @@
 #include <memory>
 #include <optional>
 
-struct ExpenseState;
-struct DocumentListCache;
 class BookFigures;
+class DocumentList;
+class ExpenseList;
 class LogoCache;
 class Exports;
 class DocumentFigures;
@@ -146,12 +146,16 @@ public:
     // and search text. The rows read the books they were listed from, so holding or copying them
     // costs nothing whatever the number of expenses.
     ExpenseRows sortedExpenses() const;
+    // The id of the first expense sortedExpenses() lists, found without making the whole list.
+    std::optional<QUuid> firstListedExpense() const;
     qint64 openBankCount() const;
 
     // --- Documents (the actions on them: DocumentActions) ----------------------------------
     // The documents of the kind passing the filter and the search, in the list's order; cached per
     // revision, kind, filter and search. The rows read the books they were listed from.
     DocumentRows docs() const;
+    // The document list as last worked out, for an action that keeps it in step with its change.
+    DocumentList& documentList() const { return *m_documentList; }
     // The money of every document of the books (totals, taxable values, balances, and so statuses),
     // by position: worked out once, then only for the documents each change touched.
     const DocumentFigures& documentFigures() const;
@@ -220,14 +224,11 @@ private:
     quint64 m_saveSequence = 0;
     bool m_saveAgain = false;
 
-    // The expense list and the count of open bank lines, the document list and figures, the
-    // business logo, and the exports with the year-end bundle being written, each kept in its own
-    // file; the actions that keep a cache in step with their change reach it as a friend.
-    friend struct ExpenseState;
-    friend struct DocumentListCache;
-    std::unique_ptr<ExpenseState> m_expenses;
-    std::unique_ptr<DocumentListCache> m_docList;
+    // The expense list, the figures of the books, the document list, the business logo, and the
+    // exports with the year-end bundle being written, each kept in its own file.
+    std::unique_ptr<ExpenseList> m_expenseList;
     std::unique_ptr<BookFigures> m_bookFigures;
+    std::unique_ptr<DocumentList> m_documentList;
     std::unique_ptr<LogoCache> m_logo;
     std::unique_ptr<Exports> m_exports;
     std::unique_ptr<PDFArchive> m_pdfArchive;

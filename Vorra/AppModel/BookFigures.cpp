@@ -11,6 +11,7 @@
 
 BookFigures::BookFigures(const AppModel& model)
     : m_model(model)
+    , m_documents(std::make_unique<DocumentFigures>())
     , m_clients(&model)
 {
 }
@@ -35,6 +36,14 @@ qint64 BookFigures::overdueInvoices(const DocumentFigures& figures, const Day& t
     return count;
 }
 
+const DocumentFigures& BookFigures::documentFigures()
+{
+    const Library& library = OpenBooks::of(m_model).lib();
+    if (!m_documents->answersFor(library))
+        *m_documents = m_documents->updatedTo(library);
+    return *m_documents;
+}
+
 qint64 BookFigures::openBankLines()
 {
     const RecordList<BankTransaction>& lines = OpenBooks::of(m_model).lib().transactions;
@@ -56,7 +65,7 @@ qint64 BookFigures::overdueInvoices(const Day& today)
     // Credits and payments live on the documents, so any change of a document counts them again.
     const RecordList<Document>& documents = OpenBooks::of(m_model).lib().documents;
     if (!m_overdue.count || m_overdueDay != today || !documents.isSharedWith(m_overdue.counted)) {
-        m_overdue = { documents, overdueInvoices(m_model.documentFigures(), today) };
+        m_overdue = { documents, overdueInvoices(documentFigures(), today) };
         m_overdueDay = today;
     }
     return *m_overdue.count;
@@ -74,7 +83,7 @@ MonthFigures BookFigures::month(const Day& month, const Day& today)
     if (found != m_months.cend())
         return *found;
     const MonthFigures figures
-        = MonthFigures::of(Reports(OpenBooks::of(m_model).lib(), today, m_model.documentFigures()), first);
+        = MonthFigures::of(Reports(OpenBooks::of(m_model).lib(), today, documentFigures()), first);
     m_months.insert(first, figures);
     return figures;
 }

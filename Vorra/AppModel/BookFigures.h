@@ -23,6 +23,9 @@ public:
     explicit BookFigures(const AppModel& model);
     ~BookFigures();
 
+    // The money of every document of the books (totals, taxable values, balances, and so statuses),
+    // by position: worked out once, then only for the documents each change touched.
+    const DocumentFigures& documentFigures();
     // What clients were billed and owe, what projects spent, who has expenses to bill.
     ClientFiguresCache& clients() { return m_clients; }
     // The bank lines not dealt with yet: neither matched nor set aside.
@@ -55,6 +58,7 @@ private:
     };
 
     const AppModel& m_model;
+    std::unique_ptr<DocumentFigures> m_documents;
     ClientFiguresCache m_clients;
     Count<BankTransaction> m_openBankLines;
     Count<Expense> m_withoutAmount;

@@ -1,5 +1,7 @@
-#include "DocumentListCache.h"
+#include "DocumentList.h"
 #include "ExpenseSearch.h"
+#include "OpenBooks.h"
+#include "ScreenState.h"
 
 #include "Books/DocumentFigures.h"
 
@@ -9,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The document list of the invoices screen and the money of the books' documents.
+// The document list of the invoices screen.
 
 namespace {
 
@@ -91,25 +93,43 @@ QList<qsizetype> documentList(const Library& library, const std::vector<qsizetyp
 
 } // namespace
 
-DocumentRows AppModel::docs() const
+DocumentList::DocumentList(const OpenBooks& books, const ScreenState& screens, Figures figures)
+    : m_books(books)
+    , m_screens(screens)
+    , m_figures(std::move(figures))
 {
-    DocumentListCache& state = *m_docList;
-    const DocumentListCache::Key key { m_books.revision(), m_screenState.docKind(), m_screenState.docFilter(),
-        m_screenState.docSearch(), Day::today() };
-    if (state.key != key) {
-        const DocumentFigures figures = key.filter == DocFilter::all ? DocumentFigures() : documentFigures();
-        state.docs = DocumentRows(m_books.lib().documents,
-            documentList(m_books.lib(), state.order.of(m_books.lib().documents), figures, key.kind, key.filter,
-                key.search, key.today));
-        state.key = key;
-    }
-    return state.docs;
 }
 
-const DocumentFigures& AppModel::documentFigures() const
+DocumentList::Key DocumentList::keyFor(quint64 revision) const
 {
-    DocumentFigures& figures = m_docList->figures;
-    if (!figures.answersFor(m_books.lib()))
-        figures = figures.updatedTo(m_books.lib());
-    return figures;
+    return { revision, m_screens.docKind(), m_screens.docFilter(), m_screens.docSearch(), Day::today() };
+}
+
+const DocumentRows& DocumentList::rows()
+{
+    const Key key = keyFor(m_books.revision());
+    if (m_key != key) {
+        const Library& library = m_books.lib();
+        const DocumentFigures none;
+        const DocumentFigures& figures = key.filter == DocFilter::all ? none : m_figures();
+        m_rows = DocumentRows(library.documents,
+            documentList(library, m_order.of(library.documents), figures, key.kind, key.filter, key.search, key.today));
+        m_key = key;
+    }
+    return m_rows;
+}
+
+void DocumentList::draftDeleted(quint64 revision, qsizetype position)
+{
+    if (m_key != keyFor(revision))
+        return;
+    // The rows after the draft's move up one place in the books.
+    QList<qsizetype> kept;
+    kept.reserve(m_rows.size());
+    for (const qsizetype at : m_rows.indices()) {
+        if (at != position)
+            kept.append(at > position ? at - 1 : at);
+    }
+    m_rows = DocumentRows(m_books.lib().documents, std::move(kept));
+    m_key->revision = m_books.revision();
 }

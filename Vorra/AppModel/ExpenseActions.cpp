@@ -1,8 +1,6 @@
 #include "ExpenseActions.h"
 
 #include "AppModel.h"
-#include "BookFigures.h"
-#include "ExpenseState.h"
 #include "OpenBooks.h"
 #include "RecordEdits.h"
 #include "RemovedExpense.h"
@@ -19,17 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 // The expense list and the actions on one expense: new, update, delete with its Undo, and the
 // receipt files of a deleted expense moved into "Removed" once the Undo is no longer offered.
 
-ExpenseRows AppModel::sortedExpenses() const
-{
-    return m_expenses->list.sorted(
-        m_books.lib(), m_books.revision(), m_screenState.expenseFilter(), m_screenState.expenseSearch());
-}
-
-qint64 AppModel::openBankCount() const
-{
-    return m_bookFigures->openBankLines();
-}
-
 namespace ExpenseActions {
 
 void deleteExpense(AppModel& model, const QUuid& id)
@@ -41,7 +28,7 @@ void deleteExpense(AppModel& model, const QUuid& id)
     OpenBooks::of(model).setLib(std::move(books));
 
     if (Selection::of(model).selectedExpense() == id)
-        Selection::of(model).setSelectedExpense(ExpenseState::firstListed(model));
+        Selection::of(model).setSelectedExpense(model.firstListedExpense());
 
     // Undo and the later move of the receipt files both belong to the folder the delete was made in.
     const QString folder = OpenBooks::of(model).store().folder();

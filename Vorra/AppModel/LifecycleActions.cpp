@@ -1,5 +1,6 @@
+#include "AppModel.h"
 #include "DocumentActions.h"
-#include "DocumentListCache.h"
+#include "DocumentList.h"
 #include "ModelActions.h"
 #include "OpenBooks.h"
 #include "ScreenState.h"
@@ -87,12 +88,7 @@ void deleteDraft(AppModel& model, const QUuid& id)
     if (position < 0)
         return;
     DeletedDraft deleted { &model, OpenBooks::of(model).store().folder(), books.documents.at(position), position, {} };
-    // The list as the screen shows it now, when it was worked out for these books: without the
-    // draft it is the list after the delete (a draft counts in no other document's status).
-    DocumentListCache& list = DocumentListCache::of(model);
-    const DocumentListCache::Key shown { OpenBooks::of(model).revision(), ScreenState::of(model).docKind(),
-        ScreenState::of(model).docFilter(), ScreenState::of(model).docSearch(), Day::today() };
-    const bool listKnown = list.key == shown;
+    const quint64 revision = OpenBooks::of(model).revision();
     const qsizetype countBefore = books.documents.size();
     for (const Expense& expense : books.expenses) {
         if (expense.rebilledInvoiceID == id)
@@ -102,18 +98,9 @@ void deleteDraft(AppModel& model, const QUuid& id)
         ModelActions::showError(model, *refusal);
         return;
     }
-    if (listKnown && books.documents.size() == countBefore - 1) {
-        // The rows after the draft's move up one place in the books.
-        const DocumentRows& shownRows = list.docs;
-        QList<qsizetype> kept;
-        kept.reserve(shownRows.size());
-        for (const qsizetype at : shownRows.indices()) {
-            if (at != position)
-                kept.append(at > position ? at - 1 : at);
-        }
-        list.docs = DocumentRows(books.documents, std::move(kept));
-        list.key->revision = OpenBooks::of(model).revision();
-    }
+    // The list the screen shows, less the draft, is the list after the delete.
+    if (books.documents.size() == countBefore - 1)
+        model.documentList().draftDeleted(revision, position);
     if (Selection::of(model).selectedDoc() == id) {
         const DocumentRows listed = model.docs();
         Selection::of(model).setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));

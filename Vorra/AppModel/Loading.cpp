@@ -1,7 +1,7 @@
 #include "AppModel.h"
 #include "Support/UserError.h"
 
-#include "ExpenseState.h"
+#include "ExpenseList.h"
 #include "PDFArchive.h"
 
 #include "Books/Recurring.h"
@@ -212,13 +212,19 @@ void AppModel::loadInBackground(std::function<void()> loaded)
             if (loaded)
                 loaded();
         });
-    watcher->setFuture(QtConcurrent::run(readingThreads(), [store = m_books.m_store] {
-        LoadOutcome outcome;
-        // The window is drawn first: the reading yields to its thread, and has the cores to itself
-        // once it is drawn.
-        runAtLowerPriority([&] { outcome = readBooks(store); });
-        return outcome;
-    }));
+    // The reading starts at the event loop's next turn: a window made right after this call is made
+    // and drawn first, without a reader taking the memory and the cores it is made with (at launch,
+    // the window is made while the books are waited for). It yields to the window's thread anyway.
+    QMetaObject::invokeMethod(
+        watcher,
+        [watcher, store = m_books.m_store] {
+            watcher->setFuture(QtConcurrent::run(readingThreads(), [store] {
+                LoadOutcome outcome;
+                runAtLowerPriority([&] { outcome = readBooks(store); });
+                return outcome;
+            }));
+        },
+        Qt::QueuedConnection);
 }
 
 void AppModel::finishLoad(LoadOutcome outcome)
@@ -230,7 +236,7 @@ void AppModel::finishLoad(LoadOutcome outcome)
     } else if (outcome.library) {
         m_books.storeLib(std::move(*outcome.library));
         if (outcome.expenses)
-            m_expenses->list.adopt(std::move(*outcome.expenses), m_books.m_revision);
+            m_expenseList->adopt(std::move(*outcome.expenses), m_books.m_revision);
         m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;

@@ -2,7 +2,6 @@
 
 #include "AppModel.h"
 #include "ExpenseActions.h"
-#include "ExpenseState.h"
 #include "OpenBooks.h"
 #include "ReceiptFill.h"
 #include "ScreenState.h"
@@ -29,6 +28,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString kWarning = u"exclamationmark.triangle"_s;
 const QString kReceipt = u"doc.text.viewfinder"_s;
+
+// The receipt reads move the model's count of files being read as each starts and ends.
+void addScanning(AppModel& model, int delta)
+{
+    ScreenState& screens = ScreenState::of(model);
+    screens.setScanning(screens.scanning() + delta);
+}
 
 // What reading one file gave: the result, or why there is none.
 struct Read {
@@ -176,10 +182,10 @@ QString closingMessage(const IntakeRun& run)
 
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
 {
-    ExpenseState::addScanning(model, -1);
+    addScanning(model, -1);
     if (OpenBooks::of(model).store().folder() != run->folder) {
         // These receipts belong to the books the run started in; none goes into the ones open now.
-        ExpenseState::addScanning(model, -int(run->files.size() - run->next - 1));
+        addScanning(model, -int(run->files.size() - run->next - 1));
         Toast::of(model).show(u"Stopped: another library was opened while reading."_s, kWarning);
         run->done.finish();
         return;
@@ -245,7 +251,7 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     run->done.start();
     QFuture<void> done = run->done.future();
 
-    ExpenseState::addScanning(model, int(accepted.size()));
+    addScanning(model, int(accepted.size()));
     ScreenState::of(model).setScreen(Screen::expenses);
     readNext(model, run);
     return done;
@@ -270,7 +276,7 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
         return QtFuture::makeReadyFuture();
     }
     const std::optional<QString> path = OpenBooks::of(model).store().url(expense->attachments.first());
-    ExpenseState::addScanning(model, 1);
+    addScanning(model, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
     const QFuture<Read> read = path
         ? QtConcurrent::run(readReceipt, *path, OpenBooks::of(model).lib().business.receiptDateOrder, Day::today())
@@ -278,7 +284,7 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     whenRead(&model, read, [model = &model, id, done](const Read& result) {
-        ExpenseState::addScanning(*model, -1);
+        addScanning(*model, -1);
         const std::optional<Expense> current = OpenBooks::of(*model).lib().expense(id);
         if (!result.result || !result.result->guess.foundAnything() || !current) {
             const QString reason = unreadReason(result);

@@ -13,7 +13,7 @@ bool BankLineModel::shows(BankFilter tab, const BankTransaction& line)
     return true;
 }
 
-bool BankLineModel::Row::operator==(const Row& other) const
+bool BankLineRow::operator==(const BankLineRow& other) const
 {
     const BankTransaction& a = *line;
     const BankTransaction& b = *other.line;
@@ -39,22 +39,17 @@ void BankLineModel::refresh(const Library& library, BankFilter tab)
     m_rows = std::move(next);
 }
 
-int BankLineModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant BankLineModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Row* row = rowAt(index);
+    if (!row)
         return {};
-    const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return row.line->text;
+        return row->line->text;
     case Qt::UserRole:
-        return row.id;
+        return row->id;
     default:
         return {};
     }

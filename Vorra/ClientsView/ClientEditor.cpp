@@ -64,7 +64,8 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
 
     m_title = makeTitleField(u"Client name"_s, this);
     m_title->setObjectName(u"clientName"_s);
-    connect(m_title, &TextBox::edited, this, [this](const QString& text) { write([&](Client& c) { c.name = text; }); });
+    connect(
+        m_title, &TextBox::edited, this, [this](const QString& text) { change([&](Client& c) { c.name = text; }); });
     col->addWidget(m_title);
 
     auto* header = new QHBoxLayout;
@@ -98,7 +99,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     const auto textRow = [&](const QString& label, const QString& placeholder, QString Client::*field) {
         auto* edit = new KField(placeholder);
         connect(edit, &KField::textEdited, this,
-            [this, field](const QString& text) { write([&](Client& c) { c.*field = text; }); });
+            [this, field](const QString& text) { change([&](Client& c) { c.*field = text; }); });
         rows->addWidget(new Row(label, editorLabelWidth, edit));
         return edit;
     };
@@ -107,21 +108,21 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_phone = textRow(u"Phone"_s, QString(), &Client::phone);
     m_address = new KTextArea(u"Printed on invoices"_s, 58);
     connect(m_address, &KTextArea::textEdited, this,
-        [this](const QString& text) { write([&](Client& c) { c.address = text; }); });
+        [this](const QString& text) { change([&](Client& c) { c.address = text; }); });
     rows->addWidget(new Row(u"Address"_s, editorLabelWidth, m_address));
     m_country = new CountryPicker;
     connect(m_country, &CountryPicker::codeChosen, this,
-        [this](const QString& code) { write([&](Client& c) { c.country = code; }); });
+        [this](const QString& code) { ClientActions::setCountry(m_model, m_id, code); });
     rows->addWidget(new Row(u"Country"_s, editorLabelWidth, m_country));
     m_state = new StatePicker(StatePicker::NoState::offered);
     connect(m_state, &StatePicker::codeChosen, this,
-        [this](const std::optional<QString>& code) { write([&](Client& c) { c.stateCode = code; }); });
+        [this](const std::optional<QString>& code) { ClientActions::setState(m_model, m_id, code); });
     m_stateRow = new Row(u"State"_s, editorLabelWidth, m_state);
     m_stateRow->setObjectName(u"stateRow"_s);
     rows->addWidget(m_stateRow);
     col->addWidget(contact);
 
-    m_tax = new ClientTaxCard([this](const std::function<void(Client&)>& change) { write(change); });
+    m_tax = new ClientTaxCard(m_model, m_id);
     m_tax->setObjectName(u"taxCard"_s);
     col->addWidget(m_tax);
 
@@ -132,7 +133,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     auto* closing = new QHBoxLayout;
     m_archived = new QCheckBox(u"Archived"_s);
     m_archived->setFont(Theme::Typo::small());
-    connect(m_archived, &QCheckBox::clicked, this, [this](bool on) { write([&](Client& c) { c.archived = on; }); });
+    connect(m_archived, &QCheckBox::clicked, this, [this](bool on) { change([&](Client& c) { c.archived = on; }); });
     closing->addWidget(m_archived);
     closing->addStretch(1);
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
@@ -155,11 +156,9 @@ Client ClientEditor::client() const
     return OpenBooks::of(m_model).lib().client(m_id).value_or(Client(QString()));
 }
 
-void ClientEditor::write(const std::function<void(Client&)>& change)
+void ClientEditor::change(const std::function<void(Client&)>& edit)
 {
-    Client c = client();
-    change(c);
-    ClientActions::update(m_model, c);
+    ClientActions::changeClient(m_model, m_id, edit);
 }
 
 void ClientEditor::refresh()

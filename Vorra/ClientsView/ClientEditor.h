@@ -24,8 +24,8 @@ class VorraButton;
 // The editor of one client beside the Clients screen's list, with no save button: its name as the
 // title, what it was billed and owes and how many invoices it has, "New Invoice" and (while it has
 // unbilled billable expenses) "Re-bill Expenses…", the contact card, the card of tax identity and
-// terms, the projects card, and "Archived" with "Delete Client". Every change is the whole client
-// written through the model, which also brings the client's drafts up to date.
+// terms, the projects card, and "Archived" with "Delete Client". Every change is written through the
+// client's actions; those of its country and state bring the client's drafts up to date.
 class ClientEditor : public EditorColumn {
     Q_OBJECT
 public:
@@ -40,8 +40,8 @@ public:
 private:
     // The client of the books, or a blank one when it has left them.
     Client client() const;
-    // Changes the client as the books hold it and writes it back whole.
-    void write(const std::function<void(Client&)>& change);
+    // Changes what concerns the client alone.
+    void change(const std::function<void(Client&)>& edit);
 
     AppModel& m_model;
     QUuid m_id;

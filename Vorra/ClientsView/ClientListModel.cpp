@@ -9,7 +9,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 ClientListModel::ClientListModel(AppModel& model, ClientFiguresCache& figures, QObject* parent)
-    : ListRowsModel(parent)
+    : RowListModel(parent)
     , m_model(model)
     , m_figures(figures)
 {
@@ -36,37 +36,32 @@ void ClientListModel::refresh(const QString& search)
     replaceRows(m_rows, next, [](const Row& row) { return row.id; });
 }
 
-int ClientListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ClientListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Row* row = rowAt(index);
+    if (!row)
         return {};
-    const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.name;
+        return row->name;
     case Qt::AccessibleTextRole: {
-        QString text = row.name + u", "_s + row.secondLine;
-        if (!row.owedText.isEmpty())
-            text += u", "_s + row.owedText;
+        QString text = row->name + u", "_s + row->secondLine;
+        if (!row->owedText.isEmpty())
+            text += u", "_s + row->owedText;
         return text;
     }
     case IdRole:
-        return row.id;
+        return row->id;
     case SecondLineRole:
-        return row.secondLine;
+        return row->secondLine;
     case MonogramRole:
-        return row.monogram;
+        return row->monogram;
     case OwedRole:
-        return row.owed;
+        return row->owed;
     case OwedTextRole:
-        return row.owedText;
+        return row->owedText;
     case ArchivedRole:
-        return row.archived;
+        return row->archived;
     default:
         return {};
     }
@@ -74,18 +69,13 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ClientListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(IdRole, "id");
-    names.insert(SecondLineRole, "secondLine");
-    names.insert(MonogramRole, "monogram");
-    names.insert(OwedRole, "owed");
-    names.insert(OwedTextRole, "owedText");
-    names.insert(ArchivedRole, "archived");
-    return names;
+    return withRoleNames(QAbstractListModel::roleNames(),
+        { { IdRole, "id" }, { SecondLineRole, "secondLine" }, { MonogramRole, "monogram" }, { OwedRole, "owed" },
+            { OwedTextRole, "owedText" }, { ArchivedRole, "archived" } });
 }
 
 ItemListModel::ItemListModel(AppModel& model, QObject* parent)
-    : ListRowsModel(parent)
+    : RowListModel(parent)
     , m_model(model)
 {
 }
@@ -102,25 +92,20 @@ void ItemListModel::refresh(const QString& search)
     replaceRows(m_rows, next, [](const Row& row) { return row.id; });
 }
 
-int ItemListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Row* row = rowAt(index);
+    if (!row)
         return {};
-    const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.name;
+        return row->name;
     case IdRole:
-        return row.id;
+        return row->id;
     case SecondLineRole:
-        return row.secondLine;
+        return row->secondLine;
     case PriceTextRole:
-        return row.priceText;
+        return row->priceText;
     default:
         return {};
     }
@@ -128,9 +113,6 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ItemListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(IdRole, "id");
-    names.insert(SecondLineRole, "secondLine");
-    names.insert(PriceTextRole, "priceText");
-    return names;
+    return withRoleNames(QAbstractListModel::roleNames(),
+        { { IdRole, "id" }, { SecondLineRole, "secondLine" }, { PriceTextRole, "priceText" } });
 }

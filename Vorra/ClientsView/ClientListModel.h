@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/ListChanges.h"
+#include "Views/RowListModel.h"
 
 #include <QUuid>
 
@@ -9,68 +9,64 @@
 class AppModel;
 class ClientFiguresCache;
 
+// A client as its row shows it: monogram, name, where the client is, what it owes now.
+struct ClientListRow {
+    QUuid id;
+    QString name;
+    QString secondLine;
+    QString monogram;
+    qint64 owed = 0; // in the home currency
+    QString owedText; // empty unless it owes something
+    bool archived = false;
+
+    bool operator==(const ClientListRow&) const = default;
+};
+
 // The client list of the Clients screen: the clients a search finds, active ones first and by
-// name, each with what its row shows (monogram, name, where the client is, what it owes now).
-class ClientListModel : public ListRowsModel {
+// name.
+class ClientListModel : public RowListModel<ClientListRow> {
     Q_OBJECT
 public:
     enum Role { IdRole = Qt::UserRole + 1, SecondLineRole, MonogramRole, OwedRole, OwedTextRole, ArchivedRole };
-
-    struct Row {
-        QUuid id;
-        QString name;
-        QString secondLine;
-        QString monogram;
-        qint64 owed = 0; // in the home currency
-        QString owedText; // empty unless it owes something
-        bool archived = false;
-
-        bool operator==(const Row&) const = default;
-    };
+    using Row = ClientListRow;
 
     ClientListModel(AppModel& model, ClientFiguresCache& figures, QObject* parent = nullptr);
 
     // Lists the books as they are now for the search.
     void refresh(const QString& search);
 
-    const Row& row(int index) const { return m_rows.at(index); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
     AppModel& m_model;
     ClientFiguresCache& m_figures;
-    QList<Row> m_rows;
+};
+
+// An item of the catalogue as its row shows it.
+struct ItemListRow {
+    QUuid id;
+    QString name;
+    QString secondLine;
+    QString priceText; // in the home currency, 0 too
+
+    bool operator==(const ItemListRow&) const = default;
 };
 
 // The catalogue list: the items a search finds, in the catalogue's order.
-class ItemListModel : public ListRowsModel {
+class ItemListModel : public RowListModel<ItemListRow> {
     Q_OBJECT
 public:
     enum Role { IdRole = Qt::UserRole + 1, SecondLineRole, PriceTextRole };
-
-    struct Row {
-        QUuid id;
-        QString name;
-        QString secondLine;
-        QString priceText; // in the home currency, 0 too
-
-        bool operator==(const Row&) const = default;
-    };
+    using Row = ItemListRow;
 
     explicit ItemListModel(AppModel& model, QObject* parent = nullptr);
 
     void refresh(const QString& search);
 
-    const Row& row(int index) const { return m_rows.at(index); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
     AppModel& m_model;
-    QList<Row> m_rows;
 };

@@ -3,6 +3,7 @@
 #include "ClientTax.h"
 #include "EditorColumn.h"
 
+#include "AppModel/ClientActions.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
@@ -36,18 +37,19 @@ const QList<int>& ClientTaxCard::dueDayChoices()
     return choices;
 }
 
-ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
+ClientTaxCard::ClientTaxCard(AppModel& model, const QUuid& client, QWidget* parent)
     : Card(16, Surface::raised, parent)
-    , m_write(std::move(write))
+    , m_model(model)
+    , m_client(client)
 {
     QVBoxLayout* rows = contentLayout();
     rows->setSpacing(10);
 
-    m_taxID = new TaxIDField(true, QString());
+    m_taxID = new TaxIDField(TaxIDField::Check::gstin, QString());
     // The box is at most 280 wide; the verdict under it has the row's width.
     m_taxID->field()->setMaximumWidth(280);
     connect(m_taxID, &TaxIDField::textEdited, this,
-        [this](const QString& text) { m_write([&](Client& c) { c.taxID = text; }); });
+        [this](const QString& text) { ClientActions::setTaxID(m_model, m_client, text); });
     m_taxRow = new Row(u"GSTIN"_s, editorLabelWidth, m_taxID);
     m_taxID->setObjectName(u"taxField"_s);
     m_taxRow->setObjectName(u"taxRow"_s);
@@ -60,7 +62,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     m_sez = new QCheckBox(u"Unit in a Special Economic Zone"_s);
     m_sez->setObjectName(u"sezToggle"_s);
     m_sez->setFont(Theme::Typo::body());
-    connect(m_sez, &QCheckBox::clicked, this, [this](bool on) { m_write([&](Client& c) { c.sez = on; }); });
+    connect(m_sez, &QCheckBox::clicked, this, [this](bool on) { ClientActions::setSEZ(m_model, m_client, on); });
     m_note = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3);
     m_note->setObjectName(u"supplyNote"_s);
     sezColumn->addWidget(m_sez);
@@ -73,7 +75,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
     m_hint->setObjectName(u"stateHint"_s);
     connect(m_hint, &LinkButton::clicked, this, [this] {
         const QString code = m_hintCode;
-        m_write([&](Client& c) { c.stateCode = code; });
+        ClientActions::setState(m_model, m_client, code);
     });
     auto* hintBox = new QWidget;
     auto* hintLine = new QHBoxLayout(hintBox);
@@ -86,7 +88,7 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
 
     m_currency = new CurrencyPicker;
     connect(m_currency, &CurrencyPicker::codeChosen, this,
-        [this](const QString& code) { m_write([&](Client& c) { c.currency = code; }); });
+        [this](const QString& code) { change([&](Client& c) { c.currency = code; }); });
     rows->addWidget(new Row(u"Currency"_s, editorLabelWidth, m_currency));
 
     m_dueDays = new PopUpPicker(180);
@@ -97,21 +99,26 @@ ClientTaxCard::ClientTaxCard(Write write, QWidget* parent)
         m_dueDays->addTagged(days == 0 ? u"On receipt"_s : QString::number(days) + u" days"_s, QString::number(days));
     connect(m_dueDays, &QComboBox::activated, this, [this](int index) {
         const int days = m_dueDays->itemData(index).toString().toInt();
-        m_write([&](Client& c) { c.dueDays = days < 0 ? std::nullopt : std::optional<qint64>(days); });
+        change([&](Client& c) { c.dueDays = days < 0 ? std::nullopt : std::optional<qint64>(days); });
     });
     rows->addWidget(new Row(u"Pays in"_s, editorLabelWidth, m_dueDays));
 
     m_notes = new KTextArea(u"Private to you"_s, 50);
     connect(m_notes, &KTextArea::textEdited, this,
-        [this](const QString& text) { m_write([&](Client& c) { c.notes = text; }); });
+        [this](const QString& text) { change([&](Client& c) { c.notes = text; }); });
     rows->addWidget(new Row(u"Notes"_s, editorLabelWidth, m_notes));
+}
+
+void ClientTaxCard::change(const std::function<void(Client&)>& edit)
+{
+    ClientActions::changeClient(m_model, m_client, edit);
 }
 
 void ClientTaxCard::refresh(const Business& business, const Client& client)
 {
     const bool domestic = ClientTax::isDomestic(business, client);
     m_taxRow->setLabel(domestic ? u"GSTIN"_s : u"Tax ID"_s);
-    m_taxID->setIndia(domestic);
+    m_taxID->setCheck(domestic ? TaxIDField::Check::gstin : TaxIDField::Check::none);
     m_taxID->field()->lineEdit()->setPlaceholderText(
         domestic ? u"Leave empty for consumers"_s : u"VAT ID, EIN\u2026 (optional)"_s);
     m_taxID->setText(client.taxID);

@@ -4,8 +4,11 @@
 
 #include "Models/Library.h"
 
+#include <QUuid>
+
 #include <functional>
 
+class AppModel;
 class CurrencyPicker;
 class KTextArea;
 class LinkButton;
@@ -17,13 +20,12 @@ class ThemedLabel;
 
 // The client editor's card of tax identity and terms: the GSTIN (or a foreign tax ID), the SEZ
 // toggle with the supply new invoices get, the offer to take the GSTIN's state, the currency, the
-// client's own payment terms and private notes. Each change is a whole client handed to `write`.
+// client's own payment terms and private notes. Each change is written through the client's actions;
+// those of the tax identity bring the client's drafts up to date.
 class ClientTaxCard : public Card {
     Q_OBJECT
 public:
-    using Write = std::function<void(const std::function<void(Client&)>& change)>;
-
-    explicit ClientTaxCard(Write write, QWidget* parent = nullptr);
+    ClientTaxCard(AppModel& model, const QUuid& client, QWidget* parent = nullptr);
 
     // Shows the client as the books hold it now.
     void refresh(const Business& business, const Client& client);
@@ -32,7 +34,11 @@ public:
     static const QList<int>& dueDayChoices();
 
 private:
-    Write m_write;
+    // Changes what concerns the client alone.
+    void change(const std::function<void(Client&)>& edit);
+
+    AppModel& m_model;
+    QUuid m_client;
     Row* m_taxRow;
     TaxIDField* m_taxID;
     Row* m_sezRow;

@@ -72,6 +72,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_clients = std::make_unique<ClientListModel>(m_model, m_model.bookFigures().clients());
     m_items = std::make_unique<ItemListModel>(m_model);
     m_clientList = new RecordListView;
+    m_clientList->setObjectName(u"clientRows"_s);
     m_clientList->setModel(m_clients.get());
     m_clientList->setAccessibleName(u"Clients"_s);
     m_clientList->setItemDelegate(new RecordRowDelegate(
@@ -80,6 +81,7 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     connect(m_clientList, &RecordListView::rowClicked, this,
         [this](int row) { Selection::of(m_model).setSelectedClient(m_clients->row(row).id); });
     m_itemList = new RecordListView;
+    m_itemList->setObjectName(u"itemRows"_s);
     m_itemList->setModel(m_items.get());
     m_itemList->setAccessibleName(u"Catalogue"_s);
     m_itemList->setItemDelegate(new RecordRowDelegate(

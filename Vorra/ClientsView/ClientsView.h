@@ -40,8 +40,6 @@ public:
     const std::optional<QUuid>& selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const std::optional<QUuid>& id);
 
-    ClientListModel* clientModel() const { return m_clients.get(); }
-    ItemListModel* itemModel() const { return m_items.get(); }
     // The title of the placeholder shown in place of an editor, or empty.
     QString placeholderTitle() const { return m_placeholderKey; }
 

@@ -95,7 +95,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
 void ItemEditor::remakeRateMenu(bool india)
 {
     delete m_rate;
-    m_rate = new RateMenu(india, QString());
+    m_rate = new RateMenu(india ? RateMenu::Rates::gst : RateMenu::Rates::common, QString());
     m_rateIndia = india;
     connect(m_rate, &RateMenu::rateChosen, this, [this](qint64 bp) { write([&](CatalogItem& it) { it.taxBP = bp; }); });
     static_cast<QHBoxLayout*>(m_rateHolder->layout())->insertWidget(0, m_rate);

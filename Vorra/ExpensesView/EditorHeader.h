@@ -24,7 +24,6 @@ public:
     void display(const Expense& expense, const Library& library);
 
     QLineEdit* vendor() const;
-    DayPicker* day() const { return m_day; }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -45,6 +45,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     , m_nothing(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink3))
 {
     setObjectName(u"expenseList"_s);
+    m_rows->setObjectName(u"expenseListModel"_s);
     titleLabel()->setText(u"Expenses"_s);
     setNewButton(m_new, Qt::AlignVCenter);
 

@@ -32,10 +32,7 @@ public:
     // Moves the selection a step through the shown expenses (across months) and scrolls to it.
     void move(int step);
 
-    ExpenseListModel* listModel() const { return m_rows; }
     ExpenseListView* view() const { return m_view; }
-    SearchField* search() const { return m_search; }
-    NewExpenseButton* newButton() const { return m_new; }
 
     static QString filterTitle(int index);
 

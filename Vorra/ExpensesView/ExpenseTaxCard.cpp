@@ -43,7 +43,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     , m_tax(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_fromRate(new QToolButton)
     , m_overTotal(new ThemedLabel(u"More than the total"_s, Theme::Typo::small(), Theme::brick))
-    , m_vendorTaxID(new TaxIDField(true, QString()))
+    , m_vendorTaxID(new TaxIDField(TaxIDField::Check::gstin, QString()))
     , m_split(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
     , m_claim(new QCheckBox)
     , m_explanation(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
@@ -124,7 +124,7 @@ void ExpenseTaxCard::display(const Expense& expense, const Library& library)
     m_overTotal->setVisible(expense.amount < expense.tax);
 
     m_vendorRow->setLabel(india ? u"Vendor GSTIN"_s : u"Vendor tax ID"_s);
-    m_vendorTaxID->setIndia(india);
+    m_vendorTaxID->setCheck(india ? TaxIDField::Check::gstin : TaxIDField::Check::none);
     m_vendorTaxID->field()->lineEdit()->setPlaceholderText(india ? u"27ABCDE1234F1Z5"_s : u"Optional"_s);
     m_vendorTaxID->setText(expense.vendorTaxID);
 

@@ -22,10 +22,6 @@ public:
 
     void refresh() override;
 
-    ExpenseListColumn* list() const { return m_list; }
-    // The empty state shown, or null.
-    EmptyState* emptyState() const { return m_empty; }
-
 private:
     AppModel& m_model;
     ExpenseListColumn* m_list;

@@ -22,8 +22,6 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
-    CurrencyPicker* currency() const { return m_currency; }
-
 private:
     QuantityField* m_distance;
     ThemedLabel* m_distanceUnit;

@@ -6,23 +6,24 @@
 
 #include <QMenu>
 
-RateMenu::RateMenu(bool india, const QString& label, QWidget* parent)
+RateMenu::RateMenu(Rates rates, const QString& label, QWidget* parent)
     : PullDown(Theme::Typo::amount(), parent)
     , m_label(label)
 {
-    buildMenu(india);
+    buildMenu(rates);
     setRate(0);
 }
 
-void RateMenu::buildMenu(bool india)
+void RateMenu::buildMenu(Rates rates)
 {
+    const bool gst = rates == Rates::gst;
     auto* menu = new QMenu(this);
     auto add = [this](QMenu* into, qint64 bp) {
         into->addAction(MoneyFormat::rate(bp), this, [this, bp] { emit rateChosen(bp); });
     };
-    for (qint64 bp : india ? TaxRates::gst() : TaxRates::common())
+    for (qint64 bp : gst ? TaxRates::gst() : TaxRates::common())
         add(menu, bp);
-    if (india) {
+    if (gst) {
         menu->addSeparator();
         QMenu* older = menu->addMenu(QStringLiteral("Older slabs"));
         for (qint64 bp : TaxRates::gstLegacy())

@@ -9,7 +9,10 @@
 class RateMenu : public PullDown {
     Q_OBJECT
 public:
-    RateMenu(bool india, const QString& label, QWidget* parent = nullptr);
+    // Which rates the menu offers: India's GST rates, or the common rates used elsewhere.
+    enum class Rates { common, gst };
+
+    RateMenu(Rates rates, const QString& label, QWidget* parent = nullptr);
 
     qint64 rate() const { return m_rate; }
     void setRate(qint64 basisPoints);
@@ -19,7 +22,7 @@ signals:
     void rateChosen(qint64 basisPoints);
 
 private:
-    void buildMenu(bool india);
+    void buildMenu(Rates rates);
 
     QString m_label;
     qint64 m_rate = 0;

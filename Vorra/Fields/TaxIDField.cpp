@@ -12,13 +12,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TaxIDField::TaxIDField(bool india, const QString& placeholder, QWidget* parent)
+TaxIDField::TaxIDField(Check check, const QString& placeholder, QWidget* parent)
     : QWidget(parent)
     , m_field(new KField(placeholder, KField::Font::mono))
     , m_line(new QWidget)
     , m_seal(new SymbolView(QStringLiteral("checkmark.seal"), Icons::sizeFor(11.5), Theme::tin))
     , m_status(new ThemedLabel({}, Theme::Typo::small(), Theme::brick))
-    , m_india(india)
+    , m_check(check)
 {
     m_status->setObjectName(QStringLiteral("taxIDStatus"));
     m_status->setWordWrap(true);
@@ -53,15 +53,15 @@ void TaxIDField::setText(const QString& text)
     refresh();
 }
 
-void TaxIDField::setIndia(bool india)
+void TaxIDField::setCheck(Check check)
 {
-    m_india = india;
+    m_check = check;
     refresh();
 }
 
 void TaxIDField::refresh()
 {
-    const TaxIDVerdict verdict = taxIDVerdict(m_field->text(), m_india);
+    const TaxIDVerdict verdict = taxIDVerdict(m_field->text(), m_check == Check::gstin);
     m_field->setInvalid(verdict.invalid);
     m_line->setVisible(verdict.line != TaxIDVerdict::Line::none);
     m_seal->setVisible(verdict.line == TaxIDVerdict::Line::valid);

@@ -6,18 +6,21 @@ class KField;
 class SymbolView;
 class ThemedLabel;
 
-// The entry of a tax identification number, always in the monospaced font. With the India flag it
+// The entry of a tax identification number, always in the monospaced font. With the GSTIN check it
 // checks the text as a GSTIN on every change (typed or set) and shows the verdict under the box:
 // the problem in brick, or a seal and "Valid · " with the state's name in tin. It only reports:
 // what the user typed is what the caller gets, through textEdited.
 class TaxIDField : public QWidget {
     Q_OBJECT
 public:
-    TaxIDField(bool india, const QString& placeholder, QWidget* parent = nullptr);
+    // Whether the text is checked as an Indian GSTIN.
+    enum class Check { none, gstin };
+
+    TaxIDField(Check check, const QString& placeholder, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
-    void setIndia(bool india);
+    void setCheck(Check check);
     KField* field() const { return m_field; }
 
 signals:
@@ -30,5 +33,5 @@ private:
     QWidget* m_line;
     SymbolView* m_seal;
     ThemedLabel* m_status;
-    bool m_india;
+    Check m_check;
 };

@@ -28,7 +28,6 @@ public:
     QString title() const;
     QString profitText() const;
     // The month columns, in order.
-    QList<QWidget*> columns() const { return m_columns; }
 
 signals:
     // A month that has begun was clicked (its first day).

@@ -37,6 +37,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     , m_footer(new OwedFooter)
 {
     setObjectName(u"docList"_s);
+    m_rows->setObjectName(u"docListModel"_s);
     m_new->setSymbol(u"plus"_s);
     m_new->setObjectName(u"newDocument"_s);
     Accessible::setName(m_search, u"Search documents"_s);

@@ -32,9 +32,7 @@ public:
     // Moves the selection one row down (+1) or up (-1), never past either end, and scrolls to it.
     void move(int step);
 
-    DocListModel* listModel() const { return m_rows; }
     DocListView* view() const { return m_view; }
-    VorraButton* newButton() const { return m_new; }
 
 private:
     AppModel& m_model;

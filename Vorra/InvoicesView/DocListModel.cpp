@@ -4,6 +4,7 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "DocTexts.h"
+#include "Views/RowListModel.h"
 
 #include "Money/MoneyMath.h"
 
@@ -225,12 +226,7 @@ QVariant DocListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> DocListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(IdRole, "id");
-    names.insert(PartyRole, "party");
-    names.insert(NumberRole, "number");
-    names.insert(DayRole, "day");
-    names.insert(TotalRole, "total");
-    names.insert(StatusRole, "status");
-    return names;
+    return withRoleNames(QAbstractListModel::roleNames(),
+        { { IdRole, "id" }, { PartyRole, "party" }, { NumberRole, "number" }, { DayRole, "day" },
+            { TotalRole, "total" }, { StatusRole, "status" } });
 }

@@ -22,11 +22,6 @@ public:
 
     void refresh() override;
 
-    DocList* list() const { return m_list; }
-    // The pane shown, or null while the empty state shows.
-    DocDetail* detail() const { return m_detail; }
-    EmptyState* emptyState() const { return m_empty; }
-
 private:
     // Shows a pane in place of the one shown, placing the keyboard in it before the old one goes.
     void showRight(QWidget* widget, const std::function<void()>& placeFocus);

@@ -49,7 +49,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     , m_quantity(new QuantityField)
     , m_unit(new ThemedLineEdit(u"unit"_s, Theme::Typo::small(), Theme::ink2))
     , m_price(new MoneyField(u"INR"_s, u"0.00"_s))
-    , m_rate(new RateMenu(india, india ? u"GST"_s : QString()))
+    , m_rate(new RateMenu(india ? RateMenu::Rates::gst : RateMenu::Rates::common, india ? u"GST"_s : QString()))
     , m_discount(new QToolButton)
 {
     setObjectName(u"lineRow"_s);

@@ -22,6 +22,7 @@ BillableTab::BillableTab(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    m_empty->setObjectName(u"billableEmpty"_s);
     column->addWidget(m_empty);
     m_list->setObjectName(u"billableCards"_s);
     m_list->setAccessibleName(u"Billable expenses"_s);

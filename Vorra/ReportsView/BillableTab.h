@@ -19,10 +19,6 @@ public:
 
     void refresh(const ReportContext& context) override;
 
-    BillableModel* cards() const { return m_cards; }
-    FullHeightList* list() const { return m_list; }
-    EmptyState* emptyState() const { return m_empty; }
-
 private:
     struct Key {
         quint64 revision;

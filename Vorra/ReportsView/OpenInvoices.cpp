@@ -74,29 +74,24 @@ void OpenInvoiceModel::setRows(QList<Row> rows)
     endResetModel();
 }
 
-int OpenInvoiceModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant OpenInvoiceModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Row* row = rowAt(index);
+    if (!row)
         return {};
-    const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.name;
+        return row->name;
     case Qt::AccessibleTextRole:
-        return row.name + u", "_s + detailOf(row) + u", "_s + title(row.status) + u", "_s + balanceOf(row);
+        return row->name + u", "_s + detailOf(*row) + u", "_s + title(row->status) + u", "_s + balanceOf(*row);
     case IdRole:
-        return row.id;
+        return row->id;
     case DetailRole:
-        return detailOf(row);
+        return detailOf(*row);
     case StatusRole:
-        return int(row.status);
+        return int(row->status);
     case BalanceRole:
-        return balanceOf(row);
+        return balanceOf(*row);
     default:
         return {};
     }

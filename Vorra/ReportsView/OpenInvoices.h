@@ -7,43 +7,42 @@
 #include "RowButtonPress.h"
 
 #include "Theme/RowActions.h"
+#include "Views/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
 struct Library;
 
+// An issued invoice with money still due: its buyer, number, due date, status on the day and
+// balance in its own currency.
+struct OpenInvoiceRow {
+    QUuid id;
+    QString name; // the buyer frozen in the invoice; empty without one
+    QString number;
+    Day due;
+    DocStatus status = DocStatus::sent;
+    qint64 balance = 0;
+    QString currency;
+
+    bool operator==(const OpenInvoiceRow&) const = default;
+};
+
 // The issued invoices with money still due, earliest due date first (equal dates in the books'
-// order), each with its buyer, number, due date, status on the day and balance in its own currency.
-class OpenInvoiceModel : public QAbstractListModel {
+// order).
+class OpenInvoiceModel : public RowListModel<OpenInvoiceRow> {
     Q_OBJECT
 public:
     enum Role { IdRole = Qt::UserRole + 1, DetailRole, StatusRole, BalanceRole };
+    using Row = OpenInvoiceRow;
 
-    struct Row {
-        QUuid id;
-        QString name; // the buyer frozen in the invoice; empty without one
-        QString number;
-        Day due;
-        DocStatus status = DocStatus::sent;
-        qint64 balance = 0;
-        QString currency;
-
-        bool operator==(const Row&) const = default;
-    };
-
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel::RowListModel;
 
     static QList<Row> rowsOf(const Library& library, const Day& today, const DocumentFigures& known = {});
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<Row> m_rows;
 };
 
 // Draws an open invoice as a row on a panel: buyer and "number · due date" at the left, then the

@@ -24,6 +24,7 @@ OwedTab::OwedTab(AppModel& model, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(m_strip);
+    m_empty->setObjectName(u"owedEmpty"_s);
     column->addWidget(m_empty);
     m_list->setObjectName(u"openInvoices"_s);
     m_list->setAccessibleName(u"Open invoices"_s);

@@ -19,10 +19,6 @@ public:
 
     void refresh(const ReportContext& context) override;
 
-    OpenInvoiceModel* invoices() const { return m_invoices; }
-    FullHeightList* list() const { return m_list; }
-    EmptyState* emptyState() const { return m_empty; }
-
 private:
     struct Key {
         quint64 revision;

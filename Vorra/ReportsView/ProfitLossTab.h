@@ -20,7 +20,6 @@ public:
 
     void refresh(const ReportContext& context) override;
 
-    ProfitLossTable* table() const { return m_table; }
     QString note() const;
 
 private:

@@ -102,11 +102,6 @@ TaxTab* ReportsView::tax() const
     return static_cast<TaxTab*>(m_tabViews.value(ReportTab::tax));
 }
 
-OwedTab* ReportsView::owed() const
-{
-    return static_cast<OwedTab*>(m_tabViews.value(ReportTab::owedToYou));
-}
-
 QWidget* ReportsView::headerControls()
 {
     auto* box = new QWidget;
@@ -199,11 +194,6 @@ void ReportsView::exportCurrent()
 {
     const ReportExport chosen = currentExport();
     m_model.exports().exportCSV(chosen.table, chosen.name);
-}
-
-ReportTabView* ReportsView::shownTab() const
-{
-    return m_tabViews.value(ScreenState::of(m_model).reportTab());
 }
 
 void ReportsView::showYears(const QList<FinancialYear>& years)

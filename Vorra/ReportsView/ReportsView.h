@@ -46,9 +46,6 @@ public:
     void refresh() override;
 
     TaxTab* tax() const;
-    OwedTab* owed() const;
-    // The tab view shown now.
-    ReportTabView* shownTab() const;
 
 private:
     QWidget* headerControls();

@@ -29,6 +29,7 @@ Banner::Banner(QWidget* parent)
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     row->addWidget(m_button, 0, Qt::AlignVCenter);
+    m_button->setObjectName(u"bannerButton"_s);
     m_button->setAutoDefault(false);
     connect(m_button, &VorraButton::clicked, this, [this] {
         if (m_perform)

@@ -24,7 +24,6 @@ public:
 
     QString symbol() const;
     QString text() const;
-    VorraButton* button() const { return m_button; }
     Theme::ColorName tint() const { return m_tint; }
 
 protected:

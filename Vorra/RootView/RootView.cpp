@@ -51,6 +51,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     row->addLayout(column, 1);
 
     m_toast = new ToastOverlay(Toast::of(model), this);
+    m_toast->setObjectName(u"toastOverlay"_s);
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);

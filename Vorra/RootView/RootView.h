@@ -28,7 +28,6 @@ public:
     // the screen has shown what it holds.
     void enterScreen();
     const ViewFactory& views() const { return *m_views; }
-    ToastOverlay* toast() const { return m_toast; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -102,7 +102,6 @@ void RowStack::paintEvent(QPaintEvent*)
 FormRow::FormRow(const QString& label, QWidget* control, Fit fit, QWidget* parent)
     : QWidget(parent)
     , m_label(new ThemedLabel(label, Theme::Typo::body(), Theme::ink))
-    , m_control(control)
     , m_column(new QVBoxLayout)
 {
     m_label->setWordWrap(true);

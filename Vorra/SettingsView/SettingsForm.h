@@ -48,7 +48,6 @@ public:
     FormRow(const QString& label, QWidget* control, Fit fit, QWidget* parent = nullptr);
 
     ThemedLabel* label() const { return m_label; }
-    QWidget* control() const { return m_control; }
     // Shows another label, which names the control too (Accessible::labelTargets).
     void setLabel(const QString& text);
     // Puts a line (a message about the value) under the control, 3 pixels apart.
@@ -58,7 +57,6 @@ public:
 
 private:
     ThemedLabel* m_label;
-    QWidget* m_control;
     QVBoxLayout* m_column;
     QList<QPointer<QWidget>> m_named;
 };

@@ -25,10 +25,10 @@ QString TaxIdentitySection::footerText(bool india)
 TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     : SettingsSection(model, {}, parent)
     , m_regime(new PopUpPicker(300))
-    , m_gstin(new TaxIDField(true, u"27ABCDE1234F1Z5"_s))
+    , m_gstin(new TaxIDField(TaxIDField::Check::gstin, u"27ABCDE1234F1Z5"_s))
     , m_state(new StatePicker(StatePicker::NoState::offered))
-    , m_gstRate(new RateMenu(true, {}))
-    , m_commonRate(new RateMenu(false, {}))
+    , m_gstRate(new RateMenu(RateMenu::Rates::gst, {}))
+    , m_commonRate(new RateMenu(RateMenu::Rates::common, {}))
 {
     setObjectName(u"taxIdentitySection"_s);
     m_regime->setObjectName(u"taxRegime"_s);

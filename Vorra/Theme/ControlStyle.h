@@ -3,7 +3,9 @@
 #include <QProxyStyle>
 
 // The application's style: Fusion, with the check boxes and radio buttons drawn in the theme's
-// colours, so they show as clearly in the dark appearance as in the light one.
+// colours, so they show as clearly in the dark appearance as in the light one. The menu bar's overflow
+// button shows the application's own chevron, drawn when first shown: Qt's own picture would have every
+// image format's plugin loaded (TIFF, WebP, MNG…) while the window is being made.
 class ControlStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -11,4 +13,6 @@ public:
 
     void drawPrimitive(
         PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr) const override;
 };

@@ -10,7 +10,6 @@
 Row::Row(const QString& label, int width, QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_label(new ThemedLabel(label, Theme::Typo::small(), Theme::ink2))
-    , m_contentWidget(content)
 {
     m_label->setFixedWidth(width);
     m_label->setWordWrap(true);

@@ -14,12 +14,10 @@ public:
     Row(const QString& label, int width, QWidget* content, QWidget* parent = nullptr);
 
     ThemedLabel* label() const { return m_label; }
-    QWidget* content() const { return m_contentWidget; }
     // Shows another label, which names the input too.
     void setLabel(const QString& text);
 
 private:
     ThemedLabel* m_label;
-    QWidget* m_contentWidget;
     QList<QPointer<QWidget>> m_named;
 };

@@ -19,7 +19,7 @@ MainWindow::MainWindow(AppModel& model, MenuCommands::Application application, Q
     setCentralWidget(root);
     if (!application.enterScreen)
         application.enterScreen = [root] { root->enterScreen(); };
-    m_commands = new MenuCommands(model, std::move(application), menuBar());
+    new MenuCommands(model, std::move(application), menuBar()); // the menu bar holds it
     resize(defaultSize);
 }
 

@@ -14,8 +14,6 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(AppModel& model, MenuCommands::Application application, QWidget* parent = nullptr);
 
-    MenuCommands* commands() const { return m_commands; }
-
     static constexpr QSize defaultSize { 1320, 820 };
     static QString frameKey();
     // Gives the window its frame stored under "VorraMain", or the default size centred on the
@@ -33,6 +31,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MenuCommands* m_commands;
     bool m_closeAllowed = false;
 };

@@ -31,6 +31,7 @@ MenuCommands::MenuCommands(AppModel& model, Application application, QMenuBar* b
     , m_model(model)
     , m_application(std::move(application))
 {
+    setObjectName(u"menuCommands"_s);
     buildFile(bar);
     buildEdit(bar);
     buildView(bar);

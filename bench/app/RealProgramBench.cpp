@@ -1,7 +1,7 @@
 // The real program on the large library, a fresh process for each sample, under a virtual X display
-// of its own: from exec to the window's first paint and to the paint with the books' figures, each
-// screen's first visit (its shortcut pressed to the screen painted), and the first and later
-// keystrokes of a search in Expenses (the key's arrival to the list of expenses painted). The program notes its
+// and a session bus of its own, as a desktop session gives them: from exec to the window's first paint and to the paint
+// with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), and the first and
+// later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted). The program notes its
 // paints and the keys it receives in the file VORRA_STAMPS names; the keys come from xdotool, as a
 // user's would. Every case reads the same launches: the n-th repetition of each is the n-th launch.
 //
@@ -68,6 +68,34 @@ private:
     QString m_name;
 };
 
+// A session bus of the benchmark's own, as every desktop session has one: without it, the program's
+// first call on the bus would have the bus library start one (and wait for it) in every launch.
+class SessionBus {
+public:
+    static const QString& address()
+    {
+        static SessionBus bus;
+        return bus.m_address;
+    }
+
+private:
+    SessionBus()
+    {
+        m_daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
+        QByteArray address;
+        while (!address.contains('\n') && m_daemon.waitForReadyRead(10000))
+            address += m_daemon.readAllStandardOutput();
+        m_address = QString::fromLatin1(address.trimmed());
+    }
+    ~SessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    QProcess m_daemon;
+    QString m_address;
+};
+
 QString g_books;
 
 // The large library: in the folder `--books=` names, written there when it holds none yet, else in a
@@ -97,6 +125,7 @@ public:
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"DISPLAY"_s, Display::name());
         environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, SessionBus::address());
         environment.insert(u"VORRA_LIBRARY_DIR"_s, largeBooks());
         environment.insert(u"XDG_CONFIG_HOME"_s, m_temp.filePath(u"config"_s));
         environment.insert(u"VORRA_STAMPS"_s, m_temp.filePath(u"stamps"_s));

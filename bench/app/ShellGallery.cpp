@@ -2,6 +2,7 @@
 // saved as PNG files, for looking at the shell: ShellGallery <folder>. Each appearance is drawn at
 // rest, with the sample banner, a save error and a toast, and under the drop veil; then the settings
 // window, the kit's Updates section its last tab.
+#include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/Rail.h"
@@ -34,10 +35,7 @@ void save(QWidget& view, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"shell-gallery"_s;
     QDir().mkpath(out);
 

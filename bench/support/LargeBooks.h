@@ -8,15 +8,19 @@
 #include "AppModel/AppModel.h"
 #include "Theme/Appearance.h"
 #include "Theme/Theme.h"
+#include "ViewsApplication.h"
 #include "support/LargeLibrary.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 struct LargeBooks {
@@ -71,6 +75,55 @@ struct ScreenWindow {
     }
 };
 
+// Runs each case of a screen's benchmark `iterations` times in each of five repetitions, in
+// milliseconds, and reports only the aggregates: BENCHMARK(name)->Apply(fiveRepetitionsOf<10>).
+template <int iterations>
+void fiveRepetitionsOf(benchmark::internal::Benchmark* cases)
+{
+    cases->Unit(benchmark::kMillisecond)->Iterations(iterations)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// Times making a screen in its window until its first picture. Before each, the books change
+// (untimed) so that the screen works its lists out afresh, as after loading; the window's going is
+// not timed either.
+template <typename View>
+void timeOpening(benchmark::State& state)
+{
+    AppModel& model = *LargeBooks::get().model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.books().changeLib([](Library&) {});
+        state.ResumeTiming();
+        auto* screen = new ScreenWindow<View>;
+        benchmark::DoNotOptimize(screen->window.grab());
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Scrolls a list a screenful on at each step, back to the top past its end.
+class ScreenfulScroller {
+public:
+    explicit ScreenfulScroller(QAbstractScrollArea& list)
+        : m_list(list)
+        , m_bar(list.verticalScrollBar())
+    {
+    }
+
+    void step()
+    {
+        m_value = (m_value + m_list.viewport()->height()) % std::max(1, m_bar->maximum());
+        m_bar->setValue(m_value);
+    }
+
+private:
+    QAbstractScrollArea& m_list;
+    QScrollBar* m_bar;
+    int m_value = 0;
+};
+
 // The home and reports screens' benchmarks: the large books on a fixed day within them, the reports
 // on that day's financial year.
 namespace ScreenBench {
@@ -112,13 +165,36 @@ inline void paint(QWidget& screen)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// The screen over the model, made and shown at its first use and kept to the end of the program.
+template <typename View>
+View& screen()
+{
+    static View* view = [] {
+        auto* made = new View(model());
+        show(*made);
+        return made;
+    }();
+    return *view;
+}
+
+// Times the screen worked out again and drawn after each change of the books (the change itself
+// not timed).
+template <typename View>
+void timeRefreshAfterChanges(benchmark::State& state, View& view)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchBooks();
+        state.ResumeTiming();
+        view.refresh();
+        paint(view);
+    }
+}
+
 inline int run(int argc, char** argv)
 {
     qputenv("VORRA_TODAY", today);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     model();
     benchmark::RunSpecifiedBenchmarks();

@@ -24,14 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-LargeBooks& setup()
-{
-    return LargeBooks::get();
-}
-
 AppModel& model()
 {
-    return *setup().model;
+    return *LargeBooks::get().model;
 }
 
 void BM_ClientsScreenOpens(benchmark::State& state)
@@ -180,7 +175,7 @@ BENCHMARK(BM_SuggestionsAfterAChange)->Unit(benchmark::kMillisecond)->Iterations
 // 10,000 open lines matched in one click, the screen shown on To match redrawn after it.
 void BM_MatchTheObviousOnes(benchmark::State& state)
 {
-    Library books = setup().large;
+    Library books = LargeBooks::get().large;
     qint64 open = 0;
     for (BankTransaction& line : books.transactions) {
         if (!line.isOpen())
@@ -202,7 +197,7 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         screen.window.grab();
     }
     state.counters["open"] = double(open);
-    model().books().setLib(setup().large);
+    model().books().setLib(LargeBooks::get().large);
 }
 BENCHMARK(BM_MatchTheObviousOnes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -211,7 +206,7 @@ BENCHMARK(BM_MatchTheObviousOnes)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc_, char** argv_)
 {
     benchmark::Initialize(&argc_, argv_);
-    setup();
+    LargeBooks::get();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

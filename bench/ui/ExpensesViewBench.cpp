@@ -68,26 +68,10 @@ static void openScreen(benchmark::State& state)
     model().screenState().setExpenseFilter(ExpenseFilter::all);
     model().selection().setSelectedExpense(
         state.range(0) == 1 ? std::optional<QUuid>(model().books().lib().expenses.at(500).id) : std::nullopt);
-    for (auto _ : state) {
-        state.PauseTiming();
-        model().books().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
-        state.ResumeTiming();
-        auto* screen = new ExpensesViewWindow;
-        benchmark::DoNotOptimize(screen->window.grab());
-        state.PauseTiming();
-        delete screen;
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeOpening<ExpensesView>(state);
     model().selection().setSelectedExpense(std::nullopt);
 }
-BENCHMARK(openScreen)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(openScreen)->Arg(0)->Arg(1)->Apply(fiveRepetitionsOf<10>);
 
 // A character typed into (or taken off) the search field, until the list has drawn the result.
 static void searchKeystroke(benchmark::State& state)
@@ -95,7 +79,8 @@ static void searchKeystroke(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    QLineEdit* search = screen.view->list()->search()->lineEdit();
+    QLineEdit* search = child<SearchField>(screen.view, u"expenseSearch"_s)->lineEdit();
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
     search->setFocus();
     QTest::keyClicks(search, u"tra"_s);
     screen.view->deferredRefresh()->flush();
@@ -106,11 +91,11 @@ static void searchKeystroke(benchmark::State& state)
         else
             QTest::keyClick(search, Qt::Key_Backspace);
         screen.view->deferredRefresh()->flush(); // the refresh the keystroke asked for
-        screen.view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     model().screenState().setExpenseSearch(QString());
 }
-BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(searchKeystroke)->Apply(fiveRepetitionsOf<40>);
 
 // The first character typed into the search of books just opened, until the list has drawn the
 // result: the moment books read in the background (as at launch) are in (0); books opened in one
@@ -146,25 +131,19 @@ static void firstKeystrokeAfterLoad(benchmark::State& state)
             while (waited.elapsed() < 3000)
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        QLineEdit* search = view->list()->search()->lineEdit();
+        QLineEdit* search = child<SearchField>(view, u"expenseSearch"_s)->lineEdit();
+        ExpenseListView* rows = child<ExpenseListView>(view, u"expenseRows"_s);
         search->setFocus();
         state.ResumeTiming();
         QTest::keyClick(search, Qt::Key_T);
         view->deferredRefresh()->flush();
-        view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     window.reset();
     opened.reset();
     QApplication::processEvents();
 }
-BENCHMARK(firstKeystrokeAfterLoad)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(firstKeystrokeAfterLoad)->Arg(0)->Arg(1)->Arg(2)->Apply(fiveRepetitionsOf<1>);
 
 // A screenful of rows scrolled to and drawn.
 static void paintScreenful(benchmark::State& state)
@@ -172,12 +151,10 @@ static void paintScreenful(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    ExpenseListView* rows = screen.view->list()->view();
-    QScrollBar* bar = rows->verticalScrollBar();
-    int value = 0;
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
+    ScreenfulScroller scroller(*rows);
     for (auto _ : state) {
-        value = (value + rows->viewport()->height()) % std::max(1, bar->maximum());
-        bar->setValue(value);
+        scroller.step();
         if (state.range(0) == 0) {
             rows->viewport()->repaint();
         } else {
@@ -187,13 +164,7 @@ static void paintScreenful(benchmark::State& state)
         }
     }
 }
-BENCHMARK(paintScreenful)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(100)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(paintScreenful)->Arg(0)->Arg(1)->Apply(fiveRepetitionsOf<100>);
 
 // A click on a row until the editor of that expense is built and filled.
 static void selectFillsEditor(benchmark::State& state)
@@ -201,7 +172,7 @@ static void selectFillsEditor(benchmark::State& state)
     setup();
     model().selection().setSelectedExpense(std::nullopt);
     ExpensesViewWindow screen;
-    ExpenseListView* rows = screen.view->list()->view();
+    ExpenseListView* rows = child<ExpenseListView>(screen.view, u"expenseRows"_s);
     const QPoint second = rows->visualRect(rows->model()->index(2, 0)).center();
     const QPoint third = rows->visualRect(rows->model()->index(3, 0)).center();
     int turn = 0;
@@ -214,7 +185,7 @@ static void selectFillsEditor(benchmark::State& state)
     }
     model().selection().setSelectedExpense(std::nullopt);
 }
-BENCHMARK(selectFillsEditor)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(selectFillsEditor)->Apply(fiveRepetitionsOf<40>);
 
 namespace {
 

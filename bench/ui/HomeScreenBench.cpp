@@ -8,25 +8,13 @@ namespace {
 
 HomeView& home()
 {
-    static HomeView* view = [] {
-        auto* v = new HomeView(ScreenBench::model());
-        ScreenBench::show(*v);
-        return v;
-    }();
-    return *view;
+    return ScreenBench::screen<HomeView>();
 }
 
 // A change of the books, then the whole screen worked out again and drawn.
 void changedBooks(benchmark::State& state)
 {
-    HomeView& view = home();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScreenBench::touchBooks();
-        state.ResumeTiming();
-        view.refresh();
-        ScreenBench::paint(view);
-    }
+    ScreenBench::timeRefreshAfterChanges(state, home());
 }
 BENCHMARK(changedBooks)->Unit(benchmark::kMillisecond)->MinTime(2);
 

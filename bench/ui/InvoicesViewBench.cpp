@@ -32,14 +32,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-LargeBooks& setup()
-{
-    return LargeBooks::get();
-}
-
 AppModel& model()
 {
-    return *setup().model;
+    return *LargeBooks::get().model;
 }
 
 using InvoicesViewWindow = ScreenWindow<InvoicesView>;
@@ -63,7 +58,7 @@ QUuid twentyLineDraft()
 // an issued invoice selected.
 static void openScreen(benchmark::State& state)
 {
-    setup();
+    LargeBooks::get();
     model().screenState().setDocKind(DocKind::invoice);
     model().screenState().setDocFilter(DocFilter::all);
     model().screenState().setDocSearch(QString());
@@ -78,35 +73,20 @@ static void openScreen(benchmark::State& state)
     }
     model().selection().setSelectedDoc(selected);
     model().screenState().setShowPreview(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        model().books().changeLib([](Library&) {}); // the list is worked out afresh, as after loading
-        state.ResumeTiming();
-        auto* screen = new InvoicesViewWindow;
-        benchmark::DoNotOptimize(screen->window.grab());
-        state.PauseTiming();
-        delete screen;
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeOpening<InvoicesView>(state);
     model().screenState().setShowPreview(true);
     model().selection().setSelectedDoc(std::nullopt);
 }
-BENCHMARK(openScreen)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(openScreen)->Arg(0)->Arg(1)->Apply(fiveRepetitionsOf<10>);
 
 // A click on a status filter, or a keystroke in the search, until the list shows the result.
 static void filterList(benchmark::State& state)
 {
-    setup();
+    LargeBooks::get();
     model().screenState().setDocKind(DocKind::invoice);
     model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
+    DocListView* rows = child<DocListView>(screen.view, u"docRows"_s);
     const bool search = state.range(0) == 1;
     int turn = 0;
     for (auto _ : state) {
@@ -115,46 +95,38 @@ static void filterList(benchmark::State& state)
         else
             model().screenState().setDocFilter(turn++ % 2 == 0 ? DocFilter::unpaid : DocFilter::all);
         screen.view->refreshNow();
-        screen.view->list()->view()->viewport()->repaint();
+        rows->viewport()->repaint();
     }
     model().screenState().setDocFilter(DocFilter::all);
     model().screenState().setDocSearch(QString());
 }
-BENCHMARK(filterList)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(filterList)->Arg(0)->Arg(1)->Apply(fiveRepetitionsOf<20>);
 
 // A page of rows scrolled and drawn.
 static void scrollList(benchmark::State& state)
 {
-    setup();
+    LargeBooks::get();
     model().screenState().setDocKind(DocKind::invoice);
     model().selection().setSelectedDoc(std::nullopt);
     InvoicesViewWindow screen;
-    DocListView* rows = screen.view->list()->view();
-    QScrollBar* bar = rows->verticalScrollBar();
-    int value = 0;
+    DocListView* rows = child<DocListView>(screen.view, u"docRows"_s);
+    ScreenfulScroller scroller(*rows);
     for (auto _ : state) {
-        value = (value + rows->viewport()->height()) % std::max(1, bar->maximum());
-        bar->setValue(value);
+        scroller.step();
         rows->viewport()->repaint();
     }
 }
-BENCHMARK(scrollList)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(scrollList)->Apply(fiveRepetitionsOf<100>);
 
 // A digit typed into (or taken off) the price of the tenth line of a twenty-line draft, until the totals show it.
 static void keystrokeTotals(benchmark::State& state)
 {
-    setup();
+    LargeBooks::get();
     const QUuid id = twentyLineDraft();
     model().screenState().setShowPreview(false);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    LineRow* row = child<LinesEditor>(screen.view->detail(), u"linesEditor"_s)->rows().at(9);
+    LineRow* row = child<LinesEditor>(child<DocDetail>(screen.view, u"docDetail"_s), u"linesEditor"_s)->rows().at(9);
     QLineEdit* price = child<MoneyField>(row, u"linePrice"_s)->lineEdit();
     price->setFocus();
     QApplication::processEvents();
@@ -162,7 +134,7 @@ static void keystrokeTotals(benchmark::State& state)
     QTest::keyClicks(price, u"2500.1"_s);
     screen.view->refreshNow();
     // (The total is rounded to whole rupees: the taxable value shows every paisa.)
-    const ThemedLabel* total = child<ThemedLabel>(screen.view->detail(), u"taxableValue"_s);
+    const ThemedLabel* total = child<ThemedLabel>(child<DocDetail>(screen.view, u"docDetail"_s), u"taxableValue"_s);
     int turn = 0;
     for (auto _ : state) {
         const QString before = total->text();
@@ -177,18 +149,18 @@ static void keystrokeTotals(benchmark::State& state)
     DocumentActions::deleteDraft(model(), id);
     model().screenState().setShowPreview(true);
 }
-BENCHMARK(keystrokeTotals)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(keystrokeTotals)->Apply(fiveRepetitionsOf<100>);
 
 // The preview of a twenty-line draft: from the end of the 250 ms wait to its new pictures on screen.
 static void previewAfterDebounce(benchmark::State& state)
 {
-    setup();
+    LargeBooks::get();
     const QUuid id = twentyLineDraft();
     model().screenState().setShowPreview(true);
     InvoicesViewWindow screen;
     screen.view->refreshNow();
-    DocPreview* preview = child<DocPreview>(screen.view->detail(), u"docPreview"_s);
-    setup().scheduler->advance(0);
+    DocPreview* preview = child<DocPreview>(child<DocDetail>(screen.view, u"docDetail"_s), u"docPreview"_s);
+    LargeBooks::get().scheduler->advance(0);
     QSignalSpy first(preview, &DocPreview::pagesChanged);
     first.wait(10000);
     int turn = 0;
@@ -200,16 +172,12 @@ static void previewAfterDebounce(benchmark::State& state)
         screen.view->refreshNow();
         QSignalSpy stored(preview, &DocPreview::pagesChanged);
         state.ResumeTiming();
-        setup().scheduler->advance(DocPreview::kDebounceMs);
+        LargeBooks::get().scheduler->advance(DocPreview::kDebounceMs);
         if (!stored.wait(10000))
             state.SkipWithError("no pictures");
     }
     DocumentActions::deleteDraft(model(), id);
 }
-BENCHMARK(previewAfterDebounce)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(previewAfterDebounce)->Apply(fiveRepetitionsOf<20>);
 
 BENCHMARK_MAIN();

@@ -8,12 +8,7 @@ namespace {
 
 ReportsView& reports()
 {
-    static ReportsView* view = [] {
-        auto* v = new ReportsView(ScreenBench::model());
-        ScreenBench::show(*v);
-        return v;
-    }();
-    return *view;
+    return ScreenBench::screen<ReportsView>();
 }
 
 void showTab(int tab)
@@ -27,13 +22,7 @@ void changedBooks(benchmark::State& state)
 {
     ReportsView& view = reports();
     showTab(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScreenBench::touchBooks();
-        state.ResumeTiming();
-        view.refresh();
-        ScreenBench::paint(view);
-    }
+    ScreenBench::timeRefreshAfterChanges(state, view);
     const char* names[] = { "profit and loss", "spending", "tax (quarter, GST)", "owed to you (13,072 open)",
         "billable (4,428 in 300 cards)" };
     state.SetLabel(names[state.range(0)]);
@@ -46,13 +35,7 @@ void taxYear(benchmark::State& state)
     ReportsView& view = reports();
     showTab(2);
     view.setTaxScope(TaxPeriod::year);
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScreenBench::touchBooks();
-        state.ResumeTiming();
-        view.refresh();
-        ScreenBench::paint(view);
-    }
+    ScreenBench::timeRefreshAfterChanges(state, view);
     view.setTaxScope(TaxPeriod::quarter);
 }
 BENCHMARK(taxYear)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -4,6 +4,7 @@
 // with empty books, the sample books kept under a VAT or under no tax registration, or the large
 // fixture library. VORRA_TODAY sets the day the sample books are built around.
 
+#include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "HomeView/HomeView.h"
@@ -36,10 +37,7 @@ void save(QWidget* screen, Theme::Appearance appearance, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     const QString books = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     Library library;

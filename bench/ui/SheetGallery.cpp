@@ -1,6 +1,7 @@
 // Every sheet over the sample books, opened by the main window's sheet host over the window, in the
 // light and the dark appearance, saved as PNG files for looking at the look: SheetGallery <folder>.
 
+#include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Expenses.h"
@@ -72,10 +73,7 @@ QImage windowWithSheet(QWidget& window, QDialog& sheet)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"sheets"_s;
     QDir().mkpath(folder);
 

@@ -1,6 +1,7 @@
 // Every shared view and input control of the application on one page, drawn in the light and the
 // dark appearance and saved as PNG files, for looking at the look: WidgetGallery <folder>.
 
+#include "../support/ViewsApplication.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/DayPicker.h"
@@ -103,13 +104,13 @@ QWidget* formCard()
     auto* vendor = new KField(u"Vendor"_s);
     vendor->setText(u"<b>Blue Tokai</b> & Co"_s);
     card->contentLayout()->addWidget(new Row(u"Vendor"_s, 110, vendor));
-    auto* gstin = new TaxIDField(true, u"GSTIN"_s);
+    auto* gstin = new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s);
     gstin->setText(u"27AAPFU0939F1ZV"_s);
     card->contentLayout()->addWidget(new Row(u"GSTIN"_s, 110, gstin));
-    auto* wrong = new TaxIDField(true, u"GSTIN"_s);
+    auto* wrong = new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s);
     wrong->setText(u"27AAPFU0939F1ZX"_s);
     card->contentLayout()->addWidget(new Row(u"A label long enough to wrap"_s, 110, wrong));
-    auto* rate = new RateMenu(true, u"GST"_s);
+    auto* rate = new RateMenu(RateMenu::Rates::gst, u"GST"_s);
     rate->setRate(1800);
     card->contentLayout()->addWidget(new Row(u"Tax rate"_s, 110, rate));
     auto* state = new StatePicker(StatePicker::NoState::offered);
@@ -222,10 +223,7 @@ QWidget* gallery()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::setUpApplication();
+    ViewsApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     for (Theme::Appearance a : { Theme::Appearance::light, Theme::Appearance::dark }) {
         QWidget* page = gallery();

@@ -43,3 +43,12 @@ T* child(const QObject* root, const QString& name)
         message += " \"" + root->objectName().toStdString() + '"';
     throw std::logic_error(message);
 }
+
+// The child of `root` with the object name and of the type T, or null where there is none (a pane
+// shown only at times), once the widgets let go of with deleteLater() are deleted.
+template <typename T>
+T* childOrNull(const QObject* root, const QString& name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return root ? root->findChild<T*>(name) : nullptr;
+}

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A launch maps none of the libraries the program loads only when first asked (text recognition,
-# HEIC pictures, the demo recorder's movies, and what they bring along): started over sample books
-# and left until it has drawn them, the program holds none of them.
+# HEIC pictures, the demo recorder's movies, Qt's picture formats other than its own, and what they
+# bring along): started over sample books and left until it has drawn them, the program holds none
+# of them.
 #   launch-libraries.sh <program> <work folder>
 set -u
 program=$1
@@ -20,7 +21,8 @@ while ! grep -q ' screen ' "$folder/stamps" 2>/dev/null && kill -0 "$pid" 2>/dev
 done
 # What the first turns after the books came in might load, too.
 sleep 1
-mapped=$(grep -oE '/[^ ]*/lib(tesseract|lept|heif|avcodec|avformat|avutil|swscale|x264|curl)[^/ ]*' "/proc/$pid/maps" | sort -u)
+mapped=$(grep -oE '/[^ ]*/(lib(tesseract|lept|heif|avcodec|avformat|avutil|swscale|x264|curl|tiff|webp|mng)[^/ ]*|imageformats/[^ ]*)' \
+    "/proc/$pid/maps" | sort -u)
 drawn=$(grep -c ' screen ' "$folder/stamps" 2>/dev/null)
 kill -KILL "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null

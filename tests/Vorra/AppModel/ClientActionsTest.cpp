@@ -95,6 +95,63 @@ TEST_F(DocumentModelTest, DraftsFollowAClientOnlyWhenItsTaxIdentityChanges)
     EXPECT_EQ(document(chosen).placeOfSupply, u"27"_s);
 }
 
+TEST_F(DocumentModelTest, OnlyTheTaxIdentityActionsMoveTheClientsDrafts)
+{
+    const Client original = nandi();
+    const QUuid chosen = draft(DocKind::invoice, original.id, 1000);
+    const QUuid other = draft(DocKind::invoice, acme().id, 1000);
+    const auto byHand = [this](const QUuid& id, const QString& pos) {
+        Document edited = document(id);
+        edited.placeOfSupply = pos;
+        DocumentActions::update(*m_model, edited);
+    };
+    byHand(other, u"33"_s);
+
+    const struct {
+        const char* name;
+        std::function<void(AppModel&, const QUuid&)> action;
+        std::optional<QString> pos;
+        SupplyType supply;
+    } cases[] = {
+        { "name",
+            [](AppModel& m, const QUuid& id) {
+                ClientActions::changeClient(m, id, [](Client& c) { c.name = u"Nandi"_s; });
+            },
+            u"33"_s, SupplyType::interState },
+        { "currency",
+            [](AppModel& m, const QUuid& id) {
+                ClientActions::changeClient(m, id, [](Client& c) { c.currency = u"USD"_s; });
+            },
+            u"33"_s, SupplyType::interState },
+        { "the state it has", [](AppModel& m, const QUuid& id) { ClientActions::setState(m, id, u"29"_s); }, u"33"_s,
+            SupplyType::interState },
+        { "another state", [](AppModel& m, const QUuid& id) { ClientActions::setState(m, id, u"27"_s); }, u"27"_s,
+            SupplyType::interState },
+        { "no state", [](AppModel& m, const QUuid& id) { ClientActions::setState(m, id, std::nullopt); }, u"29"_s,
+            SupplyType::intraState },
+        { "GSTIN", [](AppModel& m, const QUuid& id) { ClientActions::setTaxID(m, id, u"27AAPFU0939F1ZV"_s); }, u"27"_s,
+            SupplyType::interState },
+        { "abroad", [](AppModel& m, const QUuid& id) { ClientActions::setCountry(m, id, u"SG"_s); }, std::nullopt,
+            SupplyType::exportLUT },
+        { "SEZ", [](AppModel& m, const QUuid& id) { ClientActions::setSEZ(m, id, true); }, u"29"_s,
+            SupplyType::sezLUT },
+    };
+    for (const auto& c : cases) {
+        ClientActions::update(*m_model, original);
+        byHand(chosen, u"33"_s);
+        c.action(*m_model, original.id);
+        EXPECT_EQ(document(chosen).placeOfSupply, c.pos) << c.name;
+        EXPECT_EQ(document(chosen).supply, c.supply) << c.name;
+        EXPECT_EQ(document(other).placeOfSupply, u"33"_s) << c.name;
+    }
+
+    // A client that has left the books is not written back.
+    const quint64 before = m_model->books().revision();
+    ClientActions::setState(*m_model, QUuid::createUuid(), u"27"_s);
+    EXPECT_EQ(m_model->books().revision(), before);
+    EXPECT_EQ(m_model->books().lib().clients.size(), 2);
+}
+
 TEST_F(DocumentModelTest, AClientWithDocumentsIsArchivedOtherwiseDeleted)
 {
     draft(DocKind::estimate, acme().id, 1000);

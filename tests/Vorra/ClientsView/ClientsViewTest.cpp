@@ -6,6 +6,7 @@
 #include "ClientsView/ClientProjectsCard.h"
 #include "ClientsView/ClientTaxCard.h"
 #include "ClientsView/ItemEditor.h"
+#include "ClientsView/RecordListView.h"
 
 #include "../LoadedBooksTest.h"
 #include "../WidgetTesting.h"
@@ -50,6 +51,12 @@ QStringList clientNames(const Library& library, const QString& search)
     for (const qsizetype i : ClientLists::clients(library, search))
         names.append(library.clients.at(i).name);
     return names;
+}
+
+// The clients' list as the screen shows it.
+ClientListModel* clientRows(const ClientsView* view)
+{
+    return qobject_cast<ClientListModel*>(child<RecordListView>(view, u"clientRows"_s)->model());
 }
 
 } // namespace
@@ -177,7 +184,7 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     ASSERT_EQ(m_model->books().lib().items.size(), 1);
     EXPECT_EQ(m_model->books().lib().items.at(0).taxBP, 500);
     child<ItemEditor>(view, u"itemEditor"_s);
-    EXPECT_EQ(view->itemModel()->rowCount(), 0); // the search still hides it
+    EXPECT_EQ(child<RecordListView>(view, u"itemRows"_s)->model()->rowCount(), 0); // the search still hides it
     m_model->books().changeLib([](Library& library) { library.business.regime = TaxRegime::gstComposition; });
     add->click();
     EXPECT_EQ(m_model->books().lib().items.at(1).taxBP, 0);
@@ -210,13 +217,13 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     EXPECT_EQ(figures.invoices, 2);
     auto* editor = child<ClientEditor>(view, u"clientEditor"_s);
     EXPECT_EQ(child<ThemedLabel>(editor, u"invoiceCount"_s)->text(), u"2"_s);
-    EXPECT_EQ(view->clientModel()->row(0).owed, 1'180'000 + 979'400);
+    EXPECT_EQ(clientRows(view)->row(0).owed, 1'180'000 + 979'400);
 
     Payment paid;
     paid.amount = 1'180'000;
     ASSERT_FALSE(DocumentActions::recordPayment(*m_model, paid, invoice).has_value());
     view->refreshNow();
-    EXPECT_EQ(view->clientModel()->row(0).owed, 979'400);
+    EXPECT_EQ(clientRows(view)->row(0).owed, 979'400);
     EXPECT_EQ(child<ThemedLabel>(editor, u"owed"_s)->text(), u"\u20b99,794.00"_s);
     EXPECT_EQ(child<ThemedLabel>(editor, u"billed"_s)->text(), u"\u20b918,300.00"_s);
     auto* rebill = child<VorraButton>(editor, u"rebill"_s);
@@ -330,13 +337,16 @@ TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocume
     // Another library comes in (a project put before this one): typing in the row touches
     // only the project it was made for, and nothing once that project is gone.
     m_model->books().changeLib([](Library& library) { library.projects.prepend(Project(u"Other"_s)); });
-    emit projects->rowOf(project).name->textEdited(u"Logo"_s);
+    QLineEdit* name = projects->rowOf(project).name->lineEdit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Logo"_s);
     EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Other"_s);
     EXPECT_EQ(m_model->books().lib().projects.at(1).name, u"Logo"_s);
     Library other = m_model->books().lib();
     other.projects = { Project(u"Theirs"_s, client.id) };
     m_model->books().setLib(other);
-    emit projects->rowOf(project).name->textEdited(u"Logo 2"_s);
+    QTest::keyClicks(name, u" 2"_s);
     EXPECT_EQ(m_model->books().lib().projects.size(), 1);
     EXPECT_EQ(m_model->books().lib().projects.at(0).name, u"Theirs"_s);
 
@@ -386,7 +396,10 @@ TEST_F(ClientsScreenTest, ItemEditorRowsFollowTheRegimeAndEditInPlace)
     editor->nameField()->setFocus();
     editor->nameField()->selectAll();
     QTest::keyClicks(editor->nameField(), u"Brand kit"_s);
-    emit child<MoneyField>(editor, u"itemPrice"_s)->valueEdited(1'500);
+    QLineEdit* price = child<MoneyField>(editor, u"itemPrice"_s)->lineEdit();
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, u"15"_s);
     const QList<CatalogItem>& items = m_model->books().lib().items;
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1).id, middle);

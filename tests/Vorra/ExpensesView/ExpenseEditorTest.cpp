@@ -92,22 +92,23 @@ TEST_F(ExpenseEditorTest, EachControlWritesOncePerChange)
                 QTest::keyClick(header->vendor(), Qt::Key_X);
             },
             [](const Expense& e) { return e.vendor == u"Stationersx"_s; } },
-        { "amount", [&] { emit child<MoneyField>(header, u"amountField"_s)->valueEdited(5000); },
-            [](const Expense& e) { return e.amount == 5000; } },
-        { "day", [&] { emit header->day()->dayChosen(Day(2025, 5, 1)); },
+        { "amount keystroke", [&] { typeNumber(child<MoneyField>(header, u"amountField"_s), u"5"_s); },
+            [](const Expense& e) { return e.amount == 500; } },
+        { "day", [&] { emit child<DayPicker>(header, u"dayPicker"_s)->dayChosen(Day(2025, 5, 1)); },
             [](const Expense& e) { return e.date == Day(2025, 5, 1); } },
         { "category", [&] { action(child<CategoryMenu>(header, u"categoryMenu"_s)->menu(), u"Travel"_s)->trigger(); },
             [this](const Expense& e) { return e.categoryID == category(u"Travel"_s).id; } },
         { "payment method", [&] { emit child<PopUpPicker>(money, u"methodPicker"_s)->activated(3); },
             [](const Expense& e) { return e.method == PaymentMethod::cash; } },
-        { "currency", [&] { emit money->currency()->codeChosen(u"USD"_s); },
+        { "currency", [&] { emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"USD"_s); },
             [](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros == 0; } },
-        { "exchange rate", [&] { emit child<RateField>(money, u"exchangeRateField"_s)->valueEdited(83'500000); },
-            [](const Expense& e) { return e.rateMicros == 83'500000; } },
-        { "tax", [&] { emit child<MoneyField>(tax, u"taxField"_s)->valueEdited(900); },
+        { "exchange rate keystroke", [&] { typeNumber(child<RateField>(money, u"exchangeRateField"_s), u"9"_s); },
+            [](const Expense& e) { return e.rateMicros == 9'000000; } },
+        { "tax keystroke", [&] { typeNumber(child<MoneyField>(tax, u"taxField"_s), u"9"_s); },
             [](const Expense& e) { return e.tax == 900; } },
-        { "vendor GSTIN", [&] { emit child<TaxIDField>(tax, u"vendorTaxID"_s)->textEdited(u"27"_s); },
-            [](const Expense& e) { return e.vendorTaxID == u"27"_s; } },
+        { "vendor GSTIN keystroke",
+            [&] { QTest::keyClick(child<TaxIDField>(tax, u"vendorTaxID"_s)->field()->lineEdit(), Qt::Key_2); },
+            [](const Expense& e) { return e.vendorTaxID == u"2"_s; } },
         { "claim", [&] { child<QCheckBox>(tax, u"claimTax"_s)->click(); },
             [](const Expense& e) { return !e.claimTax; } },
         { "client", [&] { emit child<PopUpPicker>(purpose, u"clientPicker"_s)->activated(1); },
@@ -138,11 +139,11 @@ TEST_F(ExpenseEditorTest, DeletedExpenseIsNeverWrittenBack)
     ExpenseActions::deleteExpense(*m_model, m_expense.id);
     EXPECT_EQ(m_model->books().lib().expenses.size(), 0);
     QTest::keyClick(vendor, Qt::Key_B); // before the screen has caught up
-    emit child<MoneyField>(shown->header(), u"amountField"_s)->valueEdited(100);
+    QTest::keyClick(child<MoneyField>(shown->header(), u"amountField"_s)->lineEdit(), Qt::Key_1);
     settle();
     EXPECT_EQ(m_model->books().lib().expenses.size(), 0);
     EXPECT_TRUE(shown.isNull());
-    EXPECT_NE(m_view->emptyState(), nullptr);
+    EXPECT_NE(emptyState(), nullptr);
 }
 
 TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
@@ -159,8 +160,8 @@ TEST_F(ExpenseEditorTest, MileageTripWorksOutItsAmount)
     EXPECT_TRUE(child<ExpenseTaxCard>(&editor(), u"taxCard"_s)->isHidden());
     EXPECT_FALSE(child<Row>(&editor(), u"distanceRow"_s)->isHidden());
 
-    emit child<QuantityField>(&editor(), u"distanceField"_s)->valueEdited(12'500);
-    emit child<MoneyField>(&editor(), u"mileageRateField"_s)->valueEdited(1000);
+    typeNumber(child<QuantityField>(&editor(), u"distanceField"_s), u"12.5"_s);
+    typeNumber(child<MoneyField>(&editor(), u"mileageRateField"_s), u"10"_s);
     settle();
     EXPECT_EQ(stored().amount, 12'500);
     EXPECT_EQ(child<ThemedLabel>(header, u"tripAmount"_s)->text(), u"₹125.00"_s);
@@ -176,27 +177,27 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
     MoneyCard* money = child<MoneyCard>(&editor(), u"moneyCard"_s);
     EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
 
-    emit money->currency()->codeChosen(u"USD"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"USD"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 0);
     EXPECT_FALSE(child<Row>(money, u"homeRow"_s)->isHidden());
     EXPECT_EQ(
         child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"Add the exchange rate to include this in reports."_s);
-    emit child<RateField>(money, u"exchangeRateField"_s)->valueEdited(2'000000);
+    typeNumber(child<RateField>(money, u"exchangeRateField"_s), u"2"_s);
     settle();
     EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"₹236.00"_s);
     EXPECT_EQ(child<Row>(money, u"homeRow"_s)->label()->text(), u"In INR"_s);
 
-    emit money->currency()->codeChosen(u"EUR"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"EUR"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 90'000000);
-    emit money->currency()->codeChosen(u"INR"_s);
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"INR"_s);
     settle();
     EXPECT_EQ(stored().rateMicros, 1'000000);
     EXPECT_TRUE(child<Row>(money, u"homeRow"_s)->isHidden());
     EXPECT_TRUE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 
-    emit money->currency()->codeChosen(u"inr"_s); // another code, letter case counts
+    emit child<CurrencyPicker>(money, u"currencyPicker"_s)->codeChosen(u"inr"_s); // another code, letter case counts
     settle();
     EXPECT_FALSE(child<RateField>(money, u"exchangeRateField"_s)->isHidden());
 }
@@ -261,7 +262,7 @@ TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
     EXPECT_EQ(child<ThemedLabel>(tax, u"claimExplanation"_s)->text(),
         u"Counts as ₹100.00 in your costs; the tax offsets what you owe."_s);
 
-    emit child<MoneyField>(tax, u"taxField"_s)->valueEdited(20000);
+    typeNumber(child<MoneyField>(tax, u"taxField"_s), u"200"_s);
     settle();
     EXPECT_FALSE(child<ThemedLabel>(tax, u"overTotal"_s)->isHidden());
     EXPECT_EQ(stored().tax, 20000);
@@ -299,7 +300,7 @@ TEST_F(ExpenseEditorTest, CategoryMenu)
     settle();
     EXPECT_TRUE(stored().claimTax);
     EXPECT_EQ(menu->title(), nonClaiming);
-    emit child<MoneyField>(&editor(), u"taxField"_s)->valueEdited(500);
+    typeNumber(child<MoneyField>(&editor(), u"taxField"_s), u"5"_s);
     action(menu->menu(), escapeMnemonic(nonClaiming))->trigger();
     settle();
     EXPECT_FALSE(stored().claimTax);

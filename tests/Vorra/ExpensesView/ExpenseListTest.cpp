@@ -39,7 +39,7 @@ TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
         dollars(u"No rate"_s, Day(2025, 3, 2), 10000, 0, 3), dollars(u"Rated"_s, Day(2025, 3, 1), 1000, 83'000000, 4),
         expenseOf(u"January"_s, Day(2025, 1, 9), 700, 5) });
     open();
-    const ExpenseListModel& rows = *list().listModel();
+    const ExpenseListModel& rows = *listModel();
     ASSERT_EQ(rows.groups().size(), 3u);
     EXPECT_EQ(rows.monthTitle(0), u"March 2025"_s);
     EXPECT_EQ(rows.monthTitle(1), u"January 2025"_s);
@@ -70,7 +70,7 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
     settle();
     EXPECT_FALSE(list().view()->isHidden());
 
-    QTest::keyClicks(list().search()->lineEdit(), u"zzz"_s);
+    QTest::keyClicks(child<SearchField>(m_view, u"expenseSearch"_s)->lineEdit(), u"zzz"_s);
     EXPECT_EQ(m_model->screenState().expenseSearch(), u"zzz"_s);
     settle();
     EXPECT_TRUE(list().view()->isHidden());
@@ -117,7 +117,7 @@ TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
     setExpenses({ expenseOf(u"A"_s, Day(2025, 6, 3), 100, 1), expenseOf(u"B"_s, Day(2025, 6, 2), 100, 2) });
     open();
     ExpenseListView* view = list().view();
-    const QRect second = view->visualRect(list().listModel()->index(2));
+    const QRect second = view->visualRect(listModel()->index(2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     settle();
     const QUuid b = m_model->books().lib().expenses.at(1).id;
@@ -130,9 +130,9 @@ TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)
     ExpenseActions::update(*m_model, edited);
     settle();
     EXPECT_EQ(m_model->selection().selectedExpense(), b);
-    EXPECT_EQ(list().listModel()->rowOf(b), 0);
+    EXPECT_EQ(listModel()->rowOf(b), 0);
     // The selected slip is outlined in the coin colour.
-    const QRect first = view->visualRect(list().listModel()->index(1));
+    const QRect first = view->visualRect(listModel()->index(1));
     const QColor coin = Theme::color(Theme::coin, Theme::Appearance::light);
     bool outlined = false;
     for (int x = ExpenseRowDelegate::kInset - 2; x < ExpenseRowDelegate::kInset + 3 && !outlined; ++x)
@@ -150,11 +150,11 @@ TEST_F(ExpenseListTest, ASelectionMadeElsewhereComesIntoView)
     setExpenses(many);
     open();
     ExpenseListView* view = list().view();
-    const QUuid last = list().listModel()->rows().last().id;
+    const QUuid last = listModel()->rows().last().id;
     m_model->selection().setSelectedExpense(last);
     settle();
-    const int row = list().listModel()->rowOf(last);
-    const QRect shown = view->visualRect(list().listModel()->index(list().listModel()->itemOfRow(row)));
+    const int row = listModel()->rowOf(last);
+    const QRect shown = view->visualRect(listModel()->index(listModel()->itemOfRow(row)));
     EXPECT_TRUE(view->viewport()->rect().contains(shown)) << shown.y() << " in " << view->viewport()->height();
 
     view->verticalScrollBar()->setValue(0);

@@ -8,9 +8,13 @@
 #include "ExpensesView/ExpenseListColumn.h"
 #include "ExpensesView/ExpenseListModel.h"
 #include "ExpensesView/ExpensesView.h"
+#include "Fields/NumberField.h"
 #include "Views/DeferredRefresh.h"
+#include "Views/EmptyState.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 // The expenses screen over a model of its own, in a window of the main window's size less the rail.
 class ExpensesScreenTest : public ModelTest {
@@ -50,7 +54,19 @@ protected:
             m_view->deferredRefresh()->flush();
     }
 
-    ExpenseListColumn& list() { return *m_view->list(); }
+    // Types into a number field as a person does: the click into it selects the number it shows,
+    // and the keys replace it, the field writing as each one lands.
+    static void typeNumber(NumberField* field, const QString& text)
+    {
+        QLineEdit* box = field->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        QTest::keyClicks(box, text);
+    }
+
+    ExpenseListColumn& list() { return *child<ExpenseListColumn>(m_view, QStringLiteral("expenseList")); }
+    ExpenseListModel* listModel() { return child<ExpenseListModel>(m_view, QStringLiteral("expenseListModel")); }
+    // The empty state shown, or null.
+    EmptyState* emptyState() const { return childOrNull<EmptyState>(m_view, QStringLiteral("expensesEmpty")); }
     // The editor shown, or null.
     ExpenseEditor* shownEditor() const { return m_view->findChild<ExpenseEditor*>(QStringLiteral("expenseEditor")); }
     ExpenseEditor& editor() { return *child<ExpenseEditor>(m_view, QStringLiteral("expenseEditor")); }

@@ -31,10 +31,10 @@ TEST_F(ExpensesViewTest, EmptyBooksInviteTheFirstReceipts)
         return QStringList();
     };
     open();
-    ASSERT_NE(m_view->emptyState(), nullptr);
-    EXPECT_TRUE(texts(m_view->emptyState()).contains(u"No slips in the vorra yet"_s));
-    ASSERT_NE(m_view->emptyState()->button(), nullptr);
-    m_view->emptyState()->button()->click();
+    ASSERT_NE(emptyState(), nullptr);
+    EXPECT_TRUE(texts(emptyState()).contains(u"No slips in the vorra yet"_s));
+    ASSERT_NE(emptyState()->button(), nullptr);
+    emptyState()->button()->click();
     EXPECT_EQ(asked, 1);
 }
 
@@ -46,9 +46,9 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     Expense b = expenseOf(u"B"_s, Day(2025, 6, 2), 100, 2);
     setExpenses({ a, b });
     open();
-    ASSERT_NE(m_view->emptyState(), nullptr);
-    EXPECT_TRUE(texts(m_view->emptyState()).contains(u"Pick a slip"_s));
-    EXPECT_EQ(m_view->emptyState()->button(), nullptr);
+    ASSERT_NE(emptyState(), nullptr);
+    EXPECT_TRUE(texts(emptyState()).contains(u"Pick a slip"_s));
+    EXPECT_EQ(emptyState()->button(), nullptr);
 
     m_model->selection().setSelectedExpense(a.id);
     settle();
@@ -57,7 +57,7 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     m_model->screenState().setExpenseFilter(ExpenseFilter::billable);
     settle();
     EXPECT_EQ(shownEditor(), first.data());
-    EXPECT_EQ(list().listModel()->rowOf(a.id), -1);
+    EXPECT_EQ(listModel()->rowOf(a.id), -1);
 
     m_model->selection().setSelectedExpense(b.id);
     settle();
@@ -67,7 +67,7 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     m_model->selection().setSelectedExpense(QUuid::createUuid());
     settle();
     EXPECT_EQ(shownEditor(), nullptr);
-    EXPECT_NE(m_view->emptyState(), nullptr);
+    EXPECT_NE(emptyState(), nullptr);
     EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
 }
 
@@ -75,13 +75,13 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
 TEST_F(ExpensesViewTest, NewExpenseButtonAndMenu)
 {
     open();
-    list().newButton()->click();
+    child<NewExpenseButton>(m_view, u"newExpense"_s)->click();
     settle();
     ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
     ASSERT_NE(shownEditor(), nullptr);
     EXPECT_EQ(shownEditor()->id(), m_model->books().lib().expenses.first().id);
 
-    for (QAction* item : list().newButton()->menu()->actions()) {
+    for (QAction* item : child<NewExpenseButton>(m_view, u"newExpense"_s)->menu()->actions()) {
         if (item->text() == u"New Mileage Trip"_s)
             item->trigger();
     }

@@ -29,7 +29,7 @@ QStringList titles(const QMenu* menu)
 
 TEST(RateMenu, OffersTheRatesOfTheRegimeAndShowsAnyStoredRate)
 {
-    RateMenu india(true, u"GST"_s);
+    RateMenu india(RateMenu::Rates::gst, u"GST"_s);
     EXPECT_EQ(titles(india.menu()),
         QStringList({ u"0%"_s, u"0.25%"_s, u"3%"_s, u"5%"_s, u"18%"_s, u"40%"_s, u"|"_s, u"Older slabs"_s }));
     const QMenu* older = india.menu()->actions().last()->menu();
@@ -39,7 +39,7 @@ TEST(RateMenu, OffersTheRatesOfTheRegimeAndShowsAnyStoredRate)
     EXPECT_EQ(india.face(), u"GST 18%"_s);
     EXPECT_EQ(india.accessibleName(), u"Tax rate 18%"_s);
 
-    RateMenu elsewhere(false, QString());
+    RateMenu elsewhere(RateMenu::Rates::common, QString());
     EXPECT_EQ(titles(elsewhere.menu()),
         QStringList({ u"0%"_s, u"5%"_s, u"10%"_s, u"15%"_s, u"20%"_s, u"21%"_s, u"23%"_s, u"25%"_s }));
     elsewhere.setRate(750);

@@ -110,7 +110,7 @@ TEST(TaxIDField, VerdictOfTheGSTINCheck)
 TEST(TaxIDField, ShowsTheVerdictAsTheUserTypesAndKeepsWhatWasTyped)
 {
     TestWindow window;
-    auto* field = window.add(new TaxIDField(true, u"GSTIN"_s));
+    auto* field = window.add(new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s));
     window.open();
     auto* status = child<ThemedLabel>(field, u"taxIDStatus"_s);
     QSignalSpy edits(field, &TaxIDField::textEdited);
@@ -127,7 +127,7 @@ TEST(TaxIDField, ShowsTheVerdictAsTheUserTypesAndKeepsWhatWasTyped)
     // A value from elsewhere is checked as well; outside India nothing is said.
     field->setText(u"27AAPFU0939F1ZX"_s);
     EXPECT_EQ(status->text(), u"The last character doesn’t match. Check for a typo."_s);
-    field->setIndia(false);
+    field->setCheck(TaxIDField::Check::none);
     EXPECT_FALSE(status->isVisible());
     EXPECT_FALSE(field->field()->isInvalid());
     EXPECT_EQ(field->text(), u"27AAPFU0939F1ZX"_s);

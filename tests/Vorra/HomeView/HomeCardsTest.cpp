@@ -186,12 +186,12 @@ TEST_F(HomeCards, YearStripBarsAndClicks)
     YearStrip* strip = child<YearStrip>(view, u"yearStrip"_s);
     EXPECT_EQ(strip->title(), u"Year 2025-26"_s);
     EXPECT_EQ(strip->profitText(), u"Profit so far this year: ₹2,200.00"_s);
-    EXPECT_EQ(strip->columns().at(1)->accessibleName(), u"May: billed ₹2,000.00, spent ₹0.00"_s);
+    EXPECT_EQ(child<QWidget>(strip, u"month1"_s)->accessibleName(), u"May: billed ₹2,000.00, spent ₹0.00"_s);
 
     // A month still to come changes nothing; a month begun is shown.
-    QTest::mouseClick(strip->columns().at(6), Qt::LeftButton, {}, QPoint(5, 5)); // October 2025
+    QTest::mouseClick(child<QWidget>(strip, u"month6"_s), Qt::LeftButton, {}, QPoint(5, 5)); // October 2025
     EXPECT_EQ(view->month(), Day(2025, 6, 1));
-    QTest::mouseClick(strip->columns().at(0), Qt::LeftButton, {}, QPoint(5, 5)); // April 2025
+    QTest::mouseClick(child<QWidget>(strip, u"month0"_s), Qt::LeftButton, {}, QPoint(5, 5)); // April 2025
     EXPECT_EQ(view->month(), Day(2025, 4, 1));
     // Moving the home screen across the year's start moves the strip to the other year.
     view->showPreviousMonth();

@@ -20,7 +20,7 @@ namespace {
 QStringList listedNumbers(const DocList& list)
 {
     QStringList numbers;
-    const DocListModel& rows = *list.listModel();
+    const DocListModel& rows = *child<DocListModel>(&list, u"docListModel"_s);
     for (int i = 0; i < rows.rowCount(); ++i)
         numbers.append(rows.data(rows.index(i), DocListModel::NumberRole).toString());
     return numbers;
@@ -53,14 +53,15 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     model().selection().setSelectedDoc(std::nullopt);
 
     InvoicesView& screen = openScreen();
-    DocList& list = *screen.list();
-    QAbstractItemModelTester tester(list.listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    DocList& list = *child<DocList>(&screen, u"docList"_s);
+    QAbstractItemModelTester tester(
+        child<DocListModel>(&list, u"docListModel"_s), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-    EXPECT_EQ(ids(list.listModel()->documents()), ids(model().docs()));
+    EXPECT_EQ(ids(child<DocListModel>(&list, u"docListModel"_s)->documents()), ids(model().docs()));
     EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, u"Draft"_s, *late.number, *paid.number, *early.number }));
     // A row reads as one line to a screen reader, its status last; a draft, whose number is its
     // status, says "Draft" once.
-    const DocListModel& rows = *list.listModel();
+    const DocListModel& rows = *child<DocListModel>(&list, u"docListModel"_s);
     const QString draftRow = rows.data(rows.index(0), Qt::AccessibleTextRole).toString();
     EXPECT_EQ(draftRow.count(u"Draft"_s), 1) << qPrintable(draftRow);
     const QString issuedRow = rows.data(rows.index(2), Qt::AccessibleTextRole).toString();
@@ -104,10 +105,9 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
     EXPECT_TRUE(child<ThemedLabel>(&list, u"docListEmpty"_s)->isVisible());
     EXPECT_FALSE(child<OwedFooter>(&list, u"owedFooter"_s)->isVisible());
     // The empty state still says there are invoices to pick.
-    ASSERT_NE(screen.emptyState(), nullptr);
-    EXPECT_NE(screen.emptyState()->findChild<QLabel*>(), nullptr);
+    EXPECT_NE(child<EmptyState>(&screen, u"invoicesEmpty"_s)->findChild<QLabel*>(), nullptr);
     QStringList texts;
-    for (QLabel* label : screen.emptyState()->findChildren<QLabel*>())
+    for (QLabel* label : child<EmptyState>(&screen, u"invoicesEmpty"_s)->findChildren<QLabel*>())
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(u"Pick one on the left"_s));
 }
@@ -117,7 +117,7 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
 {
     issuedInvoice(0, { line(u"Audit"_s, 10'000'00) }, Day(2025, 6, 1));
     InvoicesView& screen = openScreen();
-    DocList& list = *screen.list();
+    DocList& list = *child<DocList>(&screen, u"docList"_s);
     model().screenState().setDocFilter(DocFilter::paid);
     model().selection().setSelectedDoc(model().books().lib().documents.first().id);
     settle();
@@ -145,18 +145,17 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
         EXPECT_EQ(model().screenState().docKind(), c.kind);
         EXPECT_EQ(model().screenState().docFilter(), DocFilter::all);
         EXPECT_FALSE(model().selection().selectedDoc().has_value());
-        EXPECT_EQ(list.newButton()->isVisible(), c.plus);
+        EXPECT_EQ(child<VorraButton>(&list, u"newDocument"_s)->isVisible(), c.plus);
         EXPECT_EQ(child<SegmentPicker>(&list, u"docFilters"_s)->isVisible(), c.filter);
-        ASSERT_NE(screen.emptyState(), nullptr);
         QStringList texts;
-        for (QLabel* label : screen.emptyState()->findChildren<QLabel*>())
+        for (QLabel* label : child<EmptyState>(&screen, u"invoicesEmpty"_s)->findChildren<QLabel*>())
             texts.append(label->text());
         EXPECT_TRUE(texts.contains(c.title)) << qPrintable(texts.join(u" | "_s));
         EXPECT_TRUE(texts.contains(c.message)) << qPrintable(texts.join(u" | "_s));
-        EXPECT_EQ(screen.emptyState()->button() != nullptr, c.button.has_value());
+        EXPECT_EQ(child<EmptyState>(&screen, u"invoicesEmpty"_s)->button() != nullptr, c.button.has_value());
         if (c.button) {
-            EXPECT_EQ(screen.emptyState()->button()->text(), *c.button);
-            EXPECT_EQ(list.newButton()->accessibleName(), *c.button);
+            EXPECT_EQ(child<EmptyState>(&screen, u"invoicesEmpty"_s)->button()->text(), *c.button);
+            EXPECT_EQ(child<VorraButton>(&list, u"newDocument"_s)->accessibleName(), *c.button);
         }
     }
 
@@ -170,7 +169,7 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     // The empty state's button makes a draft of the kind and opens it.
     child<SegmentPicker>(&list, u"docKinds"_s)->segment(1)->click();
     settle();
-    screen.emptyState()->button()->click();
+    child<EmptyState>(&screen, u"invoicesEmpty"_s)->button()->click();
     settle();
     ASSERT_NE(pane(), nullptr);
     const std::optional<Document> made = model().books().lib().document(model().selection().selectedDoc());
@@ -184,13 +183,13 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
     for (int i = 0; i < 3; ++i)
         issuedInvoice(i, { line(u"Work"_s, 1'000'00) }, Day(2025, 6, 1 + i));
     InvoicesView& screen = openScreen();
-    DocList& list = *screen.list();
-    const DocumentRows shown = list.listModel()->documents();
+    DocList& list = *child<DocList>(&screen, u"docList"_s);
+    const DocumentRows shown = child<DocListModel>(&list, u"docListModel"_s)->documents();
     ASSERT_EQ(shown.size(), 3);
     DocListView* rows = list.view();
 
     // A click selects and gives the rows the focus.
-    const QRect second = rows->visualRect(list.listModel()->index(1));
+    const QRect second = rows->visualRect(child<DocListModel>(&list, u"docListModel"_s)->index(1));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, second.center());
     settle();
     EXPECT_EQ(model().selection().selectedDoc(), shown.at(1).id);
@@ -223,7 +222,7 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
     model().selection().setSelectedDoc(shown.at(2).id);
     model().screenState().setDocSearch(client(1).name);
     settle();
-    ASSERT_EQ(list.listModel()->documents().size(), 1);
+    ASSERT_EQ(child<DocListModel>(&list, u"docListModel"_s)->documents().size(), 1);
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->id(), shown.at(2).id);
     rows->setFocus();
@@ -238,7 +237,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     const Document issued = issuedInvoice(1, { line(u"Audit"_s, 10'000'00, 0) }, Day(2025, 6, 1));
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
     InvoicesView& screen = openScreen();
-    DocListModel& rows = *screen.list()->listModel();
+    DocListModel& rows = *child<DocListModel>(&screen, u"docListModel"_s);
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto totalOf
         = [&](const QUuid& id) { return rows.data(rows.index(rows.rowOf(id)), DocListModel::TotalRole).toString(); };
@@ -250,7 +249,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     DocumentActions::update(model(), edited);
     settle();
     EXPECT_EQ(totalOf(document.id), u"₹250.00"_s);
-    EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹10,000.00"_s);
+    EXPECT_EQ(child<OwedFooter>(child<DocList>(&screen, u"docList"_s), u"owedFooter"_s)->amountText(), u"₹10,000.00"_s);
 
     // Matching the search no more hides it; its client's new name shows.
     model().screenState().setDocSearch(u"nandi"_s);
@@ -272,7 +271,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
         recordPayment(library, Payment(Day(2025, 6, 5), 4'000'00, 0, PaymentMethod::upi), issued.id);
     });
     settle();
-    EXPECT_EQ(child<OwedFooter>(screen.list(), u"owedFooter"_s)->amountText(), u"₹6,000.00"_s);
+    EXPECT_EQ(child<OwedFooter>(child<DocList>(&screen, u"docList"_s), u"owedFooter"_s)->amountText(), u"₹6,000.00"_s);
     DocumentActions::deleteDraft(model(), document.id);
     settle();
     EXPECT_EQ(rows.rowCount(), 1);
@@ -287,8 +286,8 @@ TEST_F(InvoicesTest, RowsDrawSelectionAndOverdueMarks)
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
         model().selection().setSelectedDoc(sent.id);
         InvoicesView& screen = openScreen(appearance);
-        DocListView* rows = screen.list()->view();
-        DocListModel& list = *screen.list()->listModel();
+        DocListView* rows = child<DocList>(&screen, u"docList"_s)->view();
+        DocListModel& list = *child<DocListModel>(&screen, u"docListModel"_s);
         const QRect selected = rows->visualRect(list.index(list.rowOf(sent.id)));
         const QRect late = rows->visualRect(list.index(list.rowOf(overdue.id)));
         QWidget* viewport = rows->viewport();
@@ -317,7 +316,7 @@ TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
     window.open();
     auto* screen = qobject_cast<InvoicesView*>(stack->current());
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->list()->listModel()->rowCount(), 2);
+    ASSERT_EQ(child<DocListModel>(screen, u"docListModel"_s)->rowCount(), 2);
 
     model().screenState().setScreen(Screen::clients);
     QApplication::processEvents();
@@ -325,15 +324,15 @@ TEST_F(InvoicesTest, WindowShowsTheScreenAndItCatchesUpWhenShownAgain)
     model().books().changeLib([](Library& library) { library.clients[0].name = u"Nandi Foods & Co"_s; });
     model().selection().setSelectedDoc(issued.id);
     QApplication::processEvents();
-    DocListModel& rows = *screen->list()->listModel();
+    DocListModel& rows = *child<DocListModel>(screen, u"docListModel"_s);
     EXPECT_EQ(rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods"_s);
-    EXPECT_EQ(screen->detail(), nullptr);
+    EXPECT_EQ(childOrNull<DocDetail>(screen, u"docDetail"_s), nullptr);
 
     model().screenState().setScreen(Screen::invoices);
     QApplication::processEvents();
     EXPECT_EQ(stack->current(), screen);
     EXPECT_EQ(
         rows.data(rows.index(rows.rowOf(document.id)), DocListModel::PartyRole).toString(), u"Nandi Foods & Co"_s);
-    ASSERT_NE(screen->detail(), nullptr);
-    EXPECT_EQ(screen->detail()->id(), issued.id);
+    ASSERT_NE(childOrNull<DocDetail>(screen, u"docDetail"_s), nullptr);
+    EXPECT_EQ(childOrNull<DocDetail>(screen, u"docDetail"_s)->id(), issued.id);
 }

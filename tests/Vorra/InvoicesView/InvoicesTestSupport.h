@@ -106,7 +106,8 @@ protected:
         QApplication::processEvents();
     }
 
-    DocDetail* pane() const { return m_screen ? m_screen->detail() : nullptr; }
+    // The document's pane shown, or null while the empty state shows.
+    DocDetail* pane() const { return childOrNull<DocDetail>(m_screen, QStringLiteral("docDetail")); }
     DocHeader* docHeader() const { return child<DocHeader>(pane(), u"docHeader"_s); }
     LinesEditor* draftLines() const { return child<LinesEditor>(pane(), u"linesEditor"_s); }
 

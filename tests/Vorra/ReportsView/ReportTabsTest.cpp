@@ -37,31 +37,32 @@ TEST_F(ReportTabs, ProfitAndLossOnTheChosenBasis)
     model().screenState().setReportFY({ 2025, 4 });
     ReportsView* view = open(new ReportsView(model()));
     ProfitLossTab* tab = child<ProfitLossTab>(view, u"profitAndLossTab"_s);
-    ASSERT_EQ(tab->table()->rows().size(), 12);
-    EXPECT_EQ(tab->table()->rows().at(0), (MonthRow { { 2025, 4, 1 }, 100000, 40000 }));
+    auto* bars = child<ProfitLossTable>(tab, u"profitAndLoss"_s);
+    ASSERT_EQ(bars->rows().size(), 12);
+    EXPECT_EQ(bars->rows().at(0), (MonthRow { { 2025, 4, 1 }, 100000, 40000 }));
     EXPECT_TRUE(tab->note().startsWith(u"Income is the taxable value of invoices issued"_s));
     // The largest figure fills its track; April's spending in proportion.
-    const QRectF income = tab->table()->barRect(0, 1);
-    const QRectF spent = tab->table()->barRect(0, 2);
+    const QRectF income = bars->barRect(0, 1);
+    const QRectF spent = bars->barRect(0, 2);
     EXPECT_NEAR(spent.width() / income.width(), 0.4, 1e-9);
     // Bars in tin at 85 %; a month after today faded to 40 %.
     const Theme::Appearance light = Theme::Appearance::light;
     const QColor panel = Theme::color(Theme::panel, light);
     QColor tin = Theme::color(Theme::tin, light);
     tin.setAlphaF(0.85f);
-    EXPECT_COLOR(pixelAt(tab->table(), income.center().toPoint()), over(tin, panel));
+    EXPECT_COLOR(pixelAt(bars, income.center().toPoint()), over(tin, panel));
     tin.setAlphaF(0.85f * 0.4f);
-    EXPECT_COLOR(pixelAt(tab->table(), tab->table()->barRect(4, 1).center().toPoint()), over(tin, panel));
+    EXPECT_COLOR(pixelAt(bars, bars->barRect(4, 1).center().toPoint()), over(tin, panel));
 
     child<SegmentPicker>(tab, u"incomeBasis"_s)->segment(1)->click();
     EXPECT_EQ(model().screenState().reportBasis(), IncomeBasis::cash);
     QApplication::processEvents();
-    EXPECT_EQ(tab->table()->rows().at(0).income, 0);
-    EXPECT_EQ(tab->table()->rows().at(1).income, 100000);
+    EXPECT_EQ(bars->rows().at(0).income, 0);
+    EXPECT_EQ(bars->rows().at(1).income, 100000);
     EXPECT_EQ(tab->note(), u"Income is the taxable share of payments received (TDS included) in each month."_s);
 
     // Read as a table: its column headers, a row a month and the year's.
-    QAccessibleInterface* painted = QAccessible::queryAccessibleInterface(tab->table());
+    QAccessibleInterface* painted = QAccessible::queryAccessibleInterface(bars);
     ASSERT_EQ(painted->childCount(), 1);
     QAccessibleTableInterface* table = painted->child(0)->tableInterface();
     ASSERT_TRUE(table);
@@ -149,16 +150,18 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     model().screenState().setReportTab(ReportTab::owedToYou);
     model().books().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
-    OwedTab* tab = view->owed();
-    QAbstractItemModelTester tester(tab->invoices(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    EXPECT_TRUE(tab->emptyState()->isHidden());
-    EXPECT_EQ(tab->invoices()->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
+    auto* tab = child<OwedTab>(view, u"owedTab"_s);
+    auto* list = child<FullHeightList>(tab, u"openInvoices"_s);
+    auto* invoices = qobject_cast<OpenInvoiceModel*>(list->model());
+    ASSERT_NE(invoices, nullptr);
+    QAbstractItemModelTester tester(invoices, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_TRUE(child<EmptyState>(tab, u"owedEmpty"_s)->isHidden());
+    EXPECT_EQ(invoices->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
     EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(0).count, 3);
     EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(2).count, 1); // 45 days late
 
     // "Remind…" on the second row opens its reminder; the screen stays.
-    FullHeightList* list = tab->list();
-    const QRectF button = OpenInvoiceDelegate::buttonRect(list->visualRect(tab->invoices()->index(1)));
+    const QRectF button = OpenInvoiceDelegate::buttonRect(list->visualRect(invoices->index(1)));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center().toPoint());
     EXPECT_EQ(model().screenState().sheet(), Sheet::reminder(rows.at(1).id));
     EXPECT_EQ(model().screenState().screen(), Screen::vorra);
@@ -177,8 +180,8 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
 
     model().books().setLib(books());
     QApplication::processEvents();
-    EXPECT_FALSE(tab->emptyState()->isHidden());
-    EXPECT_TRUE(tab->list()->isHidden());
+    EXPECT_FALSE(child<EmptyState>(tab, u"owedEmpty"_s)->isHidden());
+    EXPECT_TRUE(list->isHidden());
 }
 
 TEST_F(ReportTabs, BillableCardsByClientName)
@@ -214,14 +217,16 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     model().books().setLib(lib);
     ReportsView* view = open(new ReportsView(model()));
     BillableTab* tab = child<BillableTab>(view, u"billableTab"_s);
-    QAbstractItemModelTester tester(tab->cards(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    EXPECT_EQ(tab->cards()->rowCount(), 3 + 4);
-    EXPECT_EQ(tab->cards()->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);
-    EXPECT_EQ(tab->cards()->index(3).data(BillableModel::AmountRole).toString(), u"$9.00"_s);
+    auto* list = child<FullHeightList>(tab, u"billableCards"_s);
+    auto* cardsShown = qobject_cast<BillableModel*>(list->model());
+    ASSERT_NE(cardsShown, nullptr);
+    QAbstractItemModelTester tester(cardsShown, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(cardsShown->rowCount(), 3 + 4);
+    EXPECT_EQ(cardsShown->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);
+    EXPECT_EQ(cardsShown->index(3).data(BillableModel::AmountRole).toString(), u"$9.00"_s);
 
     // "Add to Invoice" of acme's card: both expenses on a new draft for acme.
-    FullHeightList* list = tab->list();
-    const QModelIndex header = tab->cards()->index(4);
+    const QModelIndex header = cardsShown->index(4);
     ASSERT_EQ(header.data(BillableModel::KindRole).toInt(), int(BillableModel::Kind::header));
     const QRectF button = BillableDelegate::buttonRect(list->visualRect(header));
     QAccessibleInterface* cardsRead = QAccessible::queryAccessibleInterface(list);
@@ -240,6 +245,6 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     addExpense(lone, { 2025, 6, 3 }, 5000).billable = true;
     model().books().setLib(lone);
     QApplication::processEvents();
-    EXPECT_FALSE(tab->emptyState()->isHidden());
-    EXPECT_TRUE(tab->list()->isHidden());
+    EXPECT_FALSE(child<EmptyState>(tab, u"billableEmpty"_s)->isHidden());
+    EXPECT_TRUE(list->isHidden());
 }

@@ -51,7 +51,7 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
     EXPECT_EQ(subtitle(), u"Year 2025-26 · 1 Apr 2025 – 31 Mar 2026 · amounts in INR"_s);
     EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->count(), 2);
     EXPECT_EQ(child<PopUpPicker>(view, u"yearPicker"_s)->currentText(), u"2025-26"_s);
-    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(child<ProfitLossTab>(view, u"profitAndLossTab"_s)));
+    EXPECT_TRUE(child<ProfitLossTab>(view, u"profitAndLossTab"_s)->isVisible());
     EXPECT_EQ(view->taxChoice().scope, TaxPeriod::quarter);
     EXPECT_EQ(view->taxChoice().anchor, Day(2025, 6, 15));
 
@@ -66,11 +66,12 @@ TEST_F(ReportsFrame, HeaderTabsAndYearFollowTheModel)
     child<SegmentPicker>(view, u"reportTabs"_s)->segment(3)->click();
     EXPECT_EQ(model().screenState().reportTab(), ReportTab::owedToYou);
     QApplication::processEvents();
-    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(view->owed()));
+    EXPECT_TRUE(child<OwedTab>(view, u"owedTab"_s)->isVisible());
     EXPECT_TRUE(child<ProfitLossTab>(view, u"profitAndLossTab"_s)->isHidden());
     model().screenState().setReportTab(ReportTab::billable);
     QApplication::processEvents();
-    EXPECT_EQ(view->shownTab(), static_cast<ReportTabView*>(child<BillableTab>(view, u"billableTab"_s)));
+    EXPECT_TRUE(child<BillableTab>(view, u"billableTab"_s)->isVisible());
+    EXPECT_TRUE(child<OwedTab>(view, u"owedTab"_s)->isHidden());
     EXPECT_EQ(child<SegmentPicker>(view, u"reportTabs"_s)->selection(), 4);
 
     // The bundle button opens its sheet and changes nothing else.

@@ -37,7 +37,7 @@ protected:
         settle();
         QStringList texts;
         for (Banner* banner : child<BannerArea>(&root(), u"banners"_s)->shown())
-            texts.append(banner->button()->text());
+            texts.append(child<VorraButton>(banner, u"bannerButton"_s)->text());
         return texts;
     }
 };
@@ -66,7 +66,7 @@ TEST_F(BannerTest, FollowTheSampleBooksAndTheErrors)
 
     // "Try Again" writes at once; a good save takes the banner away.
     mendSaving();
-    error->button()->click();
+    child<VorraButton>(error, u"bannerButton"_s)->click();
     EXPECT_FALSE(m_model->books().saveError());
     m_model->books().setIsSample(false);
     EXPECT_EQ(shown(), QStringList());
@@ -90,7 +90,7 @@ TEST_F(BannerTest, TheLoadErrorWinsOverTheSaveErrorAndShowsTheLibrary)
         error->text(), *m_model->books().loadError() + u" Nothing can be changed until Vorra can read its books."_s);
     QString revealed;
     m_model->reveal = [&](const QString& path) { revealed = path; };
-    error->button()->click();
+    child<VorraButton>(error, u"bannerButton"_s)->click();
     EXPECT_EQ(revealed, m_model->books().store().folder());
 }
 

@@ -287,7 +287,7 @@ TEST_F(RootViewTest, SlotBobsUnlessMotionIsReduced)
 TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
 {
     RootView& view = root();
-    ToastOverlay* overlay = view.toast();
+    auto* overlay = child<ToastOverlay>(&view, u"toastOverlay"_s);
     Motion::shared().setReduced(true);
     int undone = 0;
     m_model->toast().show(u"Deleted Café"_s, u"trash"_s, { u"Undo"_s, [&] { ++undone; } });
@@ -331,7 +331,7 @@ TEST_F(RootViewTest, ToastRestsAtTheBottomCentreAndItsButtonActs)
 TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
 {
     RootView& view = root();
-    ToastOverlay* overlay = view.toast();
+    auto* overlay = child<ToastOverlay>(&view, u"toastOverlay"_s);
     Motion::shared().setReduced(true);
     const QString name = u"Filed "_s + QString(300, u'x') + u".pdf"_s;
     for (const QSize size : { QSize(1320, 820), Theme::minWindow }) {
@@ -351,7 +351,7 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
 
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
 {
-    ToastOverlay* overlay = root().toast();
+    auto* overlay = child<ToastOverlay>(&root(), u"toastOverlay"_s);
     auto* toast = child<ToastView>(&root(), u"toast"_s);
     m_model->toast().show(u"Saved"_s, u"checkmark"_s);
     ASSERT_TRUE(overlay->isAnimating());

@@ -159,7 +159,7 @@ TEST(Accessible, AClickableAreaIsAButtonWhosePressClicks)
 TEST(Accessible, AMenuShowsUnderItsButtonAndClosesOnAChoice)
 {
     TestWindow window;
-    auto* rate = window.add(new RateMenu(true, u"GST"_s));
+    auto* rate = window.add(new RateMenu(RateMenu::Rates::gst, u"GST"_s));
     window.open();
     QSignalSpy chosen(rate, &RateMenu::rateChosen);
     QAccessibleInterface* button = accessible(rate);
@@ -267,7 +267,7 @@ TEST(Accessible, AFormRowsLabelNamesItsInput)
     auto* beside = new QWidget;
     auto* line = new QHBoxLayout(beside);
     line->addWidget(amount);
-    line->addWidget(new RateMenu(true, QString()));
+    line->addWidget(new RateMenu(RateMenu::Rates::gst, QString()));
     auto* taxRow = window.add(new Row(QString(), 120, beside));
     // A field its maker named keeps the name.
     auto* search = new KField(u"Vendor"_s);

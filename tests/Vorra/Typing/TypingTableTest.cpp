@@ -142,11 +142,11 @@ public:
         }
         for (Row* row : in->findChildren<Row*>()) {
             if (row->isVisible() && row->label()->text() == find)
-                return editable(row->content());
+                return editable(row);
         }
         for (FormRow* row : in->findChildren<FormRow*>()) {
             if (row->isVisible() && row->label()->text() == find)
-                return editable(row->control());
+                return editable(row);
         }
         return nullptr;
     }

@@ -16,7 +16,7 @@ namespace {
 
 class MenuCommandsTest : public DelegateTest {
 protected:
-    MenuCommands& commands() { return *launchNormally().commands(); }
+    MenuCommands& commands() { return *child<MenuCommands>(&launchNormally(), u"menuCommands"_s); }
 
     // The items of a menu by object name, separators as "-".
     QStringList items(const QString& menu)
@@ -94,7 +94,7 @@ TEST_F(MenuCommandsTest, MenusAreOrderedAsOnTheDesktop)
 TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
 {
     MainWindow& window = launchNormally();
-    MenuCommands& menus = *window.commands();
+    MenuCommands& menus = *child<MenuCommands>(&window, u"menuCommands"_s);
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowActive(&window);
 
@@ -166,9 +166,9 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     EXPECT_TRUE(child<Banner>(&window, u"banner.error"_s)
                     ->text()
                     .endsWith(u"Nothing can be changed until Vorra can read its books."_s));
-    EXPECT_FALSE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
-    EXPECT_FALSE(window.commands()->action(u"importStatementAction"_s)->isEnabled());
-    EXPECT_TRUE(window.commands()->action(u"settingsAction"_s)->isEnabled());
+    EXPECT_FALSE(child<MenuCommands>(&window, u"menuCommands"_s)->action(u"newExpenseAction"_s)->isEnabled());
+    EXPECT_FALSE(child<MenuCommands>(&window, u"menuCommands"_s)->action(u"importStatementAction"_s)->isEnabled());
+    EXPECT_TRUE(child<MenuCommands>(&window, u"menuCommands"_s)->action(u"settingsAction"_s)->isEnabled());
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
@@ -188,5 +188,5 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     m_model->load();
     QApplication::processEvents();
     EXPECT_TRUE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
-    EXPECT_TRUE(window.commands()->action(u"newExpenseAction"_s)->isEnabled());
+    EXPECT_TRUE(child<MenuCommands>(&window, u"menuCommands"_s)->action(u"newExpenseAction"_s)->isEnabled());
 }
