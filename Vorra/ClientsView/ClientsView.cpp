@@ -8,6 +8,7 @@
 #include "RecordRowDelegate.h"
 #include "Views/ListColumn.h"
 
+#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
