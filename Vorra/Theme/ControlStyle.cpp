@@ -4,8 +4,7 @@
 #include "Shapes.h"
 #include "Theme.h"
 
-#include <QGuiApplication>
-#include <QIconEngine>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -14,28 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A symbol drawn in the palette's button text colour at the size asked, when it is painted.
-class SymbolIconEngine final : public QIconEngine {
-public:
-    explicit SymbolIconEngine(QString name)
-        : m_name(std::move(name))
-    {
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const QPalette palette = QGuiApplication::palette();
-        const QColor color
-            = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
-        Icons::paint(*painter, m_name, rect, color);
-    }
-    QIconEngine* clone() const override { return new SymbolIconEngine(m_name); }
-    QString key() const override { return u"vorra-symbol"_s; }
-    QString iconName() override { return m_name; }
-
-private:
-    QString m_name;
-};
 
 Theme::Appearance appearanceOf(const QStyleOption* option, const QWidget* widget)
 {
@@ -114,6 +91,7 @@ void ControlStyle::drawPrimitive(
 QIcon ControlStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
 {
     if (standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton)
-        return QIcon(new SymbolIconEngine(u"chevron.right"_s));
+        return Icons::icon(
+            u"chevron.right", (option ? option->palette : QApplication::palette()).color(QPalette::ButtonText));
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

@@ -1,9 +1,13 @@
 #include "Icons.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -162,17 +166,54 @@ void paint(QPainter& painter, QStringView name, const QRectF& square, const QCol
     painter.drawPixmap(QRectF(corner, QSizeF(side, side)), pm, QRectF(pm.rect()));
 }
 
+namespace {
+
+// A symbol drawn at the size asked for when it is first shown; the other modes (disabled, selected)
+// are made from it by the style, as for any picture.
+class SymbolIconEngine final : public QIconEngine {
+public:
+    SymbolIconEngine(QString name, QColor color)
+        : m_name(std::move(name))
+        , m_color(color)
+    {
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` is in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QPixmap drawn = Icons::pixmap(m_name, std::min(size.width(), size.height()) / scale, m_color, scale);
+        if (drawn.isNull() || mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return drawn;
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
+        if (!drawn.isNull())
+            painter->drawPixmap(rect, drawn);
+    }
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_name, m_color); }
+    QString key() const override { return u"vorra-symbol"_s; }
+    QString iconName() override { return m_name; }
+
+private:
+    QString m_name;
+    QColor m_color;
+};
+
+} // namespace
+
 QIcon icon(QStringView name, const QColor& color)
 {
-    QIcon result;
-    for (int side : { 16, 20, 24, 32 }) {
-        for (qreal dpr : { 1.0, 2.0 }) {
-            const QPixmap pm = pixmap(name, side, color, dpr);
-            if (!pm.isNull())
-                result.addPixmap(pm);
-        }
-    }
-    return result;
+    if (!has(name))
+        return {};
+    return QIcon(new SymbolIconEngine(name.toString(), color));
 }
 
 qreal sizeFor(qreal fontPixels)

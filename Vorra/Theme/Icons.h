@@ -22,7 +22,7 @@ QString resourcePath(QStringView name);
 QPixmap pixmap(QStringView name, qreal size, const QColor& color, qreal devicePixelRatio);
 // Draws the symbol centred in the largest square inside `square`; nothing for an unknown name.
 void paint(QPainter& painter, QStringView name, const QRectF& square, const QColor& color);
-// The symbol for Qt's buttons and menus, in one colour.
+// The symbol for Qt's buttons and menus, in one colour, drawn at the size asked for when first shown.
 QIcon icon(QStringView name, const QColor& color);
 // The side of the square a symbol takes beside text of a given pixel size.
 qreal sizeFor(qreal fontPixels);
