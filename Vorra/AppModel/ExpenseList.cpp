@@ -150,6 +150,8 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
                 ++i;
             }
         }
+        // Counted first, so that the list is written into room made once.
+        rows.reserve(qsizetype(std::count(kept.cbegin(), kept.cend(), true)));
         for (const qsizetype index : m_order) {
             if (kept[size_t(index)])
                 rows.append(index);

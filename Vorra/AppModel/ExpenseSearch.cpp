@@ -181,11 +181,8 @@ std::vector<bool> ExpenseSearch::matching(const QString& key)
 {
     // Any text holding the key holds every part of it, so a longer key can only be found where a
     // key it holds was found.
-    std::vector<qsizetype> at = m_last && key.contains(m_last->key) ? matchesAmong(key, m_last->at) : allMatches(key);
-    std::vector<bool> found(size_t(m_expenses.size()));
-    for (const qsizetype index : at)
-        found[size_t(index)] = true;
-    m_last = Found { key, std::move(at) };
+    std::vector<bool> found = m_last && key.contains(m_last->key) ? matchesAmong(key, m_last->found) : allMatches(key);
+    m_last = Found { key, found };
     return found;
 }
 
@@ -206,20 +203,20 @@ bool textHolds(QStringView text, const QString& key, const QStringMatcher& match
 
 } // namespace
 
-std::vector<qsizetype> ExpenseSearch::matchesAmong(const QString& key, const std::vector<qsizetype>& candidates) const
+std::vector<bool> ExpenseSearch::matchesAmong(const QString& key, const std::vector<bool>& candidates) const
 {
-    std::vector<qsizetype> at;
+    std::vector<bool> found(candidates.size());
     const QStringMatcher matcher(key);
-    for (const qsizetype index : candidates) {
-        if (textHolds(textOf(index), key, matcher))
-            at.push_back(index);
+    for (size_t index = 0; index < candidates.size(); ++index) {
+        if (candidates[index] && textHolds(textOf(qsizetype(index)), key, matcher))
+            found[index] = true;
     }
-    return at;
+    return found;
 }
 
-std::vector<qsizetype> ExpenseSearch::allMatches(const QString& key) const
+std::vector<bool> ExpenseSearch::allMatches(const QString& key) const
 {
-    std::vector<qsizetype> at;
+    std::vector<bool> found(size_t(m_expenses.size()));
     const QStringMatcher matcher(key);
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         const Chunk& chunk = m_chunks[c];
@@ -227,7 +224,7 @@ std::vector<qsizetype> ExpenseSearch::allMatches(const QString& key) const
         if (key.contains(kEnd)) {
             for (qsizetype i = 0; i + 1 < qsizetype(chunk.starts.size()); ++i) {
                 if (textHolds(textOf(first + i), key, matcher))
-                    at.push_back(first + i);
+                    found[size_t(first + i)] = true;
             }
             continue;
         }
@@ -240,9 +237,9 @@ std::vector<qsizetype> ExpenseSearch::allMatches(const QString& key) const
                 break;
             while (chunk.starts[i + 1] <= hit)
                 ++i;
-            at.push_back(first + qsizetype(i));
+            found[size_t(first) + i] = true;
             from = chunk.starts[i + 1]; // one hit is enough for an expense
         }
     }
-    return at;
+    return found;
 }

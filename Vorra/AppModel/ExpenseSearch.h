@@ -37,19 +37,21 @@ private:
     static constexpr qsizetype kChunk = 256;
 
     QStringView textOf(qsizetype index) const;
-    // The expenses whose texts hold the key, among all or only among those given.
-    std::vector<qsizetype> allMatches(const QString& key) const;
-    std::vector<qsizetype> matchesAmong(const QString& key, const std::vector<qsizetype>& candidates) const;
+    // Marks, in library order, the expenses whose texts hold the key, among all or only among those
+    // marked.
+    std::vector<bool> allMatches(const QString& key) const;
+    std::vector<bool> matchesAmong(const QString& key, const std::vector<bool>& candidates) const;
     bool unchanged(const Expense& now, const Expense& before, const QHash<QUuid, QString>& names) const;
 
     // The expenses and category names the texts were made from (shared with the books of then).
     RecordList<Expense> m_expenses;
     QHash<QUuid, QString> m_categoryNames;
     std::vector<Chunk> m_chunks;
-    // The last key asked for and where it was found, in library order, until the texts change.
+    // The last key asked for and where it was found, marked in library order (a few kilobytes
+    // however many expenses hold it), until the texts change.
     struct Found {
         QString key;
-        std::vector<qsizetype> at;
+        std::vector<bool> found;
     };
     std::optional<Found> m_last;
 };

@@ -22,13 +22,26 @@ void ExpenseListModel::refresh()
     m_rows = m_model.sortedExpenses();
     m_groups.clear();
     // The rows come newest first, so each month's expenses stand together and the months come
-    // newest first too.
+    // newest first too: where a month ends is found by halving, reading a few rows of each month
+    // rather than every one of a hundred thousand.
     const int count = int(m_rows.size());
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < count;) {
         const Day& day = m_rows.at(row).date;
-        if (m_groups.empty() || m_groups.back().year != day.y || m_groups.back().month != day.m)
-            m_groups.push_back({ day.y, day.m, row, 0, row + int(m_groups.size()) });
-        ++m_groups.back().count;
+        const auto inMonth = [&](int other) {
+            const Day& otherDay = m_rows.at(other).date;
+            return otherDay.y == day.y && otherDay.m == day.m;
+        };
+        int end = row + 1; // the month's rows are those before end; the first of another lies in [end, last]
+        int last = count;
+        while (end < last) {
+            const int middle = end + (last - end) / 2;
+            if (inMonth(middle))
+                end = middle + 1;
+            else
+                last = middle;
+        }
+        m_groups.push_back({ day.y, day.m, row, end - row, row + int(m_groups.size()) });
+        row = end;
     }
     m_totals.assign(m_groups.size(), std::nullopt);
     m_lookedUp.reset();

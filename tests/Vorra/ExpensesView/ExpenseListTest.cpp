@@ -60,6 +60,34 @@ TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
     EXPECT_EQ(rows.total(0), 11800);
 }
 
+// Each month stands alone, however many rows it has and whatever stands beside it: the same month of
+// another year, a month of one row at either end, a long month.
+TEST_F(ExpenseListTest, MonthGroupsFollowTheDays)
+{
+    QList<Expense> expenses;
+    const auto add = [&](const Day& day, int count) {
+        for (int i = 0; i < count; ++i)
+            expenses.append(expenseOf(u"Row"_s, day, 100, expenses.size()));
+    };
+    add(Day(2025, 1, 3), 1);
+    add(Day(2024, 12, 30), 37);
+    add(Day(2024, 12, 1), 2);
+    add(Day(2023, 12, 31), 5);
+    add(Day(2023, 11, 2), 1);
+    add(Day(2023, 10, 9), 1);
+    setExpenses(expenses);
+    open();
+    const ExpenseListModel& rows = *listModel();
+    std::vector<std::tuple<qint64, qint64, int, int>> groups;
+    for (const ExpenseListModel::Group& group : rows.groups())
+        groups.emplace_back(group.year, group.month, group.firstRow, group.count);
+    const std::vector<std::tuple<qint64, qint64, int, int>> expected { { 2025, 1, 0, 1 }, { 2024, 12, 1, 39 },
+        { 2023, 12, 40, 5 }, { 2023, 11, 45, 1 }, { 2023, 10, 46, 1 } };
+    EXPECT_EQ(groups, expected);
+    EXPECT_EQ(rows.rowCount(), 47 + 5);
+    EXPECT_TRUE(rows.isHeader(42)); // after two headers and the first 40 rows
+}
+
 TEST_F(ExpenseListTest, SaysWhyNothingShows)
 {
     open();
