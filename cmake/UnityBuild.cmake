@@ -10,12 +10,23 @@ set(VORRA_UNITY_BATCH 12 CACHE STRING "Files per batch")
 # The UI library batches by folder (vorra_unity_build_by_folder), at most this many files a batch.
 set(VORRA_UNITY_FOLDER_BATCH 12 CACHE STRING "Most files per batch of a library batched by folder")
 
+# GCC limits how much inlining may grow a translation unit once the unit is large, and a batch is
+# a dozen files' worth: it stopped making small hot functions (a day's comparison in the reports'
+# loops) in place, which each file alone gets, and which function missed moved with the batches'
+# boundaries. A batch is let inline as its files would on their own.
+function(vorra_unity_inline_as_files)
+    foreach(target ${ARGN})
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:--param=large-unit-insns=1000000>)
+    endforeach()
+endfunction()
+
 # vorra_unity_build(<target>...): the targets compile their files in batches.
 function(vorra_unity_build)
     if(NOT VORRA_UNITY)
         return()
     endif()
     set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORRA_UNITY_BATCH})
+    vorra_unity_inline_as_files(${ARGN})
 endfunction()
 
 # vorra_unity_build_by_folder(<target>): the target's files compile in batches that never mix two
@@ -55,4 +66,5 @@ function(vorra_unity_build_by_folder target)
         endforeach()
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    vorra_unity_inline_as_files(${target})
 endfunction()
