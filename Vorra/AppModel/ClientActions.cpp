@@ -30,17 +30,6 @@ QString nameInToast(const Client& client, const QString& unnamed)
     return client.name.trimmed().isEmpty() ? unnamed : client.name;
 }
 
-// Changes the client as the books hold it and writes it whole, so that the drafts naming it follow a
-// change of its tax identity; nothing when it has left the books.
-void edit(AppModel& model, const QUuid& id, const std::function<void(Client&)>& change)
-{
-    std::optional<Client> client = OpenBooks::of(model).lib().client(id);
-    if (!client)
-        return;
-    change(*client);
-    ClientActions::update(model, *client);
-}
-
 } // namespace
 
 namespace ClientActions {
@@ -89,29 +78,35 @@ void update(AppModel& model, const Client& client)
     });
 }
 
-void changeClient(AppModel& model, const QUuid& client, const std::function<void(Client&)>& change)
+// The client as the books hold it, changed and written whole: update() brings the drafts naming it up
+// to date when the change is one of its tax identity.
+void changeClient(AppModel& model, const QUuid& id, const std::function<void(Client&)>& change)
 {
-    edit(model, client, change);
+    std::optional<Client> client = OpenBooks::of(model).lib().client(id);
+    if (!client)
+        return;
+    change(*client);
+    update(model, *client);
 }
 
 void setTaxID(AppModel& model, const QUuid& client, const QString& taxID)
 {
-    edit(model, client, [&](Client& c) { c.taxID = taxID; });
+    changeClient(model, client, [&](Client& c) { c.taxID = taxID; });
 }
 
 void setState(AppModel& model, const QUuid& client, const std::optional<QString>& stateCode)
 {
-    edit(model, client, [&](Client& c) { c.stateCode = stateCode; });
+    changeClient(model, client, [&](Client& c) { c.stateCode = stateCode; });
 }
 
 void setCountry(AppModel& model, const QUuid& client, const QString& country)
 {
-    edit(model, client, [&](Client& c) { c.country = country; });
+    changeClient(model, client, [&](Client& c) { c.country = country; });
 }
 
 void setSEZ(AppModel& model, const QUuid& client, bool sez)
 {
-    edit(model, client, [&](Client& c) { c.sez = sez; });
+    changeClient(model, client, [&](Client& c) { c.sez = sez; });
 }
 
 void deleteClient(AppModel& model, const QUuid& id)
