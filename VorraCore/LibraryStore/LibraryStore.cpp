@@ -186,7 +186,7 @@ std::optional<Library> LibraryStore::load() const
         file.close();
         return LibraryJSON::decode(std::span<char>(bytes.data(), size_t(bytes.size())), bytes.capacity());
     } catch (const LibraryJSON::DecodeError& error) {
-        throw StoreError::unreadable(error.description(), hasBackup());
+        throw StoreError::unreadable(error.description(path), hasBackup());
     }
 }
 

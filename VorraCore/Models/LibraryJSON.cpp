@@ -93,6 +93,18 @@ DecodeError::DecodeError(QString description)
 {
 }
 
+DecodeError DecodeError::ofTheFile(const QString& predicate)
+{
+    DecodeError error(u"The library file "_s + predicate);
+    error.m_predicate = predicate;
+    return error;
+}
+
+QString DecodeError::description(const QString& path) const
+{
+    return m_predicate.isEmpty() ? m_description : path + u' ' + m_predicate;
+}
+
 QByteArray encode(const Library& library)
 {
     // A generous guess of the size, so that the buffer of a large library is not moved again and

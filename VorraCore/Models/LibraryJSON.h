@@ -18,12 +18,18 @@ namespace LibraryJSON {
 class DecodeError : public UserError {
 public:
     explicit DecodeError(QString description);
+    // A fault of the file as a whole, said of it: `has "expenses" twice`.
+    static DecodeError ofTheFile(const QString& predicate);
 
+    // Says a fault of the whole file of "The library file".
     const QString& description() const { return m_description; }
+    // Says a fault of the whole file of the file at `path`; any other as description does.
+    QString description(const QString& path) const;
     const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_description;
+    QString m_predicate; // of a fault of the whole file
     QByteArray m_utf8;
 };
 

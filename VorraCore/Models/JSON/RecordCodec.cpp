@@ -94,6 +94,21 @@ void failMissing(const Path& at)
     throw LibraryJSON::DecodeError(u"Missing key "_s + quoted(at.key) + u" in "_s + describe(*at.parent));
 }
 
+void failTwice(const Path& at, std::string_view key)
+{
+    const QString predicate = u"has "_s + quoted(key) + u" twice"_s;
+    if (!at.parent)
+        throw LibraryJSON::DecodeError::ofTheFile(predicate);
+    throw LibraryJSON::DecodeError(describe(at) + u' ' + predicate);
+}
+
+void refuseUnknownTwice(std::vector<std::string_view>& keys, std::string_view key, const Path& at)
+{
+    if (std::find(keys.cbegin(), keys.cend(), key) != keys.cend())
+        failTwice(at, key);
+    keys.push_back(key);
+}
+
 void failEnum(const Path& at, std::string_view text)
 {
     failValue(at, u"unknown value "_s + quoted(text));
@@ -267,8 +282,9 @@ void readCounters(const Element& value, QMap<QString, qint64>& out, const Path& 
         qint64 counter = 0;
         readInteger(member.value, counter, memberPath);
         const QString key = fromUTF8(member.key);
-        if (!out.contains(key))
-            out.insert(key, counter);
+        if (out.contains(key))
+            failTwice(at, member.key);
+        out.insert(key, counter);
     }
 }
 

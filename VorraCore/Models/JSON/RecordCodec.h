@@ -20,6 +20,7 @@
 #include <simdjson.h>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace RecordCodec {
 
@@ -39,6 +40,11 @@ QString describe(const Path& at);
 // `Expected an object, found text at expenses[3].attachments[0]` for a list element.
 [[noreturn]] void failValue(const Path& at, const QString& problem);
 [[noreturn]] void failMissing(const Path& at);
+// A key that stands twice in the object at `at`: the file says two things of one field, and
+// reading either would drop the other without a word.
+[[noreturn]] void failTwice(const Path& at, std::string_view key);
+// Throws failTwice when a key no record has stands twice among `keys` (those met so far, `key` last).
+void refuseUnknownTwice(std::vector<std::string_view>& keys, std::string_view key, const Path& at);
 // "expected a whole number, found text".
 QString typeProblem(const char* expected, const Element& found);
 // A value from the file quoted in a message, cut when long.
@@ -418,10 +424,11 @@ void readRecord(const Element& value, R& record, const Path& at)
     if (value.get(object) != simdjson::SUCCESS)
         failValue(at, typeProblem("an object", value));
 
-    // One pass over the members puts each known key in its field's slot (the first of duplicates
-    // wins). Files written here list the keys in sorted order, so the next sorted key is tried
-    // first.
+    // One pass over the members puts each known key in its field's slot; a key twice, known or
+    // not, refuses the file. Files written here list the keys in sorted order, so the next sorted
+    // key is tried first.
     std::array<Element, Order::count> values;
+    std::vector<std::string_view> unknownKeys;
     quint64 seen = 0;
     size_t guess = 0;
     for (const auto member : object) {
@@ -430,13 +437,15 @@ void readRecord(const Element& value, R& record, const Path& at)
             position = 0;
             while (position < Order::count && Order::fields[Order::sorted[position]].key != member.key)
                 ++position;
-            if (position == Order::count)
+            if (position == Order::count) {
+                refuseUnknownTwice(unknownKeys, member.key, at);
                 continue;
+            }
         }
         guess = position + 1;
         const size_t index = Order::sorted[position];
         if (seen & (quint64(1) << index))
-            continue;
+            failTwice(at, member.key);
         seen |= quint64(1) << index;
         values[index] = member.value;
     }

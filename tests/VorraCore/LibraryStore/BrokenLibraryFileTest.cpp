@@ -199,6 +199,28 @@ std::vector<Row> brokenFiles()
             u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
     };
     rows.insert(rows.end(), std::begin(texts), std::end(texts));
+
+    // A key twice: reading either would drop what the other says without a word, and the next save
+    // would make that for good. "{file}" stands for the library file's path.
+    auto twice = [&base](const QByteArray& after, const QByteArray& again) {
+        QByteArray bytes = base;
+        const qsizetype at = bytes.indexOf(after);
+        return at < 0 ? QByteArray() : bytes.insert(at + after.size(), again);
+    };
+    const Row duplicates[] = {
+        { twice("{", "\"expenses\": [],"), u"{file} has \"expenses\" twice"_s },
+        { twice("{", "\"exp\\u0065nses\": [],"), u"{file} has \"expenses\" twice"_s },
+        { twice("{", "\"accounts\": [],"), u"{file} has \"accounts\" twice"_s },
+        { twice("\"amount\": 11800,", "\"amount\": 1,"), u"expenses[0] has \"amount\" twice"_s },
+        { twice("\"amount\": 11800,", "\"note2\": 1, \"note2\": 2,"), u"expenses[0] has \"note2\" twice"_s },
+        { twice("\"accountName\": \"Asha Traders\",", "\"accountName\": \"\","),
+            u"business.bank has \"accountName\" twice"_s },
+        { twice("\"2024\": 7,", "\"2024\": 1,"), u"series[0].next has \"2024\" twice"_s },
+    };
+    for (const Row& row : duplicates) {
+        EXPECT_FALSE(row.bytes.isEmpty()) << "the golden file changed: " << row.description.toStdString();
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -222,7 +244,9 @@ TEST_F(BrokenLibraryFile, FailsTheWholeLoadAndIsLeftAlone)
         EXPECT_EQ(error.kind(), Kind::unreadable);
         // No backup has been made yet, so none is promised.
         EXPECT_EQ(error.errorDescription().toStdString(),
-            (u"Vorra couldn\u2019t read its library: "_s + row.description + u"."_s).toStdString());
+            (u"Vorra couldn\u2019t read its library: "_s
+                + QString(row.description).replace(u"{file}"_s, store().fileURL()) + u"."_s)
+                .toStdString());
         EXPECT_EQ(loaded, std::nullopt);
         EXPECT_EQ(StoreTest::readBytes(store().fileURL()), row.bytes);
         EXPECT_EQ(QFileInfo(store().fileURL()).lastModified(), old);
