@@ -202,6 +202,9 @@ void LibraryStore::save(const Library& library) const
     if (const std::optional<QString> missing = missingLinkTarget(fileURL()))
         throw StoreError::notFound(*missing);
     prepare();
+    const QString backup = backupsFolder() + u"/vorra-"_s + Day::today().iso() + u".json"_s;
+    const bool backupDue = !entryExists(backup);
+    bool backupMade = false;
     // The standard writer takes the text part by part as it is made, so the disk is busy with the
     // first parts while the later ones are still being written, and only a few parts of a few
     // hundred megabytes are ever in memory.
@@ -210,7 +213,17 @@ void LibraryStore::save(const Library& library) const
         if (m_standardWriter) {
             AtomicFileWriter file(fileURL());
             LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
-            file.commit();
+            if (backupDue)
+                backupMade = keepPreviousFileAs(backup);
+            try {
+                file.commit();
+            } catch (const FileError&) {
+                // The books stay as they were, and so does the day: its backup is made by the save
+                // that succeeds.
+                if (backupMade)
+                    QFile::remove(backup);
+                throw;
+            }
         } else {
             bytes = LibraryJSON::encode(library);
             m_writer(fileURL(), bytes);
@@ -218,22 +231,11 @@ void LibraryStore::save(const Library& library) const
     } catch (const FileError& error) {
         throw StoreError::unwritable(describe(fileURL(), error.description()));
     }
-
-    const QString backup = backupsFolder() + u"/vorra-"_s + Day::today().iso() + u".json"_s;
-    if (entryExists(backup))
+    if (!backupDue)
         return;
-    // The library file was just written as a new file and put in place by a rename, and every later
-    // save does the same, so its contents never change: the backup can be a second name of it
-    // rather than a second copy of a few hundred megabytes. The name is given to the file itself,
-    // never to a link that leads to it (a library file kept in a synced folder). Where the disk
-    // has no such links, or the file lies on another disk, a copy.
-    std::error_code linkError(ENOTSUP, std::generic_category());
-    if (m_standardWriter) {
-        const fs::path saved = fs::canonical(fsPath(fileURL()), linkError);
-        if (!linkError)
-            fs::create_hard_link(saved, fsPath(backup), linkError);
-    }
-    if (linkError) {
+    // No previous file (the first save of new books), or one that could not be kept: a copy of
+    // the file just saved.
+    if (!backupMade) {
         try {
             if (m_standardWriter)
                 copyFileAtomically(fileURL(), backup);
@@ -244,6 +246,22 @@ void LibraryStore::save(const Library& library) const
         }
     }
     pruneBackups(kBackupsKept);
+}
+
+bool LibraryStore::keepPreviousFileAs(const QString& backup) const
+{
+    // The save puts its new file in place by a rename, which takes the name from the previous
+    // file and leaves that file whole: given the backup's name first, it becomes the day's backup
+    // at no cost, a file of its own that nothing writes into again. The backup is never a second
+    // name of the library file itself, or damage written into "vorra.json" in place (a sync client,
+    // an editor that saves in place) would reach the backup too. The name is given to the file a
+    // link leads to, never to the link (a library file kept in a synced folder).
+    std::error_code error;
+    const fs::path previous = fs::canonical(fsPath(fileURL()), error);
+    if (error || !fs::is_regular_file(fs::status(previous, error)) || error)
+        return false;
+    fs::create_hard_link(previous, fsPath(backup), error);
+    return !error;
 }
 
 void LibraryStore::removeStaleTemporaryFiles() const

@@ -92,9 +92,11 @@ public:
     // part-way.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
-    // whole), then makes the day's backup if it is missing and keeps the newest fourteen. A library
-    // file that is a link is written through it, and its backup is made of the file it leads to;
-    // one behind a link that leads nowhere throws StoreError::notFound and nothing is written.
+    // whole), then makes the day's backup if it is missing and keeps the newest fourteen. The
+    // backup is a file of its own: the books as they stood before the day's first save, or a copy
+    // of the first file saved in a new folder. A library file that is a link is written through
+    // it, and its backup is made of the file it leads to; one behind a link that leads nowhere
+    // throws StoreError::notFound and nothing is written.
     void save(const Library& library) const;
 
     // Files a copy of a receipt file under the expense's month with a readable name. Throws
@@ -108,9 +110,10 @@ public:
     // "Receipts" (see resolve).
     std::optional<QString> url(const Attachment& attachment) const;
     // A path stored in the library (components joined by "/") as a location in the folder; absent
-    // unless it is relative, has no ".." component and no NUL, and what it names lies inside the
-    // folder's `area` ("Receipts", "Assets") once every link on the way is followed. The file need
-    // not exist.
+    // unless it is relative, has no ".." component and no NUL, starts with the folder's `area`
+    // ("Receipts", "Assets"), and what it names, once every link on the way is followed, lies inside
+    // the area, or inside the month folder it is filed in ("Receipts/2026-10/…"), wherever a link the
+    // user made of those leads, and never among the library's other files. The file need not exist.
     std::optional<QString> resolve(const QString& storedPath, const QString& area) const;
     // Where the business logo lies; absent when there is none or its stored path leads anywhere
     // but into "Assets".
@@ -128,6 +131,8 @@ public:
 
 private:
     void pruneBackups(int keep) const;
+    // Gives the library file about to be replaced the backup's name too; whether it did.
+    bool keepPreviousFileAs(const QString& backup) const;
     // Removes what saves stopped part-way left behind: their temporary files, never one of a save
     // still running.
     void removeStaleTemporaryFiles() const;
@@ -137,7 +142,7 @@ private:
     QString m_folder;
     AtomicWriter m_writer;
     // Whether the writer is the standard one, which writes the file in parts and replaces it by a
-    // rename, so that the day's backup can be a link to the saved file. A writer put in place gets
-    // the whole text and writes the backup itself.
+    // rename, so that the file replaced can become the day's backup. A writer put in place gets the
+    // whole text and writes the backup itself.
     bool m_standardWriter = false;
 };

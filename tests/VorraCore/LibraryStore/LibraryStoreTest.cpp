@@ -192,19 +192,47 @@ TEST_F(LibraryStoreSave, LaterSavesOfTheDayKeepTheFirstBackup)
     EXPECT_EQ(readBytes(store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s), LibraryJSON::encode(first));
 }
 
-TEST_F(LibraryStoreSave, BackupIsTheSavedFileUnderASecondNameUntilTheNextSaveReplacesIt)
+// Damage written into the library file in place (a sync client, an editor that saves in place, a
+// bad block) must never reach the day's backup: it is a file of its own from the moment it is made.
+TEST_F(LibraryStoreSave, TheDaysBackupIsAFileOfItsOwn)
 {
-    const QString backup = store().backupsFolder() + u"/vorra-"_s + kToday + u".json"_s;
+    namespace fs = std::filesystem;
+    const fs::path file = store().fileURL().toStdString();
+    const auto backupOf = [this](const char* day) {
+        return fs::path((store().backupsFolder() + u"/vorra-"_s + QLatin1StringView(day) + u".json"_s).toStdString());
+    };
+    const auto damageInPlace = [&file] {
+        QFile books(QString::fromStdString(file.native()));
+        ASSERT_TRUE(books.open(QIODevice::ReadWrite));
+        ASSERT_GT(books.write("{\"expenses\": ]"), 0);
+    };
+    struct SaveDay {
+        const char* day;
+        Library saved;
+        Library backedUp; // the first save in a new folder backs up what it saved; later days what they found
+    };
     const Library first = namedLibrary(u"first"_s);
-    store().save(first);
-    const std::filesystem::path backupPath = backup.toStdString();
-    const std::filesystem::path filePath = store().fileURL().toStdString();
-    EXPECT_TRUE(std::filesystem::equivalent(backupPath, filePath));
-
-    store().save(namedLibrary(u"second"_s));
-    EXPECT_FALSE(std::filesystem::equivalent(backupPath, filePath));
-    EXPECT_EQ(readBytes(backup), LibraryJSON::encode(first));
-    EXPECT_EQ(std::filesystem::hard_link_count(backupPath), 1u);
+    const Library second = namedLibrary(u"second"_s);
+    const Library third = namedLibrary(u"third"_s);
+    const SaveDay days[]
+        = { { "2025-06-08", first, first }, { "2025-06-09", second, first }, { "2025-06-10", third, second } };
+    for (const SaveDay& day : days) {
+        SCOPED_TRACE(day.day);
+        qputenv("VORRA_TODAY", day.day);
+        store().save(day.saved);
+        const fs::path backup = backupOf(day.day);
+        EXPECT_FALSE(fs::equivalent(backup, file));
+        EXPECT_EQ(fs::hard_link_count(file), 1u);
+        EXPECT_EQ(fs::hard_link_count(backup), 1u);
+        damageInPlace();
+        EXPECT_THROW(store().load(), LibraryStore::StoreError);
+        EXPECT_EQ(LibraryJSON::decode(readBytes(QString::fromStdString(backup.native()))), day.backedUp);
+        // A later save of the day leaves the backup as it was.
+        store().save(namedLibrary(u"later"_s));
+        EXPECT_EQ(LibraryJSON::decode(readBytes(QString::fromStdString(backup.native()))), day.backedUp);
+        store().save(day.saved);
+    }
+    qputenv("VORRA_TODAY", kPinnedToday);
 }
 
 TEST_F(LibraryStoreSave, FirstSaveOfTheDayKeepsTheNewestFourteen)

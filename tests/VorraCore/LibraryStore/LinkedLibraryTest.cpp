@@ -33,7 +33,8 @@ TEST_F(LinkedLibrary, LinkedLibraryFileIsSavedThroughTheLinkAndBackedUpFromTheFi
         SCOPED_TRACE(name.toStdString());
         const LibraryStore store(scratch(name + u"/Library"_s));
         const QString synced = scratch(name + u"/Synced/vorra.json"_s);
-        writeBytes(synced, LibraryJSON::encode(namedLibrary(u"before"_s)));
+        const QByteArray before = LibraryJSON::encode(namedLibrary(u"before"_s));
+        writeBytes(synced, before);
         QDir().mkpath(store.folder());
         ASSERT_TRUE(QFile::link(target, store.fileURL()));
 
@@ -42,14 +43,16 @@ TEST_F(LinkedLibrary, LinkedLibraryFileIsSavedThroughTheLinkAndBackedUpFromTheFi
         const QString backup = store.backupsFolder() + kBackup;
         EXPECT_TRUE(QFileInfo(store.fileURL()).isSymLink());
         EXPECT_EQ(readBytes(synced), LibraryJSON::encode(first));
+        // The backup is the file the link led to before the save, never the link nor the saved file.
         EXPECT_FALSE(QFileInfo(backup).isSymLink());
-        EXPECT_TRUE(std::filesystem::equivalent(backup.toStdString(), synced.toStdString()));
+        EXPECT_FALSE(std::filesystem::equivalent(backup.toStdString(), synced.toStdString()));
+        EXPECT_EQ(readBytes(backup), before);
 
         const Library second = namedLibrary(u"second"_s);
         store.save(second);
         EXPECT_TRUE(QFileInfo(store.fileURL()).isSymLink());
         EXPECT_EQ(store.load(), second);
-        EXPECT_EQ(readBytes(backup), LibraryJSON::encode(first));
+        EXPECT_EQ(readBytes(backup), before);
         EXPECT_EQ(entries(scratch(name + u"/Synced"_s)), QStringList { u"vorra.json"_s });
     }
 }
