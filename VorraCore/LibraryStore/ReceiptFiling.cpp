@@ -25,6 +25,18 @@ QString extensionOf(const QString& fileName)
     return dot < 0 ? u"dat"_s : fileName.mid(dot + 1).toLower();
 }
 
+// "2026-10": the name of a month's folder of receipts.
+bool isMonthFolderName(const QString& name)
+{
+    if (name.size() != 7 || name[4] != u'-')
+        return false;
+    for (qsizetype index = 0; index < name.size(); ++index) {
+        if (index != 4 && !(name[index] >= u'0' && name[index] <= u'9'))
+            return false;
+    }
+    return true;
+}
+
 QString withoutExtension(const QString& fileName)
 {
     const qsizetype dot = extensionDot(fileName);
@@ -52,6 +64,11 @@ Attachment LibraryStore::importReceipt(const QString& source, const Day& date, c
     for (qint64 number = 2; entryExists(target); ++number)
         target = monthFolder + u'/' + stem + u'-' + QString::number(number) + u'.' + extension;
 
+    // A folder on the way that is a link to somewhere receipts are not kept (such as the library's
+    // own files) is refused before anything is written there: the receipt would be written and
+    // then never found.
+    if (!resolve(relative(target), u"Receipts"_s))
+        throw StoreError::unwritable(describe(monthFolder, u"it leads somewhere receipts can\u2019t be kept"_s));
     QFile file(source);
     if (!file.copy(target))
         throw StoreError::unwritable(describe(target, file.errorString()));
@@ -110,24 +127,35 @@ std::optional<QString> LibraryStore::resolve(const QString& storedPath, const QS
 {
     if (storedPath.startsWith(u'/') || storedPath.contains(QChar(u'\0')))
         return std::nullopt;
-    bool namesSomething = false;
+    QStringList components;
     for (const QStringView component : QStringView(storedPath).split(u'/')) {
         if (component == u"..")
             return std::nullopt;
         if (!component.isEmpty() && component != u".")
-            namesSomething = true;
+            components.append(component.toString());
     }
-    if (!namesSomething)
+    if (components.isEmpty() || components[0] != area)
         return std::nullopt;
     // The text alone cannot tell where the path leads: a link inside the folder can take it
     // anywhere, and a path naming the library file or a backup would let a receipt action move or
-    // copy the books themselves. What it names must lie inside its area once links are followed.
+    // copy the books themselves. What it names must lie inside its area once links are followed,
+    // and never among the library's own files.
     const QString location = QDir::cleanPath(m_folder + u'/' + storedPath);
-    const QString areaFolder = realPath(m_folder) + u'/' + area;
     const QString real = realPath(location);
-    if (real == areaFolder || !isInside(real, areaFolder))
+    const QString library = realPath(m_folder);
+    if (isInside(real, library) && !isInside(real, library + u'/' + area))
         return std::nullopt;
-    return location;
+    // The area, and a month folder of receipts, may be a link the user made to keep the files on
+    // another disk: what is filed through it lies where it leads.
+    const QString areaFolder = m_folder + u'/' + area;
+    QStringList bases { realPath(areaFolder) };
+    if (components.size() == 3 && components[0] == area && isMonthFolderName(components[1]))
+        bases.append(realPath(areaFolder + u'/' + components[1]));
+    for (const QString& base : bases) {
+        if (real != base && isInside(real, base))
+            return location;
+    }
+    return std::nullopt;
 }
 
 QString LibraryStore::relative(const QString& location) const

@@ -303,6 +303,61 @@ TEST_F(ReceiptFiling, LinksInsideTheFolderLeadNowhereElse)
     EXPECT_EQ(entries(store().removedFolder()), QStringList { u"same.pdf"_s });
 }
 
+// A receipts folder, or a month of it, that the user made a link to keep the files on another disk:
+// what is filed through it is found again. One that leads among the library's own files is refused
+// before anything is written.
+TEST_F(ReceiptFiling, FoldersTheUserMadeLinksKeepWhatIsFiledThroughThem)
+{
+    struct Case {
+        const char* what;
+        QString link; // inside the library folder
+        QString leadsTo;
+        QString filedAt; // where the receipt is written
+    };
+    const Case cases[] = {
+        { "the receipts folder", u"Receipts"_s, scratch(u"other disk/Receipts"_s),
+            scratch(u"other disk/Receipts/2024-05/2024-05-03-cafe.pdf"_s) },
+        { "a month folder", u"Receipts/2024-05"_s, scratch(u"other disk/May"_s),
+            scratch(u"other disk/May/2024-05-03-cafe.pdf"_s) },
+        { "a month folder, by a relative link", u"Receipts/2024-05"_s, u"../../May"_s,
+            scratch(u"May/2024-05-03-cafe.pdf"_s) },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(libraryFolder()).removeRecursively();
+        QDir(scratch(u"other disk"_s)).removeRecursively();
+        QDir(scratch(u"May"_s)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(libraryFolder() + u'/' + test.link).absolutePath()));
+        const QString target = QDir::isAbsolutePath(test.leadsTo)
+            ? test.leadsTo
+            : QDir::cleanPath(QFileInfo(libraryFolder() + u'/' + test.link).absolutePath() + u'/' + test.leadsTo);
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(QFile::link(test.leadsTo, libraryFolder() + u'/' + test.link));
+
+        const Attachment filed = store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s);
+        EXPECT_EQ(filed.path, u"Receipts/2024-05/2024-05-03-cafe.pdf"_s);
+        ASSERT_TRUE(store().url(filed).has_value());
+        EXPECT_EQ(readBytes(*store().url(filed)), "receipt");
+        EXPECT_EQ(readBytes(test.filedAt), "receipt");
+        const Attachment mailed = store().writeAttachment("mailed", u"bill.pdf"_s, kMay3);
+        EXPECT_EQ(readBytes(store().url(mailed).value_or(QString())), "mailed");
+    }
+
+    // A month folder that leads among the library's own files.
+    QDir(libraryFolder()).removeRecursively();
+    store().save(Library());
+    const QByteArray books = readBytes(store().fileURL());
+    const QStringList backups = entries(store().backupsFolder());
+    ASSERT_TRUE(QFile::link(u"../Backups"_s, store().receiptsFolder() + u"/2024-05"_s));
+    const auto error = storeError([&] { store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s); });
+    EXPECT_EQ(error.kind(), Kind::unwritable);
+    EXPECT_EQ(error.errorDescription(),
+        u"Vorra couldn\u2019t save: "_s + store().receiptsFolder()
+            + u"/2024-05: it leads somewhere receipts can\u2019t be kept."_s);
+    EXPECT_EQ(entries(store().backupsFolder()), backups);
+    EXPECT_EQ(readBytes(store().fileURL()), books);
+}
+
 TEST_F(ReceiptFiling, RelativePathsOfLocations)
 {
     const LibraryStore library = store();
