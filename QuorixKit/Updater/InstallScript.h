@@ -7,9 +7,10 @@
 // an independent process: "/bin/sh" SCRIPT PID SRC DEST RELAUNCH PROGRAM, every path an argument of
 // its own, never a command line built from paths. It waits (at most a minute) for process PID to
 // end; when DEST holds only what its manifest lists, it copies the staged application folder SRC
-// beside DEST and swaps the two with renames (the old folder is put back when the swap fails). It
-// removes SRC's version folder and, with RELAUNCH "1", starts DEST/PROGRAM. It removes itself and
-// always ends with status 0.
+// into a work folder it makes beside DEST under a unique name, and swaps the two with renames (the
+// old folder is put back when the swap fails). It removes only that work folder, never another
+// folder beside DEST, whatever its name. It removes SRC's version folder and, with RELAUNCH "1",
+// starts DEST/PROGRAM. It removes itself and always ends with status 0.
 namespace InstallScript {
 
 QString text();

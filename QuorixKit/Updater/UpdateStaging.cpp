@@ -4,8 +4,10 @@
 #include "Quorix/BundleInfo.h"
 #include "UpdateArchive.h"
 #include "UpdateError.h"
+#include "UpdateLogic.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,6 +43,11 @@ QString stagingRoot(const QString& cachesFolder, const QString& identifier)
     return QDir(cachesFolder).filePath(folder + u"/QuorixUpdate"_s);
 }
 
+QString archivePath(const QString& stagingRoot)
+{
+    return QDir(stagingRoot).filePath(u"update.zip"_s);
+}
+
 bool isStageableVersion(const QString& version)
 {
     const auto allowed = [](QChar c) {
@@ -68,6 +75,26 @@ QString stage(const QByteArray& zip, const QString& version, const QString& root
         QDir(versionFolder).removeRecursively();
         throw;
     }
+}
+
+QString stageDownloaded(const QString& archive, const QString& signature, const QString& publicKey,
+    const QString& version, const QString& stagingRoot)
+{
+    QFile file(archive);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const qint64 size = opened ? file.size() : 0;
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    // The name goes now, whatever follows; the open file and its mapping keep the bytes until the
+    // staging ends, and the staging empties the root.
+    QFile::remove(archive);
+    if (!opened || (size > 0 && !mapped))
+        throw UpdateError(u"The update couldn’t be downloaded. "_s + file.errorString());
+    // The mapped pages are the file's: the system reads them in as they are used and can drop them
+    // again, so even a large archive is not held in memory.
+    const QByteArray zip = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+    if (!UpdateLogic::verify(zip, signature, publicKey))
+        throw UpdateError(u"The update’s signature didn’t match, so it wasn’t installed."_s);
+    return stage(zip, version, stagingRoot);
 }
 
 QString validate(const QString& staged, const QString& identifier, const QString& expectedVersion)

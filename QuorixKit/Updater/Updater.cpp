@@ -233,7 +233,12 @@ bool Updater::shouldAnnounce(const UpdateFeed& feed)
 
 void Updater::download(const UpdateFeed& feed, std::function<void()> done)
 {
-    const auto fail = [this, done](const QString& message) {
+    const QString root = UpdateStaging::stagingRoot(cachesFolder, m_bundle.identifier);
+    const QString archive = UpdateStaging::archivePath(root);
+    // What a failed download wrote goes with it.
+    const auto fail = [this, done, root, archive](const QString& message) {
+        QFile::remove(archive);
+        QDir().rmdir(root);
         setPhase(Phase::failed(message));
         if (done)
             done();
@@ -252,15 +257,14 @@ void Updater::download(const UpdateFeed& feed, std::function<void()> done)
 
     setPhase(Phase::downloading(feed, 0));
     fetch(
-        *url, length, feed,
-        [this, feed, done, fail](const QByteArray& archive) {
-            if (archive.size() != feed.download->length)
+        *url, length, feed, archive,
+        [this, feed, done, fail, root, archive](qint64 received) {
+            if (received != feed.download->length)
                 return fail(u"The download was incomplete."_s);
-            // The signature is checked before anything is written, on the staging worker so that a large
-            // archive does not hold up the window.
+            // The signature is checked before anything is unpacked, on the staging worker so that a
+            // large archive does not hold up the window.
             const QString signature = feed.download->edSignature;
             const QString key = *m_publicKey;
-            const QString root = UpdateStaging::stagingRoot(cachesFolder, m_bundle.identifier);
             auto* watcher = new QFutureWatcher<StagingResult>(this);
             connect(watcher, &QFutureWatcher<StagingResult>::finished, this, [this, watcher, feed, done, fail] {
                 watcher->deleteLater();
@@ -270,10 +274,8 @@ void Updater::download(const UpdateFeed& feed, std::function<void()> done)
                 staged(feed, result.staged, done);
             });
             watcher->setFuture(QtConcurrent::run([archive, signature, key, version = feed.version, root] {
-                if (!UpdateLogic::verify(archive, signature, key))
-                    return StagingResult { {}, u"The update’s signature didn’t match, so it wasn’t installed."_s };
                 try {
-                    return StagingResult { UpdateStaging::stage(archive, version, root), {} };
+                    return StagingResult { UpdateStaging::stageDownloaded(archive, signature, key, version, root), {} };
                 } catch (const UpdateError& error) {
                     return StagingResult { {}, error.message() };
                 }
@@ -301,20 +303,25 @@ void Updater::staged(const UpdateFeed& feed, const QString& staged, const std::f
         done();
 }
 
-void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
-    std::function<void(const QByteArray&)> delivered, std::function<void(const QString&)> failed)
+void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed, const QString& archive,
+    std::function<void(qint64 received)> delivered, std::function<void(const QString&)> failed)
 {
     struct Transfer {
-        QByteArray buffer;
+        QFile file;
+        qint64 count = 0;
         qint64 lastReported = 0;
         bool over = false;
     };
+    // The archive goes to its file as it arrives, never gathered in memory. Whatever lies under the
+    // file's name (a file left by an ended run, a link) goes first.
     auto transfer = std::make_shared<Transfer>();
-    try {
-        transfer->buffer.reserve(qsizetype(expected));
-    } catch (const std::bad_alloc&) {
-        return failed(u"The update couldn’t be downloaded. There is not enough memory for it."_s);
-    }
+    const QString folder = QFileInfo(archive).path();
+    if (!QDir().mkpath(folder))
+        return failed(u"The update couldn’t be downloaded. The folder "_s + folder + u" couldn’t be created."_s);
+    QFile::remove(archive);
+    transfer->file.setFileName(archive);
+    if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return failed(u"The update couldn’t be downloaded. "_s + transfer->file.errorString());
     const qint64 limit = expected + 1024;
     const double divisor = double(std::max<qint64>(expected, 1));
 
@@ -331,10 +338,23 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
             Qt::QueuedConnection);
     };
     const auto stop = [transfer, reply, failed](const QString& message) {
+        if (transfer->over)
+            return;
         transfer->over = true;
+        transfer->file.close();
         reply->abort();
         failed(message);
     };
+    // A server that goes quiet ends the download after `downloadTimeout`, and one that never stops
+    // sending, however slowly, after `downloadDeadline`: neither keeps the updater downloading, and
+    // the next check waiting, for ever.
+    auto* quiet = new QTimer(reply);
+    quiet->setSingleShot(true);
+    connect(quiet, &QTimer::timeout, reply,
+        [stop] { stop(u"The update couldn’t be downloaded. The server stopped sending it."_s); });
+    quiet->start(downloadTimeout);
+    QTimer::singleShot(
+        downloadDeadline, reply, [stop] { stop(u"The update couldn’t be downloaded. It was taking too long."_s); });
     // Only an HTTP answer 200 is read.
     const auto statusIsFine = [reply, stop] {
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
@@ -345,8 +365,9 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
     connect(reply, &QNetworkReply::readyRead, this, [=] {
         if (transfer->over || !statusIsFine())
             return;
+        quiet->start();
         const QByteArray chunk = reply->readAll();
-        const qint64 count = transfer->buffer.size() + chunk.size();
+        const qint64 count = transfer->count + chunk.size();
         // A report whenever more than 256 KiB arrived since the last one, at the byte that crossed.
         const qint64 reached = std::min(count, limit + 1);
         while (reached - transfer->lastReported > 262'144) {
@@ -355,23 +376,20 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
         }
         if (count > limit)
             return stop(u"The download was larger than expected."_s);
-        transfer->buffer.append(chunk);
+        if (transfer->file.write(chunk) != chunk.size())
+            return stop(u"The update couldn’t be downloaded. "_s + transfer->file.errorString());
+        transfer->count = count;
     });
     connect(reply, &QNetworkReply::finished, this, [=] {
         reply->deleteLater();
-        if (transfer->over)
+        if (transfer->over || !statusIsFine())
             return;
-        if (!statusIsFine())
-            return;
-        if (reply->error() != QNetworkReply::NoError) {
-            transfer->over = true;
-            return failed(u"The update couldn’t be downloaded. "_s + reply->errorString());
-        }
+        if (reply->error() != QNetworkReply::NoError)
+            return stop(u"The update couldn’t be downloaded. "_s + reply->errorString());
         transfer->over = true;
+        transfer->file.close();
         report(1.0);
-        QByteArray archive = std::move(transfer->buffer);
-        transfer->buffer = QByteArray();
-        delivered(archive);
+        delivered(transfer->count);
     });
 }
 

@@ -32,6 +32,8 @@ public:
     static constexpr int checkIntervalMs = 21'600'000; // six hours
     static constexpr int feedTimeoutMs = 20'000; // with nothing arriving
     static constexpr int feedDeadlineMs = 30'000; // for the whole feed, however it trickles in
+    static constexpr int downloadTimeoutMs = 60'000; // with nothing arriving
+    static constexpr int downloadDeadlineMs = 3'600'000; // for the whole archive
     static constexpr qint64 largestDownload = qint64(1) << 30;
     static constexpr qint64 largestFeed = qint64(1) << 20;
 
@@ -52,6 +54,8 @@ public:
         launchInstaller;
     QString cachesFolder; // where the staging root lies
     int feedDeadline = feedDeadlineMs;
+    int downloadTimeout = downloadTimeoutMs;
+    int downloadDeadline = downloadDeadlineMs;
     UpdateLogic::SystemVersion systemVersion;
     qint64 processID = 0;
 
@@ -95,8 +99,9 @@ private:
     void feedArrived(
         const QByteArray& body, bool ok, bool userInitiated, const Phase& before, const std::function<void()>& done);
     bool shouldAnnounce(const UpdateFeed& feed);
-    void fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed,
-        std::function<void(const QByteArray&)> delivered, std::function<void(const QString&)> failed);
+    // Streams the archive at `url` into the file `archive`; `delivered` gets the count of bytes written.
+    void fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed, const QString& archive,
+        std::function<void(qint64 received)> delivered, std::function<void(const QString&)> failed);
     void staged(const UpdateFeed& feed, const QString& staged, const std::function<void()>& done);
     QNetworkAccessManager* network();
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,11 +64,43 @@ TEST_F(InstallScriptTest, SwapsTheFolderWithoutRelaunching)
 
 TEST_F(InstallScriptTest, RelaunchesTheNewProgram)
 {
-    QDir().mkpath(m_installed + u".quorix-old/leftover"_s);
     runScript(true);
     EXPECT_EQ(installedVersion(), "2.0");
-    EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s }) << "a leftover of an earlier run is removed";
+    EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s });
     EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, 5000));
+}
+
+// Folders of the user's own beside the application, named as an update's work folders once were:
+// an update, whether it installs or fails, leaves them and their files as they were.
+TEST_F(InstallScriptTest, LeavesTheUsersFoldersBesideTheApplicationAlone)
+{
+    const QStringList usersFolders = { u"Vorra.quorix-new"_s, u"Vorra.quorix-old"_s };
+    struct Case {
+        const char* what;
+        QString staged;
+        QByteArray installed;
+    };
+    const Case cases[] = {
+        { "an update that installs", m_staged, "2.0" },
+        { "an update whose copy fails", m_versionFolder + u"/Missing"_s, "1.0" },
+    };
+    for (const Case& test : cases) {
+        UpdateFixtures::writeApplication(m_installed, u"1.0"_s);
+        UpdateFixtures::writeApplication(m_staged, u"2.0"_s);
+        for (const QString& folder : usersFolders) {
+            QDir(m_place).mkpath(folder + u"/notes"_s);
+            QFile notes(QDir(m_place).filePath(folder + u"/notes/todo.txt"_s));
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write("the user's own");
+        }
+        runScript(false, 0, test.staged);
+        EXPECT_EQ(installedVersion(), test.installed) << test.what;
+        EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s } + usersFolders) << test.what;
+        for (const QString& folder : usersFolders) {
+            EXPECT_EQ(UpdateFixtures::readAll(QDir(m_place).filePath(folder + u"/notes/todo.txt"_s)), "the user's own")
+                << test.what << ": " << folder.toStdString();
+        }
+    }
 }
 
 TEST_F(InstallScriptTest, AFailedCopyLeavesTheOldApplicationWhole)

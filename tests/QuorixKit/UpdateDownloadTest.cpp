@@ -1,7 +1,10 @@
+#include "Updater/UpdateStaging.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = Updater::Phase::Kind;
@@ -20,6 +23,19 @@ protected:
         return updater.phase().kind == Kind::failed ? updater.phase().message : u"(not failed)"_s;
     }
 };
+
+// The address space of this process, in bytes: what it has reserved, used or not.
+qint64 reservedMemory()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -46,6 +62,9 @@ TEST_F(UpdateDownload, FetchesVerifiesAndStagesWithProgress)
     EXPECT_EQ(*updater->stagedApp(), QDir(stagingRoot()).filePath(u"1.1/Vorra"_s));
     EXPECT_EQ(UpdateFixtures::readAll(*updater->stagedApp() + u"/resources/data.bin"_s), entries.first().data);
     EXPECT_EQ(m_windowsShown, 1) << "a newly staged version is announced";
+    EXPECT_EQ(
+        QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList { u"1.1"_s })
+        << "the downloaded file is gone once unpacked";
 }
 
 TEST_F(UpdateDownload, OffersWhatItCannotDownload)
@@ -124,7 +143,7 @@ TEST_F(UpdateDownload, ARedirectIsFollowed)
     EXPECT_EQ(updater->phase(), Updater::Phase::ready(moved)) << failure(*updater).toStdString();
 }
 
-TEST_F(UpdateDownload, AnArchiveSignedWithAnotherKeyIsNeverWritten)
+TEST_F(UpdateDownload, AnArchiveSignedWithAnotherKeyIsNeverUnpacked)
 {
     UpdateFeed feed = serveUpdate(u"1.1"_s);
     feed.download->edSignature = UpdateFixtures::makeKeyPair().sign(m_archive);
@@ -146,4 +165,68 @@ TEST_F(UpdateDownload, AStagedArchiveOfAnotherApplicationIsRemoved)
     EXPECT_EQ(failure(*updater), u"The downloaded update didn’t match this app."_s);
     EXPECT_FALSE(stagedAnything());
     EXPECT_FALSE(updater->stagedApp());
+}
+
+// A server that goes quiet, or one that never stops trickling, no longer holds the download for ever:
+// it ends in the updater's own words, and the next check runs. What arrived meanwhile went to a file
+// in the staging folder: the gigabyte the feed announces is never held in memory.
+TEST_F(UpdateDownload, AStalledOrEndlessDownloadEndsAndTheNextCheckRuns)
+{
+    EXPECT_EQ(Updater::downloadTimeoutMs, 60'000);
+    EXPECT_EQ(Updater::downloadDeadlineMs, 3'600'000);
+    const UpdateFeed good = serveUpdate(u"1.1"_s);
+    UpdateFeed stalled = good;
+    stalled.download->url = m_server.url(u"/stalled.zip"_s).toString();
+    stalled.download->length = Updater::largestDownload;
+    const QString quiet = u"The update couldn’t be downloaded. The server stopped sending it."_s;
+    struct Case {
+        const char* what;
+        LoopbackServer::Route route;
+        int timeout;
+        int deadline;
+        qint64 received; // what the file holds while the server is quiet; -1 when it never is
+        QString message;
+    };
+    const Case cases[] = {
+        { "quiet after the headers", { .body = {}, .declaredLength = Updater::largestDownload, .holdOpen = true }, 300,
+            60'000, 0, quiet },
+        { "quiet after 300 kB",
+            { .body = QByteArray(300'000, 'z'),
+                .declaredLength = Updater::largestDownload,
+                .pieceSize = 100'000,
+                .holdOpen = true },
+            300, 60'000, 300'000, quiet },
+        { "a byte now and then, without end", { .body = "z", .pieceSize = 1, .pieceDelayMs = 20, .endless = true },
+            5'000, 500, -1, u"The update couldn’t be downloaded. It was taking too long."_s },
+    };
+    const QString archive = UpdateStaging::archivePath(stagingRoot());
+    for (const Case& test : cases) {
+        m_server.setRoute(u"/stalled.zip"_s, test.route);
+        const auto updater = makeUpdater();
+        updater->downloadTimeout = test.timeout;
+        updater->downloadDeadline = test.deadline;
+        const qint64 memoryBefore = reservedMemory();
+        bool done = false;
+        updater->download(stalled, [&done] { done = true; });
+        if (test.received >= 0) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return done || (QFileInfo::exists(archive) && QFileInfo(archive).size() == test.received); },
+                5'000))
+                << test.what;
+            EXPECT_FALSE(done) << test.what;
+            EXPECT_EQ(updater->phase().kind, Kind::downloading) << test.what;
+            EXPECT_LT(reservedMemory() - memoryBefore, Updater::largestDownload / 2) << test.what;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5'000)) << test.what;
+        EXPECT_EQ(failure(*updater), test.message) << test.what;
+        EXPECT_FALSE(QFileInfo::exists(archive)) << test.what;
+        EXPECT_FALSE(stagedAnything()) << test.what;
+
+        const qsizetype checks = m_server.count(u"/feed.json"_s);
+        check(*updater, true);
+        EXPECT_EQ(m_server.count(u"/feed.json"_s), checks + 1) << test.what;
+        EXPECT_EQ(updater->phase(), Updater::Phase::ready(good))
+            << test.what << ": " << failure(*updater).toStdString();
+        QDir(stagingRoot()).removeRecursively();
+    }
 }

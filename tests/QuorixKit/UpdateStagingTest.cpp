@@ -3,6 +3,7 @@
 #include "support/UpdateFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -67,6 +68,55 @@ TEST_F(UpdateStagingTest, ASecondStagingRemovesTheFirst)
     UpdateStaging::stage(
         UpdateFixtures::makeZip(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.3"_s)), u"1.3"_s, m_root);
     EXPECT_EQ(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"1.3"_s });
+}
+
+// The signature is checked on the downloaded file as it lies on the disk, before anything of it is
+// unpacked; the file goes, staged or not.
+TEST_F(UpdateStagingTest, ADownloadedFileIsStagedOnlyUnderItsSignature)
+{
+    const UpdateFixtures::KeyPair keys = UpdateFixtures::makeKeyPair();
+    const QByteArray archive = UpdateFixtures::makeZip(UpdateFixtures::applicationEntries(u"Vorra"_s, u"1.2"_s));
+    QByteArray changed = archive;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
+    struct Case {
+        const char* what;
+        QByteArray file; // what lies on the disk
+        QString signature;
+        bool staged;
+    };
+    const Case cases[] = {
+        { "the signed archive", archive, keys.sign(archive), true },
+        { "a byte changed on the disk", changed, keys.sign(archive), false },
+        { "signed with another key", archive, UpdateFixtures::makeKeyPair().sign(archive), false },
+        { "an empty file", {}, keys.sign(archive), false },
+    };
+    const QString path = UpdateStaging::archivePath(m_root);
+    for (const Case& test : cases) {
+        QDir(m_root).removeRecursively();
+        QDir().mkpath(m_root);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test.file);
+        file.close();
+        QString staged;
+        QString failure;
+        try {
+            staged = UpdateStaging::stageDownloaded(path, test.signature, keys.publicKey, u"1.2"_s, m_root);
+        } catch (const UpdateError& error) {
+            failure = error.message();
+        }
+        if (test.staged) {
+            EXPECT_EQ(failure, QString()) << test.what;
+            EXPECT_EQ(UpdateFixtures::readAll(staged + u"/resources/version.txt"_s), "1.2") << test.what;
+            EXPECT_EQ(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                QStringList { u"1.2"_s })
+                << test.what;
+        } else {
+            EXPECT_EQ(failure, u"The update’s signature didn’t match, so it wasn’t installed."_s) << test.what;
+            EXPECT_EQ(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+                << test.what << ": nothing unpacked, and the file gone";
+        }
+    }
 }
 
 TEST_F(UpdateStagingTest, RefusesArchivesThatAreNotOneApplication)

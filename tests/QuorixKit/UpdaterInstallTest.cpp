@@ -167,8 +167,10 @@ TEST_F(UpdaterInstall, OnlyAFolderOfItsOwnApartFromTheBooksIsReplaced)
         for (const QString& other : test.others) {
             EXPECT_EQ(UpdateFixtures::readAll(QDir(folder).filePath(other)), "not Vorra's") << test.what;
         }
-        EXPECT_FALSE(QFileInfo::exists(folder + u".quorix-old"_s) || QFileInfo::exists(folder + u".quorix-new"_s))
-            << test.what;
+        EXPECT_EQ(QFileInfo(folder).dir().entryList({ QFileInfo(folder).fileName() + u".quorix-*"_s },
+                      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList())
+            << test.what << ": no work folder is left";
     }
 }
 

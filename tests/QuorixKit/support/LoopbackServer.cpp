@@ -101,7 +101,8 @@ void LoopbackServer::answer(QTcpSocket* socket, const QString& path, const Route
             m_sent[path] += size;
         }
         if (*sent >= total) {
-            guarded->disconnectFromHost();
+            if (!route.holdOpen)
+                guarded->disconnectFromHost();
             *next = nullptr;
             return;
         }

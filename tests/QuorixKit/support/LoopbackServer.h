@@ -26,6 +26,7 @@ public:
         qint64 hangUpAfter = -1; // close the connection after this many body bytes
         QByteArray location; // a Location header, for redirects
         bool endless = false; // sends the body again and again until the client hangs up
+        bool holdOpen = false; // after the body, keeps the connection open and sends nothing more
     };
     struct Request {
         QByteArray method;
