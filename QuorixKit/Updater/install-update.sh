@@ -21,15 +21,16 @@ own_files_only() {
 # Waits while the application's process lives, at most a minute.
 i=0; while kill -0 "$PID" 2>/dev/null && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i+1)); done
 # The new folder is copied into a work folder made for this run beside the old one, under a name
-# no other folder has; then the two are swapped by renames on one file system, and when the second
-# rename fails the old folder goes back. Only that work folder is ever removed, never a folder that
-# merely lies beside the old one; it stays when it still holds the old folder, which could not be
-# put back.
+# no other folder has; then the two are swapped by renames on one file system (-T: a folder that
+# appeared at a name in between is never moved into), and when the second rename fails the old
+# folder goes back. Only that work folder is ever removed, never a folder that merely lies beside
+# the old one; it stays when it still holds the old folder, which could not be put back.
 if own_files_only "$DEST" && WORK=$(mktemp -d "$DEST.quorix-XXXXXX") && [ -d "$WORK" ]; then
-  if cp -R -P -p "$SRC" "$WORK/new" && mv "$DEST" "$WORK/old"; then
-    if ! mv "$WORK/new" "$DEST"; then rm -rf "$DEST"; mv "$WORK/old" "$DEST"; fi
+  if cp -R -P -p "$SRC" "$WORK/new" && mv -T "$DEST" "$WORK/old"; then
+    if mv -T "$WORK/new" "$DEST" || { [ ! -e "$DEST" ] && mv -T "$WORK/old" "$DEST"; }; then rm -rf "$WORK"; fi
+  else
+    rm -rf "$WORK"
   fi
-  [ -e "$WORK/old" ] && [ ! -e "$DEST" ] || rm -rf "$WORK"
 fi
 rm -rf "$(dirname "$SRC")"
 if [ "$RELAUNCH" = 1 ] && [ -x "$DEST/$PROGRAM" ]; then
