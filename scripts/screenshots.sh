@@ -18,5 +18,5 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 env XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     LANG=C.UTF-8 VORRA_SNAPSHOT_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" build/Vorra/Vorra
+    sh scripts/with-display.sh build/Vorra/Vorra
 echo "Screenshots in $out: $(find "$out" -maxdepth 1 -name '*.png' | wc -l) pictures, $(find "$out" -maxdepth 1 -name '*.pdf' | wc -l) PDFs"
