@@ -110,6 +110,10 @@ public:
     // The folder of the books this program holds, if any: the books open or, while the sample books
     // are shown, the user's own books it goes back to. Later launches on them are its to take.
     std::optional<QString> heldFolder() const;
+    // The program is on its way out, or no longer (a quit called off): the locks of the books it
+    // holds say so, so that a later launch on them waits for them to come free instead of handing
+    // its files over.
+    void setLeaving(bool leaving);
 
     // Reads the books of the current folder, or of the given one (which becomes the store's).
     void load(const std::optional<QString>& folder = std::nullopt);
@@ -216,6 +220,7 @@ private:
     QString m_ownFolder;
     std::optional<QString> m_heldFolder;
     Scheduler::Handle m_heldWatch = 0;
+    bool m_leaving = false;
 
     // Saving: the pending debounce, the write running on the worker, and whether another write
     // was asked for while it ran.

@@ -31,18 +31,21 @@ Routing forOpen(const QStringList& files)
     return routing;
 }
 
-void route(AppModel& model, const Routing& routing)
+QFuture<void> route(AppModel& model, const Routing& routing)
 {
     if (routing.statements.isEmpty()) {
         if (routing.receipts)
-            ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt);
-        return;
+            return ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt);
+        return QtFuture::makeReadyFuture();
     }
     // The statements are in the books before the receipts are read.
     QFuture<void> statements = StatementImport::importStatements(model, routing.statements);
-    if (routing.receipts)
-        statements.then(
-            &model, [model = &model, receipts = *routing.receipts] { ReceiptIntake::addReceipts(*model, receipts); });
+    if (!routing.receipts)
+        return statements;
+    return statements
+        .then(&model,
+            [model = &model, receipts = *routing.receipts] { return ReceiptIntake::addReceipts(*model, receipts); })
+        .unwrap();
 }
 
 } // namespace IncomingFiles

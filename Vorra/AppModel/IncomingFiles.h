@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QStringList>
 
 #include <optional>
@@ -26,15 +27,16 @@ Routing forDrop(const QStringList& sortedFiles);
 // together to the receipt intake.
 Routing forOpen(const QStringList& files);
 
-// Imports the statements, each in the books before the next is read, then files the receipts.
-void route(AppModel& model, const Routing& routing);
-inline void drop(AppModel& model, const QStringList& sortedFiles)
+// Imports the statements, each in the books before the next is read, then files the receipts; the
+// future finishes when every file is done.
+QFuture<void> route(AppModel& model, const Routing& routing);
+inline QFuture<void> drop(AppModel& model, const QStringList& sortedFiles)
 {
-    route(model, forDrop(sortedFiles));
+    return route(model, forDrop(sortedFiles));
 }
-inline void open(AppModel& model, const QStringList& files)
+inline QFuture<void> open(AppModel& model, const QStringList& files)
 {
-    route(model, forOpen(files));
+    return route(model, forOpen(files));
 }
 
 } // namespace IncomingFiles

@@ -46,6 +46,7 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
     } else {
         // The books held before are left either way.
         LibraryLock taken = LibraryLock::take(folder, handOffAddress ? handOffAddress(folder) : QString());
+        taken.setLeaving(m_leaving);
         if (!taken.isHeld())
             holder = taken.holder();
         m_disk.lock = taken.isHeld() ? std::move(taken) : LibraryLock();
@@ -66,6 +67,13 @@ std::optional<QString> AppModel::heldFolder() const
     if (m_disk.lock.holds(m_books.m_store.folder()))
         return m_books.m_store.folder();
     return std::nullopt;
+}
+
+void AppModel::setLeaving(bool leaving)
+{
+    m_leaving = leaving;
+    m_disk.lock.setLeaving(leaving);
+    m_ownBooks.setLeaving(leaving);
 }
 
 void AppModel::noteHeldFolder()

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -86,6 +87,7 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
     }
 
     // The window is drawn while the books are read on a worker, and filled when they are in.
+    m_loadBegun = true;
     m_model.loadInBackground([this] {
         m_launched = true;
         // The bank lines' suggestions need the books indexed: that is begun once the books are in,
@@ -94,7 +96,7 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
             m_model.bookFigures().bankSuggestions().prepareInBackground(OpenBooks::of(m_model).lib());
         const QStringList waiting = std::exchange(m_waitingFiles, {});
         if (!waiting.isEmpty())
-            IncomingFiles::open(m_model, waiting);
+            file(waiting);
         // Once the books' figures are drawn, the type the other screens use is made ready.
         if (m_window)
             Theme::warmUpType(m_window.get());
@@ -139,24 +141,57 @@ void AppDelegate::openFiles(const QStringList& files)
         m_waitingFiles += files;
         return;
     }
-    if (m_window) {
+    if (m_window && !m_leaving) {
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
     }
     if (!files.isEmpty())
-        IncomingFiles::open(m_model, files);
+        file(files);
+}
+
+void AppDelegate::file(const QStringList& files)
+{
+    ++m_filing;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        --m_filing;
+    });
+    watcher->setFuture(IncomingFiles::open(m_model, files));
+}
+
+bool AppDelegate::isFilingFiles() const
+{
+    return m_filing > 0 || (m_loadBegun && !m_launched && !m_waitingFiles.isEmpty());
+}
+
+void AppDelegate::beginQuit()
+{
+    if (!m_leaving) {
+        m_leaving = true;
+        // Files of launches that reached the program already come in here, and are filed too.
+        emit quitBegun();
+    }
+    // The receipts are read and the statements imported on workers, each finished on this thread:
+    // the loop turns for them, not for the user, who has asked to quit.
+    while (isFilingFiles())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 bool AppDelegate::requestQuit()
 {
     if (m_quitting)
         return true;
+    beginQuit();
     m_model.saveNow();
     // Books saved beside a library file that was replaced meanwhile are safe: nothing to ask.
     if (OpenBooks::of(m_model).loaded() && OpenBooks::of(m_model).saveError() && m_model.hasUnsavedChanges()) {
-        if (!m_model.confirm(saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton()))
+        if (!m_model.confirm(saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton())) {
+            m_leaving = false;
+            emit quitCalledOff();
             return false;
+        }
     }
     m_quitting = true;
     if (m_window) {
@@ -170,6 +205,7 @@ bool AppDelegate::requestQuit()
 void AppDelegate::quitWithoutAsking()
 {
     if (!m_quitting) {
+        beginQuit();
         m_quitting = true;
         m_model.saveNow();
         if (m_window)
@@ -182,6 +218,7 @@ void AppDelegate::quitWithoutAsking()
 
 void AppDelegate::aboutToQuit()
 {
+    beginQuit();
     // The PDFs still being written into the library are finished whatever else quitting does.
     m_model.pdfArchive().waitForPending();
     if (m_quitting || !m_saveOnQuit)

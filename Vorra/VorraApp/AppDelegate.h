@@ -50,6 +50,9 @@ public:
     // the library is loaded wait for it. The window comes to the front.
     void openFiles(const QStringList& files);
 
+    // Every quit first takes no more files from later launches (quitBegun) and waits until the files
+    // opened with the program or handed to it are in the books, so that the save on the way out
+    // holds them.
     // The user's quit (the menu, closing the window, the updater's restart): saves at once and
     // ends the program; when that save fails, asks first, and a No keeps the program running.
     // True when the program is ending.
@@ -60,19 +63,33 @@ public:
     void aboutToQuit();
 
     MainWindow* window() const { return m_window.get(); }
+    // Whether files opened with the program or handed to it are still on their way into the books.
+    bool isFilingFiles() const;
 
     // The question asked when the save made at quit fails.
     static QString saveFailedTitle();
     static QString quitAnywayButton();
 
+signals:
+    // The program sets out to quit: later launches are to wait for the books, not hand files over.
+    void quitBegun();
+    // The user kept the program running after all.
+    void quitCalledOff();
+
 private:
     MenuCommands::Application menuApplication();
     void showAbout();
+    void file(const QStringList& files);
+    void beginQuit();
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_waitingFiles;
+    // Files handed to the intake whose filing has not finished.
+    int m_filing = 0;
+    bool m_loadBegun = false;
     bool m_launched = false;
+    bool m_leaving = false;
     bool m_quitting = false;
     // The screenshot mode's books are thrown away: nothing is saved when it quits.
     bool m_saveOnQuit = true;

@@ -64,7 +64,9 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&model] { model.saveNow(); });
     QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
     // A program on its way out takes no more files: a launch meanwhile waits for the books instead.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] { instance.follow({}); });
+    // What reached it before is filed before it ends.
+    QObject::connect(&delegate, &AppDelegate::quitBegun, &instance, [&instance] { instance.setTakingFiles(false); });
+    QObject::connect(&delegate, &AppDelegate::quitCalledOff, &instance, [&instance] { instance.setTakingFiles(true); });
 
     delegate.openFiles(files);
     delegate.launch(environment);

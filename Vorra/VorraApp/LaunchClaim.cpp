@@ -24,7 +24,8 @@ QStringList addressesOf(const QString& folder)
 }
 } // namespace
 
-LaunchClaim::Outcome LaunchClaim::claim(AppModel& model, const QStringList& files, int patienceMs)
+LaunchClaim::Outcome LaunchClaim::claim(
+    AppModel& model, const QStringList& files, int patienceMs, int leavingPatienceMs)
 {
     QElapsedTimer waited;
     waited.start();
@@ -32,6 +33,13 @@ LaunchClaim::Outcome LaunchClaim::claim(AppModel& model, const QStringList& file
         const std::optional<LibraryLock::Holder> holder = model.claimBooks();
         if (!holder)
             return Outcome::taken;
+        if (holder->leaving) {
+            // Its last save may take a while; the books are free the moment it ends.
+            if (waited.elapsed() >= leavingPatienceMs)
+                return Outcome::notHandedOver;
+            QThread::msleep(kRetryMs);
+            continue;
+        }
         for (const QString& address : addressesOf(OpenBooks::of(model).store().folder())) {
             if (SingleInstance(address).handOver(files))
                 return Outcome::handedOver;

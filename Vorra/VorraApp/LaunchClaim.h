@@ -14,13 +14,16 @@ enum class Outcome {
     taken,
     // The program that holds the books took the files; this launch ends.
     handedOver,
-    // Another program holds the books and took nothing (it is on another computer, or did not
-    // answer): this one comes up waiting for them, and takes them once the other lets go.
+    // Another program holds the books and took nothing (it is on another computer, did not answer,
+    // or did not end in time after setting out to quit): this one comes up waiting for them, and
+    // takes them once the other lets go.
     notHandedOver,
 };
 
 // A program that has just taken the books listens a moment later: the launch keeps trying for up
-// to `patienceMs`, and takes the books itself should they come free meanwhile.
-Outcome claim(AppModel& model, const QStringList& files, int patienceMs = 3000);
+// to `patienceMs`, and takes the books itself should they come free meanwhile. A program on its way
+// out takes no files: the launch waits up to `leavingPatienceMs` for it to end, and then takes the
+// books.
+Outcome claim(AppModel& model, const QStringList& files, int patienceMs = 3000, int leavingPatienceMs = 20000);
 
 } // namespace LaunchClaim

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,11 +72,16 @@ bool SingleInstance::handOver(const QStringList& files, int timeoutMs)
     QDataStream out(&socket);
     out << message;
     socket.waitForBytesWritten(timeoutMs);
-    // The running program answers once it has the files; a program that is there but does not
-    // answer still holds the books, so this launch ends all the same.
-    socket.waitForReadyRead(timeoutMs);
-    socket.disconnectFromServer();
-    return true;
+    // The running program answers once it has taken the files. One that is there but does not
+    // answer in time reads them once it can, or takes them as it sets out to quit; one that ends the
+    // connection without answering took nothing.
+    if (socket.bytesAvailable() == 0)
+        socket.waitForReadyRead(timeoutMs);
+    if (socket.bytesAvailable() > 0)
+        return socket.read(1) == QByteArray(1, kTaken);
+    const bool unanswered = socket.state() == QLocalSocket::ConnectedState;
+    socket.abort();
+    return unanswered;
 }
 
 bool SingleInstance::listen()
@@ -95,23 +101,69 @@ bool SingleInstance::listen()
 
 void SingleInstance::follow(const QString& socketPath)
 {
-    if (socketPath == m_path && (socketPath.isEmpty() || isListening()))
+    if (socketPath == m_path && (socketPath.isEmpty() || isListening() || !m_taking))
         return;
     if (m_server)
         m_server->close();
     m_path = socketPath;
-    listen();
+    if (m_taking)
+        listen();
 }
 
 void SingleInstance::followBooksOf(AppModel& model)
 {
+    m_model = &model;
     model.handOffAddress = &SingleInstance::socketPath;
-    const auto followHeld = [this, &model] {
-        const std::optional<QString> held = model.heldFolder();
-        follow(held ? socketPath(*held) : QString());
-    };
-    connect(&model, &AppModel::heldFolderChanged, this, followHeld);
-    followHeld();
+    connect(&model, &AppModel::heldFolderChanged, this, &SingleInstance::followHeldBooks);
+    followHeldBooks();
+}
+
+void SingleInstance::followHeldBooks()
+{
+    const std::optional<QString> held = m_model->heldFolder();
+    follow(held ? socketPath(*held) : QString());
+}
+
+void SingleInstance::setTakingFiles(bool taking)
+{
+    if (taking == m_taking)
+        return;
+    m_taking = taking;
+    // First the lock: a launch that finds nobody listening from here on waits for the books.
+    if (m_model)
+        m_model->setLeaving(!taking);
+    if (!taking) {
+        takeWhatReachedIt();
+        if (m_server)
+            m_server->close();
+    } else if (m_model) {
+        followHeldBooks();
+    } else if (!m_path.isEmpty()) {
+        listen();
+    }
+}
+
+void SingleInstance::takeWhatReachedIt()
+{
+    if (!isListening())
+        return;
+    // The launches the system has connected but the event loop has not seen yet.
+    bool none = false;
+    while (m_server->isListening() && !none)
+        m_server->waitForNewConnection(0, &none);
+    QList<QPointer<QLocalSocket>> sockets;
+    for (QLocalSocket* socket : m_server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly))
+        sockets.append(socket);
+    // What has arrived is read (and answered) now; a launch whose files have not all arrived learns
+    // that nothing was taken, and waits for the books.
+    for (const QPointer<QLocalSocket>& socket : std::as_const(sockets)) {
+        if (socket && socket->state() == QLocalSocket::ConnectedState)
+            socket->waitForReadyRead(0);
+    }
+    for (const QPointer<QLocalSocket>& socket : std::as_const(sockets)) {
+        if (socket && socket->state() == QLocalSocket::ConnectedState)
+            socket->abort();
+    }
 }
 
 bool SingleInstance::isListening() const

@@ -26,11 +26,13 @@ QByteArray lockPath(const QString& resolved)
     return QFile::encodeName(resolved + u'/' + QString::fromLatin1(LibraryLock::fileName));
 }
 
-// "<pid>\n<host>\n<address>\n"
-QByteArray describe(const QString& address)
+constexpr char kLeaving[] = "leaving";
+
+// "<pid>\n<host>\n<address>\n", and "leaving\n" once the program is on its way out.
+QByteArray describe(const QString& address, bool leaving)
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + LibraryLock::thisHost().toUtf8() + '\n'
-        + address.toUtf8() + '\n';
+        + address.toUtf8() + '\n' + (leaving ? QByteArray(kLeaving) + '\n' : QByteArray());
 }
 
 LibraryLock::Holder readHolder(int descriptor)
@@ -45,13 +47,14 @@ LibraryLock::Holder readHolder(int descriptor)
         holder.host = QString::fromUtf8(lines.at(1));
     if (lines.size() > 2)
         holder.address = QString::fromUtf8(lines.at(2));
+    holder.leaving = lines.size() > 3 && lines.at(3) == kLeaving;
     return holder;
 }
 
+// Written over what was there and then cut to length: a description that only gains or loses its
+// last line reads meanwhile as the old one or the new one, never as an empty file.
 bool writeWhole(int descriptor, const QByteArray& bytes)
 {
-    if (::ftruncate(descriptor, 0) != 0)
-        return false;
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t count
@@ -62,7 +65,7 @@ bool writeWhole(int descriptor, const QByteArray& bytes)
             return false;
         written += count;
     }
-    return true;
+    return ::ftruncate(descriptor, bytes.size()) == 0;
 }
 
 } // namespace
@@ -78,6 +81,8 @@ LibraryLock::LibraryLock(LibraryLock&& other) noexcept
     , m_device(other.m_device)
     , m_inode(other.m_inode)
     , m_holder(std::move(other.m_holder))
+    , m_address(std::move(other.m_address))
+    , m_leaving(other.m_leaving)
 {
 }
 
@@ -90,6 +95,8 @@ LibraryLock& LibraryLock::operator=(LibraryLock&& other) noexcept
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_holder = std::move(other.m_holder);
+        m_address = std::move(other.m_address);
+        m_leaving = other.m_leaving;
     }
     return *this;
 }
@@ -127,8 +134,9 @@ LibraryLock LibraryLock::take(const QString& folder, const QString& address)
     }
     struct stat status { };
     ::fstat(descriptor, &status);
-    writeWhole(descriptor, describe(address)); // naming the holder is a courtesy; the lock is what counts
+    writeWhole(descriptor, describe(address, false)); // naming the holder is a courtesy; the lock is what counts
     lock.m_descriptor = descriptor;
+    lock.m_address = address;
     lock.m_folder = resolved;
     lock.m_device = quint64(status.st_dev);
     lock.m_inode = quint64(status.st_ino);
@@ -150,6 +158,14 @@ std::optional<LibraryLock::Holder> LibraryLock::holderOf(const QString& folder)
         holder = readHolder(descriptor);
     ::close(descriptor);
     return holder;
+}
+
+void LibraryLock::setLeaving(bool leaving)
+{
+    if (!isHeld() || leaving == m_leaving)
+        return;
+    m_leaving = leaving;
+    writeWhole(m_descriptor, describe(m_address, leaving));
 }
 
 bool LibraryLock::isStillHeld() const

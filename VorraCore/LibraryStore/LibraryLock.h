@@ -15,6 +15,7 @@ public:
         qint64 pid = 0; // 0 when the holder has not named itself yet
         QString host;
         QString address; // where it takes files handed over by a later launch; may be empty
+        bool leaving = false; // on its way out: it takes no more files, and lets go of the books soon
 
         bool operator==(const Holder&) const = default;
     };
@@ -42,6 +43,8 @@ public:
     // Whether this lock is held over that folder (links followed).
     bool holds(const QString& folder) const;
     const std::optional<Holder>& holder() const { return m_holder; }
+    // Names this program in the lock as on its way out (it takes no files then), or no longer so.
+    void setLeaving(bool leaving);
 
     // The host name written into lock files; a holder on another host is named with it.
     static QString thisHost();
@@ -54,4 +57,6 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     std::optional<Holder> m_holder;
+    QString m_address;
+    bool m_leaving = false;
 };

@@ -112,7 +112,11 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
         question = { title, message, button };
         return answer;
     };
-    // Closing the window is a quit; Cancel keeps the program and its window.
+    QStringList told;
+    QObject::connect(m_delegate.get(), &AppDelegate::quitBegun, [&told] { told.append(u"begun"_s); });
+    QObject::connect(m_delegate.get(), &AppDelegate::quitCalledOff, [&told] { told.append(u"called off"_s); });
+    // Closing the window is a quit; Cancel keeps the program and its window, which takes the files
+    // of later launches again.
     QCloseEvent close;
     QApplication::sendEvent(&window, &close);
     ASSERT_EQ(question.size(), 3);
@@ -121,6 +125,7 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     EXPECT_EQ(question[2], u"Quit Anyway"_s);
     EXPECT_EQ(m_quits, 0);
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(told, (QStringList { u"begun"_s, u"called off"_s }));
 
     answer = true;
     EXPECT_TRUE(m_delegate->requestQuit());
@@ -269,6 +274,48 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
     EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
+}
+
+// Files opened with the program or handed to it just before it quits, however it quits, and also
+// before its books are in, are read and filed before the save on the way out, which holds them.
+TEST_F(DelegateTest, FilesOpenedJustBeforeAQuitAreInTheBooksItSaves)
+{
+    const struct {
+        const char* name;
+        void (AppDelegate::*quit)();
+        bool beforeTheBooksAreIn;
+        QString vendor;
+    } ways[] = {
+        { "the user's quit", nullptr, false, u"Fresh Mart"_s },
+        { "a signal", &AppDelegate::quitWithoutAsking, false, u"Blue Cafe"_s },
+        { "the end of the event loop", &AppDelegate::aboutToQuit, false, u"Paper House"_s },
+        { "a signal before the books are in", &AppDelegate::quitWithoutAsking, true, u"Corner Store"_s },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        makeDelegate();
+        LibraryStore(libraryPath()).save(Library());
+        if (way.beforeTheBooksAreIn)
+            m_delegate->launch(environment());
+        else
+            launchAndWait();
+        m_delegate->openFiles({ writeFile(tempPath(way.vendor + u".eml"_s),
+            "From: \"" + way.vendor.toUtf8() + "\" <orders@shop.example>\r\nSubject: Receipt\r\n\r\n"
+                + way.vendor.toUtf8() + "\r\nTotal: Rs. 90.00\r\n") });
+        int begun = 0;
+        QObject::connect(m_delegate.get(), &AppDelegate::quitBegun, [&begun] { ++begun; });
+        if (way.quit)
+            (m_delegate.get()->*way.quit)();
+        else
+            EXPECT_TRUE(m_delegate->requestQuit());
+        EXPECT_EQ(begun, 1);
+        EXPECT_FALSE(m_delegate->isFilingFiles());
+        const std::optional<Library> saved = libraryOnDisk();
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->expenses.size(), 1);
+        EXPECT_EQ(saved->expenses.first().vendor, way.vendor);
+        EXPECT_EQ(saved->expenses.first().attachments.size(), 1);
+    }
 }
 
 // Settings… opens the one settings window over the open books, with the self-update's section the

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::Literals::StringLiterals;
 
 // The program itself, started as a person starts it (from a terminal or the file manager, files
@@ -98,6 +100,47 @@ protected:
             QTest::qWait(50);
         }
         return false;
+    }
+
+    // An e-mailed receipt from the vendor, for the total in rupees ("<vendor>.eml").
+    QString receipt(const QString& vendor, int rupees)
+    {
+        return writeFile(m_temp.filePath(vendor + u".eml"_s),
+            "From: \"" + vendor.toUtf8()
+                + "\" <orders@shop.example>\r\nSubject: Your receipt\r\n"
+                  "Date: Tue, 5 Mar 2024 10:00:00 +0000\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                + vendor.toUtf8() + "\r\nTotal: Rs. " + QByteArray::number(rupees) + ".00\r\n");
+    }
+
+    // The expenses in the library file that carry a receipt, as "<vendor> <amount>".
+    static QStringList receiptsOnDisk(const QString& library)
+    {
+        QStringList expenses;
+        try {
+            if (const std::optional<Library> books = LibraryStore(library).load()) {
+                for (const Expense& expense : books->expenses) {
+                    if (!expense.attachments.isEmpty())
+                        expenses.append(expense.vendor + u' ' + QString::number(expense.amount));
+                }
+            }
+        } catch (const std::exception&) {
+        }
+        return expenses;
+    }
+
+    // How many ends of connections the system counts at sockets in the launches' runtime folder: a
+    // program's listener, and one more for each launch that reached it, whether or not the program
+    // has taken the connection yet.
+    int endsInRuntime() const
+    {
+        QFile table(u"/proc/net/unix"_s);
+        if (!table.open(QIODevice::ReadOnly))
+            return 0;
+        int ends = 0;
+        const QByteArray folder = ' ' + QFile::encodeName(runtime()) + '/';
+        for (const QByteArray& line : table.readAll().split('\n'))
+            ends += line.contains(folder) ? 1 : 0;
+        return ends;
     }
 
     static qint64 holderOf(const QString& library)
@@ -193,4 +236,55 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
     quit(waiting);
     // The statement it could not hand over was refused, not kept back for books it might get later.
     EXPECT_EQ(statementsOnDisk(library), QStringList { u"Later"_s });
+}
+
+// A receipt opened with the program while the running one is told to quit and cannot move (stopped
+// with the quit signal pending, as a slow save on its way out holds it) is never lost: either the
+// running program took it and files it before it ends, or it took nothing and the launch waits for
+// the books and files it itself.
+TEST_F(Launches, AReceiptOpenedWhileTheProgramQuitsIsFiled)
+{
+    constexpr int kTries = 3;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt + 1));
+        const QString library = books(u"Library "_s + QString::number(attempt));
+        const QString vendor = u"Shop "_s + QString::number(attempt);
+        const QString receiptFile = receipt(vendor, 1250 + attempt);
+
+        QProcess* running = launch(library, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == running->processId(); }, kLongestMs));
+        // A launch without files answered is a program that has come up and quits on a signal.
+        QProcess* shown = launch(library, {});
+        ASSERT_TRUE(shown->waitForFinished(kLongestMs));
+        ASSERT_TRUE(shown->readAllStandardError().contains("handed to it"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kLongestMs));
+
+        // It is told to quit while it cannot move, and the launch reaches it meanwhile.
+        const pid_t pid = pid_t(running->processId());
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        running->terminate();
+        QProcess* later = launch(library, { receiptFile });
+        const bool reached = QTest::qWaitFor([&] { return endsInRuntime() > 1; }, kLongestMs);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(reached);
+
+        ASSERT_TRUE(running->waitForFinished(kLongestMs));
+        EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(running->exitCode(), 0);
+        QDeadlineTimer deadline(kLongestMs);
+        while (
+            !deadline.hasExpired() && later->state() != QProcess::NotRunning && holderOf(library) != later->processId())
+            later->waitForFinished(20);
+        if (later->state() == QProcess::NotRunning) {
+            EXPECT_EQ(later->exitCode(), 0);
+            EXPECT_TRUE(later->readAllStandardError().contains("handed to it"));
+        } else {
+            // It took the books once they were free, with its receipt.
+            ASSERT_EQ(holderOf(library), later->processId());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !receiptsOnDisk(library).isEmpty(); }, kLongestMs));
+            quit(later);
+        }
+        EXPECT_EQ(receiptsOnDisk(library).join(u", "_s).toStdString(),
+            (vendor + u' ' + QString::number((1250 + attempt) * 100)).toStdString());
+    }
 }

@@ -4,10 +4,12 @@
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
-
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,6 +155,16 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     EXPECT_FALSE(LibraryLock::holderOf(own));
     EXPECT_FALSE(SingleInstance(SingleInstance::socketPath(own)).handOver({ u"/a/receipt.pdf"_s }, 200));
 
+    // Once it sets out to quit, the lock of its books says so and it listens nowhere; a quit called
+    // off takes both back.
+    instance.setTakingFiles(false);
+    EXPECT_FALSE(instance.isListening());
+    ASSERT_TRUE(LibraryLock::holderOf(other));
+    EXPECT_TRUE(LibraryLock::holderOf(other)->leaving);
+    instance.setTakingFiles(true);
+    EXPECT_TRUE(instance.isListening());
+    EXPECT_FALSE(LibraryLock::holderOf(other)->leaving);
+
     // A program that finds the books held listens nowhere for them.
     AppModel second(other, scheduler);
     SingleInstance secondInstance;
@@ -161,4 +173,59 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     EXPECT_TRUE(second.books().heldBy());
     EXPECT_FALSE(secondInstance.isListening());
     EXPECT_TRUE(instance.isListening());
+}
+
+// A program that ends the connection without answering (it was on its way out) took nothing: the
+// launch must not end believing its files handed over.
+TEST(SingleInstance, AProgramThatHangsUpWithoutAnsweringTookNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"vorra-leaving.socket"_s);
+    QLocalServer leaving;
+    ASSERT_TRUE(leaving.listen(path));
+    QFuture<bool> later = QtConcurrent::run([path] { return SingleInstance(path).handOver({ u"/a/receipt.pdf"_s }); });
+    ASSERT_TRUE(leaving.waitForNewConnection(5000));
+    QLocalSocket* socket = leaving.nextPendingConnection();
+    ASSERT_TRUE(socket->bytesAvailable() > 0 || socket->waitForReadyRead(5000));
+    socket->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, 5000));
+    EXPECT_FALSE(later.result());
+}
+
+// The program sets out to quit: a launch that reached it before, whose files the event loop has not
+// seen yet, has them taken (it may have ended, counting them taken); a launch after finds nobody.
+// Should the quit be called off, it takes files again.
+TEST(SingleInstance, AProgramSettingOutToQuitTakesWhatReachedItAndThenNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"vorra-quitting.socket"_s);
+    SingleInstance running(path);
+    ASSERT_TRUE(running.listen());
+    QSignalSpy received(&running, &SingleInstance::filesReceived);
+
+    // A launch's hand-over as it goes over the socket, sent before the program's loop turns again.
+    QLocalSocket launch;
+    launch.connectToServer(path);
+    ASSERT_TRUE(launch.waitForConnected(5000));
+    QByteArray message;
+    QDataStream pack(&message, QIODevice::WriteOnly);
+    pack << QStringList { u"/a/receipt.pdf"_s };
+    QDataStream out(&launch);
+    out << message;
+    ASSERT_TRUE(launch.waitForBytesWritten(5000));
+
+    running.setTakingFiles(false);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().first().toStringList(), QStringList { u"/a/receipt.pdf"_s });
+    ASSERT_TRUE(launch.bytesAvailable() > 0 || launch.waitForReadyRead(5000));
+    EXPECT_EQ(launch.read(1), "k");
+    EXPECT_FALSE(running.isListening());
+    EXPECT_FALSE(SingleInstance(path).handOver({ u"/b/receipt.pdf"_s }, 200));
+
+    running.setTakingFiles(true);
+    EXPECT_TRUE(running.isListening());
+    QFuture<bool> again = QtConcurrent::run([path] { return SingleInstance(path).handOver({ u"/c/receipt.pdf"_s }); });
+    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 5000));
+    EXPECT_TRUE(again.result());
 }
