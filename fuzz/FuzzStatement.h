@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankImport/BankImport.h"
+#include "Support/XMLEntities.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 // What every statement reader must hold to, whatever bytes it is given: it returns or throws one of
 // its own errors (anything else escapes and stops the fuzzer), and every line it returns could be
-// stored in the books and read back.
+// stored in the books and read back, and is known again by its fingerprint however many times its
+// references were decoded.
 namespace FuzzStatement {
 
 // The reader's settings, taken from the first byte so the fuzzer explores them too.
@@ -67,6 +69,12 @@ inline void check(const BankImport::Parsed& parsed, const char* format, bool zer
             fail("an empty category hint");
         if (line.counterparty && line.counterparty->isEmpty())
             fail("an empty counterparty");
+        // Stored once with its references undecoded, the line is known again when read decoded.
+        BankTransaction readAgain = line;
+        readAgain.text = XMLEntities::decoded(line.text);
+        readAgain.reference = XMLEntities::decoded(line.reference);
+        if (readAgain.fingerprint() != line.fingerprint())
+            fail("a line not known again once its references are decoded");
     }
 }
 

@@ -54,17 +54,16 @@ Read readReceipt(const QString& path, DateOrder order, const Day& today)
     }
 }
 
-// Why a file was filed unread, in a few words for the toast; empty when the file simply held
-// nothing to read.
-QString unreadReason(const Read& read)
+// Why files were filed unread, in a few words for the toast, agreeing with their count («Filed
+// Bill.eml — not an e-mail Vorra can read», «2 not e-mails Vorra can read»); empty when the files
+// simply held nothing to read.
+QString unreadReason(ReceiptReader::ReadError::Kind kind, qsizetype count)
 {
-    if (!read.problem)
-        return {};
-    switch (read.problem->kind()) {
+    switch (kind) {
     case ReceiptReader::ReadError::Kind::tooComplex:
         return u"too complex to read"_s;
     case ReceiptReader::ReadError::Kind::notAnEmail:
-        return u"not an e-mail Vorra can read"_s;
+        return count == 1 ? u"not an e-mail Vorra can read"_s : u"not e-mails Vorra can read"_s;
     case ReceiptReader::ReadError::Kind::tooLarge:
         return u"too large to read"_s;
     case ReceiptReader::ReadError::Kind::noReader:
@@ -74,6 +73,20 @@ QString unreadReason(const Read& read)
         return {};
     }
     return {};
+}
+
+// Why one file was filed unread; empty when it simply held nothing to read.
+QString unreadReason(const Read& read)
+{
+    return read.problem ? unreadReason(read.problem->kind(), 1) : QString();
+}
+
+// The toast for files the intake does not take, verb and noun agreeing with the count.
+QString skippedMessage(qsizetype skipped)
+{
+    if (skipped == 1)
+        return u"Skipped 1 file that isn’t a receipt"_s;
+    return u"Skipped "_s + QString::number(skipped) + u" files that aren’t receipts"_s;
 }
 
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
@@ -114,8 +127,8 @@ struct IntakeRun {
     qsizetype missing = 0; // files gone before they could be filed
     std::optional<QUuid> lastStored;
     QString lastMessage;
-    QMap<QString, int> unread; // files filed unread, by the reason told
-    QStringList reasons; // those reasons in the order they first came
+    QMap<ReceiptReader::ReadError::Kind, qsizetype> unread; // files filed unread, by the reason told
+    QList<ReceiptReader::ReadError::Kind> reasons; // those reasons in the order they first came
     QPromise<void> done;
 };
 
@@ -152,9 +165,9 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
     run.lastStored = expense.id;
     const QString reason = unreadReason(read);
     if (!reason.isEmpty()) {
-        if (!run.unread.contains(reason))
-            run.reasons.append(reason);
-        ++run.unread[reason];
+        if (!run.unread.contains(read.problem->kind()))
+            run.reasons.append(read.problem->kind());
+        ++run.unread[read.problem->kind()];
     }
     run.lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
             + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency)) + u" \u00B7 "_s
@@ -173,8 +186,10 @@ QString closingMessage(const IntakeRun& run)
     if (filed == 0)
         return u"Couldn’t find "_s + plural(run.missing, u"file"_s);
     QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
-    for (const QString& reason : std::as_const(run.reasons))
-        summary += u" \u00B7 "_s + QString::number(run.unread.value(reason)) + u' ' + reason;
+    for (const ReceiptReader::ReadError::Kind reason : std::as_const(run.reasons)) {
+        const qsizetype count = run.unread.value(reason);
+        summary += u" \u00B7 "_s + QString::number(count) + u' ' + unreadReason(reason, count);
+    }
     if (run.missing > 0)
         summary += u"; couldn’t find "_s + plural(run.missing, u"file"_s);
     return summary;
@@ -226,7 +241,7 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
     const qsizetype skipped = files.size() - accepted.size();
     if (skipped > 0)
-        Toast::of(model).show(u"Skipped "_s + plural(skipped, u"file"_s) + u" that aren’t receipts"_s, kWarning);
+        Toast::of(model).show(skippedMessage(skipped), kWarning);
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
     if (OpenBooks::of(model).isSample() && into) {

@@ -13,11 +13,17 @@ namespace {
 
 // The byte pairs looked at for UTF-16 without a byte-order mark: the first lines of a statement.
 constexpr qsizetype kSampledPairs = 4096;
+// The fewest NULs on one side of those pairs, in all and as a share, that UTF-16 text shows.
+constexpr qsizetype kFewestNuls = 8;
+constexpr qsizetype kPairsPerNul = 64;
 
-// A statement is mostly ASCII (dates, amounts, separators, line ends), and an ASCII character's
-// UTF-16 form has a NUL as its high byte: UTF-16 shows itself by NULs in at least a quarter of the
-// pairs on one side and almost none on the other. Valid UTF-8 text holds no NULs at all, and the
-// NULs of other binary files fall on both sides alike.
+// Every statement has some ASCII (the digits of dates and amounts, separators, line ends), and an
+// ASCII character's UTF-16 form has a NUL as its high byte, whatever script the rest is written in:
+// UTF-16 shows itself by NULs concentrated on one side of the pairs. Devanagari or other text beside
+// the ASCII has no NUL on either side, so it is the side the NULs fall on that tells, not how many
+// of the pairs have one. Plain text in UTF-8 or Windows-1252 holds no NULs; a few stray ones are
+// not enough (at least 8, and one pair in 64), and the NULs of other binary files fall on both
+// sides alike.
 std::optional<TextEncoding> utf16ByItsBytes(QByteArrayView bytes)
 {
     const qsizetype pairs = std::min(bytes.size() / 2, kSampledPairs);
@@ -27,9 +33,12 @@ std::optional<TextEncoding> utf16ByItsBytes(QByteArrayView bytes)
         firstNul += bytes[2 * pair] == '\0';
         secondNul += bytes[2 * pair + 1] == '\0';
     }
-    if (secondNul > 0 && secondNul * 4 >= pairs && firstNul * 16 <= secondNul)
+    const auto concentrated = [pairs](qsizetype side, qsizetype other) {
+        return side >= kFewestNuls && side * kPairsPerNul >= pairs && other * 16 <= side;
+    };
+    if (concentrated(secondNul, firstNul))
         return TextEncoding::utf16LE;
-    if (firstNul > 0 && firstNul * 4 >= pairs && secondNul * 16 <= firstNul)
+    if (concentrated(firstNul, secondNul))
         return TextEncoding::utf16BE;
     return std::nullopt;
 }

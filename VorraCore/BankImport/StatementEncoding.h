@@ -19,10 +19,11 @@ struct DecodedStatement {
     TextEncoding encoding = TextEncoding::utf8;
 };
 
-// UTF-16 when a byte-order mark says so, or without one when the bytes show it (a NUL in every other
-// byte, always on the same side); else UTF-8 when the bytes are valid UTF-8, else Windows-1252. A
-// character UTF-16 cannot give (a lone surrogate, an odd last byte) reads as U+FFFD. Throws
-// ImportError::encoding for text in UTF-32, which a byte-order mark shows.
+// UTF-16 when a byte-order mark says so, or without one when the bytes show it (NULs among its first
+// pairs, nearly all on the same side, in whatever script the text is written); else UTF-8 when the
+// bytes are valid UTF-8, else Windows-1252. A character UTF-16 cannot give (a lone surrogate, an odd
+// last byte) reads as U+FFFD. Throws ImportError::encoding for text in UTF-32, which a byte-order
+// mark shows.
 DecodedStatement decodeStatement(const QByteArray& bytes);
 
 } // namespace BankImport

@@ -49,12 +49,14 @@ QString lettersAndNumbers(const QString& text, qsizetype limit)
 }
 
 // A narration as the statement means it, so a line read before its file's character references were
-// decoded («REFUND &amp; CASHBACK») is the line read now («REFUND & CASHBACK»), and a narration that
+// decoded («REFUND &amp; CASHBACK», «TPAY &amp;lt;DEFTPYMT&amp;gt;») is the line read now («REFUND &
+// CASHBACK», «TPAY &lt;DEFTPYMT&gt;»): references are decoded until none is left, as a bank that
+// escapes its text twice gives one more level than a reading decodes. And a narration that
 // says one text twice on either side of " · " (as a name and its memo were kept when they were the
 // same) is the narration that says it once.
 QString meantNarration(const QString& text)
 {
-    QString decoded = text.contains(u'&') ? XMLEntities::decoded(text) : text;
+    QString decoded = text.contains(u'&') ? XMLEntities::fullyDecoded(text) : text;
     static constexpr QStringView separator = u" \u00B7 ";
     const qsizetype half = (decoded.size() - separator.size()) / 2;
     if (half > 0 && decoded.size() == 2 * half + separator.size()) {
@@ -74,5 +76,5 @@ QString BankTransaction::fingerprint() const
 {
     return ComposedText::of(date.iso() + u'|' + QString::number(amount) + u'|'
         + lettersAndNumbers(meantNarration(text), kFingerprintCharacters) + u'|'
-        + (reference.contains(u'&') ? XMLEntities::decoded(reference) : reference));
+        + (reference.contains(u'&') ? XMLEntities::fullyDecoded(reference) : reference));
 }

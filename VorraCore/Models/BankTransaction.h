@@ -55,7 +55,8 @@ struct BankTransaction {
 
     // What a statement import recognises a line by: "day|amount|first 40 letters and digits of the
     // lower-cased text|reference", with character references such as «&amp;» decoded in both texts
-    // and a narration that is one text twice around " · " read as that text once.
+    // until none is left («&amp;lt;» is «<») and a narration that is one text twice around " · " read as that text
+    // once.
     QString fingerprint() const;
     bool isMatched() const { return expenseID.has_value() || paymentID.has_value(); }
     bool isOpen() const { return !expenseID && !paymentID && !ignored; }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BoundedPDF {
@@ -36,17 +38,25 @@ Reading tooComplex()
 // Reads in the helper process; absent when the helper could not be started.
 std::optional<Reading> readInHelper(const QString& helper, const QByteArray& request, const Limits& limits)
 {
+    // The wait and the processor time end with the deadline at the latest.
+    qint64 waitMilliseconds = qint64(limits.waitSeconds) * 1000;
+    int processorSeconds = limits.processorSeconds;
+    if (!limits.deadline.isForever()) {
+        const qint64 remaining = std::max<qint64>(0, limits.deadline.remainingTime());
+        waitMilliseconds = std::min(waitMilliseconds, remaining);
+        processorSeconds = int(std::clamp<qint64>((remaining + 999) / 1000, 1, processorSeconds));
+    }
     QProcess process;
     process.setProgram(helper);
-    process.setArguments({ u"--memory"_s, QString::number(limits.memoryBytes), u"--seconds"_s,
-        QString::number(limits.processorSeconds) });
+    process.setArguments(
+        { u"--memory"_s, QString::number(limits.memoryBytes), u"--seconds"_s, QString::number(processorSeconds) });
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(10'000))
         return std::nullopt;
     process.write(request);
     process.closeWriteChannel();
-    if (!process.waitForFinished(limits.waitSeconds * 1000)) {
+    if (!process.waitForFinished(int(waitMilliseconds))) {
         process.kill();
         process.waitForFinished(10'000);
         return tooComplex();
@@ -94,6 +104,8 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
     // guard could still take minutes and gigabytes, or end the program.
     if (helper.isEmpty())
         return { Outcome::noReader, 0, {}, {} };
+    if (limits.deadline.hasExpired())
+        return tooComplex();
     if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), limits))
         return *reading;
     return { Outcome::noReader, 0, {}, {} };

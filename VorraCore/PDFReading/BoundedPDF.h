@@ -3,6 +3,7 @@
 #include "PDFReading/PDFReadingWire.h"
 
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QString>
 
 // PDFs from outside (receipts, e-mail attachments, thumbnails of them) read so that one file can
@@ -35,6 +36,10 @@ struct Limits {
     int processorSeconds = 20;
     int waitSeconds = 40; // then it is stopped
     QString helper; // the helper program to run; when empty, helperProgram()
+    // The moment by which the reading ends, whatever the wait above, so that readings that share one
+    // allowance of time (the attachments of one e-mail) end together. A reading asked for once it
+    // has passed is not started, and is too complex.
+    QDeadlineTimer deadline { QDeadlineTimer::Forever };
 };
 
 // The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.

@@ -79,11 +79,11 @@ void throwUnlessRead(const BoundedPDF::Reading& reading)
     }
 }
 
-QStringList pdfLines(const QString& path)
+QStringList pdfLines(const QString& path, const BoundedPDF::Limits& limits)
 {
     // Read within bounds of time and memory, whatever the file holds; only a regular file that
     // declares itself a PDF reaches the PDF reader.
-    const BoundedPDF::Reading text = BoundedPDF::readFile(path, kPagesRead, {});
+    const BoundedPDF::Reading text = BoundedPDF::readFile(path, kPagesRead, {}, limits);
     throwUnlessRead(text);
 
     QStringList collected;
@@ -100,7 +100,7 @@ QStringList pdfLines(const QString& path)
         const std::optional<double> width = renderWidth(text.pages[page].size);
         if (!width)
             continue;
-        const BoundedPDF::Reading pictured = BoundedPDF::readFile(path, 0, { { int(page), *width } });
+        const BoundedPDF::Reading pictured = BoundedPDF::readFile(path, 0, { { int(page), *width } }, limits);
         throwUnlessRead(pictured);
         if (const std::optional<QImage> picture = pictured.pictures.value(0))
             collected.append(ocr(*picture));
@@ -185,11 +185,11 @@ size_t qHash(const ReadError& error, size_t seed) noexcept
     return ::qHash(int(error.kind()), seed);
 }
 
-QStringList lines(const QString& path)
+QStringList lines(const QString& path, const BoundedPDF::Limits& limits)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"pdf"_s)
-        return pdfLines(path);
+        return pdfLines(path, limits);
     if (extension == u"txt"_s || extension == u"text"_s)
         return textLines(path);
     return imageLines(path);

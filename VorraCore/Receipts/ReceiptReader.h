@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PDFReading/BoundedPDF.h"
 #include "Receipts/TextRecognizer.h"
 #include "Support/UserError.h"
 
@@ -60,13 +61,13 @@ size_t qHash(const ReadError& error, size_t seed = 0) noexcept;
 // - Text: every line that is not blank, untrimmed.
 // - Picture: turned upright as the file records, scaled down to 40 megapixels at most, and
 //   recognised (rows as `joinRows` makes them, untouched).
-// PDFs are read within bounds of time and memory (PDFReading/BoundedPDF.h). Throws
+// PDFs are read within bounds of time and memory (PDFReading/BoundedPDF.h), the `limits` given. Throws
 // ReadError::unreadable for a PDF or picture that cannot be opened, ReadError::tooComplex for a PDF
 // that would cost more than those bounds, ReadError::noReader for a PDF when the helper that reads
 // PDFs cannot be started, ReadError::tooLarge for a picture past the pixel limit, FileError for a
 // text file that cannot be read or is not UTF-8, and TextRecognizer::RecognitionError when
 // recognition fails. A file with no text gives an empty list.
-QStringList lines(const QString& path);
+QStringList lines(const QString& path, const BoundedPDF::Limits& limits = {});
 
 // The recognised text of a picture, as rows made by `joinRows`. Throws RecognitionError.
 QStringList ocr(const QImage& image);

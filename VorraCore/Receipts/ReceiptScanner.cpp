@@ -63,16 +63,21 @@ void fillFromBody(ReceiptGuess& guess, const ReceiptGuess& body)
 
 } // namespace
 
-Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today)
+Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today,
+    const BoundedPDF::Limits& limits)
 {
+    BoundedPDF::Limits shared = limits;
+    if (shared.deadline.isForever())
+        shared.deadline = QDeadlineTimer(std::chrono::seconds(limits.waitSeconds));
     Result result;
     for (const EmailReceipt::Part& attachment : mail.attachments) {
         // On disk only while it is read; its name's extension decides how it is read.
         const EmailAttachmentFile file(attachment);
-        // Only until one attachment gives something; a damaged one is still attached, just not read.
-        if (!foundAnything(result.guess)) {
+        // Only until one attachment gives something, or the time for the message is up; a damaged
+        // one, or one left unread, is still attached.
+        if (!foundAnything(result.guess) && !shared.deadline.hasExpired()) {
             try {
-                result.guess = ReceiptParser::parse(ReceiptReader::lines(file.path()), order, today);
+                result.guess = ReceiptParser::parse(ReceiptReader::lines(file.path(), shared), order, today);
             } catch (const std::exception&) {
             }
         }

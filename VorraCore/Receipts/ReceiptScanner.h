@@ -2,6 +2,7 @@
 
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
+#include "PDFReading/BoundedPDF.h"
 #include "Receipts/EmailReceipt.h"
 #include "Receipts/ReceiptGuess.h"
 
@@ -43,10 +44,15 @@ Result scan(const QString& path, DateOrder order, const Day& today);
 
 // The e-mail reading of `scan` on a message already taken apart; `mailPath` is the saved e-mail.
 // Each attachment is written to a temporary file of its own while it is read; the first one that
-// gives a vendor, a date or a total decides the guess, and later ones are not read. The body
-// text fills what the attachments left open when they gave no total, the sender names the vendor
-// and the Date header gives a missing date. Every attachment is returned, as bytes, in order; an
-// e-mail without attachments returns itself. Throws FileError when a temporary file cannot be written.
-Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today);
+// gives a vendor, a date or a total decides the guess, and later ones are not read. The attachments
+// share one allowance of time, the wait of one PDF reading (`limits.waitSeconds`, unless
+// `limits.deadline` is set): a PDF is read only within what is left of it, and once it has passed
+// no further attachment is read, so a message of a hundred unreadable PDFs takes no longer than
+// one. The body text fills what the attachments left open when they gave no total, the sender
+// names the vendor and the Date header gives a missing date. Every attachment is returned, as
+// bytes, in order; an e-mail without attachments returns itself. Throws FileError when a temporary
+// file cannot be written.
+Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, DateOrder order, const Day& today,
+    const BoundedPDF::Limits& limits = {});
 
 } // namespace ReceiptScanner

@@ -93,4 +93,47 @@ QString decoded(QStringView text)
     return result;
 }
 
+QString fullyDecoded(QStringView text)
+{
+    if (!text.contains(u'&'))
+        return text.toString();
+    QString result;
+    result.reserve(text.size());
+    // Characters still to be appended, the last of them first: what a reference decoded to, then
+    // the rest of the text.
+    QString pending;
+    qsizetype next = 0;
+    const auto take = [&]() -> QChar {
+        if (!pending.isEmpty()) {
+            const QChar c = pending.back();
+            pending.chop(1);
+            return c;
+        }
+        return text[next++];
+    };
+    while (!pending.isEmpty() || next < text.size()) {
+        const QChar c = take();
+        result.append(c);
+        if (c != u';')
+            continue;
+        // The reference this ";" ends: the last "&" before it, no further back than a reference goes.
+        const qsizetype semicolon = result.size() - 1;
+        const qsizetype from = std::max<qsizetype>(0, semicolon - kLongestReference);
+        const qsizetype at = QStringView(result).sliced(from, semicolon - from).lastIndexOf(u'&');
+        if (at < 0)
+            continue;
+        const std::optional<char32_t> character
+            = referencedCharacter(QStringView(result).sliced(from + at + 1, semicolon - from - at - 1));
+        if (!character)
+            continue;
+        result.truncate(from + at);
+        // Appended again like any other character, so that a ";" it gives ends a reference too.
+        const auto units = QChar::fromUcs4(*character);
+        const QStringView decoded(units);
+        for (qsizetype i = decoded.size() - 1; i >= 0; --i)
+            pending.append(decoded[i]);
+    }
+    return result;
+}
+
 } // namespace XMLEntities

@@ -12,4 +12,10 @@ namespace XMLEntities {
 // number that names no character a text can hold (0, a surrogate, beyond U+10FFFF).
 QString decoded(QStringView text);
 
+// The text decoded again and again until no reference is left («&amp;lt;» → «&lt;» → «<»), in one
+// pass: a reference is decoded as soon as its ";" is reached, and the character it gives may
+// complete a reference with what stands before or after it. For comparing texts written with
+// their references escaped once more than once, whatever the depth, never for showing them.
+QString fullyDecoded(QStringView text);
+
 } // namespace XMLEntities

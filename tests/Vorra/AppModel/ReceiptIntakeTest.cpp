@@ -96,6 +96,7 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
     const QString photo = dropBytes(u"photo.HEIC"_s, "not a picture");
     const QString notes = dropBytes(u"notes.txt"_s, "LOTUS PAPER MART\nTotal 5.00\n");
     const QString statement = dropBytes(u"statement.csv"_s, "Date,Amount\n");
+    const QString json = dropBytes(u"q.json"_s, "{}");
 
     const struct {
         const char* name;
@@ -104,10 +105,12 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
         qsizetype expenses;
     } cases[] = {
         { "receipts and a text file", { scan, photo, notes },
-            { u"Skipped 1 file that aren’t receipts"_s, u"Filed 2 receipts"_s }, 2 },
+            { u"Skipped 1 file that isn’t a receipt"_s, u"Filed 2 receipts"_s }, 2 },
         { "a pipe and a folder named like receipts", { fifo, tempPath(u"drops/folder.pdf"_s), photo },
             { u"Skipped 2 files that aren’t receipts"_s, u"Filed photo.HEIC — fill in the details"_s }, 1 },
-        { "a statement only", { statement }, { u"Skipped 1 file that aren’t receipts"_s }, 0 },
+        { "a statement only", { statement }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
+        { "a JSON file and a statement", { json, statement }, { u"Skipped 2 files that aren’t receipts"_s }, 0 },
+        { "a JSON file", { json }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
         { "nothing", {}, {}, 0 },
     };
     for (const auto& row : cases) {
@@ -212,7 +215,8 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
     // Another mail program's own format saved under ".eml".
     QFile office(mail("office-mail-format.eml"));
     ASSERT_TRUE(office.open(QIODevice::ReadOnly));
-    const QString path = dropBytes(u"Bill.eml"_s, office.readAll());
+    const QByteArray bytes = office.readAll();
+    const QString path = dropBytes(u"Bill.eml"_s, bytes);
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path })));
     ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
     EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
@@ -223,6 +227,14 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
     // Read again, it says so rather than that it held no text.
     ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->books().lib().expenses.first().id)));
     EXPECT_EQ(m_model->toast().current()->text, u"That file isn’t an e-mail Vorra can read."_s);
+
+    // In a run of several, the summary counts them in words that agree with the count.
+    const QString lotus = drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt());
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path, lotus })));
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 not an e-mail Vorra can read"_s);
+    const QString other = dropBytes(u"Other.eml"_s, bytes);
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path, lotus, other })));
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed 3 receipts · 2 not e-mails Vorra can read"_s);
 }
 
 TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)

@@ -77,17 +77,22 @@ TEST(BankLines, KnowsLinesStoredBeforeTheirTextsWereDecoded)
     addLine(library, { 2024, 3, 18 }, 1180000, u"ACME LTD \u00B7 Invoice 42 &amp; more"_s, u"F1002"_s);
     addLine(library, { 2024, 3, 14 }, 1234, u"INTEREST EARNED \u00B7 INTEREST EARNED"_s, u"F&amp;3"_s);
     addLine(library, { 2024, 3, 12 }, 19900, u"REFUND &amp; CASHBACK"_s, u"F4"_s);
+    // A bank that escapes its text twice: read now, one level of references is left in the text.
+    addLine(library, { 2024, 3, 11 }, -50000, u"TPAY &amp;lt;DEFTPYMT&amp;gt;"_s, u"F&amp;amp;6"_s);
     const BankImport::Parsed statement = BankImport::ofx(
         u"<OFX><STMTTRN><DTPOSTED>20240318<TRNAMT>11800.00<FITID>F1002<NAME>ACME LTD<MEMO>Invoice 42 &amp; more"
         "<STMTTRN><DTPOSTED>20240314<TRNAMT>12.34<FITID>F&#38;3<NAME>INTEREST EARNED<MEMO>INTEREST EARNED"
         "<STMTTRN><DTPOSTED>20240312<TRNAMT>199.00<FITID>F4<NAME><![CDATA[REFUND & CASHBACK]]></NAME>"
-        "<STMTTRN><DTPOSTED>20240312<TRNAMT>199.00<FITID>F5<NAME>REFUND &amp; CASHBACK</OFX>"_s,
+        "<STMTTRN><DTPOSTED>20240312<TRNAMT>199.00<FITID>F5<NAME>REFUND &amp; CASHBACK"
+        "<STMTTRN><DTPOSTED>20240311<TRNAMT>-500.00<FITID>F&amp;amp;6<NAME>TPAY &amp;lt;DEFTPYMT&amp;gt;</OFX>"_s,
         Currency::inr());
-    ASSERT_EQ(statement.transactions.size(), 4);
+    ASSERT_EQ(statement.transactions.size(), 5);
+    // The text shown is the statement's, decoded once.
+    EXPECT_EQ(statement.transactions[4].text, u"TPAY &lt;DEFTPYMT&gt;"_s);
     // Only the line with a reference of its own is new.
-    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 1, 3 }));
-    EXPECT_EQ(library.transactions.size(), 4);
-    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 0, 4 }));
+    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 1, 4 }));
+    EXPECT_EQ(library.transactions.size(), 5);
+    EXPECT_EQ(addTransactions(library, statement.transactions, std::nullopt), (AddedLines { 0, 5 }));
 }
 
 TEST(BankLines, KeepsLinesNewestFirstAndStoredLinesFirstWithinADay)

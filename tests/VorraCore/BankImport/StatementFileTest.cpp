@@ -1,4 +1,5 @@
 #include "BankImport/BankImport.h"
+#include "BankImport/StatementEncoding.h"
 #include "StatementTestSupport.h"
 
 #include <QDir>
@@ -129,6 +130,10 @@ TEST_F(StatementFile, ReadsUTF16Statements)
     const QString hindiText = u"\u0915\u093F\u0924\u093E\u092C \u0915\u0940 \u0926\u0941\u0915\u093E\u0928 "_s
         + u"\u0938\u0947 \u0916\u0930\u0940\u0926"_s;
     const QString hindi = u"Date,Description,Amount\n15/03/2024,"_s + hindiText + u",-4.50\n"_s;
+    // Mostly Devanagari: fewer than one code unit in four is ASCII, and those still show the bytes.
+    const QString hindiLongText = u"\u0915\u093F\u0924\u093E\u092C\u094B\u0902\u0915\u0940\u0926\u0941\u0915\u093E"
+                                  "\u0928\u0938\u0947\u0916\u0930\u0940\u0926\u093E\u0930\u0940"_s.repeated(8);
+    const QString hindiLong = u"Date,Description,Amount\n15/03/2024,"_s + hindiLongText + u",-4.50\n"_s;
     const QString ofx = u"<OFX><STMTTRN><DTPOSTED>20240315<TRNAMT>-4.50<NAME>Caf\u00E9 \u20B9 \U0001F600</OFX>"_s;
     const QString json = u"[{\"date\": \"2024-03-15\", \"amount\": -4.5, \"details\": \"Caf\u00E9\"}]"_s;
     const struct {
@@ -141,6 +146,8 @@ TEST_F(StatementFile, ReadsUTF16Statements)
         { u"le-unmarked.txt"_s, utf16(tabs, QSysInfo::LittleEndian, false), u"Caf\u00E9 \u20B9 \U0001F600"_s },
         { u"be-unmarked.csv"_s, utf16(tabs, QSysInfo::BigEndian, false), u"Caf\u00E9 \u20B9 \U0001F600"_s },
         { u"hindi.csv"_s, utf16(hindi, QSysInfo::LittleEndian, false), hindiText },
+        { u"hindi-long-le.csv"_s, utf16(hindiLong, QSysInfo::LittleEndian, false), hindiLongText },
+        { u"hindi-long-be.csv"_s, utf16(hindiLong, QSysInfo::BigEndian, false), hindiLongText },
         { u"statement.ofx"_s, utf16(ofx, QSysInfo::LittleEndian, true), u"Caf\u00E9 \u20B9 \U0001F600"_s },
         { u"statement.json"_s, utf16(json, QSysInfo::BigEndian, true), u"Caf\u00E9"_s },
         // A half of a character reads as the replacement character, the rest as written.
@@ -160,6 +167,50 @@ TEST_F(StatementFile, ReadsUTF16Statements)
     for (const QByteArray& mark : { "\xFF\xFE\0\0"_ba, "\0\0\xFE\xFF"_ba })
         EXPECT_EQ(failureOf([&] { read(write(u"wide.csv"_s, mark + "D\0\0\0"_ba)); }),
             u"Vorra can\u2019t read that file: its text is written in UTF-32. Save it as UTF-8 and import it again."_s);
+}
+
+// UTF-16 without a byte-order mark is known by its NULs, nearly all on one side of the byte pairs;
+// text in UTF-8 or Windows-1252, whatever its script, is never taken for it.
+TEST_F(StatementFile, TellsUTF16ByTheSideItsNULsFallOn)
+{
+    const QString devanagari
+        = u"\u0915\u093F\u0924\u093E\u092C\u094B\u0902 \u0915\u0940 \u0926\u0941\u0915\u093E\u0928"_s;
+    const QString statement = u"Date,Description,Amount\n15/03/2024,"_s + devanagari.repeated(20) + u",-4.50\n"_s;
+    const auto utf16 = [](const QString& text, QSysInfo::Endian order) {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(order == QSysInfo::LittleEndian ? low : high);
+            bytes.append(order == QSysInfo::LittleEndian ? high : low);
+        }
+        return bytes;
+    };
+    const QByteArray utf8 = statement.toUtf8();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        BankImport::TextEncoding encoding;
+    } cases[] = {
+        { "Devanagari, UTF-16 little-endian", utf16(statement, QSysInfo::LittleEndian),
+            BankImport::TextEncoding::utf16LE },
+        { "Devanagari, UTF-16 big-endian", utf16(statement, QSysInfo::BigEndian), BankImport::TextEncoding::utf16BE },
+        { "Devanagari, UTF-8", utf8, BankImport::TextEncoding::utf8 },
+        { "Windows-1252", "Date,Description,Amount\n15/03/2024,\x93Caf\xE9\x94 \x96 \x80 12,-4.50\n"_ba,
+            BankImport::TextEncoding::windows1252 },
+        // Stray NULs, on one side, are not enough: too few in all, or too few for the length.
+        { "UTF-8, seven NULs", utf8 + "\0a\0a\0a\0a\0a\0a\0a"_ba, BankImport::TextEncoding::utf8 },
+        { "UTF-8, eight NULs in a longer text", utf8.repeated(2) + "\0a"_ba.repeated(8),
+            BankImport::TextEncoding::utf8 },
+        { "NULs on both sides", utf8 + QByteArray(64, '\0'), BankImport::TextEncoding::utf8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BankImport::DecodedStatement decoded = BankImport::decodeStatement(c.bytes);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        if (c.encoding != BankImport::TextEncoding::windows1252)
+            EXPECT_TRUE(decoded.text.startsWith(statement));
+    }
 }
 
 // However small its rows, a statement of more entries than any real one is refused while it is read.

@@ -23,6 +23,10 @@ TEST(BankTransaction, Fingerprint)
         // Texts as they mean: references decoded, a text said twice around " · " said once.
         { Day(2025, 3, 5), 1, u"REFUND &amp; CASHBACK &#8377;5"_s, u"R&amp;1"_s,
             u"2025-03-05|1|refundcashback5|R&1"_s },
+        // References escaped twice or more are decoded to the end.
+        { Day(2025, 3, 5), 1, u"TPAY &amp;lt;DEFTPYMT&amp;gt;"_s, u"R&amp;amp;amp;1"_s,
+            u"2025-03-05|1|tpaydeftpymt|R&1"_s },
+        { Day(2025, 3, 5), 1, u"TPAY &lt;DEFTPYMT&gt;"_s, u"R&#38;#38;1"_s, u"2025-03-05|1|tpaydeftpymt|R&1"_s },
         { Day(2025, 3, 5), 1, u"INTEREST \u00B7 INTEREST"_s, {}, u"2025-03-05|1|interest|"_s },
         { Day(2025, 3, 5), 1, u"A &amp; B \u00B7 A &#38; B"_s, {}, u"2025-03-05|1|ab|"_s },
         { Day(2025, 3, 5), 1, u"INTEREST \u00B7 Interest"_s, {}, u"2025-03-05|1|interestinterest|"_s },

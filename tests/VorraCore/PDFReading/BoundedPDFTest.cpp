@@ -209,6 +209,33 @@ TEST(BoundedPDF, WithoutItsHelperAPDFIsRefusedUnread)
         u"Vorra couldn’t start its PDF reader, so that PDF wasn’t read."_s);
 }
 
+// The PDFs of one e-mail share the time of one reading: once a helper has used it up, the later
+// attachments are filed unread rather than each given a full wait of its own.
+TEST(BoundedPDF, AnEmailsPDFsShareOneAllowanceOfTime)
+{
+    ReceiptFolder folder;
+    // A helper that notes each run and then never answers.
+    const QString runs = folder.path(u"runs"_s);
+    const QString helper
+        = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EmailReceipt::Message mail;
+    mail.from = u"Plans <plans@drawing.example>"_s;
+    mail.bodyText = u"Total Rs. 450.00\n"_s;
+    for (int i = 0; i < 5; ++i)
+        mail.attachments.append({ u"plan-%1.pdf"_s.arg(i), "%PDF-1.4 unreadable", u"application/pdf"_s });
+    BoundedPDF::Limits limits;
+    limits.helper = helper;
+    limits.waitSeconds = 1;
+
+    const ReceiptScanner::Result result = ReceiptScanner::scanMail(mail, u"/m.eml"_s, DateOrder::dmy, kToday, limits);
+    EXPECT_EQ(result.files.size(), 5);
+    EXPECT_EQ(result.guess.total, 45000);
+    QFile ran(runs);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), "run\n");
+}
+
 TEST(BoundedPDF, WhatTravelsToAndFromTheHelperComesBackWhole)
 {
     QImage picture(3, 2, QImage::Format_RGB32);
