@@ -1,6 +1,7 @@
 #include "ExpenseActions.h"
 
 #include "AppModel.h"
+#include "ClaimWait.h"
 #include "OpenBooks.h"
 #include "RecordEdits.h"
 #include "RemovedExpense.h"
@@ -87,6 +88,7 @@ Expense newExpense(AppModel& model, bool mileage)
             expense.categoryID = found->id;
     } else {
         expense.method = business.isIndia() ? PaymentMethod::upi : PaymentMethod::card;
+        ClaimWait::begin(model, expense);
     }
     OpenBooks::of(model).changeLib([&expense](Library& lib) { lib.expenses.append(expense); });
     Selection::of(model).markFresh(expense.id);
@@ -95,21 +97,39 @@ Expense newExpense(AppModel& model, bool mileage)
     return expense;
 }
 
-void update(AppModel& model, const Expense& expense)
+void update(AppModel& model, const Expense& expense, SplitSource source)
 {
-    const Expense stored = storedForm(OpenBooks::of(model).lib(), expense);
+    const Library& books = OpenBooks::of(model).lib();
+    Expense stored = storedForm(books, expense, source);
+    ClaimWait::settle(model, books.expense(expense.id), stored);
     OpenBooks::of(model).changeLib([&stored](Library& lib) { upsert(lib, stored); });
 }
 
-Expense storedForm(const Library& library, Expense expense)
+void setCategory(AppModel& model, const QUuid& expenseID, const QUuid& categoryID)
+{
+    std::optional<Expense> expense = OpenBooks::of(model).lib().expense(expenseID);
+    if (!expense)
+        return;
+    expense->categoryID = categoryID;
+    const std::optional<Category> category = OpenBooks::of(model).lib().category(categoryID);
+    if (category && expense->tax > 0 && !ClaimWait::waits(model, expenseID))
+        expense->claimTax = category->claimsTax;
+    update(model, *expense);
+}
+
+Expense storedForm(const Library& library, Expense expense, SplitSource source)
 {
     if (expense.kind == ExpenseKind::mileage)
         expense.amount = mileageAmount(expense.distanceMilli, expense.mileageRateMinor);
     if (expense.currency == library.business.homeCurrency)
         expense.rateMicros = 1'000'000;
     if (library.business.isIndia()) {
-        if (expense.taxSplit.total() != expense.tax)
+        if (expense.taxSplit.total() != expense.tax) {
             splitTax(library, expense);
+        } else if (source == SplitSource::asBefore) {
+            if (const std::optional<Expense> before = library.expense(expense.id))
+                followVendorState(library, before->vendorTaxID, expense);
+        }
     } else {
         expense.taxSplit = TaxSplit { 0, 0, 0, expense.tax };
     }

@@ -15,11 +15,22 @@ namespace ExpenseActions {
 // How long a deleted expense's Undo is on offer before its receipt files move into "Removed".
 inline constexpr int kRemoveReceiptsAfterMs = 6000;
 
+// Where the tax split of an expense being written comes from.
+enum class SplitSource {
+    asBefore, // the split it had, or none: one the program worked out follows the vendor's state
+    readFromReceipt, // read from its receipt just now: it stays as long as it adds up to the tax
+};
+
 // A new expense of today in the home currency (a mileage trip, paid in cash, when asked),
-// selected on the expenses screen; its editor takes the keyboard.
+// selected on the expenses screen; its editor takes the keyboard. Under GST its claim waits for the
+// vendor's GSTIN (ClaimWait).
 Expense newExpense(AppModel& model, bool mileage = false);
-// Writes the expense in the form the books store it (storedForm).
-void update(AppModel& model, const Expense& expense);
+// Writes the expense in the form the books store it (storedForm), a claim waiting for the vendor's
+// GSTIN settled.
+void update(AppModel& model, const Expense& expense, SplitSource source = SplitSource::asBefore);
+// Files the expense under the category; when it carries tax, its claim follows the category's, but
+// a claim waiting for the vendor's GSTIN waits on. Nothing when the books no longer hold the expense.
+void setCategory(AppModel& model, const QUuid& expense, const QUuid& category);
 // Deletes the expense and offers its Undo; once the Undo is no longer offered, its receipt files
 // move into "Removed".
 void deleteExpense(AppModel& model, const QUuid& id);
@@ -27,8 +38,9 @@ void deleteExpense(AppModel& model, const QUuid& id);
 void makeRecurring(AppModel& model, const QUuid& id, Frequency frequency);
 
 // The expense as the books store it: a mileage amount worked out, the rate of the home currency,
-// the tax split as the regime splits it.
-Expense storedForm(const Library& library, Expense expense);
+// the tax split as the regime splits it: under GST worked out again when it does not add up to the
+// tax, or when it was worked out for the vendor's state the books hold and that state changed.
+Expense storedForm(const Library& library, Expense expense, SplitSource source = SplitSource::asBefore);
 
 // Makes a project for the expense's client ("<client> project", or "New project" without one),
 // files the expense under it and says so; the project made, none when the expense has gone.

@@ -230,6 +230,7 @@ void AppModel::loadInBackground(std::function<void()> loaded)
 void AppModel::finishLoad(LoadOutcome outcome)
 {
     ++m_books.m_loadCount;
+    m_books.m_claimWaits.clear();
     if (outcome.error) {
         m_books.setLoadError(std::move(outcome.error));
         m_books.storeLib(Library());

@@ -44,6 +44,14 @@ void OpenBooks::changeLib(const std::function<void(Library&)>& change)
     setLib(std::move(copy));
 }
 
+void OpenBooks::setClaimWaits(const QUuid& expense, bool waits)
+{
+    if (waits)
+        m_claimWaits.insert(expense);
+    else
+        m_claimWaits.remove(expense);
+}
+
 void OpenBooks::setSaveError(std::optional<QString> error)
 {
     assignAndNotify(this, m_saveError, std::move(error), &OpenBooks::saveErrorChanged);

@@ -5,7 +5,9 @@
 #include "Models/Library.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -61,6 +63,10 @@ public:
     // Whether the books shown are the throw-away sample books.
     bool isSample() const { return m_isSample; }
     void setIsSample(bool sample);
+    // The new expenses whose claim of input tax waits for the vendor's GSTIN (ClaimWait): known only
+    // while these books are open, never stored.
+    bool claimWaits(const QUuid& expense) const { return m_claimWaits.contains(expense); }
+    void setClaimWaits(const QUuid& expense, bool waits);
 
 signals:
     void libChanged();
@@ -95,4 +101,5 @@ private:
     std::optional<QString> m_saveError;
     std::optional<QString> m_loadError;
     bool m_isSample = false;
+    QSet<QUuid> m_claimWaits;
 };

@@ -66,7 +66,7 @@ Expense newExpense(const Library& library, const ReceiptGuess& read, const Day& 
         if (other != library.categories.cend())
             expense.categoryID = other->id;
     }
-    if (expense.tax <= 0) {
+    if (expense.tax <= 0 || claimNeedsGSTIN(business, expense)) {
         expense.claimTax = false;
     } else {
         const std::optional<Category> category = library.category(expense.categoryID);
@@ -80,7 +80,7 @@ Expense newExpense(const Library& library, const ReceiptGuess& read, const Day& 
     return expense;
 }
 
-Expense filled(Expense expense, const ReceiptGuess& read)
+Expense filled(const Library& library, Expense expense, const ReceiptGuess& read)
 {
     // Amounts read without a currency are taken to be in the expense's own.
     const ReceiptGuess guess = inCurrency(read, read.currency.value_or(expense.currency));
@@ -88,12 +88,17 @@ Expense filled(Expense expense, const ReceiptGuess& read)
         expense.vendor = guess.vendor;
     if (expense.amount == 0 && guess.total)
         expense.amount = *guess.total;
-    if (expense.tax == 0 && guess.tax) {
+    const bool splitRead = expense.tax == 0 && guess.tax;
+    if (splitRead) {
         expense.tax = *guess.tax;
         expense.taxSplit = guess.taxSplit;
     }
-    if (expense.vendorTaxID.isEmpty())
+    if (expense.vendorTaxID.isEmpty()) {
         expense.vendorTaxID = guess.gstin;
+        // A split the program worked out while there was no GSTIN follows the state of the one read.
+        if (!splitRead)
+            followVendorState(library, QString(), expense);
+    }
     if (!guess.text.isEmpty())
         expense.ocrText = guess.text;
     return expense;
@@ -112,14 +117,16 @@ Expense refilled(const Library& library, Expense expense, const ReceiptGuess& re
         expense.date = *guess.date;
     if (guess.total)
         expense.amount = *guess.total;
+    if (!guess.gstin.isEmpty())
+        expense.vendorTaxID = guess.gstin;
     if (guess.tax) {
         expense.tax = *guess.tax;
         expense.taxSplit = guess.taxSplit;
-        const std::optional<Category> category = library.category(expense.categoryID);
-        expense.claimTax = category ? category->claimsTax : true;
+        if (!claimNeedsGSTIN(library.business, expense)) {
+            const std::optional<Category> category = library.category(expense.categoryID);
+            expense.claimTax = category ? category->claimsTax : true;
+        }
     }
-    if (!guess.gstin.isEmpty())
-        expense.vendorTaxID = guess.gstin;
     expense.ocrText = guess.text;
     return expense;
 }

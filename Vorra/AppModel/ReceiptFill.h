@@ -25,12 +25,16 @@ ReceiptGuess inCurrency(ReceiptGuess guess, const QString& currency);
 
 // A new expense from the guess: its vendor, day (else today), amounts, GSTIN and currency (else
 // the home currency) with the stored rate, a suggested category (else "Other"), the tax claim and
-// payment method the books' regime gives, and the tax split read or worked out.
+// payment method the books' regime gives, and the tax split read or worked out. Under GST the tax
+// is claimed only with the vendor's valid GSTIN.
 Expense newExpense(const Library& library, const ReceiptGuess& guess, const Day& today);
 // The expense with its empty fields filled from the guess: a vendor that is empty or "Trip", an
-// amount and a tax of 0, a missing GSTIN. The currency and everything else stay.
-Expense filled(Expense expense, const ReceiptGuess& guess);
+// amount and a tax of 0, a missing GSTIN. The currency and everything else stay; a split the program
+// worked out follows the state of a GSTIN filled in.
+Expense filled(const Library& library, Expense expense, const ReceiptGuess& guess);
 // The expense with every field the guess holds a value for replaced by it (reading a receipt again).
+// A tax read sets the claim as the category says, but under GST only with the vendor's valid GSTIN:
+// without one the claim stays as it was.
 Expense refilled(const Library& library, Expense expense, const ReceiptGuess& guess);
 
 } // namespace ReceiptFill

@@ -1,6 +1,7 @@
 #include "ReceiptIntake.h"
 
 #include "AppModel.h"
+#include "ClaimWait.h"
 #include "ExpenseActions.h"
 #include "OpenBooks.h"
 #include "ReceiptFill.h"
@@ -158,8 +159,12 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
 {
     const ReceiptGuess guess = read.result ? read.result->guess : ReceiptGuess();
     const std::optional<Expense> target = run.into ? OpenBooks::of(model).lib().expense(*run.into) : std::nullopt;
-    Expense expense = target ? ReceiptFill::filled(*target, guess)
+    Expense expense = target ? ReceiptFill::filled(OpenBooks::of(model).lib(), *target, guess)
                              : ReceiptFill::newExpense(OpenBooks::of(model).lib(), guess, run.today);
+    if (target)
+        ClaimWait::settle(model, target, expense);
+    else
+        ClaimWait::begin(model, expense);
     fileInto(model, expense, path, read);
     OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, expense); });
     run.lastStored = expense.id;
@@ -307,8 +312,11 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
                 reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
                 u"text.magnifyingglass"_s);
         } else {
-            const Expense refilled = ReceiptFill::refilled(OpenBooks::of(*model).lib(), *current, result.result->guess);
-            ExpenseActions::update(*model, refilled);
+            const ReceiptGuess& guess = result.result->guess;
+            const Expense refilled = ReceiptFill::refilled(OpenBooks::of(*model).lib(), *current, guess);
+            // A tax read comes with the split read, which stays as the receipt gives it.
+            ExpenseActions::update(*model, refilled,
+                guess.tax ? ExpenseActions::SplitSource::readFromReceipt : ExpenseActions::SplitSource::asBefore);
             Toast::of(*model).show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
                 kReceipt);

@@ -2,6 +2,7 @@
 
 #include "ExpenseBinding.h"
 
+#include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FocusMark.h"
@@ -62,16 +63,10 @@ void CategoryMenu::rebuildMenu(const Library& library)
     items->clear();
     for (const Category& category : library.categories) {
         const QUuid id = category.id;
-        const bool claims = category.claimsTax;
         QAction* action = items->addAction(
             Icons::icon(category.symbol, Theme::fromHex(category.colorHex)), escapeMnemonic(category.name));
-        connect(action, &QAction::triggered, this, [this, id, claims] {
-            m_binding.write([id, claims](Expense& e) {
-                e.categoryID = id;
-                if (e.tax > 0)
-                    e.claimTax = claims;
-            });
-        });
+        connect(action, &QAction::triggered, this,
+            [this, id] { ExpenseActions::setCategory(m_binding.model(), m_binding.id(), id); });
     }
 }
 

@@ -8,7 +8,8 @@ struct Library;
 
 // The expense's category as its mark and name, a borderless button whose menu lists every category
 // of the books in their stored order. Choosing one files the expense under it and, when the expense
-// carries tax, takes the category's say on claiming it. There is no item for no category.
+// carries tax, takes the category's say on claiming it (ExpenseActions::setCategory). There is no
+// item for no category.
 class CategoryMenu : public QToolButton {
     Q_OBJECT
 public:

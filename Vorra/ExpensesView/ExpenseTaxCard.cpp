@@ -3,6 +3,7 @@
 #include "EditorLayout.h"
 #include "ExpenseBinding.h"
 
+#include "Books/Expenses.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/TaxIDField.h"
@@ -46,6 +47,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     , m_vendorTaxID(new TaxIDField(TaxIDField::Check::gstin, QString()))
     , m_split(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
     , m_claim(new QCheckBox)
+    , m_needsGSTIN(new ThemedLabel(u"Claim needs the vendor’s GSTIN."_s, Theme::Typo::small(), Theme::ink3))
     , m_explanation(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
 {
     setObjectName(u"taxCard"_s);
@@ -70,6 +72,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     m_claim->setFont(Theme::Typo::body());
     connect(m_claim, &QCheckBox::clicked, this,
         [&binding](bool on) { binding.write([on](Expense& e) { e.claimTax = on; }); });
+    m_needsGSTIN->setObjectName(u"claimNeedsGSTIN"_s);
     m_explanation->setWordWrap(true);
     m_explanation->setObjectName(u"claimExplanation"_s);
 
@@ -84,6 +87,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     claimColumn->setContentsMargins(0, 0, 0, 0);
     claimColumn->setSpacing(3);
     claimColumn->addWidget(m_claim);
+    claimColumn->addWidget(m_needsGSTIN);
     claimColumn->addWidget(m_explanation);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
@@ -139,6 +143,8 @@ void ExpenseTaxCard::display(const Expense& expense, const Library& library)
     m_claim->setText(india ? u"Claim input tax credit"_s : u"Reclaim this "_s + taxName);
     m_claim->setChecked(expense.claimTax);
     m_claim->setEnabled(expense.tax != 0);
+    // Why the tax is not claimed: input tax needs a registered supplier's tax invoice.
+    m_needsGSTIN->setVisible(unclaimedForWantOfGSTIN(library, expense));
     m_explanation->setTextIfChanged(expense.claimTax && expense.tax > 0 ? u"Counts as "_s
                 + MoneyFormat::string(expense.net(), currency) + u" in your costs; the tax offsets what you owe."_s
                                                                         : u"The full amount counts as a cost."_s);

@@ -14,7 +14,8 @@ struct Library;
 
 // The tax inside an expense's total: the amount (typed, or worked out from a rate while it is 0),
 // the vendor's tax number, the GST split the model keeps in step (India only), and whether the tax
-// is claimed back. The card computes no split: it shows the stored one.
+// is claimed back, with why not when a GST claim lacks the vendor's valid GSTIN. The card computes
+// no split: it shows the stored one.
 class ExpenseTaxCard : public Card {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
     TaxIDField* m_vendorTaxID;
     ThemedLabel* m_split;
     QCheckBox* m_claim;
+    ThemedLabel* m_needsGSTIN; // why the tax is not claimed, while the vendor's valid GSTIN is missing
     ThemedLabel* m_explanation;
     Row* m_taxRow;
     Row* m_vendorRow;

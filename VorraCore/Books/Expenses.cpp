@@ -123,9 +123,34 @@ void deleteExpense(Library& library, const QUuid& expenseID)
 
 void splitTax(const Library& library, Expense& expense)
 {
+    expense.taxSplit = workedOutSplit(library, expense.tax, expense.vendorTaxID);
+}
+
+TaxSplit workedOutSplit(const Library& library, qint64 tax, const QString& vendorTaxID)
+{
     const Business& business = library.business;
-    expense.taxSplit = TaxSplit::fromPaid(
-        expense.tax, GSTIN::stateCode(expense.vendorTaxID), business.supplierState(), business.isIndia());
+    return TaxSplit::fromPaid(tax, GSTIN::stateCode(vendorTaxID), business.supplierState(), business.isIndia());
+}
+
+void followVendorState(const Library& library, const QString& vendorTaxIDBefore, Expense& expense)
+{
+    if (!library.business.isIndia() || GSTIN::stateCode(vendorTaxIDBefore) == GSTIN::stateCode(expense.vendorTaxID))
+        return;
+    if (expense.taxSplit == workedOutSplit(library, expense.tax, vendorTaxIDBefore))
+        splitTax(library, expense);
+}
+
+bool claimNeedsGSTIN(const Business& business, const Expense& expense)
+{
+    return business.isIndia() && !GSTIN::isValid(expense.vendorTaxID);
+}
+
+bool unclaimedForWantOfGSTIN(const Library& library, const Expense& expense)
+{
+    if (expense.tax <= 0 || expense.claimTax || !claimNeedsGSTIN(library.business, expense))
+        return false;
+    const std::optional<Category> category = library.category(expense.categoryID);
+    return !category || category->claimsTax;
 }
 
 qint64 mileageAmount(qint64 distanceMilli, qint64 rateMinor)

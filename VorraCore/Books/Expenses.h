@@ -28,6 +28,19 @@ void deleteExpense(Library& library, const QUuid& expenseID);
 // Divides the expense's tax between CGST and SGST, IGST, or tax outside GST, from the business's
 // regime and the two parties' states.
 void splitTax(const Library& library, Expense& expense);
+// The split splitTax gives the tax of a vendor with the tax number.
+TaxSplit workedOutSplit(const Library& library, qint64 tax, const QString& vendorTaxID);
+// After the vendor's tax number was changed from `vendorTaxIDBefore`: under GST, when that moves the
+// vendor into another state (or into none), a split that is the one worked out for the state before
+// is worked out again for the new one. Any other split (read from a receipt, or set by hand) stays.
+void followVendorState(const Library& library, const QString& vendorTaxIDBefore, Expense& expense);
+
+// Whether the expense lacks what claiming its tax needs: under GST, the vendor's valid GSTIN, as
+// input tax needs a registered supplier's tax invoice. Outside GST it lacks nothing.
+bool claimNeedsGSTIN(const Business& business, const Expense& expense);
+// Whether the expense's tax goes unclaimed for want of the vendor's valid GSTIN: it has tax, its
+// claim is off, its category claims tax (or it has none), and claiming needs the GSTIN it lacks.
+bool unclaimedForWantOfGSTIN(const Library& library, const Expense& expense);
 
 // The amount of a trip: thousandths of a distance unit at a rate per whole unit.
 qint64 mileageAmount(qint64 distanceMilli, qint64 rateMinor);

@@ -6,8 +6,9 @@ using namespace Qt::Literals::StringLiterals;
 
 std::optional<QString> Business::supplierState() const
 {
-    if (auto fromTaxID = GSTIN::stateCode(taxID))
-        return fromTaxID;
+    // Only a whole, valid GSTIN names the state: a mistyped one must not move the place of supply.
+    if (GSTIN::isValid(taxID))
+        return GSTIN::stateCode(taxID);
     return stateCode;
 }
 

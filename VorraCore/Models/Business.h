@@ -57,7 +57,8 @@ struct Business {
     QString distanceUnit = QStringLiteral("km");
 
     bool isIndia() const { return ::isIndia(regime); }
-    // The state the business supplies from: the one its GSTIN names, else the stored state code.
+    // The state the business supplies from: the one its GSTIN names when that is valid, else the
+    // stored state code.
     std::optional<QString> supplierState() const;
     // Takes a GSTIN as typed: stored cleaned and, when it is a valid GSTIN, with the state it names;
     // when no PAN is stored yet, the PAN inside it.

@@ -1,9 +1,12 @@
 #include "ExpenseTestSupport.h"
 
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ReceiptFill.h"
 #include "AppModel/RemovedExpense.h"
 #include "Books/Expenses.h"
 #include "Books/Recurring.h"
+#include "Reports/Reports.h"
+#include "support/TestValues.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,8 +30,9 @@ TEST_F(ModelTest, NewExpenseTakesTheDefaultsOfItsKindAndTheRegime)
         QString vendor;
         bool categorised;
     } cases[] = {
-        { TaxRegime::gstIndia, false, u"Mileage"_s, PaymentMethod::upi, true, {}, false },
-        { TaxRegime::gstComposition, false, u"Mileage"_s, PaymentMethod::upi, true, {}, false },
+        // Under GST the claim waits for the vendor's GSTIN.
+        { TaxRegime::gstIndia, false, u"Mileage"_s, PaymentMethod::upi, false, {}, false },
+        { TaxRegime::gstComposition, false, u"Mileage"_s, PaymentMethod::upi, false, {}, false },
         { TaxRegime::simple, false, u"Mileage"_s, PaymentMethod::card, true, {}, false },
         { TaxRegime::simple, true, u"Mileage"_s, PaymentMethod::cash, false, u"Trip"_s, true },
         { TaxRegime::gstIndia, true, u"mileage"_s, PaymentMethod::cash, false, u"Trip"_s, false },
@@ -129,6 +133,143 @@ TEST_F(ModelTest, UpdateDerivesTripAmountHomeRateAndTaxSplit)
     // An id the books do not hold is added at the end.
     ExpenseActions::update(*m_model, expenseOf(u"New"_s, Day(2025, 6, 3), 5));
     EXPECT_EQ(m_model->books().lib().expenses.last().vendor, u"New"_s);
+}
+
+// The split follows the vendor's state whatever order the fields were typed in, when the program
+// worked it out; a split read from a receipt or set by hand stays as long as it adds up.
+TEST_F(ModelTest, AWorkedOutSplitFollowsTheVendorsState)
+{
+    const QString maharashtra = u"27AAPFU0939F1ZV"_s;
+    const QString karnataka = u"29AAPFU0939F1ZR"_s;
+    const struct {
+        const char* name;
+        QString vendorBefore;
+        std::optional<TaxSplit> given; // a split set with the tax instead of the program's
+        QString vendorAfter;
+        TaxSplit expected;
+    } rows[] = {
+        { "GST typed, then an other-state GSTIN", {}, std::nullopt, maharashtra, { 0, 0, 4500, 0 } },
+        { "its first two characters name the state", {}, std::nullopt, u"27"_s, { 0, 0, 4500, 0 } },
+        { "back to the business's own state", maharashtra, std::nullopt, karnataka, { 2250, 2250, 0, 0 } },
+        { "GSTIN taken out", maharashtra, std::nullopt, QString(), { 2250, 2250, 0, 0 } },
+        { "another GSTIN of the same state", maharashtra, std::nullopt, u"27AAAAA0000A1Z2"_s, { 0, 0, 4500, 0 } },
+        { "split set by hand stays", {}, TaxSplit { 2000, 2500, 0, 0 }, maharashtra, { 2000, 2500, 0, 0 } },
+        { "IGST set by hand stays", {}, TaxSplit { 0, 0, 4500, 0 }, karnataka, { 0, 0, 4500, 0 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Library lib;
+        lib.business.stateCode = u"29"_s;
+        lib.business.taxID = u"29AAAAA0000A1ZY"_s;
+        Expense expense = expenseOf(u"Printer"_s, Day(2025, 6, 10), 29500);
+        expense.vendorTaxID = row.vendorBefore;
+        lib.expenses.append(expense);
+        m_model->books().setLib(lib);
+
+        expense.tax = 4500;
+        if (row.given)
+            expense.taxSplit = *row.given;
+        ExpenseActions::update(*m_model, expense);
+        expense = *m_model->books().lib().expense(expense.id);
+        expense.vendorTaxID = row.vendorAfter;
+        ExpenseActions::update(*m_model, expense);
+        EXPECT_EQ(m_model->books().lib().expense(expense.id)->taxSplit, row.expected);
+    }
+
+    // A split read from a receipt stays too.
+    Library lib = m_model->books().lib();
+    ReceiptGuess read;
+    read.total = 29500;
+    read.tax = 4500;
+    read.taxSplit = { 0, 0, 4500, 0 };
+    const Expense fromReceipt = ReceiptFill::newExpense(lib, read, kToday);
+    lib.expenses.append(fromReceipt);
+    m_model->books().setLib(lib);
+    Expense typed = fromReceipt;
+    typed.vendorTaxID = karnataka;
+    ExpenseActions::update(*m_model, typed);
+    EXPECT_EQ(m_model->books().lib().expense(typed.id)->taxSplit, (TaxSplit { 0, 0, 4500, 0 }));
+}
+
+// GST typed before the vendor's GSTIN: the month's return claims it as IGST, as the law has it.
+TEST_F(ModelTest, GSTTypedBeforeAnOtherStateGSTINIsClaimedAsIGST)
+{
+    Library lib;
+    lib.business.stateCode = u"29"_s;
+    lib.business.taxID = u"29AAAAA0000A1ZY"_s;
+    Expense local = expenseOf(u"Stationers"_s, Day(2025, 6, 3), 3340);
+    local.tax = 510;
+    Expense printer = expenseOf(u"Printer"_s, Day(2025, 6, 10), 29500);
+    lib.expenses.append(printer);
+    m_model->books().setLib(lib);
+    ExpenseActions::update(*m_model, local);
+
+    printer.tax = 4500;
+    ExpenseActions::update(*m_model, printer);
+    printer = *m_model->books().lib().expense(printer.id);
+    printer.vendorTaxID = u"27AAPFU0939F1ZV"_s;
+    ExpenseActions::update(*m_model, printer);
+
+    const Reports reports(m_model->books().lib(), kToday);
+    EXPECT_EQ(reports.gstr3b(Period::month(Day(2025, 6, 1))).itc, (TaxSplit { 255, 255, 4500, 0 }));
+}
+
+// Input tax needs a registered supplier's tax invoice: a new expense's claim starts off and turns on
+// when a valid vendor GSTIN arrives, unless the user set the claim meanwhile; stored expenses keep theirs.
+TEST_F(ModelTest, ANewExpensesClaimWaitsForAValidVendorGSTIN)
+{
+    using Step = std::function<void(Expense&)>;
+    const Step tax = [](Expense& e) { e.tax = 4500; };
+    const Step valid = [](Expense& e) { e.vendorTaxID = u"27AAPFU0939F1ZV"_s; };
+    const Step halfTyped = [](Expense& e) { e.vendorTaxID = u"27AAPFU0939"_s; };
+    const Step mistyped = [](Expense& e) { e.vendorTaxID = u"27AAPFU0939F1ZX"_s; };
+    const Step tickOn = [](Expense& e) { e.claimTax = true; };
+    const Step tickOff = [](Expense& e) { e.claimTax = false; };
+    const Step vendor = [](Expense& e) { e.vendor = u"Printer"_s; };
+    const struct {
+        const char* name;
+        TaxRegime regime;
+        QList<Step> steps;
+        bool claimed;
+    } rows[] = {
+        { "no GSTIN yet", TaxRegime::gstIndia, { tax, vendor }, false },
+        { "a valid GSTIN turns it on", TaxRegime::gstIndia, { tax, valid }, true },
+        { "the GSTIN typed before the tax", TaxRegime::gstIndia, { valid, tax }, true },
+        { "a half-typed GSTIN", TaxRegime::gstIndia, { tax, halfTyped }, false },
+        { "a mistyped GSTIN", TaxRegime::gstIndia, { tax, mistyped }, false },
+        { "the user may still tick it", TaxRegime::gstIndia, { tax, tickOn }, true },
+        { "ticked, then a GSTIN", TaxRegime::gstIndia, { tax, tickOn, valid }, true },
+        { "the user turned it off", TaxRegime::gstIndia, { tax, tickOn, tickOff, valid }, false },
+        { "composition books", TaxRegime::gstComposition, { tax, valid }, true },
+        { "outside GST", TaxRegime::simple, { tax }, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Library lib;
+        lib.business.regime = row.regime;
+        lib.business.stateCode = u"29"_s;
+        m_model->books().setLib(lib);
+        const QUuid id = ExpenseActions::newExpense(*m_model).id;
+        for (const Step& step : row.steps) {
+            Expense expense = *m_model->books().lib().expense(id);
+            step(expense);
+            ExpenseActions::update(*m_model, expense);
+        }
+        EXPECT_EQ(m_model->books().lib().expense(id)->claimTax, row.claimed);
+    }
+
+    // Expenses the books already held keep their claim, on or off, when a GSTIN is typed.
+    for (const bool claimed : { false, true }) {
+        Library lib;
+        Expense stored = expenseOf(u"Printer"_s, Day(2025, 6, 10), 29500);
+        stored.tax = 4500;
+        stored.claimTax = claimed;
+        lib.expenses.append(stored);
+        m_model->books().setLib(lib);
+        valid(stored);
+        ExpenseActions::update(*m_model, stored);
+        EXPECT_EQ(m_model->books().lib().expense(stored.id)->claimTax, claimed);
+    }
 }
 
 TEST_F(ModelTest, DeletingTheSelectedExpenseSelectsTheFirstOfTheFilteredList)

@@ -65,6 +65,10 @@ TEST(ReceiptFill, ANewExpenseTakesTheRead)
     ReceiptGuess interstate = guessOf(118000, 18000);
     interstate.gstin = u"29ABCDE1234F1ZW"_s;
     interstate.date = Day(2025, 3, 12);
+    ReceiptGuess uncategorised = guessOf(1200, 100, { 50, 50, 0, 0 });
+    uncategorised.gstin = u"27AAPFU0939F1ZV"_s;
+    ReceiptGuess mistyped = guessOf(1200, 100, { 50, 50, 0, 0 });
+    mistyped.gstin = u"27AAPFU0939F1ZX"_s;
 
     const Row rows[] = {
         { "yen receipt in rupee books", withRates, guessOf(123400, 10000, { 0, 0, 0, 10000 }, u"JPY"_s),
@@ -96,7 +100,7 @@ TEST(ReceiptFill, ANewExpenseTakesTheRead)
                 EXPECT_EQ(e.taxSplit, (TaxSplit { 9000, 9000, 0, 0 }));
                 EXPECT_EQ(e.method, PaymentMethod::upi);
                 EXPECT_EQ(categoryName(lib, e), u"Other"_s);
-                EXPECT_TRUE(e.claimTax);
+                EXPECT_FALSE(e.claimTax); // no vendor GSTIN: no tax invoice to claim on
                 EXPECT_EQ(e.date, kToday);
             } },
         { "no split read, vendor in another state", withRates, interstate,
@@ -104,15 +108,19 @@ TEST(ReceiptFill, ANewExpenseTakesTheRead)
                 EXPECT_EQ(e.taxSplit, (TaxSplit { 0, 0, 18000, 0 }));
                 EXPECT_EQ(e.date, Day(2025, 3, 12));
                 EXPECT_EQ(e.vendorTaxID, u"29ABCDE1234F1ZW"_s);
+                EXPECT_TRUE(e.claimTax);
             } },
+        { "a mistyped vendor GSTIN", withRates, mistyped,
+            [](const Library&, const Expense& e) { EXPECT_FALSE(e.claimTax); } },
         { "simple regime keeps the split read", booksIn(u"GBP"_s, TaxRegime::simple),
             guessOf(1200, 200, { 100, 0, 0, 0 }),
             [](const Library&, const Expense& e) {
                 EXPECT_EQ(e.taxSplit, (TaxSplit { 100, 0, 0, 0 }));
+                EXPECT_TRUE(e.claimTax); // outside GST no GSTIN is needed
             } },
         { "no tax read", withRates, guessOf(1200, std::nullopt),
             [](const Library&, const Expense& e) { EXPECT_FALSE(e.claimTax); } },
-        { "no category called Other", withoutOther, guessOf(1200, 100, { 50, 50, 0, 0 }),
+        { "no category called Other", withoutOther, uncategorised,
             [](const Library&, const Expense& e) {
                 EXPECT_FALSE(e.categoryID);
                 EXPECT_TRUE(e.claimTax);
@@ -129,7 +137,7 @@ TEST(ReceiptFill, FillingAnExpenseTakesOnlyWhatIsEmpty)
     Expense yen(Day(2025, 5, 1));
     yen.currency = u"JPY"_s;
     yen.vendor = u"Trip"_s;
-    const Expense filled = ReceiptFill::filled(yen, guessOf(123400, 10000, { 0, 0, 0, 10000 }));
+    const Expense filled = ReceiptFill::filled(Library(), yen, guessOf(123400, 10000, { 0, 0, 0, 10000 }));
     EXPECT_EQ(filled.vendor, u"Shop"_s);
     EXPECT_EQ(filled.amount, 1234);
     EXPECT_EQ(filled.tax, 100);
@@ -144,7 +152,7 @@ TEST(ReceiptFill, FillingAnExpenseTakesOnlyWhatIsEmpty)
     ReceiptGuess guess = guessOf(118000, 18000, { 9000, 9000, 0, 0 }, u"USD"_s);
     guess.gstin = u"29ABCDE1234F1ZW"_s;
     guess.text = u"LINES"_s;
-    const Expense unchanged = ReceiptFill::filled(set, guess);
+    const Expense unchanged = ReceiptFill::filled(Library(), set, guess);
     EXPECT_EQ(unchanged.vendor, u"Kept"_s);
     EXPECT_EQ(unchanged.amount, 50000);
     EXPECT_EQ(unchanged.tax, 10);

@@ -276,6 +276,35 @@ TEST_F(IntakeTest, ReceiptsDroppedOnAnExpenseFillOnlyItsEmptyFields)
     EXPECT_EQ(m_model->books().lib().expenses.last().vendor, u"City Cabs"_s);
 }
 
+// A receipt dropped on a new expense whose GST was typed brings the vendor's GSTIN: the split the
+// program worked out moves to the vendor's state, and the claim that waited for the GSTIN turns on.
+// A receipt read without a GSTIN makes an expense whose claim waits the same way.
+TEST_F(IntakeTest, AGSTINFromAReceiptSettlesTheSplitAndTheClaim)
+{
+    Expense typed = ExpenseActions::newExpense(*m_model);
+    typed.amount = 50000;
+    typed.tax = 18000;
+    ExpenseActions::update(*m_model, typed);
+    EXPECT_EQ(m_model->books().lib().expense(typed.id)->taxSplit, (TaxSplit { 9000, 9000, 0, 0 }));
+    EXPECT_FALSE(m_model->books().lib().expense(typed.id)->claimTax);
+
+    ASSERT_TRUE(finishes(
+        ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) }, typed.id)));
+    const Expense filled = *m_model->books().lib().expense(typed.id);
+    EXPECT_EQ(filled.vendorTaxID, ReceiptPictures::shopGSTIN());
+    EXPECT_EQ(filled.tax, 18000);
+    EXPECT_EQ(filled.taxSplit, (TaxSplit { 0, 0, 18000, 0 }));
+    EXPECT_TRUE(filled.claimTax);
+
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Sakura.pdf"_s, sakura()) })));
+    Expense read = m_model->books().lib().expenses.last();
+    EXPECT_EQ(read.tax, 10000);
+    EXPECT_FALSE(read.claimTax);
+    read.vendorTaxID = u"27AAPFU0939F1ZV"_s;
+    ExpenseActions::update(*m_model, read);
+    EXPECT_TRUE(m_model->books().lib().expense(read.id)->claimTax);
+}
+
 TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include "AppModel/ExpenseActions.h"
 #include "ExpensesTestSupport.h"
+#include "Vorra/Typing/Typist.h"
 
 #include "ExpensesView/BottomRow.h"
 #include "ExpensesView/CategoryMenu.h"
@@ -266,6 +267,74 @@ TEST_F(ExpenseEditorTest, TaxFromRateAndItsSplit)
     settle();
     EXPECT_FALSE(child<ThemedLabel>(tax, u"overTotal"_s)->isHidden());
     EXPECT_EQ(stored().tax, 20000);
+}
+
+// A new expense filled in key by key, its GST typed before the vendor's GSTIN: the split moves to
+// IGST once the GSTIN names another state, and the claim, off while there is no valid GSTIN (the card
+// says why, and picking a category that claims does not change it), turns on with the GSTIN.
+TEST_F(ExpenseEditorTest, GSTTypedBeforeTheVendorsGSTIN)
+{
+    m_model->books().changeLib([](Library& library) { library.business.stateCode = u"29"_s; });
+    open();
+    const QUuid id = ExpenseActions::newExpense(*m_model).id;
+    Typist::settle();
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        Typist::clickInto(box);
+        Typist::type(box, text);
+        Typist::leave(box);
+    };
+    const auto storedExpense = [&] { return *m_model->books().lib().expense(id); };
+    ExpenseTaxCard* tax = child<ExpenseTaxCard>(&editor(), u"taxCard"_s);
+    auto* claim = child<QCheckBox>(tax, u"claimTax"_s);
+    typeInto(child<MoneyField>(editor().header(), u"amountField"_s)->lineEdit(), u"29500"_s);
+    typeInto(child<MoneyField>(tax, u"taxField"_s)->lineEdit(), u"4500"_s);
+    Typist::choose(child<CategoryMenu>(editor().header(), u"categoryMenu"_s), u"Equipment"_s);
+    EXPECT_EQ(storedExpense().tax, 450000);
+    EXPECT_EQ(storedExpense().categoryID, category(u"Equipment"_s).id);
+    EXPECT_EQ(child<ThemedLabel>(tax, u"taxSplit"_s)->text(), u"CGST ₹2,250.00 · SGST ₹2,250.00"_s);
+    EXPECT_FALSE(claim->isChecked());
+    EXPECT_FALSE(storedExpense().claimTax);
+    EXPECT_TRUE(child<ThemedLabel>(tax, u"claimNeedsGSTIN"_s)->isVisible());
+    EXPECT_EQ(child<ThemedLabel>(tax, u"claimNeedsGSTIN"_s)->text(), u"Claim needs the vendor’s GSTIN."_s);
+
+    typeInto(child<TaxIDField>(tax, u"vendorTaxID"_s)->field()->lineEdit(), u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(storedExpense().vendorTaxID, u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(storedExpense().taxSplit, (TaxSplit { 0, 0, 450000, 0 }));
+    EXPECT_EQ(child<ThemedLabel>(tax, u"taxSplit"_s)->text(), u"IGST ₹4,500.00"_s);
+    EXPECT_TRUE(claim->isChecked());
+    EXPECT_TRUE(storedExpense().claimTax);
+    EXPECT_FALSE(child<ThemedLabel>(tax, u"claimNeedsGSTIN"_s)->isVisible());
+}
+
+// The card says a GST claim needs the vendor's GSTIN only when that is what keeps the tax unclaimed:
+// not for a category that claims nothing, nor once the claim is ticked or the GSTIN is there.
+TEST_F(ExpenseEditorTest, TheCardSaysWhenTheClaimLacksOnlyTheGSTIN)
+{
+    const struct {
+        const char* name;
+        QString category;
+        QString vendorTaxID;
+        bool claimed;
+        bool said;
+    } rows[] = {
+        { "no GSTIN", u"Travel"_s, QString(), false, true },
+        { "a mistyped GSTIN", u"Travel"_s, u"27AAPFU0939F1ZX"_s, false, true },
+        { "a category that claims nothing", u"Meals"_s, QString(), false, false },
+        { "claimed all the same", u"Travel"_s, QString(), true, false },
+        { "a valid GSTIN, claim turned off", u"Travel"_s, u"27AAPFU0939F1ZV"_s, false, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QUuid categoryID = category(row.category).id;
+        openOne([&](Expense& e) {
+            e.tax = 1800;
+            e.categoryID = categoryID;
+            e.vendorTaxID = row.vendorTaxID;
+            e.claimTax = row.claimed;
+        });
+        ExpenseTaxCard* tax = child<ExpenseTaxCard>(&editor(), u"taxCard"_s);
+        EXPECT_EQ(child<ThemedLabel>(tax, u"claimNeedsGSTIN"_s)->isVisible(), row.said);
+    }
 }
 
 TEST_F(ExpenseEditorTest, TaxCardOutsideIndia)

@@ -275,8 +275,8 @@ TEST(Expenses, SplitTaxByRegimeAndStates)
         TaxSplit split;
     };
     const Row rows[] = {
-        { TaxRegime::gstIndia, u"27AAACB1234C1Z5", std::nullopt, u"27AAPFU0939F1ZV", 1800, { 900, 900, 0, 0 } },
-        { TaxRegime::gstIndia, u"27AAACB1234C1Z5", std::nullopt, u"29AAPFU0939F1ZV", 1800, { 0, 0, 1800, 0 } },
+        { TaxRegime::gstIndia, u"27AAACB1234C1ZF", std::nullopt, u"27AAPFU0939F1ZV", 1800, { 900, 900, 0, 0 } },
+        { TaxRegime::gstIndia, u"27AAACB1234C1ZF", std::nullopt, u"29AAPFU0939F1ZV", 1800, { 0, 0, 1800, 0 } },
         { TaxRegime::gstIndia, u"", u"29"_s, u"29aapfu0939f1zv", 1801, { 900, 901, 0, 0 } },
         { TaxRegime::gstIndia, u"", u"27"_s, u"", 1801, { 900, 901, 0, 0 } }, // vendor unknown
         { TaxRegime::gstIndia, u"", std::nullopt, u"29AAPFU0939F1ZV", 1800, { 900, 900, 0, 0 } }, // own unknown

@@ -230,7 +230,7 @@ TEST(Lifecycle, IssueRefusalsInOrderLeaveTheLibraryAlone)
 TEST(Lifecycle, IssueNumbersFreezesPartiesAndMovesTheCounter)
 {
     Library library = books();
-    library.business.taxID = u"27AAACA1234A1Z5"_s; // its state wins over the stored 29
+    library.business.taxID = u"27AAACA1234A1ZK"_s; // its state wins over the stored 29
     const QUuid id = draft(library);
     const Document before = find(library, id);
 
@@ -245,7 +245,7 @@ TEST(Lifecycle, IssueNumbersFreezesPartiesAndMovesTheCounter)
     ASSERT_TRUE(after.billTo && after.seller);
     EXPECT_EQ(*after.billTo, PartySnapshot(firstClient(library)));
     EXPECT_EQ(*after.seller,
-        PartySnapshot(u"Kaveri Studio"_s, u"12 MG Road, Bengaluru"_s, u"27AAACA1234A1Z5"_s, u"27"_s, u"IN"_s,
+        PartySnapshot(u"Kaveri Studio"_s, u"12 MG Road, Bengaluru"_s, u"27AAACA1234A1ZK"_s, u"27"_s, u"IN"_s,
             u"hello@kaveri.example"_s));
     // Issued under the business's own state 27 for a client in 29.
     EXPECT_EQ(after.supply, SupplyType::interState);

@@ -43,8 +43,12 @@ TEST(Business, SupplierStatePrefersTheGSTIN)
         { QString(), u"27"_s, u"27"_s },
         { QString(), std::nullopt, std::nullopt },
         { u"GB123456789"_s, u"07"_s, u"07"_s },
-        { u"29"_s, std::nullopt, u"29"_s },
         { QString(), u"99"_s, u"99"_s },
+        // Only a valid GSTIN names the state: a mistyped or half-typed one leaves the stored state.
+        { u"29"_s, std::nullopt, std::nullopt },
+        { u"29AAAAA0000A1ZX"_s, u"27"_s, u"27"_s },
+        { u"29aaaaa0000a1zy"_s, u"27"_s, u"29"_s },
+        { u"29AAA"_s, u"27"_s, u"27"_s },
     };
     for (const auto& row : rows) {
         Business business;
