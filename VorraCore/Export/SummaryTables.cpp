@@ -39,11 +39,13 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
     csv.add({});
 
     const GSTR1 r1 = reports.gstr1(period);
+    // The invoice's date and value, which the return asks for beside each row, come last so that
+    // the columns before them stay where they were.
     csv.add({ u"GSTR-1 B2B (invoice, GSTIN, rate)"_s, u"Taxable"_s, u"IGST"_s, u"CGST"_s, u"SGST"_s,
-        u"Place of supply"_s });
+        u"Place of supply"_s, u"Invoice date"_s, u"Invoice value"_s });
     for (const GSTR1::B2B& row : r1.b2b) {
         csv.add({ QStringList { row.number, row.gstin, MoneyFormat::rate(row.rateBP) }.join(kJoin), money(row.taxable),
-            money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), row.pos });
+            money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), row.pos, row.date.iso(), money(row.value) });
     }
     csv.add(titleRow(u"GSTR-1 B2CL"_s));
     for (const GSTR1::B2B& row : r1.b2cl) {
@@ -72,11 +74,20 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
             money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
     csv.add(titleRow(u"HSN summary (HSN \u00B7 rate \u00B7 qty)"_s));
+    // Services read "NA" where goods read their quantity and unit.
     for (const HSNGroup& row : r1.hsn) {
-        csv.add(
-            { QStringList { row.hsn, MoneyFormat::rate(row.rateBP), MoneyFormat::quantity(row.qtyMilli) }.join(kJoin)
-                    + u' ' + row.unit,
-                money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
+        csv.add({ QStringList { row.hsn, MoneyFormat::rate(row.rateBP), GSTR1::quantityText(row) }.join(kJoin),
+            money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
+    }
+    // The documents issued, a line for each kind that has any, as the return counts them.
+    csv.add({ u"GSTR-1 Documents issued"_s, u"From"_s, u"To"_s, u"Total"_s, u"Cancelled"_s, u"Net issued"_s });
+    const std::pair<QString, GSTR1::Documents> issued[]
+        = { { u"Invoices for outward supply"_s, r1.documents }, { u"Credit notes"_s, r1.creditNoteDocuments } };
+    for (const auto& [nature, line] : issued) {
+        if (line.count > 0) {
+            csv.add({ nature, line.first, line.last, QString::number(line.count), QString::number(line.voided),
+                QString::number(line.count - line.voided) });
+        }
     }
 }
 
