@@ -79,16 +79,6 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
         csv.add({ QStringList { row.hsn, MoneyFormat::rate(row.rateBP), GSTR1::quantityText(row) }.join(kJoin),
             money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
-    // The documents issued, a line for each kind that has any, as the return counts them.
-    csv.add({ u"GSTR-1 Documents issued"_s, u"From"_s, u"To"_s, u"Total"_s, u"Cancelled"_s, u"Net issued"_s });
-    const std::pair<QString, GSTR1::Documents> issued[]
-        = { { u"Invoices for outward supply"_s, r1.documents }, { u"Credit notes"_s, r1.creditNoteDocuments } };
-    for (const auto& [nature, line] : issued) {
-        if (line.count > 0) {
-            csv.add({ nature, line.first, line.last, QString::number(line.count), QString::number(line.voided),
-                QString::number(line.count - line.voided) });
-        }
-    }
 }
 
 void writeSimpleLayout(CSV& csv, const Reports& reports, const Period& period, const Currency& home)
