@@ -218,10 +218,11 @@ public:
     void set(const QList<GstTables::Section>& sections, const GSTR1& table, const QString& currency)
     {
         m_sections = sections;
-        m_documents = table.documents;
+        m_invoices = table.documents;
+        m_creditNotes = table.creditNoteDocuments;
         m_hsn = table.hsn;
         m_currency = Currency::of(currency);
-        setAccessibleDescription(documentsText());
+        setAccessibleDescription(documentsLines().join(u'\n'));
         setFixedHeight(int(std::ceil(contentHeight())));
         update();
     }
@@ -267,9 +268,9 @@ protected:
             y += row + kGstSpacing;
         }
 
-        if (m_documents.count > 0) {
+        for (const QString& text : documentsLines()) {
             const qreal line = ReportPaint::lineHeight(Theme::Typo::small());
-            ReportPaint::text(p, QRectF(left, y, right - left, line), documentsText(), Theme::Typo::small(), ink3);
+            ReportPaint::text(p, QRectF(left, y, right - left, line), text, Theme::Typo::small(), ink3);
             y += line + kGstSpacing;
         }
 
@@ -291,9 +292,8 @@ protected:
                 x += 90 + kGstGap;
                 ReportPaint::text(p, QRectF(x, y, 40, row), MoneyFormat::rate(group.rateBP), Theme::Typo::small(), ink);
                 x += 40 + kGstGap;
-                const QString quantity = MoneyFormat::quantity(group.qtyMilli) + u' ' + group.unit;
-                ReportPaint::text(
-                    p, QRectF(x, y, std::max(0.0, taxableX - kGstGap - x), row), quantity, Theme::Typo::small(), ink3);
+                ReportPaint::text(p, QRectF(x, y, std::max(0.0, taxableX - kGstGap - x), row),
+                    GSTR1::quantityText(group), Theme::Typo::small(), ink3);
                 ReportPaint::amount(p, QRectF(taxableX, y, kTaxable, row), money(group.taxable), Theme::Typo::amount(),
                     ink, Qt::AlignRight | Qt::AlignVCenter);
                 ReportPaint::amount(p, QRectF(taxX, y, kTax, row), money(group.tax.total()), Theme::Typo::amount(),
@@ -317,8 +317,7 @@ public:
             {} };
         for (const HSNGroup& group : m_hsn) {
             hsn.rows.append({ group.hsn.isEmpty() ? u"Missing code"_s : group.hsn, MoneyFormat::rate(group.rateBP),
-                MoneyFormat::quantity(group.qtyMilli) + u' ' + group.unit, money(group.taxable),
-                money(group.tax.total()) });
+                GSTR1::quantityText(group), money(group.taxable), money(group.tax.total()) });
         }
         return { sections, hsn };
     }
@@ -326,20 +325,27 @@ public:
 private:
     static qreal rowLine() { return lineOf({ &Theme::Typo::body(), &Theme::Typo::amount(), &codeFont() }); }
 
-    QString documentsText() const
+    // The invoices' line, then the credit notes', each only when there are any.
+    QStringList documentsLines() const
     {
-        if (m_documents.count == 0)
-            return {};
-        return u"Documents issued: %1 to %2 \u00B7 %3 total, %4 cancelled"_s.arg(m_documents.first, m_documents.last,
-            QString::number(m_documents.count), QString::number(m_documents.voided));
+        QStringList lines;
+        const std::pair<QString, GSTR1::Documents> kinds[]
+            = { { u"Documents issued: "_s, m_invoices }, { u"Credit notes issued: "_s, m_creditNotes } };
+        for (const auto& [title, line] : kinds) {
+            if (line.count > 0) {
+                lines.append(title
+                    + u"%1 to %2 \u00B7 %3 total, %4 cancelled"_s.arg(
+                        line.first, line.last, QString::number(line.count), QString::number(line.voided)));
+            }
+        }
+        return lines;
     }
 
     qreal contentHeight() const
     {
         qreal h = kGstPad + lineOf({ &Theme::Typo::heading() });
         h += m_sections.size() * (kGstSpacing + rowLine());
-        if (m_documents.count > 0)
-            h += kGstSpacing + ReportPaint::lineHeight(Theme::Typo::small());
+        h += documentsLines().size() * (kGstSpacing + ReportPaint::lineHeight(Theme::Typo::small()));
         if (!m_hsn.isEmpty()) {
             h += kGstSpacing + 6 + ReportPaint::lineHeight(Kicker::font());
             h += m_hsn.size() * (kGstSpacing + rowLine());
@@ -350,7 +356,8 @@ private:
     QString money(qint64 amount) const { return MoneyFormat::string(amount, m_currency); }
 
     QList<GstTables::Section> m_sections;
-    GSTR1::Documents m_documents;
+    GSTR1::Documents m_invoices;
+    GSTR1::Documents m_creditNotes;
     QList<HSNGroup> m_hsn;
     Currency m_currency = Currency::inr();
 };

@@ -39,11 +39,13 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
     csv.add({});
 
     const GSTR1 r1 = reports.gstr1(period);
+    // The invoice's date and value, which the return asks for beside each row, come last so that
+    // the columns before them stay where they were.
     csv.add({ u"GSTR-1 B2B (invoice, GSTIN, rate)"_s, u"Taxable"_s, u"IGST"_s, u"CGST"_s, u"SGST"_s,
-        u"Place of supply"_s });
+        u"Place of supply"_s, u"Invoice date"_s, u"Invoice value"_s });
     for (const GSTR1::B2B& row : r1.b2b) {
         csv.add({ QStringList { row.number, row.gstin, MoneyFormat::rate(row.rateBP) }.join(kJoin), money(row.taxable),
-            money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), row.pos });
+            money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), row.pos, row.date.iso(), money(row.value) });
     }
     csv.add(titleRow(u"GSTR-1 B2CL"_s));
     for (const GSTR1::B2B& row : r1.b2cl) {
@@ -72,11 +74,10 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
             money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
     csv.add(titleRow(u"HSN summary (HSN \u00B7 rate \u00B7 qty)"_s));
+    // Services read "NA" where goods read their quantity and unit.
     for (const HSNGroup& row : r1.hsn) {
-        csv.add(
-            { QStringList { row.hsn, MoneyFormat::rate(row.rateBP), MoneyFormat::quantity(row.qtyMilli) }.join(kJoin)
-                    + u' ' + row.unit,
-                money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
+        csv.add({ QStringList { row.hsn, MoneyFormat::rate(row.rateBP), GSTR1::quantityText(row) }.join(kJoin),
+            money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
     }
 }
 

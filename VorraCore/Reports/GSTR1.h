@@ -74,7 +74,7 @@ struct GSTR1 {
         bool operator==(const Note&) const = default;
     };
 
-    // The invoices numbered in the period, void ones included.
+    // The documents of one kind numbered in the period, void ones included.
     struct Documents {
         QString first;
         QString last;
@@ -90,9 +90,19 @@ struct GSTR1 {
     QList<Export> exports;
     QList<Note> cdnr;
     QList<Note> cdnur;
-    QList<HSNGroup> hsn; // by code, then rate; net of credit notes
+    // By code, then rate; net of credit notes. A service's row (see isService) has no quantity and
+    // the unit "NA"; a row of goods keeps the unit of its first line.
+    QList<HSNGroup> hsn;
     qint64 nilTaxable = 0; // net of the credit notes netted into B2CS
-    Documents documents;
+    Documents documents; // the invoices
+    Documents creditNoteDocuments; // the credit notes, a line of their own
+
+    // A code of services (SAC): they all begin with 99, which no chapter of goods does.
+    static bool isService(const QString& code);
+    // The unit quantity code the return takes for services, which it counts without a quantity.
+    static QString serviceUnit() { return QStringLiteral("NA"); }
+    // The quantity of an HSN summary row as the return takes it: "2.5 kg" for goods, "NA" for services.
+    static QString quantityText(const HSNGroup& row);
 
     bool operator==(const GSTR1&) const = default;
 };

@@ -54,16 +54,17 @@ bool isExport(const Document& document, const Client* client)
     return isZeroRated(document.supply) && client && client->isForeign();
 }
 
-GSTR1::Documents documentsLine(const QList<const Document*>& invoices)
+// The documents of one kind numbered in the period, void ones counted as cancelled.
+GSTR1::Documents documentsLine(const QList<const Document*>& documents)
 {
     GSTR1::Documents line;
     QStringList numbers;
-    for (const Document* invoice : invoices) {
+    for (const Document* document : documents) {
         line.count += 1;
-        if (invoice->state == DocState::void_)
+        if (document->state == DocState::void_)
             line.voided += 1;
-        if (invoice->number)
-            numbers.append(*invoice->number);
+        if (document->number)
+            numbers.append(*document->number);
     }
     // The first and last in plain text order, character by character: INV-10 comes before INV-9.
     const auto [first, last] = std::minmax_element(numbers.cbegin(), numbers.cend());
@@ -150,8 +151,15 @@ public:
         }
     }
 
+    // Services are summed by value alone: the return takes them without a quantity, under "NA".
     QList<HSNGroup> rows() &&
     {
+        for (HSNGroup& row : m_rows.rows) {
+            if (GSTR1::isService(row.hsn)) {
+                row.qtyMilli = 0;
+                row.unit = GSTR1::serviceUnit();
+            }
+        }
         std::stable_sort(m_rows.rows.begin(), m_rows.rows.end(),
             [](const HSNGroup& a, const HSNGroup& b) { return a.hsn != b.hsn ? a.hsn < b.hsn : a.rateBP < b.rateBP; });
         return std::move(m_rows.rows);
@@ -242,13 +250,20 @@ GSTR1 Reports::gstr1(const Period& period) const
         return document.clientID ? clients.value(*document.clientID) : nullptr;
     };
 
+    // Every document numbered in the period counts in the documents issued, void ones included:
+    // invoices on one line, credit notes on another.
     QList<const Document*> invoices;
+    QList<const Document*> creditNotes;
     for (const Document& document : lib.documents) {
-        if (document.kind == DocKind::invoice && document.state != DocState::draft
-            && period.contains(document.issueDate))
+        if (document.state == DocState::draft || !period.contains(document.issueDate))
+            continue;
+        if (document.kind == DocKind::invoice)
             invoices.append(&document);
+        else if (document.kind == DocKind::creditNote)
+            creditNotes.append(&document);
     }
     result.documents = documentsLine(invoices);
+    result.creditNoteDocuments = documentsLine(creditNotes);
     // Most sales are to registered buyers at one rate: room for a row per invoice saves growing
     // a long list again and again over many years of books.
     result.b2b.reserve(invoices.size());

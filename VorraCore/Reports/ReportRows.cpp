@@ -5,6 +5,7 @@
 #include "MonthRow.h"
 #include "TaxSummary.h"
 
+#include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 
 #include <QHashFunctions>
@@ -36,6 +37,18 @@ TaxSplit GSTR3B::netPayable() const
 QString GSTR1::B2CS::id() const
 {
     return pos + u'|' + QString::number(rateBP);
+}
+
+bool GSTR1::isService(const QString& code)
+{
+    return code.startsWith(u"99");
+}
+
+QString GSTR1::quantityText(const HSNGroup& row)
+{
+    if (isService(row.hsn))
+        return serviceUnit();
+    return MoneyFormat::quantity(row.qtyMilli) + u' ' + row.unit;
 }
 
 size_t qHash(const MonthRow& row, size_t seed) noexcept

@@ -3,6 +3,7 @@
 #include "Fixtures/SampleBooks.h"
 #include "ReportsView/GstTables.h"
 #include "ReportsView/ReportsView.h"
+#include "Theme/PaintedTables.h"
 #include "Theme/VorraButton.h"
 
 #include "Vorra/ScreenTesting.h"
@@ -167,4 +168,45 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     EXPECT_TRUE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
     EXPECT_EQ(tab->sentence(),
         u"You’re not registered for tax, so there’s nothing to file. Turnover this period: ₹2,500.00."_s);
+}
+
+// The GSTR-1 card as a reader meets it: services in the HSN / SAC summary under "NA" without a
+// quantity while goods keep theirs, and the credit notes issued on a line of their own below the
+// invoices'.
+TEST_F(TaxReports, HSNSummaryOfServicesAndCreditNotesIssued)
+{
+    Library lib = books();
+    const QUuid registered = addClient(lib, u"Reg"_s, Fixtures::monsoonGSTIN()).id;
+    const Document& sale = addDoc(lib,
+        { .issued = { 2025, 4, 10 },
+            .lines = { line(100000, 1800, 2500, u"998314"_s, u"hrs"_s), line(20000, 1800, 1500, u"4911"_s, u"kg"_s) },
+            .clientID = registered,
+            .number = u"INV-9"_s });
+    addDoc(lib,
+        { .state = DocState::void_, .issued = { 2025, 4, 11 }, .lines = { line(500, 1800) }, .number = u"INV-10"_s });
+    for (const auto& [number, state] :
+        { std::pair(u"CN-1"_s, DocState::issued), std::pair(u"CN-2"_s, DocState::void_) }) {
+        addDoc(lib,
+            { .kind = DocKind::creditNote,
+                .state = state,
+                .issued = { 2025, 4, 20 },
+                .lines = { line(10000, 1800, 1000, u"998314"_s, u"hrs"_s) },
+                .clientID = registered,
+                .number = number,
+                .linkedID = sale.id });
+    }
+    model().screenState().setReportTab(ReportTab::tax);
+    model().books().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    auto* card = child<QWidget>(view->tax(), u"gstr1"_s);
+    const auto* tables = dynamic_cast<const PaintedTables*>(card);
+    ASSERT_TRUE(tables);
+
+    const QList<PaintedTables::Table> shown = tables->accessibleTables();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(1).rows,
+        (QList<QStringList> { { u"4911"_s, u"18%"_s, u"1.5 kg"_s, u"₹300.00"_s, u"₹54.00"_s },
+            { u"998314"_s, u"18%"_s, u"NA"_s, u"₹2,400.00"_s, u"₹432.00"_s } }));
+    EXPECT_EQ(card->accessibleDescription(),
+        u"Documents issued: INV-10 to INV-9 · 2 total, 1 cancelled\nCredit notes issued: CN-1 to CN-2 · 2 total, 1 cancelled"_s);
 }

@@ -12,7 +12,7 @@ using ExportTest::lines;
 namespace {
 
 const QStringList kEmptyGSTR1 = {
-    u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
+    u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply,Invoice date,Invoice value"_s,
     u"GSTR-1 B2CL,,,,,"_s,
     u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
     u"GSTR-1 Exports,,,,,"_s,
@@ -92,21 +92,18 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
         QString(),
     };
     const QStringList gstr1 = {
-        u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply"_s,
-        u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29"_s,
-        u"GSTR-1 B2CL,,,,,"_s,
-        u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
-        u"GSTR-1 Exports,,,,,"_s,
-        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s,
-        u"GSTR-1 Credit notes (registered),,,,,"_s,
-        u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,"_s,
-        u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+        u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply,Invoice date,Invoice value"_s,
+        // The invoice's date and its whole value, tax and round-off included, after the columns of old.
+        u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29,2025-04-10,1181.00"_s, u"GSTR-1 B2CL,,,,,"_s,
+        u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s, u"GSTR-1 Exports,,,,,"_s,
+        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s, u"GSTR-1 Credit notes (registered),,,,,"_s,
+        u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,"_s, u"GSTR-1 Credit notes (unregistered),,,,,"_s,
         // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own;
-        // its invoice sold no such line, so it takes value and tax off, and no quantity.
-        u"HSN summary (HSN · rate · qty),,,,,"_s,
-        u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
-        u" · 18% · 0 nos,-100.00,0.00,-9.00,-9.00,"_s,
-        u"998391 · 18% · 1 job,1000.50,0.00,90.05,90.05,"_s,
+        // its invoice sold no such line, so it takes value and tax off, and no quantity. The design
+        // work is a service (its code begins with 99): "NA", without a quantity.
+        u"HSN summary (HSN · rate · qty),,,,,"_s, u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
+        u" · 18% · 0 nos,-100.00,0.00,-9.00,-9.00,"_s, u"998391 · 18% · NA,1000.50,0.00,90.05,90.05,"_s,
+        // Invoices in plain text order, the void one cancelled; the credit note on a line of its own.
     };
     EXPECT_EQ(rows, gstr3b + gstr1);
 

@@ -51,9 +51,9 @@ QString text(const GSTR1& r)
     for (const HSNGroup& row : r.hsn)
         out.append(u"hsn %1 %2 %3 %4 "_s.arg(row.id()).arg(row.qtyMilli).arg(row.unit).arg(row.taxable) + tax(row.tax));
     out.append(u"nil %1"_s.arg(r.nilTaxable));
-    out.append(u"documents %1 %2 %3 %4"_s.arg(r.documents.first, r.documents.last)
-                   .arg(r.documents.count)
-                   .arg(r.documents.voided));
+    for (const auto& [title, line] :
+        { std::pair(u"documents"_s, r.documents), std::pair(u"credit notes"_s, r.creditNoteDocuments) })
+        out.append(u"%1 %2 %3 %4 %5"_s.arg(title, line.first, line.last).arg(line.count).arg(line.voided));
     return out.join(u'\n');
 }
 
@@ -100,9 +100,10 @@ Books month()
             .clientID = delhi,
             .number = number(12),
             .placeOfSupply = u"07"_s });
+    // Goods beside services: printed matter by the kilogram.
     addDoc(library,
         { .issued = on(9),
-            .lines = { line(5000, 1800), line(700, 0, 1000, u"998315"_s) },
+            .lines = { line(2000, 1800, 2500, u"4911"_s, u"kg"_s), line(700, 0, 1000, u"998315"_s) },
             .clientID = walkIn,
             .number = number(13) });
     addDoc(library, { .issued = on(10), .lines = { line(3000, 1800) }, .clientID = walkIn, .number = number(14) });
@@ -147,6 +148,22 @@ Books month()
             .clientID = walkIn,
             .number = u"CN/24-25/002"_s,
             .linkedID = QUuid::createUuid() });
+    // Counted among the credit notes issued and nowhere else; a draft not even there.
+    addDoc(library,
+        { .kind = DocKind::creditNote,
+            .state = DocState::void_,
+            .issued = on(22),
+            .lines = { line(4000, 1800) },
+            .clientID = acme,
+            .number = u"CN/24-25/003"_s,
+            .linkedID = b.firstInvoice });
+    addDoc(library,
+        { .kind = DocKind::creditNote,
+            .state = DocState::draft,
+            .issued = on(23),
+            .lines = { line(5000, 1800) },
+            .clientID = acme,
+            .linkedID = b.firstInvoice });
 
     Expense& local = addExpense(library, on(3), 11800, 1800, true);
     local.vendorTaxID = u"29AAPFU0939F1ZV"_s;
@@ -175,12 +192,14 @@ export INV/24-25/016 2024-04-12 979400 igst 1800 830000 149400
 export INV/24-25/017 2024-04-13 1500 lut 0 500 0
 export INV/24-25/017 2024-04-13 1500 lut 1800 1000 0
 cdnr CN/24-25/001 2024-04-20 [29AAACA1111A1ZO] Acme Pvt [INV/24-25/009] 3000 205/205/0/0
-hsn 998314|0 1000 nos 500 0/0/0/0
-hsn 998314|500 1000 nos 11000 275/275/0/0
-hsn 998314|1800 7500 hrs 11860000 2250/2250/2130120/0
-hsn 998315|0 2000 nos 8820700 0/0/0/0
+hsn 4911|1800 2500 kg 5000 450/450/0/0
+hsn 998314|0 0 NA 500 0/0/0/0
+hsn 998314|500 0 NA 11000 275/275/0/0
+hsn 998314|1800 0 NA 11855000 1800/1800/2130120/0
+hsn 998315|0 0 NA 8820700 0/0/0/0
 nil 8820700
-documents INV/24-25/009 INV/24-25/018 10 1)"_s;
+documents INV/24-25/009 INV/24-25/018 10 1
+credit notes CN/24-25/001 CN/24-25/003 3 1)"_s;
     EXPECT_EQ(text(reports(month().library).gstr1(kApril)).toStdString(), expected.toStdString());
 }
 
@@ -300,29 +319,35 @@ cdnur CN-2 2024-06-20 [] Globex Inc [INV-3] 2000 0/0/360/0 EXPWP
 cdnur CN-3 2024-06-20 [] Globex Inc [INV-4] 3000 0/0/0/0 EXPWOP
 cdnur CN-4 2024-06-20 [] Delhi Retail [INV-5] 100000 0/0/18000/0 B2CL
 cdnur CN-7 2024-06-20 [] Delhi Retail [] 10000000 0/0/1800000/0 B2CL
-hsn 998314|0 0 nos 27500 0/0/0/0
-hsn 998314|1800 0 nos -63500 720/720/-12870/0
+hsn 998314|0 0 NA 27500 0/0/0/0
+hsn 998314|1800 0 NA -63500 720/720/-12870/0
 nil 500
-documents INV-1 INV-7 7 0)"_s;
+documents INV-1 INV-7 7 0
+credit notes CN-1 CN-7 7 0)"_s;
     EXPECT_EQ(text(reports(library).gstr1(Period::month({ 2024, 6, 1 }))).toStdString(), expected.toStdString());
 }
 
-// A credit note for an amount alone lowers the value and tax of the invoice's code, not the hours
-// it sold; a note that credits every line gives the hours back.
+// A credit note for an amount alone lowers the value and tax of the invoice's code, not the
+// quantity of goods it sold; a note that credits every line gives the goods back. Services are
+// summed by value alone, under "NA", whatever unit their lines were sold in.
 TEST(ReturnsGolden, OnlyCreditNotesThatGiveGoodsBackLowerTheHSNQuantity)
 {
     const struct {
+        QString code;
+        QString unit;
         std::optional<qint64> amount;
         QString hsn;
     } cases[] = {
-        { 11800, u"hsn 998314|1800 2500 hrs 10000 900/900/0/0"_s },
-        { std::nullopt, u"hsn 998314|1800 0 hrs 0 0/0/0/0"_s },
+        { u"4911"_s, u"kg"_s, 11800, u"hsn 4911|1800 2500 kg 10000 900/900/0/0"_s },
+        { u"4911"_s, u"kg"_s, std::nullopt, u"hsn 4911|1800 0 kg 0 0/0/0/0"_s },
+        { u"998314"_s, u"hrs"_s, 11800, u"hsn 998314|1800 0 NA 10000 900/900/0/0"_s },
+        { u"998314"_s, u"hrs"_s, std::nullopt, u"hsn 998314|1800 0 NA 0 0/0/0/0"_s },
     };
     for (const auto& c : cases) {
         Library library = books();
         const QUuid acme = addClient(library, u"Acme Pvt"_s, u"29AAACA1111A1ZO"_s).id;
-        const QUuid invoice = addDoc(library,
-            { .lines = { line(8000, 1800, 2500, u"998314"_s, u"hrs"_s) }, .clientID = acme, .number = u"INV-1"_s })
+        const QUuid invoice = addDoc(
+            library, { .lines = { line(8000, 1800, 2500, c.code, c.unit) }, .clientID = acme, .number = u"INV-1"_s })
                                   .id;
         newCreditNote(library, invoice, c.amount, u"Rate agreed lower"_s, { 2024, 6, 20 });
         Document& note = library.documents.last();
