@@ -46,6 +46,11 @@ DocHeader::DocHeader(AppModel& model, const QUuid& id, QWidget* parent)
     m_title->setObjectName(u"docTitle"_s);
     m_chip->setObjectName(u"statusChip"_s);
     m_second->setObjectName(u"docSecondLine"_s);
+    // The line keeps its room when a document has nothing to say there, so the header stands as
+    // tall for an estimate or a credit note as for an invoice and the pane does not jump.
+    QSizePolicy secondPolicy = m_second->sizePolicy();
+    secondPolicy.setRetainSizeWhenHidden(true);
+    m_second->setSizePolicy(secondPolicy);
 
     auto* titleLine = m_titleLine;
     titleLine->setContentsMargins(0, 0, 0, 0);

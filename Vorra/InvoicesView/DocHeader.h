@@ -15,8 +15,9 @@ class ThemedLabel;
 class VorraButton;
 
 // The top of the detail pane: the title with the status chip, under it the number a draft will get
-// or what is still owed on an issued invoice; at the right the action buttons, the preview toggle
-// and the "More actions" menu. The buttons and items act on the pane's document through the model.
+// or what is still owed on an issued invoice (a line whose room is kept for every kind); at the right the action
+// buttons, the preview toggle and the "More actions" menu. The buttons and items act on the pane's document through the
+// model.
 class DocHeader : public QWidget {
     Q_OBJECT
 public:

@@ -72,6 +72,13 @@ QList<QPair<QString, QString>> DocSummary::facts(const Library& library, const D
         facts.append({ u"Due"_s, DocTexts::longDay(document.dueDate) });
     if (document.kind == DocKind::estimate)
         facts.append({ u"Valid until"_s, DocTexts::longDay(document.dueDate) });
+    // A credit note names the invoice it takes money off, as its PDF does.
+    if (document.kind == DocKind::creditNote) {
+        if (const std::optional<Document> invoice = library.document(document.linkedID)) {
+            facts.append({ u"Against"_s, invoice->displayNumber() });
+            facts.append({ u"Invoice date"_s, DocTexts::longDay(invoice->issueDate) });
+        }
+    }
     if (library.business.regime == TaxRegime::gstIndia)
         facts.append({ u"Tax"_s, title(document.supply) });
     if (document.sentOn)
@@ -118,9 +125,7 @@ void DocSummary::rebuild(const Document& document)
         row->addStretch(1);
         m_column->addWidget(notice);
     }
-    auto* note = new ThemedLabel(u"Issued documents can’t be edited, so what the client received stays on record. "
-                                 u"Use a credit note to adjust, or void it and duplicate."_s,
-        Theme::Typo::small(), Theme::ink3);
+    auto* note = new ThemedLabel(DocTexts::standingNote(document.kind), Theme::Typo::small(), Theme::ink3);
     note->setObjectName(u"standingNote"_s);
     note->setWordWrap(true);
     m_column->addWidget(note);

@@ -11,8 +11,9 @@ class AppModel;
 class QVBoxLayout;
 
 // The read-only face of a document that is no longer a draft: for whom it is and its total (with
-// the home-currency value of a foreign one), its dates and tax treatment, the payments panel of an
-// issued invoice, its lines with the tax, a notice when void, and why nothing here can be changed.
+// the home-currency value of a foreign one), its dates and tax treatment (and, for a credit note,
+// the invoice it is against), the payments panel of an issued invoice, its lines with the tax, a
+// notice when void, and why nothing here can be changed with what to do instead.
 class DocSummary : public QWidget {
     Q_OBJECT
 public:

@@ -66,6 +66,20 @@ QString balanceLine(qint64 balance, const QString& currency, qint64 remindersSen
     return line;
 }
 
+QString standingNote(DocKind kind)
+{
+    const QString kept = u"Issued documents can’t be edited, so what the client received stays on record. "_s;
+    switch (kind) {
+    case DocKind::invoice:
+        return kept + u"Use a credit note to adjust, or void it and duplicate."_s;
+    case DocKind::estimate:
+        return kept + u"To revise an estimate, duplicate it and send the copy."_s;
+    case DocKind::creditNote:
+        return kept + u"To correct a credit note, void it and make a new one from its invoice."_s;
+    }
+    return kept;
+}
+
 QString dayCount(qint64 days)
 {
     return QString::number(days) + (days == 1 || days == -1 ? u" day"_s : u" days"_s);

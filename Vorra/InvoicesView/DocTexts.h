@@ -27,6 +27,8 @@ QString title(const Document& document);
 std::optional<QString> numberPreview(const Library& library, const Document& draft);
 // "Balance ₹1,000.00", then " · 2 reminders sent" when reminders went out.
 QString balanceLine(qint64 balance, const QString& currency, qint64 remindersSent);
+// Why an issued document can't be changed, and what to do instead, in the words of its kind.
+QString standingNote(DocKind kind);
 // "7 days": a count of days, negative when the second day is the earlier.
 QString dayCount(qint64 days);
 

@@ -102,6 +102,9 @@ QRectF AgingStrip::columnRect(int column) const
 
 QRectF AgingStrip::barRect(int column) const
 {
+    // An empty column draws no sliver: a dot in brick would read as something late.
+    if (m_rows.at(column).count <= 0)
+        return {};
     const QRectF box = columnRect(column).adjusted(kAgingPad, kAgingPad, -kAgingPad, -kAgingPad);
     const qreal top = box.top() + ReportPaint::lineHeight(Kicker::font()) + kAgingSpacing
         + ReportPaint::lineHeight(agingAmountFont()) + kAgingSpacing;

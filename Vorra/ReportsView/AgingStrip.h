@@ -5,8 +5,8 @@
 #include <QWidget>
 
 // What clients owe in five columns by days past due, each with its amount, a bar in proportion to
-// the largest column (at least a sliver) and its number of invoices; "Not yet due" in tin, the late
-// columns in brick. Painted in one piece.
+// the largest column (at least a sliver; none for a column without invoices) and its number of
+// invoices; "Not yet due" in tin, the late columns in brick. Painted in one piece.
 class AgingStrip : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
     // at least 0.02.
     static double fraction(qint64 amount, qint64 scale);
     static qint64 scaleOf(const QList<AgingRow>& rows);
-    // Where a column's bar lies, for tests.
+    // Where a column's bar lies, for tests; empty for a column without invoices, which has none.
     QRectF barRect(int column) const;
 
     QSize sizeHint() const override;

@@ -41,12 +41,13 @@ public:
         : m_row(row)
         , m_fraction(std::clamp(double(row.amount) / double(total), 0.0, 1.0))
         , m_amount(MoneyFormat::string(row.amount, Currency::of(currency)))
-        , m_share(QString::number(SpendingTab::percentOf(row.amount, total)) + u'%')
+        , m_share(SpendingTab::shareText(row.amount, total))
         , m_slips(ScreenPieces::counted(row.count, u"slip"_s))
         , m_color(Theme::fromHex(row.colorHex))
     {
         setText(row.name);
-        setAccessibleName(row.name + u", "_s + m_slips + u", "_s + m_amount + u", "_s + m_share);
+        const QString spokenShare = m_share.startsWith(u'<') ? u"less than 1%"_s : m_share;
+        setAccessibleName(row.name + u", "_s + m_slips + u", "_s + m_amount + u", "_s + spokenShare);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -134,6 +135,14 @@ qint64 SpendingTab::totalOf(const QList<CategoryRow>& rows)
 qint64 SpendingTab::percentOf(qint64 amount, qint64 total)
 {
     return qint64(std::round(double(amount) * 100.0 / double(std::max<qint64>(total, 1))));
+}
+
+QString SpendingTab::shareText(qint64 amount, qint64 total)
+{
+    const qint64 percent = percentOf(amount, total);
+    if (percent == 0 && amount > 0)
+        return u"<1%"_s;
+    return QString::number(percent) + u'%';
 }
 
 void SpendingTab::refresh(const ReportContext& context)

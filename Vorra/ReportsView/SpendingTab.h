@@ -23,6 +23,9 @@ public:
     static qint64 totalOf(const QList<CategoryRow>& rows);
     // A share in whole percent, halves away from zero.
     static qint64 percentOf(qint64 amount, qint64 total);
+    // The share as the row prints it: "12%", and "<1%" for money too little to reach one percent,
+    // so a category that holds money never reads as nothing.
+    static QString shareText(qint64 amount, qint64 total);
 
 private:
     struct Key {

@@ -98,6 +98,48 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     EXPECT_EQ(child<StatusChip>(docHeader(), u"statusChip"_s)->status(), DocStatus::overdue);
 }
 
+// The header is as tall for an estimate, a credit note, a void invoice or a draft as for an invoice
+// with its balance line, so the pane below does not jump as the user moves between documents.
+TEST_F(InvoicesTest, HeaderStandsAsTallForEveryKind)
+{
+    const Document invoice = issuedInvoice(1, { line(u"Design"_s, 10'000'00) }, Day(2025, 6, 2));
+    const Document voided = issuedInvoice(1, { line(u"Audit"_s, 1'000'00) }, Day(2025, 6, 3));
+    DocumentActions::voidDoc(model(), voided.id);
+    Document estimate = draft(DocKind::estimate, 1, { line(u"Design"_s, 10'000'00) });
+    DocumentActions::issue(model(), estimate.id);
+    ASSERT_FALSE(DocumentActions::creditNote(model(), invoice.id, 1'180'00, u"Late delivery"_s));
+    const QUuid noteID = *model().selection().selectedDoc();
+    DocumentActions::issue(model(), noteID);
+    const Document drafted = draft(DocKind::estimate, 0, { line(u"Design"_s, 10'000'00) });
+    openScreen();
+
+    const struct {
+        DocKind kind;
+        QUuid id;
+    } shown[] = {
+        { DocKind::invoice, invoice.id },
+        { DocKind::estimate, estimate.id },
+        { DocKind::creditNote, noteID },
+        { DocKind::invoice, voided.id },
+        { DocKind::estimate, drafted.id },
+    };
+    std::optional<int> tall;
+    for (const auto& document : shown) {
+        model().screenState().setDocKind(document.kind);
+        model().screenState().setDocFilter(DocFilter::all);
+        model().selection().setSelectedDoc(document.id);
+        settle();
+        ASSERT_NE(pane(), nullptr);
+        ASSERT_EQ(pane()->id(), document.id);
+        const int height = docHeader()->height();
+        if (!tall) {
+            ASSERT_TRUE(child<FitLabel>(docHeader(), u"docSecondLine"_s)->isVisible()); // the balance line
+            tall = height;
+        }
+        EXPECT_EQ(height, *tall) << child<ThemedLabel>(docHeader(), u"docTitle"_s)->text().toStdString();
+    }
+}
+
 // The pane writes only while the books hold its draft: an edit that arrives after the draft was
 // deleted (here, typing into the field that still has the focus) adds no document.
 TEST_F(InvoicesTest, DeletedDraftTakesNoMoreWrites)

@@ -99,3 +99,49 @@ TEST_F(InvoicesTest, SummaryListsCreditNotesAndVoidNotice)
     EXPECT_EQ(child<DocSummary>(pane(), u"docSummary"_s)->findChild<PaymentsPanel*>(), nullptr);
     EXPECT_NE(child<DocSummary>(pane(), u"docSummary"_s)->findChild<QWidget*>(u"voidNotice"_s), nullptr);
 }
+
+// Each kind says how it is changed in its own words; a credit note names the invoice it is against.
+TEST_F(InvoicesTest, SummaryAdvisesEachKindAndNamesTheCreditedInvoice)
+{
+    const Document invoice = issuedInvoice(1, { line(u"Design"_s, 10'000'00) }, Day(2025, 6, 2));
+    Document estimate = draft(DocKind::estimate, 1, { line(u"Design"_s, 10'000'00) });
+    DocumentActions::issue(model(), estimate.id);
+    ASSERT_FALSE(DocumentActions::creditNote(model(), invoice.id, 1'180'00, u"Late delivery"_s));
+    const QUuid noteID = *model().selection().selectedDoc();
+    DocumentActions::issue(model(), noteID);
+    const Document note = *model().books().lib().document(noteID);
+    ASSERT_EQ(note.state, DocState::issued);
+    openScreen();
+
+    const struct {
+        DocKind kind;
+        QUuid id;
+        const char16_t* advice;
+    } kinds[] = {
+        { DocKind::invoice, invoice.id, u"Use a credit note to adjust, or void it and duplicate." },
+        { DocKind::estimate, estimate.id, u"To revise an estimate, duplicate it and send the copy." },
+        { DocKind::creditNote, noteID, u"To correct a credit note, void it and make a new one from its invoice." },
+    };
+    for (const auto& kind : kinds) {
+        model().screenState().setDocKind(kind.kind);
+        model().selection().setSelectedDoc(kind.id);
+        settle();
+        ASSERT_NE(pane(), nullptr);
+        ASSERT_EQ(pane()->id(), kind.id);
+        ThemedLabel* standing = label(child<DocSummary>(pane(), u"docSummary"_s), u"standingNote"_s);
+        EXPECT_EQ(standing->text().toStdString(),
+            (u"Issued documents can’t be edited, so what the client received stays on record. "_s
+                + QString::fromUtf16(kind.advice))
+                .toStdString());
+        EXPECT_TRUE(standing->isVisible());
+    }
+
+    EXPECT_EQ(DocSummary::facts(model().books().lib(), note),
+        (QList<QPair<QString, QString>> { { u"Issued"_s, DocTexts::longDay(note.issueDate) },
+            { u"Against"_s, *invoice.number }, { u"Invoice date"_s, u"2 Jun 2025"_s },
+            { u"Tax"_s, title(note.supply) } }));
+    // A note whose invoice has gone names none.
+    Document orphan = note;
+    orphan.linkedID = QUuid::createUuid();
+    EXPECT_EQ(DocSummary::facts(model().books().lib(), orphan).size(), 2);
+}

@@ -86,6 +86,46 @@ TEST(SpendingTab, SharesInWholePercentHalvesAway)
     EXPECT_EQ(SpendingTab::percentOf(5, 1), 500); // a total of 0 or less counts as 1
     EXPECT_EQ(SpendingTab::totalOf({}), 1);
     EXPECT_EQ(SpendingTab::totalOf({ CategoryRow { {}, {}, {}, {}, -500, 1 } }), 1);
+
+    // Money too little to reach one percent never prints as nothing; no money prints 0%.
+    const struct {
+        qint64 amount;
+        qint64 total;
+        const char16_t* text;
+    } shares[] = {
+        { 148500, 35000000, u"<1%" },
+        { 1, 201, u"<1%" }, // 0.4975 %
+        { 1, 200, u"1%" }, // 0.5 % rounds away from zero
+        { 0, 35000000, u"0%" },
+        { 50000, 100000, u"50%" },
+        { 100000, 100000, u"100%" },
+    };
+    for (const auto& share : shares) {
+        EXPECT_EQ(SpendingTab::shareText(share.amount, share.total), QString::fromUtf16(share.text))
+            << share.amount << " of " << share.total;
+    }
+}
+
+// A year with one large category: the small ones read "<1%" beside their money, each share and each
+// bar taken from the same year's total.
+TEST_F(ReportTabs, SpendingSmallSharesAreNotZero)
+{
+    Library lib = books();
+    addExpense(lib, { 2025, 4, 2 }, 350000'00).categoryID = lib.categories.at(0).id;
+    addExpense(lib, { 2025, 4, 3 }, 1485'00).categoryID = lib.categories.at(1).id;
+    addExpense(lib, { 2025, 4, 4 }, 698'00).categoryID = lib.categories.at(2).id;
+    model().screenState().setReportTab(ReportTab::spending);
+    model().books().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    const QList<QAbstractButton*> buttons
+        = child<SpendingTab>(view, u"spendingTab"_s)->findChildren<QAbstractButton*>(u"category"_s);
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons.at(0)->accessibleName().endsWith(u"₹3,50,000.00, 99%"_s))
+        << buttons.at(0)->accessibleName().toStdString();
+    EXPECT_TRUE(buttons.at(1)->accessibleName().endsWith(u"₹1,485.00, less than 1%"_s))
+        << buttons.at(1)->accessibleName().toStdString();
+    EXPECT_TRUE(buttons.at(2)->accessibleName().endsWith(u"₹698.00, less than 1%"_s))
+        << buttons.at(2)->accessibleName().toStdString();
 }
 
 TEST_F(ReportTabs, SpendingRowsOpenTheirExpenses)
@@ -182,6 +222,34 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     QApplication::processEvents();
     EXPECT_FALSE(child<EmptyState>(tab, u"owedEmpty"_s)->isHidden());
     EXPECT_TRUE(list->isHidden());
+}
+
+// A column that holds no invoice paints no bar, not even the sliver a small amount keeps: a dot in
+// brick under ₹0.00 would read as something late.
+TEST_F(ReportTabs, EmptyAgeingColumnsPaintNoBar)
+{
+    Library lib = books();
+    const QUuid acme = addClient(lib, u"Acme"_s).id;
+    addDoc(lib, { .issued = { 2025, 4, 1 }, .due = { 2025, 5, 1 }, .lines = { line(100000, 0) }, .clientID = acme });
+    model().screenState().setReportTab(ReportTab::owedToYou);
+    model().books().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    auto* strip = child<AgingStrip>(view, u"agingStrip"_s);
+    ASSERT_EQ(strip->rows().size(), 5);
+    ASSERT_EQ(strip->rows().at(2).count, 1); // 45 days late
+    const QRectF filled = strip->barRect(2);
+    ASSERT_FALSE(filled.isEmpty());
+
+    const Theme::Appearance light = Theme::Appearance::light;
+    const QColor panel = Theme::color(Theme::panel, light);
+    EXPECT_COLOR(pixelAt(strip, filled.center().toPoint()), Theme::color(Theme::brick, light));
+    // Where each empty column's sliver would start: the same height, as far into its own column.
+    const qreal pitch = (strip->width() + 14) / 5.0;
+    for (int column : { 0, 1, 3, 4 }) {
+        EXPECT_TRUE(strip->barRect(column).isEmpty()) << column;
+        const QPoint sliver((filled.topLeft() + QPointF((column - 2) * pitch + 1.5, 2.5)).toPoint());
+        EXPECT_COLOR(pixelAt(strip, sliver), panel) << "column " << column;
+    }
 }
 
 TEST_F(ReportTabs, BillableCardsByClientName)
