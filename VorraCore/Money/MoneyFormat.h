@@ -34,9 +34,10 @@ QString fxRate(qint64 micros);
 
 // An amount as people and banks write it, in minor units of the currency: symbols and codes,
 // Indian, Western or European grouping, a decimal comma or point, and a minus in front or behind,
-// brackets or a "DR" suffix for negative amounts. Plain digits in E notation («1.5E+03», as
-// spreadsheets export them) are read by their value. Absent when no number can be read or the
-// amount does not fit 64 bits.
+// brackets or a "DR" suffix for negative amounts. A currency mark before or after the number (the
+// rupee's «Rs.», «Rs», «INR», «₹», the currency's own code and symbol) is never part of it: «Rs.
+// 2,500.00» is 2,500 rupees. Plain digits in E notation («1.5E+03», as spreadsheets export them)
+// are read by their value. Absent when no number can be read or the amount does not fit 64 bits.
 std::optional<qint64> parse(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);

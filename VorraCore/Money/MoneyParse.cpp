@@ -1,3 +1,4 @@
+#include "CurrencyMarks.h"
 #include "MoneyFormat.h"
 #include "UnicodeNumeric.h"
 
@@ -189,7 +190,10 @@ std::optional<qint64> amountOf(const Decimal& number, const Currency& currency, 
 std::optional<qint64> parse(QStringView input, const Currency& currency)
 {
     bool negative = false;
-    QStringView text = input.trimmed();
+    // Currency marks in front or behind («Rs. 2,500.00», «500 INR») go before anything is read, and
+    // again as each sign around them goes («(Rs. 500)», «Rs. 500 Dr»): the point of «Rs.» is none of
+    // the number's.
+    QStringView text = CurrencyMarks::withoutMarks(input, currency);
     if (text.isEmpty())
         return std::nullopt;
 
@@ -206,16 +210,17 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
         text.chop(2);
     }
 
+    text = CurrencyMarks::withoutMarks(text, currency);
     if (text.startsWith(u'(') && text.endsWith(u')')) {
-        text = text.mid(1, text.size() - 2);
+        text = CurrencyMarks::withoutMarks(text.mid(1, text.size() - 2), currency);
         negative = true;
     }
     if (text.startsWith(u'-') || text.startsWith(QChar(kMinusSign))) {
-        text = text.mid(1);
+        text = CurrencyMarks::withoutMarks(text.mid(1), currency);
         negative = !negative;
     }
     if (text.endsWith(u'-')) {
-        text.chop(1);
+        text = CurrencyMarks::withoutMarks(text.first(text.size() - 1), currency);
         negative = !negative;
     }
 

@@ -67,6 +67,8 @@ TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
         { u"INR"_s, {}, 0, u"-50"_s, 5000, u"50.00"_s },
         { u"INR"_s, MoneyField::Option::allowNegative, 0, u"-50"_s, -5000, u"−50.00"_s },
         { u"INR"_s, {}, 0, u"(1,23,456.78)"_s, 12345678, u"1,23,456.78"_s },
+        { u"INR"_s, {}, 0, u"Rs. 2,500.00"_s, 250000, u"2,500.00"_s },
+        { u"INR"_s, {}, 0, u"Rs.2,500"_s, 250000, u"2,500.00"_s },
         { u"JPY"_s, {}, 0, u"1500"_s, 1500, u"1,500"_s },
         { u"INR"_s, {}, 0, u"-92233720368547758.08"_s, 0, u""_s },
     };

@@ -728,6 +728,62 @@ TEST_F(TypingTest, EveryBoxKeepsWhatWasTyped)
     }
 }
 
+// A currency mark typed or pasted with an amount, before it or after («Rs. 2,500.00», «₹ 18.00», «USD
+// 12.50» in a dollar box), is no part of the number: the point of «Rs.» is no decimal point.
+TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
+{
+    using T = TypingTest;
+    const Place rupees { u"expense editor"_s, [](T& t) {
+                            return t.expense([](const Expense& e) {
+                                return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                            });
+                        } };
+    const Place dollars { u"expense in dollars"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; }); } };
+    const Place trip { u"mileage trip"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } };
+    const Place invoice { u"draft invoice"_s, [](T& t) {
+                             return t.draft([](Document& d) {
+                                 d.currency = u"INR"_s;
+                                 d.rateMicros = 1'000'000;
+                             });
+                         } };
+    const Place item { u"catalogue item"_s, [](T& t) { return t.item(); } };
+    const auto ofExpense = [](qint64 Expense::*field) {
+        return [field](const T& t) { return number(t.lib().expense(t.record()).value_or(Expense()).*field); };
+    };
+    const auto linePrice = [](const T& t) { return number(t.lib().document(t.record())->lines.first().priceMinor); };
+    const auto itemPrice = [](const T& t) { return number(t.lib().items.first().priceMinor); };
+    const Box boxes[] = {
+        { u"line price"_s, invoice, u"linePrice"_s, Empty::zero, u"Rs. 2,500.00"_s, u"2,500.00"_s, linePrice,
+            u"250000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"Rs. 1,20,000.50"_s, u"1,20,000.50"_s,
+            ofExpense(&Expense::amount), u"12000050"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"Rs.2,500"_s, u"2,500.00"_s, ofExpense(&Expense::amount),
+            u"250000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"rs 2,600"_s, u"2,600.00"_s, ofExpense(&Expense::amount),
+            u"260000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"2,700.00 Rs."_s, u"2,700.00"_s,
+            ofExpense(&Expense::amount), u"270000"_s },
+        { u"GST paid"_s, rupees, u"taxField"_s, Empty::zero, u"₹ 18.00"_s, u"18.00"_s, ofExpense(&Expense::tax),
+            u"1800"_s },
+        { u"trip's rate"_s, trip, u"mileageRateField"_s, Empty::zero, u"RS.12"_s, u"12.00"_s,
+            ofExpense(&Expense::mileageRateMinor), u"1200"_s },
+        { u"amount in dollars"_s, dollars, u"amountField"_s, Empty::zero, u"USD 12.50"_s, u"12.50"_s,
+            ofExpense(&Expense::amount), u"1250"_s },
+        { u"amount in dollars"_s, dollars, u"amountField"_s, Empty::zero, u"$13.50"_s, u"13.50"_s,
+            ofExpense(&Expense::amount), u"1350"_s },
+        { u"item price"_s, item, u"Price"_s, Empty::zero, u"INR 1,500"_s, u"1,500.00"_s, itemPrice, u"150000"_s },
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE((b.place.name + u": "_s + b.field + u" «"_s + b.typed + u"»"_s).toStdString());
+        typeOver(b);
+        emptyThenType(b);
+        pasteOver(b);
+        setThroughAccessibility(b);
+    }
+}
+
 TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
 {
     const struct {
