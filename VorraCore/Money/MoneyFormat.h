@@ -44,6 +44,11 @@ std::optional<qint64> parseQuantity(QStringView text);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or
 // round to 0 millionths.
 std::optional<qint64> parseFXRate(QStringView text);
+// An exchange rate as a person types it into a rate box, in millionths: one plain positive rate
+// (grouping commas only between whole groups, a decimal point, E notation), optionally followed by
+// the home currency's code. Absent for any other text, which would read as another rate: «84,12»
+// is no 8,412 and «1 USD = 83.5 INR» no 1.
+std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home);
 
 // An amount in English words as Indian invoices write it, unit first and "Only" last
 // ("Rupees One Lakh Twenty Three Thousand ... and Seventy Eight Paise Only"); the sign is dropped.

@@ -202,6 +202,46 @@ TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
     }
 }
 
+// Text that is not one plain rate (optionally with the home currency's code) would read as another
+// rate: typed or pasted, the rate before the edit stays (a rate passed on the way, as the 1 of «1
+// USD», too), the outline warns while the text stands, and leaving shows the rate in use.
+TEST(RateField, TextThatReadsAsAnotherRateIsNotUsed)
+{
+    const struct {
+        QString typed;
+        std::optional<qint64> used; // absent: the rate stays as it was
+    } cases[] = {
+        { u"84,12"_s, std::nullopt },
+        { u"1 USD = 83.5 INR"_s, std::nullopt },
+        { u"83.5 USD"_s, std::nullopt },
+        { u"8 4"_s, std::nullopt },
+        { u"84.12 INR"_s, 84'120'000 },
+        { u"84.12inr"_s, 84'120'000 },
+        { u"1,234.5"_s, 1'234'500'000 },
+    };
+    for (const auto& c : cases) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE((c.typed + (pasted ? u" pasted"_s : u" typed"_s)).toStdString());
+            Editing e(new RateField);
+            const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
+            const QColor brick = Theme::color(Theme::brick, e.field);
+            e.field->setHomeCurrency(u"INR"_s);
+            e.field->setValue(83'500'000);
+            e.focus();
+            e.box()->selectAll();
+            if (pasted)
+                e.replace(c.typed);
+            else
+                e.type(c.typed);
+            EXPECT_EQ(e.field->value(), c.used.value_or(83'500'000));
+            EXPECT_EQ(sameColor(border(), brick), !c.used);
+            e.leave();
+            EXPECT_EQ(e.box()->text(), c.used ? c.typed : u"83.5"_s);
+            EXPECT_FALSE(sameColor(border(), brick));
+        }
+    }
+}
+
 // A click that gives any number field the keyboard selects its text, so typing replaces the
 // number; a second click puts the caret where it lands.
 TEST(NumberFields, AClickIntoTheFieldSelectsItsTextAndASecondPlacesTheCaret)

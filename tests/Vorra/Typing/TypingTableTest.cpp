@@ -6,6 +6,7 @@
 #include "support/TestValues.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
+#include "Vorra/WidgetTesting.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
@@ -782,6 +783,68 @@ TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
         pasteOver(b);
         setThroughAccessibility(b);
     }
+}
+
+// An exchange rate box uses only text that is one plain rate, optionally followed by the home
+// currency's code. Text that would read as another rate («84,12» as 8,412; «1 USD = 83.5 INR» as
+// 1) leaves the rate as it was, typed key by key or pasted: the outline is brick while it stands,
+// the amount in rupees stays, and leaving the box shows the rate in use.
+TEST_F(TypingTest, ARateThatReadsAsAnotherNumberIsNotUsed)
+{
+    const struct {
+        QString typed;
+        qint64 used;
+        QString shown; // after leaving
+        QString inRupees;
+    } cases[] = {
+        { u"84,12"_s, 83'500'000, u"83.5"_s, u"₹1,252.50"_s },
+        { u"1 USD = 83.5 INR"_s, 83'500'000, u"83.5"_s, u"₹1,252.50"_s },
+        { u"84.12 INR"_s, 84'120'000, u"84.12 INR"_s, u"₹1,261.80"_s },
+    };
+    for (const auto& c : cases) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE((c.typed + (pasted ? u" pasted"_s : u" typed"_s)).toStdString());
+            QWidget* in = expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; },
+                [](Expense& e) {
+                    e.amount = 1500;
+                    e.rateMicros = 83'500'000;
+                });
+            const auto rate = [this] { return lib().expense(m_record)->rateMicros; };
+            const auto inRupees = [in] { return in->findChild<ThemedLabel*>(u"homeAmount"_s)->text(); };
+            auto* field = in->findChild<QWidget*>(u"exchangeRateField"_s);
+            QWidget* edit = box(in, u"exchangeRateField"_s);
+            ASSERT_NE(edit, nullptr);
+            const auto border = [field] { return pixelAt(field, QPoint(0, field->height() / 2)); };
+            const QColor brick = Theme::color(Theme::brick, field);
+            Typist::clickInto(edit);
+            Typist::selectAll(edit);
+            if (pasted)
+                Typist::paste(edit, c.typed);
+            else
+                Typist::type(edit, c.typed);
+            EXPECT_EQ(str(Typist::shown(edit)), str(c.typed));
+            EXPECT_EQ(rate(), c.used);
+            EXPECT_EQ(str(inRupees()), str(c.inRupees));
+            EXPECT_EQ(sameColor(border(), brick), c.used == 83'500'000);
+            Typist::leave(edit);
+            EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
+            EXPECT_EQ(rate(), c.used);
+            EXPECT_FALSE(sameColor(border(), brick));
+        }
+    }
+    // The same in a draft invoice in dollars.
+    QWidget* in = draft([](Document& d) {
+        d.currency = u"USD"_s;
+        d.rateMicros = 82'000'000;
+    });
+    QWidget* edit = box(in, u"rateField"_s);
+    ASSERT_NE(edit, nullptr);
+    Typist::clickInto(edit);
+    Typist::selectAll(edit);
+    Typist::type(edit, u"84,12"_s);
+    EXPECT_EQ(lib().document(m_record)->rateMicros, 82'000'000);
+    Typist::leave(edit);
+    EXPECT_EQ(str(Typist::shown(edit)), "82");
 }
 
 TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)

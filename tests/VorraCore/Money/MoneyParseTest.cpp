@@ -273,3 +273,50 @@ TEST(MoneyParse, ExchangeRatesInMillionths)
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseFXRate(row.text), row.expected) << row.text.toStdString();
 }
+
+// A rate box uses only text that is one plain positive rate, optionally with the home currency's
+// code after it; anything else would read as some other rate.
+TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"83.5"_s, 83'500'000 },
+        { u" 83.50 "_s, 83'500'000 },
+        { u"83."_s, 83'000'000 },
+        { u".5"_s, 500'000 },
+        { u"83.5 INR"_s, 83'500'000 },
+        { u"83.5inr"_s, 83'500'000 },
+        { u"1,234.5"_s, 1'234'500'000 },
+        { u"1,23,456"_s, 123'456'000'000 },
+        { u"1,234,567"_s, 1'234'567'000'000 },
+        { u"8.32E+01"_s, 83'200'000 },
+        { u"१.५"_s, 1'500'000 },
+        // Text that reads as another number is none.
+        { u"84,12"_s, std::nullopt },
+        { u"8,4"_s, std::nullopt },
+        { u"84,"_s, std::nullopt },
+        { u",84"_s, std::nullopt },
+        { u"1,2345"_s, std::nullopt },
+        { u"12,34,5678"_s, std::nullopt },
+        { u"1 USD = 83.5 INR"_s, std::nullopt },
+        { u"83.5 USD"_s, std::nullopt },
+        { u"INR 83.5"_s, std::nullopt },
+        { u"₹83.5"_s, std::nullopt },
+        { u"83.5 INRX"_s, std::nullopt },
+        { u"83.5.1"_s, std::nullopt },
+        { u"83 5"_s, std::nullopt },
+        { u"+83.5"_s, std::nullopt },
+        { u"83.5E"_s, std::nullopt },
+        { u"INR"_s, std::nullopt },
+        // Rates that are not above 0, as for every rate.
+        { u"0"_s, std::nullopt },
+        { u"0 INR"_s, std::nullopt },
+        { u"-2"_s, std::nullopt },
+        { QString(), std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseTypedFXRate(row.text, Currency::inr()), row.expected) << row.text.toStdString();
+}
