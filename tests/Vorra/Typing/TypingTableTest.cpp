@@ -785,6 +785,64 @@ TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
     }
 }
 
+// Where no negative amount is allowed, one typed or pasted in any form is refused: the books keep
+// the amount they held (never the 450 of «450-» passed on the way), the outline is brick while the
+// text stands, and the box shows the amount kept once left.
+TEST_F(TypingTest, ANegativeAmountWhereNoneIsAllowedIsRefused)
+{
+    const struct {
+        QString field;
+        std::function<QWidget*(TypingTest&)> open;
+        QString find;
+        std::function<qint64(const TypingTest&)> stored;
+    } places[] = {
+        { u"expense amount"_s,
+            [](TypingTest& t) {
+                return t.expense([](const Expense& e) {
+                    return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                });
+            },
+            u"amountField"_s, [](const TypingTest& t) { return t.lib().expense(t.record())->amount; } },
+        { u"line price"_s,
+            [](TypingTest& t) {
+                return t.draft([](Document& d) {
+                    d.currency = u"INR"_s;
+                    d.rateMicros = 1'000'000;
+                });
+            },
+            u"linePrice"_s,
+            [](const TypingTest& t) { return t.lib().document(t.record())->lines.first().priceMinor; } },
+    };
+    for (const auto& place : places) {
+        for (const QString& typed : { u"-450"_s, u"(450.00)"_s, u"450-"_s, u"Rs. 450 Dr"_s }) {
+            for (const bool pasted : { false, true }) {
+                SCOPED_TRACE((place.field + u" «"_s + typed + (pasted ? u"» pasted"_s : u"» typed"_s)).toStdString());
+                QWidget* in = place.open(*this);
+                const qint64 before = place.stored(*this);
+                QWidget* edit = box(in, place.find);
+                ASSERT_NE(edit, nullptr);
+                QWidget* field = edit->parentWidget();
+                const auto border = [field] { return pixelAt(field, QPoint(0, field->height() / 2)); };
+                const QColor brick = Theme::color(Theme::brick, field);
+                Typist::clickInto(edit);
+                Typist::selectAll(edit);
+                if (pasted)
+                    Typist::paste(edit, typed);
+                else
+                    Typist::type(edit, typed);
+                EXPECT_EQ(str(Typist::shown(edit)), str(typed));
+                EXPECT_EQ(place.stored(*this), before) << "while the text stands";
+                EXPECT_COLOR(border(), brick);
+                Typist::leave(edit);
+                EXPECT_EQ(place.stored(*this), before);
+                EXPECT_EQ(str(Typist::shown(edit)),
+                    str(MoneyFormat::string(before, Currency::of(u"INR"_s), { .symbol = false })));
+                EXPECT_FALSE(sameColor(border(), brick));
+            }
+        }
+    }
+}
+
 // An exchange rate box uses only text that is one plain rate, optionally followed by the home
 // currency's code. Text that would read as another rate («84,12» as 8,412; «1 USD = 83.5 INR» as
 // 1) leaves the rate as it was, typed key by key or pasted: the outline is brick while it stands,
