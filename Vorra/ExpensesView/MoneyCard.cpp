@@ -110,6 +110,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
     m_homeRow->setVisible(foreign);
     if (foreign) {
         m_onePrefix->setTextIfChanged(u"1 "_s + expense.currency + u" ="_s);
+        m_rate->setHomeCurrency(home);
         m_rate->setValue(expense.rateMicros);
         m_homeCode->setTextIfChanged(home);
         m_homeRow->setLabel(u"In "_s + home);

@@ -9,8 +9,6 @@
 
 #include <QHBoxLayout>
 
-#include <limits>
-
 namespace {
 
 const QFont& largeFigures()
@@ -64,17 +62,24 @@ std::optional<qint64> MoneyField::read(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return 0;
-    std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
-    if (!number || m_allowNegative || *number >= 0)
-        return number;
-    // The most negative amount has no magnitude: leave the number as it was.
-    if (*number == std::numeric_limits<qint64>::min())
+    const std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
+    if (number && *number < 0 && !m_allowNegative)
         return std::nullopt;
-    return -*number;
+    return number;
+}
+
+bool MoneyField::refuses(const QString& text) const
+{
+    if (m_allowNegative)
+        return false;
+    const std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
+    return number && *number < 0;
 }
 
 FieldFrame::Border MoneyField::border() const
 {
+    if (isEditing() && refuses(lineEdit()->text()))
+        return { Theme::brick, 1.4 };
     return isEditing() ? Border { Theme::coin, 1.4 } : Border { Theme::ruleStrong, 1 };
 }
 

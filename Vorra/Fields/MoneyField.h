@@ -6,10 +6,12 @@ class ThemedLabel;
 
 // An amount in minor units of a currency, with the currency's symbol in front. Shows the amount
 // grouped with all its decimals and without symbol, and nothing (the prompt) for 0. While edited,
-// empty or blank text writes 0, unreadable text writes nothing, and a negative amount is written as
-// its magnitude unless negatives are allowed. Return and leaving the box tidy the text; another
-// currency redraws it at once without rescaling the number, while the same currency set again
-// changes nothing. The large option is the editor's headline look.
+// empty or blank text writes 0 and unreadable text writes nothing. Unless negatives are allowed, a
+// negative amount («-450», «(450.00)», «450 Dr») is refused: the amount goes back to what it was
+// before the edit began and the outline turns brick while the text stands, so nothing is kept with
+// another sign than typed. Return and leaving the box tidy the text; another currency redraws it at
+// once without rescaling the number, while the same currency set again changes nothing. The large
+// option is the editor's headline look.
 class MoneyField : public NumberField {
     Q_OBJECT
 public:
@@ -24,9 +26,11 @@ public:
 protected:
     QString display() const override;
     std::optional<qint64> read(const QString& text) const override;
+    bool refuses(const QString& text) const override;
     bool reformatsOnReturn() const override { return true; }
     Border border() const override;
     void valueChanged() override;
+    void textChanged() override { update(); }
 
 private:
     QString m_currency;

@@ -29,6 +29,7 @@ void NumberField::setValue(qint64 value)
     if (value == m_value)
         return;
     m_value = value;
+    m_valueBeforeEditing = value;
     valueChanged();
     reformat();
 }
@@ -40,7 +41,10 @@ void NumberField::reformat()
 
 void NumberField::commit()
 {
-    const std::optional<qint64> number = read(m_edit->text());
+    const QString text = m_edit->text();
+    if (!isEditing())
+        m_valueBeforeEditing = m_value;
+    const std::optional<qint64> number = refuses(text) ? m_valueBeforeEditing : read(text);
     if (number && *number != m_value) {
         m_value = *number;
         valueChanged();
@@ -55,7 +59,9 @@ void NumberField::commit()
 
 void NumberField::editingChanged(bool editing)
 {
-    if (!editing && reformatsOnLeaving())
+    if (editing)
+        m_valueBeforeEditing = m_value;
+    else if (reformatsOnLeaving())
         reformat();
 }
 

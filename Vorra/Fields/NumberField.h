@@ -39,6 +39,14 @@ protected:
     virtual QString display() const = 0;
     // The number a text commits, or nothing to leave the number as it is.
     virtual std::optional<qint64> read(const QString& text) const = 0;
+    // Whether the text is refused outright (a number of a kind the field does not take): the number
+    // goes back to what it was before this edit began, so that nothing passed on the way (the 450 of
+    // «450-») stands for it.
+    virtual bool refuses(const QString& text) const
+    {
+        Q_UNUSED(text);
+        return false;
+    }
     virtual bool reformatsOnLeaving() const { return true; }
     virtual bool reformatsOnReturn() const { return false; }
     // The number changed (from either side): a subclass may restyle.
@@ -56,5 +64,7 @@ private:
 
     TextBox* m_edit;
     qint64 m_value = 0;
+    // The number when the box took the focus, or when the caller last handed one over since.
+    qint64 m_valueBeforeEditing = 0;
     bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "TextBox.h"
 
+#include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Typo.h"
 
@@ -20,9 +21,23 @@ QString RateField::display() const
     return value() > 0 ? MoneyFormat::fxRate(value()) : QString();
 }
 
+void RateField::setHomeCurrency(const QString& code)
+{
+    if (code == m_home)
+        return;
+    m_home = code;
+    update();
+}
+
 std::optional<qint64> RateField::read(const QString& text) const
 {
-    return MoneyFormat::parseFXRate(text);
+    return MoneyFormat::parseTypedFXRate(text, Currency::of(m_home));
+}
+
+bool RateField::refuses(const QString& text) const
+{
+    // Text with a rate in it somewhere that is not one plain rate.
+    return MoneyFormat::parseFXRate(text).has_value() && !read(text).has_value();
 }
 
 bool RateField::holdsRate() const

@@ -65,6 +65,7 @@ void CurrencyCard::refresh(const Document& draft, const Business& business)
     m_hint->setVisible(foreign);
     if (foreign) {
         m_per->setTextIfChanged(u"1 "_s + draft.currency + u" ="_s);
+        m_rate->setHomeCurrency(business.homeCurrency);
         m_rate->setValue(draft.rateMicros);
         m_home->setTextIfChanged(business.homeCurrency);
     }

@@ -54,6 +54,7 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
 
 void RateRow::display(const FXRate& rate, const QString& homeCurrency)
 {
+    m_field->setHomeCurrency(homeCurrency);
     m_field->setValue(rate.rateMicros);
     m_home->setTextIfChanged(homeCurrency);
     m_updated->setTextIfChanged(u"updated "_s + rate.updated.formatted(u"d MMM"));

@@ -34,15 +34,21 @@ QString fxRate(qint64 micros);
 
 // An amount as people and banks write it, in minor units of the currency: symbols and codes,
 // Indian, Western or European grouping, a decimal comma or point, and a minus in front or behind,
-// brackets or a "DR" suffix for negative amounts. Plain digits in E notation («1.5E+03», as
-// spreadsheets export them) are read by their value. Absent when no number can be read or the
-// amount does not fit 64 bits.
+// brackets or a "DR" suffix for negative amounts. A currency mark before or after the number (the
+// rupee's «Rs.», «Rs», «INR», «₹», the currency's own code and symbol) is never part of it: «Rs.
+// 2,500.00» is 2,500 rupees. Plain digits in E notation («1.5E+03», as spreadsheets export them)
+// are read by their value. Absent when no number can be read or the amount does not fit 64 bits.
 std::optional<qint64> parse(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or
 // round to 0 millionths.
 std::optional<qint64> parseFXRate(QStringView text);
+// An exchange rate as a person types it into a rate box, in millionths: one plain positive rate
+// (grouping commas only between whole groups, a decimal point, E notation), optionally followed by
+// the home currency's code. Absent for any other text, which would read as another rate: «84,12»
+// is no 8,412 and «1 USD = 83.5 INR» no 1.
+std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home);
 
 // An amount in English words as Indian invoices write it, unit first and "Only" last
 // ("Rupees One Lakh Twenty Three Thousand ... and Seventy Eight Paise Only"); the sign is dropped.

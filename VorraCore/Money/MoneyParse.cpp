@@ -1,3 +1,4 @@
+#include "CurrencyMarks.h"
 #include "MoneyFormat.h"
 #include "UnicodeNumeric.h"
 
@@ -5,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace MoneyFormat {
 
@@ -184,12 +186,64 @@ std::optional<qint64> amountOf(const Decimal& number, const Currency& currency, 
     return static_cast<qint64>(negative ? 0 - *size : *size);
 }
 
+// Whether digits parted by commas into groups of these sizes are grouped as people group them:
+// Western groups of three, or Indian ones (twos, then a last three), after a first of one to three.
+bool groupedInPlace(const QList<qsizetype>& groups)
+{
+    if (groups.size() == 1)
+        return true;
+    const qsizetype first = groups.first();
+    const QList<qsizetype> rest = groups.mid(1);
+    const bool western = first >= 1 && first <= 3 && rest.count(3) == rest.size();
+    bool indian = first >= 1 && first <= 2 && rest.last() == 3;
+    for (qsizetype g = 0; g + 1 < rest.size(); ++g)
+        indian = indian && rest[g] == 2;
+    return western || indian;
+}
+
+// Whether the text is one plain number: digits with commas only between whole groups (1,234,567
+// or 12,34,567), an optional point with digits after it, and optional E notation; nothing else.
+bool isPlainNumber(QStringView text)
+{
+    const CodePoints characters = codePoints(text);
+    const auto isDigit
+        = [&](qsizetype i) { return i < characters.size() && UnicodeNumeric::decimalDigit(characters[i]) >= 0; };
+    qsizetype i = 0;
+    QList<qsizetype> groups = { 0 };
+    for (; i < characters.size() && (isDigit(i) || characters[i] == U','); ++i) {
+        if (characters[i] == U',')
+            groups.append(0);
+        else
+            ++groups.last();
+    }
+    qsizetype digits = std::accumulate(groups.cbegin(), groups.cend(), qsizetype(0));
+    if (i < characters.size() && characters[i] == U'.') {
+        for (++i; isDigit(i); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < characters.size() && (characters[i] == U'E' || characters[i] == U'e')) {
+        ++i;
+        if (i < characters.size() && (characters[i] == U'+' || characters[i] == U'-'))
+            ++i;
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            ++i;
+    }
+    return i == characters.size() && groupedInPlace(groups);
+}
+
 } // namespace
 
 std::optional<qint64> parse(QStringView input, const Currency& currency)
 {
     bool negative = false;
-    QStringView text = input.trimmed();
+    // Currency marks in front or behind («Rs. 2,500.00», «500 INR») go before anything is read, and
+    // again as each sign around them goes («(Rs. 500)», «Rs. 500 Dr»): the point of «Rs.» is none of
+    // the number's.
+    QStringView text = CurrencyMarks::withoutMarks(input, currency);
     if (text.isEmpty())
         return std::nullopt;
 
@@ -206,16 +260,17 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
         text.chop(2);
     }
 
+    text = CurrencyMarks::withoutMarks(text, currency);
     if (text.startsWith(u'(') && text.endsWith(u')')) {
-        text = text.mid(1, text.size() - 2);
+        text = CurrencyMarks::withoutMarks(text.mid(1, text.size() - 2), currency);
         negative = true;
     }
     if (text.startsWith(u'-') || text.startsWith(QChar(kMinusSign))) {
-        text = text.mid(1);
+        text = CurrencyMarks::withoutMarks(text.mid(1), currency);
         negative = !negative;
     }
     if (text.endsWith(u'-')) {
-        text.chop(1);
+        text = CurrencyMarks::withoutMarks(text.first(text.size() - 1), currency);
         negative = !negative;
     }
 
@@ -293,6 +348,21 @@ std::optional<qint64> parseFXRate(QStringView text)
     if (!size || *size == 0)
         return std::nullopt;
     return static_cast<qint64>(*size);
+}
+
+std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home)
+{
+    text = text.trimmed();
+    // The home currency's code after the rate («83.5 INR»), apart from any letters before it.
+    const QStringView code = home.code;
+    if (!code.isEmpty() && text.endsWith(code, Qt::CaseInsensitive)) {
+        const QStringView before = text.first(text.size() - code.size());
+        if (before.isEmpty() || !before.back().isLetter())
+            text = before.trimmed();
+    }
+    if (!isPlainNumber(text))
+        return std::nullopt;
+    return parseFXRate(text);
 }
 
 } // namespace MoneyFormat

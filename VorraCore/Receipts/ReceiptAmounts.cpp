@@ -1,3 +1,4 @@
+#include "Money/CurrencyMarks.h"
 #include "Money/MoneyFormat.h"
 #include "ReceiptParser.h"
 #include "ReceiptPatterns.h"
@@ -95,10 +96,11 @@ struct TaxSums {
 
 QList<qint64> amountsIn(QStringView line)
 {
-    // A currency marker directly before a digit (the letters R, Z and X too, as text recognition
-    // reads the rupee sign) goes with at most one following space; the character before it stays.
-    static const QRegularExpression markers
-        = ReceiptPatterns::compile(uR"((^|[\s:(])(₹|Rs\.?|INR|USD|EUR|GBP|AED|R|Z|X|\$|€|£)\s?(?=\d))");
+    // A currency marker directly before a digit (the rupee's marks that every amount reader knows,
+    // other currencies', and the letters R, Z and X, as text recognition reads the rupee sign) goes
+    // with at most one following space; the character before it stays.
+    static const QRegularExpression markers = ReceiptPatterns::compile(
+        uR"((^|[\s:(])()"_s + CurrencyMarks::rupeePattern() + uR"(|USD|EUR|GBP|AED|R|Z|X|\$|€|£)\s?(?=\d))"_s);
     // Recognition sometimes leaves a space before a comma group: «12 ,390.00» is 12,390.00.
     static const QRegularExpression looseGroups = ReceiptPatterns::compile(uR"((?<=\d) (?=,\d{2,3}(?!\d)))");
     // Tax rates and discounts in percent. A match never starts inside a run of digits: the same

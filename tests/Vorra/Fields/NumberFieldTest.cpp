@@ -33,7 +33,16 @@ struct Editing {
         box()->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(field->isEditing());
     }
-    void type(const QString& text) const { QTest::keyClicks(box(), text); }
+    // Key by key; a character beyond ASCII (a true minus) as the text of a key of its own.
+    void type(const QString& text) const
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClicks(box(), QString(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     // Replaces the whole text in one edit, as a paste does.
     void replace(const QString& text) const
     {
@@ -64,9 +73,11 @@ TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
         { u"INR"_s, {}, 777, u"   "_s, 0, u""_s },
         { u"INR"_s, {}, 777, u""_s, 0, u""_s },
         { u"INR"_s, {}, 777, u"abc"_s, 777, u"7.77"_s },
-        { u"INR"_s, {}, 0, u"-50"_s, 5000, u"50.00"_s },
+        { u"INR"_s, {}, 777, u"-50"_s, 777, u"7.77"_s },
         { u"INR"_s, MoneyField::Option::allowNegative, 0, u"-50"_s, -5000, u"−50.00"_s },
-        { u"INR"_s, {}, 0, u"(1,23,456.78)"_s, 12345678, u"1,23,456.78"_s },
+        { u"INR"_s, {}, 777, u"(1,23,456.78)"_s, 777, u"7.77"_s },
+        { u"INR"_s, {}, 0, u"Rs. 2,500.00"_s, 250000, u"2,500.00"_s },
+        { u"INR"_s, {}, 0, u"Rs.2,500"_s, 250000, u"2,500.00"_s },
         { u"JPY"_s, {}, 0, u"1500"_s, 1500, u"1,500"_s },
         { u"INR"_s, {}, 0, u"-92233720368547758.08"_s, 0, u""_s },
     };
@@ -115,7 +126,7 @@ TEST(MoneyField, ReturnAndACurrencyChangeTidyTheTextWhileEditing)
 {
     Editing e(new MoneyField(u"INR"_s, u"0.00"_s));
     e.focus();
-    e.type(u"-50"_s);
+    e.type(u"Rs.50"_s);
     QTest::keyClick(e.box(), Qt::Key_Return);
     EXPECT_EQ(e.box()->text(), u"50.00"_s);
     EXPECT_EQ(e.field->value(), 5000);
@@ -125,6 +136,47 @@ TEST(MoneyField, ReturnAndACurrencyChangeTidyTheTextWhileEditing)
     EXPECT_EQ(e.box()->text(), u"123,456"_s);
     EXPECT_EQ(e.field->value(), 123456);
     EXPECT_TRUE(e.field->isEditing());
+}
+
+// Where no negative amount is allowed, one typed or pasted in any form is refused: the amount that
+// stood before the edit stays (an amount passed on the way, as the 450 of «450-», too), the outline
+// is brick while the text stands, and leaving the box shows the amount kept.
+TEST(MoneyField, ANegativeAmountWhereNoneIsAllowedIsRefused)
+{
+    const QString negatives[]
+        = { u"-450"_s, u"(450.00)"_s, u"450-"_s, u"450 Dr"_s, u"\u2212450"_s, u"Rs. -450"_s, u"-Rs.450"_s };
+    for (const QString& typed : negatives) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE((typed + (pasted ? u" pasted"_s : u" typed"_s)).toStdString());
+            Editing e(new MoneyField(u"INR"_s, u"0.00"_s));
+            const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
+            e.field->setValue(12345);
+            e.focus();
+            QSignalSpy writes(e.field, &MoneyField::valueEdited);
+            e.box()->selectAll();
+            if (pasted)
+                e.replace(typed);
+            else
+                e.type(typed);
+            EXPECT_EQ(e.field->value(), 12345);
+            EXPECT_EQ(e.box()->text(), typed);
+            for (const QList<QVariant>& write : writes)
+                EXPECT_GE(write.first().toLongLong(), 0);
+            EXPECT_COLOR(border(), Theme::color(Theme::brick, e.field));
+            e.leave();
+            EXPECT_EQ(e.box()->text(), u"123.45"_s);
+            EXPECT_FALSE(sameColor(border(), Theme::color(Theme::brick, e.field)));
+        }
+    }
+    // Return shows the amount kept too; the outline is the focus's again.
+    Editing e(new MoneyField(u"INR"_s, u"0.00"_s, MoneyField::Option::large));
+    e.field->setValue(12345);
+    e.focus();
+    e.replace(u"-5"_s);
+    QTest::keyClick(e.box(), Qt::Key_Return);
+    EXPECT_EQ(e.box()->text(), u"123.45"_s);
+    EXPECT_EQ(e.field->value(), 12345);
+    EXPECT_COLOR(pixelAt(e.field, QPoint(0, e.field->height() / 2)), Theme::color(Theme::coin, e.field));
 }
 
 TEST(QuantityField, WritesReadableQuantitiesOnly)
@@ -197,6 +249,46 @@ TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
         e.leave();
         EXPECT_EQ(e.box()->text(), u"8"_s) << qPrintable(typedOver);
         EXPECT_FALSE(sameColor(border(), brick));
+    }
+}
+
+// Text that is not one plain rate (optionally with the home currency's code) would read as another
+// rate: typed or pasted, the rate before the edit stays (a rate passed on the way, as the 1 of «1
+// USD», too), the outline warns while the text stands, and leaving shows the rate in use.
+TEST(RateField, TextThatReadsAsAnotherRateIsNotUsed)
+{
+    const struct {
+        QString typed;
+        std::optional<qint64> used; // absent: the rate stays as it was
+    } cases[] = {
+        { u"84,12"_s, std::nullopt },
+        { u"1 USD = 83.5 INR"_s, std::nullopt },
+        { u"83.5 USD"_s, std::nullopt },
+        { u"8 4"_s, std::nullopt },
+        { u"84.12 INR"_s, 84'120'000 },
+        { u"84.12inr"_s, 84'120'000 },
+        { u"1,234.5"_s, 1'234'500'000 },
+    };
+    for (const auto& c : cases) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE((c.typed + (pasted ? u" pasted"_s : u" typed"_s)).toStdString());
+            Editing e(new RateField);
+            const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
+            const QColor brick = Theme::color(Theme::brick, e.field);
+            e.field->setHomeCurrency(u"INR"_s);
+            e.field->setValue(83'500'000);
+            e.focus();
+            e.box()->selectAll();
+            if (pasted)
+                e.replace(c.typed);
+            else
+                e.type(c.typed);
+            EXPECT_EQ(e.field->value(), c.used.value_or(83'500'000));
+            EXPECT_EQ(sameColor(border(), brick), !c.used);
+            e.leave();
+            EXPECT_EQ(e.box()->text(), c.used ? c.typed : u"83.5"_s);
+            EXPECT_FALSE(sameColor(border(), brick));
+        }
     }
 }
 

@@ -165,7 +165,11 @@ TEST_F(SettingsTest, ReceiptDatesAndMileageRate)
     auto* rate = find<MoneyField>(u"mileageRate"_s);
     EXPECT_EQ(rate->lineEdit()->text(), u"10.00"_s);
     rate->lineEdit()->selectAll();
+    // A negative rate is refused: the rate stays as it was.
     typeInto(rate->lineEdit(), u"-12.50"_s);
+    EXPECT_EQ(business().mileageRateMinor, 1000);
+    rate->lineEdit()->selectAll();
+    typeInto(rate->lineEdit(), u"12.50"_s);
     EXPECT_EQ(business().mileageRateMinor, 1250);
     rate->lineEdit()->selectAll();
     QTest::keyClick(rate->lineEdit(), Qt::Key_Backspace);

@@ -6,6 +6,7 @@
 #include "support/TestValues.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
+#include "Vorra/WidgetTesting.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
@@ -726,6 +727,182 @@ TEST_F(TypingTest, EveryBoxKeepsWhatWasTyped)
         pasteOver(b);
         setThroughAccessibility(b);
     }
+}
+
+// A currency mark typed or pasted with an amount, before it or after («Rs. 2,500.00», «₹ 18.00», «USD
+// 12.50» in a dollar box), is no part of the number: the point of «Rs.» is no decimal point.
+TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
+{
+    using T = TypingTest;
+    const Place rupees { u"expense editor"_s, [](T& t) {
+                            return t.expense([](const Expense& e) {
+                                return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                            });
+                        } };
+    const Place dollars { u"expense in dollars"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; }); } };
+    const Place trip { u"mileage trip"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } };
+    const Place invoice { u"draft invoice"_s, [](T& t) {
+                             return t.draft([](Document& d) {
+                                 d.currency = u"INR"_s;
+                                 d.rateMicros = 1'000'000;
+                             });
+                         } };
+    const Place item { u"catalogue item"_s, [](T& t) { return t.item(); } };
+    const auto ofExpense = [](qint64 Expense::*field) {
+        return [field](const T& t) { return number(t.lib().expense(t.record()).value_or(Expense()).*field); };
+    };
+    const auto linePrice = [](const T& t) { return number(t.lib().document(t.record())->lines.first().priceMinor); };
+    const auto itemPrice = [](const T& t) { return number(t.lib().items.first().priceMinor); };
+    const Box boxes[] = {
+        { u"line price"_s, invoice, u"linePrice"_s, Empty::zero, u"Rs. 2,500.00"_s, u"2,500.00"_s, linePrice,
+            u"250000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"Rs. 1,20,000.50"_s, u"1,20,000.50"_s,
+            ofExpense(&Expense::amount), u"12000050"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"Rs.2,500"_s, u"2,500.00"_s, ofExpense(&Expense::amount),
+            u"250000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"rs 2,600"_s, u"2,600.00"_s, ofExpense(&Expense::amount),
+            u"260000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"2,700.00 Rs."_s, u"2,700.00"_s,
+            ofExpense(&Expense::amount), u"270000"_s },
+        { u"GST paid"_s, rupees, u"taxField"_s, Empty::zero, u"₹ 18.00"_s, u"18.00"_s, ofExpense(&Expense::tax),
+            u"1800"_s },
+        { u"trip's rate"_s, trip, u"mileageRateField"_s, Empty::zero, u"RS.12"_s, u"12.00"_s,
+            ofExpense(&Expense::mileageRateMinor), u"1200"_s },
+        { u"amount in dollars"_s, dollars, u"amountField"_s, Empty::zero, u"USD 12.50"_s, u"12.50"_s,
+            ofExpense(&Expense::amount), u"1250"_s },
+        { u"amount in dollars"_s, dollars, u"amountField"_s, Empty::zero, u"$13.50"_s, u"13.50"_s,
+            ofExpense(&Expense::amount), u"1350"_s },
+        { u"item price"_s, item, u"Price"_s, Empty::zero, u"INR 1,500"_s, u"1,500.00"_s, itemPrice, u"150000"_s },
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE((b.place.name + u": "_s + b.field + u" «"_s + b.typed + u"»"_s).toStdString());
+        typeOver(b);
+        emptyThenType(b);
+        pasteOver(b);
+        setThroughAccessibility(b);
+    }
+}
+
+// Where no negative amount is allowed, one typed or pasted in any form is refused: the books keep
+// the amount they held (never the 450 of «450-» passed on the way), the outline is brick while the
+// text stands, and the box shows the amount kept once left.
+TEST_F(TypingTest, ANegativeAmountWhereNoneIsAllowedIsRefused)
+{
+    const struct {
+        QString field;
+        std::function<QWidget*(TypingTest&)> open;
+        QString find;
+        std::function<qint64(const TypingTest&)> stored;
+    } places[] = {
+        { u"expense amount"_s,
+            [](TypingTest& t) {
+                return t.expense([](const Expense& e) {
+                    return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                });
+            },
+            u"amountField"_s, [](const TypingTest& t) { return t.lib().expense(t.record())->amount; } },
+        { u"line price"_s,
+            [](TypingTest& t) {
+                return t.draft([](Document& d) {
+                    d.currency = u"INR"_s;
+                    d.rateMicros = 1'000'000;
+                });
+            },
+            u"linePrice"_s,
+            [](const TypingTest& t) { return t.lib().document(t.record())->lines.first().priceMinor; } },
+    };
+    for (const auto& place : places) {
+        for (const QString& typed : { u"-450"_s, u"(450.00)"_s, u"450-"_s, u"Rs. 450 Dr"_s }) {
+            for (const bool pasted : { false, true }) {
+                SCOPED_TRACE((place.field + u" «"_s + typed + (pasted ? u"» pasted"_s : u"» typed"_s)).toStdString());
+                QWidget* in = place.open(*this);
+                const qint64 before = place.stored(*this);
+                QWidget* edit = box(in, place.find);
+                ASSERT_NE(edit, nullptr);
+                QWidget* field = edit->parentWidget();
+                const auto border = [field] { return pixelAt(field, QPoint(0, field->height() / 2)); };
+                const QColor brick = Theme::color(Theme::brick, field);
+                Typist::clickInto(edit);
+                Typist::selectAll(edit);
+                if (pasted)
+                    Typist::paste(edit, typed);
+                else
+                    Typist::type(edit, typed);
+                EXPECT_EQ(str(Typist::shown(edit)), str(typed));
+                EXPECT_EQ(place.stored(*this), before) << "while the text stands";
+                EXPECT_COLOR(border(), brick);
+                Typist::leave(edit);
+                EXPECT_EQ(place.stored(*this), before);
+                EXPECT_EQ(str(Typist::shown(edit)),
+                    str(MoneyFormat::string(before, Currency::of(u"INR"_s), { .symbol = false })));
+                EXPECT_FALSE(sameColor(border(), brick));
+            }
+        }
+    }
+}
+
+// An exchange rate box uses only text that is one plain rate, optionally followed by the home
+// currency's code. Text that would read as another rate («84,12» as 8,412; «1 USD = 83.5 INR» as
+// 1) leaves the rate as it was, typed key by key or pasted: the outline is brick while it stands,
+// the amount in rupees stays, and leaving the box shows the rate in use.
+TEST_F(TypingTest, ARateThatReadsAsAnotherNumberIsNotUsed)
+{
+    const struct {
+        QString typed;
+        qint64 used;
+        QString shown; // after leaving
+        QString inRupees;
+    } cases[] = {
+        { u"84,12"_s, 83'500'000, u"83.5"_s, u"₹1,252.50"_s },
+        { u"1 USD = 83.5 INR"_s, 83'500'000, u"83.5"_s, u"₹1,252.50"_s },
+        { u"84.12 INR"_s, 84'120'000, u"84.12 INR"_s, u"₹1,261.80"_s },
+    };
+    for (const auto& c : cases) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE((c.typed + (pasted ? u" pasted"_s : u" typed"_s)).toStdString());
+            QWidget* in = expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; },
+                [](Expense& e) {
+                    e.amount = 1500;
+                    e.rateMicros = 83'500'000;
+                });
+            const auto rate = [this] { return lib().expense(m_record)->rateMicros; };
+            const auto inRupees = [in] { return in->findChild<ThemedLabel*>(u"homeAmount"_s)->text(); };
+            auto* field = in->findChild<QWidget*>(u"exchangeRateField"_s);
+            QWidget* edit = box(in, u"exchangeRateField"_s);
+            ASSERT_NE(edit, nullptr);
+            const auto border = [field] { return pixelAt(field, QPoint(0, field->height() / 2)); };
+            const QColor brick = Theme::color(Theme::brick, field);
+            Typist::clickInto(edit);
+            Typist::selectAll(edit);
+            if (pasted)
+                Typist::paste(edit, c.typed);
+            else
+                Typist::type(edit, c.typed);
+            EXPECT_EQ(str(Typist::shown(edit)), str(c.typed));
+            EXPECT_EQ(rate(), c.used);
+            EXPECT_EQ(str(inRupees()), str(c.inRupees));
+            EXPECT_EQ(sameColor(border(), brick), c.used == 83'500'000);
+            Typist::leave(edit);
+            EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
+            EXPECT_EQ(rate(), c.used);
+            EXPECT_FALSE(sameColor(border(), brick));
+        }
+    }
+    // The same in a draft invoice in dollars.
+    QWidget* in = draft([](Document& d) {
+        d.currency = u"USD"_s;
+        d.rateMicros = 82'000'000;
+    });
+    QWidget* edit = box(in, u"rateField"_s);
+    ASSERT_NE(edit, nullptr);
+    Typist::clickInto(edit);
+    Typist::selectAll(edit);
+    Typist::type(edit, u"84,12"_s);
+    EXPECT_EQ(lib().document(m_record)->rateMicros, 82'000'000);
+    Typist::leave(edit);
+    EXPECT_EQ(str(Typist::shown(edit)), "82");
 }
 
 TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)

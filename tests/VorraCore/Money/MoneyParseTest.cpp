@@ -72,6 +72,51 @@ TEST(MoneyParse, AMinusBetweenSymbolAndDigitsIsASign)
     });
 }
 
+// The point of «Rs.» is no decimal point, nor a mark's letters part of the number, before the
+// amount or after it, in any letter case, with a sign or a bracket on either side.
+TEST(MoneyParse, CurrencyMarksAreNeverPartOfTheNumber)
+{
+    expectParses({
+        { u"Rs. 2,500.00"_s, 250'000 },
+        { u"Rs.2,500"_s, 250'000 },
+        { u"Rs. 1,20,000.50"_s, 12'000'050 },
+        { u"rs.2,500"_s, 250'000 },
+        { u"RS. 2,500"_s, 250'000 },
+        { u"Rs 2,500.00"_s, 250'000 },
+        { u"Rs2500"_s, 250'000 },
+        { u"INR2,500.00"_s, 250'000 },
+        { u"INR 2,500.00"_s, 250'000 },
+        { u"₹ 2,500.00"_s, 250'000 },
+        { u"₹.50"_s, 50 },
+        { u"2,500.00 Rs."_s, 250'000 },
+        { u"2,500 INR"_s, 250'000 },
+        { u"Rs. .50"_s, 50 },
+        // Signs and brackets around the mark, and debits after it.
+        { u"-Rs. 2,500.00"_s, -250'000 },
+        { u"Rs. -2,500.00"_s, -250'000 },
+        { u"(Rs. 2,500.00)"_s, -250'000 },
+        { u"Rs. (2,500.00)"_s, -250'000 },
+        { u"Rs. 2,500.00 Dr"_s, -250'000 },
+        { u"Rs. 2,500.00-"_s, -250'000 },
+        { u"Rs.2,500 Cr."_s, 250'000 },
+        // The field's own code and symbol, and the rupee's marks in any currency.
+        { u"USD 12.50"_s, 1'250, "USD" },
+        { u"usd12.50"_s, 1'250, "USD" },
+        { u"$12.50"_s, 1'250, "USD" },
+        { u"12.50 USD"_s, 1'250, "USD" },
+        { u"Rs. 2,500"_s, 250'000, "LKR" },
+        { u"Rs.2,500"_s, 250'000, "USD" },
+        // Letters that are no mark are dropped as before: the «R» of «DR» is no rand.
+        { u"1,234.56 DR"_s, -123'456, "ZAR" },
+        { u"R 1,234.56"_s, 123'456, "ZAR" },
+        { u"Rsx 5"_s, 500 },
+        // A mark alone is no amount.
+        { u"Rs."_s, std::nullopt },
+        { u"₹"_s, std::nullopt },
+        { u"Rs. Dr"_s, std::nullopt },
+    });
+}
+
 TEST(MoneyParse, NumbersInENotationAreReadByTheirValue)
 {
     expectParses({
@@ -93,8 +138,9 @@ TEST(MoneyParse, NumbersInENotationAreReadByTheirValue)
         { u"9.2233720368547758E16"_s, 9'223'372'036'854'775'800 },
         { u"1E17"_s, std::nullopt },
         { u"1E99999999999999999999"_s, std::nullopt },
+        // A currency mark is no part of the number.
+        { u"₹1.5E+03"_s, 150'000 },
         // Anything else reads as before.
-        { u"₹1.5E+03"_s, 150 },
         { u"1,500E3"_s, 1'500'300 },
         { u"1.5E"_s, 150 },
         { u"E5"_s, 500 },
@@ -226,4 +272,51 @@ TEST(MoneyParse, ExchangeRatesInMillionths)
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseFXRate(row.text), row.expected) << row.text.toStdString();
+}
+
+// A rate box uses only text that is one plain positive rate, optionally with the home currency's
+// code after it; anything else would read as some other rate.
+TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"83.5"_s, 83'500'000 },
+        { u" 83.50 "_s, 83'500'000 },
+        { u"83."_s, 83'000'000 },
+        { u".5"_s, 500'000 },
+        { u"83.5 INR"_s, 83'500'000 },
+        { u"83.5inr"_s, 83'500'000 },
+        { u"1,234.5"_s, 1'234'500'000 },
+        { u"1,23,456"_s, 123'456'000'000 },
+        { u"1,234,567"_s, 1'234'567'000'000 },
+        { u"8.32E+01"_s, 83'200'000 },
+        { u"१.५"_s, 1'500'000 },
+        // Text that reads as another number is none.
+        { u"84,12"_s, std::nullopt },
+        { u"8,4"_s, std::nullopt },
+        { u"84,"_s, std::nullopt },
+        { u",84"_s, std::nullopt },
+        { u"1,2345"_s, std::nullopt },
+        { u"12,34,5678"_s, std::nullopt },
+        { u"1 USD = 83.5 INR"_s, std::nullopt },
+        { u"83.5 USD"_s, std::nullopt },
+        { u"INR 83.5"_s, std::nullopt },
+        { u"₹83.5"_s, std::nullopt },
+        { u"83.5 INRX"_s, std::nullopt },
+        { u"83.5.1"_s, std::nullopt },
+        { u"83 5"_s, std::nullopt },
+        { u"+83.5"_s, std::nullopt },
+        { u"83.5E"_s, std::nullopt },
+        { u"INR"_s, std::nullopt },
+        // Rates that are not above 0, as for every rate.
+        { u"0"_s, std::nullopt },
+        { u"0 INR"_s, std::nullopt },
+        { u"-2"_s, std::nullopt },
+        { QString(), std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseTypedFXRate(row.text, Currency::inr()), row.expected) << row.text.toStdString();
 }
