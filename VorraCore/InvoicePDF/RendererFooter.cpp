@@ -88,8 +88,9 @@ void Renderer::footer()
         }
     }
 
+    // A void invoice is owed by no one: it prints neither the code nor where to pay.
     double by = top;
-    if (d.kind == DocKind::invoice && (!b.bank.isEmpty() || !b.upiID.isEmpty())) {
+    if (d.kind == DocKind::invoice && d.state != DocState::void_ && (!b.bank.isEmpty() || !b.upiID.isEmpty())) {
         label(u"Pay to"_s, x, top, 200);
         QStringList lines;
         const BankDetails& bank = b.bank;

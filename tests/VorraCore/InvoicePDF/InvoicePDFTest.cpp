@@ -147,9 +147,6 @@ TEST(InvoicePDF, PrintsWhatEachKindOfDocumentCarries)
             { u"Export with IGST paid"_s, u"1 EUR = 91.48 INR"_s, u"IGST @ 18%"_s,
                 u"Supply meant for export on payment of integrated tax."_s, u"Country Germany"_s, u"€"_s, u"Euro"_s },
             { u"Scan to pay"_s, u"CGST"_s } },
-        { "void invoice keeps its bank block", u"intra-state"_s,
-            [](Library&, Document& d) { d.state = DocState::void_; },
-            { u"VOID"_s, u"PAY TO"_s, u"A/c 50200012345678"_s }, { u"Scan to pay"_s, u"Balance due"_s } },
         { "draft without a client or a business name", u"intra-state"_s,
             [](Library& library, Document& d) {
                 library.business.name.clear();
@@ -256,6 +253,25 @@ TEST(InvoicePDF, ThePaymentCodeOnThePageReadsBackAsTheLink)
         QStringList { UPI::link(u"lakshmidesign@okhdfcbank"_s, u"Lakshmi Design Studio"_s, due, u"INV/2025-26/014"_s) })
         << codes.join(u' ').toStdString();
     EXPECT_TRUE(codes.value(0).startsWith(u"upi://pay?pa=lakshmidesign@okhdfcbank&pn=Lakshmi%20Design%20Studio&am="));
+}
+
+TEST(InvoicePDF, AVoidInvoiceAsksForNoPayment)
+{
+    // The business has bank details, a UPI ID and the payment code turned on.
+    const Library library = InvoiceSamples::library();
+    ASSERT_TRUE(library.business.showUPIQR);
+    const QByteArray pdf = InvoicePDF::render(sample(library, u"void"_s), library, {}, kToday);
+    const QString text = allText(pageTexts(pdf));
+    for (const QString& expected : { u"VOID"_s, u"INV/2025-26/013"_s, u"For Lakshmi Design Studio"_s, u"TERMS"_s })
+        EXPECT_TRUE(text.contains(expected)) << "missing " << expected.toStdString();
+    for (const QString& unexpected : { u"PAY TO"_s, u"A/c"_s, u"50200012345678"_s, u"IFSC"_s, u"HDFC Bank"_s,
+             u"SWIFT"_s, u"UPI"_s, u"lakshmidesign@okhdfcbank"_s, u"Scan to pay"_s, u"Balance due"_s })
+        EXPECT_FALSE(text.contains(unexpected)) << "unexpected " << unexpected.toStdString() << "\n"
+                                                << text.toStdString();
+    const QList<QImage> pages = PDFPages::images(pdf, 1600);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QImage& page : pages)
+        EXPECT_EQ(PDFTestSupport::readQRCodes(page), QStringList());
 }
 
 TEST(InvoicePDF, DrawsTheLogoInProportion)
