@@ -274,6 +274,61 @@ TEST(InvoicePDF, AVoidInvoiceAsksForNoPayment)
         EXPECT_EQ(PDFTestSupport::readQRCodes(page), QStringList());
 }
 
+// The stamp across a page crosses the totals and the HSN summary; read back from the page, as
+// pdftotext reads it by position, those rows stay whole and the stamp is one word on each page.
+TEST(InvoicePDF, TheStampLeavesTheRowsItCrossesWhole)
+{
+    using PDFTestSupport::Reading;
+    const struct {
+        QString sample, stamp;
+        QStringList rows; // whole lines of the page as laid out, runs of blanks read as one
+    } cases[] = {
+        { u"inter-state"_s, u"PAID"_s,
+            { u"HSN/SAC TAXABLE VALUE RATE IGST TOTAL TAX"_s, u"998399 ₹1,19,000.00 18% ₹21,420.00 ₹21,420.00"_s,
+                u"Rupees One Lakh Forty Thousand Four Hundred Twenty Only"_s, u"Balance due ₹0.00"_s } },
+        { u"void"_s, u"VOID"_s,
+            { u"HSN/SAC TAXABLE VALUE RATE CGST SGST TOTAL TAX"_s,
+                u"998391 ₹28,000.00 18% ₹2,520.00 ₹2,520.00 ₹5,040.00"_s,
+                u"998399 ₹10,800.00 18% ₹972.00 ₹972.00 ₹1,944.00"_s,
+                u"Rupees Forty Five Thousand Seven Hundred Eighty Four Only"_s } },
+        { u"multi-page"_s, u"DRAFT"_s, { u"HSN/SAC TAXABLE VALUE RATE CGST SGST TOTAL TAX"_s } },
+    };
+    const Library library = InvoiceSamples::library();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample.toStdString());
+        const QByteArray pdf = InvoicePDF::render(sample(library, c.sample), library, {}, kToday);
+        for (const Reading reading : { Reading::flow, Reading::layout }) {
+            SCOPED_TRACE(reading == Reading::layout ? "layout" : "reading order");
+            const QString text = PDFTestSupport::popplerText(pdf, reading);
+            QStringList lines;
+            for (const QString& line : text.split(u'\n'))
+                lines.append(line.simplified());
+            QStringList pages = text.split(u'\f');
+            pages.removeLast(); // after the last page's form feed
+            ASSERT_FALSE(pages.isEmpty());
+            for (const QString& page : pages)
+                EXPECT_EQ(page.split(u'\n').count(c.stamp), 1) << page.toStdString();
+            // No letter of the stamp stands on its own among the words.
+            for (const QString& line : lines) {
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                    EXPECT_FALSE(word.size() == 1 && c.stamp.contains(word)) << line.toStdString();
+            }
+            if (reading == Reading::layout) {
+                for (const QString& row : c.rows)
+                    EXPECT_TRUE(lines.contains(row)) << "not whole: " << row.toStdString() << "\n"
+                                                     << text.toStdString();
+            }
+        }
+        // The word in the text layer leaves the strip above the header blank.
+        const QList<QImage> pictures = PDFPages::images(pdf, 595.28 * 2);
+        ASSERT_FALSE(pictures.isEmpty());
+        for (int y = 2 * 7; y < 2 * 38; y += 2) {
+            for (int x = 2 * 40; x < 2 * 300; x += 3)
+                ASSERT_EQ(pictures.first().pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(InvoicePDF, DrawsTheLogoInProportion)
 {
     Library library = InvoiceSamples::library();
