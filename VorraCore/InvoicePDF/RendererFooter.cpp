@@ -18,6 +18,10 @@ struct Stamp {
     QColor color;
 };
 
+// The top of the stamp's word in the text layer: between the accent band and the first thing a
+// page prints at the margin.
+constexpr double stampTextTop = 16;
+
 } // namespace
 
 void Renderer::notesBlock(double maxWidth)
@@ -88,8 +92,9 @@ void Renderer::footer()
         }
     }
 
+    // A void invoice is owed by no one: it prints neither the code nor where to pay.
     double by = top;
-    if (d.kind == DocKind::invoice && (!b.bank.isEmpty() || !b.upiID.isEmpty())) {
+    if (d.kind == DocKind::invoice && d.state != DocState::void_ && (!b.bank.isEmpty() || !b.upiID.isEmpty())) {
         label(u"Pay to"_s, x, top, 200);
         QStringList lines;
         const BankDetails& bank = b.bank;
@@ -155,6 +160,10 @@ void Renderer::watermark()
     const PDFCanvas::Style style { PDFCanvas::font(u"Charter-Bold"_s, 96), stamp->color, PDFCanvas::Align::center, 1.5,
         8 };
     c.rotated(stamp->text, style, QPointF(297.64, 460.945), 28);
+    // The tilted letters are outlines, kept out of the text layer so that they never break into the
+    // rows they cross. The word itself is written there whole, in white in the empty strip above the
+    // header: unseen on the page, it reads back on a line of its own and a search finds it.
+    c.text(stamp->text, sSmall.colored(Qt::white), margin, stampTextTop, contentWidth);
 }
 
 } // namespace InvoicePDF

@@ -73,6 +73,7 @@ public:
     // The width of s set as one line, rounded up to a whole point.
     double width(const QString& s, const Style& style) const;
     // Draws s as one line whose box is centred on `center`, turned counter-clockwise by `degrees`.
+    // Its letters are drawn as outlines: they add nothing to the page's text layer.
     void rotated(const QString& s, const Style& style, QPointF center, double degrees);
 
     // Fills the rectangle, with corners rounded by `radius` when it is above 0.

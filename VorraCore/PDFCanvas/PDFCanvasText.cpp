@@ -251,9 +251,14 @@ void PDFCanvas::rotated(const QString& s, const Style& style, QPointF center, do
     setSourceColor(m_cr, style.color);
     const double left = -double(box.width) / PANGO_SCALE / 2 - double(box.x) / PANGO_SCALE;
     const double top = -double(stacked.height) / PANGO_SCALE / 2;
+    // The outlines of the glyphs, filled as one shape: they look as the glyphs do, and a tilted line
+    // in the text layer would be read back letter by letter among the words it crosses.
+    cairo_new_path(m_cr);
     for (const PlacedLine& placed : stacked.lines) {
         cairo_move_to(m_cr, left + double(placed.x) / PANGO_SCALE, top + double(placed.baseline) / PANGO_SCALE);
-        pango_cairo_show_layout_line(m_cr, placed.line);
+        pango_cairo_layout_line_path(m_cr, placed.line);
     }
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(m_cr);
     cairo_restore(m_cr);
 }

@@ -11,7 +11,7 @@ namespace InvoiceSamples {
 namespace {
 
 const QStringList kNames = { u"intra-state"_s, u"inter-state"_s, u"export-lut"_s, u"estimate"_s, u"credit-note"_s,
-    u"multi-page"_s, u"foreign-currency"_s };
+    u"multi-page"_s, u"foreign-currency"_s, u"void"_s };
 
 QUuid fixedID(int n)
 {
@@ -168,7 +168,16 @@ Library library()
                        6000, u"nos"_s, 380'00, 1800),
         line(u"Licence, print and web, 3 years"_s, {}, u"997331"_s, 1000, u"nos"_s, 1'200'00, 1800) };
 
-    lib.documents = { intra, inter, exportLUT, estimate, credit, multi, euro };
+    // Issued, then voided: a void invoice asks for no payment.
+    Document voided = issued(DocKind::invoice, u"INV/2025-26/013"_s, Day(2025, 5, 28), Day(2025, 6, 12), lib, mumbai);
+    voided.id = fixedID(8);
+    voided.state = DocState::void_;
+    voided.placeOfSupply = u"27"_s;
+    voided.lines = { line(u"Social media templates"_s, u"Twenty post and story layouts"_s, u"998391"_s, 1000, u"nos"_s,
+                         28'000'00, 1800),
+        line(u"Copywriting"_s, {}, u"998399"_s, 6000, u"hrs"_s, 1'800'00, 1800) };
+
+    lib.documents = { intra, inter, exportLUT, estimate, credit, multi, euro, voided };
     return lib;
 }
 

@@ -22,8 +22,8 @@ Library library();
 
 // The samples, in this order: an intra-state invoice partly paid (code for the balance), an
 // inter-state invoice paid in full, an export under a letter of undertaking in US dollars, an
-// estimate, a credit note against the intra-state invoice, a draft invoice of 60 lines, and an
-// invoice in euros with IGST paid.
+// estimate, a credit note against the intra-state invoice, a draft invoice of 60 lines, an
+// invoice in euros with IGST paid, and a void intra-state invoice.
 QList<Sample> samples(const Library& library);
 
 // A draft intra-state invoice of `count` lines with HSN/SAC codes, details on some lines and

@@ -147,9 +147,6 @@ TEST(InvoicePDF, PrintsWhatEachKindOfDocumentCarries)
             { u"Export with IGST paid"_s, u"1 EUR = 91.48 INR"_s, u"IGST @ 18%"_s,
                 u"Supply meant for export on payment of integrated tax."_s, u"Country Germany"_s, u"€"_s, u"Euro"_s },
             { u"Scan to pay"_s, u"CGST"_s } },
-        { "void invoice keeps its bank block", u"intra-state"_s,
-            [](Library&, Document& d) { d.state = DocState::void_; },
-            { u"VOID"_s, u"PAY TO"_s, u"A/c 50200012345678"_s }, { u"Scan to pay"_s, u"Balance due"_s } },
         { "draft without a client or a business name", u"intra-state"_s,
             [](Library& library, Document& d) {
                 library.business.name.clear();
@@ -256,6 +253,80 @@ TEST(InvoicePDF, ThePaymentCodeOnThePageReadsBackAsTheLink)
         QStringList { UPI::link(u"lakshmidesign@okhdfcbank"_s, u"Lakshmi Design Studio"_s, due, u"INV/2025-26/014"_s) })
         << codes.join(u' ').toStdString();
     EXPECT_TRUE(codes.value(0).startsWith(u"upi://pay?pa=lakshmidesign@okhdfcbank&pn=Lakshmi%20Design%20Studio&am="));
+}
+
+TEST(InvoicePDF, AVoidInvoiceAsksForNoPayment)
+{
+    // The business has bank details, a UPI ID and the payment code turned on.
+    const Library library = InvoiceSamples::library();
+    ASSERT_TRUE(library.business.showUPIQR);
+    const QByteArray pdf = InvoicePDF::render(sample(library, u"void"_s), library, {}, kToday);
+    const QString text = allText(pageTexts(pdf));
+    for (const QString& expected : { u"VOID"_s, u"INV/2025-26/013"_s, u"For Lakshmi Design Studio"_s, u"TERMS"_s })
+        EXPECT_TRUE(text.contains(expected)) << "missing " << expected.toStdString();
+    for (const QString& unexpected : { u"PAY TO"_s, u"A/c"_s, u"50200012345678"_s, u"IFSC"_s, u"HDFC Bank"_s,
+             u"SWIFT"_s, u"UPI"_s, u"lakshmidesign@okhdfcbank"_s, u"Scan to pay"_s, u"Balance due"_s })
+        EXPECT_FALSE(text.contains(unexpected)) << "unexpected " << unexpected.toStdString() << "\n"
+                                                << text.toStdString();
+    const QList<QImage> pages = PDFPages::images(pdf, 1600);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QImage& page : pages)
+        EXPECT_EQ(PDFTestSupport::readQRCodes(page), QStringList());
+}
+
+// The stamp across a page crosses the totals and the HSN summary; read back from the page, as
+// pdftotext reads it by position, those rows stay whole and the stamp is one word on each page.
+TEST(InvoicePDF, TheStampLeavesTheRowsItCrossesWhole)
+{
+    using PDFTestSupport::Reading;
+    const struct {
+        QString sample, stamp;
+        QStringList rows; // whole lines of the page as laid out, runs of blanks read as one
+    } cases[] = {
+        { u"inter-state"_s, u"PAID"_s,
+            { u"HSN/SAC TAXABLE VALUE RATE IGST TOTAL TAX"_s, u"998399 ₹1,19,000.00 18% ₹21,420.00 ₹21,420.00"_s,
+                u"Rupees One Lakh Forty Thousand Four Hundred Twenty Only"_s, u"Balance due ₹0.00"_s } },
+        { u"void"_s, u"VOID"_s,
+            { u"HSN/SAC TAXABLE VALUE RATE CGST SGST TOTAL TAX"_s,
+                u"998391 ₹28,000.00 18% ₹2,520.00 ₹2,520.00 ₹5,040.00"_s,
+                u"998399 ₹10,800.00 18% ₹972.00 ₹972.00 ₹1,944.00"_s,
+                u"Rupees Forty Five Thousand Seven Hundred Eighty Four Only"_s } },
+        { u"multi-page"_s, u"DRAFT"_s, { u"HSN/SAC TAXABLE VALUE RATE CGST SGST TOTAL TAX"_s } },
+    };
+    const Library library = InvoiceSamples::library();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample.toStdString());
+        const QByteArray pdf = InvoicePDF::render(sample(library, c.sample), library, {}, kToday);
+        for (const Reading reading : { Reading::flow, Reading::layout }) {
+            SCOPED_TRACE(reading == Reading::layout ? "layout" : "reading order");
+            const QString text = PDFTestSupport::popplerText(pdf, reading);
+            QStringList lines;
+            for (const QString& line : text.split(u'\n'))
+                lines.append(line.simplified());
+            QStringList pages = text.split(u'\f');
+            pages.removeLast(); // after the last page's form feed
+            ASSERT_FALSE(pages.isEmpty());
+            for (const QString& page : pages)
+                EXPECT_EQ(page.split(u'\n').count(c.stamp), 1) << page.toStdString();
+            // No letter of the stamp stands on its own among the words.
+            for (const QString& line : lines) {
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                    EXPECT_FALSE(word.size() == 1 && c.stamp.contains(word)) << line.toStdString();
+            }
+            if (reading == Reading::layout) {
+                for (const QString& row : c.rows)
+                    EXPECT_TRUE(lines.contains(row)) << "not whole: " << row.toStdString() << "\n"
+                                                     << text.toStdString();
+            }
+        }
+        // The word in the text layer leaves the strip above the header blank.
+        const QList<QImage> pictures = PDFPages::images(pdf, 595.28 * 2);
+        ASSERT_FALSE(pictures.isEmpty());
+        for (int y = 2 * 7; y < 2 * 38; y += 2) {
+            for (int x = 2 * 40; x < 2 * 300; x += 3)
+                ASSERT_EQ(pictures.first().pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+        }
+    }
 }
 
 TEST(InvoicePDF, DrawsTheLogoInProportion)

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <zbar.h>
 
-// Reading rendered documents back: the text layer of every page, and the QR codes in a picture.
+// Reading rendered documents back: the text layer of every page, as Qt Pdf and as poppler's
+// pdftotext read it, and the QR codes in a picture.
 namespace PDFTestSupport {
 
 struct LoadedPDF {
@@ -31,6 +37,35 @@ inline QStringList pageTexts(const QByteArray& pdf)
     for (int page = 0; page < loaded.document.pageCount(); ++page)
         pages.append(loaded.document.getAllText(page).text());
     return pages;
+}
+
+// How pdftotext arranges what it reads: in its reading order, or each line as it lies on the page.
+enum class Reading { flow, layout };
+
+// The text pdftotext (poppler-utils, in scripts/packages.txt) reads from the PDF, one form feed
+// after each page; empty, with a failure added, when it cannot be run. It orders text by where it
+// lies on the page rather than by when it was drawn, as a reader copying from the page meets it.
+inline QString popplerText(const QByteArray& pdf, Reading reading)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("document.pdf")));
+    if (program.isEmpty() || !folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        ADD_FAILURE() << "cannot run pdftotext on a written PDF";
+        return {};
+    }
+    file.close();
+    QStringList arguments { QStringLiteral("-enc"), QStringLiteral("UTF-8") };
+    if (reading == Reading::layout)
+        arguments.append(QStringLiteral("-layout"));
+    arguments << file.fileName() << QStringLiteral("-");
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The texts of the QR codes zbar finds in the picture.

@@ -326,6 +326,26 @@ TEST(PDFCanvas, RotatedLineIsCentredOnItsPoint)
     EXPECT_LT(right.center().y(), left.center().y() - 10);
 }
 
+// A tilted stamp is ink only: read back by position, its letters would fall one by one among the
+// words it crosses.
+TEST(PDFCanvas, ARotatedLineIsInkOutsideTheTextLayer)
+{
+    PDFCanvas canvas(QSizeF(200, 200), u"t"_s, u"a"_s);
+    canvas.beginPage();
+    canvas.text(u"Balance due"_s, style(u"AvenirNext-Regular"_s, 10), 20, 20, 160);
+    canvas.rotated(u"PAID"_s, style(u"Charter-Bold"_s, 40), QPointF(100, 100), 28);
+    const QByteArray pdf = canvas.finish();
+    LoadedPDF loaded(pdf);
+    EXPECT_EQ(loaded.document.getAllText(0).text().trimmed(), u"Balance due"_s);
+    const QList<QImage> pages = PDFPages::images(pdf, 400);
+    ASSERT_EQ(pages.size(), 1);
+    // Below the line of text, the stamp's ink spreads across its centre.
+    const QRect ink = inkBounds(pages.first().copy(0, 80, 400, 320));
+    EXPECT_TRUE(ink.contains(200, 200 - 80))
+        << ink.x() << ", " << ink.y() << " " << ink.width() << " × " << ink.height();
+    EXPECT_GT(ink.width(), 150);
+}
+
 TEST(PDFCanvas, DrawsImagesStretchedToTheirRectangle)
 {
     QImage picture(2, 1, QImage::Format_RGB32);
