@@ -860,6 +860,24 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     EXPECT_EQ(focused()->objectName(), u"lineName"_s);
     EXPECT_EQ(str(Typist::shown(focused())), "");
 
+    // "Add 2 billable expenses" goes once they are on the draft: the last of them takes the
+    // keyboard, not "From Catalogue" beside it, where a space would open its menu.
+    reset();
+    const auto unbilled = std::find_if(lib().expenses.begin(), lib().expenses.end(),
+        [](const Expense& e) { return e.billable && e.clientID && !e.rebilledInvoiceID; });
+    ASSERT_NE(unbilled, lib().expenses.end());
+    DocumentActions::newDocument(*m_model, DocKind::invoice, unbilled->clientID);
+    Typist::settle();
+    QWidget* billable = m_root->findChild<QWidget*>(u"addBillable"_s);
+    ASSERT_TRUE(billable && billable->isVisible());
+    billable->setFocus(Qt::TabFocusReason);
+    Typist::key(billable, Qt::Key_Space);
+    const Document filled = *lib().document(m_model->selection().selectedDoc());
+    ASSERT_FALSE(filled.lines.isEmpty());
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    EXPECT_EQ(str(Typist::shown(focused())), str(filled.lines.last().name));
+
     // Deleting the shown draft, the expense and the client from their panes.
     const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& remove) {
         Typist::clickInto(box(pane, field));
