@@ -55,9 +55,11 @@ void finishOnboarding(AppModel& model, const std::function<void(Business&)>& ans
     model.saveNow();
 }
 
-void addCategory(AppModel& model)
+Category addCategory(AppModel& model)
 {
-    RecordEdits::append(model, &Library::categories, Category(u"New category"_s, u"tag"_s, u"7D7466"_s, true));
+    const Category category(u"New category"_s, u"tag"_s, u"7D7466"_s, true);
+    RecordEdits::append(model, &Library::categories, category);
+    return category;
 }
 
 void changeCategory(AppModel& model, const QUuid& category, const std::function<void(Category&)>& change)

@@ -32,7 +32,7 @@ void setLogo(AppModel& model, const std::optional<QString>& file);
 // reports for the financial year of today and writes the books at once.
 void finishOnboarding(AppModel& model, const std::function<void(Business&)>& answers);
 
-void addCategory(AppModel& model);
+Category addCategory(AppModel& model);
 void changeCategory(AppModel& model, const QUuid& category, const std::function<void(Category&)>& change);
 void removeCategory(AppModel& model, const QUuid& category);
 

@@ -11,6 +11,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ ClientProjectsCard::ClientProjectsCard(
     m_add = new VorraButton(VorraButton::Kind::quiet, u"Project"_s);
     m_add->setObjectName(u"addProject"_s);
     m_add->setSymbol(u"plus"_s);
-    connect(m_add, &VorraButton::clicked, this, [this] { ClientActions::addProject(m_model, m_client); });
+    connect(m_add, &VorraButton::clicked, this, &ClientProjectsCard::addProject);
     header->addWidget(m_add);
     column->addLayout(header);
 
@@ -74,6 +75,15 @@ ClientProjectsCard::ProjectRow ClientProjectsCard::makeRow(const QUuid& project)
     line->addStretch(0);
     line->addWidget(row.done);
     return row;
+}
+
+void ClientProjectsCard::addProject()
+{
+    const Project made = ClientActions::addProject(m_model, m_client);
+    // The new row's name takes the keys that follow, in place of "New project": left on the
+    // button, they would be lost and each space would make another project.
+    refresh();
+    PaneFocus::give(m_rows.value(made.id).name);
 }
 
 void ClientProjectsCard::writeProject(const QUuid& project, const std::function<void(Project&)>& change)

@@ -18,7 +18,8 @@ class ThemedLabel;
 class VorraButton;
 
 // The client editor's projects card: the client's projects in the books' order, each with its
-// name, what its expenses cost in the home currency and a "Done" box, and a button that adds one.
+// name, what its expenses cost in the home currency and a "Done" box, and a button that adds one
+// and hands its name the keyboard.
 // Each row is tied to its project's id: a write finds the project again and is dropped when the
 // project has left the books.
 class ClientProjectsCard : public Card {
@@ -41,6 +42,7 @@ public:
 
 private:
     ProjectRow makeRow(const QUuid& project);
+    void addProject();
     void writeProject(const QUuid& project, const std::function<void(Project&)>& change);
 
     AppModel& m_model;

@@ -3,25 +3,33 @@
 #include "EditorLayout.h"
 #include "ExpenseBinding.h"
 
+#include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
+#include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
 #include "Models/Library.h"
+#include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/PaneFocus.h"
 #include "Views/Row.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr int kPickerWidth = 260;
 
 QString tagOf(const std::optional<QUuid>& id)
 {
@@ -51,8 +59,9 @@ void fill(PopUpPicker* picker, QList<QPair<QString, QString>>& shown, const QLis
 PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     : Card(Theme::Space::l, Surface::raised, parent)
     , m_binding(binding)
-    , m_client(new PopUpPicker(260))
-    , m_project(new PopUpPicker(260))
+    , m_client(new PopUpPicker(kPickerWidth))
+    , m_project(new PopUpPicker(kPickerWidth))
+    , m_projectName(new KField(u"Project name"_s))
     , m_newProject(new LinkButton(u"New…"_s, Theme::Typo::small(), Theme::tin))
     , m_billable(new QCheckBox(u"Billable to the client"_s))
     , m_rebilled(new LinkButton(QString(), Theme::Typo::small(), Theme::tin))
@@ -73,6 +82,16 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
         const std::optional<QUuid> id = idOfTag(m_project->itemData(index).toString());
         binding.write([id](Expense& e) { e.projectID = id; });
     });
+    m_projectName->setObjectName(u"newProjectName"_s);
+    Accessible::setName(m_projectName, u"Project name"_s);
+    m_projectName->setFixedWidth(kPickerWidth);
+    m_projectName->hide();
+    connect(m_projectName, &KField::textEdited, this, [this, &binding](const QString& name) {
+        if (m_namedProject)
+            ClientActions::changeProject(binding.model(), *m_namedProject, [&name](Project& p) { p.name = name; });
+    });
+    connect(m_projectName->lineEdit(), &QLineEdit::returnPressed, this, &PurposeCard::endNaming);
+    m_projectName->lineEdit()->installEventFilter(this);
     m_newProject->setObjectName(u"newProject"_s);
     connect(m_newProject, &QAbstractButton::clicked, this, &PurposeCard::makeProject);
 
@@ -111,13 +130,17 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
     column->addWidget(new Row(u"Client"_s, kEditorLabelWidth, m_client));
-    column->addWidget(new Row(u"Project"_s, kEditorLabelWidth, sideBySide(8, { m_project, m_newProject })));
+    column->addWidget(
+        new Row(u"Project"_s, kEditorLabelWidth, sideBySide(8, { m_project, m_projectName, m_newProject })));
     column->addWidget(new Row(QString(), kEditorLabelWidth, billing));
     column->addWidget(new Row(u"Notes"_s, kEditorLabelWidth, m_notes));
 }
 
 void PurposeCard::display(const Expense& expense, const Library& library)
 {
+    if (m_namedProject && (expense.projectID != m_namedProject || !library.project(m_namedProject)))
+        endNaming();
+
     QList<QPair<QString, QString>> clients { { u"None"_s, QString() } };
     for (const Client& client : library.clients) {
         if (!client.archived || client.id == expense.clientID)
@@ -157,5 +180,38 @@ void PurposeCard::display(const Expense& expense, const Library& library)
 
 void PurposeCard::makeProject()
 {
-    ExpenseActions::addProject(m_binding.model(), m_binding.id());
+    const std::optional<Project> made = ExpenseActions::addProject(m_binding.model(), m_binding.id());
+    if (!made)
+        return;
+    // The keys that follow name the project, in place of its default name: left on the link, they
+    // would be lost and each space would make another project.
+    m_namedProject = made->id;
+    m_projectName->setText(made->name);
+    m_projectName->show();
+    m_project->hide();
+    PaneFocus::give(m_projectName);
+}
+
+void PurposeCard::endNaming()
+{
+    if (!m_namedProject)
+        return;
+    m_namedProject.reset();
+    const bool held = m_projectName->lineEdit()->hasFocus();
+    m_project->show();
+    if (held)
+        m_project->setFocus(Qt::OtherFocusReason);
+    m_projectName->hide();
+}
+
+bool PurposeCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_projectName->lineEdit() && event->type() == QEvent::FocusOut) {
+        // Another window or a menu over the box leaves the name open; the box hides once the
+        // keyboard has settled elsewhere.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, &PurposeCard::endNaming, Qt::QueuedConnection);
+    }
+    return Card::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class ExpenseBinding;
+class KField;
 class KTextArea;
 class LinkButton;
 class PopUpPicker;
@@ -17,6 +18,10 @@ struct Library;
 
 // What an expense was for: the client and project it was spent on (with a quick new project),
 // whether it is charged on to the client and where it was put on an invoice, and free notes.
+//
+// A project made with "New…" is named in place: a name box stands in for the project picker with
+// the keyboard and the default name selected, so what is typed next names the project. Return or
+// leaving the box brings the picker back.
 class PurposeCard : public Card {
     Q_OBJECT
 public:
@@ -24,12 +29,18 @@ public:
 
     void display(const Expense& expense, const Library& library);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void makeProject();
+    // Brings the picker back in place of the name box; with the keyboard when the box held it.
+    void endNaming();
 
     const ExpenseBinding& m_binding;
     PopUpPicker* m_client;
     PopUpPicker* m_project;
+    KField* m_projectName;
     LinkButton* m_newProject;
     QCheckBox* m_billable;
     LinkButton* m_rebilled;
@@ -40,4 +51,5 @@ private:
     QList<QPair<QString, QString>> m_projectItems;
     std::optional<QUuid> m_rebilledDoc;
     std::optional<QUuid> m_shownClient;
+    std::optional<QUuid> m_namedProject; // the project the name box names, while it shows
 };

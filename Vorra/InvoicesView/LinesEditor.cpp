@@ -285,6 +285,9 @@ void LinesEditor::addFromCatalogue(const CatalogItem& item)
 
 void LinesEditor::addBillableExpenses()
 {
+    // The button goes once every expense is on the draft: the keyboard goes to the last line added
+    // rather than on to "From Catalogue", where a space would open its menu.
+    m_focusNewLine = true;
     DocumentActions::addBillableExpenses(m_draft.model(), m_draft.id());
 }
 

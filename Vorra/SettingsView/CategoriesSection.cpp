@@ -8,6 +8,7 @@
 #include "Theme/Icons.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -52,6 +53,8 @@ public:
         });
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
     }
+
+    KField* nameField() const { return m_name; }
 
     void display(const Category& category, bool inUse)
     {
@@ -108,7 +111,14 @@ CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
     auto* add = new VorraButton(VorraButton::Kind::secondary, u"Add Category"_s);
     add->setObjectName(u"addCategory"_s);
     add->setAutoDefault(false);
-    connect(add, &VorraButton::clicked, this, [this] { SettingsActions::addCategory(this->model()); });
+    connect(add, &VorraButton::clicked, this, [this] {
+        const Category made = SettingsActions::addCategory(this->model());
+        // The new row's name takes the keys that follow, in place of "New category": left on the
+        // button, they would be lost and each space would add another category.
+        refresh();
+        if (auto* row = static_cast<CategorySettingRow*>(m_rows->row(made.id)))
+            PaneFocus::give(row->nameField());
+    });
     addButtons({ add });
     refresh();
 }

@@ -10,8 +10,8 @@ struct Expense;
 
 // "Categories": each expense category with its mark, its name, whether its tax is claimed, and a
 // remove button that stays disabled while an expense names the category; "Add Category" appends a
-// new one. Names are stored as typed. Rules and recurring expenses that name a removed category
-// keep its id.
+// new one and hands its name the keyboard. Names are stored as typed. Rules and recurring expenses
+// that name a removed category keep its id.
 class CategoriesSection : public SettingsSection {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/PaneFocus.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -119,6 +120,10 @@ void RulesSection::addRule()
     const QUuid category = *m_ruleCategory;
     SettingsActions::addRule(model(), text, category);
     m_newRule->setText(QString());
+    // The keys that follow begin the next rule. The emptied box disables the button, and a disabled
+    // button passes the keyboard on to the next control, a rule's remove button, where a space would
+    // remove that rule.
+    PaneFocus::give(m_newRule);
     updateAddButton();
 }
 

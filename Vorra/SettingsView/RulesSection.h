@@ -12,7 +12,7 @@ class VorraButton;
 // "Rules": the rules that file new receipts and bank lines under a category, each as
 // “text” → category with a remove button, and a row that adds one: the text exactly as typed and a
 // category. The typed text and the chosen category belong to this section, not to the books; after
-// an add the text is cleared and the category kept.
+// an add the text is cleared, the category kept and the keyboard back in the text, for the next rule.
 class RulesSection : public SettingsSection {
     Q_OBJECT
 public:

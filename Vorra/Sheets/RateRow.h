@@ -17,6 +17,7 @@ public:
     RateRow(AppModel& model, const FXRate& rate, QWidget* parent = nullptr);
 
     const QString& currency() const { return m_currency; }
+    RateField* rateField() const { return m_field; }
     // Shows the rate as the books now hold it, with the home currency's code.
     void display(const FXRate& rate, const QString& homeCurrency);
 

@@ -8,6 +8,8 @@
 
 #include "Books/Expenses.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/RateField.h"
+#include "Views/PaneFocus.h"
 
 #include <QHBoxLayout>
 
@@ -109,8 +111,16 @@ void RatesSheet::addRate()
 {
     if (m_newCode.isEmpty())
         return;
-    SettingsActions::addRate(model(), m_newCode);
+    const QString added = m_newCode;
+    SettingsActions::addRate(model(), added);
     const QList<Currency> offered = available(OpenBooks::of(model()).lib());
     m_newCode = offered.isEmpty() ? QString() : offered.first().code;
     refreshNow();
+    // The new rate takes the keys that follow, in place of its 1: left on the button, they would be
+    // lost (the button goes on to the next currency) and a space would add that one too.
+    for (int i = 0; i < m_list->count(); ++i) {
+        auto* row = static_cast<RateRow*>(m_list->row(i));
+        if (row->currency() == added)
+            PaneFocus::give(row->rateField());
+    }
 }

@@ -9,7 +9,8 @@ class PopUpPicker;
 class SheetList;
 
 // The stored exchange rates, one per foreign currency, typed by hand: edited, added and removed in
-// place, each change written into the books at once. Vorra never fetches a rate.
+// place, each change written into the books at once; a rate just added takes the keyboard. Vorra
+// never fetches a rate.
 class RatesSheet : public SheetDialog {
     Q_OBJECT
 public:

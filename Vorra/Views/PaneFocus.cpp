@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,18 @@ QPointer<QWidget>& pendingTarget()
 {
     static QPointer<QWidget> target;
     return target;
+}
+
+// A record just made can land below the fold of a scrolled column (a project at the end of a long
+// list): once laid out, each column that holds it scrolls it into view.
+void bringIntoView(QWidget* target)
+{
+    QTimer::singleShot(0, target, [target] {
+        for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                area->ensureWidgetVisible(target);
+        }
+    });
 }
 } // namespace
 
@@ -59,6 +72,7 @@ void PaneFocus::put(QWidget* target, Selection selection)
     target->setFocus(qobject_cast<QAbstractButton*>(target) ? Qt::TabFocusReason : Qt::OtherFocusReason);
     if (selection == Selection::kept)
         return;
+    bringIntoView(target);
     QWidget* taker = target;
     while (taker->focusProxy())
         taker = taker->focusProxy();

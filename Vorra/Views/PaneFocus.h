@@ -22,7 +22,8 @@ public:
     void handTo(QWidget* target) const;
     // Gives the focus to the target wherever it was: the first field of a record the user has just
     // made (New Expense, New Invoice…), where the next keys are meant to go. A box's default text
-    // ("New client", "Trip") comes selected, so that those keys replace it.
+    // ("New client", "Trip") comes selected, so that those keys replace it, and a scrolled column
+    // that holds the target brings it into view.
     static void give(QWidget* target);
     // A target given the focus while it was not on screen, which takes it once it is; none when
     // there is none or it has gone.

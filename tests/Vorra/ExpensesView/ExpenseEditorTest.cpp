@@ -375,6 +375,41 @@ TEST_F(ExpenseEditorTest, CategoryMenu)
     EXPECT_FALSE(stored().claimTax);
 }
 
+// A project made with "New…" is named where it was made: a name box in place of the picker holds
+// the keyboard and the default name, selected. Return brings the picker back with the keyboard,
+// showing the name typed; leaving the box with Tab brings it back too.
+TEST_F(ExpenseEditorTest, ANewProjectIsNamedWhereItWasMade)
+{
+    openOne();
+    PurposeCard* purpose = child<PurposeCard>(&editor(), u"purposeCard"_s);
+    auto* picker = child<PopUpPicker>(purpose, u"projectPicker"_s);
+    auto* name = child<KField>(purpose, u"newProjectName"_s);
+    auto* link = child<LinkButton>(purpose, u"newProject"_s);
+    for (const Qt::Key ending : { Qt::Key_Return, Qt::Key_Tab }) {
+        SCOPED_TRACE(ending == Qt::Key_Return ? "Return" : "Tab");
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_TRUE(picker->isHidden());
+        ASSERT_EQ(QApplication::focusWidget(), name->lineEdit());
+        EXPECT_EQ(name->lineEdit()->selectedText(), u"New project"_s);
+        for (const char key : std::string("Kiosk fit-out")) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            settle();
+        }
+        EXPECT_EQ(m_model->books().lib().project(stored().projectID)->name, u"Kiosk fit-out"_s);
+        QTest::keyClick(QApplication::focusWidget(), ending);
+        settle();
+        EXPECT_TRUE(name->isHidden());
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->currentText(), u"Kiosk fit-out"_s);
+        EXPECT_EQ(picker->hasFocus(), ending == Qt::Key_Return);
+    }
+    ASSERT_EQ(m_model->books().lib().projects.size(), 2);
+    EXPECT_EQ(m_model->books().lib().projects.last().name, u"Kiosk fit-out"_s);
+}
+
 // Client and project pickers, a new project on the spot, and the billing row's three states.
 TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
 {

@@ -172,8 +172,9 @@ TEST_F(RatesSheetTest, EachAddedRowStaysVisibleAndTheSheetGrowsWithThem)
         EXPECT_GT(sheet->height(), height) << added;
         height = sheet->height();
 
+        // The new rate has the keyboard, its 1 selected.
         QLineEdit* edit = child<RateField>(rows().last(), u"rate"_s)->lineEdit();
-        click(edit);
+        ASSERT_TRUE(edit->hasFocus()) << added;
         for (const QChar c : u"83.25"_s) {
             QTest::keyClicks(edit, QString(c));
             settle();

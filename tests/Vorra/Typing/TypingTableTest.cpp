@@ -40,6 +40,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QLayout>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <functional>
@@ -1037,6 +1038,24 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     EXPECT_EQ(focused()->objectName(), u"lineName"_s);
     EXPECT_EQ(str(Typist::shown(focused())), "");
 
+    // "Add 2 billable expenses" goes once they are on the draft: the last of them takes the
+    // keyboard, not "From Catalogue" beside it, where a space would open its menu.
+    reset();
+    const auto unbilled = std::find_if(lib().expenses.begin(), lib().expenses.end(),
+        [](const Expense& e) { return e.billable && e.clientID && !e.rebilledInvoiceID; });
+    ASSERT_NE(unbilled, lib().expenses.end());
+    DocumentActions::newDocument(*m_model, DocKind::invoice, unbilled->clientID);
+    Typist::settle();
+    QWidget* billable = m_root->findChild<QWidget*>(u"addBillable"_s);
+    ASSERT_TRUE(billable && billable->isVisible());
+    billable->setFocus(Qt::TabFocusReason);
+    Typist::key(billable, Qt::Key_Space);
+    const Document filled = *lib().document(m_model->selection().selectedDoc());
+    ASSERT_FALSE(filled.lines.isEmpty());
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), u"lineName"_s);
+    EXPECT_EQ(str(Typist::shown(focused())), str(filled.lines.last().name));
+
     // Deleting the shown draft, the expense and the client from their panes.
     const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& remove) {
         Typist::clickInto(box(pane, field));
@@ -1262,6 +1281,131 @@ TEST_F(TypingTest, NoLineOfTheLooseEndsIsCutShort)
         EXPECT_GE(line->width(), line->sizeHint().width()) << qPrintable(line->text());
     }
     EXPECT_GT(lines, 0);
+}
+
+// A button that makes a record, pressed from the keyboard, hands the keyboard on: to the new
+// record's name (or rate) with its default text selected, so that what is typed next names it, or,
+// for a rule, back to the box of the next rule. A space typed then is a letter, never a second press.
+TEST_F(TypingTest, WhatIsTypedAfterAnAddButtonGoesIntoTheNewRecord)
+{
+    using T = TypingTest;
+    struct Case {
+        QString button; // as a person names it, with where it is
+        std::function<QWidget*(T&)> open; // shows the button; the window it is in
+        QString find; // the button's object name
+        QString typed;
+        std::function<QStringList(const T&)> records; // the records of its kind, as their names or rates
+        QString added; // what the books gain
+        std::function<QString(const T&)> linked = {}; // what else must now name it, when something does
+    };
+    const auto projectsOf = [](const T& t, const std::optional<QUuid>& client) {
+        QStringList names;
+        for (const Project& project : t.lib().projects) {
+            if (!client || project.clientID == client)
+                names.append(project.name);
+        }
+        return names;
+    };
+    const QList<Case> cases {
+        // A long list, so that the new project lands below the fold.
+        { u"a client's \u201cProject\u201d"_s,
+            [](T& t) {
+                t.client();
+                t.model().books().changeLib([&t](Library& l) {
+                    for (int i = 1; i <= 20; ++i)
+                        l.projects.append(Project(u"Job "_s + QString::number(i), t.record()));
+                });
+                Typist::settle();
+                return t.m_root.get();
+            },
+            u"addProject"_s, u"Website revamp 2027"_s, [projectsOf](const T& t) { return projectsOf(t, t.record()); },
+            u"Website revamp 2027"_s },
+        { u"an expense's \u201cNew\u2026\u201d project"_s,
+            [](T& t) {
+                return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular && e.clientID; });
+            },
+            u"newProject"_s, u"Website revamp 2027"_s, [projectsOf](const T& t) { return projectsOf(t, std::nullopt); },
+            u"Website revamp 2027"_s,
+            [](const T& t) {
+                const std::optional<Project> project = t.lib().project(t.lib().expense(t.record())->projectID);
+                return project ? project->name : QString();
+            } },
+        { u"\u201cAdd Category\u201d in the settings"_s, [](T& t) { return t.settings(3); }, u"addCategory"_s,
+            u"Coworking space"_s,
+            [](const T& t) {
+                QStringList names;
+                for (const Category& category : t.lib().categories)
+                    names.append(category.name);
+                return names;
+            },
+            u"Coworking space"_s },
+        { u"\u201cAdd Rate\u201d in the exchange rates"_s,
+            [](T& t) {
+                t.model().books().changeLib(
+                    [](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today().addingDays(-3)) }; });
+                return t.sheet(Sheet::rates());
+            },
+            u"addRate"_s, u"84.12"_s,
+            [](const T& t) {
+                QStringList rates;
+                for (const FXRate& rate : t.lib().rates)
+                    rates.append(number(rate.rateMicros));
+                return rates;
+            },
+            u"84120000"_s },
+        // The rule is typed before the press; the keys after it begin the next one.
+        { u"a rule's \u201cAdd\u201d in the settings"_s,
+            [](T& t) {
+                QWidget* window = t.settings(3);
+                QWidget* text = box(window, u"newRule"_s);
+                Typist::clickInto(text);
+                Typist::type(text, u"Ola"_s);
+                auto* category = window->findChild<QComboBox*>(u"ruleCategory"_s);
+                category->setFocus(Qt::TabFocusReason);
+                Typist::key(category, Qt::Key_Down);
+                return window;
+            },
+            u"addRule"_s, u"Uber Eats"_s,
+            [](const T& t) {
+                QStringList texts;
+                for (const CategoryRule& rule : t.lib().rules)
+                    texts.append(rule.contains);
+                return texts;
+            },
+            u"Ola"_s },
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        QWidget* window = c.open(*this);
+        const QStringList before = c.records(*this);
+        auto* button = window->findChild<QAbstractButton*>(c.find);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        Typist::key(button, Qt::Key_Space);
+        // Each key goes where the keyboard is, as the window system sends it.
+        for (const QChar key : c.typed) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            QTest::keyClick(target, key.toLatin1());
+            Typist::settle();
+        }
+        EXPECT_EQ(str(c.records(*this).join(u" | "_s)), str((before + QStringList { c.added }).join(u" | "_s)));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(str(Typist::shown(focus)), str(c.typed)) << "the keys went to " << qPrintable(focus->objectName());
+        if (c.linked) {
+            EXPECT_EQ(str(c.linked(*this)), str(c.added));
+        }
+        // In sight: inside every scrolled column that holds it.
+        for (QWidget* up = focus->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                const QRect shown(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(shown)) << qPrintable(area->objectName());
+            }
+        }
+    }
 }
 
 // A record made from a menu or a shortcut, wherever the keyboard was (here on the home screen), has
