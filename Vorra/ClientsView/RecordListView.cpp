@@ -3,9 +3,12 @@
 #include "RecordRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListPaging.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 RecordListView::RecordListView(QWidget* parent)
     : QListView(parent)
@@ -44,21 +47,23 @@ void RecordListView::mousePressEvent(QMouseEvent* event)
 
 void RecordListView::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (step == 0 || modifiers != Qt::NoModifier || !model()) {
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
+    const std::optional<int> step
+        = ListPaging::step(event, ListPaging::rowsPerPage(viewport()->height(), count > 0 ? sizeHintForRow(0) : 0));
+    if (!step || !model()) {
         QListView::keyPressEvent(event);
         return;
     }
-    const int count = model()->rowCount(rootIndex());
     int selected = -1;
     for (int row = 0; row < count && selected < 0; ++row) {
         if (isRowSelected(model()->index(row, 0, rootIndex())))
             selected = row;
     }
-    // With nothing selected, Down starts at the first row and Up at the last.
-    const int next = selected < 0 ? (step > 0 ? 0 : count - 1) : selected + step;
-    if (next >= 0 && next < count) {
+    // With nothing selected, the steps after count from before the first row (Down takes the first)
+    // and those before from past the last (Up takes the last); a step past either end stops there.
+    const int from = selected >= 0 ? selected : *step > 0 ? -1 : count;
+    const int next = std::clamp(from + *step, 0, count - 1);
+    if (next >= 0 && next < count && next != selected) {
         emit rowClicked(next);
         scrollTo(model()->index(next, 0, rootIndex()));
         AccessibleRowList::announce(this, next);

@@ -4,6 +4,7 @@
 #include "ExpenseRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListPaging.h"
 #include "Theme/Theme.h"
 
 #include <QKeyEvent>
@@ -199,17 +200,15 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
 
 void ExpenseListView::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<int> step
+        = ListPaging::step(event, ListPaging::rowsPerPage(viewport()->height(), rowStride()))) {
+        emit stepped(*step);
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier) {
         switch (event->key()) {
-        case Qt::Key_Down:
-            emit stepped(1);
-            event->accept();
-            return;
-        case Qt::Key_Up:
-            emit stepped(-1);
-            event->accept();
-            return;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             emit deletePressed();

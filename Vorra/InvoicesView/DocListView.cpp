@@ -4,6 +4,7 @@
 #include "DocRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListPaging.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -33,17 +34,12 @@ DocListView::DocListView(QWidget* parent)
 
 void DocListView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Down) {
-            emit stepped(1);
-            event->accept();
-            return;
-        }
-        if (event->key() == Qt::Key_Up) {
-            emit stepped(-1);
-            event->accept();
-            return;
-        }
+    const int rowHeight = model() && model()->rowCount() > 0 ? sizeHintForRow(0) : 0;
+    if (const std::optional<int> step
+        = ListPaging::step(event, ListPaging::rowsPerPage(viewport()->height(), rowHeight))) {
+        emit stepped(*step);
+        event->accept();
+        return;
     }
     QListView::keyPressEvent(event);
 }

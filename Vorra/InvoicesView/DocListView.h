@@ -5,7 +5,8 @@
 #include <QListView>
 
 // The scrolling rows of the document list. A press on a row reports it and takes the keyboard
-// focus; while focused, the up and down arrows report a step of -1 or +1 and go no further. The
+// focus; while focused, the arrows, Page Up and Page Down, Home and End report a step (ListPaging)
+// and go no further. The
 // selection is the application model's, drawn by the delegate: the view keeps none of its own.
 // The rows end 20 pixels above the bottom of what can be scrolled. While the list has the focus the
 // selected row wears the keyboard's mark; assistive technology presses a row as a click does.

@@ -1,6 +1,7 @@
 #include "RowFocus.h"
 
 #include "AccessibleRows.h"
+#include "ListPaging.h"
 #include "RowActions.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+
+#include <algorithm>
 
 RowFocus::RowFocus(QAbstractItemView* view)
     : QObject(view)
@@ -84,6 +87,22 @@ bool RowFocus::stepRow(int from, int delta)
         return true;
     }
     return false;
+}
+
+bool RowFocus::stepPage(int direction)
+{
+    const int current = row();
+    if (current < 0)
+        return false;
+    // A screenful of what is in sight: the list's own viewport, or the part of a list as tall as its
+    // rows that the page around it shows.
+    const QModelIndex index = m_view->model()->index(current, 0, m_view->rootIndex());
+    const int shown = m_view->viewport()->visibleRegion().boundingRect().height();
+    const int rows = ListPaging::rowsPerPage(shown, m_view->visualRect(index).height());
+    const int target = std::clamp(current + direction * rows, 0, rowCount() - 1);
+    // The row a screenful away, else the nearest one beyond it with a stop, else the nearest short
+    // of it.
+    return stepRow(target - direction, direction) || stepRow(target, -direction);
 }
 
 bool RowFocus::stepPart(int delta)
@@ -186,6 +205,10 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_End:
             stepRow(rowCount(), -1);
+            return true;
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+            stepPage(key->key() == Qt::Key_PageDown ? 1 : -1);
             return true;
         case Qt::Key_Right:
         case Qt::Key_Left:

@@ -9,8 +9,9 @@ class QPainter;
 // on one of its buttons. A row is a stop of its own, read with what it shows, before its buttons.
 // While the list has the focus, Up and Down go from row to row (past rows with nothing to press),
 // Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab past the last one leaves
-// the list), Home and End to the first and last row, and Space or Return does what a click there
-// does. The list draws the mark with paint(); assistive technology is told each move.
+// the list), Page Up and Page Down a screenful, Home and End to the first and last row, and Space
+// or Return does what a click there does. The list draws the mark with paint(); assistive
+// technology is told each move.
 class RowFocus : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ private:
     QList<int> stops(int row) const;
     int rowCount() const;
     bool stepRow(int from, int delta);
+    // Page Down (+1) or Page Up (-1): a screenful of rows on.
+    bool stepPage(int direction);
     bool stepPart(int delta);
     void activate();
     void moved();

@@ -203,6 +203,35 @@ TEST_F(ClientsScreenTest, PlaceholdersAndAddingRecords)
     child<ClientEditor>(view, u"clientEditor"_s);
 }
 
+// The keys move the selection through the list as in every list: the arrows a row, Page Up and
+// Page Down a screenful less a row, Home and End to either end, never past it.
+TEST_F(ClientsScreenTest, PagesAndEndsWithTheKeyboard)
+{
+    m_model->books().changeLib([](Library& library) {
+        for (int i = 0; i < 60; ++i)
+            library.clients.append(named(u"Client %1"_s.arg(i, 2, 10, QLatin1Char('0'))));
+    });
+    ClientsView* view = openScreen();
+    auto* rows = child<RecordListView>(view, u"clientRows"_s);
+    const auto selected = [this] {
+        const std::optional<Client> client = m_model->books().lib().client(m_model->selection().selectedClient());
+        return client ? client->name.mid(7).toInt() : -1;
+    };
+    const int page = rows->viewport()->height() / rows->sizeHintForRow(0) - 1;
+    ASSERT_GT(page, 1);
+    rows->setFocus();
+    const struct {
+        Qt::Key key;
+        int to;
+    } keys[] = { { Qt::Key_End, 59 }, { Qt::Key_PageDown, 59 }, { Qt::Key_Home, 0 }, { Qt::Key_Up, 0 },
+        { Qt::Key_PageDown, page }, { Qt::Key_Down, page + 1 }, { Qt::Key_PageUp, 1 }, { Qt::Key_PageUp, 0 } };
+    for (const auto& [key, to] : keys) {
+        QTest::keyClick(rows, key);
+        view->refreshNow();
+        EXPECT_EQ(selected(), to) << key;
+    }
+}
+
 TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
 {
     const Client nandi = ClientActions::newClient(*m_model);

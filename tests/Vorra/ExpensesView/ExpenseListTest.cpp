@@ -138,6 +138,44 @@ TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
     EXPECT_EQ(vendorSelected(), u"A"_s); // the model picks the first remaining one
 }
 
+// Page Down and Page Up move the selection a screenful less a row and bring it into view; Home
+// and End go to either end of the list, across its months.
+TEST_F(ExpenseListTest, PagesAndEndsWithTheKeyboard)
+{
+    QList<Expense> expenses;
+    for (int i = 0; i < 80; ++i)
+        expenses.append(expenseOf(u"Row %1"_s.arg(i), Day(2025, 6 - i / 40, 28 - i % 28), 100, i));
+    setExpenses(expenses);
+    open();
+    ExpenseListView* view = list().view();
+    const ExpenseRows& rows = listModel()->rows();
+    const auto selected = [this, &rows] { return listModel()->rowOf(m_model->selection().selectedExpense()); };
+    const int page = view->viewport()->height() / (ExpenseRowDelegate::rowHeight() + ExpenseRowDelegate::kGap) - 1;
+    ASSERT_GT(page, 2);
+    const auto inView = [&] {
+        const QRect rect = view->visualRect(listModel()->index(listModel()->itemOfRow(selected())));
+        return view->viewport()->rect().contains(rect);
+    };
+
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(selected(), rows.size() - 1);
+    EXPECT_TRUE(inView());
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_TRUE(inView());
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(selected(), page);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(selected(), 2 * page);
+    EXPECT_TRUE(inView());
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(selected(), page);
+    EXPECT_TRUE(inView());
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_PageDown); // no further than the end
+    EXPECT_EQ(selected(), rows.size() - 1);
+}
+
 // A click on a row selects it and gives the list the keyboard; the row stays selected, and
 // drawn so, through edits of the expense.
 TEST_F(ExpenseListTest, ClickSelectsAndSelectionSurvivesEdits)

@@ -177,7 +177,8 @@ TEST_F(InvoicesTest, KindsShowTheirOwnControlsAndEmptyStates)
     EXPECT_EQ(made->kind, DocKind::estimate);
 }
 
-// The arrow keys move the model's selection through the list as shown, never past either end.
+// The arrow keys, Page Up and Page Down, Home and End move the model's selection through the list
+// as shown, never past either end.
 TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
 {
     for (int i = 0; i < 3; ++i)
@@ -208,6 +209,10 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
         { 2, Qt::Key_Down, 2 },
         { 0, Qt::Key_Up, 0 },
         { 2, Qt::Key_Up, 1 },
+        { 0, Qt::Key_End, 2 },
+        { 2, Qt::Key_Home, 0 },
+        { 0, Qt::Key_PageDown, 2 },
+        { 2, Qt::Key_PageUp, 0 },
     };
     for (const auto& c : cases) {
         model().selection().setSelectedDoc(c.from ? std::optional<QUuid>(shown.at(*c.from).id) : std::nullopt);

@@ -252,6 +252,10 @@ TEST(Accessible, TheKeyboardReachesEveryRowAndButtonWithAMark)
     EXPECT_EQ(list->pressed, (QList<int> { 10, 9 }));
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(2, -1));
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(0, -1));
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(std::pair(focus->row(), focus->part()), std::pair(2, -1));
     QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
     EXPECT_TRUE(sameColor(pixelAt(list->viewport(), ringTop), unmarked));
