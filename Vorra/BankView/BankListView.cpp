@@ -11,10 +11,12 @@
 #include "Theme/Accessible.h"
 #include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
+#include "Views/MeasuredColumn.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +68,7 @@ BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestion
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BankListView::keepToMeasure);
     setModel(&m_lines);
     setItemDelegate(new BankRowDelegate(this));
     // Rows come and go with their heights; a row that changed is measured again.
@@ -136,6 +139,24 @@ void BankListView::doItemsLayout()
     m_measuredUpTo = -1;
     if (measureNearView())
         QListView::doItemsLayout();
+}
+
+void BankListView::resizeEvent(QResizeEvent* event)
+{
+    keepToMeasure();
+    QListView::resizeEvent(event);
+}
+
+void BankListView::keepToMeasure()
+{
+    // The cards keep to the screen's measure, flush with the header above them, and the scroll bar
+    // to the edge of the screen: on a wide screen the cards are as wide with the bar as without.
+    const QScrollBar* bar = verticalScrollBar();
+    const int room = width() - (bar->maximum() > bar->minimum() ? bar->sizeHint().width() : 0);
+    const Measure::Span span = Measure::span(width(), Measure::content + 2 * BankRow::kSideMargin, room);
+    const QMargins margins(span.left, 0, room - span.right, 0);
+    if (margins != viewportMargins())
+        setViewportMargins(margins);
 }
 
 void BankListView::scrollContentsBy(int dx, int dy)

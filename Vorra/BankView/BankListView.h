@@ -67,9 +67,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Keeps the cards to the screen's measure (Views/MeasuredColumn.h).
+    void keepToMeasure();
+
     // A row's height, 0 until it was first asked for.
     struct Height {
         int height = 0;

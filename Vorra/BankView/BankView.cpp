@@ -16,6 +16,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
+#include "Views/MeasuredColumn.h"
 #include "Views/PageHeader.h"
 
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_match->setObjectName(u"matchObvious"_s);
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
+    m_import->setObjectName(u"importStatement"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
     connect(m_import, &VorraButton::clicked, this, [this] { StatementImport::importStatement(m_model); });
     buttons->addWidget(m_match);
@@ -53,7 +55,6 @@ BankView::BankView(AppModel& model, QWidget* parent)
         u"Bank"_s, u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing));
 
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(24, 0, 24, 10);
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"bankTabs"_s);
     m_tabs->setAccessibleName(u"Show"_s);
@@ -64,7 +65,10 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
     m_summary->setObjectName(u"bankSummary"_s);
     tabRow->addWidget(m_summary);
-    column->addLayout(tabRow);
+    auto* tabColumn = new MeasuredColumn;
+    tabColumn->setContentsMargins(24, 0, 24, 10);
+    tabColumn->addLayout(tabRow);
+    column->addLayout(tabColumn);
 
     m_content = new QStackedWidget;
     m_list = new BankListView(m_model, *m_lines, m_suggestions);

@@ -32,13 +32,13 @@ public:
     void restyle()
     {
         setFont(isChecked() ? Theme::Typo::smallStrong() : Theme::Typo::small());
-        updateGeometry();
         update();
     }
 
+    // Sized for the bold label it wears when chosen, so that choosing another segment moves none.
     QSize sizeHint() const override
     {
-        const QFontMetrics fm(isChecked() ? Theme::Typo::smallStrong() : Theme::Typo::small());
+        const QFontMetrics fm(Theme::Typo::smallStrong());
         return { fm.horizontalAdvance(withoutMnemonics(text())) + 20, 24 };
     }
 

@@ -17,6 +17,7 @@
 #include "Theme/FocusMark.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
 #include "Views/PageHeader.h"
 
@@ -97,7 +98,7 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
         m_month.formatted(u"MMMM yyyy"), u"What went into the vorra, and what came out"_s, headerControls());
     column->addWidget(m_header);
 
-    auto* stack = new QVBoxLayout;
+    auto* stack = new MeasuredColumn;
     stack->setContentsMargins(24, 0, 24, 30);
     stack->setSpacing(18);
     m_ledger = new MonthLedger;

@@ -204,7 +204,8 @@ private:
     Currency m_currency = Currency::inr();
 };
 
-// "GSTR-1 style": the six sections, the documents issued and the HSN / SAC summary.
+// "GSTR-1 style": the six sections under the titles of their taxable and tax columns, the
+// documents issued and the HSN / SAC summary.
 class Gstr1Card : public QWidget, public PaintedTables {
 public:
     Gstr1Card()
@@ -246,6 +247,13 @@ protected:
         const qreal title = lineOf({ &Theme::Typo::heading() });
         ReportPaint::text(p, QRectF(left, y, right - left, title), u"GSTR-1 style"_s, Theme::Typo::heading(), ink);
         y += title + kGstSpacing;
+        // The columns' titles, as the GSTR-3B table heads its own; the HSN rows below share them.
+        const qreal header = ReportPaint::lineHeight(Kicker::font());
+        ReportPaint::text(p, QRectF(taxableX, y, kTaxable, header), u"TAXABLE"_s, Kicker::font(), ink3,
+            Qt::AlignRight | Qt::AlignVCenter);
+        ReportPaint::text(
+            p, QRectF(taxX, y, kTax, header), u"TAX"_s, Kicker::font(), ink3, Qt::AlignRight | Qt::AlignVCenter);
+        y += header + kGstSpacing;
 
         const qreal row = rowLine();
         for (const GstTables::Section& section : std::as_const(m_sections)) {
@@ -344,6 +352,7 @@ private:
     qreal contentHeight() const
     {
         qreal h = kGstPad + lineOf({ &Theme::Typo::heading() });
+        h += kGstSpacing + ReportPaint::lineHeight(Kicker::font());
         h += m_sections.size() * (kGstSpacing + rowLine());
         h += documentsLines().size() * (kGstSpacing + ReportPaint::lineHeight(Theme::Typo::small()));
         if (!m_hsn.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "Reports/Reports.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
 #include "Views/PageHeader.h"
 
@@ -60,10 +61,12 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     connect(m_tabs, &SegmentPicker::selectionChosen, this,
         [this](int index) { ScreenState::of(m_model).setReportTab(reportTabs().at(index).id); });
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(24, 0, 24, 14);
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
-    column->addLayout(tabRow);
+    auto* tabColumn = new MeasuredColumn;
+    tabColumn->setContentsMargins(24, 0, 24, 14);
+    tabColumn->addLayout(tabRow);
+    column->addLayout(tabColumn);
 
     auto* scroll = new QScrollArea;
     scroll->setAccessibleName(u"Report"_s);
@@ -73,7 +76,7 @@ ReportsView::ReportsView(AppModel& model, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget;
-    auto* stack = new QVBoxLayout(page);
+    auto* stack = new MeasuredColumn(page);
     stack->setContentsMargins(24, 0, 24, 30);
     stack->setSpacing(0);
     for (const ReportTabRow& row : reportTabs()) {

@@ -3,6 +3,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Baseline.h"
+#include "Views/MeasuredColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,22 +30,25 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
     }
     texts->addStretch(1);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 30, 24, 14);
+    // Kept to the screen's measure, over the content below it.
+    auto* column = new MeasuredColumn(this);
+    column->setContentsMargins(24, 30, 24, 14);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
+    column->addLayout(row);
     row->addLayout(texts, 1);
     row->addSpacing(8);
     if (trailing) {
         // The controls' first baseline on the title's: move whichever starts higher down.
-        auto* column = new QVBoxLayout;
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(trailing);
-        column->addStretch(1);
+        auto* controls = new QVBoxLayout;
+        controls->setContentsMargins(0, 0, 0, 0);
+        controls->addWidget(trailing);
+        controls->addStretch(1);
         const int shift = firstBaseline(m_title) - firstBaseline(trailing);
         if (shift > 0)
-            column->insertSpacing(0, shift);
+            controls->insertSpacing(0, shift);
         else if (shift < 0)
             texts->insertSpacing(0, -shift);
-        row->addLayout(column);
+        row->addLayout(controls);
     }
 }

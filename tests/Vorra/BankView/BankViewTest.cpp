@@ -16,9 +16,11 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
+#include "Views/MeasuredColumn.h"
 
 #include <QAccessible>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -496,4 +498,36 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
         QTest::qWait(10);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(line(atm).isMatched());
+}
+
+// On a wide window the cards keep to a readable column in the middle of the screen, flush with the
+// header and the tabs above them, the scroll bar shown at the screen's edge; narrower than the
+// column, they fill the screen as before.
+TEST_F(BankScreenTest, CardsKeepToAReadableColumn)
+{
+    for (int i = 0; i < 30; ++i)
+        addLine(u"UPI CAFE %1"_s.arg(i), -1000 - i, Day(2025, 6, 1 + i % 28));
+    BankView* view = openScreen();
+    auto* list = child<BankListView>(view, u"bankLines"_s);
+    auto placed = [&](const QString& name) {
+        auto* widget = child<QWidget>(view, name);
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    for (const int width : { 1000, 1920 - Theme::railWidth }) {
+        m_window->resize(width + 20, 700); // the window's margins are 10
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        QApplication::processEvents();
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+        const int column = std::min(width - 2 * 24, Measure::content);
+        const int left = (width - column) / 2;
+        const QRect card = list->rowGeometry(0).card.translated(list->viewport()->mapTo(view, QPoint(0, 0)));
+        SCOPED_TRACE(width);
+        EXPECT_EQ(card.left(), left);
+        EXPECT_EQ(placed(u"pageTitle"_s).left(), left);
+        EXPECT_EQ(placed(u"bankTabs"_s).left(), left);
+        if (column == Measure::content) {
+            EXPECT_EQ(card.right(), left + column - 1);
+            EXPECT_EQ(placed(u"importStatement"_s).right(), left + column - 1);
+        }
+    }
 }

@@ -145,7 +145,27 @@ TEST(SegmentPicker, MarksTheSelectionAndReportsClicks)
     picker->setSelection(7);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(picker->segment(i)->isChecked());
-    // Each segment is its title's width plus 20, 24 high.
-    const QFontMetrics small(Theme::Typo::small());
-    EXPECT_EQ(picker->segment(1)->sizeHint(), QSize(small.horizontalAdvance(u"Needs review"_s) + 20, 24));
+    // Each segment is its title's width in bold plus 20, 24 high, chosen or not.
+    const QFontMetrics bold(Theme::Typo::smallStrong());
+    EXPECT_EQ(picker->segment(1)->sizeHint(), QSize(bold.horizontalAdvance(u"Needs review"_s) + 20, 24));
+}
+
+// The chosen segment's title turns bold; no segment moves or changes width for it.
+TEST(SegmentPicker, ChoosingASegmentMovesNone)
+{
+    TestWindow window;
+    auto* picker = window.add(new SegmentPicker);
+    window.open();
+    picker->setItems({ u"Profit & loss"_s, u"Spending"_s, u"Tax"_s, u"Owed to you"_s, u"Billable"_s });
+    auto places = [&](int chosen) {
+        picker->setSelection(chosen);
+        QApplication::processEvents();
+        std::vector<std::pair<int, int>> all; // each segment's left edge and width
+        for (int i = 0; i < 5; ++i)
+            all.emplace_back(picker->segment(i)->x(), picker->segment(i)->width());
+        return all;
+    };
+    const auto first = places(0);
+    for (int chosen = 1; chosen < 5; ++chosen)
+        EXPECT_EQ(places(chosen), first) << "with segment " << chosen << " chosen";
 }

@@ -7,10 +7,13 @@
 #include "Reports/Reports.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/MeasuredColumn.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 
 #include <QAction>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -283,4 +286,44 @@ TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
     EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // counting down from June's
     QTest::qWait(LedgerFigure::countMs + 150);
     EXPECT_EQ(cameIn->shownAmount(), u"₹0.00"_s);
+}
+
+// On a wide window the cards keep to a readable column in the middle of the screen, the header's
+// title and buttons flush with it, so the amounts "Waiting on" lists stay near the names they are
+// owed by; a screen narrower than the column is filled as before. The header scrolls with the
+// cards, and stays flush with them when the window is too short for the page and shows its bar.
+TEST_F(HomeScreen, ContentKeepsToAReadableColumn)
+{
+    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    HomeView* view = open(new HomeView(model()));
+    auto placed = [&](const QString& name) {
+        auto* widget = child<QWidget>(view, name);
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const struct {
+        int width;
+        int height;
+    } windows[] = {
+        { Theme::minWindow.width() - Theme::railWidth, 1400 }, // tall enough not to scroll
+        { 1320 - Theme::railWidth, 1400 }, { 1920 - Theme::railWidth, 1400 },
+        { 1920 - Theme::railWidth, 500 }, // scrolls
+    };
+    for (const auto& [width, height] : windows) {
+        m_window->resize(width, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width && view->height() == height; }));
+        QApplication::processEvents();
+        SCOPED_TRACE(testing::Message() << width << " by " << height);
+        ASSERT_EQ(scroll->verticalScrollBar()->isVisible(), height < 1000);
+        const int column = std::min(width - 2 * 24, Measure::content);
+        const int left = (width - column) / 2;
+        EXPECT_EQ(placed(u"monthLedger"_s).left(), left);
+        EXPECT_EQ(placed(u"monthLedger"_s).width(), column);
+        EXPECT_EQ(placed(u"waitingOn"_s).left(), left);
+        EXPECT_EQ(placed(u"waitingOn"_s).width(), column - 16 - 300);
+        EXPECT_EQ(placed(u"looseEnds"_s).right(), left + column - 1);
+        EXPECT_EQ(placed(u"pageTitle"_s).left(), left);
+        EXPECT_EQ(placed(u"newInvoice"_s).right(), left + column - 1);
+    }
 }

@@ -5,8 +5,10 @@
 #include "ReportsView/OwedTab.h"
 #include "ReportsView/ProfitLossTab.h"
 #include "ReportsView/ReportsView.h"
+#include "ReportsView/TaxTab.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
+#include "Views/MeasuredColumn.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 
@@ -160,4 +162,31 @@ TEST_F(ReportsFrame, ExportOfEachTab)
     EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QString::fromUtf8(written.mid(3)), Exporter::expensesCSV(lib, Period::fy(year), {}).text());
     EXPECT_TRUE(written.contains("'=HYPERLINK"));
+}
+
+// On a wide window the report keeps to a readable column in the middle of the screen, the header
+// and the tabs above it flush with it; a screen narrower than the column is filled as before.
+TEST_F(ReportsFrame, ReportKeepsToAReadableColumn)
+{
+    model().screenState().setReportTab(ReportTab::tax);
+    model().books().setLib(books());
+    ReportsView* view = open(new ReportsView(model()));
+    auto placed = [&](const QString& name) {
+        auto* widget = child<QWidget>(view, name);
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    for (const int width :
+        { Theme::minWindow.width() - Theme::railWidth, 1320 - Theme::railWidth, 1920 - Theme::railWidth }) {
+        m_window->resize(width, 1400); // tall enough not to scroll
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        QApplication::processEvents();
+        const int column = std::min(width - 2 * 24, Measure::content);
+        const int left = (width - column) / 2;
+        SCOPED_TRACE(width);
+        EXPECT_EQ(placed(u"gstTables"_s).left(), left);
+        EXPECT_EQ(placed(u"gstTables"_s).width(), column);
+        EXPECT_EQ(placed(u"reportTabs"_s).left(), left);
+        EXPECT_EQ(placed(u"pageTitle"_s).left(), left);
+        EXPECT_EQ(placed(u"yearEndBundle"_s).right(), left + column - 1);
+    }
 }

@@ -15,6 +15,57 @@ using namespace ReportsTest;
 
 using TaxReports = ScreenTest;
 
+namespace {
+
+// The first line of text, from the top, that a painted card shows between x0 and x1: the rows it
+// covers, the card's own colour and the strongest pixel of the line (the one furthest from it).
+struct TextBand {
+    int top = -1;
+    int bottom = -1;
+    QColor ground;
+    QColor strongest;
+};
+
+TextBand firstTextBand(QWidget* card, int x0, int x1)
+{
+    const QImage image = card->grab().toImage();
+    const QColor ground = image.pixelColor(card->width() / 2, 4);
+    auto distance = [&](const QColor& c) {
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+            + std::abs(c.blue() - ground.blue());
+    };
+    TextBand band;
+    band.ground = ground;
+    int strongest = 0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        bool inked = false;
+        for (int x = x0; x < x1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (distance(c) <= 24)
+                continue;
+            inked = true;
+            if (distance(c) > strongest) {
+                strongest = distance(c);
+                band.strongest = c;
+            }
+        }
+        if (inked && band.top < 0)
+            band.top = y;
+        if (!inked && band.top >= 0) {
+            band.bottom = y;
+            break;
+        }
+    }
+    return band;
+}
+
+int colorDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+} // namespace
+
 TEST(TaxPeriod, StepsByMonthOrQuarterFromAnyAnchor)
 {
     const FinancialYear chosen { 2023, 4 };
@@ -209,4 +260,31 @@ TEST_F(TaxReports, HSNSummaryOfServicesAndCreditNotesIssued)
             { u"998314"_s, u"18%"_s, u"NA"_s, u"₹2,400.00"_s, u"₹432.00"_s } }));
     EXPECT_EQ(card->accessibleDescription(),
         u"Documents issued: INV-10 to INV-9 · 2 total, 1 cancelled\nCredit notes issued: CN-1 to CN-2 · 2 total, 1 cancelled"_s);
+}
+
+// The GSTR-1 card heads its taxable and tax columns as the GSTR-3B card heads its own: faint
+// capitals between the title and the first row, at the same height in both cards.
+TEST_F(TaxReports, BothReturnTablesHeadTheirColumns)
+{
+    Library lib = books();
+    const QUuid registered = addClient(lib, u"Reg"_s, Fixtures::monsoonGSTIN()).id;
+    addDoc(lib, { .issued = { 2025, 4, 10 }, .lines = { line(100000, 1800) }, .clientID = registered });
+    model().screenState().setReportTab(ReportTab::tax);
+    model().books().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    auto* gstr3b = child<QWidget>(view->tax(), u"gstr3b"_s);
+    auto* gstr1 = child<QWidget>(view->tax(), u"gstr1"_s);
+    ASSERT_EQ(gstr1->width(), gstr3b->width());
+
+    // The right-hand columns, clear of the titles on the left.
+    const int right = gstr1->width() - 16;
+    const TextBand heads3B = firstTextBand(gstr3b, right - 240, right);
+    const TextBand heads1 = firstTextBand(gstr1, right - 240, right);
+    ASSERT_GE(heads1.top, 0);
+    EXPECT_EQ(heads1.top, heads3B.top);
+    EXPECT_EQ(heads1.bottom, heads3B.bottom);
+    const QColor ink3 = over(Theme::color(Theme::ink3, Theme::Appearance::light), heads1.ground);
+    const QColor ink = over(Theme::color(Theme::ink, Theme::Appearance::light), heads1.ground);
+    EXPECT_LT(colorDistance(heads1.strongest, ink3), colorDistance(heads1.strongest, ink))
+        << "the first line is " << qPrintable(heads1.strongest.name()) << ", not a heading";
 }
