@@ -5,8 +5,8 @@
 #include "BankImport/StatementText.h"
 #include "Books/DocMath.h"
 
-#include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
+#include "Support/UnicodeAlphabetic.h"
 
 #include <QHashFunctions>
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
 #include "CategorySuggestion.h"
 
-#include "LibraryStore/UnicodeAlphabetic.h"
+#include "Support/UnicodeAlphabetic.h"
 
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
 #include "LibraryStore.h"
 
-#include "UnicodeAlphabetic.h"
+#include "Support/UnicodeAlphabetic.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -1,9 +1,9 @@
 #include "BankTransaction.h"
 #include "Support/Graphemes.h"
 
-#include "LibraryStore/UnicodeAlphabetic.h"
 #include "Money/UnicodeNumeric.h"
 #include "Support/ComposedText.h"
+#include "Support/UnicodeAlphabetic.h"
 #include "Support/XMLEntities.h"
 
 #include <QTextBoundaryFinder>

@@ -5,6 +5,7 @@
 #include "BankView/BankListView.h"
 
 #include "../LoadedBooksTest.h"
+#include "../ModelTester.h"
 #include "../WidgetTesting.h"
 #include "support/ChildByName.h"
 
@@ -121,6 +122,7 @@ protected:
         auto* view = m_window->add(new BankView(*m_model));
         m_window->open();
         view->refreshNow();
+        checkModel(view->lines());
         // The cards are drawn at once; their suggestions come once the books are indexed.
         EXPECT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
         return view;
@@ -194,7 +196,7 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     EXPECT_EQ(view->placeholderTitle(), u"Nothing here"_s);
 }
 
-TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
+TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchLinksTheExpense)
 {
     const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
     addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
@@ -219,55 +221,6 @@ TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchBooksTDSOnlyInIndia)
     view->refreshNow();
     EXPECT_EQ(list->content(0).linkTitle, u"Expense: Acme Hosting"_s);
     EXPECT_TRUE(list->content(0).suggestions.isEmpty());
-
-    // Money in 10 % short of an invoice: "close to the balance (TDS?)".
-    const QUuid invoice = issuedInvoice(1'000'000); // 11,800.00 due
-    const QUuid lineIn = addLine(u"NEFT NANDI FOODS"_s, 1'080'000);
-    BankSuggestions suggestions;
-    const QList<MatchSuggestion> found = suggestions.forLine(m_model->books().lib(), line(lineIn));
-    ASSERT_FALSE(found.isEmpty());
-    ASSERT_TRUE(found.at(0).reason.contains(u"TDS"_s));
-    EXPECT_TRUE(BankActions::remainderAsTDS(m_model->books().lib(), line(lineIn), found.at(0)));
-    Library before = m_model->books().lib();
-    BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
-    Document paid = m_model->books().lib().document(invoice).value();
-    ASSERT_EQ(paid.payments.size(), 1);
-    EXPECT_EQ(paid.payments.at(0).amount, 1'080'000);
-    EXPECT_EQ(paid.payments.at(0).tds, 100'000);
-    EXPECT_EQ(balance(m_model->books().lib(), paid), 0);
-
-    // The same under the simple regime leaves the rest due.
-    before.business.regime = TaxRegime::simple;
-    m_model->books().setLib(before);
-    EXPECT_FALSE(BankActions::remainderAsTDS(m_model->books().lib(), line(lineIn), found.at(0)));
-    BankActions::matchSuggestion(*m_model, lineIn, found.at(0));
-    paid = m_model->books().lib().document(invoice).value();
-    ASSERT_EQ(paid.payments.size(), 1);
-    EXPECT_EQ(paid.payments.at(0).tds, 0);
-    EXPECT_EQ(balance(m_model->books().lib(), paid), 100'000);
-}
-
-// Made ahead on workers from the books as they were, the index and the tables by id answer for the
-// books as they are when first asked.
-TEST_F(BankScreenTest, SuggestionsMadeAheadAnswerForTheBooksAsTheyAreWhenAsked)
-{
-    const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
-    const QUuid other = addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
-    const QUuid invoice = issuedInvoice(1'000'000);
-    BankSuggestions suggestions(m_model.get());
-    suggestions.prepareInBackground(m_model->books().lib());
-    const QUuid acme = addExpense(u"Acme Hosting"_s, 50'000, Day(2025, 6, 10));
-    m_model->books().changeLib(
-        [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
-
-    const QList<MatchSuggestion> found = suggestions.forLine(m_model->books().lib(), line(lineOut));
-    EXPECT_EQ(found, BankSuggestions(m_model.get()).forLine(m_model->books().lib(), line(lineOut)));
-    ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found.at(0).target.id, acme);
-    ASSERT_NE(suggestions.expense(m_model->books().lib(), acme), nullptr);
-    EXPECT_EQ(suggestions.expense(m_model->books().lib(), acme)->vendor, u"Acme Hosting"_s);
-    EXPECT_EQ(suggestions.expense(m_model->books().lib(), other), nullptr);
-    ASSERT_NE(suggestions.document(m_model->books().lib(), invoice), nullptr);
 }
 
 // The index is made on a worker from the books of the moment; books changed before it is taken

@@ -9,6 +9,7 @@
 #include "ClientsView/RecordListView.h"
 
 #include "../LoadedBooksTest.h"
+#include "../ModelTester.h"
 #include "../WidgetTesting.h"
 #include "support/ChildByName.h"
 
@@ -138,6 +139,8 @@ protected:
         auto* view = m_window->add(new ClientsView(*m_model));
         m_window->open();
         view->refreshNow();
+        checkModel(child<RecordListView>(view, u"clientRows"_s)->model());
+        checkModel(child<RecordListView>(view, u"itemRows"_s)->model());
         return view;
     }
 

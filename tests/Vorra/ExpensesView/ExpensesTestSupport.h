@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vorra/AppModel/ExpenseTestSupport.h"
+#include "Vorra/ModelTester.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
 
@@ -43,6 +44,7 @@ protected:
         m_window->resize(1124, 820);
         m_window->open();
         settle();
+        checkModel(listModel());
         return *m_view;
     }
 

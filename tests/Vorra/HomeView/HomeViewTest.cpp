@@ -19,57 +19,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace ReportsTest;
 
-namespace {
-
-// June 2025: a payment of 11,800.00 on a 10,000.00 + 18 % invoice, another invoice of 5,000.00
-// billed and unpaid, and two expenses with claimable tax.
-Library juneBooks(TaxRegime regime)
-{
-    Library lib = ScreenTest::books();
-    lib.business.regime = regime;
-    const QUuid client = addClient(lib, u"Acme"_s, {}).id;
-    addDoc(lib,
-        { .issued = { 2025, 6, 2 },
-            .due = { 2025, 6, 20 },
-            .lines = { line(1000000, 1800) },
-            .clientID = client,
-            .number = u"INV-1"_s,
-            .payments = { paid({ 2025, 6, 10 }, 1180000) } });
-    addDoc(lib,
-        { .issued = { 2025, 6, 5 },
-            .due = { 2025, 7, 5 },
-            .lines = { line(500000, 1800) },
-            .clientID = client,
-            .number = u"INV-2"_s });
-    addExpense(lib, { 2025, 6, 3 }, 118000, 18000);
-    addExpense(lib, { 2025, 6, 4 }, 59000, 9000);
-    addExpense(lib, { 2025, 5, 30 }, 10000);
-    return lib;
-}
-
-} // namespace
-
 using HomeScreen = ScreenTest;
-
-TEST_F(HomeScreen, MonthFiguresFromTheReports)
-{
-    const Library lib = juneBooks(TaxRegime::gstIndia);
-    const MonthFigures june = MonthFigures::of(Reports(lib, { 2025, 6, 15 }), { 2025, 6, 1 });
-    EXPECT_EQ(june.cameIn, 1000000); // the taxable share of what was received
-    EXPECT_EQ(june.billed, 1500000);
-    EXPECT_EQ(june.wentOut, 150000);
-    EXPECT_EQ(june.tax, 270000 - 27000); // output GST less the input claimed
-    EXPECT_EQ(june.expenseCount, 2);
-    EXPECT_EQ(june.kept(), 1000000 - 150000); // both already net of tax
-
-    // Without a tax charged, nothing is set aside whatever the summary says.
-    for (TaxRegime regime : { TaxRegime::gstComposition, TaxRegime::none })
-        EXPECT_EQ(MonthFigures::of(Reports(juneBooks(regime), { 2025, 6, 15 }), { 2025, 6, 1 }).tax, 0);
-    // More claimable than collected: nothing set aside either.
-    Library claims = ScreenTest::books();
-    addExpense(claims, { 2025, 6, 3 }, 118000, 18000);
-    EXPECT_EQ(MonthFigures::of(Reports(claims, { 2025, 6, 15 }), { 2025, 6, 1 }).tax, 0);
-}
 
 TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
 {
@@ -119,7 +69,7 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
 
 TEST_F(HomeScreen, LedgerFiguresAndNotes)
 {
-    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(june2025Books(TaxRegime::gstIndia));
     HomeView view(model());
     auto* cameIn = child<LedgerFigure>(&view, u"cameIn"_s);
     auto* wentOut = child<LedgerFigure>(&view, u"wentOut"_s);
@@ -145,13 +95,13 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     EXPECT_EQ(kept->color(), Theme::brick);
 
     // A VAT business: its own tax name; a business that charges no tax: no set-aside figure.
-    Library vat = juneBooks(TaxRegime::simple);
+    Library vat = june2025Books(TaxRegime::simple);
     vat.business.taxName = u"VAT"_s;
     model().books().setLib(vat);
     view.refresh();
     EXPECT_EQ(setAside->label(), u"Set aside for VAT"_s);
     EXPECT_FALSE(setAside->isHidden());
-    model().books().setLib(juneBooks(TaxRegime::gstComposition));
+    model().books().setLib(june2025Books(TaxRegime::gstComposition));
     view.refresh();
     EXPECT_TRUE(setAside->isHidden());
 }
@@ -205,7 +155,7 @@ TEST_F(HomeScreen, FollowsTheBooksOncePerTurnOfTheEventLoop)
 {
     HomeView* view = open(new HomeView(model()));
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden());
-    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(june2025Books(TaxRegime::gstIndia));
     model().screenState().setReportTab(ReportTab::owedToYou); // not the home screen's business
     EXPECT_FALSE(child<FirstSteps>(view, u"firstSteps"_s)->isHidden()); // not yet: on the next turn
     QApplication::processEvents();
@@ -277,7 +227,7 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
 
 TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
 {
-    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(june2025Books(TaxRegime::gstIndia));
     HomeView* view = open(new HomeView(model()));
     LedgerFigure* cameIn = child<LedgerFigure>(view, u"cameIn"_s);
     EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // the first figures read at once

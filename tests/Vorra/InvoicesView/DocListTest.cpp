@@ -10,9 +10,9 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
+#include "Vorra/ModelTester.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemModelTester>
 #include <QLineEdit>
 
 namespace {
@@ -54,8 +54,7 @@ TEST_F(InvoicesTest, ListsInTheModelsOrderAndNarrowsByFilterAndSearch)
 
     InvoicesView& screen = openScreen();
     DocList& list = *child<DocList>(&screen, u"docList"_s);
-    QAbstractItemModelTester tester(
-        child<DocListModel>(&list, u"docListModel"_s), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    checkModel(child<DocListModel>(&list, u"docListModel"_s));
 
     EXPECT_EQ(ids(child<DocListModel>(&list, u"docListModel"_s)->documents()), ids(model().docs()));
     EXPECT_EQ(listedNumbers(list), (QStringList { u"Draft"_s, u"Draft"_s, *late.number, *paid.number, *early.number }));
@@ -243,7 +242,7 @@ TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)
     const Document document = draft(DocKind::invoice, 0, { line(u"Design"_s, 100'00, 0) });
     InvoicesView& screen = openScreen();
     DocListModel& rows = *child<DocListModel>(&screen, u"docListModel"_s);
-    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    checkModel(&rows);
     const auto totalOf
         = [&](const QUuid& id) { return rows.data(rows.index(rows.rowOf(id)), DocListModel::TotalRole).toString(); };
     ASSERT_EQ(rows.rowOf(document.id), 0);

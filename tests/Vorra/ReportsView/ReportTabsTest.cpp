@@ -8,11 +8,11 @@
 #include "ReportsView/ReportsView.h"
 #include "ReportsView/SpendingTab.h"
 #include "Views/EmptyState.h"
+#include "Vorra/ModelTester.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemModelTester>
 #include <QAccessible>
 
 using namespace Qt::Literals::StringLiterals;
@@ -194,7 +194,7 @@ TEST_F(ReportTabs, OwedToYouOldestDueFirstWithReminders)
     auto* list = child<FullHeightList>(tab, u"openInvoices"_s);
     auto* invoices = qobject_cast<OpenInvoiceModel*>(list->model());
     ASSERT_NE(invoices, nullptr);
-    QAbstractItemModelTester tester(invoices, QAbstractItemModelTester::FailureReportingMode::Warning);
+    checkModel(invoices);
     EXPECT_TRUE(child<EmptyState>(tab, u"owedEmpty"_s)->isHidden());
     EXPECT_EQ(invoices->index(0).data(OpenInvoiceModel::DetailRole).toString(), u"A · due 1 May 2025"_s);
     EXPECT_EQ(child<AgingStrip>(tab, u"agingStrip"_s)->rows().at(0).count, 3);
@@ -288,7 +288,7 @@ TEST_F(ReportTabs, BillableCardsByClientName)
     auto* list = child<FullHeightList>(tab, u"billableCards"_s);
     auto* cardsShown = qobject_cast<BillableModel*>(list->model());
     ASSERT_NE(cardsShown, nullptr);
-    QAbstractItemModelTester tester(cardsShown, QAbstractItemModelTester::FailureReportingMode::Warning);
+    checkModel(cardsShown);
     EXPECT_EQ(cardsShown->rowCount(), 3 + 4);
     EXPECT_EQ(cardsShown->index(5).data(BillableModel::AmountRole).toString(), u"₹198.00"_s);
     EXPECT_EQ(cardsShown->index(3).data(BillableModel::AmountRole).toString(), u"$9.00"_s);

@@ -132,7 +132,7 @@ TEST(PartySnapshot, CopiesTheClientAsItIs)
     EXPECT_EQ(PartySnapshot(client).stateCode, u"29"_s);
 }
 
-TEST(Business, EqualityAndHashCoverEveryField)
+TEST(Business, EqualityAndHashSeeInsideTheBankAndTellEmptyFromAbsent)
 {
     Business a;
     Business b;

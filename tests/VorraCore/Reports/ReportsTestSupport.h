@@ -98,6 +98,32 @@ inline Expense& addExpense(Library& library, const Day& day, qint64 amount, qint
     return library.expenses.last();
 }
 
+// June 2025 under the regime: a payment of 11,800.00 on a 10,000.00 + 18 % invoice, another invoice
+// of 5,000.00 billed and unpaid, and two expenses with claimable tax (and one of May).
+inline Library june2025Books(TaxRegime regime)
+{
+    Library lib = books();
+    lib.business.regime = regime;
+    const QUuid client = addClient(lib, u"Acme"_s, {}).id;
+    addDoc(lib,
+        { .issued = { 2025, 6, 2 },
+            .due = { 2025, 6, 20 },
+            .lines = { line(1000000, 1800) },
+            .clientID = client,
+            .number = u"INV-1"_s,
+            .payments = { paid({ 2025, 6, 10 }, 1180000) } });
+    addDoc(lib,
+        { .issued = { 2025, 6, 5 },
+            .due = { 2025, 7, 5 },
+            .lines = { line(500000, 1800) },
+            .clientID = client,
+            .number = u"INV-2"_s });
+    addExpense(lib, { 2025, 6, 3 }, 118000, 18000);
+    addExpense(lib, { 2025, 6, 4 }, 59000, 9000);
+    addExpense(lib, { 2025, 5, 30 }, 10000);
+    return lib;
+}
+
 inline Reports reports(const Library& library, const Day& today = { 2025, 6, 15 })
 {
     return Reports(library, today);
