@@ -10,6 +10,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/TaxIDField.h"
 #include "Tax/GSTIN.h"
+#include "Theme/Accessible.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -135,6 +136,11 @@ void ClientTaxCard::refresh(const Business& business, const Client& client)
         m_hintCode = *hint;
         m_hint->setText(ClientTax::hintTitle(*hint));
     }
+    // The offer comes up as the GSTIN is typed, out of the box's sight: a screen reader says it.
+    if (hint && hint != m_offered && m_shown)
+        Accessible::sayPolitely(m_hint, m_hint->text());
+    m_offered = hint;
+    m_shown = true;
 
     m_currency->setCode(client.currency);
     m_dueDays->setItemText(0, defaultTitle(business.defaultDueDays));

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class AppModel;
 class CurrencyPicker;
@@ -47,6 +48,8 @@ private:
     Row* m_hintRow;
     LinkButton* m_hint;
     QString m_hintCode;
+    std::optional<QString> m_offered; // the state the offer named at the last refresh
+    bool m_shown = false; // refreshed once: what comes up from then on is said
     CurrencyPicker* m_currency;
     PopUpPicker* m_dueDays;
     KTextArea* m_notes;

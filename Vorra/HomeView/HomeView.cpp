@@ -14,7 +14,6 @@
 #include "AppModel/ScreenState.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
-#include "Theme/FocusMark.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 #include "Views/MeasuredColumn.h"
@@ -85,7 +84,10 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
 {
     auto* scroll = new QScrollArea;
     scroll->setAccessibleName(Screens::title(Screen::vorra));
-    new FocusMark(scroll, FocusMark::Shown::onlyFromTheKeys); // the arrows and Page keys scroll the page
+    // No stop of the Tab key, which would say only the screen's name: the keys go from control to
+    // control, and the page scrolls to each. A click on the page lets the arrows and Page keys
+    // scroll it.
+    scroll->setFocusPolicy(Qt::ClickFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

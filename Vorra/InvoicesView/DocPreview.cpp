@@ -5,7 +5,6 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "PDFCanvas/PDFPages.h"
-#include "Theme/FocusMark.h"
 #include "Theme/Shapes.h"
 
 #include <QFutureWatcher>
@@ -131,7 +130,9 @@ DocPreview::DocPreview(AppModel& model, QWidget* parent)
 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setAccessibleName(u"Preview"_s);
-    new FocusMark(m_scroll); // the arrows and Page keys scroll the pages
+    // No stop of the Tab key: the pages are pictures of what the editor beside them holds. A click
+    // on them lets the arrows and Page keys scroll them.
+    m_scroll->setFocusPolicy(Qt::ClickFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,6 +39,24 @@ QString defaultSuffix(const FileTypes& types)
         return {};
     const QString& pattern = types.first().patterns.first();
     return pattern.startsWith(u"*."_s) ? pattern.mid(2) : QString();
+}
+
+// Qt's own file dialog, where the desktop offers none, names its folder and type pickers by
+// nothing but the text they show: they take the names of the labels beside them ("Look in").
+void namePickers(QFileDialog& dialog)
+{
+    const std::pair<const char*, const char*> pickers[]
+        = { { "lookInCombo", "lookInLabel" }, { "fileTypeCombo", "fileTypeLabel" } };
+    for (const auto& [pickerName, labelName] : pickers) {
+        auto* picker = dialog.findChild<QComboBox*>(QLatin1String(pickerName));
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(labelName));
+        if (!picker || !label || !picker->accessibleName().isEmpty())
+            continue;
+        QString name = label->text().remove(u'&').trimmed();
+        if (name.endsWith(u':'))
+            name.chop(1);
+        picker->setAccessibleName(name);
+    }
 }
 
 QString documentsFolder()
@@ -69,6 +89,7 @@ std::optional<QString> savePanel(const QString& proposedName, const FileTypes& t
     dialog.setDefaultSuffix(defaultSuffix(types));
     dialog.setDirectory(documentsFolder());
     dialog.selectFile(proposedName);
+    namePickers(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -81,6 +102,7 @@ std::optional<QString> folderPanel(const QString& prompt)
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, u"Choose"_s);
     dialog.setDirectory(documentsFolder());
+    namePickers(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -92,6 +114,7 @@ QStringList openPanel(const FileTypes& types)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters(types));
+    namePickers(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

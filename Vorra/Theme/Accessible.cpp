@@ -6,7 +6,9 @@
 #include "AccessibleMenuItem.h"
 #include "AccessibleRows.h"
 #include "AccessibleTables.h"
+#include "AccessibleUpdates.h"
 #include "BusEvents.h"
+#include "BusStates.h"
 #include "PaintedTables.h"
 #include "PlainText.h"
 #include "Pressable.h"
@@ -179,8 +181,8 @@ QAbstractButton* buttonOpening(const QMenu* menu)
     return qobject_cast<QAbstractButton*>(menu->parentWidget());
 }
 
-// Names each pop-up menu as it first shows, when it has no name of its own: by its title, else by
-// the button that opens it.
+// Names each pop-up menu as it shows, when it has no name of its own: by its title, else by the
+// button that opens it, as that button is named then (a rate menu's button says the rate chosen last).
 class MenuNames : public QObject {
 public:
     using QObject::QObject;
@@ -191,7 +193,7 @@ protected:
         if (event->type() != QEvent::Show)
             return false;
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || !menu->accessibleName().isEmpty())
+        if (!menu || (!menu->accessibleName().isEmpty() && !menu->property(kNamedHere).toBool()))
             return false;
         QString name = withoutMnemonics(menu->title());
         if (name.isEmpty()) {
@@ -200,10 +202,15 @@ protected:
                 name = opener ? opener->text(QAccessible::Name) : withoutMnemonics(button->text());
             }
         }
-        if (!name.isEmpty())
+        if (!name.isEmpty() && name != menu->accessibleName()) {
             menu->setAccessibleName(name);
+            menu->setProperty(kNamedHere, true);
+        }
         return false;
     }
+
+private:
+    static constexpr char kNamedHere[] = "vorraMenuNamedByOpener";
 };
 
 } // namespace
@@ -213,6 +220,7 @@ namespace Accessible {
 void install()
 {
     QAccessible::installFactory(interfaceFor);
+    AccessibleUpdates::install();
     static QPointer<QObject> menuNames;
     if (!menuNames) {
         menuNames = new MenuNames(qApp);
@@ -312,13 +320,11 @@ void sayAtOnce(QWidget* source, const QString& text)
 
 void setVerdict(QWidget* box, const QString& verdict, bool invalid)
 {
-    constexpr char kInvalid[] = "vorraInvalidEntry";
     if (box->accessibleDescription() != verdict)
         box->setAccessibleDescription(verdict);
-    if (box->property(kInvalid).toBool() == invalid)
-        return;
-    box->setProperty(kInvalid, invalid);
-    if (QAccessible::isActive())
+    const bool changed = BusStates::isInvalidEntry(box) != invalid;
+    BusStates::setInvalidEntry(box, invalid);
+    if (changed && QAccessible::isActive())
         BusEvents::stateChanged(QAccessible::queryAccessibleInterface(box), QStringLiteral("invalid-entry"), invalid);
 }
 

@@ -13,7 +13,8 @@ namespace Accessible {
 
 // Installs the application's accessible interfaces: buttons, tabs and segments whose action does
 // what a click does, menus shown as children of the buttons that open them, painted rows and tables
-// read row by row and cell by cell, and pressable areas. Once, after the application object exists.
+// read row by row and cell by cell, and pressable areas; and sifts what Qt's widgets report
+// (AccessibleUpdates). Once, after the application object exists.
 void install();
 
 // The role a widget is presented in where its class does not say it: a tab of the rail, a segment
@@ -42,7 +43,7 @@ constexpr int kSayAfterTyping = 600; // milliseconds
 // Says at once that something happened out of sight (the mail program took a mail).
 void sayAtOnce(QWidget* source, const QString& text);
 // A box whose text is judged as it is typed (a GSTIN): the verdict is its description and a wrong
-// text is an invalid entry.
+// text is an invalid entry, in the box's state set and told as it changes.
 void setVerdict(QWidget* box, const QString& verdict, bool invalid);
 
 // A menu opened by assistive technology stays open after it chose an item (Qt's items only fire

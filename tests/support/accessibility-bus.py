@@ -5,21 +5,24 @@
     accessibility-bus.py flow <program> <work folder>
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
-the pop-up menus, every sheet and every settings tab, by accessible actions only. It fails on a
-showing, enabled control that can take the focus or be acted on but has no name, on a control that
-says its name twice (as its description), on an object that says it has the focus without taking
-it, on two focusable neighbours that share a name, on a radio button outside a named group, on an
-unnamed pop-up menu, and on an action that leaves the windows as they were. Then it sets every
+the pop-up menus, every sheet, the file choosers and every settings tab, by accessible actions
+only. It fails on a showing, enabled control that can take the focus or be acted on but has no
+name, on a control that says its name twice (as its description), on an object that says it has
+the focus without taking it, on two focusable neighbours that share a name, on a radio button
+outside a named group, on an unnamed pop-up menu, and on an action that leaves the windows as they
+were. Then it sets every
 combo box of the editors (expense, draft invoice, client, settings) through the interfaces, by an
 item's press and by the list's row selection in turn, and reads each choice back from the books
 file; and last it presses every item of the menu bar, each of which must answer at once, Quit
 last, after which the program must end on its own. It prints its figures.
 
 events: over the sample books, with the keyboard (the desktop's accessibility bus sends the keys)
-and a second listener on the bus that hears what a screen reader hears: arrows through each list,
-the focus on the way in and out of the screens, the invoice editor's and the reports' Tab stops,
-the verdicts, sums and mail hand-off said as they change, and the names, roles and values of the
-stepper, the segment groups, the date fields and the settings window.
+and a second listener on the bus that hears what a screen reader hears: arrows through each list
+(and nothing from the editor that each row brings), the focus on the way in and out of the screens,
+a closed combo box arrowed, the invoice editor's, the home screen's and the reports' Tab stops,
+the verdicts (in the box's states too), offers, sums and mail hand-off said as they change, and the
+names, roles and values of the rate menu, the stepper, the segment groups, the date fields and the
+settings window.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -239,9 +242,10 @@ class Heard:
 class Ear:
     """Listens on the bus as a screen reader does, to the events it speaks from."""
 
+    # A screen reader also listens for changes of value (Qt sends a combo box's new row only then).
     TYPES = ("focus:", "object:active-descendant-changed", "object:selection-changed",
              "object:state-changed:selected", "object:state-changed:checked", "object:state-changed:invalid-entry",
-             "object:announcement", "object:property-change:accessible-description")
+             "object:announcement", "object:property-change:accessible-description", "object:value-changed")
 
     def __init__(self):
         self.heard = []
@@ -867,6 +871,9 @@ class Check:
         nodes = self.pickers("Reports")
         self.sheet("Year-end export", self.need(nodes, "push button", "Year-End Bundle…"), "Cancel")
 
+        for item in ("Add Receipts…", "Import Bank Statement…"):
+            self.file_chooser("File", item)
+
         for item, closer in (("Recurring Expenses…", "Done"), ("Exchange Rates…", "Done")):
             self.press(Node(self.menu_bar_item("Go", item), ()), f"Go, {item}", "Press")
             dialog = wait_for(f"the sheet of {item}", lambda: self.window("dialog"))
@@ -896,6 +903,20 @@ class Check:
         self.figures.append(f"{len(self.combos)} combo boxes set through the interfaces and read back from the books")
         self.time_menu_bar()
 
+    def file_chooser(self, menu, item):
+        """A file chooser opened from the menu bar, read as every window is (its folder and type
+        pickers among its controls; not the listing of the folder, whose cells are its files' sizes
+        and dates, empty for a folder), then cancelled."""
+        shown = {self.window_key(w) for w in self.shown_windows()}
+        act(self.menu_bar_item(menu, item), "Press")
+        chooser = wait_for(f"the file chooser of {menu}, {item}", lambda: next(
+            (w for w in self.shown_windows() if self.window_key(w) not in shown and w.getRoleName() == "dialog"), None))
+        nodes = [n for n in walk(chooser) if not any(step.startswith("tree:") for step in n.path[:-1])]
+        nodes = self.check(f"{menu}, {item}: the file chooser", nodes)
+        pickers = [n.name for n in nodes if n.role == "combo box" and n.is_control()]
+        self.figures.append(f"{menu}, {item}: the file chooser's pickers {pickers}")
+        self.close_new_windows(f"{menu}, {item}", shown)
+
     def open_row(self, nodes, list_name, where, wanted=lambda name: True):
         """Presses the first row of a list that is wanted, unless it is chosen already."""
         rows = [n for n in nodes if n.role == "list item" and n.path[-2] == f"list:{list_name}" and wanted(n.name)]
@@ -908,8 +929,9 @@ class Check:
 
     def run_events(self):
         self.open_sample_books()
-        for part in (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.invoice_tab_order,
-                     self.report_tables, self.said_as_typed, self.mail_handed_over, self.names_and_roles):
+        for part in (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
+                     self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
+                     self.mail_handed_over, self.rate_menu_named, self.names_and_roles):
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
                 self.close_new_windows(part.__name__, set())
@@ -964,6 +986,7 @@ class Check:
             self.focus_on(listing, where)
             tally = {"focus": 0, "object:active-descendant-changed": 0, "object:selection-changed": 0}
             rows = set()
+            refilled = []  # selection changes of the editor's combo boxes, which the person did not make
             for key in ("Down", "Down", "Down", "Up"):
                 try:
                     heard = self.keys_heard(f"{where}: {key}", key,
@@ -973,6 +996,8 @@ class Check:
                     continue
                 for kind in tally:
                     tally[kind] += sum(1 for h in heard if h.type.startswith(kind))
+                refilled += [h.name for h in heard if h.type.startswith("object:selection-changed")
+                             and h.role == "combo box"]
                 said = self.focus_heard(heard)
                 if said:
                     rows.add(said[-1].name)
@@ -980,6 +1005,9 @@ class Check:
                     self.problem(f"{where}: {key} moved the focus without a change of the active descendant")
             if len(rows) < 2:
                 self.problem(f"{where}: the arrows were said as {sorted(rows)}")
+            if refilled:
+                self.problem(f"{where}: moving between rows, the editor's combo boxes sent {len(refilled)} "
+                             f"selection changes ({', '.join(sorted(set(refilled)))})")
             # Out and in again: the list, then its current row, once.
             self.focus_on(rail, f"{screen} tab")
             mark = self.ear.mark()
@@ -1068,6 +1096,32 @@ class Check:
             self.problem(f"after choosing United States, the combo box 'Country' was said as '{back.text}'")
         self.set_combo("Clients, a client", self.need(self.look(), "combo box", "Country"), press=True)
 
+    def combo_arrowed(self):
+        """A closed combo box changed with the arrow keys says its new value, as a choice from its
+        list does; and the arrow back says the old one again."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        method = self.need(nodes, "combo box", "Paid with")
+        choices = method.acc.getChildAtIndex(0)
+        names = [choices.getChildAtIndex(i).name for i in range(choices.childCount)]
+        shown = text_of(method.acc)
+        first = "Down" if names.index(shown) < len(names) - 1 else "Up"
+        self.focus_on(method, "the combo box 'Paid with'")
+        values = []
+        for key in (first, "Up" if first == "Down" else "Down"):
+            before = text_of(method.acc)
+            heard = self.keys_heard(f"{key} on the closed combo box 'Paid with'", key,
+                                    wanted=lambda h: h.type.startswith("object:announcement") and h.role == "combo box")
+            value = wait_for("the combo box 'Paid with' to change", lambda: (lambda now: now if now != before else None)
+                             (text_of(method.acc)), timeout=5)
+            said = [h.data for h in heard if h.type.startswith("object:announcement")]
+            if said != [value]:
+                self.problem(f"{key} on the closed combo box 'Paid with' changed it from '{before}' to '{value}', "
+                             f"said as {said}")
+            values += said
+        self.figures.append(f"the closed combo box 'Paid with' arrowed from '{shown}' and back, said as {values}")
+
     def invoice_tab_order(self):
         """The invoice editor's Tab order follows the page: the lines after the buttons above them,
         the notes after the lines."""
@@ -1083,6 +1137,38 @@ class Check:
         said = self.focus_heard(self.keys_heard("Tab after the notes", "Tab"))
         if said and said[-1].name in ("Item or service", "Description", "Quantity", "Price"):
             self.problem(f"Tab after the invoice's notes went back into a line ({said[-1].name})")
+
+    def tab_through(self, where, start, limit):
+        """Presses Tab from a control until the keyboard comes back to it or has stopped `limit` times;
+        the stops, in order."""
+        self.focus_on(start, where)
+        stops = []
+        for _ in range(limit):
+            said = self.focus_heard(self.keys_heard(f"{where}: Tab", "Tab"))
+            if not said:
+                break
+            stop = (said[-1].role, said[-1].name)
+            if stop == (start.role, start.name):
+                break
+            stops.append(stop)
+        return stops
+
+    def no_filler_stops(self):
+        """The Tab key stops at controls, never at a page or a picture that says only its name (a
+        filler): through the home screen from the rail, and through a draft with its preview."""
+        self.screen("The Vorra")
+        rail = self.need(self.look(), "page tab", prefix="The Vorra", under="Screens")
+        home = self.tab_through("the home screen", rail, 8)
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        if not self.find(nodes, "filler", "Preview"):
+            nodes = self.press(self.need(nodes, "push button", "Toggle preview"), "Toggle preview")
+        draft = self.tab_through("a draft", self.need(nodes, "push button", "Issue Invoice"), 40)
+        fillers = [f"{role} '{name}'" for role, name in home + draft if role in ("filler", "panel", "scroll pane")]
+        if fillers:
+            self.problem(f"the Tab key stops at {fillers}")
+        self.figures.append(f"Tab through the home screen: {len(home)} stops; through a draft: {len(draft)} stops")
 
     def report_tables(self):
         """Each report table is one stop of the Tab key; its cells are said as the arrows reach them."""
@@ -1102,25 +1188,41 @@ class Check:
         self.figures.append(f"the profit and loss read by the arrows: {cells}")
 
     def said_as_typed(self):
-        """A GSTIN's verdict is the box's description with the invalid-entry state; what a payment
-        leaves to pay and a line's total are said politely as they change."""
+        """A GSTIN's verdict is the box's description with the invalid-entry state, told as it changes
+        and in the box's state set; the offer of the state a GSTIN is from, what a payment leaves to
+        pay and a line's total are said politely as they come up."""
         self.screen("Clients")
         nodes = self.choose(self.look(), "Clients", "Clients, Clients")
         nodes = self.open_row(nodes, "Clients", "Clients, Monsoon Tea Co.", lambda name: name.startswith("Monsoon"))
         gstin = self.need(nodes, "text", "GSTIN")
         original = text_of(gstin.acc)
         self.focus_on(gstin, "the GSTIN")
-        for text, verdict, invalid in (("27AABCM5678D1ZA", "The last character", 1),
-                                       (original, "Valid · Maharashtra", 0)):
+        # A wrong GSTIN, one from another state (whose state the editor offers to take), the first.
+        offer = "GSTIN is from Karnataka. Use that state"
+        was_invalid = False
+        for text, verdict, invalid, offered in (("27AABCM5678D1ZA", "The last character", 1, None),
+                                                ("29AABCM5678D1Z9", "Valid · Karnataka", 0, offer),
+                                                (original, "Valid · Maharashtra", 0, None)):
+            wanted = []
+            if invalid != was_invalid:
+                wanted.append(lambda h, invalid=invalid: h.type.startswith("object:state-changed:invalid-entry")
+                              and h.detail == invalid)
+            if offered:
+                wanted.append(lambda h, offered=offered: h.type.startswith("object:announcement") and h.data == offered)
+            was_invalid = invalid
             mark = self.ear.mark()
             gstin.acc.queryEditableText().setTextContents(text)
             try:
-                heard = self.ear.wait(f"the GSTIN {text}: its verdict", mark, lambda heard: any(
-                    h.type.startswith("object:state-changed:invalid-entry") and h.detail == invalid for h in heard))
+                self.ear.wait(f"the GSTIN {text}: its verdict" + (" and the offer of its state" if offered else ""),
+                              mark, lambda heard: all(any(w(h) for h in heard) for w in wanted))
             except Failed as e:
                 self.problem(str(e))
-            if not gstin.acc.description.startswith(verdict):
+            try:
+                wait_for(f"the GSTIN {text}'s verdict", lambda: gstin.acc.description.startswith(verdict), timeout=5)
+            except Failed:
                 self.problem(f"the GSTIN {text} is described as '{gstin.acc.description}', not '{verdict}…'")
+            if gstin.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY) != bool(invalid):
+                self.problem(f"the GSTIN {text} {'lacks' if invalid else 'has'} invalid-entry in its state set")
         self.screen("Invoices")
         nodes = self.choose(self.look(), "All", "Invoices, All")
         nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
@@ -1171,6 +1273,38 @@ class Check:
         except Failed as e:
             self.problem(str(e))
         self.books_change("the mail sent", before)
+
+    def choose_rate(self, button, rate):
+        """Chooses a rate in a rate menu, by its item's press, and waits for the button to show it."""
+        act(button.acc, "ShowMenu")
+        menu = wait_for(f"the menu of '{button.acc.name}'", lambda: self.menu_of(button.acc))
+        act(self.need(walk(menu), "menu item", rate).acc, "Press")
+        wait_for(f"the rate menu to show {rate}", lambda: button.acc.name == f"Tax rate {rate}")
+        wait_for("the rate menu to close", lambda: self.menu_of(button.acc) is None)
+
+    def rate_menu_named(self):
+        """The catalogue item's rate menu is named by the rate its button shows, also after another
+        rate is chosen."""
+        self.screen("Clients")
+        nodes = self.choose(self.look(), "Catalogue", "Clients, Catalogue")
+        nodes = self.open_row(nodes, "Catalogue", "Clients, an item")
+        button = next((n for n in nodes if n.name.startswith("Tax rate ") and "ShowMenu" in n.actions), None)
+        if button is None:
+            raise Failed("the catalogue item shows no rate menu")
+        rate = button.name[len("Tax rate "):]
+        other = "5%" if rate != "5%" else "12%"
+        named = []
+        for chosen in (other, rate):
+            self.choose_rate(button, chosen)
+            act(button.acc, "ShowMenu")
+            menu = wait_for("the rate menu", lambda: self.menu_of(button.acc))
+            named.append(menu.name)
+            if menu.name != button.acc.name:
+                self.problem(f"the catalogue item's rate menu is named '{menu.name}' while its button shows "
+                             f"'{button.acc.name}'")
+            act(button.acc, "ShowMenu")
+            wait_for("the rate menu to close", lambda: self.menu_of(button.acc) is None)
+        self.figures.append(f"the catalogue item's rate menu, {other} chosen and {rate} again, named {named}")
 
     def names_and_roles(self):
         """The date field, the segment groups, the rail's counts, a draft's row and the stepper as a

@@ -1,0 +1,80 @@
+#include "AccessibleUpdates.h"
+
+#include "BusEvents.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+
+namespace {
+
+// The handler installed before (a test's), which takes the events in the bridge's place.
+QAccessible::UpdateHandler& handlerBefore()
+{
+    static QAccessible::UpdateHandler before = nullptr;
+    return before;
+}
+
+void sift(QAccessibleEvent* event);
+
+void passOn(QAccessibleEvent* event)
+{
+    if (QAccessible::UpdateHandler before = handlerBefore()) {
+        before(event);
+        return;
+    }
+    // Qt's tables took a change of their model in before it came here: sent on again, they would
+    // take it in twice (and the bridge of Qt 6.4 sends nothing for it).
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    // Qt hands an update to the platform's bridge while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(sift);
+}
+
+// Whether a combo box's list is open, without making the list (QComboBox::view() would).
+bool listIsOpen(const QComboBox* combo)
+{
+    for (const QObject* child : combo->children()) {
+        if (child->inherits("QComboBoxPrivateContainer"))
+            return static_cast<const QWidget*>(child)->isVisible();
+    }
+    return false;
+}
+
+bool isWhereThePersonIs(const QComboBox* combo)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return listIsOpen(combo) || (focus && (focus == combo || combo->isAncestorOf(focus)));
+}
+
+void sift(QAccessibleEvent* event)
+{
+    auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
+    if (!combo) {
+        passOn(event);
+        return;
+    }
+    if (!isWhereThePersonIs(combo))
+        return;
+    passOn(event);
+    const QString value = combo->currentText();
+    if (!listIsOpen(combo) && !value.isEmpty())
+        BusEvents::announce(QAccessible::queryAccessibleInterface(combo), value);
+}
+
+} // namespace
+
+namespace AccessibleUpdates {
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    handlerBefore() = QAccessible::installUpdateHandler(sift);
+}
+
+} // namespace AccessibleUpdates
