@@ -244,7 +244,7 @@ TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
 // cards, and stays flush with them when the window is too short for the page and shows its bar.
 TEST_F(HomeScreen, ContentKeepsToAReadableColumn)
 {
-    model().books().setLib(juneBooks(TaxRegime::gstIndia));
+    model().books().setLib(june2025Books(TaxRegime::gstIndia));
     HomeView* view = open(new HomeView(model()));
     auto placed = [&](const QString& name) {
         auto* widget = child<QWidget>(view, name);
