@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -227,11 +228,20 @@ TEST_F(ExpenseListTest, TheSelectedRowIsShownWhole)
     settle();
     EXPECT_TRUE(wholly()) << "the window made smaller";
 
-    // The person scrolls away: the row stays where they left it, through another resize too.
-    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    // The person turns the wheel to scroll up: the list stays where they left it, through another
+    // resize too.
+    const int followed = view->verticalScrollBar()->value();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF at(40, 40);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_LT(scrolled, followed);
     m_window->resize(1124, 400);
     settle();
-    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
 }
 
 // The month's header stays at the top while its rows pass under it, on the paper colour, in both
