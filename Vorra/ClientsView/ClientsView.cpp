@@ -17,6 +17,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Accessible.h"
+#include "Theme/SelectedRowInView.h"
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemedLabel.h"
@@ -87,6 +88,8 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_itemList->setItemDelegate(new RecordRowDelegate(
         RecordRowDelegate::Kind::item, [this](const QUuid& id) { return m_selectedItem == id; }, m_itemList));
     connect(m_itemList, &RecordListView::rowClicked, this, [this](int row) { setSelectedItem(m_items->row(row).id); });
+    m_clientInView = new SelectedRowInView(m_clientList);
+    m_itemInView = new SelectedRowInView(m_itemList);
     m_lists = new QStackedWidget;
     m_lists->addWidget(m_clientList);
     m_lists->addWidget(m_itemList);
@@ -163,6 +166,14 @@ void ClientsView::refresh()
         m_items->refresh(m_search);
     m_lists->setCurrentIndex(clients ? 0 : 1);
     (clients ? m_clientList : m_itemList)->viewport()->update();
+    // A record chosen elsewhere (a new one, a link from an invoice) comes into view.
+    if (clients && Selection::of(m_model).selectedClient() != m_clientShown) {
+        m_clientShown = Selection::of(m_model).selectedClient();
+        m_clientInView->follow();
+    } else if (!clients && m_selectedItem != m_itemShown) {
+        m_itemShown = m_selectedItem;
+        m_itemInView->follow();
+    }
     refreshPane();
 }
 

@@ -20,6 +20,7 @@ class QVBoxLayout;
 class RecordListView;
 class SearchField;
 class SegmentPicker;
+class SelectedRowInView;
 class ThemedLabel;
 class VorraButton;
 
@@ -67,6 +68,11 @@ private:
     RecordListView* m_itemList;
     std::unique_ptr<ClientListModel> m_clients;
     std::unique_ptr<ItemListModel> m_items;
+    // Each list brings the record chosen in it into view; these are the ones it last brought.
+    SelectedRowInView* m_clientInView;
+    SelectedRowInView* m_itemInView;
+    std::optional<QUuid> m_clientShown;
+    std::optional<QUuid> m_itemShown;
 
     QVBoxLayout* m_pane;
     ClientEditor* m_clientEditor = nullptr;

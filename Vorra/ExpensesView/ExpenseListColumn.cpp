@@ -13,6 +13,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
 #include "Theme/AccessibleRows.h"
+#include "Theme/SelectedRowInView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -43,6 +44,7 @@ ExpenseListColumn::ExpenseListColumn(AppModel& model, QWidget* parent)
     , m_delegate(new ExpenseRowDelegate(model, this))
     , m_view(new ExpenseListView)
     , m_nothing(new ThemedLabel(QString(), Theme::Typo::body(), Theme::ink3))
+    , m_inView(new SelectedRowInView(m_view))
 {
     setObjectName(u"expenseList"_s);
     m_rows->setObjectName(u"expenseListModel"_s);
@@ -93,12 +95,13 @@ void ExpenseListColumn::refresh()
     m_rows->refresh();
     const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
     m_delegate->setSelectedID(selected);
-    // A selection made elsewhere (a new expense, a filed receipt, a link) comes into view; the
-    // list is left where the user scrolled it otherwise.
+    // A selection made elsewhere (a new expense, a filed receipt, a link) comes into view, also
+    // when it was made before the list had its size; the list is left where the user scrolled it
+    // otherwise.
     if (selected != m_scrolledTo) {
         m_scrolledTo = selected;
         const int row = m_rows->rowOf(selected);
-        m_view->ensureRowVisible(row);
+        m_inView->follow();
         // The keyboard moved with the selection: said as the row it is on.
         if (row >= 0)
             AccessibleRowList::announce(m_view, m_rows->itemOfRow(row));

@@ -14,6 +14,7 @@ class ExpenseRowDelegate;
 class NewExpenseButton;
 class SearchField;
 class SegmentPicker;
+class SelectedRowInView;
 class ThemedLabel;
 
 // The left column of the expenses screen: the title and the new-expense button, the search field,
@@ -45,6 +46,7 @@ private:
     ExpenseRowDelegate* m_delegate;
     ExpenseListView* m_view;
     ThemedLabel* m_nothing;
+    SelectedRowInView* m_inView;
     // The selection the list last brought into view.
     std::optional<QUuid> m_scrolledTo;
 };

@@ -108,6 +108,7 @@ void ExpenseListView::ensureRowVisible(int row)
 {
     if (!m_list || row < 0 || row >= int(m_list->rows().size()))
         return;
+    updateGeometries(); // the range of the rows shown now, which the layout may not have set yet
     const QRect rect = itemRect(m_list->itemOfRow(row));
     const int top = verticalOffset();
     const int pinned = headerStride(); // the pinned header covers the top of the view

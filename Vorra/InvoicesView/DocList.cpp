@@ -14,6 +14,7 @@
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
 #include "Theme/AccessibleRows.h"
+#include "Theme/SelectedRowInView.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -33,6 +34,7 @@ DocList::DocList(AppModel& model, QWidget* parent)
     , m_rows(new DocListModel(model, this))
     , m_delegate(new DocRowDelegate(this))
     , m_view(new DocListView)
+    , m_inView(new SelectedRowInView(m_view))
     , m_nothing(new ThemedLabel(u"Nothing here."_s, Theme::Typo::body(), Theme::ink3))
     , m_footer(new OwedFooter)
 {
@@ -111,9 +113,10 @@ void DocList::refresh()
 
     m_rows->refresh();
     m_delegate->setSelectedID(Selection::of(m_model).selectedDoc());
-    // The keyboard moved with the selection: said as the row it is on.
+    // The keyboard moved with the selection: said as the row it is on, which comes into view.
     if (Selection::of(m_model).selectedDoc() != m_announced) {
         m_announced = Selection::of(m_model).selectedDoc();
+        m_inView->follow();
         const int row = m_rows->rowOf(m_announced);
         if (row >= 0)
             AccessibleRowList::announce(m_view, row);

@@ -14,6 +14,7 @@ class DocRowDelegate;
 class OwedFooter;
 class SearchField;
 class SegmentPicker;
+class SelectedRowInView;
 class ThemedLabel;
 class VorraButton;
 
@@ -41,9 +42,10 @@ private:
     SearchField* m_search;
     SegmentPicker* m_filters;
     DocListModel* m_rows;
-    std::optional<QUuid> m_announced; // the chosen document last said to assistive technology
+    std::optional<QUuid> m_announced; // the chosen document last said and brought into view
     DocRowDelegate* m_delegate;
     DocListView* m_view;
+    SelectedRowInView* m_inView;
     ThemedLabel* m_nothing;
     OwedFooter* m_footer;
 };

@@ -7,6 +7,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -40,6 +41,15 @@ DropVeil::DropVeil(QWidget* parent)
     column->addWidget(heading, 0, Qt::AlignHCenter);
     column->addWidget(body, 0, Qt::AlignHCenter);
     column->addStretch();
+
+    // Whatever is raised beside it while it shows (a toast coming up during the drag) goes under it.
+    if (parent) {
+        parent->installEventFilter(this);
+        for (QObject* sibling : parent->children()) {
+            if (sibling != this && sibling->isWidgetType())
+                sibling->installEventFilter(this);
+        }
+    }
 
     m_opacity->setOpacity(0);
     setGraphicsEffect(m_opacity);
@@ -79,10 +89,24 @@ void DropVeil::setShown(bool shown)
     m_fade->start();
 }
 
+bool DropVeil::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent()) {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* added = static_cast<QChildEvent*>(event)->child();
+            if (added != this && added->isWidgetType())
+                added->installEventFilter(this);
+        }
+    } else if (m_shown && event->type() == QEvent::ZOrderChange) {
+        raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DropVeil::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QColor veil = Theme::color(Theme::paper, this);
-    veil.setAlphaF(0.82f);
+    veil.setAlphaF(kFillOpacity);
     p.fillRect(rect(), veil);
 }

@@ -1,5 +1,6 @@
 #include "FocusMark.h"
 
+#include "KeyboardFocus.h"
 #include "Shapes.h"
 #include "Theme.h"
 
@@ -49,12 +50,7 @@ bool FocusMark::marks(Qt::FocusReason reason) const
 {
     if (m_shown == Shown::unlessClicked)
         return reason != Qt::MouseFocusReason;
-    // The window coming back, or a menu closing, gives back the focus as it came.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return m_fromTheKeys;
-    return reason == Qt::ShortcutFocusReason
-        || ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            && parentWidget()->window()->testAttribute(Qt::WA_KeyboardFocusChange));
+    return KeyboardFocus::isMarked(parentWidget(), reason, m_fromTheKeys);
 }
 
 void FocusMark::paintEvent(QPaintEvent*)

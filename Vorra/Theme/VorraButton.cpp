@@ -1,6 +1,7 @@
 #include "VorraButton.h"
 
 #include "Icons.h"
+#include "KeyboardFocus.h"
 #include "PlainText.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -8,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -51,9 +53,11 @@ void paintBackground(QPainter& p, const QRectF& box, VorraButton::Kind kind, boo
 
     switch (kind) {
     case VorraButton::Kind::primary: {
+        // Light caught along the top edge, between the corners. A line all round inside the edge
+        // would read as the keyboard's mark on a button that does not have it.
         QColor highlight = Theme::color(Theme::onTin, a);
         highlight.setAlphaF(0.18f);
-        Shapes::strokeInside(p, box.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, highlight, 1);
+        p.fillRect(QRectF(box.left() + radius, box.top() + 1, box.width() - 2 * radius, 1), highlight);
         break;
     }
     case VorraButton::Kind::secondary:
@@ -159,14 +163,26 @@ QSize VorraButton::minimumSizeHint() const
 
 void VorraButton::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = KeyboardFocus::isMarked(this, event->reason(), m_keyboardFocus);
     QPushButton::focusInEvent(event);
 }
 
 void VorraButton::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
+    // Kept when the window or a menu takes the focus away for a while: it comes back as it went.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
     QPushButton::focusOutEvent(event);
+}
+
+void VorraButton::mousePressEvent(QMouseEvent* event)
+{
+    // A click on a button the keys brought the focus to takes the keyboard's mark off it.
+    if (m_keyboardFocus) {
+        m_keyboardFocus = false;
+        update();
+    }
+    QPushButton::mousePressEvent(event);
 }
 
 void VorraButton::paintEvent(QPaintEvent*)

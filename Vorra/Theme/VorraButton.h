@@ -35,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int padding() const;
@@ -42,6 +43,6 @@ private:
 
     Kind m_kind;
     bool m_wide = false;
-    bool m_keyboardFocus = false;
+    bool m_keyboardFocus = false; // the focus came with the keys: the button wears the keyboard's mark
     QString m_symbol;
 };

@@ -235,6 +235,45 @@ TEST_F(ClientsScreenTest, PagesAndEndsWithTheKeyboard)
     }
 }
 
+// The selected client's row is shown whole however it came to be chosen: before the screen was
+// first shown, by the model while it shows (a link from an invoice), and through the window being
+// made smaller.
+TEST_F(ClientsScreenTest, TheSelectedRowIsShownWhole)
+{
+    m_model->books().changeLib([](Library& library) {
+        for (int i = 0; i < 30; ++i)
+            library.clients.append(named(u"Client %1"_s.arg(i, 2, 10, QChar(u'0'))));
+    });
+    const auto clientNamed = [this](int i) {
+        return m_model->books().lib().clients.at(i).id; // added in the order the list sorts them
+    };
+    m_model->selection().setSelectedClient(clientNamed(29));
+    ClientsView* view = openScreen();
+    QApplication::processEvents();
+    auto* list = child<RecordListView>(view, u"clientRows"_s);
+    const auto wholly = [&] {
+        int row = 0;
+        while (row < clientRows(view)->rowCount()
+            && clientRows(view)->row(row).id != m_model->selection().selectedClient())
+            ++row;
+        const QRect shown = list->visualRect(list->model()->index(row, 0));
+        return shown.top() >= 0 && shown.bottom() < list->viewport()->height();
+    };
+    EXPECT_TRUE(wholly()) << "chosen before the screen showed";
+
+    m_model->selection().setSelectedClient(clientNamed(0));
+    view->refreshNow();
+    QApplication::processEvents();
+    EXPECT_TRUE(wholly()) << "chosen at the top";
+    m_model->selection().setSelectedClient(clientNamed(29));
+    view->refreshNow();
+    QApplication::processEvents();
+    EXPECT_TRUE(wholly()) << "chosen at the foot";
+    m_window->resize(1100, 420);
+    QApplication::processEvents();
+    EXPECT_TRUE(wholly()) << "the window made smaller";
+}
+
 TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
 {
     const Client nandi = ClientActions::newClient(*m_model);

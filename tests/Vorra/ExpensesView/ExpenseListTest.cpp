@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -227,6 +228,58 @@ TEST_F(ExpenseListTest, ASelectionMadeElsewhereComesIntoView)
     m_model->books().changeLib([](Library&) {});
     settle();
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// The selected row is shown whole, under the pinned month header, however it came to be chosen:
+// before the screen was first shown, by the keys, and through the window being made smaller; a
+// scroll of the person's own is then left alone.
+TEST_F(ExpenseListTest, TheSelectedRowIsShownWhole)
+{
+    QList<Expense> many;
+    for (int i = 0; i < 40; ++i)
+        many.append(expenseOf(u"Row "_s + QString::number(i), Day(2025, 5, 28).addingDays(-i), 100, i));
+    setExpenses(many);
+    const QUuid oldest = many.last().id;
+    m_model->selection().setSelectedExpense(oldest);
+    open();
+    settle();
+    ExpenseListView* view = list().view();
+    const auto wholly = [&] {
+        const int row = listModel()->rowOf(m_model->selection().selectedExpense());
+        const QRect shown = view->visualRect(listModel()->index(listModel()->itemOfRow(row)));
+        return shown.top() >= ExpenseRowDelegate::headerHeight() && shown.bottom() < view->viewport()->height();
+    };
+    EXPECT_TRUE(wholly()) << "chosen before the screen showed";
+
+    m_model->selection().setSelectedExpense(many.first().id);
+    settle();
+    EXPECT_TRUE(wholly()) << "chosen while it shows";
+    view->setFocus();
+    for (int i = 0; i < 14; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(wholly()) << "moved to with the keys";
+
+    m_model->selection().setSelectedExpense(oldest);
+    settle();
+    m_window->resize(1124, 420);
+    settle();
+    EXPECT_TRUE(wholly()) << "the window made smaller";
+
+    // The person turns the wheel to scroll up: the list stays where they left it, through another
+    // resize too.
+    const int followed = view->verticalScrollBar()->value();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF at(40, 40);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_LT(scrolled, followed);
+    m_window->resize(1124, 400);
+    settle();
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
 }
 
 // The month's header stays at the top while its rows pass under it, on the paper colour, in both

@@ -54,6 +54,7 @@ protected:
         QApplication::processEvents();
         if (m_view)
             m_view->deferredRefresh()->flush();
+        QApplication::processEvents(); // what the refresh left for the turn after it
     }
 
     // Types into a number field as a person does: the click into it selects the number it shows,

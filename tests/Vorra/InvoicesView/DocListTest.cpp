@@ -234,6 +234,37 @@ TEST_F(InvoicesTest, ArrowKeysMoveTheSelectionWithoutWrapping)
     EXPECT_EQ(model().selection().selectedDoc(), shown.at(1).id);
 }
 
+// The selected row is shown whole however it came to be chosen: before the screen was first shown,
+// by the model while it shows (a link, a new document), and through the window being made smaller.
+TEST_F(InvoicesTest, TheSelectedRowIsShownWhole)
+{
+    for (int i = 0; i < 16; ++i)
+        issuedInvoice(i % 3, { line(u"Work"_s, 1'000'00) }, Day(2025, 6, 1).addingDays(-i));
+    const DocumentRows shown = model().docs();
+    ASSERT_EQ(shown.size(), 16);
+    model().selection().setSelectedDoc(shown.last().id);
+    InvoicesView& screen = openScreen();
+    DocList& list = *child<DocList>(&screen, u"docList"_s);
+    const DocListModel& rows = *child<DocListModel>(&list, u"docListModel"_s);
+    const auto wholly = [&] {
+        const QRect row = list.view()->visualRect(rows.index(rows.rowOf(model().selection().selectedDoc())));
+        return row.top() >= 0 && row.bottom() < list.view()->viewport()->height();
+    };
+    EXPECT_TRUE(wholly()) << "chosen before the screen showed";
+
+    model().selection().setSelectedDoc(shown.first().id);
+    settle();
+    EXPECT_TRUE(wholly()) << "chosen at the top";
+    model().selection().setSelectedDoc(shown.at(11).id);
+    settle();
+    EXPECT_TRUE(wholly()) << "chosen below the fold";
+    model().selection().setSelectedDoc(shown.last().id);
+    settle();
+    m_window->resize(1124, 420);
+    settle();
+    EXPECT_TRUE(wholly()) << "the window made smaller";
+}
+
 // The rows follow the books: an edit of a draft's lines redraws its row in place, an edit that
 // moves or hides a row reorders the list, and a payment on an issued invoice changes what is owed.
 TEST_F(InvoicesTest, RowsFollowEditsOfTheBooks)

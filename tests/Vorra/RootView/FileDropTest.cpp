@@ -4,11 +4,17 @@
 #include "RootView/DropVeil.h"
 #include "RootView/Rail.h"
 #include "RootView/ScreenStack.h"
+#include "RootView/ToastOverlay.h"
 #include "Views/DraggedFiles.h"
+#include "Views/ToastView.h"
+#include "Vorra/WidgetTesting.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +28,19 @@ std::unique_ptr<QMimeData> filesMime(const QStringList& paths)
         urls.append(path.contains(u"://"_s) ? QUrl(path) : QUrl::fromLocalFile(path));
     mime->setUrls(urls);
     return mime;
+}
+
+// How far apart two colours stand for the eye, as the contrast ratio of their relative luminances
+// (1 for the same, 21 for black on white); text below about 1.1 can no longer be read.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -92,6 +111,42 @@ TEST_F(FileDropTest, ADragOfFilesVeilsTheWindowUntilItLeaves)
     drag(&view, QEvent::DragEnter, &text);
     EXPECT_FALSE(m_accepted);
     EXPECT_FALSE(m_model->screenState().dropTargeted());
+}
+
+// The veil hides the window under it in both looks: a patch of the colour farthest from the paper
+// stands out from the veil's paper by no more than a trace, and a toast that comes up during the
+// drag goes under it.
+TEST_F(FileDropTest, TheVeilHidesWhatIsUnderIt)
+{
+    for (Theme::Appearance look : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        m_root.reset();
+        RootView& view = root(look);
+        const QColor paper = Theme::color(Theme::paper, look);
+        auto* patch = new QWidget(child<ScreenStack>(&view, u"screens"_s));
+        QPalette palette = patch->palette();
+        palette.setColor(QPalette::Window, look == Theme::Appearance::light ? Qt::black : Qt::white);
+        patch->setPalette(palette);
+        patch->setAutoFillBackground(true);
+        patch->setGeometry(20, 20, 160, 60);
+        patch->show();
+        patch->raise();
+
+        auto* veil = child<DropVeil>(&view, u"dropVeil"_s);
+        const auto mime = filesMime({ tempPath(u"r.pdf"_s) });
+        drag(&view, QEvent::DragEnter, mime.get());
+        m_model->toast().show(u"Filed 2 receipts"_s, u"checkmark"_s);
+        auto* overlay = child<ToastOverlay>(&view, u"toastOverlay"_s);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(veil->graphicsEffect());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->isAnimating() && fade->opacity() == 1; }));
+
+        EXPECT_LT(contrast(pixelAt(patch, patch->rect().center()), paper), 1.05);
+        auto* toast = child<ToastView>(&view, u"toast"_s);
+        ASSERT_TRUE(toast->isVisible());
+        EXPECT_LT(contrast(pixelAt(toast, toast->capsuleRect().center()), paper), 1.05);
+
+        drag(&view, QEvent::DragLeave, nullptr);
+        m_model->toast().dismiss();
+    }
 }
 
 TEST_F(FileDropTest, ATextFieldPassesADraggedFileToTheWindow)

@@ -185,6 +185,60 @@ TEST(VorraButton, ALongTitleIsCutShortOnOneLine)
     EXPECT_EQ(withoutMnemonics(escapeMnemonic(u"Software & subscriptions"_s)), u"Software & subscriptions"_s);
 }
 
+// A primary button at rest wears nothing a person could take for the keyboard's mark: no line runs
+// round it inside its edge, at its sides or its foot, in either look.
+TEST(VorraButton, APrimaryButtonAtRestHasNoRingInsideItsEdge)
+{
+    for (Appearance a : { Appearance::light, Appearance::dark }) {
+        TestWindow window(a);
+        auto* button = window.add(new VorraButton(VorraButton::Kind::primary, u"Invoice"_s));
+        window.open();
+        const QColor fill = over(Theme::color(Theme::tinBody, a), Theme::color(Theme::paper, a));
+        const int w = button->width();
+        const int h = button->height();
+        for (int inset = 1; inset < 7; ++inset) {
+            EXPECT_COLOR(pixelAt(button, QPoint(inset, h / 2)), fill) << "left " << inset;
+            EXPECT_COLOR(pixelAt(button, QPoint(w - 1 - inset, h / 2)), fill) << "right " << inset;
+            EXPECT_COLOR(pixelAt(button, QPoint(w / 2, h - 1 - inset)), fill) << "foot " << inset;
+        }
+    }
+}
+
+// The keyboard's mark goes round a button only when the keys brought the focus there (Tab, a
+// shortcut): not when a click did, nor when the window moved it there by itself because the
+// control that held it went away; a click takes the mark off again.
+TEST(VorraButton, WearsTheKeyboardsMarkOnlyForFocusTheKeysBrought)
+{
+    TestWindow window;
+    auto* field = window.add(new QLineEdit);
+    auto* button = window.add(new VorraButton(VorraButton::Kind::primary, u"Invoice"_s));
+    window.open();
+    const QColor coin = Theme::color(Theme::coin, Appearance::light);
+    const auto marked = [&] { return sameColor(pixelAt(button, QPoint(button->width() / 2, 0)), coin, 40); };
+
+    button->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_FALSE(marked()) << "a click";
+
+    field->setFocus(Qt::MouseFocusReason);
+    field->hide(); // the window hands the focus on "by Tab"
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_FALSE(marked()) << "handed on by the window";
+
+    field->show();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_TRUE(marked()) << "Tab";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(marked()) << "clicked after Tab";
+
+    field->setFocus(Qt::MouseFocusReason);
+    button->setFocus(Qt::ShortcutFocusReason);
+    EXPECT_TRUE(marked()) << "a shortcut";
+}
+
 TEST(EmptyState, ButtonOnlyWithBothTitleAndAction)
 {
     int pressed = 0;
