@@ -125,6 +125,8 @@ void BankListView::booksChanged()
 
 void BankListView::suggestionsReady()
 {
+    m_heights.clear();
+    scheduleDelayedItemsLayout();
     viewport()->update();
 }
 

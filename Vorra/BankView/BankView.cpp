@@ -45,6 +45,7 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_match->setObjectName(u"matchObvious"_s);
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
+    m_import->setObjectName(u"importStatement"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
     connect(m_import, &VorraButton::clicked, this, [this] { StatementImport::importStatement(m_model); });
     buttons->addWidget(m_match);
@@ -108,6 +109,8 @@ void BankView::refresh()
     const BankFilter tab = ScreenState::of(m_model).bankFilter();
     const qint64 open = m_model.bookFigures().openBankLines();
     m_match->setVisible(open > 0);
+    // Without a line, the placeholder's own button is the one way in.
+    m_import->setVisible(!library.transactions.isEmpty());
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
         m_tabs->setItems(titles);
