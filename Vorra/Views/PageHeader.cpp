@@ -1,6 +1,6 @@
 #include "PageHeader.h"
 
-#include "Theme/ThemedLabel.h"
+#include "Theme/OneLineLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Baseline.h"
 
@@ -22,9 +22,10 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        m_subtitle = new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2);
+        // One line, cut short where the controls leave no room, so the header keeps its height.
+        m_subtitle = new OneLineLabel(subtitle, Theme::Typo::small(), Theme::ink2);
         m_subtitle->setObjectName(u"pageSubtitle"_s);
-        m_subtitle->setWordWrap(true);
+        m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         texts->addWidget(m_subtitle);
     }
     texts->addStretch(1);

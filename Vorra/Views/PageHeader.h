@@ -6,7 +6,8 @@ class ThemedLabel;
 
 // The top band of the home, bank and reports screens: the title with an optional one-line
 // explanation under it on the left, and the screen's own controls on the right, their first line
-// of text on the title's baseline. An empty subtitle shows no second line; trailing may be null.
+// of text on the title's baseline. The explanation stays on its line, cut short (the whole text in
+// its tip) when the window is narrow. An empty subtitle shows no second line; trailing may be null.
 class PageHeader : public QWidget {
     Q_OBJECT
 public:

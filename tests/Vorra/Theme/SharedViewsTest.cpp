@@ -278,6 +278,31 @@ TEST(PageHeader, SubtitleOnlyWhenItHasText)
     EXPECT_EQ(bare.layout()->contentsMargins(), QMargins(24, 30, 24, 14));
 }
 
+// A subtitle too long for the room beside the controls stays on one line, cut short, so the header
+// stands as tall in a narrow window as in a wide one; the whole text is in its tip and is what
+// assistive technology reads.
+TEST(PageHeader, ALongSubtitleKeepsToOneLine)
+{
+    const QString text = u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s;
+    TestWindow window;
+    auto* header = window.add(
+        new PageHeader(u"Bank"_s, text, new VorraButton(VorraButton::Kind::primary, u"Import Statement…"_s)));
+    window.resize(1100, 300);
+    window.open();
+    const int wide = header->height();
+    ThemedLabel* subtitle = header->subtitleLabel();
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->toolTip(), QString()) << "nothing is cut";
+
+    window.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_LT(subtitle->width(), subtitle->fontMetrics().horizontalAdvance(text)) << "the room is short";
+    EXPECT_EQ(header->height(), wide);
+    EXPECT_EQ(subtitle->height(), subtitle->fontMetrics().height());
+    EXPECT_EQ(subtitle->text(), text);
+    EXPECT_EQ(subtitle->toolTip(), text);
+}
+
 TEST(ToastView, DrawsTheMessageAndReportsItsAction)
 {
     TestWindow window(Appearance::dark);
