@@ -50,8 +50,10 @@ BankView::BankView(AppModel& model, QWidget* parent)
     connect(m_import, &VorraButton::clicked, this, [this] { StatementImport::importStatement(m_model); });
     buttons->addWidget(m_match);
     buttons->addWidget(m_import);
-    column->addWidget(new PageHeader(
-        u"Bank"_s, u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing));
+    // In the smallest window, beside both buttons, the shorter subtitle says the same.
+    column->addWidget(new PageHeader(u"Bank"_s,
+        u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing, nullptr,
+        u"Vorra pairs each statement line with an expense or a payment"_s));
 
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(24, 0, 24, 10);

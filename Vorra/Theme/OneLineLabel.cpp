@@ -10,9 +10,20 @@ OneLineLabel::OneLineLabel(
     setWordWrap(false);
 }
 
+void OneLineLabel::setShorterText(const QString& shorter)
+{
+    if (shorter == m_shorter)
+        return;
+    m_shorter = shorter;
+    update();
+}
+
 QString OneLineLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), m_elide, contentsRect().width());
+    const int room = contentsRect().width();
+    if (m_shorter.isEmpty() || fontMetrics().horizontalAdvance(text()) <= room)
+        return fontMetrics().elidedText(text(), m_elide, room);
+    return fontMetrics().elidedText(m_shorter, m_elide, room);
 }
 
 QSize OneLineLabel::minimumSizeHint() const

@@ -2,9 +2,10 @@
 
 #include "ThemedLabel.h"
 
-// A themed label kept to one line whatever its width: what does not fit is cut with an ellipsis (at
-// the end, or in the middle for names whose both ends matter), and while it is cut the whole text is
-// its tip. Its text, and so what assistive technology reads, is always the whole text; it asks for
+// A themed label kept to one line whatever its width: where the text does not fit, its shorter form
+// (when it has one) stands in its place, and what still does not fit is cut with an ellipsis (at the
+// end, or in the middle for names whose both ends matter); while it shows less than the whole text,
+// the whole text is its tip. Its text, and so what assistive technology reads, is always the whole text; it asks for
 // no width of its own beyond none.
 class OneLineLabel : public ThemedLabel {
     Q_OBJECT
@@ -12,6 +13,8 @@ public:
     OneLineLabel(const QString& text, const QFont& font, Theme::ColorName color,
         Qt::TextElideMode elide = Qt::ElideRight, QWidget* parent = nullptr);
 
+    // Said in place of the text where the text does not fit; empty for none.
+    void setShorterText(const QString& shorter);
     // The text as drawn in the current width.
     QString shownText() const;
 
@@ -25,4 +28,5 @@ private:
     void updateTip();
 
     Qt::TextElideMode m_elide;
+    QString m_shorter;
 };

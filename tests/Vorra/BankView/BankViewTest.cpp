@@ -12,6 +12,7 @@
 #include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/SegmentPicker.h"
+#include "Theme/OneLineLabel.h"
 #include "Theme/RowFocus.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -179,6 +180,15 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (3)"_s);
     EXPECT_TRUE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
+    // The subtitle is said whole beside both buttons, in the smallest window in its shorter form.
+    auto* subtitle = child<OneLineLabel>(view, u"pageSubtitle"_s);
+    EXPECT_EQ(subtitle->shownText(), subtitle->text());
+    const int wide = subtitle->width();
+    m_window->resize(1020 - 196, 683);
+    ASSERT_TRUE(QTest::qWaitFor([subtitle, wide] { return subtitle->width() < wide; }));
+    EXPECT_EQ(subtitle->shownText(), u"Vorra pairs each statement line with an expense or a payment"_s);
+    EXPECT_EQ(subtitle->toolTip(), subtitle->text());
+    m_window->resize(1000, 700);
     m_model->screenState().setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
