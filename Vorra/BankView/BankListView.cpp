@@ -128,6 +128,8 @@ void BankListView::booksChanged()
 
 void BankListView::suggestionsReady()
 {
+    m_heights.clear();
+    scheduleDelayedItemsLayout();
     viewport()->update();
 }
 

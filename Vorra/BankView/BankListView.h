@@ -20,12 +20,12 @@ class QMenu;
 // the line's menu. The keyboard reaches every card's link and buttons (RowFocus); assistive
 // technology reads a card as one item with those buttons.
 //
-// Tens of thousands of cards are laid out at once, so a card's height must cost next to nothing: it
-// never asks the matcher (a card keeps one row for its suggestions), and only the cards near the view
-// measure their narration; the others take the estimate of BankRow::estimatedShape. A card is
-// measured before it comes into view, and when it turns out taller or shorter than estimated the
-// list is laid out again at once. Suggestions are worked out only for the cards drawn, and once the
-// books are indexed: cards drawn before show their place empty, and are drawn again when they come.
+// Tens of thousands of cards are laid out at once, so a card's height must cost next to nothing:
+// only the cards near the view measure their narration and ask the matcher whether they have
+// suggestions; the others take the estimate of BankRow::estimatedShape. A card is measured before it
+// comes into view, and when it turns out taller or shorter than estimated the list is laid out again
+// at once. Suggestions are worked out only for the cards measured or drawn, and once the books are
+// indexed: cards drawn before keep their place empty, and are measured and drawn again when they come.
 class BankListView : public QListView, public RowActions {
     Q_OBJECT
 public:
@@ -37,7 +37,8 @@ public:
     bool rowMeasured(int row) const;
     // Forgets every height: the books changed (a record a card links to may have gone).
     void booksChanged();
-    // The cards drawn without their suggestions, while the books were being indexed, draw them now.
+    // The cards measured and drawn without their suggestions, while the books were being indexed,
+    // take their heights and draw them now.
     void suggestionsReady();
 
     void doItemsLayout() override;

@@ -93,7 +93,7 @@ int narrationLines(const BankTransaction& line, int width)
 }
 
 // The height of an open line's suggestion area (one row of suggestions side by side), or of the one
-// line of text that stands in its place.
+// line of text that stands in its place (what the line is linked to, or that nothing looks like it).
 int areaHeight(bool suggestionArea)
 {
     return suggestionArea ? suggestionHeight() : smallHeight();
@@ -136,9 +136,10 @@ QList<int> suggestionWidths(const QList<int>& natural, int width)
     return widths;
 }
 
-bool hasSuggestionArea(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
+// Whether the line's card shows suggestions: an open line has no expense, and shows a payment link
+// when its invoice is in the books.
+bool showsSuggestions(const Library& library, const BankTransaction& line, BankSuggestions& suggestions)
 {
-    // An open line has no expense; it shows a payment link when its invoice is in the books.
     return line.isOpen() && !(line.invoiceID && suggestions.document(library, line.invoiceID));
 }
 
@@ -147,7 +148,10 @@ bool hasSuggestionArea(const Library& library, const BankTransaction& line, Bank
 Shape shape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth)
 {
     const int middle = middleWidthOf(rowWidth, amountMetrics().horizontalAdvance(amountText(library, line)));
-    return { narrationLines(line, middle), hasSuggestionArea(library, line, suggestions) };
+    // Until the books are indexed, the room is kept; then only a line with suggestions has it.
+    const bool area = showsSuggestions(library, line, suggestions)
+        && (suggestions.waiting() || !suggestions.forLine(library, line).isEmpty());
+    return { narrationLines(line, middle), area };
 }
 
 Shape estimatedShape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth)
@@ -157,7 +161,7 @@ Shape estimatedShape(const Library& library, const BankTransaction& line, BankSu
     const int middle = middleWidthOf(rowWidth, int(amountText(library, line).size()) * amountAdvance);
     const qsizetype characters = line.text.isEmpty() ? narration(line).size() : line.text.size();
     return { characters * narrationAdvance <= middle ? 1 : kNarrationLines,
-        hasSuggestionArea(library, line, suggestions) };
+        showsSuggestions(library, line, suggestions) };
 }
 
 int height(const Shape& shape)
@@ -258,8 +262,9 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
         y += smallHeight();
         break;
     case Content::Block::suggestions: {
-        // The area keeps its height whatever the matcher found: the suggestions side by side, or
-        // the no-candidate text at its top.
+        // The suggestions side by side, or the line saying that nothing looks like this one; while
+        // the books are being indexed (neither is known yet) the suggestions' room is kept.
+        const bool known = !content.suggestions.isEmpty() || !content.noCandidate.isEmpty();
         if (content.suggestions.isEmpty())
             g.note = QRect(middleLeft, y, middleWidth, smallHeight());
         const QSize button = VorraButton::sizeFor(VorraButton::Kind::secondary, kMatch);
@@ -274,7 +279,7 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
                 chip.top() + (chip.height() - button.height()) / 2, button.width(), button.height()));
             x += width + kGap;
         }
-        y += areaHeight(line.isOpen());
+        y += areaHeight(line.isOpen() && (!content.suggestions.isEmpty() || !known));
         break;
     }
     }

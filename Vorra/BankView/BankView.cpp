@@ -51,8 +51,10 @@ BankView::BankView(AppModel& model, QWidget* parent)
     connect(m_import, &VorraButton::clicked, this, [this] { StatementImport::importStatement(m_model); });
     buttons->addWidget(m_match);
     buttons->addWidget(m_import);
-    column->addWidget(new PageHeader(
-        u"Bank"_s, u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing));
+    // In the smallest window, beside both buttons, the shorter subtitle says the same.
+    column->addWidget(new PageHeader(u"Bank"_s,
+        u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s, trailing, nullptr,
+        u"Vorra pairs each statement line with an expense or a payment"_s));
 
     auto* tabRow = new QHBoxLayout;
     m_tabs = new SegmentPicker;
@@ -112,6 +114,8 @@ void BankView::refresh()
     const BankFilter tab = ScreenState::of(m_model).bankFilter();
     const qint64 open = m_model.bookFigures().openBankLines();
     m_match->setVisible(open > 0);
+    // Without a line, the placeholder's own button is the one way in.
+    m_import->setVisible(!library.transactions.isEmpty());
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
         m_tabs->setItems(titles);

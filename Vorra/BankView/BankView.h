@@ -20,8 +20,9 @@ class ThemedLabel;
 class VorraButton;
 
 // The Bank screen: the page header with "Match the Obvious Ones" (while a line is open) and
-// "Import Statement…", the tabs To match (with the count of open lines), Matched and All with the
-// money in and out of the tab, and the tab's line cards, or a placeholder. The tab is the model's.
+// "Import Statement…" (once there is a line; before, the placeholder offers it), the tabs To match
+// (with the count of open lines), Matched and All with the money in and out of the tab, and the
+// tab's line cards, or a placeholder. The tab is the model's.
 class BankView : public ScreenView {
     Q_OBJECT
 public:

@@ -91,7 +91,11 @@ QString monogram(const QString& name)
     QString letters;
     int words = 0;
     for (const QStringView word : QStringView(name).split(u' ', Qt::SkipEmptyParts)) {
-        letters += Graphemes::first(word, 1);
+        // "&", a number or an emoji is no one's initial.
+        const QStringView first = Graphemes::first(word, 1);
+        if (!QChar::isLetter(Graphemes::firstCodePoint(first)))
+            continue;
+        letters += first;
         if (++words == 2)
             break;
     }

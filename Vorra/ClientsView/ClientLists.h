@@ -22,7 +22,8 @@ QList<qsizetype> items(const Library& library, const QString& search);
 QString secondLine(const Client& client);
 // Under an item's name: its HSN/SAC code and unit, the empty ones left out.
 QString secondLine(const CatalogItem& item);
-// The initials of a name's first two words (split at spaces only), upper-cased; "?" for none.
+// The initials of a name's first two words that begin with a letter (split at spaces only),
+// upper-cased; "?" for none.
 QString monogram(const QString& name);
 
 } // namespace ClientLists

@@ -115,29 +115,33 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         amount = index.data(ItemListModel::PriceTextRole).toString();
     }
 
+    // The name has the whole width; what is owed (or the price) stands at the right of the line
+    // under it, on that line's baseline, and the second line keeps to the room left of it.
     painter->save();
-    int right = inner.right() + 1;
+    const int right = inner.right() + 1;
+    const QFontMetrics nameMetrics(Theme::Typo::bodyStrong());
+    const QFontMetrics smallMetrics(Theme::Typo::small());
+    const int top = inner.top() + (inner.height() - textColumnHeight()) / 2;
+    const int secondTop = top + nameMetrics.height() + kLineGap;
+    int secondRight = right;
     if (!amount.isEmpty()) {
         const QFontMetrics metrics(recordAmountFont());
         const int width = metrics.horizontalAdvance(amount);
         painter->setFont(recordAmountFont());
         painter->setPen(Theme::color(amountColor, a));
-        painter->drawText(QRect(right - width, inner.top(), width, inner.height()),
-            Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, amount);
-        right -= width + 8;
+        painter->drawText(QPoint(right - width, secondTop + smallMetrics.ascent()), amount);
+        secondRight -= width + 8;
     }
 
     const int room = std::max(0, right - left);
-    const QFontMetrics nameMetrics(Theme::Typo::bodyStrong());
-    const QFontMetrics smallMetrics(Theme::Typo::small());
-    const int top = inner.top() + (inner.height() - textColumnHeight()) / 2;
     painter->setFont(Theme::Typo::bodyStrong());
     painter->setPen(Theme::color(nameColor, a));
     painter->drawText(QRect(left, top, room, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         nameMetrics.elidedText(name, Qt::ElideRight, room));
+    const int secondRoom = std::max(0, secondRight - left);
     painter->setFont(Theme::Typo::small());
     painter->setPen(Theme::color(Theme::ink3, a));
-    painter->drawText(QRect(left, top + nameMetrics.height() + kLineGap, room, smallMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(second, Qt::ElideRight, room));
+    painter->drawText(QRect(left, secondTop, secondRoom, smallMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        smallMetrics.elidedText(second, Qt::ElideRight, secondRoom));
     painter->restore();
 }

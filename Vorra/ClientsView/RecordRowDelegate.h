@@ -7,9 +7,10 @@
 #include <functional>
 
 // Draws the rows of the Clients screen's two lists. A client row: the monogram, the name (faint
-// when archived) over where the client is, and what it owes now at the right. A catalogue row: the
-// name over the code and unit, and the price at the right. A selected row lies on the panel colour
-// with a coin outline; rows are 4 apart.
+// when archived) over where the client is, and what it owes now at the right of that second line.
+// A catalogue row: the name over the code and unit, and the price at the right of the second line.
+// The name has the row's whole width. A selected row lies on the panel colour with a coin outline;
+// rows are 4 apart.
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

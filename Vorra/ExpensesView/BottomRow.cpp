@@ -4,6 +4,7 @@
 #include "ExpenseBinding.h"
 
 #include "AppModel/ExpenseActions.h"
+#include "Fields/PullDown.h"
 #include "Models/Library.h"
 #include "Models/RecurringExpense.h"
 #include "Theme/LinkButton.h"
@@ -14,13 +15,12 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
 BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
     : QWidget(parent)
-    , m_repeat(new QToolButton)
+    , m_repeat(new PullDown(Theme::Typo::body()))
     , m_repeats(new QWidget)
     , m_manage(new LinkButton(u"Manage…"_s, Theme::Typo::small(), Theme::tin))
     , m_bank(new QWidget)
@@ -31,9 +31,6 @@ BottomRow::BottomRow(const ExpenseBinding& binding, QWidget* parent)
     setObjectName(u"bottomRow"_s);
     m_repeat->setObjectName(u"repeatMenu"_s);
     m_bankText->setObjectName(u"bankText"_s);
-    m_repeat->setFont(Theme::Typo::body());
-    m_repeat->setAutoRaise(true);
-    m_repeat->setPopupMode(QToolButton::InstantPopup);
     auto* frequencies = new QMenu(m_repeat);
     for (Frequency frequency : allCases<Frequency>()) {
         connect(frequencies->addAction(title(frequency)), &QAction::triggered, this,

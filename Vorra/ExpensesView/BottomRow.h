@@ -4,7 +4,7 @@
 
 class ExpenseBinding;
 class LinkButton;
-class QToolButton;
+class PullDown;
 class SymbolView;
 class ThemedLabel;
 class VorraButton;
@@ -22,7 +22,7 @@ public:
     void display(const Expense& expense, const Library& library);
 
 private:
-    QToolButton* m_repeat;
+    PullDown* m_repeat;
     QWidget* m_repeats;
     LinkButton* m_manage;
     QWidget* m_bank;

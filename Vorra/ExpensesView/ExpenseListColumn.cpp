@@ -108,7 +108,7 @@ void ExpenseListColumn::refresh()
     }
     showEmpty(m_rows->rows().isEmpty());
     m_nothing->setTextIfChanged(
-        OpenBooks::of(m_model).lib().expenses.isEmpty() ? u"Nothing yet."_s : u"No expenses match."_s);
+        OpenBooks::of(m_model).lib().expenses.isEmpty() ? u"Nothing here."_s : u"No expenses match."_s);
     m_view->viewport()->update();
 }
 

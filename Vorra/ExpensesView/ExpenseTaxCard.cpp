@@ -6,6 +6,7 @@
 #include "Books/Expenses.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
+#include "Fields/PullDown.h"
 #include "Fields/TaxIDField.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +42,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     : Card(Theme::Space::l, Surface::raised, parent)
     , m_binding(binding)
     , m_tax(new MoneyField(u"INR"_s, u"0.00"_s))
-    , m_fromRate(new QToolButton)
+    , m_fromRate(new PullDown(Theme::Typo::small()))
     , m_overTotal(new ThemedLabel(u"More than the total"_s, Theme::Typo::small(), Theme::brick))
     , m_vendorTaxID(new TaxIDField(TaxIDField::Check::gstin, QString()))
     , m_split(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2))
@@ -58,9 +58,6 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.tax = value; }); });
     m_fromRate->setText(u"From rate"_s);
     m_fromRate->setObjectName(u"fromRate"_s);
-    m_fromRate->setFont(Theme::Typo::small());
-    m_fromRate->setAutoRaise(true);
-    m_fromRate->setPopupMode(QToolButton::InstantPopup);
     m_fromRate->setMenu(new QMenu(m_fromRate));
     // The box is at most 260 wide; the verdict under it has the row's width.
     m_vendorTaxID->field()->setMaximumWidth(260);

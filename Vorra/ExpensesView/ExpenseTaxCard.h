@@ -5,7 +5,7 @@
 class ExpenseBinding;
 class MoneyField;
 class QCheckBox;
-class QToolButton;
+class PullDown;
 class Row;
 class TaxIDField;
 class ThemedLabel;
@@ -33,7 +33,7 @@ private:
 
     const ExpenseBinding& m_binding;
     MoneyField* m_tax;
-    QToolButton* m_fromRate;
+    PullDown* m_fromRate;
     ThemedLabel* m_overTotal;
     TaxIDField* m_vendorTaxID;
     ThemedLabel* m_split;

@@ -109,7 +109,7 @@ FirstSteps::FirstSteps(AppModel& model, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->addWidget(new ThemedLabel(u"Start your vorra"_s, Theme::Typo::heading(), Theme::ink));
     header->addStretch(1);
-    auto* sample = new VorraButton(VorraButton::Kind::quiet, u"Explore sample books"_s);
+    auto* sample = new VorraButton(VorraButton::Kind::quiet, u"Explore Sample Books"_s);
     sample->setObjectName(u"exploreSample"_s);
     connect(sample, &QAbstractButton::clicked, this, [this] { m_model.openSample(); });
     header->addWidget(sample);

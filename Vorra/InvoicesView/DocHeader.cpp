@@ -95,16 +95,20 @@ void DocHeader::refresh(const Document& document, DocStatus status)
 
     const Library& library = OpenBooks::of(m_model).lib();
     std::optional<QString> second;
+    QString shorter;
     Theme::ColorName color = Theme::ink3;
     if (document.state == DocState::draft) {
-        second = DocTexts::numberPreview(library, document);
+        if (const std::optional<DocTexts::NumberPreview> preview = DocTexts::numberPreview(library, document)) {
+            second = preview->text;
+            shorter = preview->shortText;
+        }
     } else if (document.kind == DocKind::invoice && document.state == DocState::issued) {
         second = DocTexts::balanceLine(balance(library, document), document.currency, document.remindersSent);
         if (status == DocStatus::overdue)
             color = Theme::brick;
     }
     m_second->setVisible(second.has_value());
-    m_second->setText(second.value_or(QString()));
+    m_second->setText(second.value_or(QString()), shorter);
     m_second->setColorName(color);
 
     const QList<DocActions::Button> buttons = DocActions::buttons(library, document, status);

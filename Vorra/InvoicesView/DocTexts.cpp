@@ -38,7 +38,7 @@ QString title(const Document& document)
     return ::title(document.kind) + u' ' + document.displayNumber();
 }
 
-std::optional<QString> numberPreview(const Library& library, const Document& draft)
+std::optional<NumberPreview> numberPreview(const Library& library, const Document& draft)
 {
     std::optional<NumberSeries> series;
     if (draft.seriesID) {
@@ -53,7 +53,8 @@ std::optional<QString> numberPreview(const Library& library, const Document& dra
         series = library.defaultSeries(draft.kind);
     if (!series)
         return std::nullopt;
-    return u"Will be numbered "_s + Numbering::preview(*series, draft.issueDate, library.fyStart()) + u" when issued"_s;
+    const QString shortText = u"Will be numbered "_s + Numbering::preview(*series, draft.issueDate, library.fyStart());
+    return NumberPreview { shortText + u" when issued"_s, shortText };
 }
 
 QString balanceLine(qint64 balance, const QString& currency, qint64 remindersSent)

@@ -23,8 +23,13 @@ std::optional<QString> party(const Library& library, const Document& document);
 // The detail pane's title: "Draft invoice" for a draft, else the kind's title and the number.
 QString title(const Document& document);
 // "Will be numbered INV-… when issued": the number of the draft's series (or of the kind's first
-// series when its own is gone); none when there is no series.
-std::optional<QString> numberPreview(const Library& library, const Document& draft);
+// series when its own is gone); none when there is no series. Its short form, for a narrow place,
+// leaves out " when issued".
+struct NumberPreview {
+    QString text;
+    QString shortText;
+};
+std::optional<NumberPreview> numberPreview(const Library& library, const Document& draft);
 // "Balance ₹1,000.00", then " · 2 reminders sent" when reminders went out.
 QString balanceLine(qint64 balance, const QString& currency, qint64 remindersSent);
 // Why an issued document can't be changed, and what to do instead, in the words of its kind.

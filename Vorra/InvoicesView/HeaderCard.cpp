@@ -10,6 +10,7 @@
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/PullDown.h"
 #include "Support/CodePointOrder.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
@@ -17,7 +18,6 @@
 #include "Views/Row.h"
 
 #include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,12 +88,9 @@ HeaderCard::HeaderCard(const DraftHandle& draft, DocKind kind, QWidget* parent)
         m_due->setAccessibleName(kind == DocKind::estimate ? u"Valid until"_s : u"Due"_s);
         connect(m_due, &DayPicker::dayChosen, this,
             [this](const Day& day) { m_draft.change([&day](Document& d) { d.dueDate = day; }); });
-        m_terms = new QToolButton;
+        m_terms = new PullDown(Theme::Typo::small());
         m_terms->setObjectName(u"termsMenu"_s);
         m_terms->setText(u"Terms"_s);
-        m_terms->setFont(Theme::Typo::small());
-        m_terms->setAutoRaise(true);
-        m_terms->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(m_terms);
         for (int days : { 0, 7, 15, 30, 45, 60 }) {
             const QString text = days == 0 ? (kind == DocKind::estimate ? u"Today"_s : u"On receipt"_s)

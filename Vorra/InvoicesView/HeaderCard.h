@@ -11,7 +11,7 @@ class DayPicker;
 class KField;
 class LinkButton;
 class PopUpPicker;
-class QToolButton;
+class PullDown;
 class ThemedLabel;
 
 // The draft editor's first card: whom the document is for (with a way to make a new client), its
@@ -40,7 +40,7 @@ private:
     LinkButton* m_newClient;
     DayPicker* m_issue;
     DayPicker* m_due = nullptr;
-    QToolButton* m_terms = nullptr;
+    PullDown* m_terms = nullptr;
     ThemedLabel* m_count = nullptr;
     KField* m_reference;
     ThemedLabel* m_against = nullptr;

@@ -7,6 +7,7 @@
 #include "Views/Stacks.h"
 
 #include "Fields/MoneyField.h"
+#include "Fields/PullDown.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateMenu.h"
 #include "Money/MoneyFormat.h"
@@ -50,7 +51,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     , m_unit(new ThemedLineEdit(u"unit"_s, Theme::Typo::small(), Theme::ink2))
     , m_price(new MoneyField(u"INR"_s, u"0.00"_s))
     , m_rate(new RateMenu(india ? RateMenu::Rates::gst : RateMenu::Rates::common, india ? u"GST"_s : QString()))
-    , m_discount(new QToolButton)
+    , m_discount(new PullDown(Theme::Typo::small()))
 {
     setObjectName(u"lineRow"_s);
     bindText(m_name, u"lineName"_s, u"Item or service"_s, &Line::name);
@@ -128,10 +129,6 @@ void LineRow::bindText(ThemedLineEdit* box, const QString& name, const QString& 
 void LineRow::buildDiscountMenu()
 {
     m_discount->setObjectName(u"lineDiscount"_s);
-    m_discount->setFont(Theme::Typo::small());
-    m_discount->setAutoRaise(true);
-    m_discount->setPopupMode(QToolButton::InstantPopup);
-    m_discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* discounts = new QMenu(m_discount);
     for (qint64 step : discountSteps()) {
         const QString text = step == 0 ? u"No discount"_s : MoneyFormat::rate(step) + u" off"_s;

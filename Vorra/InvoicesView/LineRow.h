@@ -10,7 +10,7 @@
 class MoneyField;
 class FlowRow;
 class QLabel;
-class QToolButton;
+class PullDown;
 class QuantityField;
 class RateMenu;
 class SymbolButton;
@@ -52,7 +52,7 @@ private:
     MoneyField* m_price;
     HSNField* m_hsn = nullptr;
     RateMenu* m_rate;
-    QToolButton* m_discount;
+    PullDown* m_discount;
     QWidget* m_rebilled;
     FlowRow* m_controls;
 };

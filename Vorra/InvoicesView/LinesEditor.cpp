@@ -10,6 +10,7 @@
 
 #include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"
+#include "Fields/PullDown.h"
 #include "Tax/IndianState.h"
 #include "Tax/TaxRegime.h"
 #include "Theme/Kicker.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,7 +71,7 @@ LinesEditor::LinesEditor(const DraftHandle& draft, DocKind kind, QWidget* parent
     : QWidget(parent)
     , m_draft(draft)
     , m_billable(new VorraButton(VorraButton::Kind::quiet, QString()))
-    , m_catalogue(new QToolButton)
+    , m_catalogue(new PullDown(Theme::Typo::body()))
     , m_addLine(new VorraButton(VorraButton::Kind::quiet, u"Line"_s))
     , m_card(new LinesCard)
     , m_totals(new TotalsColumn)
@@ -82,9 +82,6 @@ LinesEditor::LinesEditor(const DraftHandle& draft, DocKind kind, QWidget* parent
     connect(m_billable, &QPushButton::clicked, this, &LinesEditor::addBillableExpenses);
     m_catalogue->setObjectName(u"fromCatalogue"_s);
     m_catalogue->setText(u"From Catalogue"_s);
-    m_catalogue->setFont(Theme::Typo::body());
-    m_catalogue->setAutoRaise(true);
-    m_catalogue->setPopupMode(QToolButton::InstantPopup);
     m_catalogue->setMenu(new QMenu(m_catalogue));
     m_addLine->setObjectName(u"addLine"_s);
     m_addLine->setSymbol(u"plus"_s);

@@ -7,7 +7,7 @@
 
 class LineRow;
 class LinesCard;
-class QToolButton;
+class PullDown;
 class QVBoxLayout;
 class TotalsColumn;
 class VorraButton;
@@ -46,7 +46,7 @@ private:
 
     DraftHandle m_draft;
     VorraButton* m_billable;
-    QToolButton* m_catalogue;
+    PullDown* m_catalogue;
     VorraButton* m_addLine;
     LinesCard* m_card;
     QList<LineRow*> m_rows;

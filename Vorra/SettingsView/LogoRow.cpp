@@ -3,9 +3,12 @@
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
+#include "LogoBackdrop.h"
 #include "PDFCanvas/ImageFile.h"
+#include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,20 +75,35 @@ void LogoRow::showPreview(const std::optional<QString>& file)
 
     // A logo is drawn 28 pixels high: a picture of a few hundred thousand pixels is plenty.
     const std::optional<QImage> image = file ? ImageFile::loadWithin(*file, 600 * 600) : std::nullopt;
-    if (!image || image->isNull()) {
+    m_picture = image ? *image : QImage();
+    drawPreview();
+}
+
+void LogoRow::drawPreview()
+{
+    if (m_picture.isNull()) {
         m_preview->clear();
         m_preview->hide();
         return;
     }
+    const Theme::Appearance a = Theme::appearance(this);
+    const QImage image
+        = a == Theme::Appearance::dark ? LogoBackdrop::onSurface(m_picture, Theme::color(Theme::panel, a)) : m_picture;
     const qreal ratio = devicePixelRatioF();
-    QPixmap picture
-        = QPixmap::fromImage(image->scaledToHeight(qRound(previewHeight * ratio), Qt::SmoothTransformation));
+    QPixmap picture = QPixmap::fromImage(image.scaledToHeight(qRound(previewHeight * ratio), Qt::SmoothTransformation));
     picture.setDevicePixelRatio(ratio);
     // Fits within the height, keeping its proportions; a very wide logo is kept to the row's room.
     if (picture.width() / ratio > 160)
-        picture = QPixmap::fromImage(image->scaled(
+        picture = QPixmap::fromImage(image.scaled(
             qRound(160 * ratio), qRound(previewHeight * ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture.setDevicePixelRatio(ratio);
     m_preview->setPixmap(picture);
     m_preview->show();
+}
+
+void LogoRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        drawPreview();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 class AppModel;
@@ -10,7 +11,8 @@ class VorraButton;
 // The business logo in the settings: a preview of the stored image (when its file reads as one),
 // "Choose…" or "Change…", which asks for an image file and hands it to the model, and "Remove",
 // which clears the logo. The file is looked at again on every refresh: a picture replaced on disk
-// shows at the next one.
+// shows at the next one. In the dark the preview stands on the row's surface rather than on the
+// picture's own plain ground (LogoBackdrop); in the light it shows as it prints.
 class LogoRow : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,14 @@ public:
 
     static constexpr int previewHeight = 28;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void choose();
     void showPreview(const std::optional<QString>& file);
+    // Draws the picture read into the preview, for the appearance of the row.
+    void drawPreview();
 
     AppModel& m_model;
     QLabel* m_preview;
@@ -32,4 +39,5 @@ private:
     QString m_shownFile;
     QDateTime m_shownModified;
     qint64 m_shownSize = -1;
+    QImage m_picture; // as read, null when there is none
 };

@@ -9,14 +9,13 @@
 #include "Fields/KTextArea.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/Accessible.h"
+#include "Theme/OneLineLabel.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
-#include "Views/Stacks.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -28,23 +27,6 @@ constexpr int kReminderWidth = 560;
 constexpr int kReminderLabelWidth = 56;
 constexpr int kToneWidth = 320;
 constexpr int kBodyHeight = 220;
-
-// A line of text kept to one line: what does not fit is cut in the middle with an ellipsis.
-class OneLineLabel : public ThemedLabel {
-public:
-    using ThemedLabel::ThemedLabel;
-
-    QSize minimumSizeHint() const override { return { 0, ThemedLabel::minimumSizeHint().height() }; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine,
-            fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
-    }
-};
 
 } // namespace
 
@@ -76,8 +58,8 @@ void ReminderSheet::build()
         titles.append(Reminder::title(tone));
     m_tonePicker->setItems(titles);
     connect(m_tonePicker, &SegmentPicker::selectionChosen, this, &ReminderSheet::chooseTone);
-    auto* toneLabel = new ThemedLabel(u"Tone"_s, Theme::Typo::body(), Theme::ink);
-    m_toneRow = sideBySide(8, { toneLabel, m_tonePicker });
+    // Labelled like the rows under it, its label in their column.
+    m_toneRow = new Row(u"Tone"_s, kReminderLabelWidth, m_tonePicker);
     m_toneRow->setFixedWidth(kToneWidth);
     column->addWidget(m_toneRow);
 
@@ -97,7 +79,7 @@ void ReminderSheet::build()
     column->addWidget(m_bodyArea);
     frame()->addItem(column);
 
-    m_attaches = new OneLineLabel(QString(), Theme::Typo::small(), Theme::ink3);
+    m_attaches = new OneLineLabel(QString(), Theme::Typo::small(), Theme::ink3, Qt::ElideMiddle);
     m_attaches->setObjectName(u"attaches"_s);
     m_attaches->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     VorraButton* open = makePrimaryButton(u"Open in Mail"_s);

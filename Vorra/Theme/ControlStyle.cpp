@@ -40,6 +40,32 @@ void drawCheck(QPainter& p, const QRectF& box, const QColor& color)
     p.drawPath(tick);
 }
 
+// A small chevron pointing the way a scroll bar's end button moves, centred in its square.
+void drawArrow(QPainter& p, const QRectF& box, Qt::ArrowType direction, const QColor& color)
+{
+    const QPointF c = box.center();
+    const qreal s = std::min(box.width(), box.height()) * 0.16;
+    QPolygonF arrow;
+    switch (direction) {
+    case Qt::UpArrow:
+        arrow = { c + QPointF(-2 * s, s), c + QPointF(0, -s), c + QPointF(2 * s, s) };
+        break;
+    case Qt::DownArrow:
+        arrow = { c + QPointF(-2 * s, -s), c + QPointF(0, s), c + QPointF(2 * s, -s) };
+        break;
+    case Qt::LeftArrow:
+        arrow = { c + QPointF(s, -2 * s), c + QPointF(-s, 0), c + QPointF(s, 2 * s) };
+        break;
+    case Qt::RightArrow:
+    case Qt::NoArrow:
+        arrow = { c + QPointF(-s, -2 * s), c + QPointF(s, 0), c + QPointF(-s, 2 * s) };
+        break;
+    }
+    p.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(arrow);
+}
+
 } // namespace
 
 ControlStyle::ControlStyle()
@@ -85,6 +111,46 @@ void ControlStyle::drawPrimitive(
     } else if (on) {
         drawCheck(*painter, box, onMark);
     }
+    painter->restore();
+}
+
+void ControlStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const Theme::Appearance a = appearanceOf(option, widget);
+    const bool vertical = bar->orientation == Qt::Vertical;
+    const auto part = [&](SubControl sub) { return QRectF(subControlRect(control, bar, sub, widget)); };
+    const auto ink = [a](qreal alpha) {
+        QColor c = Theme::color(Theme::ink, a);
+        c.setAlphaF(float(alpha));
+        return c;
+    };
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!(option->state & State_Enabled))
+        painter->setOpacity(0.45);
+    // The track: a faint wash the width of the bar, with a hairline along the content's side.
+    painter->fillRect(option->rect, ink(a == Theme::Appearance::dark ? 0.04 : 0.03));
+    const QRectF whole(option->rect);
+    painter->fillRect(vertical ? QRectF(whole.left(), whole.top(), 1, whole.height())
+                               : QRectF(whole.left(), whole.top(), whole.width(), 1),
+        Theme::color(Theme::rule, a));
+
+    if (bar->maximum > bar->minimum) {
+        const QRectF handle = part(SC_ScrollBarSlider).adjusted(3, 3, -3, -3);
+        const bool active
+            = (bar->activeSubControls & SC_ScrollBarSlider) && (option->state & (State_Sunken | State_MouseOver));
+        Shapes::fillRounded(*painter, handle, std::min(handle.width(), handle.height()) / 2, ink(active ? 0.5 : 0.34));
+    }
+    const QColor arrows = Theme::color(Theme::ink3, a);
+    drawArrow(*painter, part(SC_ScrollBarSubLine), vertical ? Qt::UpArrow : Qt::LeftArrow, arrows);
+    drawArrow(*painter, part(SC_ScrollBarAddLine), vertical ? Qt::DownArrow : Qt::RightArrow, arrows);
     painter->restore();
 }
 

@@ -14,11 +14,12 @@ FitLabel::FitLabel(const QFont& font, Theme::ColorName color, qreal minimumScale
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void FitLabel::setText(const QString& text)
+void FitLabel::setText(const QString& text, const QString& shorter)
 {
-    if (text == m_text)
+    if (text == m_text && shorter == m_shorter)
         return;
     m_text = text;
+    m_shorter = shorter;
     setAccessibleName(text);
     fit();
     updateGeometry();
@@ -61,20 +62,27 @@ void FitLabel::resizeEvent(QResizeEvent*)
 }
 
 // The largest whole pixel size from the font's own down to its smallest scale at which the text
-// fits; below that the smallest size, elided.
+// fits, else at which the shorter form fits; below that the smallest size, elided.
 void FitLabel::fit()
 {
     const int full = m_font.pixelSize();
     const int smallest = std::max(1, int(std::ceil(full * m_minimumScale)));
     m_shown = m_font;
-    for (int size = full; size >= smallest; --size) {
-        m_shown.setPixelSize(size);
-        if (QFontMetrics(m_shown).horizontalAdvance(m_text) <= width()) {
-            m_elided = m_text;
-            return;
+    const auto fitted = [&](const QString& text) {
+        for (int size = full; size >= smallest; --size) {
+            m_shown.setPixelSize(size);
+            if (QFontMetrics(m_shown).horizontalAdvance(text) <= width()) {
+                m_elided = text;
+                return true;
+            }
         }
+        return false;
+    };
+    if (!fitted(m_text) && (m_shorter.isEmpty() || !fitted(m_shorter))) {
+        const QString& cut = m_shorter.isEmpty() ? m_text : m_shorter;
+        m_elided = QFontMetrics(m_shown).elidedText(cut, Qt::ElideRight, width());
     }
-    m_elided = QFontMetrics(m_shown).elidedText(m_text, Qt::ElideRight, width());
+    setToolTip(m_elided == m_text ? QString() : m_text);
 }
 
 void FitLabel::paintEvent(QPaintEvent*)

@@ -189,19 +189,29 @@ void VorraButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(0.45);
     const Look look = lookOf(m_kind);
     const Theme::Appearance a = Theme::appearance(this);
     const QRectF box = QRectF(rect());
     const qreal radius = Theme::Radius::control;
 
-    paintBackground(p, box, m_kind, isDown(), a);
+    // Faded, the dark tin of a primary button sinks into the dark window with its label: there a
+    // disabled primary is a grey plate whose label is dimmed but still reads.
+    const bool greyPlate = !isEnabled() && m_kind == Kind::primary && a == Theme::Appearance::dark;
+    QColor ink = Theme::color(look.text, a);
+    if (greyPlate) {
+        Shapes::fillRounded(p, box, radius, Theme::color(Theme::wash, a));
+        Shapes::strokeInside(p, box, radius, Theme::color(Theme::rule, a), 1);
+        ink = Theme::color(Theme::ink, a);
+        ink.setAlphaF(0.52f);
+    } else {
+        if (!isEnabled())
+            p.setOpacity(0.45);
+        paintBackground(p, box, m_kind, isDown(), a);
+    }
     if (m_keyboardFocus && hasFocus())
         Shapes::strokeInside(p, box, radius, Theme::color(Theme::coin, a), 1.4);
 
     // The label: symbol and text centred together, the text cut short when the button is narrow.
-    const QColor ink = Theme::color(look.text, a);
     const int pad = padding();
     const int side = symbolSide();
     const int gap = !text().isEmpty() && side ? kSymbolGap : 0;

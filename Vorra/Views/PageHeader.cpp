@@ -1,6 +1,6 @@
 #include "PageHeader.h"
 
-#include "Theme/ThemedLabel.h"
+#include "Theme/OneLineLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Baseline.h"
 #include "Views/MeasuredColumn.h"
@@ -10,7 +10,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
+PageHeader::PageHeader(
+    const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent, const QString& shorterSubtitle)
     : QWidget(parent)
     , m_title(new ThemedLabel(title, Theme::Typo::title(), Theme::ink))
 {
@@ -23,9 +24,12 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        m_subtitle = new ThemedLabel(subtitle, Theme::Typo::small(), Theme::ink2);
+        // One line, shortened where the controls leave no room, so the header keeps its height.
+        auto* line = new OneLineLabel(subtitle, Theme::Typo::small(), Theme::ink2);
+        line->setShorterText(shorterSubtitle);
+        m_subtitle = line;
         m_subtitle->setObjectName(u"pageSubtitle"_s);
-        m_subtitle->setWordWrap(true);
+        m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         texts->addWidget(m_subtitle);
     }
     texts->addStretch(1);

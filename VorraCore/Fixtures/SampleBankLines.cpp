@@ -66,7 +66,7 @@ void addRecurringRulesAndBankLines(Library& library, const Day& today)
                         .tax = 216'000,
                         .category = u"Rent & utilities"_s,
                         .method = PaymentMethod::bank,
-                        .gstin = vendorGSTIN() }),
+                        .gstin = deskwarrenGSTIN() }),
             today.addingDays(25)),
         monthly(expense(library, today,
                     { .vendor = u"Artivex"_s,

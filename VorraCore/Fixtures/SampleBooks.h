@@ -11,7 +11,8 @@
 namespace Fixtures {
 
 // GSTINs of the sample books, each a valid GSTIN: the business's own (state 27), two clients' (27 and
-// 29), and vendors in the business's state (27) and in another state (07).
+// 29), and two vendors': the café in the business's state (27) and the electronics shop in another
+// state (07, Delhi). Every other sample vendor has a GSTIN of its own.
 const QString& businessGSTIN();
 const QString& monsoonGSTIN();
 const QString& saffronGSTIN();

@@ -11,6 +11,9 @@
 // construction in place. Only the sample books use them.
 namespace Fixtures::SampleBuilder {
 
+// The GSTIN of the coworking space billed every month (state 27).
+QString deskwarrenGSTIN();
+
 // The identifier of the first category of that exact name.
 std::optional<QUuid> categoryID(const Library& library, const QString& name);
 

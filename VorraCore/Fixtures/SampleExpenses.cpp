@@ -27,7 +27,7 @@ QList<ExpenseArgs> monthlyBills(qint64 n)
             .tax = 216'000,
             .category = u"Rent & utilities"_s,
             .method = PaymentMethod::bank,
-            .gstin = vendorGSTIN() },
+            .gstin = deskwarrenGSTIN() },
         { .daysAgo = n - 3,
             .vendor = u"Artivex"_s,
             .amount = 6495,
@@ -73,7 +73,7 @@ QList<ExpenseArgs> oneOffExpenses(const Library& library, const Day& today)
             .tax = 34'200,
             .category = u"Travel"_s,
             .method = PaymentMethod::card,
-            .gstin = vendorOtherStateGSTIN(),
+            .gstin = GSTIN::make(u"07", u"AAKCA9345T", u'1'),
             .billTo = saffron,
             .notes = u"BOM–BLR client workshop"_s },
         { .daysAgo = 9,
@@ -97,7 +97,7 @@ QList<ExpenseArgs> oneOffExpenses(const Library& library, const Day& today)
             .amount = 118'000,
             .tax = 18'000,
             .category = u"Office & supplies"_s,
-            .gstin = vendorGSTIN() },
+            .gstin = GSTIN::make(u"27", u"AAHFN7123R", u'1') },
         { .daysAgo = 27,
             .vendor = u"Promyx Ads"_s,
             .amount = 590'000,
@@ -127,7 +127,7 @@ QList<ExpenseArgs> oneOffExpenses(const Library& library, const Day& today)
             .amount = 354'000,
             .tax = 54'000,
             .category = u"Marketing"_s,
-            .gstin = vendorGSTIN(),
+            .gstin = GSTIN::make(u"27", u"AAJCP8234S", u'1'),
             .billTo = monsoon,
             .notes = u"Packaging proofs"_s,
             .project = firstProject },
@@ -158,6 +158,11 @@ Expense mileageTrip(const Library& library, const Day& today)
 }
 
 } // namespace
+
+QString deskwarrenGSTIN()
+{
+    return GSTIN::make(u"27", u"AAGCD6012Q", u'1');
+}
 
 std::optional<QUuid> categoryID(const Library& library, const QString& name)
 {

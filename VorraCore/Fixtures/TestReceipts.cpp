@@ -54,7 +54,7 @@ const ReceiptSpec& hardwareReceipt()
 {
     static const ReceiptSpec spec { {
         text(u"VOLTMART RETAIL"_s),
-        text(u"Larkfield Mall, Andheri West"_s),
+        text(u"Larkfield Mall, Saket, New Delhi"_s),
         text(u"GSTIN "_s + vendorOtherStateGSTIN()),
         text(u"Invoice Date: 03-Oct-2026"_s),
         text(QString()),

@@ -29,8 +29,8 @@ struct ReceiptSpec {
 // A café's tax invoice in Mumbai of 14 October 2026: 640.00 with CGST and SGST of 15.24 each, from a
 // vendor with a GSTIN of the sample business's state.
 const ReceiptSpec& cafeReceipt();
-// An electronics shop's tax invoice of 3 October 2026 paid by card: 12,390.00 with IGST of 1,890.00,
-// from a vendor with a GSTIN of another state.
+// An electronics shop's tax invoice from Delhi of 3 October 2026 paid by card: 12,390.00 with IGST
+// of 1,890.00, from a vendor with a GSTIN of that other state.
 const ReceiptSpec& hardwareReceipt();
 // A US software vendor's receipt of 12 October 2026 for $18.00.
 const ReceiptSpec& usdReceipt();

@@ -13,6 +13,7 @@
 #include "AppModel/DocumentActions.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/SegmentPicker.h"
+#include "Theme/OneLineLabel.h"
 #include "Theme/RowFocus.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -134,8 +135,19 @@ protected:
 TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
 {
     BankView* view = openScreen();
+    // One "Import Statement…" at a time: the placeholder's while there is no line at all, then the
+    // header's.
+    const auto importButtons = [view] {
+        QList<VorraButton*> shown;
+        for (VorraButton* button : view->findChildren<VorraButton*>()) {
+            if (button->text() == u"Import Statement\u2026"_s && button->isVisibleTo(view))
+                shown.append(button);
+        }
+        return shown;
+    };
     EXPECT_EQ(view->placeholderTitle(), u"No statements yet"_s);
     ASSERT_NE(child<EmptyState>(view, u"bankEmpty"_s)->button(), nullptr);
+    EXPECT_EQ(importButtons(), QList<VorraButton*>({ child<EmptyState>(view, u"bankEmpty"_s)->button() }));
     EXPECT_FALSE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items(),
         (QStringList { u"To match (0)"_s, u"Matched"_s, u"All"_s }));
@@ -168,9 +180,19 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
         return ids;
     };
     EXPECT_EQ(listed(), (QList<QUuid> { in, out, invoiceOnly }));
+    EXPECT_EQ(importButtons(), QList<VorraButton*>({ child<VorraButton>(view, u"importStatement"_s) }));
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (3)"_s);
     EXPECT_TRUE(child<VorraButton>(view, u"matchObvious"_s)->isVisibleTo(view));
     EXPECT_EQ(child<ThemedLabel>(view, u"bankSummary"_s)->text(), u"In \u20b91,050.00 \u00b7 Out \u20b9250.50"_s);
+    // The subtitle is said whole beside both buttons, in the smallest window in its shorter form.
+    auto* subtitle = child<OneLineLabel>(view, u"pageSubtitle"_s);
+    EXPECT_EQ(subtitle->shownText(), subtitle->text());
+    const int wide = subtitle->width();
+    m_window->resize(1020 - 196, 683);
+    ASSERT_TRUE(QTest::qWaitFor([subtitle, wide] { return subtitle->width() < wide; }));
+    EXPECT_EQ(subtitle->shownText(), u"Vorra pairs each statement line with an expense or a payment"_s);
+    EXPECT_EQ(subtitle->toolTip(), subtitle->text());
+    m_window->resize(1000, 700);
     m_model->screenState().setBankFilter(BankFilter::matched);
     view->refreshNow();
     EXPECT_EQ(listed(), (QList<QUuid> { matched, both }));
@@ -345,11 +367,11 @@ TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
     EXPECT_EQ(view->lines()->rowCount(), 1);
 }
 
-// A card's height never waits for the matcher: an open line keeps one row for its suggestions
-// whatever it finds. Only the cards near the view are measured and only the cards drawn ask the
-// matcher; a card whose narration is narrower than its length suggests (letters with combining
+// A card makes room for suggestions only when the matcher has some: one with none is as tall as
+// its line of text, with no empty band under it. Only the cards near the view are measured and ask
+// the matcher; a card whose narration is narrower than its length suggests (letters with combining
 // accents) is measured before it comes into view and the list is laid out again around it.
-TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsInViewAreWorkedOut)
+TEST_F(BankScreenTest, CardsMakeRoomForSuggestionsOnlyWhenThereAreSomeAndOnlyCardsInViewAreWorkedOut)
 {
     const QUuid two = addLine(u"UPI ACME"_s, -50'000);
     addExpense(u"Acme"_s, 50'000, Day(2025, 6, 10));
@@ -366,16 +388,24 @@ TEST_F(BankScreenTest, CardsKeepTheirHeightWhateverTheMatcherFindsAndOnlyCardsIn
     });
     BankView* view = openScreen();
     BankListView* list = child<BankListView>(view, u"bankLines"_s);
+    // Measured again once the matcher can answer.
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowMeasured(0) && list->rowMeasured(3); }));
     ASSERT_EQ(view->lines()->line(0).id, two);
     ASSERT_EQ(view->lines()->line(1).id, one);
     ASSERT_EQ(view->lines()->line(2).id, none);
     EXPECT_EQ(list->content(0).suggestions.size(), 2);
     EXPECT_EQ(list->content(1).suggestions.size(), 1);
     EXPECT_TRUE(list->content(2).suggestions.isEmpty());
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(list->rowHeight(row), list->rowHeight(3)) << row;
+    EXPECT_TRUE(list->content(3).suggestions.isEmpty());
+    EXPECT_EQ(list->rowHeight(0), list->rowHeight(1));
+    EXPECT_LT(list->rowHeight(2), list->rowHeight(1));
+    EXPECT_EQ(list->rowHeight(2), list->rowHeight(3));
+    for (int row = 0; row < 4; ++row)
         EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), list->rowGeometry(row).height) << row;
-    }
+    // Under the card's lowest part, only its padding.
+    const BankRow::Geometry noSuggestion = list->rowGeometry(2);
+    const int lowest = std::max({ noSuggestion.note.bottom(), noSuggestion.date.bottom(), noSuggestion.menu.bottom() });
+    EXPECT_LE(noSuggestion.card.bottom() - lowest, 12);
 
     const int accented = view->lines()->rowCount() - 1;
     EXPECT_FALSE(list->rowMeasured(accented));

@@ -7,6 +7,7 @@
 #include "ClientsView/ClientTaxCard.h"
 #include "ClientsView/ItemEditor.h"
 #include "ClientsView/RecordListView.h"
+#include "ClientsView/RecordRowDelegate.h"
 
 #include "../LoadedBooksTest.h"
 #include "../ModelTester.h"
@@ -25,6 +26,7 @@
 #include "Fields/TaxIDField.h"
 #include "Theme/LinkButton.h"
 #include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/Baseline.h"
 #include "Views/EmptyState.h"
@@ -118,7 +120,10 @@ TEST(ClientListsTest, SecondLinesAndMonograms)
 
     const QList<std::pair<QString, QString>> cases { { QString(), u"?"_s }, { u"   "_s, u"?"_s }, { u"acme"_s, u"A"_s },
         { u"blue river design"_s, u"BR"_s }, { u"  blue   river"_s, u"BR"_s }, { u"blue\triver"_s, u"B"_s },
-        { u"\u00df x"_s, u"SSX"_s } };
+        { u"\u00df x"_s, u"SSX"_s },
+        // Only words that begin with a letter give one.
+        { u"Harbor & Pine LLC"_s, u"HP"_s }, { u"3 Oak Ltd"_s, u"OL"_s }, { u"& 1 -"_s, u"?"_s },
+        { u"\U0001F375 Tea House"_s, u"TH"_s } };
     for (const auto& [name, letters] : cases)
         EXPECT_EQ(ClientLists::monogram(name), letters) << qPrintable(name);
 }
@@ -309,6 +314,41 @@ TEST_F(ClientsScreenTest, OwedNowAndFiguresFollowTheBooks)
     rebill->click();
     ASSERT_TRUE(m_model->screenState().sheet().has_value());
     EXPECT_EQ(m_model->screenState().sheet()->record, nandi.id);
+}
+
+// A client's name takes the whole width of its row: what is owed stands on the line under it, so a
+// name that fits the row is never cut for the amount. Two clients of one name, one owing a large
+// amount, show their names alike.
+TEST_F(ClientsScreenTest, TheNameTakesTheRowsWidthBesideWhatIsOwed)
+{
+    Client owing = ClientActions::newClient(*m_model);
+    owing.name = u"Saffron Labs Pvt Ltd"_s;
+    owing.stateCode = u"29"_s;
+    ClientActions::update(*m_model, owing);
+    Client square = owing;
+    square.id = QUuid::createUuid();
+    m_model->books().changeLib([&](Library& library) { library.clients.append(square); });
+    issuedInvoice(owing.id, 16'625'000); // ₹1,96,175.00 owed
+    m_model->selection().setSelectedClient(std::nullopt);
+    ClientsView* view = openScreen();
+    auto* list = child<RecordListView>(view, u"clientRows"_s);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const int owingRow = clientRows(view)->row(0).owed > 0 ? 0 : 1;
+    ASSERT_GT(clientRows(view)->row(owingRow).owed, 0);
+    ASSERT_EQ(clientRows(view)->row(1 - owingRow).owed, 0);
+
+    const QImage picture = list->viewport()->grab().toImage();
+    const auto nameLine = [&](int row) {
+        // The row's padding is 8 above and below, then the gap; the name's line tops the text.
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QFontMetrics name(Theme::Typo::bodyStrong());
+        const int inner = rect.height() - 8 - 8 - RecordRowDelegate::kGap;
+        const int text = name.height() + 2 + QFontMetrics(Theme::Typo::small()).height();
+        const QRect line(rect.left(), rect.top() + 8 + (inner - text) / 2, rect.width(), name.height());
+        return picture.copy(
+            QRect(line.topLeft() * picture.devicePixelRatio(), line.size() * picture.devicePixelRatio()));
+    };
+    EXPECT_EQ(nameLine(owingRow), nameLine(1 - owingRow));
 }
 
 TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)

@@ -14,6 +14,7 @@
 #include "Fields/KTextArea.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/PullDown.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TaxIDField.h"
@@ -445,6 +446,15 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
     settle();
     EXPECT_TRUE(child<LinkButton>(purpose, u"addToInvoice"_s)->isHidden());
     EXPECT_EQ(child<LinkButton>(purpose, u"rebilledLink"_s)->text(), u"Re-billed on Draft"_s);
+}
+
+// The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and caret
+// one way.
+TEST_F(ExpenseEditorTest, MenusDrawOneCaret)
+{
+    openOne();
+    for (const QString& name : { u"fromRate"_s, u"repeatMenu"_s })
+        EXPECT_NE(qobject_cast<PullDown*>(child<QToolButton>(&editor(), name)), nullptr) << qPrintable(name);
 }
 
 TEST_F(ExpenseEditorTest, RepeatBankMatchAndDelete)

@@ -93,7 +93,7 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
 {
     open();
     EXPECT_TRUE(list().view()->isHidden());
-    EXPECT_EQ(child<ThemedLabel>(&list(), u"expenseListEmpty"_s)->text(), u"Nothing yet."_s);
+    EXPECT_EQ(child<ThemedLabel>(&list(), u"expenseListEmpty"_s)->text(), u"Nothing here."_s);
 
     setExpenses({ expenseOf(u"Chai point"_s, Day(2025, 6, 1), 4000) });
     settle();

@@ -207,6 +207,8 @@ TEST_F(HomeScreen, FirstStepsForEmptyBooks)
     // A client marks step 3 while the card shows; a draft invoice removes the card.
     model().books().setLib(lib);
     HomeView* view = open(new HomeView(model()));
+    // Worded as the welcome sheet and the settings word it.
+    EXPECT_EQ(child<VorraButton>(view, u"exploreSample"_s)->text(), u"Explore Sample Books"_s);
     // The business details open the settings window through its menu command.
     auto* settings = new QAction(m_window.get());
     settings->setObjectName(u"settingsAction"_s);

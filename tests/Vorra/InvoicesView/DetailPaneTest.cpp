@@ -12,6 +12,7 @@
 #include "Theme/FitLabel.h"
 #include "Theme/StatusChip.h"
 #include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
 #include <QLineEdit>
@@ -96,6 +97,26 @@ TEST_F(InvoicesTest, HeaderShowsTitleStatusAndSecondLine)
     EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->text(), u"Balance ₹10,000.00 · 2 reminders sent"_s);
     EXPECT_EQ(child<FitLabel>(docHeader(), u"docSecondLine"_s)->colorName(), Theme::brick);
     EXPECT_EQ(child<StatusChip>(docHeader(), u"statusChip"_s)->status(), DocStatus::overdue);
+}
+
+// In the smallest window, where the header's line under the title has no room for all of "Will
+// be numbered … when issued", it still gives the number whole; the whole sentence is its tip.
+TEST_F(InvoicesTest, HeaderGivesTheDraftsNumberWholeInTheSmallestWindow)
+{
+    draft(DocKind::invoice, 0, { line(u"Design"_s, 10'000'00, 0) });
+    openScreen(Theme::Appearance::light, { 1020 - 196, 683 });
+    ASSERT_NE(pane(), nullptr);
+    auto* second = child<FitLabel>(docHeader(), u"docSecondLine"_s);
+    const QString whole = u"Will be numbered INV/25-26/001 when issued"_s;
+    EXPECT_EQ(second->text(), whole);
+    ASSERT_LT(second->width(), QFontMetrics(Theme::Typo::small()).horizontalAdvance(whole)) << "the room is short";
+    EXPECT_EQ(second->shownText(), u"Will be numbered INV/25-26/001"_s);
+    EXPECT_EQ(second->toolTip(), whole);
+
+    m_window->resize(1320 - 196, 820);
+    settle();
+    EXPECT_EQ(docHeader()->findChild<FitLabel*>(u"docSecondLine"_s)->shownText(), whole);
+    EXPECT_EQ(docHeader()->findChild<FitLabel*>(u"docSecondLine"_s)->toolTip(), QString());
 }
 
 // The header is as tall for an estimate, a credit note, a void invoice or a draft as for an invoice

@@ -6,6 +6,7 @@
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/PopUpPicker.h"
+#include "Fields/PullDown.h"
 #include "Fields/RateField.h"
 #include "Fields/RateMenu.h"
 #include "Fields/StatePicker.h"
@@ -262,6 +263,19 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
     EXPECT_EQ(model().books().lib().document(document.id)->lines.size(), 2);
     EXPECT_FALSE(model().books().lib().expense(older)->rebilledInvoiceID.has_value());
     EXPECT_EQ(child<VorraButton>(draftLines(), u"addBillable"_s)->text(), u"Add 1 billable expense"_s);
+}
+
+// The draft's pull-down menus ("Terms", "From Catalogue", a line's rate and discount) draw their
+// text and caret one way.
+TEST_F(InvoicesTest, DraftMenusDrawOneCaret)
+{
+    draft(DocKind::invoice, 0, { line(u"Design"_s, 1'000'00, 1800, 2000) });
+    openScreen();
+    LineRow* row = draftLines()->rows().first();
+    for (QToolButton* menu :
+        { child<QToolButton>(pane(), u"termsMenu"_s), child<QToolButton>(draftLines(), u"fromCatalogue"_s),
+            child<QToolButton>(row, u"lineRate"_s), child<QToolButton>(row, u"lineDiscount"_s) })
+        EXPECT_NE(qobject_cast<PullDown*>(menu), nullptr) << qPrintable(menu->objectName());
 }
 
 // A line row's controls write their fields; what shows follows the regime and the line.

@@ -6,9 +6,12 @@
 #include "SettingsView/SwitchButton.h"
 #include "Theme/ThemedLabel.h"
 
+#include "Fixtures/SampleLogo.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,4 +203,54 @@ TEST_F(SettingsTest, LogoIsCopiedIntoTheLibraryAndShownInTheRow)
     EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(choose->text(), u"Change…"_s);
     EXPECT_TRUE(remove->isVisible());
+}
+
+// In the dark, a logo's plain backdrop gives way to the surface it stands on when what is drawn on
+// the backdrop shows there: the sample badge's white margin goes and the badge stays. A logo that
+// would vanish on the dark surface (black lettering on white) keeps its backdrop; in the light every
+// logo shows as it prints.
+TEST_F(SettingsTest, ALogosPlainBackdropGivesWayToTheDarkSurface)
+{
+    using Theme::Appearance;
+    loadLibrary();
+    const std::optional<QImage> badge = Fixtures::logoImage();
+    ASSERT_TRUE(badge.has_value());
+    QImage lettering(240, 120, QImage::Format_RGB32);
+    lettering.fill(Qt::white);
+    QPainter(&lettering).fillRect(QRect(20, 40, 200, 40), Qt::black);
+    const QColor green(0x1F, 0x5C, 0x4A);
+    const struct {
+        const char* what;
+        QImage image;
+        QPointF mark; // a point of the mark, as a fraction of the picture
+        QColor markColor;
+        bool backdropGoes;
+    } cases[] = {
+        { "badge", *badge, { 0.5, 0.25 }, green, true },
+        { "lettering", lettering, { 0.5, 0.5 }, Qt::black, false },
+    };
+    for (const auto& c : cases) {
+        const QString file = tempPath(QString::fromLatin1(c.what) + u".png"_s);
+        ASSERT_TRUE(c.image.save(file, "PNG"));
+        m_model->pickFiles = [file](const FileTypes&) { return QStringList { file }; };
+        for (Appearance a : { Appearance::light, Appearance::dark }) {
+            const char* appearance = a == Appearance::dark ? "dark" : "light";
+            openSettings(businessPage, a);
+            QTest::mouseClick(find<QAbstractButton>(u"chooseLogo"_s), Qt::LeftButton);
+            settle();
+            auto* preview = find<QLabel>(u"logoPreview"_s);
+            ASSERT_TRUE(preview->isVisible()) << c.what;
+            const QSize shown = preview->pixmap().deviceIndependentSize().toSize();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return preview->size() == shown; })) << c.what;
+            const QColor corner = pixelAt(preview, QPoint(0, 0));
+            const QColor expected = c.backdropGoes && a == Appearance::dark ? Theme::color(Theme::panel, a) : Qt::white;
+            EXPECT_TRUE(sameColor(corner, expected, 6))
+                << c.what << ", " << appearance << ": " << qPrintable(corner.name()) << " for "
+                << qPrintable(expected.name());
+            const QColor mark
+                = pixelAt(preview, QPoint(int(shown.width() * c.mark.x()), int(shown.height() * c.mark.y())));
+            EXPECT_TRUE(sameColor(mark, c.markColor, 6))
+                << c.what << ", " << appearance << ": " << qPrintable(mark.name());
+        }
+    }
 }

@@ -10,6 +10,10 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -153,4 +157,68 @@ TEST_F(ReminderSheetTest, EscapeSendsNothing)
     EXPECT_TRUE(closed());
     EXPECT_TRUE(m_sent.isEmpty());
     EXPECT_FALSE(model().books().lib().document(id)->sentOn);
+}
+
+// A message longer than its box opens at its first line, its scroll bar at the top with it; and
+// the tone's label stands in the column of the other labels, drawn like them.
+TEST_F(ReminderSheetTest, TheMessageOpensAtItsTopAndTheLabelsLineUp)
+{
+    const QUuid id = books([](Library& lib, Document& d) {
+        lib.business.bank.accountName = u"Lotus Studio"_s;
+        lib.business.bank.bankName = u"Example Bank, Lower Parel"_s;
+        lib.business.bank.accountNumber = u"000123456789"_s;
+        lib.business.bank.ifsc = u"EXMP0000123"_s;
+        lib.business.upiID = u"lotus@exmpbank"_s;
+        d.sentOn = Day(2025, 5, 1);
+        d.dueDate = Day(2025, 5, 1);
+    });
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        auto* sheet = open<ReminderSheet>(Sheet::reminder(id), appearance);
+        QPlainTextEdit* editor = child<KTextArea>(u"body"_s)->editor();
+        QScrollBar* bar = editor->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the message is longer than its box";
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(editor->cursorForPosition(QPoint(4, 4)).blockNumber(), 0) << "the first line shows";
+        // The bar says so: its handle, at the top, is the part that stands out from the box, not
+        // the track left below it.
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect handle
+            = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect track
+            = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+        ASSERT_LT(handle.center().y(), track.center().y());
+        const QColor box = Theme::color(Theme::panel, appearance);
+        const auto away = [&box](const QColor& c) {
+            return std::abs(c.red() - box.red()) + std::abs(c.green() - box.green()) + std::abs(c.blue() - box.blue());
+        };
+        const QColor handleColor = pixelAt(bar, handle.center());
+        const QColor trackColor = pixelAt(bar, track.center());
+        EXPECT_GT(away(handleColor), away(trackColor) + 30)
+            << qPrintable(handleColor.name()) << " over " << qPrintable(trackColor.name());
+
+        const auto labelNamed = [sheet](const QString& text) -> ThemedLabel* {
+            for (ThemedLabel* label : sheet->findChildren<ThemedLabel*>()) {
+                if (label->text() == text && label->isVisible())
+                    return label;
+            }
+            return nullptr;
+        };
+        ThemedLabel* tone = labelNamed(u"Tone"_s);
+        ThemedLabel* to = labelNamed(u"To"_s);
+        ASSERT_TRUE(tone && to);
+        const QRect toneBox(tone->mapTo(sheet, QPoint(0, 0)), tone->size());
+        const QRect toBox(to->mapTo(sheet, QPoint(0, 0)), to->size());
+        EXPECT_EQ(toneBox.right(), toBox.right());
+        EXPECT_EQ(tone->alignment() & Qt::AlignHorizontal_Mask, to->alignment() & Qt::AlignHorizontal_Mask);
+        EXPECT_EQ(tone->font(), to->font());
+        EXPECT_EQ(tone->colorName(), to->colorName());
+        delete sheet;
+    }
 }

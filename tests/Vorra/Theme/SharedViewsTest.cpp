@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using Theme::Appearance;
 
@@ -166,11 +168,62 @@ TEST(VorraButton, LookOfEachKindAtRestPressedAndDisabled)
             EXPECT_COLOR(pixelAt(button, inside), over(Theme::color(c.pressed, a), paper));
             button->setDown(false);
             button->setEnabled(false);
+            if (c.kind == VorraButton::Kind::primary && a == Appearance::dark)
+                continue; // its own look, below
             QColor faded = c.fill ? Theme::color(*c.fill, a) : QColor(Qt::transparent);
             faded.setAlphaF(faded.alphaF() * 0.45f);
             EXPECT_COLOR(pixelAt(button, inside), over(faded, paper));
         }
     }
+}
+
+namespace {
+
+// The contrast ratio of two opaque colours, from 1 (alike) to 21 (black on white).
+qreal contrast(const QColor& one, const QColor& two)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal a = luminance(one) + 0.05;
+    const qreal b = luminance(two) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// The fill of a button beside its label, and the colour of its label drawn farthest from it.
+std::pair<QColor, QColor> fillAndLabel(VorraButton* button)
+{
+    QWidget* window = button->window();
+    const QImage image = window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+    const QColor fill = image.pixelColor(QPoint(5, image.height() / 2) * image.devicePixelRatio());
+    QColor label = fill;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 4; x < 3 * image.width() / 4; ++x) {
+            if (contrast(image.pixelColor(x, y), fill) > contrast(label, fill))
+                label = image.pixelColor(x, y);
+        }
+    }
+    return { fill, label };
+}
+
+} // namespace
+
+// A disabled primary button reads as one in the dark: its label stays readable on its fill, and
+// the fill loses the tin's colour, so it cannot be taken for the enabled button.
+TEST(VorraButton, ADisabledPrimaryReadsClearlyInTheDark)
+{
+    TestWindow window(Appearance::dark);
+    auto* button = window.add(new VorraButton(VorraButton::Kind::primary, u"Draft Credit Note"_s));
+    window.open();
+    const auto [enabledFill, enabledLabel] = fillAndLabel(button);
+    button->setEnabled(false);
+    const auto [fill, label] = fillAndLabel(button);
+    EXPECT_GE(contrast(label, fill), 4.5) << qPrintable(label.name()) << " on " << qPrintable(fill.name());
+    EXPECT_LT(contrast(label, fill), contrast(enabledLabel, enabledFill));
+    // Grey, where the enabled one is blue.
+    EXPECT_GT(enabledFill.blue() - enabledFill.red(), 20);
+    EXPECT_LE(std::abs(fill.blue() - fill.red()), 8) << qPrintable(fill.name());
 }
 
 TEST(VorraButton, ALongTitleIsCutShortOnOneLine)
@@ -277,6 +330,31 @@ TEST(PageHeader, SubtitleOnlyWhenItHasText)
     PageHeader spaces(u"Reports"_s, u" "_s, nullptr);
     ASSERT_NE(spaces.subtitleLabel(), nullptr);
     EXPECT_EQ(bare.layout()->contentsMargins(), QMargins(24, 30, 24, 14));
+}
+
+// A subtitle too long for the room beside the controls stays on one line, cut short, so the header
+// stands as tall in a narrow window as in a wide one; the whole text is in its tip and is what
+// assistive technology reads.
+TEST(PageHeader, ALongSubtitleKeepsToOneLine)
+{
+    const QString text = u"Import a statement and Vorra pairs each line with an expense or an invoice payment"_s;
+    TestWindow window;
+    auto* header = window.add(
+        new PageHeader(u"Bank"_s, text, new VorraButton(VorraButton::Kind::primary, u"Import Statement…"_s)));
+    window.resize(1100, 300);
+    window.open();
+    const int wide = header->height();
+    ThemedLabel* subtitle = header->subtitleLabel();
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->toolTip(), QString()) << "nothing is cut";
+
+    window.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_LT(subtitle->width(), subtitle->fontMetrics().horizontalAdvance(text)) << "the room is short";
+    EXPECT_EQ(header->height(), wide);
+    EXPECT_EQ(subtitle->height(), subtitle->fontMetrics().height());
+    EXPECT_EQ(subtitle->text(), text);
+    EXPECT_EQ(subtitle->toolTip(), text);
 }
 
 TEST(ToastView, DrawsTheMessageAndReportsItsAction)

@@ -1,10 +1,12 @@
 #include "Fixtures/SampleBooks.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
+#include "Fixtures/TestReceipts.h"
 #include "Models/LibraryJSON.h"
 #include "Tax/GSTIN.h"
 #include "support/TestValues.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -62,7 +64,8 @@ TEST(SampleBooks, GSTINsAreValidAndAsPrinted)
             vendorGSTINs.insert(r.template_.vendorTaxID);
     }
     const QSet<QString> expected = { Fixtures::vendorGSTIN(), Fixtures::vendorOtherStateGSTIN(), u"27AABCB1111H1ZC"_s,
-        u"29AAECL2222J1ZK"_s, u"29AACCG3333K1ZJ"_s, u"27AAFFM4444L1Z0"_s, u"27AAACA5555M1ZF"_s };
+        u"29AAECL2222J1ZK"_s, u"29AACCG3333K1ZJ"_s, u"27AAFFM4444L1Z0"_s, u"27AAACA5555M1ZF"_s, u"27AAGCD6012Q1ZC"_s,
+        u"27AAHFN7123R1ZN"_s, u"27AAJCP8234S1ZH"_s, u"07AAKCA9345T1ZP"_s };
     EXPECT_EQ(vendorGSTINs, expected);
     QStringList all = vendorGSTINs.values();
     all << library.business.taxID << library.clients[0].taxID << library.clients[1].taxID;
@@ -72,6 +75,47 @@ TEST(SampleBooks, GSTINsAreValidAndAsPrinted)
     }
     for (const QString& gstin : all)
         EXPECT_TRUE(GSTIN::isValid(gstin)) << str(gstin);
+}
+
+// A GSTIN is one business's: no two sample vendors share one, and a vendor or receipt that names
+// its place has a GSTIN of that place's state.
+TEST(SampleBooks, EachVendorHasAGSTINOfItsOwnAndOfItsPlace)
+{
+    const Library library = Fixtures::demoLibrary(kToday);
+    QHash<QString, QSet<QString>> vendorsOf;
+    for (const Expense& e : library.expenses) {
+        if (!e.vendorTaxID.isEmpty())
+            vendorsOf[e.vendorTaxID].insert(e.vendor);
+    }
+    for (const RecurringExpense& r : library.recurring) {
+        if (!r.template_.vendorTaxID.isEmpty())
+            vendorsOf[r.template_.vendorTaxID].insert(r.template_.vendor);
+    }
+    for (auto it = vendorsOf.cbegin(); it != vendorsOf.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << str(it.key()) << ": " << str(QStringList(it.value().values()).join(u", "));
+
+    const QList<std::pair<QString, QString>> places = { { u"Mumbai"_s, u"27"_s }, { u"Andheri"_s, u"27"_s },
+        { u"Lower Parel"_s, u"27"_s }, { u"BKC"_s, u"27"_s }, { u"Bengaluru"_s, u"29"_s }, { u"Delhi"_s, u"07"_s } };
+    const auto stateOfPlace = [&](const QString& text) -> std::optional<QString> {
+        for (const auto& [place, state] : places) {
+            if (text.contains(place))
+                return state;
+        }
+        return std::nullopt;
+    };
+    for (auto it = vendorsOf.cbegin(); it != vendorsOf.cend(); ++it) {
+        const QString vendor = *it.value().cbegin();
+        if (const std::optional<QString> state = stateOfPlace(vendor)) {
+            EXPECT_EQ(GSTIN::stateCode(it.key()), state) << str(vendor);
+        }
+    }
+    for (const Fixtures::ReceiptSpec* receipt : { &Fixtures::cafeReceipt(), &Fixtures::hardwareReceipt() }) {
+        const QString address = receipt->lines.at(1).text;
+        const std::optional<QString> state = stateOfPlace(address);
+        ASSERT_TRUE(state.has_value()) << str(address);
+        const QString gstinLine = receipt->lines.at(2).text;
+        EXPECT_EQ(GSTIN::stateCode(gstinLine.right(15)), state) << str(address) << ", " << str(gstinLine);
+    }
 }
 
 TEST(SampleBooks, IdentitiesClientsCatalogueAndProjects)
