@@ -1,5 +1,7 @@
 #include "DocumentModelTest.h"
 
+#include "../BankLines.h"
+
 #include "AppModel/BankActions.h"
 #include "AppModel/BankSuggestions.h"
 #include "AppModel/BookFigures.h"
@@ -23,19 +25,9 @@ protected:
 
     QUuid addLine(const QString& text, qint64 amount, Day date = Day(2025, 6, 10))
     {
-        BankTransaction line(date, text, amount);
-        m_model->books().changeLib([&](Library& library) { library.transactions.append(line); });
-        return line.id;
+        return addBankLine(*m_model, text, amount, date);
     }
-
-    BankTransaction line(const QUuid& id) const
-    {
-        for (const BankTransaction& t : m_model->books().lib().transactions) {
-            if (t.id == id)
-                return t;
-        }
-        return {};
-    }
+    BankTransaction line(const QUuid& id) const { return bankLine(*m_model, id); }
 
     void removeExpense(const QUuid& id)
     {

@@ -4,6 +4,7 @@
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
 
+#include "../BankLines.h"
 #include "../LoadedBooksTest.h"
 #include "../ModelTester.h"
 #include "../WidgetTesting.h"
@@ -102,19 +103,9 @@ protected:
 
     QUuid addLine(const QString& text, qint64 amount, Day date = Day(2025, 6, 10))
     {
-        BankTransaction line(date, text, amount);
-        m_model->books().changeLib([&](Library& library) { library.transactions.append(line); });
-        return line.id;
+        return addBankLine(*m_model, text, amount, date);
     }
-
-    BankTransaction line(const QUuid& id) const
-    {
-        for (const BankTransaction& t : m_model->books().lib().transactions) {
-            if (t.id == id)
-                return t;
-        }
-        return {};
-    }
+    BankTransaction line(const QUuid& id) const { return bankLine(*m_model, id); }
 
     BankView* openScreen()
     {
