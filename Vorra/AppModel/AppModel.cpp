@@ -1,5 +1,6 @@
 #include "AppModel.h"
 
+#include "BankMatching.h"
 #include "BookFigures.h"
 #include "DocumentList.h"
 #include "ExpenseList.h"
@@ -23,6 +24,7 @@ AppModel::AppModel(const QString& folder, std::shared_ptr<Scheduler> scheduler, 
     , m_books(*this, folder)
     , m_expenseList(std::make_unique<ExpenseList>())
     , m_bookFigures(std::make_unique<BookFigures>(*this))
+    , m_bankMatching(std::make_unique<BankMatching>(*this))
     , m_documentList(std::make_unique<DocumentList>(
           m_books, m_screenState, [this]() -> const DocumentFigures& { return documentFigures(); }))
     , m_logo(std::make_unique<LogoCache>())

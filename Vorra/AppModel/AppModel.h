@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class BankMatching;
 class BookFigures;
 class DocumentList;
 class ExpenseList;
@@ -167,6 +168,8 @@ public:
     // lines, the bank lines' suggestions), each worked out once per state of the books and shared.
     BookFigures& bookFigures() const { return *m_bookFigures; }
 
+    // The bank's "Match the obvious ones" (BankActions::matchObvious), running on a worker.
+    BankMatching& bankMatching() { return *m_bankMatching; }
     // --- Exports ---------------------------------------------------------------------------
     // The year-end bundle and CSV tables, and the bundle being written.
     Exports& exports() { return *m_exports; }
@@ -233,6 +236,7 @@ private:
     // exports with the year-end bundle being written, each kept in its own file.
     std::unique_ptr<ExpenseList> m_expenseList;
     std::unique_ptr<BookFigures> m_bookFigures;
+    std::unique_ptr<BankMatching> m_bankMatching;
     std::unique_ptr<DocumentList> m_documentList;
     std::unique_ptr<LogoCache> m_logo;
     std::unique_ptr<Exports> m_exports;

@@ -1,5 +1,6 @@
 #include "BankActions.h"
 
+#include "BankMatching.h"
 #include "DocumentActions.h"
 #include "ModelActions.h"
 #include "OpenBooks.h"
@@ -33,15 +34,9 @@ void recordOnInvoice(AppModel& model, const QUuid& line, const QUuid& invoice, R
 
 } // namespace
 
-qint64 matchObvious(AppModel& model)
+QFuture<void> matchObvious(AppModel& model)
 {
-    qint64 linked = 0;
-    // The figures the model keeps of the documents as they stand spare working out every balance.
-    const DocumentFigures figures = model.documentFigures();
-    OpenBooks::of(model).changeLib([&](Library& library) { linked = autoMatch(library, figures); });
-    Toast::of(model).show(
-        linked > 0 ? u"Matched "_s + QString::number(linked) : u"Nothing clear-cut to match"_s, u"link"_s);
-    return linked;
+    return BankMatching::of(model).matchObvious();
 }
 
 bool remainderAsTDS(const Library& library, const BankTransaction& line, const MatchSuggestion& suggestion)

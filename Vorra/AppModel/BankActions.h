@@ -3,6 +3,7 @@
 #include "BankImport/Matcher.h"
 #include "Books/DocumentFigures.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -17,7 +18,9 @@ class AppModel;
 namespace BankActions {
 
 // Links every clear-cut open line and says how many: "Matched N", or "Nothing clear-cut to match".
-qint64 matchObvious(AppModel& model);
+// The links are looked for on a worker and written in one change when they land (BankMatching); the
+// future finishes then.
+QFuture<void> matchObvious(AppModel& model);
 
 // Links the line to a suggestion: an expense both ways, or a payment on the invoice of the line's
 // amount (the rest of the balance booked as TDS when the suggestion says TDS under an Indian

@@ -94,7 +94,42 @@ struct BankSuggestions::Tables {
     QHash<QUuid, qsizetype> expenseAt;
     RecordList<Document> documents;
     QHash<QUuid, qsizetype> documentAt;
+
+    static std::shared_ptr<Tables> of(const Library& library)
+    {
+        auto tables = std::make_shared<Tables>();
+        makeTable(library.expenses, tables->expenses, tables->expenseAt);
+        makeTable(library.documents, tables->documents, tables->documentAt);
+        return tables;
+    }
 };
+
+struct BankSuggestions::Prepared {
+    std::shared_ptr<Matcher::Index> index;
+    std::shared_ptr<Tables> tables;
+};
+
+std::shared_ptr<const BankSuggestions::Prepared> BankSuggestions::prepare(
+    const Library& library, const DocumentFigures& figures)
+{
+    auto prepared = std::make_shared<Prepared>();
+    prepared->index = std::make_shared<Matcher::Index>(library, figures);
+    prepared->index->prepare();
+    prepared->tables = Tables::of(library);
+    return prepared;
+}
+
+void BankSuggestions::adopt(const std::shared_ptr<const Prepared>& prepared)
+{
+    forget();
+    m_index = prepared->index;
+    m_expenses = prepared->tables->expenses;
+    m_expenseAt = prepared->tables->expenseAt;
+    m_expensesKnown = true;
+    m_documents = prepared->tables->documents;
+    m_documentAt = prepared->tables->documentAt;
+    m_documentsKnown = true;
+}
 
 void BankSuggestions::prepareInBackground(const Library& library)
 {
@@ -108,12 +143,7 @@ void BankSuggestions::prepareInBackground(const Library& library)
         return index;
     });
     m_indexWatcher.setFuture(m_preparingIndex);
-    m_preparingTables = QtConcurrent::run([library] {
-        auto tables = std::make_shared<Tables>();
-        makeTable(library.expenses, tables->expenses, tables->expenseAt);
-        makeTable(library.documents, tables->documents, tables->documentAt);
-        return tables;
-    });
+    m_preparingTables = QtConcurrent::run([library] { return Tables::of(library); });
 }
 
 void BankSuggestions::takePreparedIndex()

@@ -45,6 +45,14 @@ public:
     // Lets go of the index, the tables and the suggestions of the books asked about so far.
     void forget();
 
+    // An index of books and their tables by id, made on a worker for books the window takes later
+    // (those the automatic matching leaves): taken in with adopt once they are the books, so the
+    // cards drawn after a change of thousands of records find the index up to date.
+    struct Prepared;
+    static std::shared_ptr<const Prepared> prepare(const Library& library, const DocumentFigures& figures);
+    // Takes what was prepared for the books now open in place of what is held.
+    void adopt(const std::shared_ptr<const Prepared>& prepared);
+
 signals:
     // The index made in the background is in: the lines drawn without suggestions can have them.
     void suggestionsReady();

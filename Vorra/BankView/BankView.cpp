@@ -5,6 +5,7 @@
 #include "BankListView.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/BankMatching.h"
 #include "AppModel/BookFigures.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
@@ -45,6 +46,10 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_match = new VorraButton(VorraButton::Kind::secondary, u"Match the Obvious Ones"_s);
     m_match->setObjectName(u"matchObvious"_s);
     connect(m_match, &VorraButton::clicked, this, [this] { BankActions::matchObvious(m_model); });
+    // While the links are looked for, the button says so, as wide as ever, and takes no second press.
+    m_match->setMinimumWidth(m_match->sizeHint().width());
+    connect(&BankMatching::of(m_model), &BankMatching::runningChanged, this, &BankView::showMatching);
+    showMatching();
     m_import = new VorraButton(VorraButton::Kind::primary, u"Import Statement\u2026"_s);
     m_import->setObjectName(u"importStatement"_s);
     m_import->setSymbol(u"tray.and.arrow.down"_s);
@@ -106,6 +111,13 @@ QString BankView::summary(const Library& library, BankFilter tab)
     }
     const Currency home = library.home();
     return u"In "_s + MoneyFormat::string(in, home) + u" \u00B7 Out "_s + MoneyFormat::string(out, home);
+}
+
+void BankView::showMatching()
+{
+    const bool running = BankMatching::of(m_model).running();
+    m_match->setText(running ? u"Matching\u2026"_s : u"Match the Obvious Ones"_s);
+    m_match->setEnabled(!running);
 }
 
 void BankView::refresh()

@@ -40,6 +40,8 @@ public:
 
 private:
     void refresh() override;
+    // The match button as the matching stands: "Matching…" and not pressable while it runs.
+    void showMatching();
     void showPlaceholder(const QString& symbol, const QString& title, const QString& message, bool import);
 
     AppModel& m_model;

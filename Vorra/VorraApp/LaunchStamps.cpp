@@ -6,10 +6,12 @@
 #include "Fields/FieldFrame.h"
 #include "RootView/ScreenStack.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -28,6 +30,8 @@ void LaunchStamps::startIfAsked(AppDelegate& delegate, const QProcessEnvironment
     stamps->setParent(qApp);
     qApp->installEventFilter(stamps);
     qApp->installNativeEventFilter(stamps);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, stamps, &LaunchStamps::loopWaits);
     connect(qApp, &QApplication::focusChanged, stamps, [stamps](QWidget*, QWidget* now) {
         // Named for the nearest widget with a name: the box inside a search field is the field.
         while (now && now->objectName().isEmpty())
@@ -49,16 +53,41 @@ LaunchStamps::~LaunchStamps()
     std::fclose(m_file);
 }
 
+namespace {
+
+double now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 void LaunchStamps::note(const QByteArray& what)
 {
-    const double ms
-        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    std::fprintf(m_file, "%.3f %s\n", ms, what.constData());
+    std::fprintf(m_file, "%.3f %s\n", now(), what.constData());
     std::fflush(m_file);
+}
+
+// A turn of the event loop begins with the first event it delivers (every event, timer and queued
+// call passes the application's filters) and ends when the loop is about to wait for more.
+void LaunchStamps::loopWoke()
+{
+    if (m_turnStarted < 0)
+        m_turnStarted = now();
+}
+
+void LaunchStamps::loopWaits()
+{
+    if (m_turnStarted < 0)
+        return;
+    const double held = now() - std::exchange(m_turnStarted, -1);
+    if (held >= 4)
+        note("busy " + QByteArray::number(held, 'f', 1));
 }
 
 bool LaunchStamps::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
 {
+    loopWoke();
     // An X key press (its response type, without the bit that marks a sent event).
     constexpr quint8 keyPress = 2;
     if (type == "xcb_generic_event_t" && (*static_cast<const quint8*>(message) & 0x7f) == keyPress)
@@ -68,9 +97,28 @@ bool LaunchStamps::nativeEventFilter(const QByteArray& type, void* message, qint
 
 bool LaunchStamps::eventFilter(QObject* watched, QEvent* event)
 {
+    loopWoke();
     if (event->type() == QEvent::Paint && watched->isWidgetType())
         painted(static_cast<QWidget*>(watched));
-    return false;
+    if (m_delivering || !paintsWindow(watched, event))
+        return false;
+    // Delivered from here, so that what it painted is noted the moment the window has been handed
+    // over, not a turn later.
+    m_delivering = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_delivering = false;
+    if (m_turnPending)
+        turnEnded();
+    return true;
+}
+
+// An event whose delivery paints the main window and hands it to the display server.
+bool LaunchStamps::paintsWindow(QObject* watched, QEvent* event) const
+{
+    if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose)
+        return false;
+    const MainWindow* window = m_delegate.window();
+    return window && (watched == window || watched == static_cast<QObject*>(window->windowHandle()));
 }
 
 void LaunchStamps::painted(QWidget* widget)
@@ -106,13 +154,16 @@ void LaunchStamps::painted(QWidget* widget)
     }
     if (!m_turnPending) {
         m_turnPending = true;
-        // Once this turn has painted the rest of the window and handed it to the display.
+        // Noted as the delivery that paints ends; else once this turn has painted the rest of the
+        // window and handed it over.
         QTimer::singleShot(0, this, &LaunchStamps::turnEnded);
     }
 }
 
 void LaunchStamps::turnEnded()
 {
+    if (!m_turnPending)
+        return; // noted already, as the delivery that painted ended
     m_turnPending = false;
     if (!m_windowPainted) {
         m_windowPainted = true;

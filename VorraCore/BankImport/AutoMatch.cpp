@@ -48,60 +48,28 @@ const Matcher::Index::Ranked* obvious(const QList<Matcher::Index::Ranked>& ranke
     return &ranked.first();
 }
 
-// The links found, kept aside until every line has been looked at and then written list by list
-// in the order of the records: each block of a list that holds a linked record is then copied (when
-// shared with another copy of the books) and written in one pass, instead of the writes going back
-// and forth through the lists. Meanwhile the index answers as if they were written.
-struct Links {
-    struct ToExpense {
-        qsizetype line = 0;
-        qsizetype expense = 0;
-    };
-    struct ToInvoice {
-        qsizetype line = 0;
-        QUuid invoice;
-        QUuid payment;
-    };
-    std::vector<ToExpense> expenses; // in the order made
-    std::vector<ToInvoice> invoices;
-    std::map<qsizetype, Document> paid; // the invoices with payments, as they now stand, by position
-
-    // The invoice at the position as the links made so far leave it.
-    const Document& invoice(const Library& library, qsizetype at) const
-    {
-        const auto found = paid.find(at);
-        return found == paid.end() ? library.documents.at(at) : found->second;
-    }
-
-    void write(Library& library)
-    {
-        // Sorted stably, so that of two links to one record (two records of one id) the later wins
-        // as it would have.
-        std::stable_sort(expenses.begin(), expenses.end(),
-            [](const ToExpense& a, const ToExpense& b) { return a.expense < b.expense; });
-        for (const ToExpense& link : expenses)
-            library.expenses[link.expense].bankTxnID = library.transactions.at(link.line).id;
-        for (const auto& [at, document] : paid)
-            library.documents[at].payments = document.payments;
-
-        std::stable_sort(
-            expenses.begin(), expenses.end(), [](const ToExpense& a, const ToExpense& b) { return a.line < b.line; });
-        std::stable_sort(
-            invoices.begin(), invoices.end(), [](const ToInvoice& a, const ToInvoice& b) { return a.line < b.line; });
-        for (const ToExpense& link : expenses)
-            library.transactions[link.line].expenseID = library.expenses.at(link.expense).id;
-        for (const ToInvoice& link : invoices) {
-            BankTransaction& line = library.transactions[link.line];
-            line.invoiceID = link.invoice;
-            line.paymentID = link.payment;
-        }
-    }
-};
+// A record of the books a link was found on: where it stands in the books written into, found at
+// the position it had when the links were found or else by its id, and only while it stands as it
+// was found.
+template <typename List>
+std::optional<qsizetype> unchanged(
+    const List& found, const List& now, qsizetype at, FirstPositions<List>& positions, bool sameBooks)
+{
+    if (sameBooks)
+        return at;
+    const auto& record = found.at(at);
+    qsizetype nowAt = at < now.size() && now.at(at).id == record.id ? at : positions.value(record.id);
+    if (nowAt < 0 || nowAt >= now.size() || !(now.at(nowAt) == record))
+        return std::nullopt;
+    return nowAt;
+}
 
 } // namespace
 
-qint64 autoMatch(Library& library, const DocumentFigures& figures)
+ObviousLinks ObviousLinks::find(const Library& library, const DocumentFigures& figures)
 {
+    ObviousLinks links;
+    links.m_found = library;
     // Lines, expenses and documents are found by id as the single operations find them, through
     // positions taken once: lines are never added or removed here, nor expenses or documents.
     FirstPositions lines(library.transactions);
@@ -115,8 +83,8 @@ qint64 autoMatch(Library& library, const DocumentFigures& figures)
     }
 
     Matcher::Index index(library, figures);
-    Links links;
-    qint64 linked = 0;
+    // The invoices with payments, as the links so far leave them, by position.
+    std::map<qsizetype, Document> paid;
     for (const qsizetype at : open) {
         const BankTransaction& line = library.transactions.at(at);
         const QList<Matcher::Index::Ranked> ranked = index.ranked(line, kDayWindow, false);
@@ -127,13 +95,13 @@ qint64 autoMatch(Library& library, const DocumentFigures& figures)
         const qsizetype lineAt = lines.value(line.id);
         switch (best->suggestion.target.kind) {
         case MatchSuggestion::Kind::expense:
-            links.expenses.push_back({ lineAt, expenses.value(target) });
+            links.m_expenses.push_back({ lineAt, expenses.value(target) });
             index.expenseLinked(target);
-            ++linked;
             break;
         case MatchSuggestion::Kind::invoice: {
             const qsizetype documentAt = documents.value(target);
-            const Document& invoice = links.invoice(library, documentAt);
+            const auto known = paid.find(documentAt);
+            const Document& invoice = known == paid.end() ? library.documents.at(documentAt) : known->second;
             std::optional<Payment> payment;
             try {
                 // Credit notes are never made here: the index's figures hold the invoice's credits.
@@ -144,15 +112,91 @@ qint64 autoMatch(Library& library, const DocumentFigures& figures)
             }
             if (!payment)
                 break;
-            Document& paid = links.paid.try_emplace(documentAt, invoice).first->second;
-            paid.payments.append(*payment);
-            links.invoices.push_back({ lineAt, paid.id, payment->id });
-            index.documentChanged(documentAt, paid);
-            ++linked;
+            Document& now = paid.try_emplace(documentAt, invoice).first->second;
+            now.payments.append(*payment);
+            links.m_invoices.push_back({ lineAt, documentAt, *payment });
+            index.documentChanged(documentAt, now);
             break;
         }
         }
     }
-    links.write(library);
-    return linked;
+    return links;
+}
+
+qint64 ObviousLinks::writeInto(Library& library, Books books) const
+{
+    const bool same = books == Books::asFound;
+    FirstPositions lines(library.transactions);
+    FirstPositions expenses(library.expenses);
+    FirstPositions documents(library.documents);
+
+    // The links that still hold, by the positions of the books written into. They are written list
+    // by list in the order of the records: each block of a list that holds a linked record is then
+    // copied (when shared with another copy of the books) and written in one pass, instead of the
+    // writes going back and forth through the lists.
+    struct ToExpense {
+        qsizetype line = 0;
+        qsizetype expense = 0;
+    };
+    struct ToInvoice {
+        qsizetype line = 0;
+        qsizetype invoice = 0;
+        const Payment* payment = nullptr;
+    };
+    std::vector<ToExpense> toExpenses;
+    std::vector<ToInvoice> toInvoices;
+    toExpenses.reserve(m_expenses.size());
+    toInvoices.reserve(m_invoices.size());
+    for (const ExpenseLink& link : m_expenses) {
+        const std::optional<qsizetype> line
+            = unchanged(m_found.transactions, library.transactions, link.line, lines, same);
+        const std::optional<qsizetype> expense
+            = line ? unchanged(m_found.expenses, library.expenses, link.expense, expenses, same) : std::nullopt;
+        if (expense)
+            toExpenses.push_back({ *line, *expense });
+    }
+    // An invoice takes the payments of its links only while it stands as it was found.
+    std::map<qsizetype, std::optional<qsizetype>> invoiceNowAt;
+    for (const InvoiceLink& link : m_invoices) {
+        auto known = invoiceNowAt.find(link.invoice);
+        if (known == invoiceNowAt.end())
+            known = invoiceNowAt
+                        .emplace(link.invoice,
+                            unchanged(m_found.documents, library.documents, link.invoice, documents, same))
+                        .first;
+        const std::optional<qsizetype>& invoice = known->second;
+        const std::optional<qsizetype> line
+            = invoice ? unchanged(m_found.transactions, library.transactions, link.line, lines, same) : std::nullopt;
+        if (line)
+            toInvoices.push_back({ *line, *invoice, &link.payment });
+    }
+
+    // Sorted stably, so that of two links to one record (two records of one id) the later wins as it
+    // would have.
+    std::stable_sort(toExpenses.begin(), toExpenses.end(),
+        [](const ToExpense& a, const ToExpense& b) { return a.expense < b.expense; });
+    for (const ToExpense& link : toExpenses)
+        library.expenses[link.expense].bankTxnID = library.transactions.at(link.line).id;
+    std::stable_sort(toInvoices.begin(), toInvoices.end(),
+        [](const ToInvoice& a, const ToInvoice& b) { return a.invoice < b.invoice; });
+    for (const ToInvoice& link : toInvoices)
+        library.documents[link.invoice].payments.append(*link.payment);
+
+    std::stable_sort(
+        toExpenses.begin(), toExpenses.end(), [](const ToExpense& a, const ToExpense& b) { return a.line < b.line; });
+    std::stable_sort(
+        toInvoices.begin(), toInvoices.end(), [](const ToInvoice& a, const ToInvoice& b) { return a.line < b.line; });
+    for (const ToExpense& link : toExpenses)
+        library.transactions[link.line].expenseID = library.expenses.at(link.expense).id;
+    for (const ToInvoice& link : toInvoices) {
+        BankTransaction& line = library.transactions[link.line];
+        line.invoiceID = library.documents.at(link.invoice).id;
+        line.paymentID = link.payment->id;
+    }
+    return qint64(toExpenses.size() + toInvoices.size());
+}
+
+qint64 autoMatch(Library& library, const DocumentFigures& figures)
+{
+    return ObviousLinks::find(library, figures).writeInto(library, ObviousLinks::Books::asFound);
 }

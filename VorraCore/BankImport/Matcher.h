@@ -117,3 +117,36 @@ QList<MatchSuggestion> suggestions(const BankTransaction& line, const Library& l
 // Returns how many lines it linked. The figures of the books' documents, when the caller has them,
 // spare working them out.
 qint64 autoMatch(Library& library, const DocumentFigures& figures = {});
+
+// The links autoMatch makes, found in one state of the books and written later, into those books or
+// into newer ones: the matching can then run on a worker while the books go on changing.
+class ObviousLinks {
+public:
+    // The links autoMatch would make in the books, found without changing them.
+    static ObviousLinks find(const Library& library, const DocumentFigures& figures = {});
+
+    qint64 count() const { return qint64(m_expenses.size() + m_invoices.size()); }
+
+    // Whether the books written into are those the links were found in, or may have changed since.
+    enum class Books { asFound, changedSince };
+    // Writes the links into the books and says how many it wrote. Into books changed since, a link is
+    // written only while its line, its expense or invoice stand as they were found (found again by
+    // id when they moved): an expense or line changed, removed or linked meanwhile leaves the line
+    // open, and so does an invoice changed meanwhile for every line paying it.
+    qint64 writeInto(Library& library, Books books = Books::changedSince) const;
+
+private:
+    struct ExpenseLink {
+        qsizetype line = 0;
+        qsizetype expense = 0;
+    };
+    struct InvoiceLink {
+        qsizetype line = 0;
+        qsizetype invoice = 0;
+        Payment payment;
+    };
+
+    Library m_found; // the books the links were found in; the positions are theirs
+    std::vector<ExpenseLink> m_expenses; // in the order found
+    std::vector<InvoiceLink> m_invoices;
+};

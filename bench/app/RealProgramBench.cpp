@@ -1,9 +1,14 @@
 // The real program on the large library, a fresh process for each sample, under a virtual X display
 // and a session bus of its own, as a desktop session gives them: from exec to the window's first paint and to the paint
-// with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), and the first and
-// later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted). The program notes its
-// paints and the keys it receives in the file VORRA_STAMPS names; the keys come from xdotool, as a
-// user's would. Every case reads the same launches: the n-th repetition of each is the n-th launch.
+// with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), the first and
+// later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted), and three acts on
+// the books: Ctrl+N in Expenses (to the new expense's editor painted), Down to the next expense (to its editor
+// painted) and the bank's "Match the Obvious Ones" (to the toast that tells the matches painted), each also as the
+// longest turn of the event loop it held the main thread for (the longest a key or a paint waited meanwhile). The
+// program notes its paints, the keys it receives and its long turns in the file VORRA_STAMPS names; the keys come
+// from xdotool, as a user's would. Each launch works on a copy of the books of its own (their files linked, which a
+// save replaces rather than writes into). Every case reads the same launches: the n-th repetition of each is the
+// n-th launch.
 //
 //     build/bench/RealProgramBench [--program=<a build's Vorra>] [--books=<folder>] --benchmark_repetitions=9
 #include "LibraryStore/LibraryStore.h"
@@ -11,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +30,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,17 +124,38 @@ const QString& largeBooks()
     return books.folder;
 }
 
+// A copy of the books in `into` whose files are links to those of `from` (or copies, across file
+// systems): the program replaces a file it saves (a new file renamed into place), so the books of
+// `from` stay as they are.
+bool linkBooks(const QString& from, const QString& into)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = QDir(into).filePath(QDir(from).relativeFilePath(file));
+        if (!QDir().mkpath(QFileInfo(copy).path()))
+            return false;
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(copy).constData()) != 0
+            && !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
 // One run of the program, read through its stamps.
 class Launch {
 public:
     Launch()
     {
+        const QString books = m_temp.filePath(u"books"_s);
+        if (!linkBooks(largeBooks(), books))
+            std::fprintf(stderr, "the books could not be linked into %s\n", qPrintable(books));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"DISPLAY"_s, Display::name());
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, SessionBus::address());
-        environment.insert(u"VORRA_LIBRARY_DIR"_s, largeBooks());
+        environment.insert(u"VORRA_LIBRARY_DIR"_s, books);
         environment.insert(u"XDG_CONFIG_HOME"_s, m_temp.filePath(u"config"_s));
         environment.insert(u"VORRA_STAMPS"_s, m_temp.filePath(u"stamps"_s));
         m_stamps.setFileName(m_temp.filePath(u"stamps"_s));
@@ -181,6 +210,20 @@ public:
                     last = now();
             }
         }
+    }
+
+    // The longest turn of the event loop ("busy <ms>") that ended from stamp `from` on, up to the
+    // time `until`; 0 when none was long enough to be noted, negative from a program that notes none.
+    double longestTurn(qsizetype from, double until) const
+    {
+        if (std::none_of(m_seen.begin(), m_seen.end(), [](const Stamp& seen) { return seen.what.startsWith("busy "); }))
+            return -1;
+        double longest = 0;
+        for (qsizetype i = from; i < m_seen.size() && m_seen[i].ms <= until; ++i) {
+            if (m_seen[i].what.startsWith("busy "))
+                longest = std::max(longest, m_seen[i].what.mid(5).toDouble());
+        }
+        return longest;
     }
 
     // The last key that arrived before stamp `before`, from `from` on.
@@ -245,17 +288,42 @@ struct Sample {
     std::map<QByteArray, double> firstVisit;
     double firstKeystroke = -1;
     QList<double> laterKeystrokes;
+    // An act on the books: from its key to what it shows painted, and the longest turn it held the
+    // main thread for, from the key until the window stood still after it.
+    struct Act {
+        QList<double> shown;
+        QList<double> held;
+    };
+    std::map<QByteArray, Act> acts;
 };
 
-// The time from the key pressed to the first stamp `what` after it.
-double keyTo(Launch& launch, const QString& keys, const QByteArray& what)
+// The time from the key pressed to the first stamp `what` after it; with `act`, noted there too,
+// with the longest turn held meanwhile.
+double keyTo(Launch& launch, const QString& keys, const QByteArray& what, Sample::Act* act = nullptr)
 {
     const qsizetype from = launch.mark();
     launch.press(keys);
     const std::optional<Stamp> reached = launch.waitFor(what, from, 20000);
     const std::optional<double> key = reached ? launch.keyBefore(from, reached->ms) : std::nullopt;
     launch.settle();
-    return key ? reached->ms - *key : -1;
+    const double ms = key ? reached->ms - *key : -1;
+    if (act) {
+        act->shown.append(ms);
+        act->held.append(key ? launch.longestTurn(from, now()) : -1);
+    }
+    return ms;
+}
+
+// Presses the key until the keyboard is on the widget of that name, a few times at most.
+bool focusBy(Launch& launch, const QString& key, const QByteArray& name)
+{
+    const qsizetype from = launch.mark();
+    for (int press = 0; press < 16; ++press) {
+        if (launch.waitFor("focus " + name, from, press == 0 ? 0 : 300))
+            return true;
+        launch.press(key);
+    }
+    return launch.waitFor("focus " + name, from, 300).has_value();
 }
 
 Sample measure()
@@ -287,6 +355,21 @@ Sample measure()
     sample.firstKeystroke = keyTo(launch, u"s"_s, "drawn expenseRows");
     for (const QString& key : { u"t"_s, u"a"_s, u"t"_s })
         sample.laterKeystrokes.append(keyTo(launch, key, "drawn expenseRows"));
+
+    // The search emptied again, then acts on the books: a new expense, the next expenses in the list,
+    // and the bank's obvious matches.
+    launch.press(u"ctrl+a"_s);
+    launch.press(u"BackSpace"_s);
+    launch.settle();
+    keyTo(launch, u"ctrl+n"_s, "drawn expenseEditor", &sample.acts["newExpense"]);
+    if (focusBy(launch, u"shift+Tab"_s, "expenseRows")) {
+        for (int step = 0; step < 3; ++step)
+            keyTo(launch, u"Down"_s, "drawn expenseEditor", &sample.acts["nextExpense"]);
+    }
+    launch.press(u"ctrl+5"_s);
+    launch.settle();
+    if (focusBy(launch, u"Tab"_s, "matchObvious"))
+        keyTo(launch, u"space"_s, "drawn toast", &sample.acts["matchObvious"]);
     return sample;
 }
 
@@ -338,6 +421,16 @@ static void searchKeystroke(benchmark::State& state, bool first)
         [first](const Sample& s) { return first ? QList<double> { s.firstKeystroke } : s.laterKeystrokes; });
 }
 
+// An act on the books: from its key to what it shows, or the longest turn it held the main thread
+// for (one repetition is the mean of the act's keys in a launch).
+static void act(benchmark::State& state, const char* name, bool held)
+{
+    report(state, std::string(name) + (held ? "/held" : "/shown"), [name, held](const Sample& s) {
+        const auto found = s.acts.find(name);
+        return found == s.acts.end() ? QList<double> { -1 } : held ? found->second.held : found->second.shown;
+    });
+}
+
 // Medians and the worst of the launches (`--benchmark_repetitions=9`).
 #define REAL_PROGRAM(call)                                                                                             \
     call->UseManualTime()                                                                                              \
@@ -353,6 +446,12 @@ REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, invoices, "invoices")->Iterations(1))
 REAL_PROGRAM(BENCHMARK_CAPTURE(firstVisit, clients, "clients")->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, first, true)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, later, false)->Iterations(3));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpense, "newExpense", false)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseHeld, "newExpense", true)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpense, "nextExpense", false)->Iterations(3));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpenseHeld, "nextExpense", true)->Iterations(3));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, matchObvious, "matchObvious", false)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, matchObviousHeld, "matchObvious", true)->Iterations(1));
 
 int main(int argc, char** argv)
 {

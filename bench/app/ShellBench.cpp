@@ -1,14 +1,13 @@
 // The main window on the large library, offscreen: switching screens (the switch and the paint
 // that follows) and the rail's badges, worked out for a new state of the books and asked again
-// without a change.
+// without a change. A screen's first visit is timed in the real program (RealProgramBench): here,
+// in a process whose fonts, styles and caches earlier screens have warmed, it says little.
 #include "AppModel/AppModel.h"
 #include "RootView/RailBadges.h"
 #include "RootView/RootView.h"
 #include "RootView/StandardViews.h"
 #include "Theme/Appearance.h"
 #include "support/LargeLibrary.h"
-
-#include "../support/Settle.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -53,35 +52,6 @@ static void switchScreen(benchmark::State& state)
     }
 }
 BENCHMARK(switchScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// The first visit of a screen after the books were opened, as the user sees it: a new model reads
-// the books from the file and the window shows its first screen; once the work the opening started
-// has ended, the screen is chosen, the event loop turned until it stands still, and the window
-// drawn. Arg: the screen.
-static void firstVisit(benchmark::State& state)
-{
-    Setup& s = setup();
-    const Screen screen = Screens::all()[qsizetype(state.range(0))];
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto model = std::make_unique<AppModel>(s.temp.filePath(u"Library"_s), std::make_shared<ManualScheduler>());
-        model->load();
-        auto root = std::make_unique<RootView>(*model, std::make_unique<StandardViews>());
-        root->resize(1320, 820);
-        root->show();
-        settleEvents();
-        state.ResumeTiming();
-        model->screenState().setScreen(screen);
-        settleEvents();
-        root->repaint();
-        state.PauseTiming();
-        root.reset();
-        model.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(Screens::rawValue(screen).toStdString());
-}
-BENCHMARK(firstVisit)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first count, with nothing kept yet (opening the books).
 static void railBadgesFirstCount(benchmark::State& state)

@@ -192,7 +192,9 @@ void BM_MatchTheObviousOnes(benchmark::State& state)
         ScreenWindow<BankView> screen;
         screen.window.grab(); // the first picture
         state.ResumeTiming();
-        BankActions::matchObvious(model());
+        const QFuture<void> landed = BankActions::matchObvious(model());
+        while (!landed.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         screen.view->refreshNow();
         screen.window.grab();
     }

@@ -1,6 +1,7 @@
 #include "DocumentModelTest.h"
 
 #include "AppModel/BankActions.h"
+#include "AppModel/BankMatching.h"
 
 #include "Books/DocumentStatus.h"
 
@@ -145,4 +146,46 @@ TEST_F(BankActionsTest, AShortPaymentBooksTheRestAsTDSOnlyWhenTheSuggestionSaysS
     ASSERT_EQ(document(m_invoice).payments.size(), 1);
     EXPECT_EQ(document(m_invoice).payments.at(0).tds, 11'800);
     EXPECT_EQ(due(), 0);
+}
+
+// The links are looked for on a worker: the books stay as they are, and take edits, until the links
+// land in one write on a later turn of the event loop. A line edited meanwhile stays open; a second
+// press while it runs starts nothing.
+TEST_F(BankActionsTest, MatchingTheObviousOnesLandsInOneWriteSkippingLinesChangedMeanwhile)
+{
+    Expense cafe(Day(2025, 6, 11));
+    cafe.vendor = u"Blue Cafe"_s;
+    cafe.amount = 25'000;
+    BankTransaction cafeLine(Day(2025, 6, 11), u"UPI BLUE CAFE"_s, -25'000);
+    m_model->books().changeLib([&](Library& library) {
+        library.expenses.append(cafe);
+        library.transactions.append(cafeLine);
+    });
+
+    for (const bool editMeanwhile : { false, true }) {
+        SCOPED_TRACE(editMeanwhile ? "the cafe's line edited meanwhile" : "nothing edited meanwhile");
+        const Library before = m_model->books().lib();
+        const QFuture<void> landed = BankActions::matchObvious(*m_model);
+        BankActions::matchObvious(*m_model);
+        EXPECT_TRUE(m_model->bankMatching().running());
+        EXPECT_EQ(m_model->books().lib(), before);
+        if (editMeanwhile) {
+            m_model->books().changeLib([&](Library& library) {
+                for (BankTransaction& line : library.transactions) {
+                    if (line.id == cafeLine.id)
+                        line.text = u"UPI BLUE CAFE COUNTER 2"_s;
+                }
+            });
+        }
+        const quint64 revision = m_model->books().revision();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return landed.isFinished(); }, 10'000));
+        EXPECT_FALSE(m_model->bankMatching().running());
+        EXPECT_EQ(m_model->books().revision(), revision + 1);
+        EXPECT_EQ(line(m_out).expenseID, m_expense);
+        EXPECT_EQ(line(cafeLine.id).isOpen(), editMeanwhile);
+        EXPECT_EQ(m_model->books().lib().expense(cafe.id)->bankTxnID.has_value(), !editMeanwhile);
+        EXPECT_EQ(m_model->toast().current()->text, editMeanwhile ? u"Matched 1"_s : u"Matched 2"_s);
+
+        m_model->books().setLib(before); // the next round from the same books
+    }
 }

@@ -1,5 +1,6 @@
 #include "BankView/BankView.h"
 #include "AppModel/BankActions.h"
+#include "AppModel/BankMatching.h"
 #include "AppModel/BankSuggestions.h"
 #include "BankView/BankLineModel.h"
 #include "BankView/BankListView.h"
@@ -336,13 +337,29 @@ TEST_F(BankScreenTest, ActionsMenuByStateAndEachActionReachesTheBooksOnce)
     EXPECT_EQ(titlesOf(menu.get()).at(0), u"Unmatch"_s);
 }
 
-TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
+// The button says it is busy and takes no press while the links are looked for; they land in one
+// step, told by their count.
+TEST_F(BankScreenTest, MatchTheObviousOnesShowsItIsBusyAndSaysHowMany)
 {
     addLine(u"ATM"_s, -12'345);
     BankView* view = openScreen();
-    child<VorraButton>(view, u"matchObvious"_s)->click();
+    auto* button = child<VorraButton>(view, u"matchObvious"_s);
+    const int width = button->width();
+    const auto matchAndWait = [&] {
+        const quint64 revision = m_model->books().revision();
+        button->click();
+        EXPECT_EQ(button->text(), u"Matching\u2026"_s);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(m_model->books().revision(), revision);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_model->bankMatching().running(); }, 10'000));
+        EXPECT_EQ(button->text(), u"Match the Obvious Ones"_s);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->width(), width);
+    };
+    const quint64 unmatched = m_model->books().revision();
+    matchAndWait();
     EXPECT_EQ(m_model->toast().current()->text, u"Nothing clear-cut to match"_s);
-    EXPECT_TRUE(m_model->savePending());
+    EXPECT_EQ(m_model->books().revision(), unmatched); // nothing written
 
     for (int i = 0; i < 3; ++i) {
         const QString vendor = u"Vendor"_s + QChar(u'A' + i);
@@ -351,7 +368,9 @@ TEST_F(BankScreenTest, MatchTheObviousOnesSaysHowMany)
     }
     view->refreshNow();
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (4)"_s);
-    child<VorraButton>(view, u"matchObvious"_s)->click();
+    const quint64 revision = m_model->books().revision();
+    matchAndWait();
+    EXPECT_EQ(m_model->books().revision(), revision + 1);
     EXPECT_EQ(m_model->toast().current()->text, u"Matched 3"_s);
     view->refreshNow();
     EXPECT_EQ(child<SegmentPicker>(view, u"bankTabs"_s)->items().at(0), u"To match (1)"_s);

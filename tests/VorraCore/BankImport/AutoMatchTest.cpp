@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace BankTest;
 
@@ -111,5 +115,90 @@ TEST(AutoMatch, PaysWhatTheCreditNotesLeave)
         EXPECT_EQ(lineOf(matched, lineID).invoiceID, invoiceID);
         EXPECT_EQ(lineOf(matched, lineID).paymentID, invoice.payments[0].id);
         EXPECT_TRUE(documentOf(matched, noteID).payments.isEmpty());
+    }
+}
+
+// Links found in one state of the books and written into books changed since: a link goes in only
+// while its line and its expense or invoice stand as they were found, wherever they moved to.
+TEST(AutoMatch, LinksWrittenLaterSkipTheRecordsChangedMeanwhile)
+{
+    Library found = books();
+    const QUuid invoice = addInvoice(found, 1180000, u"INV-7"_s);
+    const QUuid paysMost = addLine(found, { 2024, 3, 9 }, 1062000, u"NEFT Northwind INV-7"_s);
+    const QUuid paysRest = addLine(found, { 2024, 3, 10 }, 118000, u"NEFT Northwind INV-7 rest"_s);
+    const QUuid cafe = addExpense(found, { 2024, 3, 10 }, 50000, u"Cafe"_s);
+    const QUuid cafeLine = addLine(found, { 2024, 3, 10 }, -50000, u"Cafe"_s);
+    const QUuid metro = addExpense(found, { 2024, 3, 11 }, 30000, u"Metro"_s);
+    const QUuid metroLine = addLine(found, { 2024, 3, 11 }, -30000, u"UPI/METRO RAIL"_s);
+    const ObviousLinks links = ObviousLinks::find(found);
+    ASSERT_EQ(links.count(), 4);
+
+    const auto lineAt = [](Library& library, const QUuid& id) -> BankTransaction& {
+        for (BankTransaction& line : library.transactions) {
+            if (line.id == id)
+                return line;
+        }
+        throw std::logic_error("no such line");
+    };
+    const auto expenseAt = [](Library& library, const QUuid& id) -> Expense& {
+        for (Expense& expense : library.expenses) {
+            if (expense.id == id)
+                return expense;
+        }
+        throw std::logic_error("no such expense");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Library&)> change;
+        QList<QUuid> open; // the lines left as they were; the others that remain are linked as found
+        qsizetype payments; // on the invoice afterwards
+    };
+    const Case cases[] = {
+        { "nothing changed", [](Library&) {}, {}, 2 },
+        { "a line's narration edited", [&](Library& l) { lineAt(l, cafeLine).text = u"Cafe Aroma"_s; }, { cafeLine },
+            2 },
+        { "a line set aside", [&](Library& l) { lineAt(l, metroLine).ignored = true; }, { metroLine }, 2 },
+        { "an expense's amount edited", [&](Library& l) { expenseAt(l, metro).amount = 31000; }, { metroLine }, 2 },
+        { "an expense removed",
+            [&](Library& l) { l.expenses.removeIf([&](const Expense& e) { return e.id == cafe; }); }, { cafeLine }, 2 },
+        { "an expense added in front, moving the others",
+            [&](Library& l) { l.expenses.insert(0, Expense(Day(2020, 1, 1))); }, {}, 2 },
+        { "a payment recorded on the invoice by hand",
+            [&](Library& l) {
+                for (Document& document : l.documents) {
+                    if (document.id == invoice)
+                        document.payments.append(Payment(Day(2024, 3, 8), 1000, 0, PaymentMethod::cash));
+                }
+            },
+            { paysMost, paysRest }, 1 },
+        { "a line of the invoice removed, moving the lines after it",
+            [&](Library& l) { l.transactions.removeIf([&](const BankTransaction& t) { return t.id == paysMost; }); },
+            {}, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Library now = found;
+        c.change(now);
+        const Library before = now;
+        qint64 linked = 0;
+        for (const QUuid& id : { paysMost, paysRest, cafeLine, metroLine }) {
+            const bool remains = std::any_of(now.transactions.begin(), now.transactions.end(),
+                [&](const BankTransaction& line) { return line.id == id; });
+            linked += remains && !c.open.contains(id) ? 1 : 0;
+        }
+        EXPECT_EQ(links.writeInto(now), linked);
+        for (const QUuid& id : c.open)
+            EXPECT_EQ(lineOf(now, id), lineOf(before, id));
+        EXPECT_EQ(documentOf(now, invoice).payments.size(), c.payments);
+        if (!c.open.contains(cafeLine)) {
+            EXPECT_EQ(lineOf(now, cafeLine).expenseID, cafe);
+            EXPECT_EQ(expenseOf(now, cafe).bankTxnID, cafeLine);
+        }
+        if (!c.open.contains(metroLine))
+            EXPECT_EQ(expenseOf(now, metro).bankTxnID, metroLine);
+        if (!c.open.contains(paysRest)) {
+            EXPECT_EQ(lineOf(now, paysRest).invoiceID, invoice);
+            EXPECT_EQ(documentOf(now, invoice).payments.last().id, lineOf(now, paysRest).paymentID);
+        }
     }
 }
