@@ -20,7 +20,7 @@ namespace RecordCodec {
 // records of the next; large enough to be worth a start. Memory a process has never used is slow to
 // set up, in a virtual machine many times slower than the reading itself, so memory used again
 // matters more than the number of runs.
-inline constexpr size_t kQuickRunBytes = 2 * 1024 * 1024;
+inline constexpr size_t kQuickRunBytes = 3 * 1024 * 1024;
 
 // A library read the quick way, and how.
 struct QuickRead {
