@@ -26,6 +26,11 @@ int writtenHexDigit(char c)
 
 void StoredText::endKeeping()
 {
+    // The room the last buffer was not filled to is given back, to be made into what is read next:
+    // a read of many runs would otherwise leave a part of a buffer empty at the end of each. The
+    // texts kept in it find their bytes by where they stand in it, wherever it lies.
+    if (t_keptBuffer)
+        t_keptBuffer->shrink_to_fit();
     t_keptBuffer.reset();
 }
 

@@ -15,9 +15,12 @@
 namespace RecordCodec {
 
 // A long list is read in runs of about this many bytes, a few runs at a time: small enough that the
-// runs in hand (copies, where the text may not be changed) cost little memory, large enough to be
-// worth a start.
-inline constexpr size_t kQuickRunBytes = 4 * 1024 * 1024;
+// runs in hand (copies, where the text may not be changed) cost little memory, and that the working
+// memory the parser of one run takes (several times its text) is soon given back and made into the
+// records of the next; large enough to be worth a start. Memory a process has never used is slow to
+// set up, in a virtual machine many times slower than the reading itself, so memory used again
+// matters more than the number of runs.
+inline constexpr size_t kQuickRunBytes = 3 * 1024 * 1024;
 
 // A library read the quick way, and how.
 struct QuickRead {
