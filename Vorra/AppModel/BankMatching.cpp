@@ -30,7 +30,6 @@ namespace {
 struct Found {
     ObviousLinks links;
     Library matched;
-    qint64 linked = 0;
     std::shared_ptr<const BankSuggestions::Prepared> suggestions;
 };
 
@@ -55,7 +54,7 @@ QFuture<void> BankMatching::matchObvious()
         if (found.links.count() > 0 && books.revision() == revision && !books.readOnly()) {
             // The books are those the links were found in: they become the books written on the
             // worker, whose suggestions are ready.
-            linked = found.linked;
+            linked = found.links.count(); // in the books they were found in, every link holds
             books.setLib(found.matched);
             m_model.bookFigures().bankSuggestions().adopt(found.suggestions);
         } else if (found.links.count() > 0) {
@@ -69,7 +68,7 @@ QFuture<void> BankMatching::matchObvious()
     QThreadPool::globalInstance()->start([promise, library = open.lib(), figures = m_model.documentFigures()] {
         Found found { ObviousLinks::find(library, figures), library };
         if (found.links.count() > 0) {
-            found.linked = found.links.writeInto(found.matched, ObviousLinks::Books::asFound);
+            found.links.writeInto(found.matched, ObviousLinks::Books::asFound);
             found.suggestions = BankSuggestions::prepare(found.matched, figures.updatedTo(found.matched));
         }
         promise->addResult(std::move(found));

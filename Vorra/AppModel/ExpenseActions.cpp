@@ -100,8 +100,9 @@ Expense newExpense(AppModel& model, bool mileage)
 void update(AppModel& model, const Expense& expense, SplitSource source)
 {
     const Library& books = OpenBooks::of(model).lib();
-    Expense stored = storedForm(books, expense, source);
-    ClaimWait::settle(model, books.expense(expense.id), stored);
+    const std::optional<Expense> before = books.expense(expense.id);
+    Expense stored = storedForm(books, expense, before, source);
+    ClaimWait::settle(model, before, stored);
     OpenBooks::of(model).changeLib([&stored](Library& lib) { upsert(lib, stored); });
 }
 
@@ -117,7 +118,7 @@ void setCategory(AppModel& model, const QUuid& expenseID, const QUuid& categoryI
     update(model, *expense);
 }
 
-Expense storedForm(const Library& library, Expense expense, SplitSource source)
+Expense storedForm(const Library& library, Expense expense, const std::optional<Expense>& before, SplitSource source)
 {
     if (expense.kind == ExpenseKind::mileage)
         expense.amount = mileageAmount(expense.distanceMilli, expense.mileageRateMinor);
@@ -126,9 +127,8 @@ Expense storedForm(const Library& library, Expense expense, SplitSource source)
     if (library.business.isIndia()) {
         if (expense.taxSplit.total() != expense.tax) {
             splitTax(library, expense);
-        } else if (source == SplitSource::asBefore) {
-            if (const std::optional<Expense> before = library.expense(expense.id))
-                followVendorState(library, before->vendorTaxID, expense);
+        } else if (source == SplitSource::asBefore && before) {
+            followVendorState(library, before->vendorTaxID, expense);
         }
     } else {
         expense.taxSplit = TaxSplit { 0, 0, 0, expense.tax };
@@ -144,7 +144,7 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
     const std::optional<Client> client = OpenBooks::of(model).lib().client(expense->clientID);
     const Project project(client ? client->name + u" project"_s : u"New project"_s, expense->clientID);
     expense->projectID = project.id;
-    const Expense stored = storedForm(OpenBooks::of(model).lib(), *expense);
+    const Expense stored = storedForm(OpenBooks::of(model).lib(), *expense, expense);
     OpenBooks::of(model).changeLib([&](Library& library) {
         library.projects.append(project);
         upsert(library, stored);

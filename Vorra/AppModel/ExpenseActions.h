@@ -39,8 +39,10 @@ void makeRecurring(AppModel& model, const QUuid& id, Frequency frequency);
 
 // The expense as the books store it: a mileage amount worked out, the rate of the home currency,
 // the tax split as the regime splits it: under GST worked out again when it does not add up to the
-// tax, or when it was worked out for the vendor's state the books hold and that state changed.
-Expense storedForm(const Library& library, Expense expense, SplitSource source = SplitSource::asBefore);
+// tax, or when it was worked out for the vendor's state of `before` (the expense as the books hold
+// it, none for a new one) and that state changed.
+Expense storedForm(const Library& library, Expense expense, const std::optional<Expense>& before,
+    SplitSource source = SplitSource::asBefore);
 
 // Makes a project for the expense's client ("<client> project", or "New project" without one),
 // files the expense under it and says so; the project made, none when the expense has gone.

@@ -82,14 +82,6 @@ QString unreadReason(const Read& read)
     return read.problem ? unreadReason(read.problem->kind(), 1) : QString();
 }
 
-// The toast for files the intake does not take, verb and noun agreeing with the count.
-QString skippedMessage(qsizetype skipped)
-{
-    if (skipped == 1)
-        return u"Skipped 1 file that isn’t a receipt"_s;
-    return u"Skipped "_s + QString::number(skipped) + u" files that aren’t receipts"_s;
-}
-
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
 // folder, a pipe or a device that would stall the read (a missing file is reported once its turn
 // comes, as it may also go while earlier files are read).
@@ -102,6 +94,13 @@ bool isReceipt(const QString& path)
 QString plural(qsizetype count, const QString& noun)
 {
     return QString::number(count) + u' ' + noun + (count == 1 ? u""_s : u"s"_s);
+}
+
+// The toast for files the intake does not take, verb and noun agreeing with the count.
+QString skippedMessage(qsizetype skipped)
+{
+    return u"Skipped "_s + plural(skipped, u"file"_s)
+        + (skipped == 1 ? u" that isn’t a receipt"_s : u" that aren’t receipts"_s);
 }
 
 // Continues with the read's value on the context's thread, always from its event loop, also when

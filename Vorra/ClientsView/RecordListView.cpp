@@ -54,21 +54,19 @@ void RecordListView::keyPressEvent(QKeyEvent* event)
         QListView::keyPressEvent(event);
         return;
     }
-    int selected = -1;
-    for (int row = 0; row < count && selected < 0; ++row) {
-        if (isRowSelected(model()->index(row, 0, rootIndex())))
-            selected = row;
-    }
+    event->accept();
+    if (count == 0)
+        return;
+    const int selected = chosenRow(this);
     // With nothing selected, the steps after count from before the first row (Down takes the first)
     // and those before from past the last (Up takes the last); a step past either end stops there.
     const int from = selected >= 0 ? selected : *step > 0 ? -1 : count;
     const int next = std::clamp(from + *step, 0, count - 1);
-    if (next >= 0 && next < count && next != selected) {
+    if (next != selected) {
         emit rowClicked(next);
         scrollTo(model()->index(next, 0, rootIndex()));
         AccessibleRowList::announce(this, next);
     }
-    event->accept();
 }
 
 void RecordListView::focusInEvent(QFocusEvent* event)

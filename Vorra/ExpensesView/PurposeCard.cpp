@@ -13,6 +13,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Models/Library.h"
 #include "Theme/Accessible.h"
+#include "Theme/KeyboardFocus.h"
 #include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
 #include "Theme/ThemedLabel.h"
@@ -210,7 +211,7 @@ bool PurposeCard::eventFilter(QObject* watched, QEvent* event)
         // Another window or a menu over the box leaves the name open; the box hides once the
         // keyboard has settled elsewhere.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (!KeyboardFocus::isPassing(reason))
             QMetaObject::invokeMethod(this, &PurposeCard::endNaming, Qt::QueuedConnection);
     }
     return Card::eventFilter(watched, event);

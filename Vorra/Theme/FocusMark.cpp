@@ -24,7 +24,7 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             const bool shows = marks(reason);
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (!KeyboardFocus::isPassing(reason))
                 m_fromTheKeys = shows;
             if (!shows)
                 break;

@@ -12,5 +12,8 @@ namespace KeyboardFocus {
 // held the focus going away hands it on "by Tab" too). The window coming back or a menu closing
 // gives the focus back as it was: marked when it was before (`markedBefore`).
 bool isMarked(const QWidget* widget, Qt::FocusReason reason, bool markedBefore);
+// Whether the focus comes or goes for a while only: another window or a menu took it and gives it
+// back as it was.
+bool isPassing(Qt::FocusReason reason);
 
 } // namespace KeyboardFocus

@@ -34,21 +34,22 @@ QSize OneLineLabel::minimumSizeHint() const
 void OneLineLabel::paintEvent(QPaintEvent*)
 {
     // The text may have changed since the last resize.
-    updateTip();
+    const QString shown = shownText();
+    updateTip(shown);
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
 }
 
 void OneLineLabel::resizeEvent(QResizeEvent* event)
 {
     ThemedLabel::resizeEvent(event);
-    updateTip();
+    updateTip(shownText());
 }
 
-void OneLineLabel::updateTip()
+void OneLineLabel::updateTip(const QString& shown)
 {
-    const QString tip = shownText() == text() ? QString() : text();
+    const QString tip = shown == text() ? QString() : text();
     if (toolTip() != tip)
         setToolTip(tip);
 }

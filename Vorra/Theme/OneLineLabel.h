@@ -25,7 +25,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateTip();
+    void updateTip(const QString& shown);
 
     Qt::TextElideMode m_elide;
     QString m_shorter;

@@ -170,7 +170,7 @@ void VorraButton::focusInEvent(QFocusEvent* event)
 void VorraButton::focusOutEvent(QFocusEvent* event)
 {
     // Kept when the window or a menu takes the focus away for a while: it comes back as it went.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (!KeyboardFocus::isPassing(event->reason()))
         m_keyboardFocus = false;
     QPushButton::focusOutEvent(event);
 }

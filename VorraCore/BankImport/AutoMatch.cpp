@@ -134,10 +134,8 @@ qint64 ObviousLinks::writeInto(Library& library, Books books) const
     // by list in the order of the records: each block of a list that holds a linked record is then
     // copied (when shared with another copy of the books) and written in one pass, instead of the
     // writes going back and forth through the lists.
-    struct ToExpense {
-        qsizetype line = 0;
-        qsizetype expense = 0;
-    };
+    // An expense's link by the positions of the books written into.
+    using ToExpense = ExpenseLink;
     struct ToInvoice {
         qsizetype line = 0;
         qsizetype invoice = 0;

@@ -10,20 +10,6 @@ namespace CurrencyMarks {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c.isSpace();
-}
-
-QStringView trimmed(QStringView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // Whether the text starts with the mark, set apart from the letters after it.
 bool startsWithMark(QStringView text, QStringView mark)
 {
@@ -72,15 +58,15 @@ QStringView withoutMarks(QStringView text, const Currency& currency)
         }
         return longest;
     };
-    text = trimmed(text);
+    text = text.trimmed();
     for (bool dropped = true; dropped;) {
         dropped = false;
         if (const qsizetype size = markAt([text](QStringView mark) { return startsWithMark(text, mark); })) {
-            text = trimmed(text.mid(size));
+            text = text.mid(size).trimmed();
             dropped = true;
         }
         if (const qsizetype size = markAt([text](QStringView mark) { return endsWithMark(text, mark); })) {
-            text = trimmed(text.first(text.size() - size));
+            text = text.first(text.size() - size).trimmed();
             dropped = true;
         }
     }

@@ -223,15 +223,7 @@ bool isPlainNumber(QStringView text)
     }
     if (digits == 0)
         return false;
-    if (i < characters.size() && (characters[i] == U'E' || characters[i] == U'e')) {
-        ++i;
-        if (i < characters.size() && (characters[i] == U'+' || characters[i] == U'-'))
-            ++i;
-        if (!isDigit(i))
-            return false;
-        while (isDigit(i))
-            ++i;
-    }
+    readExponent(characters, i); // a broken one stays, and the text is no plain number
     return i == characters.size() && groupedInPlace(groups);
 }
 
