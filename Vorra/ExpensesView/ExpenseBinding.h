@@ -14,7 +14,7 @@ class AppModel;
 // field still had the focus) is dropped: writing it would bring the expense back.
 class ExpenseBinding {
 public:
-    ExpenseBinding(AppModel& model, const QUuid& id)
+    explicit ExpenseBinding(AppModel& model, const QUuid& id = {})
         : m_model(model)
         , m_id(id)
     {
@@ -22,6 +22,8 @@ public:
 
     AppModel& model() const { return m_model; }
     const QUuid& id() const { return m_id; }
+    // Holds on to the expense from now on (an editor made ahead of its expense, given one once).
+    void bind(const QUuid& id) { m_id = id; }
     // Whether the books hold the expense.
     bool exists() const;
     // The stored expense, or a blank one dated today when the books no longer hold it.

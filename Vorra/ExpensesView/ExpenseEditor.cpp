@@ -16,9 +16,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
+ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     : QScrollArea(parent)
-    , m_binding(model, id)
+    , m_binding(model)
     , m_header(new EditorHeader(m_binding))
     , m_receipts(new ReceiptsSection(m_binding))
     , m_money(new MoneyCard(m_binding))
@@ -55,13 +55,23 @@ ExpenseEditor::ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent)
     outer->addStretch(0);
     setWidget(page);
     fitPageToView(this);
-    refresh();
+}
+
+void ExpenseEditor::open(const Expense& expense)
+{
+    Q_ASSERT(m_binding.id().isNull());
+    m_binding.bind(expense.id);
+    refresh(expense);
 }
 
 void ExpenseEditor::refresh()
 {
     // One read of the stored expense draws every section.
-    const Expense expense = m_binding.read();
+    refresh(m_binding.read());
+}
+
+void ExpenseEditor::refresh(const Expense& expense)
+{
     const Library& library = OpenBooks::of(m_binding.model()).lib();
     m_header->display(expense, library);
     m_receipts->display(expense);

@@ -11,19 +11,24 @@ class MoneyCard;
 class PurposeCard;
 class ReceiptsSection;
 
-// The editor of one expense or mileage trip, made for its identifier and kept only while that
-// expense is selected. It holds no copy of the expense: refresh() draws every section from the
-// stored one, and every control writes its change straight through the model, one update per
-// change. There is no save or cancel.
+// The editor of one expense or mileage trip, given its identifier once and kept only while that
+// expense is selected. It may be made ahead, for no expense yet, and opened later: made fresh
+// for each expense, nothing of another carries over. It holds no copy of the expense: refresh()
+// draws every section from the stored one, and every control writes its change straight through
+// the model, one update per change. There is no save or cancel.
 class ExpenseEditor : public QScrollArea {
     Q_OBJECT
 public:
     static constexpr int kMaxColumn = 760;
 
-    ExpenseEditor(AppModel& model, const QUuid& id, QWidget* parent = nullptr);
+    explicit ExpenseEditor(AppModel& model, QWidget* parent = nullptr);
 
+    // Shows the expense, the stored one given; an editor opens once.
+    void open(const Expense& expense);
     const QUuid& id() const { return m_binding.id(); }
     void refresh();
+    // Draws every section from the stored expense, found by the caller.
+    void refresh(const Expense& stored);
 
     EditorHeader* header() const { return m_header; }
 

@@ -40,6 +40,12 @@ ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
     row->addWidget(new Hairline(Qt::Vertical));
     row->addWidget(m_pane, 1);
 
+    // Once the window has drawn the editor and waited a moment for more (a key held down moves
+    // through the list faster than this).
+    m_spareTimer.setSingleShot(true);
+    m_spareTimer.setInterval(60);
+    connect(&m_spareTimer, &QTimer::timeout, this, &ExpensesView::prepareSpare);
+
     watch(&OpenBooks::of(model), &OpenBooks::libChanged);
     watch(&Selection::of(model), &Selection::selectedExpenseChanged);
     watch(&ScreenState::of(model), &ScreenState::expenseSearchChanged);
@@ -52,10 +58,10 @@ void ExpensesView::refresh()
     m_list->refresh();
 
     const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
-    const bool open = selected && OpenBooks::of(m_model).lib().expense(selected).has_value();
-    if (open) {
+    const std::optional<Expense> stored = selected ? OpenBooks::of(m_model).lib().expense(selected) : std::nullopt;
+    if (stored) {
         if (m_editor && m_editor->id() == *selected) {
-            m_editor->refresh();
+            m_editor->refresh(*stored);
             return;
         }
         // Another expense: a fresh editor, nothing of the last one carried over. It shows and takes
@@ -64,13 +70,15 @@ void ExpensesView::refresh()
         const PaneFocus focus({ m_editor, m_empty });
         const std::unique_ptr<QWidget> oldEditor(std::exchange(m_editor, nullptr));
         const std::unique_ptr<QWidget> oldEmpty(std::exchange(m_empty, nullptr));
-        m_editor = new ExpenseEditor(m_model, *selected);
+        m_editor = takeSpare();
+        m_editor->open(*stored);
         m_paneLayout->addWidget(m_editor);
         m_editor->show();
         if (Selection::of(m_model).takeFresh(*selected))
             PaneFocus::give(m_editor->header()->vendor());
         else
             focus.handTo(m_editor->header()->vendor());
+        m_spareTimer.start();
         return;
     }
 
@@ -96,4 +104,25 @@ void ExpensesView::refresh()
     m_paneLayout->addWidget(m_empty);
     m_empty->show();
     focus.handTo(m_empty->button() ? static_cast<QWidget*>(m_empty->button()) : m_list->view());
+}
+
+ExpenseEditor* ExpensesView::takeSpare()
+{
+    ExpenseEditor* editor = std::exchange(m_spare, nullptr);
+    if (!editor)
+        editor = new ExpenseEditor(m_model, m_pane);
+    editor->setObjectName(u"expenseEditor"_s);
+    return editor;
+}
+
+void ExpensesView::prepareSpare()
+{
+    if (m_spare || !isVisible())
+        return;
+    // Hidden, and named apart from the editor shown, until it is taken.
+    m_spare = new ExpenseEditor(m_model, m_pane);
+    m_spare->setObjectName(u"spareExpenseEditor"_s);
+    m_spare->hide();
+    m_spare->ensurePolished();
+    m_spare->resize(m_pane->size());
 }

@@ -1,5 +1,6 @@
 #include "ExpensesTestSupport.h"
 
+#include "ExpensesView/EditorHeader.h"
 #include "ExpensesView/NewExpenseButton.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
@@ -69,6 +70,54 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     EXPECT_EQ(shownEditor(), nullptr);
     EXPECT_NE(emptyState(), nullptr);
     EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
+}
+
+// The next editor is made ahead while the window is idle, hidden and apart from the one shown, and
+// opens for the expense picked next: what it shows and writes is that expense's, and nothing of the
+// last one's comes along.
+TEST_F(ExpensesViewTest, TheNextEditorIsMadeAheadAndOpensForTheExpensePicked)
+{
+    Expense a = expenseOf(u"Alpha Stores"_s, Day(2025, 6, 3), 100, 1);
+    Expense b = expenseOf(u"Beta Traders"_s, Day(2025, 6, 2), 200, 2);
+    setExpenses({ a, b });
+    open();
+    m_model->selection().setSelectedExpense(a.id);
+    settle();
+    QLineEdit* vendor = editor().header()->vendor();
+    vendor->setFocus();
+    vendor->selectAll();
+    QTest::keyClicks(vendor, u"Half typed"_s);
+
+    ExpenseEditor* spare = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        spare = m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s);
+        return spare != nullptr;
+    }));
+    EXPECT_FALSE(spare->isVisible());
+    EXPECT_NE(shownEditor(), spare);
+    EXPECT_EQ(shownEditor()->id(), a.id);
+
+    m_model->selection().setSelectedExpense(b.id);
+    settle();
+    ASSERT_EQ(shownEditor(), spare);
+    EXPECT_TRUE(spare->isVisible());
+    EXPECT_EQ(spare->id(), b.id);
+    EXPECT_EQ(spare->header()->vendor()->text(), u"Beta Traders"_s);
+    EXPECT_EQ(m_model->books().lib().expense(a.id)->vendor, u"Half typed"_s);
+
+    QLineEdit* next = spare->header()->vendor();
+    next->setFocus();
+    next->selectAll();
+    QTest::keyClicks(next, u"Gamma"_s);
+    EXPECT_EQ(m_model->books().lib().expense(b.id)->vendor, u"Gamma"_s);
+    EXPECT_EQ(m_model->books().lib().expense(a.id)->vendor, u"Half typed"_s);
+
+    // A spare that waits is no editor on show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s); }));
+    m_model->selection().setSelectedExpense(QUuid::createUuid());
+    settle();
+    EXPECT_EQ(shownEditor(), nullptr);
+    EXPECT_NE(emptyState(), nullptr);
 }
 
 // The plus makes an expense; its menu a mileage trip; both open in the editor.
