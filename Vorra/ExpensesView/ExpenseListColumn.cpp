@@ -92,8 +92,9 @@ void ExpenseListColumn::refresh()
 {
     m_search->setText(ScreenState::of(m_model).expenseSearch());
     m_filters->setSelection(int(ExpenseFilters::all().indexOf(ScreenState::of(m_model).expenseFilter())));
-    m_rows->refresh();
+    const bool changed = m_rows->refresh();
     const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
+    const std::optional<QUuid> before = m_delegate->selectedID();
     m_delegate->setSelectedID(selected);
     // A selection made elsewhere (a new expense, a filed receipt, a link) comes into view, also
     // when it was made before the list had its size; the list is left where the user scrolled it
@@ -109,7 +110,13 @@ void ExpenseListColumn::refresh()
     showEmpty(m_rows->rows().isEmpty());
     m_nothing->setTextIfChanged(
         OpenBooks::of(m_model).lib().expenses.isEmpty() ? u"Nothing here."_s : u"No expenses match."_s);
-    m_view->viewport()->update();
+    // The same rows: only the selection's old and new rows change.
+    if (changed) {
+        m_view->viewport()->update();
+    } else if (before != selected) {
+        m_view->updateRow(m_rows->rowOf(before));
+        m_view->updateRow(m_rows->rowOf(selected));
+    }
 }
 
 void ExpenseListColumn::move(int step)

@@ -16,10 +16,16 @@ ExpenseListModel::ExpenseListModel(AppModel& model, QObject* parent)
 {
 }
 
-void ExpenseListModel::refresh()
+bool ExpenseListModel::refresh()
 {
+    ExpenseRows rows = m_model.sortedExpenses();
+    // The model keeps the list it made until the books, the filter or the search change: the very
+    // same list shares every part with the one shown.
+    if (rows.indices().isSharedWith(m_rows.indices()) && rows.records().isSharedWith(m_rows.records())
+        && !m_rows.isEmpty())
+        return false;
     beginResetModel();
-    m_rows = m_model.sortedExpenses();
+    m_rows = std::move(rows);
     m_groups.clear();
     // The rows come newest first, so each month's expenses stand together and the months come
     // newest first too: where a month ends is found by halving, reading a few rows of each month
@@ -47,6 +53,7 @@ void ExpenseListModel::refresh()
     m_lookedUp.reset();
     m_lookedUpRow = -1;
     endResetModel();
+    return true;
 }
 
 int ExpenseListModel::groupOfItem(int item) const

@@ -30,8 +30,9 @@ public:
 
     explicit ExpenseListModel(AppModel& model, QObject* parent = nullptr);
 
-    // Takes the model's list as it is now.
-    void refresh();
+    // Takes the model's list as it is now; false when it is the very list already shown (the books,
+    // filter and search unchanged), which is then left as it is.
+    bool refresh();
 
     const ExpenseRows& rows() const { return m_rows; }
     const std::vector<Group>& groups() const { return m_groups; }

@@ -5,6 +5,7 @@
 
 #include "Theme/AccessibleRows.h"
 #include "Theme/ListPaging.h"
+#include "Theme/SlipShape.h"
 #include "Theme/Theme.h"
 
 #include <QKeyEvent>
@@ -157,6 +158,19 @@ void ExpenseListView::scrollContentsBy(int, int)
     viewport()->update(); // the pinned header moves with every step
 }
 
+namespace {
+// How far a row's drawing reaches past its rectangle: its slip's shadow and the focus ring.
+constexpr int kRowBleed = SlipPainter::shadowMargin + 4;
+} // namespace
+
+void ExpenseListView::updateRow(int row)
+{
+    if (!m_list || row < 0 || row >= int(m_list->rows().size()))
+        return;
+    const QRect rect = itemRect(m_list->itemOfRow(row)).translated(0, -verticalOffset());
+    viewport()->update(rect.adjusted(-kRowBleed, -kRowBleed, kRowBleed, kRowBleed));
+}
+
 void ExpenseListView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -174,6 +188,9 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
         if (rect.top() >= bottom)
             break;
         const QRect shown = rect.translated(0, -top);
+        // Only what the paint asks for: moving the selection draws two rows again, not the list.
+        if (!event->rect().intersects(shown.adjusted(-kRowBleed, -kRowBleed, kRowBleed, kRowBleed)))
+            continue;
         if (m_list->isHeader(item)) {
             const int group = m_list->groupOfItem(item);
             m_delegate->paintHeader(painter, shown, m_list->monthTitle(group), m_list->totalText(group), this);

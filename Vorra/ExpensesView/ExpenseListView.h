@@ -33,6 +33,8 @@ public:
     int contentHeight() const;
     // Brings a row into view, scrolling as little as it takes (the pinned header counts).
     void ensureRowVisible(int row);
+    // Draws the row again, with what its slip casts on its neighbours (a row of -1 is none).
+    void updateRow(int row);
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -10,8 +10,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +27,25 @@ Expense dollars(const QString& vendor, const Day& day, qint64 amount, qint64 rat
     expense.rateMicros = rateMicros;
     return expense;
 }
+
+// Gathers what a widget is asked to paint.
+class PaintWatcher : public QObject {
+public:
+    PaintWatcher(QWidget* widget, QRegion& painted)
+        : m_painted(painted)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& m_painted;
+};
 
 } // namespace
 
@@ -137,6 +159,52 @@ TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
     QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
     EXPECT_EQ(vendorSelected(), u"A"_s); // the model picks the first remaining one
+}
+
+// Moving the selection draws again the row it leaves and the row it reaches, and not the rest of
+// the list; a change of the books draws the whole list again.
+TEST_F(ExpenseListTest, MovingTheSelectionDrawsOnlyTheRowsItChanges)
+{
+    QList<Expense> expenses;
+    for (int i = 0; i < 6; ++i)
+        expenses.append(expenseOf(u"Vendor %1"_s.arg(i), Day(2025, 6, 20 - i), 100, i + 1));
+    setExpenses(expenses);
+    open();
+    ExpenseListView* view = list().view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(listModel()->rowOf(m_model->selection().selectedExpense()), 0);
+
+    QRegion painted;
+    PaintWatcher watcher(view->viewport(), painted);
+    const auto rowCentre
+        = [&](int row) { return view->visualRect(listModel()->index(listModel()->itemOfRow(row))).center(); };
+    const auto paintedAfter = [&](const std::function<void()>& act) {
+        QApplication::processEvents();
+        painted = QRegion();
+        act();
+        settle();
+        return QTest::qWaitFor([&] { return !painted.isEmpty(); });
+    };
+
+    ASSERT_TRUE(paintedAfter([&] { QTest::keyClick(view, Qt::Key_Down); }));
+    EXPECT_EQ(listModel()->rowOf(m_model->selection().selectedExpense()), 1);
+    EXPECT_TRUE(painted.contains(rowCentre(0)));
+    EXPECT_TRUE(painted.contains(rowCentre(1)));
+    EXPECT_FALSE(painted.contains(rowCentre(4)));
+    ASSERT_TRUE(paintedAfter([&] { m_model->selection().setSelectedExpense(listModel()->rows().at(3).id); }));
+    EXPECT_TRUE(painted.contains(rowCentre(1)));
+    EXPECT_TRUE(painted.contains(rowCentre(3)));
+    EXPECT_FALSE(painted.contains(rowCentre(5)));
+
+    ASSERT_TRUE(paintedAfter([&] {
+        Expense edited = m_model->books().lib().expenses.at(5);
+        edited.amount = 999;
+        ExpenseActions::update(*m_model, edited);
+    }));
+    EXPECT_TRUE(painted.contains(rowCentre(4)));
+    EXPECT_TRUE(painted.contains(rowCentre(5)));
 }
 
 // Page Down and Page Up move the selection a screenful less a row and bring it into view; Home
