@@ -100,15 +100,22 @@ Expense newExpense(AppModel& model, bool mileage)
 void update(AppModel& model, const Expense& expense, SplitSource source)
 {
     const Library& books = OpenBooks::of(model).lib();
-    const std::optional<Expense> before = books.expense(expense.id);
+    const qsizetype at = OpenBooks::of(model).expenseIndex(expense.id);
+    const std::optional<Expense> before = at < 0 ? std::nullopt : std::optional(books.expenses.at(at));
     Expense stored = storedForm(books, expense, before, source);
     ClaimWait::settle(model, before, stored);
-    OpenBooks::of(model).changeLib([&stored](Library& lib) { upsert(lib, stored); });
+    // Written where it was found (the change is made to a copy of these very books), or added.
+    OpenBooks::of(model).changeLib([&stored, at](Library& lib) {
+        if (at < 0)
+            lib.expenses.append(stored);
+        else
+            lib.expenses[at] = stored;
+    });
 }
 
 void setCategory(AppModel& model, const QUuid& expenseID, const QUuid& categoryID)
 {
-    std::optional<Expense> expense = OpenBooks::of(model).lib().expense(expenseID);
+    std::optional<Expense> expense = OpenBooks::of(model).expense(expenseID);
     if (!expense)
         return;
     expense->categoryID = categoryID;
@@ -138,7 +145,7 @@ Expense storedForm(const Library& library, Expense expense, const std::optional<
 
 std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
 {
-    std::optional<Expense> expense = OpenBooks::of(model).lib().expense(expenseID);
+    std::optional<Expense> expense = OpenBooks::of(model).expense(expenseID);
     if (!expense)
         return std::nullopt;
     const std::optional<Client> client = OpenBooks::of(model).lib().client(expense->clientID);

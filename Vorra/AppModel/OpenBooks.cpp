@@ -81,3 +81,16 @@ void OpenBooks::setIsSample(bool sample)
 {
     assignAndNotify(this, m_isSample, sample, &OpenBooks::isSampleChanged);
 }
+
+std::optional<Expense> OpenBooks::expense(const std::optional<QUuid>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    const qsizetype at = expenseIndex(*id);
+    return at < 0 ? std::nullopt : std::optional(m_lib.expenses.at(at));
+}
+
+qsizetype OpenBooks::expenseIndex(const QUuid& id) const
+{
+    return m_expenseLookup.indexOf(m_lib.expenses, id);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpenseLookup.h"
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
@@ -36,6 +37,10 @@ public:
     void setLib(Library library);
     // Applies a change to a copy of the books and writes the copy back: one write.
     void changeLib(const std::function<void(Library&)>& change);
+    // The expense of the books with the id, and where it stands in them (-1: none), as
+    // Library::expense finds it, found without reading through every record. Main thread only.
+    std::optional<Expense> expense(const std::optional<QUuid>& id) const;
+    qsizetype expenseIndex(const QUuid& id) const;
     // Grows by one with every write of the books; caches of derived lists key on it.
     quint64 revision() const { return m_revision; }
     // Grows by one with every load: what was shown before the last load is of other books.
@@ -92,6 +97,7 @@ private:
 
     AppModel& m_model;
     Library m_lib;
+    mutable ExpenseLookup m_expenseLookup;
     quint64 m_revision = 0;
     LibraryStore m_store;
     bool m_loaded = false;

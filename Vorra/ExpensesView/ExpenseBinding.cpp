@@ -5,19 +5,19 @@
 
 bool ExpenseBinding::exists() const
 {
-    return OpenBooks::of(m_model).lib().expense(m_id).has_value();
+    return OpenBooks::of(m_model).expense(m_id).has_value();
 }
 
 Expense ExpenseBinding::read() const
 {
-    if (std::optional<Expense> stored = OpenBooks::of(m_model).lib().expense(m_id))
+    if (std::optional<Expense> stored = OpenBooks::of(m_model).expense(m_id))
         return *stored;
     return Expense(Day::today());
 }
 
 bool ExpenseBinding::write(const std::function<void(Expense&)>& change) const
 {
-    std::optional<Expense> stored = OpenBooks::of(m_model).lib().expense(m_id);
+    std::optional<Expense> stored = OpenBooks::of(m_model).expense(m_id);
     if (!stored)
         return false;
     change(*stored);

@@ -58,7 +58,7 @@ void ExpensesView::refresh()
     m_list->refresh();
 
     const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
-    const std::optional<Expense> stored = selected ? OpenBooks::of(m_model).lib().expense(selected) : std::nullopt;
+    const std::optional<Expense> stored = selected ? OpenBooks::of(m_model).expense(selected) : std::nullopt;
     if (stored) {
         if (m_editor && m_editor->id() == *selected) {
             m_editor->refresh(*stored);
