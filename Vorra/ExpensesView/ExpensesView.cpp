@@ -40,7 +40,7 @@ ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
     row->addWidget(new Hairline(Qt::Vertical));
     row->addWidget(m_pane, 1);
 
-    // Once the window has drawn the editor and waited a moment for more (a key held down moves
+    // Once the window has drawn what changed and waited a moment for more (a key held down moves
     // through the list faster than this).
     m_spareTimer.setSingleShot(true);
     m_spareTimer.setInterval(60);
@@ -56,7 +56,14 @@ ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
 void ExpensesView::refresh()
 {
     m_list->refresh();
+    showSelected();
+    // The editor the next pick opens, made once the screen has been still for a moment.
+    if (!m_spare)
+        m_spareTimer.start();
+}
 
+void ExpensesView::showSelected()
+{
     const std::optional<QUuid> selected = Selection::of(m_model).selectedExpense();
     const std::optional<Expense> stored = selected ? OpenBooks::of(m_model).expense(selected) : std::nullopt;
     if (stored) {
@@ -78,7 +85,6 @@ void ExpensesView::refresh()
             PaneFocus::give(m_editor->header()->vendor());
         else
             focus.handTo(m_editor->header()->vendor());
-        m_spareTimer.start();
         return;
     }
 
@@ -124,5 +130,4 @@ void ExpensesView::prepareSpare()
     m_spare->setObjectName(u"spareExpenseEditor"_s);
     m_spare->hide();
     m_spare->ensurePolished();
-    m_spare->resize(m_pane->size());
 }

@@ -26,6 +26,8 @@ public:
     void refresh() override;
 
 private:
+    // The editor of the selected expense, or the empty state.
+    void showSelected();
     // The editor made ahead, taken, or a fresh one when none is ready.
     ExpenseEditor* takeSpare();
     // Makes the next editor ahead, while nothing else is asked of the window.
