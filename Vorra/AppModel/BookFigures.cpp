@@ -18,14 +18,60 @@ BookFigures::BookFigures(const AppModel& model)
 
 BookFigures::~BookFigures() = default;
 
+namespace {
+bool isOpen(const BankTransaction& line)
+{
+    return line.isOpen();
+}
+
+bool hasNoAmount(const Expense& expense)
+{
+    return expense.amount == 0;
+}
+
+// The records of `count` from `from` of the list that pass.
+template <typename Record, typename Rule>
+qint64 countIn(const RecordList<Record>& list, qsizetype from, qsizetype count, Rule passes)
+{
+    const auto first = list.begin() + from;
+    return std::count_if(first, first + count, passes);
+}
+} // namespace
+
+// After an edit the list differs from the one counted in a stretch or two: the count is brought up
+// to date from those alone, the records between them being the very ones counted. Counted afresh
+// when there is no count yet or most of the list changed.
+template <typename Record>
+template <typename Rule>
+qint64 BookFigures::Count<Record>::of(const RecordList<Record>& list, Rule passes)
+{
+    std::optional<qint64> kept;
+    if (count) {
+        const auto differences = list.differencesFrom(counted);
+        qsizetype read = 0;
+        for (const auto& stretch : differences)
+            read += stretch.oldCount + stretch.newCount;
+        if (read < list.size()) {
+            kept = *count;
+            for (const auto& stretch : differences) {
+                *kept += countIn(list, stretch.newFrom, stretch.newCount, passes)
+                    - countIn(counted, stretch.oldFrom, stretch.oldCount, passes);
+            }
+        }
+    }
+    count = kept ? *kept : countIn(list, 0, list.size(), passes);
+    counted = list;
+    return *count;
+}
+
 qint64 BookFigures::openBankLines(const RecordList<BankTransaction>& lines)
 {
-    return std::count_if(lines.begin(), lines.end(), [](const BankTransaction& line) { return line.isOpen(); });
+    return countIn(lines, 0, lines.size(), isOpen);
 }
 
 qint64 BookFigures::expensesWithoutAmount(const RecordList<Expense>& expenses)
 {
-    return std::count_if(expenses.begin(), expenses.end(), [](const Expense& expense) { return expense.amount == 0; });
+    return countIn(expenses, 0, expenses.size(), hasNoAmount);
 }
 
 qint64 BookFigures::overdueInvoices(const DocumentFigures& figures, const Day& today)
@@ -46,18 +92,12 @@ const DocumentFigures& BookFigures::documentFigures()
 
 qint64 BookFigures::openBankLines()
 {
-    const RecordList<BankTransaction>& lines = OpenBooks::of(m_model).lib().transactions;
-    if (!m_openBankLines.count || !lines.isSharedWith(m_openBankLines.counted))
-        m_openBankLines = { lines, openBankLines(lines) };
-    return *m_openBankLines.count;
+    return m_openBankLines.of(OpenBooks::of(m_model).lib().transactions, isOpen);
 }
 
 qint64 BookFigures::expensesWithoutAmount()
 {
-    const RecordList<Expense>& expenses = OpenBooks::of(m_model).lib().expenses;
-    if (!m_withoutAmount.count || !expenses.isSharedWith(m_withoutAmount.counted))
-        m_withoutAmount = { expenses, expensesWithoutAmount(expenses) };
-    return *m_withoutAmount.count;
+    return m_withoutAmount.of(OpenBooks::of(m_model).lib().expenses, hasNoAmount);
 }
 
 qint64 BookFigures::overdueInvoices(const Day& today)

@@ -46,10 +46,14 @@ public:
     static qint64 overdueInvoices(const DocumentFigures& figures, const Day& today);
 
 private:
+    // A count of the records of a list that pass a rule, kept from one state of the list to the next.
     template <typename Record>
     struct Count {
         RecordList<Record> counted; // shared with the list counted
         std::optional<qint64> count;
+
+        template <typename Rule>
+        qint64 of(const RecordList<Record>& list, Rule passes);
     };
     struct MonthKey {
         quint64 revision = 0;

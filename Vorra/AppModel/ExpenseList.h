@@ -52,9 +52,17 @@ private:
         bool operator==(const OrderKey&) const = default;
     };
 
+    using Difference = RecordList<Expense>::Difference;
+
     const Cached* cached(quint64 revision, ExpenseFilter filter, const QString& search, const Day& today) const;
+    static OrderKey keyOf(const Expense& expense);
     bool before(qsizetype a, qsizetype b) const;
     void prepareOrder(const Library& library, quint64 revision);
+    bool placeChanged(const RecordList<Expense>& expenses);
+    bool findReplaced(const RecordList<Expense>& expenses);
+    void moveKeptAlong();
+    void writeReplacedKeys();
+    void placeByWalking(const RecordList<Expense>& expenses);
     void prepareSearch(const Library& library, quint64 revision);
 
     std::optional<Cached> m_cached;
@@ -66,6 +74,9 @@ private:
         std::vector<EarlierPlace> earlier;
         std::vector<qsizetype> nowAt, moved, kept, merged;
         std::vector<OrderKey> keys;
+        std::vector<Difference> replaced; // the stretches of the books placed again, as in placeChanged
+        std::vector<OrderKey> stretchKeys, replacedKeys;
+        std::vector<qsizetype> shiftedFrom, shifts;
     } m_work; // room reused by each new order
     std::optional<quint64> m_searchRevision;
     ExpenseSearch m_search;

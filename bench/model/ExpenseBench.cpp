@@ -1,7 +1,9 @@
 // The expense actions and the expense list on the large fixture library (100,000 expenses): each
 // action's work on the main thread (the write of the books runs later, off it, and is left out).
 #include "AppModel/AppModel.h"
+#include "AppModel/BookFigures.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/ExpenseList.h"
 #include "support/LargeLibrary.h"
 
 #include <QCoreApplication>
@@ -164,4 +166,84 @@ BENCHMARK(sortedExpensesFirstSearch)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+namespace {
+// One change of the books of the kind an edit makes, a different expense at each step.
+enum class Change { appended, appendedEarlier, dateEdited, vendorEdited };
+
+void change(Library& library, Change kind, qsizetype step)
+{
+    RecordList<Expense>& expenses = library.expenses;
+    Expense& middle = expenses[40'000 + step % 20'000];
+    switch (kind) {
+    case Change::appended:
+    case Change::appendedEarlier: {
+        // A new expense as Ctrl+N makes one: dated later than any, or on the day of one in the middle.
+        Expense expense(kind == Change::appended ? Day(2026, 1, 1) : middle.date);
+        expense.vendor = u"New vendor"_s;
+        expenses.append(expense);
+        break;
+    }
+    case Change::dateEdited:
+        middle.date = middle.date.addingDays(step % 2 ? 40 : -40);
+        break;
+    case Change::vendorEdited:
+        middle.vendor += u'x';
+        break;
+    }
+}
+} // namespace
+
+// The list's order after one change of the books, on its own (no search, no filter): the books
+// changed as an edit changes them, then the list asked for.
+static void expenseOrderAfterAChange(benchmark::State& state)
+{
+    application();
+    Library library = largeLibrary();
+    ExpenseList list;
+    quint64 revision = 1;
+    list.sorted(library, revision, ExpenseFilter::all, {});
+    qsizetype step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        change(library, Change(state.range(0)), step++);
+        ++revision;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(list.sorted(library, revision, ExpenseFilter::all, {}));
+    }
+}
+BENCHMARK(expenseOrderAfterAChange)
+    ->ArgName("change")
+    ->Arg(int(Change::appended))
+    ->Arg(int(Change::appendedEarlier))
+    ->Arg(int(Change::dateEdited))
+    ->Arg(int(Change::vendorEdited))
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The rail's counts of expenses without an amount and of open bank lines after one change of the
+// expenses.
+static void railCountsAfterAChange(benchmark::State& state)
+{
+    Bench bench;
+    BookFigures& figures = bench.model.bookFigures();
+    figures.expensesWithoutAmount();
+    figures.openBankLines();
+    qsizetype step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.model.books().changeLib([&](Library& library) { change(library, Change(state.range(0)), step++); });
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(figures.expensesWithoutAmount());
+        benchmark::DoNotOptimize(figures.openBankLines());
+    }
+}
+BENCHMARK(railCountsAfterAChange)
+    ->ArgName("change")
+    ->Arg(int(Change::appended))
+    ->Arg(int(Change::vendorEdited))
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly();

@@ -113,3 +113,82 @@ TEST_F(BookFiguresTest, ClientFiguresFollowTheBooks)
     m_model->books().changeLib([](Library& books) { books.business.homeCurrency = u"USD"_s; });
     EXPECT_EQ(figuresOf(acme).billed, 1000000 + 10000);
 }
+
+// The rail's counts of expenses without an amount and of open bank lines are kept from one state of
+// the books to the next; after each change they are those counted afresh.
+TEST_F(BookFiguresTest, RailCountsFollowEachChange)
+{
+    Library lib = books();
+    for (qint64 i = 0; i < 2000; ++i) {
+        addExpense(lib, { 2025, 6, 1 + i % 28 }, i % 3 == 0 || (i >= 1300 && i < 1500) ? 0 : 1000 + i);
+        lib.transactions.append(BankTransaction({ 2025, 6, 1 + i % 28 }, u"Line"_s, -1000 - i));
+        lib.transactions.last().ignored = i % 4 == 0;
+    }
+    m_model->books().setLib(lib);
+    BookFigures& figures = m_model->bookFigures();
+
+    const struct {
+        const char* change;
+        std::function<void(Library&)> apply;
+    } changes[] = {
+        { "one added without an amount",
+            [](Library& books) {
+                addExpense(books, { 2025, 7, 1 }, 0);
+            } },
+        { "one added with an amount",
+            [](Library& books) {
+                addExpense(books, { 2025, 7, 1 }, 500);
+            } },
+        { "an amount given", [](Library& books) { books.expenses[300].amount = 700; } },
+        { "an amount taken away", [](Library& books) { books.expenses[301].amount = 0; } },
+        { "another field", [](Library& books) { books.expenses[302].vendor = u"Renamed"_s; } },
+        { "one without an amount removed", [](Library& books) { books.expenses.removeAt(3); } },
+        { "one put in the middle without an amount",
+            [](Library& books) { books.expenses.insert(400, Expense(Day(2025, 7, 2))); } },
+        { "amounts taken away in two places",
+            [](Library& books) {
+                books.expenses[10].amount = 0;
+                books.expenses[1650].amount = 0;
+            } },
+        { "a hundred removed and amounts taken away further on",
+            [](Library& books) {
+                books.expenses.remove(0, 100);
+                for (qsizetype i = 1400; i < 1420; ++i)
+                    books.expenses[i].amount = 0;
+            } },
+        { "a bank line matched", [](Library& books) { books.transactions[201].expenseID = books.expenses.at(0).id; } },
+        { "a bank line set aside, one added",
+            [](Library& books) {
+                books.transactions[1202].ignored = true;
+                books.transactions.append(BankTransaction({ 2025, 7, 1 }, u"New"_s, 100));
+            } },
+        { "an open bank line removed", [](Library& books) { books.transactions.removeAt(1); } },
+        { "everything read again",
+            [](Library& books) {
+                books.expenses = RecordList(books.expenses.toList());
+                books.transactions = RecordList(books.transactions.toList());
+            } },
+        { "every amount taken away",
+            [](Library& books) {
+                for (Expense& expense : books.expenses)
+                    expense.amount = 0;
+            } },
+        { "all removed",
+            [](Library& books) {
+                books.expenses.clear();
+                books.transactions.clear();
+            } },
+        { "one added to none",
+            [](Library& books) {
+                addExpense(books, { 2025, 7, 1 }, 0);
+            } },
+    };
+    EXPECT_EQ(figures.expensesWithoutAmount(), BookFigures::expensesWithoutAmount(lib.expenses));
+    EXPECT_EQ(figures.openBankLines(), BookFigures::openBankLines(lib.transactions));
+    for (const auto& change : changes) {
+        m_model->books().changeLib(change.apply);
+        const Library& now = m_model->books().lib();
+        EXPECT_EQ(figures.expensesWithoutAmount(), BookFigures::expensesWithoutAmount(now.expenses)) << change.change;
+        EXPECT_EQ(figures.openBankLines(), BookFigures::openBankLines(now.transactions)) << change.change;
+    }
+}

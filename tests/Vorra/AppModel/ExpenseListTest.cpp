@@ -231,3 +231,99 @@ TEST_F(ModelTest, TypingOnFindsWhatAFreshSearchFinds)
             << step.search.toStdString();
     }
 }
+
+namespace {
+// Books of a few blocks of expenses, many on one day and some made at one moment, so that ties in
+// the order fall to the books' order.
+Library expensesOverAFewBlocks()
+{
+    Library lib;
+    for (qint64 i = 0; i < 900; ++i)
+        lib.expenses.append(expenseOf(u"Expense %1"_s.arg(i), Day(2025, 1 + i % 12, 1 + i % 5), 100, i % 3));
+    return lib;
+}
+
+// The expense's key in the order given to another.
+void takeOrderOf(Expense& expense, const Expense& other)
+{
+    expense.date = other.date;
+    expense.createdAt = other.createdAt;
+}
+} // namespace
+
+TEST(ExpenseOrder, FollowsEachChangeAsASortAfreshOrdersIt)
+{
+    // One list follows the books through every kind of change; after each, its order is the one a
+    // list made for those books alone gives.
+    Library lib = expensesOverAFewBlocks();
+    const struct {
+        const char* change;
+        std::function<void(RecordList<Expense>&)> apply;
+    } changes[] = {
+        { "one added at the end, the newest",
+            [](RecordList<Expense>& expenses) { expenses.append(expenseOf(u"New"_s, Day(2026, 1, 1), 5)); } },
+        { "one added at the end, in the past",
+            [](RecordList<Expense>& expenses) { expenses.append(expenseOf(u"Late"_s, Day(2025, 6, 3), 5, 1)); } },
+        { "a date moved forward", [](RecordList<Expense>& expenses) { expenses[300].date = Day(2025, 11, 30); } },
+        { "a date moved back", [](RecordList<Expense>& expenses) { expenses[10].date = Day(2024, 12, 1); } },
+        { "made at another moment",
+            [](RecordList<Expense>& expenses) {
+                expenses[620].createdAt = QDateTime::fromSecsSinceEpoch(1, Qt::UTC);
+            } },
+        { "another field", [](RecordList<Expense>& expenses) { expenses[500].vendor = u"Renamed"_s; } },
+        { "two dates in two blocks",
+            [](RecordList<Expense>& expenses) {
+                expenses[40].date = Day(2025, 3, 2);
+                expenses[700].date = Day(2025, 3, 2);
+            } },
+        { "a date edited and one added",
+            [](RecordList<Expense>& expenses) {
+                expenses[260].date = Day(2023, 1, 1);
+                expenses.append(expenseOf(u"Added"_s, Day(2025, 2, 2), 5, 2));
+            } },
+        { "one put in the middle",
+            [](RecordList<Expense>& expenses) { expenses.insert(350, expenseOf(u"Inserted"_s, Day(2025, 4, 3), 5)); } },
+        { "one removed from the middle", [](RecordList<Expense>& expenses) { expenses.removeAt(100); } },
+        { "one put in and one removed before it",
+            [](RecordList<Expense>& expenses) {
+                expenses.insert(800, expenseOf(u"Inserted later"_s, Day(2025, 9, 1), 5));
+                expenses.removeAt(20);
+            } },
+        { "the last removed", [](RecordList<Expense>& expenses) { expenses.removeLast(); } },
+        { "one added with the key of another",
+            [](RecordList<Expense>& expenses) {
+                Expense twin = expenseOf(u"Twin"_s, {}, 5);
+                takeOrderOf(twin, expenses[5]);
+                expenses.append(twin);
+            } },
+        { "one given the key of its neighbour",
+            [](RecordList<Expense>& expenses) { takeOrderOf(expenses[401], expenses[402]); } },
+        { "one given the key of one before it",
+            [](RecordList<Expense>& expenses) { takeOrderOf(expenses[610], expenses[30]); } },
+        { "one of two equal neighbours removed", [](RecordList<Expense>& expenses) { expenses.removeAt(401); } },
+        { "a copy of one put in beside it, the same id",
+            [](RecordList<Expense>& expenses) { expenses.insert(451, expenses[450]); } },
+        { "a copy of one added at the end, the same id",
+            [](RecordList<Expense>& expenses) { expenses.append(expenses[12]); } },
+        { "a date of one of two with one id",
+            [](RecordList<Expense>& expenses) { expenses[451].date = Day(2025, 1, 9); } },
+        { "many dates",
+            [](RecordList<Expense>& expenses) {
+                for (qsizetype i = 0; i < expenses.size(); i += 7)
+                    expenses[i].date = expenses[i].date.addingDays(i % 3 - 1);
+            } },
+        { "every expense read again", [](RecordList<Expense>& expenses) { expenses = RecordList(expenses.toList()); } },
+        { "all removed", [](RecordList<Expense>& expenses) { expenses.clear(); } },
+        { "one added to none",
+            [](RecordList<Expense>& expenses) { expenses.append(expenseOf(u"Only"_s, Day(2025, 1, 1), 5)); } },
+    };
+    ExpenseList list;
+    quint64 revision = 1;
+    ASSERT_EQ(list.sorted(lib, revision, ExpenseFilter::all, {}).indices(),
+        ExpenseList().sorted(lib, 0, ExpenseFilter::all, {}).indices());
+    for (const auto& change : changes) {
+        change.apply(lib.expenses);
+        const ExpenseRows rows = list.sorted(lib, ++revision, ExpenseFilter::all, {});
+        EXPECT_EQ(rows.indices(), ExpenseList().sorted(lib, 0, ExpenseFilter::all, {}).indices()) << change.change;
+    }
+}
