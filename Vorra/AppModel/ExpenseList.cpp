@@ -57,6 +57,13 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
 }
 
 namespace {
+// Room for the expenses added after the order was made, so that adding one does not move the whole
+// order into fresh memory (slow to set up, in a virtual machine many times slower than the copy).
+size_t withRoom(qsizetype count)
+{
+    return size_t(count + count / 16 + 256);
+}
+
 // How many expenses are taken out of the order and put back in by halving at most: each moves the
 // entries after it along, so more are merged in by one walk.
 constexpr qsizetype kFewPlaced = 32;
@@ -194,7 +201,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
     std::vector<qsizetype>& nowAt = m_work.nowAt; // where each earlier expense stands now, unless it moved
     std::vector<qsizetype>& moved = m_work.moved; // expenses new or placed anew
     keys.clear();
-    keys.reserve(size_t(expenses.size()));
+    keys.reserve(withRoom(expenses.size()));
     nowAt.assign(m_keys.size(), -1);
     moved.clear();
     auto walker = expenses.begin();
@@ -216,6 +223,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
     const qsizetype count = expenses.size();
     const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
     if (m_order.empty() || qsizetype(moved.size()) > count / 16) {
+        m_order.reserve(withRoom(count));
         m_order.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
             m_order[size_t(i)] = i;
@@ -233,6 +241,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
         kept.resize(keptCount);
         std::sort(moved.begin(), moved.end(), less);
         std::vector<qsizetype>& merged = m_work.merged;
+        merged.reserve(withRoom(count));
         merged.resize(keptCount + moved.size());
         std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), less);
         std::swap(m_order, merged);

@@ -18,41 +18,41 @@ qsizetype ExpenseLookup::indexOf(const RecordList<Expense>& expenses, const QUui
 
 void ExpenseLookup::update(const RecordList<Expense>& expenses)
 {
-    const auto readAll = [&] {
-        m_ids.clear();
-        m_ids.reserve(size_t(expenses.size()));
-        for (const Expense& expense : expenses)
-            m_ids.push_back(expense.id);
-    };
-    if (!m_read) {
-        readAll();
-    } else if (!expenses.isSharedWith(m_expenses)) {
-        // Between the stretches that changed, both hold the very same records.
-        const QList<RecordList<Expense>::Difference> changes = expenses.differencesFrom(m_expenses);
-        const bool inPlace = std::all_of(changes.cbegin(), changes.cend(),
-            [](const auto& change) { return change.oldFrom == change.newFrom && change.oldCount == change.newCount; });
-        if (changes.size() > kMostStretches) {
-            readAll();
-        } else if (inPlace) {
-            for (const auto& change : changes) {
-                for (qsizetype i = change.newFrom; i < change.newFrom + change.newCount; ++i)
-                    m_ids[size_t(i)] = expenses.at(i).id;
-            }
+    if (!m_read || expenses.isSharedWith(m_expenses)) {
+        if (!m_read) {
+            // With room for the expenses added later, so that adding one moves no ids into fresh memory.
+            m_ids.clear();
+            m_ids.reserve(size_t(expenses.size() + expenses.size() / 16 + 256));
+            for (const Expense& expense : expenses)
+                m_ids.push_back(expense.id);
+        }
+        m_expenses = expenses;
+        m_read = true;
+        return;
+    }
+    // Between the stretches that changed, both hold the very same records.
+    const QList<RecordList<Expense>::Difference> changes = expenses.differencesFrom(m_expenses);
+    if (changes.size() > kMostStretches) {
+        m_read = false;
+        update(expenses);
+        return;
+    }
+    // From the last stretch back, so that the places of those before it still hold.
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+        const qsizetype common = std::min(change->oldCount, change->newCount);
+        auto walker = expenses.begin() + change->newFrom;
+        for (qsizetype i = 0; i < common; ++i, ++walker)
+            m_ids[size_t(change->oldFrom + i)] = walker->id;
+        const auto after = m_ids.begin() + change->oldFrom + common;
+        if (change->newCount > common) {
+            std::vector<QUuid> added;
+            added.reserve(size_t(change->newCount - common));
+            for (qsizetype i = common; i < change->newCount; ++i, ++walker)
+                added.push_back(walker->id);
+            m_ids.insert(after, added.cbegin(), added.cend());
         } else {
-            m_work.clear();
-            m_work.reserve(size_t(expenses.size()));
-            qsizetype oldAt = 0;
-            for (const auto& change : changes) {
-                m_work.insert(m_work.end(), m_ids.cbegin() + oldAt, m_ids.cbegin() + change.oldFrom);
-                auto walker = expenses.begin() + change.newFrom;
-                for (qsizetype i = 0; i < change.newCount; ++i, ++walker)
-                    m_work.push_back(walker->id);
-                oldAt = change.oldFrom + change.oldCount;
-            }
-            m_work.insert(m_work.end(), m_ids.cbegin() + oldAt, m_ids.cend());
-            std::swap(m_ids, m_work);
+            m_ids.erase(after, after + (change->oldCount - common));
         }
     }
     m_expenses = expenses;
-    m_read = true;
 }

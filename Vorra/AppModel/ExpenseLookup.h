@@ -21,6 +21,5 @@ private:
 
     RecordList<Expense> m_expenses; // the books the ids were read from (shared with them)
     std::vector<QUuid> m_ids; // in library order
-    std::vector<QUuid> m_work; // room reused when a change moves the later ids
     bool m_read = false;
 };

@@ -38,6 +38,11 @@ TEST(ExpenseLookupTest, FindsTheFirstExpenseWithTheIdAfterEveryKindOfChange)
         { "one inserted early",
             [](Library& l) { l.expenses.insert(5, expenseOf(u"Early"_s, Day(2025, 3, 1), 5, 9998)); } },
         { "one removed early", [](Library& l) { l.expenses.removeAt(3); } },
+        { "one inserted early and two removed late",
+            [](Library& l) {
+                l.expenses.insert(20, expenseOf(u"Early"_s, Day(2025, 3, 1), 5, 9997));
+                l.expenses.remove(800, 2);
+            } },
         { "the first of a twice-used id removed", [](Library& l) { l.expenses.removeAt(300); } },
         { "an id given to an earlier one", [](Library& l) { l.expenses[2].id = l.expenses.at(900).id; } },
         { "edits in many blocks",
@@ -62,7 +67,9 @@ TEST(ExpenseLookupTest, FindsTheFirstExpenseWithTheIdAfterEveryKindOfChange)
         QList<QUuid> asked { QUuid::createUuid() };
         for (const Expense& expense : before)
             asked.append(expense.id);
-        for (const Expense& expense : library.expenses)
+        // Read through the constant books, as the program reads them: writable access would copy
+        // every block, and the lookup would take all of them as changed.
+        for (const Expense& expense : std::as_const(library.expenses))
             asked.append(expense.id);
         for (const QUuid& id : asked) {
             const std::optional<Expense> expected = library.expense(id);
