@@ -10,11 +10,14 @@
 // Finds an expense of the books by its id, as Library::expense does (the first with the id), without
 // reading through a hundred thousand records each time: the ids are kept in library order in one
 // compact run, read front to back, and brought up to date with each new state of the books from the
-// blocks of records that changed. For the main thread's books only.
+// blocks of records that changed. Used by one thread at a time.
 class ExpenseLookup {
 public:
     // The place of the first expense of `expenses` with the id; -1 when none has it.
     qsizetype indexOf(const RecordList<Expense>& expenses, const QUuid& id);
+    // Reads the ids of the books ahead of the first lookup (on the thread that read them), or
+    // brings them up to date.
+    void prepare(const RecordList<Expense>& expenses) { update(expenses); }
 
 private:
     void update(const RecordList<Expense>& expenses);

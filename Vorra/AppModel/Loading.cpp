@@ -112,6 +112,8 @@ struct AppModel::LoadOutcome {
     std::optional<FileStamp> file;
     // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
+    // The ids of the expenses, for finding one by its id.
+    std::shared_ptr<ExpenseLookup> expenseIDs;
     // The program that has these books open; this one waits for them.
     std::optional<LibraryLock::Holder> heldBy;
 };
@@ -157,6 +159,8 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     if (outcome.library) {
         outcome.expenses = std::make_shared<ExpenseList>();
         outcome.expenses->prepare(*outcome.library, 1);
+        outcome.expenseIDs = std::make_shared<ExpenseLookup>();
+        outcome.expenseIDs->prepare(outcome.library->expenses);
     }
     return outcome;
 }
@@ -238,6 +242,8 @@ void AppModel::finishLoad(LoadOutcome outcome)
         m_books.storeLib(std::move(*outcome.library));
         if (outcome.expenses)
             m_expenseList->adopt(std::move(*outcome.expenses), m_books.m_revision);
+        if (outcome.expenseIDs)
+            m_books.m_expenseLookup = std::move(*outcome.expenseIDs);
         m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;
