@@ -1,18 +1,14 @@
 #include "FastLibraryReader.h"
 
 #include "FastRecordReader.h"
+#include "LibraryFileRuns.h"
 #include "RecordFieldLists.h"
 #include "Support/FindMark.h"
 #include "Support/LargePages.h"
 #include "Support/ParallelTasks.h"
 
-#include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -279,261 +275,10 @@ std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char
     }
 }
 
-namespace {
-
-// The marks of the writer's layout, as SplitList finds them.
-constexpr std::string_view kListClose = "\n  ]";
-constexpr std::string_view kRecordEnd = "\n    },\n    {";
-constexpr std::string_view kFirstRecord = "\n    {";
-constexpr std::array<std::string_view, 3> kListKeys
-    = { "\n  \"documents\": [", "\n  \"expenses\": [", "\n  \"transactions\": [" };
-// The bytes at the end of what is in hand that may start a list's key and its first record, whose
-// end is not yet in hand.
-constexpr qsizetype kKeyReach = qsizetype(std::string_view("\n  \"transactions\": [").size() + kFirstRecord.size());
-
-// Bytes of a file from some place on, in memory with room after them for the JSON reader, filled
-// again for each run: memory used again costs nothing to set up, while fresh memory, and a mapping
-// of the file, cost a fault for each page first touched.
-class FileWindow {
-public:
-    char* data() { return m_bytes.get(); }
-    std::string_view text() const { return { m_bytes.get(), size_t(m_held) }; }
-    qsizetype held() const { return m_held; }
-    qsizetype readable() const { return m_capacity; }
-    // Starts again at the file's byte `offset`, with nothing in hand.
-    void moveTo(qsizetype offset)
-    {
-        m_offset = offset;
-        m_held = 0;
-    }
-    // Has the `count` bytes from the window's start in hand, or as many as the file has.
-    void holdUpTo(qsizetype count, qsizetype fileSize, const ReadFilePart& read)
-    {
-        count = std::min(count, fileSize - m_offset);
-        if (count <= m_held)
-            return;
-        const qsizetype needed = count + qsizetype(simdjson::SIMDJSON_PADDING);
-        if (needed > m_capacity) {
-            const qsizetype capacity = std::max(needed, m_capacity * 2);
-            auto bytes = std::make_unique_for_overwrite<char[]>(size_t(capacity));
-            std::memcpy(bytes.get(), m_bytes.get(), size_t(m_held));
-            m_bytes = std::move(bytes);
-            m_capacity = capacity;
-        }
-        read(m_bytes.get() + m_held, count - m_held, m_offset + m_held);
-        m_held = count;
-    }
-    bool reachesEnd(qsizetype fileSize) const { return m_offset + m_held >= fileSize; }
-
-private:
-    std::unique_ptr<char[]> m_bytes;
-    qsizetype m_capacity = 0;
-    qsizetype m_offset = 0;
-    qsizetype m_held = 0;
-};
-
-// What a task reads its run with: memory for the run's bytes and a parser, each set up by the first
-// run and used again by the later ones.
-struct RunReader {
-    FileWindow window;
-    simdjson::ondemand::parser parser;
-};
-
-// The run readers of the tasks running, kept for the next tasks as each ends: no more readers are
-// made than tasks ever run at once.
-class RunReaders {
-public:
-    std::unique_ptr<RunReader> take()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_free.empty())
-            return std::make_unique<RunReader>();
-        std::unique_ptr<RunReader> reader = std::move(m_free.back());
-        m_free.pop_back();
-        return reader;
-    }
-    void giveBack(std::unique_ptr<RunReader> reader)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_free.push_back(std::move(reader));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<RunReader>> m_free;
-};
-
-// A file read from start to end by tasks in turn, each taking the next run of a long list (and the
-// bytes before it that are none) while the run before is still being read as records.
-class FileInRuns {
-public:
-    FileInRuns(qsizetype from, qsizetype size, const ReadFilePart& read)
-        : m_offset(from)
-        , m_size(size)
-        , m_read(read)
-    {
-    }
-
-    // No more than this many tasks take a run or the rest: every run but the last of a list is
-    // longer than kQuickRunBytes.
-    qsizetype mostTasks() const
-    {
-        return (m_size - m_offset) / qsizetype(kQuickRunBytes) + qsizetype(kListKeys.size()) + 2;
-    }
-
-    // The run that task `index` reads, taken into `window` once every task before has taken
-    // theirs (the bytes before it that belong to no long list go to the rest): the list it belongs
-    // to and its length, its brackets in place; a list of -1 when the file has no more runs.
-    struct Run {
-        int list = -1;
-        qsizetype length = 0;
-        bool last = false; // the task that took the end of the file, and reads the rest
-    };
-    Run take(qsizetype index, FileWindow& window)
-    {
-        {
-            std::unique_lock lock(m_mutex);
-            m_turn.wait(lock, [&] { return m_turnOf == index; });
-        }
-        // The next task goes on once this one has its run, however the taking ends: after a
-        // failure, with nothing more to take.
-        struct Handover {
-            FileInRuns& file;
-            qsizetype next;
-            bool taken = false;
-            ~Handover()
-            {
-                {
-                    const std::lock_guard lock(file.m_mutex);
-                    file.m_failed = file.m_failed || !taken;
-                    file.m_turnOf = next;
-                }
-                file.m_turn.notify_all();
-            }
-        } handover { *this, index + 1 };
-        Run run;
-        if (!m_failed)
-            run = takeRun(window);
-        handover.taken = true;
-        return run;
-    }
-
-    bool failed() const { return m_failed; }
-    // What lies outside the long lists, each left empty, with room after it for the JSON reader;
-    // whole once a task has been told it took the end of the file.
-    simdjson::padded_string_view rest()
-    {
-        m_rest.reserve(m_rest.size() + simdjson::SIMDJSON_PADDING);
-        return simdjson::padded_string_view(m_rest.data(), m_rest.size(), m_rest.capacity());
-    }
-
-private:
-    Run takeRun(FileWindow& window)
-    {
-        while (m_offset < m_size) {
-            window.moveTo(m_offset);
-            if (m_list >= 0)
-                return Run { m_list, takeListRun(window) };
-            takeOutsideLists(window);
-        }
-        if (m_ended)
-            return {};
-        m_ended = true;
-        return Run { -1, 0, true };
-    }
-
-    // Takes what stands before the next long list, or the rest of the file, into the rest.
-    void takeOutsideLists(FileWindow& window)
-    {
-        window.holdUpTo(qsizetype(kQuickRunBytes), m_size, m_read);
-        const std::string_view text = window.text();
-        size_t key = std::string_view::npos;
-        int list = -1;
-        for (int candidate = m_nextList; candidate < int(kListKeys.size()); ++candidate) {
-            const size_t at = findMark(text, 0, kListKeys[size_t(candidate)]);
-            if (at < key) {
-                key = at;
-                list = candidate;
-            }
-        }
-        const bool atEnd = window.reachesEnd(m_size);
-        if (key != std::string_view::npos && (atEnd || qsizetype(key) + kKeyReach <= window.held())) {
-            // A list of any other form than the writer's stays in the rest, and so does a list of
-            // a key already passed.
-            m_nextList = list + 1;
-            const size_t start = key + kListKeys[size_t(list)].size();
-            m_rest.append(text.substr(0, start));
-            if (text.substr(start, kFirstRecord.size()) == kFirstRecord) {
-                m_list = list;
-                m_offset += qsizetype(start) - 1; // the list's "[" opens its first run
-            } else {
-                m_offset += qsizetype(start);
-            }
-            return;
-        }
-        // A key cut off by the end of what is in hand is looked for again with what follows it.
-        const qsizetype taken = atEnd ? window.held() : window.held() - kKeyReach;
-        m_rest.append(text.substr(0, size_t(taken)));
-        m_offset += taken;
-    }
-
-    // Takes the next run of the list being read, which starts at the window's first byte (the
-    // list's "[", or the line break after the comma that ended the run before), and returns its
-    // length.
-    qsizetype takeListRun(FileWindow& window)
-    {
-        // A record longer than what is in hand, or a list's end just past it, is waited for by
-        // taking more.
-        for (qsizetype wanted = qsizetype(kQuickRunBytes) + 64 * 1024;; wanted *= 2) {
-            window.holdUpTo(wanted, m_size, m_read);
-            const std::string_view text = window.text();
-            const size_t close = findMark(text, 0, kListClose);
-            const std::string_view list = text.substr(0, close);
-            const size_t recordEnd
-                = list.size() > kQuickRunBytes ? findMark(list, kQuickRunBytes, kRecordEnd) : std::string_view::npos;
-            if (recordEnd != std::string_view::npos) {
-                const size_t comma = recordEnd + 6; // just after the "}" that ends a record
-                bracket(window, comma);
-                m_offset += qsizetype(comma) + 1;
-                return qsizetype(comma) + 1;
-            }
-            if (close != std::string_view::npos) {
-                bracket(window, close);
-                m_offset += qsizetype(close); // the line of the list's "]" starts the rest again
-                m_list = -1;
-                return qsizetype(close) + 1;
-            }
-            if (window.reachesEnd(m_size))
-                fastPathFailed();
-        }
-    }
-
-    static void bracket(FileWindow& window, size_t close)
-    {
-        window.data()[0] = '[';
-        window.data()[close] = ']';
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_turn;
-    qsizetype m_turnOf = 0;
-    bool m_failed = false;
-    bool m_ended = false;
-
-    qsizetype m_offset;
-    const qsizetype m_size;
-    const ReadFilePart& m_read;
-    int m_list = -1; // the list whose records m_offset is among
-    int m_nextList = 0; // the first list whose key may still come
-    std::string m_rest;
-};
-
-} // namespace
-
 std::optional<QuickRead> readLibraryFast(qsizetype from, qsizetype size, const ReadFilePart& read)
 {
     try {
-        FileInRuns file(from, size, read);
+        LibraryFileRuns file(from, size, read);
         const qsizetype tasks = file.mostTasks();
         // Each task's run, in the list it belongs to.
         std::vector<RecordList<Document>> documents(static_cast<size_t>(tasks));
@@ -553,22 +298,24 @@ std::optional<QuickRead> readLibraryFast(qsizetype from, qsizetype size, const R
                 } reader { readers };
                 FileWindow& window = reader.reader->window;
                 simdjson::ondemand::parser& parser = reader.reader->parser;
-                const FileInRuns::Run run = file.take(task, window);
+                const LibraryFileRuns::Run run = file.take(task, window);
                 const simdjson::padded_string_view text(window.data(), size_t(run.length), size_t(window.readable()));
                 if (run.list >= 0)
                     ++runs;
-                // The run is read as records while the next task reads on in the file.
-                if (run.list == 0)
+                // The run is read as records while the next task reads on in the file; its texts are
+                // shared while it lies in the window.
+                SharedTexts sharedTexts;
+                if (run.list == LibraryFileRuns::kDocuments)
                     documents[size_t(task)] = readFastRun<Document>(parser, text);
-                else if (run.list == 1)
+                else if (run.list == LibraryFileRuns::kExpenses)
                     expenses[size_t(task)] = readFastRun<Expense>(parser, text);
-                else if (run.list == 2)
+                else if (run.list == LibraryFileRuns::kTransactions)
                     transactions[size_t(task)] = readFastRun<BankTransaction>(parser, text);
                 else if (run.last)
                     library = readLibraryFastWhole(parser, file.rest());
             },
             [](qsizetype) {});
-        if (file.failed() || !library)
+        if (!library)
             return std::nullopt;
         for (RecordList<Document>& part : documents)
             library->documents.append(std::move(part));
