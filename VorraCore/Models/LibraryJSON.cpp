@@ -133,7 +133,11 @@ QList<QByteArray> encodeInParts(const Library& library)
 
 namespace {
 
-Library decodeText(std::string_view text, qsizetype readable, char* changeable, bool quickFirst = true)
+// The roads a text is read by: the quick one first, or only the thorough one (for a text the quick
+// road has already refused).
+enum class Roads { quickFirst, thoroughOnly };
+
+Library decodeText(std::string_view text, qsizetype readable, char* changeable, Roads roads = Roads::quickFirst)
 {
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
@@ -156,7 +160,7 @@ Library decodeText(std::string_view text, qsizetype readable, char* changeable, 
 
     // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
     // wrong, the thorough way, which also says what is wrong.
-    if (quickFirst) {
+    if (roads == Roads::quickFirst) {
         if (auto read = RecordCodec::readLibraryFast(padded, changeable))
             return std::move(read->library);
     }
@@ -214,7 +218,7 @@ Library decodeFile(qsizetype size, const ReadFilePart& read)
     const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(readable));
     read(bytes.get(), size, 0);
     std::memset(bytes.get() + size, 0, simdjson::SIMDJSON_PADDING);
-    return decodeText(std::string_view(bytes.get(), size_t(size)), readable, bytes.get(), false);
+    return decodeText(std::string_view(bytes.get(), size_t(size)), readable, bytes.get(), Roads::thoroughOnly);
 }
 
 } // namespace LibraryJSON
