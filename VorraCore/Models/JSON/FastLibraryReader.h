@@ -40,9 +40,10 @@ std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char
 // Puts `size` bytes of a file, from `offset` on, at `into`; throws when they cannot all be read.
 using ReadFilePart = std::function<void(char* into, qsizetype size, qsizetype offset)>;
 
-// The same, of the bytes of a file from `from` to `size`, taken a run at a time in order as they are
-// read: each thread reads its runs into one buffer of its own, used again and again, and the whole
-// file never lies in memory. What `read` throws ends the reading and is thrown here.
+// The same, of the bytes of a file from `from` to `size`, taken a run at a time in order and read as
+// records while the next run is taken (LibraryFileRuns.h): each run lies in memory an earlier run
+// has used, and the whole file never lies in memory. What `read` throws ends the reading and is
+// thrown here.
 std::optional<QuickRead> readLibraryFast(qsizetype from, qsizetype size, const ReadFilePart& read);
 
 } // namespace RecordCodec
