@@ -4,8 +4,6 @@
 #include "Models/LibraryJSON.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
-#include "Support/FileInMemory.h"
-#include "Support/LargePages.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,29 +31,6 @@ constexpr int kBackupsKept = 14;
 QString absoluteFolder(const QString& folder)
 {
     return QDir::cleanPath(folder.isEmpty() ? QDir::currentPath() : QFileInfo(folder).absoluteFilePath());
-}
-
-// What the JSON reader may read past the end of the text.
-constexpr qsizetype kRoomAfter = 64;
-
-// The whole file, in a buffer with room to spare after it: the JSON reader then reads the text
-// where it lies instead of copying a large library once more.
-QByteArray readWhole(QFile& file)
-{
-    QByteArray bytes;
-    bytes.reserve(std::max<qsizetype>(file.size(), 0) + kRoomAfter);
-    adviseLargePages(bytes.data(), bytes.capacity());
-    for (;;) {
-        if (bytes.capacity() - bytes.size() < kRoomAfter)
-            bytes.reserve(bytes.capacity() * 2);
-        const qsizetype start = bytes.size();
-        const qsizetype room = bytes.capacity() - start - kRoomAfter;
-        bytes.resize(start + room);
-        const qint64 count = file.read(bytes.data() + start, room);
-        bytes.resize(start + std::max<qint64>(count, 0));
-        if (count <= 0)
-            return bytes;
-    }
 }
 
 // What lies at `path`, once links are followed, when it is not a regular file ("a folder", "a
@@ -168,23 +143,29 @@ std::optional<Library> LibraryStore::load() const
         ::close(descriptor);
         throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
     }
-    if (struct stat opened {}; ::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    struct stat opened { };
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const QString what = notAFile(path);
         throw StoreError::notALibraryFile(path, what.isEmpty() ? u"something other than a file"_s : what);
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    try {
-        // In memory of large pages or mapped where the system can, else read into a buffer with room
-        // after the text.
-        if (const auto inMemory = FileInMemory::read(file.handle(), file.size(), kRoomAfter)) {
-            file.close();
-            return LibraryJSON::decode(inMemory->text(), inMemory->readable());
+    // The file is read in parts as the reader needs them, by position, never mapped: a file another
+    // program cuts short meanwhile is a file that cannot be read, not the end of the program.
+    const auto readPart = [&](char* into, qsizetype size, qsizetype offset) {
+        for (qsizetype done = 0; done < size;) {
+            const ssize_t count = ::pread(descriptor, into + done, size_t(size - done), off_t(offset + done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                throw StoreError::unreadable(
+                    describe(path, std::error_code(errno, std::generic_category())), hasBackup());
+            if (count == 0)
+                throw StoreError::unreadable(describe(path, u"it changed while it was being read"_s), hasBackup());
+            done += count;
         }
-        QByteArray bytes = readWhole(file);
-        if (file.error() != QFileDevice::NoError)
-            throw StoreError::unreadable(describe(path, file.errorString()), hasBackup());
-        file.close();
-        return LibraryJSON::decode(std::span<char>(bytes.data(), size_t(bytes.size())), bytes.capacity());
+    };
+    try {
+        return LibraryJSON::decodeFile(qsizetype(opened.st_size), readPart);
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(path), hasBackup());
     }

@@ -8,6 +8,9 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -130,7 +133,11 @@ QList<QByteArray> encodeInParts(const Library& library)
 
 namespace {
 
-Library decodeText(std::string_view text, qsizetype readable, char* changeable)
+// The roads a text is read by: the quick one first, or only the thorough one (for a text the quick
+// road has already refused).
+enum class Roads { quickFirst, thoroughOnly };
+
+Library decodeText(std::string_view text, qsizetype readable, char* changeable, Roads roads = Roads::quickFirst)
 {
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
@@ -153,8 +160,10 @@ Library decodeText(std::string_view text, qsizetype readable, char* changeable)
 
     // Almost every file is one the writer wrote: read it the quick way; anything else, or anything
     // wrong, the thorough way, which also says what is wrong.
-    if (auto read = RecordCodec::readLibraryFast(padded, changeable))
-        return std::move(read->library);
+    if (roads == Roads::quickFirst) {
+        if (auto read = RecordCodec::readLibraryFast(padded, changeable))
+            return std::move(read->library);
+    }
 
     simdjson::dom::parser parser;
     simdjson::dom::element root;
@@ -191,6 +200,25 @@ Library decode(const QByteArray& bytes)
 Library decode(std::span<char> text, qsizetype readable)
 {
     return decodeText(std::string_view(text.data(), text.size()), readable, text.data());
+}
+
+Library decodeFile(qsizetype size, const ReadFilePart& read)
+{
+    qsizetype from = 0;
+    if (size >= qsizetype(kByteOrderMark.size())) {
+        std::array<char, kByteOrderMark.size()> start {};
+        read(start.data(), qsizetype(start.size()), 0);
+        if (std::string_view(start.data(), start.size()) == kByteOrderMark)
+            from = qsizetype(start.size());
+    }
+    if (auto quick = RecordCodec::readLibraryFast(from, size, read))
+        return std::move(quick->library);
+    // Any other file is read whole, the thorough way, which also says what is wrong.
+    const qsizetype readable = size + qsizetype(simdjson::SIMDJSON_PADDING);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(readable));
+    read(bytes.get(), size, 0);
+    std::memset(bytes.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    return decodeText(std::string_view(bytes.get(), size_t(size)), readable, bytes.get(), Roads::thoroughOnly);
 }
 
 } // namespace LibraryJSON

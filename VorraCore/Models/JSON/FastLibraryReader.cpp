@@ -1,11 +1,13 @@
 #include "FastLibraryReader.h"
 
 #include "FastRecordReader.h"
+#include "LibraryFileRuns.h"
 #include "RecordFieldLists.h"
 #include "Support/FindMark.h"
 #include "Support/LargePages.h"
 #include "Support/ParallelTasks.h"
 
+#include <atomic>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -16,9 +18,8 @@ namespace {
 
 // The records of one run of a long list, read as a list: the run's text between "[" and "]".
 template <typename T>
-RecordList<T> readFastRun(simdjson::padded_string_view run)
+RecordList<T> readFastRun(simdjson::ondemand::parser& parser, simdjson::padded_string_view run)
 {
-    simdjson::ondemand::parser parser;
     simdjson::ondemand::document document = fastGet(parser.iterate(run));
     RecordList<T> records;
     simdjson::ondemand::value list = fastGet(document.get_value());
@@ -26,6 +27,13 @@ RecordList<T> readFastRun(simdjson::padded_string_view run)
     if (!document.is_alive() || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         fastPathFailed();
     return records;
+}
+
+template <typename T>
+RecordList<T> readFastRun(simdjson::padded_string_view run)
+{
+    simdjson::ondemand::parser parser;
+    return readFastRun<T>(parser, run);
 }
 
 // Bytes of a text changed for a while: each is put back when this ends, however the reading ends.
@@ -262,6 +270,60 @@ std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char
         expenses.moveInto(*library);
         transactions.moveInto(*library);
         return QuickRead { std::move(*library), firstTransaction - 1 + transactions.runs() };
+    } catch (const FastPathFailed&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QuickRead> readLibraryFast(qsizetype from, qsizetype size, const ReadFilePart& read)
+{
+    try {
+        LibraryFileRuns file(from, size, read);
+        const qsizetype tasks = file.mostTasks();
+        // Each task's run, in the list it belongs to.
+        std::vector<RecordList<Document>> documents(static_cast<size_t>(tasks));
+        std::vector<RecordList<Expense>> expenses(static_cast<size_t>(tasks));
+        std::vector<RecordList<BankTransaction>> transactions(static_cast<size_t>(tasks));
+        std::optional<Library> library;
+        std::atomic<qsizetype> runs = 0;
+        RunReaders readers;
+        runInParallel(
+            tasks,
+            [&](qsizetype task) {
+                takeThisThreadsHeapInLargePages();
+                const struct Reader {
+                    RunReaders& readers;
+                    std::unique_ptr<RunReader> reader = readers.take();
+                    ~Reader() { readers.giveBack(std::move(reader)); }
+                } reader { readers };
+                FileWindow& window = reader.reader->window;
+                simdjson::ondemand::parser& parser = reader.reader->parser;
+                const LibraryFileRuns::Run run = file.take(task, window);
+                const simdjson::padded_string_view text(window.data(), size_t(run.length), size_t(window.readable()));
+                if (run.list >= 0)
+                    ++runs;
+                // The run is read as records while the next task reads on in the file; its texts are
+                // shared while it lies in the window.
+                SharedTexts sharedTexts;
+                if (run.list == LibraryFileRuns::kDocuments)
+                    documents[size_t(task)] = readFastRun<Document>(parser, text);
+                else if (run.list == LibraryFileRuns::kExpenses)
+                    expenses[size_t(task)] = readFastRun<Expense>(parser, text);
+                else if (run.list == LibraryFileRuns::kTransactions)
+                    transactions[size_t(task)] = readFastRun<BankTransaction>(parser, text);
+                else if (run.last)
+                    library = readLibraryFastWhole(parser, file.rest());
+            },
+            [](qsizetype) {});
+        if (!library)
+            return std::nullopt;
+        for (RecordList<Document>& part : documents)
+            library->documents.append(std::move(part));
+        for (RecordList<Expense>& part : expenses)
+            library->expenses.append(std::move(part));
+        for (RecordList<BankTransaction>& part : transactions)
+            library->transactions.append(std::move(part));
+        return QuickRead { std::move(*library), runs };
     } catch (const FastPathFailed&) {
         return std::nullopt;
     }

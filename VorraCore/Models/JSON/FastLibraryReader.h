@@ -9,6 +9,7 @@
 
 #include "Models/Library.h"
 
+#include <functional>
 #include <optional>
 #include <simdjson.h>
 
@@ -35,5 +36,14 @@ struct QuickRead {
 // byte, which the reader may then change while it reads (each byte is as it was when this returns):
 // the long lists are read where they lie instead of copied.
 std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char* changeable = nullptr);
+
+// Puts `size` bytes of a file, from `offset` on, at `into`; throws when they cannot all be read.
+using ReadFilePart = std::function<void(char* into, qsizetype size, qsizetype offset)>;
+
+// The same, of the bytes of a file from `from` to `size`, taken a run at a time in order and read as
+// records while the next run is taken (LibraryFileRuns.h): each run lies in memory an earlier run
+// has used, and the whole file never lies in memory. What `read` throws ends the reading and is
+// thrown here.
+std::optional<QuickRead> readLibraryFast(qsizetype from, qsizetype size, const ReadFilePart& read);
 
 } // namespace RecordCodec

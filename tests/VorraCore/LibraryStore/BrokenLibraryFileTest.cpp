@@ -5,12 +5,15 @@
 #include "StoreTestSupport.h"
 
 #include "VorraCore/Models/ModelTestSupport.h"
+#include "support/LargeLibrary.h"
 
 #include <QFileInfo>
 
 #include <fcntl.h>
 #include <future>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -313,5 +316,47 @@ TEST_F(BrokenLibraryFile, AnythingButARegularFileIsRefusedUnread)
             u"Vorra couldn’t open its library: "_s + path + u" is "_s + test.description + u", not a file."_s);
         EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo(path).exists()) << "it is left where it was";
         ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// A library file another program cuts short while the store reads it (a sync client putting an older
+// copy in place, a disk filling up) is a file the store cannot read: the load fails as unreadable
+// and the program goes on, leaving the file as the other program left it. The file is cut as soon
+// as the store opens it, in the midst of its read or just before; the store may even have read it
+// all by then, on a busy machine, and has the whole books.
+TEST_F(BrokenLibraryFile, CutShortWhileReadIsUnreadable)
+{
+    LargeLibrarySize size;
+    size.years = 2;
+    size.expenses = 3'000;
+    size.documents = 500;
+    size.bankLines = 1'000;
+    const Library library = makeLargeLibrary(size);
+    const QByteArray whole = LibraryJSON::encode(library);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    const QByteArray path = QFile::encodeName(store().fileURL());
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        StoreTest::writeBytes(store().fileURL(), whole);
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, path.constData(), IN_OPEN), 0);
+        std::thread cutter([&] {
+            alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+            if (::read(watch, event, sizeof event) > 0)
+                EXPECT_EQ(::truncate(path.constData(), cut.size()), 0);
+        });
+        std::optional<Library> loaded;
+        try {
+            loaded = store().load();
+        } catch (const LibraryStore::StoreError& error) {
+            EXPECT_EQ(error.kind(), Kind::unreadable);
+        }
+        cutter.join();
+        ::close(watch);
+        if (loaded)
+            EXPECT_EQ(*loaded, library);
+        EXPECT_EQ(StoreTest::readBytes(store().fileURL()), cut);
+        EXPECT_EQ(StoreTest::entries(libraryFolder()), QStringList { u"vorra.json"_s });
     }
 }

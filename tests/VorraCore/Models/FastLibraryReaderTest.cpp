@@ -5,6 +5,8 @@
 
 #include <simdjson.h>
 
+#include <cstring>
+
 using namespace ModelTest;
 
 namespace {
@@ -54,13 +56,26 @@ TEST(FastLibraryReader, ReadsWhatTheWriterWritesInRunsSideBySide)
         // The same JSON laid out otherwise: read, but in one piece.
         { "minified", minified(written), false },
     };
+    enum class Read { copied, inPlace, fromFileParts };
     for (const auto& form : cases) {
-        for (const bool inPlace : { false, true }) {
-            SCOPED_TRACE(std::string(form.form) + (inPlace ? ", read in place" : ", copied"));
+        for (const Read how : { Read::copied, Read::inPlace, Read::fromFileParts }) {
+            SCOPED_TRACE(std::string(form.form)
+                + (how == Read::copied         ? ", copied"
+                        : how == Read::inPlace ? ", read in place"
+                                               : ", read from the file in parts"));
             QByteArray text = form.text;
             text.reserve(text.size() + qsizetype(simdjson::SIMDJSON_PADDING));
-            const simdjson::padded_string_view json(text.constData(), size_t(text.size()), size_t(text.capacity()));
-            const auto read = RecordCodec::readLibraryFast(json, inPlace ? text.data() : nullptr);
+            std::optional<RecordCodec::QuickRead> read;
+            if (how == Read::fromFileParts) {
+                read = RecordCodec::readLibraryFast(
+                    0, text.size(), [&text](char* into, qsizetype size, qsizetype offset) {
+                        ASSERT_TRUE(offset >= 0 && size > 0 && offset + size <= text.size());
+                        std::memcpy(into, text.constData() + offset, size_t(size));
+                    });
+            } else {
+                const simdjson::padded_string_view json(text.constData(), size_t(text.size()), size_t(text.capacity()));
+                read = RecordCodec::readLibraryFast(json, how == Read::inPlace ? text.data() : nullptr);
+            }
             ASSERT_TRUE(read) << "left to the thorough reader";
             if (form.inRuns) {
                 // A run or more for each of the three long lists, and more than one for the expenses.

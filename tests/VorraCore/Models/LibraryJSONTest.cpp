@@ -357,10 +357,24 @@ TEST(LibraryJSON, InvalidUnicodeIsSavedAndReadAsReplacementCharacters)
     EXPECT_EQ(escapedBack.expenses[1].vendor, u"Trip \ufffd to \ufffd \U0001F35B/"_s);
 }
 
+namespace {
+
+// The books read from their file in parts, as the library store reads them.
+Library decodeFromFile(const QByteArray& file)
+{
+    return LibraryJSON::decodeFile(file.size(), [&file](char* into, qsizetype size, qsizetype offset) {
+        EXPECT_TRUE(offset >= 0 && size >= 0 && offset + size <= file.size());
+        std::memcpy(into, file.constData() + offset, size_t(size));
+    });
+}
+
+} // namespace
+
 TEST(LibraryJSON, ByteOrderMarkIsSkipped)
 {
     const QByteArray marked = "\xef\xbb\xbf" + golden();
     EXPECT_EQ(LibraryJSON::decode(marked), smallLibrary());
+    EXPECT_EQ(decodeFromFile(marked), smallLibrary());
     // Borrowed bytes, with no room of their own after the text, are not read past their end.
     const std::unique_ptr<char[]> exact(new char[size_t(marked.size())]);
     std::memcpy(exact.get(), marked.constData(), size_t(marked.size()));
@@ -396,6 +410,7 @@ TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
     QByteArray bytes = LibraryJSON::encode(library);
     ASSERT_GT(bytes.size(), 10 * 1024 * 1024); // the expenses alone are read in more than one run
     EXPECT_EQ(LibraryJSON::decode(bytes), library);
+    EXPECT_EQ(decodeFromFile(bytes), library);
 
     // Text the reader may change is read where it lies, the runs' brackets written into it; it is as
     // it was afterwards, however the read ends.
@@ -414,14 +429,18 @@ TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
     const QByteArray unknownWritten = unknownKey;
     EXPECT_EQ(decodeInPlace(unknownKey), library);
     EXPECT_EQ(unknownKey, unknownWritten);
+    EXPECT_EQ(decodeFromFile(unknownKey), library);
 
     // A bad value in the last expense fails the whole read with the words of a record-by-record read.
     const qsizetype method = bytes.lastIndexOf("\"method\": \"", endOfExpenses) + qsizetype(strlen("\"method\": \""));
     bytes.replace(method, bytes.indexOf('"', method) - method, "Cash");
     const QByteArray bad = bytes;
-    for (const bool inPlace : { false, true }) {
+    enum class Read { copied, inPlace, fromFile };
+    for (const Read how : { Read::copied, Read::inPlace, Read::fromFile }) {
         try {
-            inPlace ? decodeInPlace(bytes) : LibraryJSON::decode(bytes);
+            how == Read::inPlace      ? decodeInPlace(bytes)
+                : how == Read::copied ? LibraryJSON::decode(bytes)
+                                      : decodeFromFile(bytes);
             FAIL() << "read a bad library";
         } catch (const LibraryJSON::DecodeError& error) {
             EXPECT_EQ(error.description(), u"\"method\": unknown value \"Cash\" in expenses[8999]"_s);
