@@ -38,7 +38,8 @@ void FileWindow::holdUpTo(qsizetype count, qsizetype fileSize, const ReadFilePar
     if (needed > m_capacity) {
         const qsizetype capacity = std::max(needed, m_capacity * 2);
         auto bytes = std::make_unique_for_overwrite<char[]>(size_t(capacity));
-        std::memcpy(bytes.get(), m_bytes.get(), size_t(m_held));
+        if (m_held > 0)
+            std::memcpy(bytes.get(), m_bytes.get(), size_t(m_held));
         m_bytes = std::move(bytes);
         m_capacity = capacity;
     }
