@@ -18,23 +18,21 @@ qsizetype ExpenseLookup::indexOf(const RecordList<Expense>& expenses, const QUui
 
 void ExpenseLookup::update(const RecordList<Expense>& expenses)
 {
-    if (!m_read || expenses.isSharedWith(m_expenses)) {
-        if (!m_read) {
-            // With room for the expenses added later, so that adding one moves no ids into fresh memory.
-            m_ids.clear();
-            m_ids.reserve(size_t(expenses.size() + expenses.size() / 16 + 256));
-            for (const Expense& expense : expenses)
-                m_ids.push_back(expense.id);
-        }
-        m_expenses = expenses;
-        m_read = true;
+    if (expenses.isSharedWith(m_expenses))
         return;
-    }
-    // Between the stretches that changed, both hold the very same records.
+    // Between the stretches that changed, both hold the very same records; books read first, or
+    // read again, differ in one stretch that holds them all.
     const QList<RecordList<Expense>::Difference> changes = expenses.differencesFrom(m_expenses);
-    if (changes.size() > kMostStretches) {
-        m_read = false;
-        update(expenses);
+    qsizetype changed = 0;
+    for (const auto& change : changes)
+        changed += change.newCount;
+    m_expenses = expenses;
+    if (changes.size() > kMostStretches || changed > expenses.size() / 2) {
+        // With room for the expenses added later, so that adding one moves no ids into fresh memory.
+        m_ids.clear();
+        m_ids.reserve(size_t(expenses.size() + expenses.size() / 16 + 256));
+        for (const Expense& expense : expenses)
+            m_ids.push_back(expense.id);
         return;
     }
     // From the last stretch back, so that the places of those before it still hold.
@@ -54,5 +52,4 @@ void ExpenseLookup::update(const RecordList<Expense>& expenses)
             m_ids.erase(after, after + (change->oldCount - common));
         }
     }
-    m_expenses = expenses;
 }

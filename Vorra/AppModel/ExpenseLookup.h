@@ -24,5 +24,4 @@ private:
 
     RecordList<Expense> m_expenses; // the books the ids were read from (shared with them)
     std::vector<QUuid> m_ids; // in library order
-    bool m_read = false;
 };
