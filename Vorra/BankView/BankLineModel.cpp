@@ -15,6 +15,8 @@ bool BankLineModel::shows(BankFilter tab, const BankTransaction& line)
 
 bool BankLineRow::operator==(const BankLineRow& other) const
 {
+    if (line == other.line) // the same record of books that share it
+        return id == other.id;
     const BankTransaction& a = *line;
     const BankTransaction& b = *other.line;
     return id == other.id && a.date == b.date && a.amount == b.amount && a.text == b.text && a.expenseID == b.expenseID

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BankRow {
@@ -154,11 +156,36 @@ Shape shape(const Library& library, const BankTransaction& line, BankSuggestions
     return { narrationLines(line, middle), area };
 }
 
+namespace {
+
+// The length of the line's amount as shown. Amounts with as many digits are as long (the grouping
+// and the decimals are the home currency's), so a length is written out once for each count of
+// digits: a long list is estimated without writing out every amount.
+qsizetype amountLength(const Library& library, const BankTransaction& line)
+{
+    thread_local QString currency;
+    thread_local std::array<qsizetype, 21> lengths {};
+    if (currency != library.business.homeCurrency) {
+        currency = library.business.homeCurrency;
+        lengths.fill(0);
+    }
+    quint64 magnitude = line.amount < 0 ? 0 - quint64(line.amount) : quint64(line.amount);
+    size_t digits = 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++digits;
+    qsizetype& length = lengths[digits];
+    if (length == 0)
+        length = amountText(library, line).size();
+    return length;
+}
+
+} // namespace
+
 Shape estimatedShape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth)
 {
     static const int narrationAdvance = narrationMetrics().horizontalAdvance(u'0');
     static const int amountAdvance = amountMetrics().horizontalAdvance(u'0');
-    const int middle = middleWidthOf(rowWidth, int(amountText(library, line).size()) * amountAdvance);
+    const int middle = middleWidthOf(rowWidth, int(amountLength(library, line)) * amountAdvance);
     const qsizetype characters = line.text.isEmpty() ? narration(line).size() : line.text.size();
     return { characters * narrationAdvance <= middle ? 1 : kNarrationLines,
         showsSuggestions(library, line, suggestions) };

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,6 +172,20 @@ void ExpenseListView::updateRow(int row)
     viewport()->update(rect.adjusted(-kRowBleed, -kRowBleed, kRowBleed, kRowBleed));
 }
 
+void ExpenseListView::prepareSlipsAfter(int rowWidth)
+{
+    // Once this paint is on screen, in a turn of its own: the slip of a selected row too, so that
+    // the first row selected (a new expense, a click) draws no shadow while the user waits.
+    if (rowWidth <= 0 || m_slipsQueued || m_delegate->slipsReady(rowWidth, this))
+        return;
+    m_slipsQueued = true;
+    QTimer::singleShot(0, this, [this, rowWidth] {
+        m_slipsQueued = false;
+        if (m_delegate)
+            m_delegate->prepareSlips(rowWidth, this);
+    });
+}
+
 void ExpenseListView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -183,6 +198,7 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
     if (item < 0)
         return;
     const int count = m_list->rowCount();
+    int rowWidth = 0;
     for (; item < count; ++item) {
         const QRect rect = itemRect(item);
         if (rect.top() >= bottom)
@@ -196,6 +212,7 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
             m_delegate->paintHeader(painter, shown, m_list->monthTitle(group), m_list->totalText(group), this);
         } else {
             const Expense& expense = m_list->expenseAt(item);
+            rowWidth = shown.width();
             painter.save();
             m_delegate->paintRow(painter, shown, expense, this);
             painter.restore();
@@ -203,6 +220,7 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
                 m_delegate->paintFocus(painter, shown, this);
         }
     }
+    prepareSlipsAfter(rowWidth);
     // The header of the month at the top, pinned; the next month's header pushes it up.
     const int group = m_list->groupOfItem(itemAtY(top));
     if (group < 0 || groupTop(group) == top)

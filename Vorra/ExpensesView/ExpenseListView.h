@@ -76,7 +76,9 @@ private:
     int headerStride() const;
     int rowStride() const;
     int groupTop(int group) const;
+    void prepareSlipsAfter(int rowWidth);
 
     ExpenseListModel* m_list = nullptr;
     ExpenseRowDelegate* m_delegate = nullptr;
+    bool m_slipsQueued = false;
 };

@@ -129,14 +129,37 @@ void ExpenseRowDelegate::paintHeader(
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-QPixmap ExpenseRowDelegate::slipPicture(const QSize& size, bool selected, const QWidget* widget) const
+QSize ExpenseRowDelegate::slipSize(int rowWidth)
+{
+    return { rowWidth - 2 * kInset, rowHeight() };
+}
+
+QString ExpenseRowDelegate::slipKey(const QSize& size, bool selected, const QWidget* widget)
 {
     const Theme::Appearance look = Theme::appearance(widget);
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
-    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'/'
-        + QString::number(int(selected)) + u'/' + QString::number(int(look)) + u'/' + QString::number(ratio);
+    return QString::number(size.width()) + u'x' + QString::number(size.height()) + u'/' + QString::number(int(selected))
+        + u'/' + QString::number(int(look)) + u'/' + QString::number(ratio);
+}
+
+bool ExpenseRowDelegate::slipsReady(int rowWidth, const QWidget* widget) const
+{
+    const QSize size = slipSize(rowWidth);
+    return m_slips.contains(slipKey(size, false, widget)) && m_slips.contains(slipKey(size, true, widget));
+}
+
+void ExpenseRowDelegate::prepareSlips(int rowWidth, const QWidget* widget) const
+{
+    for (const bool selected : { false, true })
+        slipPicture(slipSize(rowWidth), selected, widget);
+}
+
+QPixmap ExpenseRowDelegate::slipPicture(const QSize& size, bool selected, const QWidget* widget) const
+{
+    const QString key = slipKey(size, selected, widget);
     if (const auto kept = m_slips.constFind(key); kept != m_slips.constEnd())
         return *kept;
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
     const int margin = SlipPainter::shadowMargin;
     QPixmap picture((size + QSize(2 * margin, 2 * margin)) * ratio);
     picture.setDevicePixelRatio(ratio);
@@ -154,11 +177,11 @@ void ExpenseRowDelegate::paintRow(
     QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const
 {
     const bool selected = m_selected == expense.id;
-    const QRectF slip(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rowHeight());
+    const QRectF slip(QPointF(rect.left() + kInset, rect.top()), slipSize(rect.width()));
     // The slip with its shadow is the same for every row of a width: drawn once, then copied.
     const int margin = SlipPainter::shadowMargin;
     painter.drawPixmap(
-        QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slip.size().toSize(), selected, widget));
+        QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slipSize(rect.width()), selected, widget));
 
     const Library& library = OpenBooks::of(m_model).lib();
     const QRect content = slip.toRect().adjusted(kExpensePadX, kPadTop, -kExpensePadX, -kPadBottom);

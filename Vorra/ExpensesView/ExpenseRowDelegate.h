@@ -45,6 +45,10 @@ public:
     void paintRow(QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const;
     // The keyboard's mark round the slip of a row drawn in the rectangle.
     void paintFocus(QPainter& painter, const QRect& rect, const QWidget* widget) const;
+    // Whether the slips a row of this width is drawn with, selected and not, are made; and making
+    // them, ahead of the first row selected at that width (a slip's shadow takes a few milliseconds).
+    bool slipsReady(int rowWidth, const QWidget* widget) const;
+    void prepareSlips(int rowWidth, const QWidget* widget) const;
     // The row as it is read out: "Chai Point, 20 Oct, ₹450.00, Meals, no receipt".
     QString spokenRow(const Expense& expense) const;
 
@@ -54,6 +58,8 @@ public:
 private:
     // The slip of a row, shadow included, kept per size, selection and look.
     QPixmap slipPicture(const QSize& size, bool selected, const QWidget* widget) const;
+    static QSize slipSize(int rowWidth);
+    static QString slipKey(const QSize& size, bool selected, const QWidget* widget);
 
     AppModel& m_model;
     mutable QHash<QString, QPixmap> m_slips;

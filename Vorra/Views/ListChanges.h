@@ -21,21 +21,25 @@ struct ListChange {
     bool operator==(const ListChange&) const = default;
 };
 
-// The removes and inserts that turn a list of identifiers into another, for a list model to tell
+// The removes and inserts that turn a list of rows into another (told apart by `idOf`), for a list model to tell
 // its views precisely what changed: the rows both lists start and end with stay, and in between
 // every run of rows that left and every run that came is one step, as long as the rows that stay
-// keep their order. When they do not (or an identifier shows twice), the stretch between is removed
-// and inserted again. None when more than `maxSteps` steps would be needed and a reset says it
-// better.
-template <typename Id>
-std::optional<QList<ListChange>> listChanges(const QList<Id>& before, const QList<Id>& after, int maxSteps = 200)
+// keep their order. When rows only went, or only came, the rows kept are those of the shorter list
+// in order; otherwise, when the rows that stay do not keep their order (or an identifier shows
+// twice), the stretch between is removed and inserted again. None when more than `maxSteps` steps
+// would be needed and a reset says it better.
+template <typename Row, typename IdOf>
+std::optional<QList<ListChange>> listChanges(
+    const QList<Row>& before, const QList<Row>& after, IdOf idOf, int maxSteps = 200)
 {
+    using Id = std::decay_t<decltype(idOf(before.first()))>;
     const qsizetype shortest = std::min(before.size(), after.size());
     qsizetype head = 0;
-    while (head < shortest && before.at(head) == after.at(head))
+    while (head < shortest && idOf(before.at(head)) == idOf(after.at(head)))
         ++head;
     qsizetype tail = 0;
-    while (tail < shortest - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+    while (
+        tail < shortest - head && idOf(before.at(before.size() - 1 - tail)) == idOf(after.at(after.size() - 1 - tail)))
         ++tail;
     const qsizetype oldEnd = before.size() - tail;
     const qsizetype newEnd = after.size() - tail;
@@ -53,8 +57,49 @@ std::optional<QList<ListChange>> listChanges(const QList<Id>& before, const QLis
         return steps;
     }
 
-    QSet<Id> kept(after.begin() + head, after.begin() + newEnd);
-    QSet<Id> held(before.begin() + head, before.begin() + oldEnd);
+    // Rows only removed, or only inserted (a match takes many lines off a tab at once): one walk,
+    // with no sets of the rows to build.
+    if (newEnd - head != oldEnd - head) {
+        const bool fewer = newEnd - head < oldEnd - head;
+        const QList<Row>& longer = fewer ? before : after;
+        const QList<Row>& shorter = fewer ? after : before;
+        const qsizetype longerEnd = fewer ? oldEnd : newEnd;
+        const qsizetype shorterEnd = fewer ? newEnd : oldEnd;
+        qsizetype i = head;
+        qsizetype j = head;
+        bool tooMany = false;
+        while (i < longerEnd) {
+            if (j < shorterEnd && idOf(longer.at(i)) == idOf(shorter.at(j))) {
+                ++i;
+                ++j;
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < longerEnd && (j >= shorterEnd || idOf(longer.at(i)) != idOf(shorter.at(j))))
+                ++i;
+            tooMany = tooMany || steps.size() >= maxSteps;
+            if (tooMany)
+                continue;
+            // Removed rows go from where the kept ones have reached; inserted ones are at their place.
+            const int at = int(fewer ? j : start);
+            steps.append({ fewer ? ListChange::Kind::remove : ListChange::Kind::insert, at, at + int(i - start) - 1,
+                fewer ? 0 : int(start) });
+        }
+        if (j == shorterEnd && tooMany)
+            return std::nullopt;
+        if (j == shorterEnd)
+            return steps;
+        steps.clear();
+    }
+
+    QSet<Id> kept;
+    kept.reserve(newEnd - head);
+    for (qsizetype k = head; k < newEnd; ++k)
+        kept.insert(idOf(after.at(k)));
+    QSet<Id> held;
+    held.reserve(oldEnd - head);
+    for (qsizetype k = head; k < oldEnd; ++k)
+        held.insert(idOf(before.at(k)));
     if (kept.size() != newEnd - head || held.size() != oldEnd - head) {
         wholeStretch(); // an identifier twice: rows cannot be told apart
         return steps;
@@ -63,18 +108,18 @@ std::optional<QList<ListChange>> listChanges(const QList<Id>& before, const QLis
     qsizetype j = head;
     int at = int(head);
     while (i < oldEnd || j < newEnd) {
-        if (i < oldEnd && j < newEnd && before.at(i) == after.at(j)) {
+        if (i < oldEnd && j < newEnd && idOf(before.at(i)) == idOf(after.at(j))) {
             ++i;
             ++j;
             ++at;
-        } else if (i < oldEnd && !kept.contains(before.at(i))) {
+        } else if (i < oldEnd && !kept.contains(idOf(before.at(i)))) {
             const qsizetype start = i;
-            while (i < oldEnd && !kept.contains(before.at(i)))
+            while (i < oldEnd && !kept.contains(idOf(before.at(i))))
                 ++i;
             steps.append({ ListChange::Kind::remove, at, at + int(i - start) - 1, 0 });
-        } else if (j < newEnd && !held.contains(after.at(j))) {
+        } else if (j < newEnd && !held.contains(idOf(after.at(j)))) {
             const qsizetype start = j;
-            while (j < newEnd && !held.contains(after.at(j)))
+            while (j < newEnd && !held.contains(idOf(after.at(j))))
                 ++j;
             steps.append({ ListChange::Kind::insert, at, at + int(j - start) - 1, int(start) });
             at += int(j - start);
@@ -99,16 +144,7 @@ protected:
     template <typename Row, typename IdOf>
     void replaceRows(QList<Row>& rows, const QList<Row>& next, IdOf idOf)
     {
-        using Id = std::decay_t<decltype(idOf(rows.first()))>;
-        QList<Id> before;
-        before.reserve(rows.size());
-        for (const Row& row : rows)
-            before.append(idOf(row));
-        QList<Id> after;
-        after.reserve(next.size());
-        for (const Row& row : next)
-            after.append(idOf(row));
-        const std::optional<QList<ListChange>> steps = listChanges(before, after);
+        const std::optional<QList<ListChange>> steps = listChanges(rows, next, idOf);
         if (!steps) {
             beginResetModel();
             rows = next;

@@ -207,6 +207,21 @@ TEST_F(ExpenseListTest, MovingTheSelectionDrawsOnlyTheRowsItChanges)
     EXPECT_TRUE(painted.contains(rowCentre(5)));
 }
 
+// Once the list is on screen, the slip of a selected row is made too, in a turn of its own, so that
+// the first row selected (a new expense, a click) is drawn without working out its shadow then.
+TEST_F(ExpenseListTest, TheSelectedSlipIsMadeAheadOfTheFirstSelection)
+{
+    setExpenses({ expenseOf(u"A"_s, Day(2025, 6, 20), 100, 1), expenseOf(u"B"_s, Day(2025, 6, 19), 100, 2) });
+    open();
+    ExpenseListView* view = list().view();
+    ASSERT_FALSE(m_model->selection().selectedExpense());
+    const auto* delegate = qobject_cast<ExpenseRowDelegate*>(view->itemDelegate());
+    ASSERT_TRUE(delegate);
+    const int rowWidth = view->visualRect(listModel()->index(listModel()->itemOfRow(0))).width();
+    view->viewport()->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->slipsReady(rowWidth, view); }));
+}
+
 // Page Down and Page Up move the selection a screenful less a row and bring it into view; Home
 // and End go to either end of the list, across its months.
 TEST_F(ExpenseListTest, PagesAndEndsWithTheKeyboard)

@@ -57,9 +57,15 @@ TEST(ListRowsModel, TellsTheViewsEachChangeAsItsRemovesInsertsAndRedraws)
 {
     QList<int> many;
     QList<int> everyOtherNew;
+    QList<int> everyOther;
+    QList<int> twoRunsOut;
     for (int id = 0; id < 1000; ++id) {
         many.append(id);
         everyOtherNew.append(id % 2 == 1 ? id : 1000 + id);
+        if (id % 2 == 1)
+            everyOther.append(id);
+        if ((id < 100 || id >= 200) && (id < 500 || id >= 550))
+            twoRunsOut.append(id);
     }
     QList<NumberedRow> renamed = numbered({ 1, 2, 3 });
     renamed[1].text = u"renamed"_s;
@@ -83,6 +89,12 @@ TEST(ListRowsModel, TellsTheViewsEachChangeAsItsRemovesInsertsAndRedraws)
         { "the first rows", {}, numbered({ 1, 2 }), 0, 2, 0, false },
         { "the last rows go", numbered({ 1, 2 }), {}, 2, 0, 0, false },
         { "too many steps", numbered(many), numbered(everyOtherNew), 0, 0, 0, true },
+        { "runs of rows go", numbered(many), numbered(twoRunsOut), 150, 0, 0, false },
+        { "runs of rows come", numbered(twoRunsOut), numbered(many), 0, 150, 0, false },
+        { "rows go between a row and its new place", numbered({ 1, 2, 3, 4, 5 }), numbered({ 1, 4, 3 }), 4, 2, 0,
+            false },
+        { "too many runs go", numbered(many), numbered(everyOther), 0, 0, 0, true },
+        { "rows come round an identifier twice", numbered({ 1, 1 }), numbered({ 0, 1, 2, 1, 3 }), 0, 3, 0, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
