@@ -280,9 +280,10 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
     if (!key.isEmpty())
         prepareSearch(library, revision);
     const RecordList<Expense>& expenses = library.expenses;
-    QList<qsizetype> rows;
+    QList<qsizetype>& rows = roomForRows();
     if (filter == ExpenseFilter::all && key.isEmpty()) {
-        rows = QList<qsizetype>(m_order.cbegin(), m_order.cend());
+        rows.resize(qsizetype(m_order.size()));
+        std::copy(m_order.cbegin(), m_order.cend(), rows.begin());
     } else {
         // Tested in library order, which reads the expenses and their texts front to back.
         std::vector<bool> kept
@@ -302,8 +303,23 @@ ExpenseRows ExpenseList::sorted(const Library& library, quint64 revision, Expens
                 rows.append(index);
         }
     }
-    m_cached = Cached { revision, filter, search, today, ExpenseRows(expenses, std::move(rows)) };
+    m_cached = Cached { revision, filter, search, today, ExpenseRows(expenses, rows) };
     return m_cached->rows;
+}
+
+QList<qsizetype>& ExpenseList::roomForRows()
+{
+    for (QList<qsizetype>& given : m_rowLists) {
+        if (given.isDetached()) { // held here alone: emptied, it keeps its room
+            given.clear();
+            return given;
+        }
+    }
+    // Every list given out is still held: the oldest is left to its holders.
+    QList<qsizetype>& oldest = m_rowLists[m_oldestRowList];
+    m_oldestRowList = (m_oldestRowList + 1) % m_rowLists.size();
+    oldest = {};
+    return oldest;
 }
 
 std::optional<QUuid> ExpenseList::first(

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     void writeReplacedKeys();
     void placeByWalking(const RecordList<Expense>& expenses);
     void prepareSearch(const Library& library, quint64 revision);
+    QList<qsizetype>& roomForRows();
 
     std::optional<Cached> m_cached;
     std::optional<quint64> m_orderRevision;
@@ -78,6 +80,11 @@ private:
         std::vector<OrderKey> stretchKeys, replacedKeys;
         std::vector<qsizetype> shiftedFrom, shifts;
     } m_work; // room reused by each new order
+    // The positions of the lists given out, kept to be written again once nothing else holds them:
+    // a list of a hundred thousand rows in fresh memory on each change costs more in the pages'
+    // first touch than in the copy.
+    std::array<QList<qsizetype>, 3> m_rowLists;
+    size_t m_oldestRowList = 0;
     std::optional<quint64> m_searchRevision;
     ExpenseSearch m_search;
 };

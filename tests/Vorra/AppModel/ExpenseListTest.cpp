@@ -321,9 +321,16 @@ TEST(ExpenseOrder, FollowsEachChangeAsASortAfreshOrdersIt)
     quint64 revision = 1;
     ASSERT_EQ(list.sorted(lib, revision, ExpenseFilter::all, {}).indices(),
         ExpenseList().sorted(lib, 0, ExpenseFilter::all, {}).indices());
+    // Every other list is held to the end, as a screen holds what it shows: the room of lists let go
+    // is written again, never that of a list still held.
+    QList<std::pair<ExpenseRows, QList<qsizetype>>> held;
     for (const auto& change : changes) {
         change.apply(lib.expenses);
         const ExpenseRows rows = list.sorted(lib, ++revision, ExpenseFilter::all, {});
         EXPECT_EQ(rows.indices(), ExpenseList().sorted(lib, 0, ExpenseFilter::all, {}).indices()) << change.change;
+        if (revision % 2 == 0)
+            held.append({ rows, QList<qsizetype>(rows.indices().cbegin(), rows.indices().cend()) });
     }
+    for (const auto& [rows, asGiven] : held)
+        EXPECT_EQ(rows.indices(), asGiven);
 }
