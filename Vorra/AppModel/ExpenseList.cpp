@@ -260,6 +260,12 @@ void ExpenseList::prepare(const Library& library, quint64 revision)
 {
     prepareOrder(library, revision);
     prepareSearch(library, revision);
+    // The room of the first lists given out is made here too, as the books are read, rather than
+    // in fresh memory on the first change.
+    for (QList<qsizetype>& given : m_rowLists) {
+        given = {};
+        given.resize(qsizetype(withRoom(library.expenses.size())));
+    }
 }
 
 void ExpenseList::adopt(ExpenseList&& prepared, quint64 revision)
