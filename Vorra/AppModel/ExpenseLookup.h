@@ -15,6 +15,12 @@ class ExpenseLookup {
 public:
     // The place of the first expense of `expenses` with the id; -1 when none has it.
     qsizetype indexOf(const RecordList<Expense>& expenses, const QUuid& id);
+    // The ids of `expenses`, in their order.
+    const std::vector<QUuid>& ids(const RecordList<Expense>& expenses)
+    {
+        update(expenses);
+        return m_ids;
+    }
     // Reads the ids of the books ahead of the first lookup (on the thread that read them), or
     // brings them up to date.
     void prepare(const RecordList<Expense>& expenses) { update(expenses); }

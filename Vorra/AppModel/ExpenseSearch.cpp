@@ -87,6 +87,23 @@ void appendTexts(QString& text, const Expense& expense, QStringView category, Cu
 }
 } // namespace
 
+namespace {
+
+// Whether one expense's texts hold the key; a key holding a NUL is tried on each text alone, where a
+// key without one can never span two.
+bool textHolds(QStringView text, const QString& key, const QStringMatcher& matcher)
+{
+    if (!key.contains(kEnd))
+        return matcher.indexIn(text) >= 0;
+    for (const QStringView part : text.split(kEnd)) {
+        if (part.contains(key))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString ExpenseSearch::key(const QString& text)
 {
     return comparable(trimmedHorizontally(text).toString());
@@ -113,26 +130,61 @@ bool ExpenseSearch::unchanged(const Expense& now, const Expense& before, const Q
         && categoryName(now, names) == categoryName(before, m_categoryNames);
 }
 
+std::optional<QList<ExpenseSearch::Difference>> ExpenseSearch::changedInPlace(const RecordList<Expense>& expenses) const
+{
+    constexpr qsizetype kMostStretches = 64;
+    const QList<Difference> changes = expenses.differencesFrom(m_expenses);
+    if (changes.size() > kMostStretches)
+        return std::nullopt;
+    for (const Difference& change : changes) {
+        const bool atEnd = change.oldFrom + change.oldCount == m_expenses.size()
+            && change.newFrom + change.newCount == expenses.size();
+        if (change.oldFrom != change.newFrom || (change.oldCount != change.newCount && !atEnd))
+            return std::nullopt;
+    }
+    return changes;
+}
+
 void ExpenseSearch::update(const Library& library)
 {
     const RecordList<Expense>& expenses = library.expenses;
     const QHash<QUuid, QString> names = categoryNames(library);
     const bool sameNames = names == m_categoryNames;
+    // Expenses changed where they stand, or added or removed at the end (a new expense, an edit):
+    // every other expense is the very record it was, in its place, and only the stretches that
+    // changed are looked at. Anything else is lined up with the texts of before expense by expense.
+    const std::optional<QList<Difference>> inPlace = sameNames ? changedInPlace(expenses) : std::nullopt;
     std::vector<EarlierPlace> earlier;
-    earlierPlaces(expenses, m_expenses, earlier);
+    if (!inPlace)
+        earlierPlaces(expenses, m_expenses, earlier);
+    const auto changedAt = [&inPlace](qsizetype first, qsizetype end) {
+        return std::any_of(inPlace->cbegin(), inPlace->cend(), [&](const Difference& change) {
+            return change.newFrom < end && first < change.newFrom + std::max(change.newCount, change.oldCount);
+        });
+    };
+    const auto earlierOf = [&](qsizetype i) -> EarlierPlace {
+        if (!inPlace)
+            return earlier[size_t(i)];
+        if (changedAt(i, i + 1))
+            return { i < m_expenses.size() ? i : -1, false }; // read again, kept when its fields are
+        return { i, true };
+    };
 
     const size_t count = size_t((expenses.size() + kChunk - 1) / kChunk);
     std::vector<Chunk> chunks(count);
     std::vector<qsizetype> toMake;
+    std::vector<size_t> kept;
     for (size_t c = 0; c < count; ++c) {
         const qsizetype first = qsizetype(c) * kChunk;
         const qsizetype end = std::min(first + kChunk, expenses.size());
         // A run of the very same records in the same place keeps its texts whole.
         bool same = sameNames && c < m_chunks.size() && end - first == qsizetype(m_chunks[c].starts.size()) - 1;
-        for (qsizetype i = first; same && i < end; ++i)
+        if (same && inPlace)
+            same = !changedAt(first, end);
+        for (qsizetype i = first; same && !inPlace && i < end; ++i)
             same = earlier[size_t(i)].index == i && earlier[size_t(i)].same;
         if (same)
-            chunks[c] = m_chunks[c];
+            kept.push_back(c);
         else
             toMake.push_back(qsizetype(c));
     }
@@ -155,8 +207,9 @@ void ExpenseSearch::update(const Library& library)
                 __builtin_prefetch(ahead.notes.constData());
             }
             chunk.starts.push_back(chunk.text.size());
-            const qsizetype j = earlier[size_t(i)].index;
-            if (j >= 0 && ((sameNames && earlier[size_t(i)].same) || unchanged(*expense, m_expenses.at(j), names)))
+            const EarlierPlace place = earlierOf(i);
+            const qsizetype j = place.index;
+            if (j >= 0 && ((sameNames && place.same) || unchanged(*expense, m_expenses.at(j), names)))
                 chunk.text += textOf(j);
             else
                 appendTexts(chunk.text, *expense, categoryName(*expense, names), currencies);
@@ -171,37 +224,39 @@ void ExpenseSearch::update(const Library& library)
         for (qsizetype task = 0; task < qsizetype(toMake.size()); ++task)
             make(task);
     }
+    // Taken over once nothing reads the texts of before any more.
+    for (const size_t c : kept)
+        chunks[c] = std::move(m_chunks[c]);
     m_chunks = std::move(chunks);
-    m_last.reset(); // found in the texts of before
     m_expenses = expenses;
     m_categoryNames = names;
+
+    // Where the last key was found holds where the texts stayed in place; it is looked for again
+    // only in the texts made again.
+    if (!inPlace || !m_last) {
+        m_last.reset();
+        return;
+    }
+    m_last->found.resize(size_t(expenses.size()));
+    const QStringMatcher matcher(m_last->key);
+    for (const qsizetype c : toMake) {
+        const qsizetype first = c * kChunk;
+        const qsizetype end = std::min(first + kChunk, expenses.size());
+        for (qsizetype i = first; i < end; ++i)
+            m_last->found[size_t(i)] = textHolds(textOf(i), m_last->key, matcher);
+    }
 }
 
 std::vector<bool> ExpenseSearch::matching(const QString& key)
 {
+    if (m_last && m_last->key == key)
+        return m_last->found;
     // Any text holding the key holds every part of it, so a longer key can only be found where a
     // key it holds was found.
     std::vector<bool> found = m_last && key.contains(m_last->key) ? matchesAmong(key, m_last->found) : allMatches(key);
     m_last = Found { key, found };
     return found;
 }
-
-namespace {
-
-// Whether one expense's texts hold the key; a key holding a NUL is tried on each text alone, where a
-// key without one can never span two.
-bool textHolds(QStringView text, const QString& key, const QStringMatcher& matcher)
-{
-    if (!key.contains(kEnd))
-        return matcher.indexIn(text) >= 0;
-    for (const QStringView part : text.split(kEnd)) {
-        if (part.contains(key))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 std::vector<bool> ExpenseSearch::matchesAmong(const QString& key, const std::vector<bool>& candidates) const
 {

@@ -35,6 +35,11 @@ private:
         std::vector<qsizetype> starts; // where each expense's text starts, and the end
     };
     static constexpr qsizetype kChunk = 256;
+    using Difference = RecordList<Expense>::Difference;
+
+    // The stretches of the books that changed, when every other expense is the very record it was in
+    // the same place; none when expenses moved.
+    std::optional<QList<Difference>> changedInPlace(const RecordList<Expense>& expenses) const;
 
     QStringView textOf(qsizetype index) const;
     // Marks, in library order, the expenses whose texts hold the key, among all or only among those
@@ -48,7 +53,7 @@ private:
     QHash<QUuid, QString> m_categoryNames;
     std::vector<Chunk> m_chunks;
     // The last key asked for and where it was found, marked in library order (a few kilobytes
-    // however many expenses hold it), until the texts change.
+    // however many expenses hold it), kept up to date while the texts change in place.
     struct Found {
         QString key;
         std::vector<bool> found;

@@ -41,6 +41,8 @@ public:
     // Library::expense finds it, found without reading through every record. Main thread only.
     std::optional<Expense> expense(const std::optional<QUuid>& id) const;
     qsizetype expenseIndex(const QUuid& id) const;
+    // The ids of the expenses of the books, in their order, in one compact run. Main thread only.
+    const std::vector<QUuid>& expenseIDs() const { return m_expenseLookup.ids(m_lib.expenses); }
     // Grows by one with every write of the books; caches of derived lists key on it.
     quint64 revision() const { return m_revision; }
     // Grows by one with every load: what was shown before the last load is of other books.

@@ -91,10 +91,24 @@ int ExpenseListModel::rowOf(const std::optional<QUuid>& id) const
     if (m_lookedUp == id)
         return m_lookedUpRow;
     int found = -1;
-    for (int row = 0; row < int(m_rows.size()); ++row) {
-        if (m_rows.at(row).id == *id) {
-            found = row;
-            break;
+    const OpenBooks& books = OpenBooks::of(m_model);
+    if (m_rows.records().isSharedWith(books.lib().expenses)) {
+        // Read from the ids in one run rather than from the records: an expense no row shows (a new
+        // one while a search is on) is looked for in every row.
+        const std::vector<QUuid>& ids = books.expenseIDs();
+        const QList<qsizetype>& indices = m_rows.indices();
+        for (qsizetype row = 0; row < indices.size(); ++row) {
+            if (ids[size_t(indices[row])] == *id) {
+                found = int(row);
+                break;
+            }
+        }
+    } else {
+        for (int row = 0; row < int(m_rows.size()); ++row) {
+            if (m_rows.at(row).id == *id) {
+                found = row;
+                break;
+            }
         }
     }
     m_lookedUp = id;

@@ -253,8 +253,8 @@ void takeOrderOf(Expense& expense, const Expense& other)
 
 TEST(ExpenseOrder, FollowsEachChangeAsASortAfreshOrdersIt)
 {
-    // One list follows the books through every kind of change; after each, its order is the one a
-    // list made for those books alone gives.
+    // One list follows the books through every kind of change; after each, its order and what it
+    // finds are those a list made for those books alone gives.
     Library lib = expensesOverAFewBlocks();
     const struct {
         const char* change;
@@ -271,6 +271,7 @@ TEST(ExpenseOrder, FollowsEachChangeAsASortAfreshOrdersIt)
                 expenses[620].createdAt = QDateTime::fromSecsSinceEpoch(1, Qt::UTC);
             } },
         { "another field", [](RecordList<Expense>& expenses) { expenses[500].vendor = u"Renamed"_s; } },
+        { "a vendor searched for renamed", [](RecordList<Expense>& expenses) { expenses[100].vendor = u"Other"_s; } },
         { "two dates in two blocks",
             [](RecordList<Expense>& expenses) {
                 expenses[40].date = Day(2025, 3, 2);
@@ -328,6 +329,10 @@ TEST(ExpenseOrder, FollowsEachChangeAsASortAfreshOrdersIt)
         change.apply(lib.expenses);
         const ExpenseRows rows = list.sorted(lib, ++revision, ExpenseFilter::all, {});
         EXPECT_EQ(rows.indices(), ExpenseList().sorted(lib, 0, ExpenseFilter::all, {}).indices()) << change.change;
+        // A search kept while the books change finds what a fresh one finds.
+        EXPECT_EQ(list.sorted(lib, revision, ExpenseFilter::all, u"expense 1"_s).indices(),
+            ExpenseList().sorted(lib, 0, ExpenseFilter::all, u"expense 1"_s).indices())
+            << change.change;
         if (revision % 2 == 0)
             held.append({ rows, QList<qsizetype>(rows.indices().cbegin(), rows.indices().cend()) });
     }
