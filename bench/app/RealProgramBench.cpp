@@ -2,13 +2,13 @@
 // and a session bus of its own, as a desktop session gives them: from exec to the window's first paint and to the paint
 // with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), the first and
 // later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted), and three acts on
-// the books: Ctrl+N in Expenses (to the new expense's editor painted), Down to the next expense (to its editor
-// painted) and the bank's "Match the Obvious Ones" (to the toast that tells the matches painted), each also as the
-// longest turn of the event loop it held the main thread for (the longest a key or a paint waited meanwhile). The
-// program notes its paints, the keys it receives and its long turns in the file VORRA_STAMPS names; the keys come
-// from xdotool, as a user's would. Each launch works on a copy of the books of its own (their files linked, which a
-// save replaces rather than writes into). Every case reads the same launches: the n-th repetition of each is the
-// n-th launch.
+// the books: Ctrl+N in Expenses (to the new expense's editor painted; once while a search is on), Down to the next
+// expense (to its editor painted) and the bank's "Match the Obvious Ones" (to the toast that tells the matches
+// painted), each also as the longest turn of the event loop it held the main thread for (the longest a key or a paint
+// waited meanwhile). The program notes its paints, the keys it receives and its long turns in the file VORRA_STAMPS
+// names; the keys come from xdotool, as a user's would. Each launch works on a copy of the books of its own (their
+// files linked, which a save replaces rather than writes into). Every case reads the same launches: the n-th repetition
+// of each is the n-th launch.
 //
 //     build/bench/RealProgramBench [--program=<a build's Vorra>] [--books=<folder>] --benchmark_repetitions=9
 #include "LibraryStore/LibraryStore.h"
@@ -355,6 +355,9 @@ Sample measure()
     sample.firstKeystroke = keyTo(launch, u"s"_s, "drawn expenseRows");
     for (const QString& key : { u"t"_s, u"a"_s, u"t"_s })
         sample.laterKeystrokes.append(keyTo(launch, key, "drawn expenseRows"));
+    // A new expense while the search is on, and back to the search field.
+    keyTo(launch, u"ctrl+n"_s, "drawn expenseEditor", &sample.acts["newExpenseSearching"]);
+    focusBy(launch, u"shift+Tab"_s, "expenseSearch");
 
     // The search emptied again, then acts on the books: a new expense, the next expenses in the list,
     // and the bank's obvious matches.
@@ -448,6 +451,8 @@ REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, first, true)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(searchKeystroke, later, false)->Iterations(3));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpense, "newExpense", false)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseHeld, "newExpense", true)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseSearching, "newExpenseSearching", false)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseSearchingHeld, "newExpenseSearching", true)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpense, "nextExpense", false)->Iterations(3));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpenseHeld, "nextExpense", true)->Iterations(3));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, matchObvious, "matchObvious", false)->Iterations(1));
