@@ -1,6 +1,7 @@
 #include "BankSuggestions.h"
 
 #include "AppModel.h"
+#include "OpenBooks.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -201,12 +202,14 @@ template <typename Record>
 const Record* lookUp(const RecordList<Record>& books, RecordList<Record>& held, QHash<QUuid, qsizetype>& at,
     bool& known, const std::optional<QUuid>& id)
 {
+    // A line linked to nothing (every line of "To match") asks for no table: books just changed
+    // are not read into one for it.
+    if (!id)
+        return nullptr;
     if (!known || !held.isSharedWith(books)) {
         makeTable(books, held, at);
         known = true;
     }
-    if (!id)
-        return nullptr;
     const auto found = at.constFind(*id);
     return found == at.constEnd() ? nullptr : &books.at(*found);
 }
@@ -216,6 +219,17 @@ const Record* lookUp(const RecordList<Record>& books, RecordList<Record>& held, 
 const Expense* BankSuggestions::expense(const Library& library, const std::optional<QUuid>& id)
 {
     takePreparedTables();
+    const bool tableHolds = m_expensesKnown && m_expenses.isSharedWith(library.expenses);
+    if (id && !tableHolds && m_model && QThread::currentThread() == m_model->thread()) {
+        // Books changed since the table was made: found through the ids the open books keep up to
+        // date change by change, rather than a table of every expense made again while the window
+        // waits.
+        const OpenBooks& books = OpenBooks::of(*m_model);
+        if (books.lib().expenses.isSharedWith(library.expenses)) {
+            const qsizetype at = books.expenseIndex(*id);
+            return at < 0 ? nullptr : &library.expenses.at(at);
+        }
+    }
     return lookUp(library.expenses, m_expenses, m_expenseAt, m_expensesKnown, id);
 }
 

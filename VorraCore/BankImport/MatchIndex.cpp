@@ -87,7 +87,9 @@ struct Index::ExpenseSide {
             if (line.expenseID)
                 ++links[*line.expenseID];
         }
-        dated.reserve(size_t(library.expenses.size()));
+        // With room for expenses added later, which an update merges in without moving the entries
+        // into fresh memory.
+        dated.reserve(size_t(library.expenses.size() + library.expenses.size() / 16 + 256));
         qsizetype position = 0;
         for (const Expense& expense : library.expenses)
             add(expense, position++, dated, undated);
@@ -200,15 +202,15 @@ struct Index::ExpenseSide {
                 ++i;
             }
         }
+        // In place: the entries kept are as many or fewer, and their order holds.
         const auto carry = [&](std::vector<Entry>& entries) {
-            std::vector<Entry> kept;
-            kept.reserve(entries.size() + 16);
+            size_t kept = 0;
             for (Entry entry : entries) {
                 entry.position = newPosition(differences, entry.position);
                 if (entry.position >= 0 && !again[size_t(entry.position)])
-                    kept.push_back(entry);
+                    entries[kept++] = entry;
             }
-            entries = std::move(kept);
+            entries.resize(kept);
         };
         carry(dated);
         carry(undated);

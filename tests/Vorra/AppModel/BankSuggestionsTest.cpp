@@ -71,6 +71,7 @@ TEST_F(BankSuggestionsTest, TheBestTwoOfAnOpenLineUntilTheBooksChange)
 TEST_F(BankSuggestionsTest, MadeAheadTheyAnswerForTheBooksAsTheyAreWhenAsked)
 {
     const QUuid lineOut = addLine(u"UPI ACME HOSTING"_s, -50'000);
+    addExpense(u"Kept"_s, 1'000, Day(2025, 1, 2));
     const QUuid other = addExpense(u"Other"_s, 50'000, Day(2025, 6, 14));
     const QUuid invoice = issuedInvoice(1'000'000);
     BankSuggestions suggestions(m_model.get());
