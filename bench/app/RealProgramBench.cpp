@@ -1,14 +1,14 @@
 // The real program on the large library, a fresh process for each sample, under a virtual X display
-// and a session bus of its own, as a desktop session gives them: from exec to the window's first paint and to the paint
-// with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), the first and
-// later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted), and three acts on
-// the books: Ctrl+N in Expenses (to the new expense's editor painted; once while a search is on), Down to the next
-// expense (to its editor painted) and the bank's "Match the Obvious Ones" (to the toast that tells the matches
-// painted), each also as the longest turn of the event loop it held the main thread for (the longest a key or a paint
-// waited meanwhile). The program notes its paints, the keys it receives and its long turns in the file VORRA_STAMPS
-// names; the keys come from xdotool, as a user's would. Each launch works on a copy of the books of its own (their
-// files linked, which a save replaces rather than writes into). Every case reads the same launches: the n-th repetition
-// of each is the n-th launch.
+// and a session bus of its own, as a desktop session gives them: from exec to the window's first paint and to the
+// paint with the books' figures, each screen's first visit (its shortcut pressed to the screen painted), the first
+// and later keystrokes of a search in Expenses (the key's arrival to the list of expenses painted), and acts on the
+// books: Ctrl+N in Expenses (to the new expense's editor painted; once while a search is on), Down to the next
+// expense (to its editor painted), back to the bank after them (to its lines painted) and the bank's "Match the
+// Obvious Ones" (to the toast that tells the matches painted), each also as the longest turn of the event loop it
+// held the main thread for (the longest a key or a paint waited meanwhile). The program notes its paints, the keys
+// it receives and its long turns in the file VORRA_STAMPS names; the keys come from xdotool, as a user's would. Each
+// launch works on a copy of the books of its own (their files linked, which a save replaces rather than writes
+// into). Every case reads the same launches: the n-th repetition of each is the n-th launch.
 //
 //     build/bench/RealProgramBench [--program=<a build's Vorra>] [--books=<folder>] --benchmark_repetitions=9
 #include "LibraryStore/LibraryStore.h"
@@ -369,8 +369,8 @@ Sample measure()
         for (int step = 0; step < 3; ++step)
             keyTo(launch, u"Down"_s, "drawn expenseEditor", &sample.acts["nextExpense"]);
     }
-    launch.press(u"ctrl+5"_s);
-    launch.settle();
+    // Back to the bank, whose lines the new expenses may concern.
+    keyTo(launch, u"ctrl+5"_s, "drawn bankLines", &sample.acts["backToBank"]);
     if (focusBy(launch, u"Tab"_s, "matchObvious"))
         keyTo(launch, u"space"_s, "drawn toast", &sample.acts["matchObvious"]);
     return sample;
@@ -455,6 +455,8 @@ REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseSearching, "newExpenseSearching", 
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, newExpenseSearchingHeld, "newExpenseSearching", true)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpense, "nextExpense", false)->Iterations(3));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, nextExpenseHeld, "nextExpense", true)->Iterations(3));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, backToBank, "backToBank", false)->Iterations(1));
+REAL_PROGRAM(BENCHMARK_CAPTURE(act, backToBankHeld, "backToBank", true)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, matchObvious, "matchObvious", false)->Iterations(1));
 REAL_PROGRAM(BENCHMARK_CAPTURE(act, matchObviousHeld, "matchObvious", true)->Iterations(1));
 
