@@ -39,31 +39,32 @@ BankSuggestions::~BankSuggestions()
     forget();
 }
 
+namespace {
+
+// Lets go of what is given on a worker, not the window's thread: an index or a table by id of a
+// hundred thousand records takes milliseconds to let go of, and the copies of the books they hold
+// may be the last ones of books changed since. When the program is ending (the model goes after
+// the application), here.
+template <typename... Held>
+void letGoOnAWorker(Held... held)
+{
+    if (QCoreApplication::closingDown() || !QCoreApplication::instance())
+        return;
+    QThreadPool::globalInstance()->start([... held = std::move(held)] {});
+}
+
+} // namespace
+
 void BankSuggestions::forget()
 {
-    // The index and the tables by id of a hundred thousand records take milliseconds to let go of,
-    // and the copies of the books they hold may be the last ones of books changed since: a worker
-    // lets go of them, not the window's thread; so too of those the workers made and nobody took.
+    // Everything held, and what the workers made and nobody took.
     m_indexWatcher.setFuture(QFuture<std::shared_ptr<Matcher::Index>>());
     m_expensesKnown = false;
     m_documentsKnown = false;
     m_known.clear();
-    if (QCoreApplication::closingDown() || !QCoreApplication::instance()) {
-        // The program is ending (the model goes after the application): the workers are done with.
-        m_index.reset();
-        m_expenses = {};
-        m_expenseAt.clear();
-        m_documents = {};
-        m_documentAt.clear();
-        m_preparingIndex = {};
-        m_preparingTables = {};
-        return;
-    }
-    QThreadPool::globalInstance()->start(
-        [index = std::exchange(m_index, {}), expenses = std::exchange(m_expenses, {}),
-            expenseAt = std::exchange(m_expenseAt, {}), documents = std::exchange(m_documents, {}),
-            documentAt = std::exchange(m_documentAt, {}), preparingIndex = std::exchange(m_preparingIndex, {}),
-            preparingTables = std::exchange(m_preparingTables, {})] {});
+    letGoOnAWorker(std::exchange(m_index, {}), std::exchange(m_expenses, {}), std::exchange(m_expenseAt, {}),
+        std::exchange(m_documents, {}), std::exchange(m_documentAt, {}), std::exchange(m_preparingIndex, {}),
+        std::exchange(m_preparingTables, {}));
 }
 
 bool BankSuggestions::waiting() const
@@ -226,6 +227,10 @@ const Expense* BankSuggestions::expense(const Library& library, const std::optio
         // waits.
         const OpenBooks& books = OpenBooks::of(*m_model);
         if (books.lib().expenses.isSharedWith(library.expenses)) {
+            if (m_expensesKnown) { // a table of books before, and their records, no longer needed
+                m_expensesKnown = false;
+                letGoOnAWorker(std::exchange(m_expenses, {}), std::exchange(m_expenseAt, {}));
+            }
             const qsizetype at = books.expenseIndex(*id);
             return at < 0 ? nullptr : &library.expenses.at(at);
         }

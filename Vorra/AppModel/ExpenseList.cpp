@@ -57,13 +57,6 @@ void ExpenseList::prepareOrder(const Library& library, quint64 revision)
 }
 
 namespace {
-// Room for the expenses added after the order was made, so that adding one does not move the whole
-// order into fresh memory (slow to set up, in a virtual machine many times slower than the copy).
-size_t withRoom(qsizetype count)
-{
-    return size_t(count + count / 16 + 256);
-}
-
 // How many expenses are taken out of the order and put back in by halving at most: each moves the
 // entries after it along, so more are merged in by one walk.
 constexpr qsizetype kFewPlaced = 32;
@@ -201,7 +194,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
     std::vector<qsizetype>& nowAt = m_work.nowAt; // where each earlier expense stands now, unless it moved
     std::vector<qsizetype>& moved = m_work.moved; // expenses new or placed anew
     keys.clear();
-    keys.reserve(withRoom(expenses.size()));
+    keys.reserve(roomToGrow(expenses.size()));
     nowAt.assign(m_keys.size(), -1);
     moved.clear();
     auto walker = expenses.begin();
@@ -223,7 +216,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
     const qsizetype count = expenses.size();
     const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
     if (m_order.empty() || qsizetype(moved.size()) > count / 16) {
-        m_order.reserve(withRoom(count));
+        m_order.reserve(roomToGrow(count));
         m_order.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
             m_order[size_t(i)] = i;
@@ -241,7 +234,7 @@ void ExpenseList::placeByWalking(const RecordList<Expense>& expenses)
         kept.resize(keptCount);
         std::sort(moved.begin(), moved.end(), less);
         std::vector<qsizetype>& merged = m_work.merged;
-        merged.reserve(withRoom(count));
+        merged.reserve(roomToGrow(count));
         merged.resize(keptCount + moved.size());
         std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), less);
         std::swap(m_order, merged);
@@ -260,11 +253,11 @@ void ExpenseList::prepare(const Library& library, quint64 revision)
 {
     prepareOrder(library, revision);
     prepareSearch(library, revision);
-    // The room of the first lists given out is made here too, as the books are read, rather than
-    // in fresh memory on the first change.
-    for (QList<qsizetype>& given : m_rowLists) {
-        given = {};
-        given.resize(qsizetype(withRoom(library.expenses.size())));
+    // The room of the first two lists given out (the first list shown, and the one after the first
+    // change) is made here too, as the books are read, rather than in fresh memory on that change.
+    for (size_t list = 0; list < 2; ++list) {
+        m_rowLists[list] = {};
+        m_rowLists[list].resize(qsizetype(roomToGrow(library.expenses.size())));
     }
 }
 

@@ -28,9 +28,8 @@ void ExpenseLookup::update(const RecordList<Expense>& expenses)
         changed += change.newCount;
     m_expenses = expenses;
     if (changes.size() > kMostStretches || changed > expenses.size() / 2) {
-        // With room for the expenses added later, so that adding one moves no ids into fresh memory.
         m_ids.clear();
-        m_ids.reserve(size_t(expenses.size() + expenses.size() / 16 + 256));
+        m_ids.reserve(roomToGrow(expenses.size()));
         for (const Expense& expense : expenses)
             m_ids.push_back(expense.id);
         return;

@@ -85,9 +85,6 @@ void appendTexts(QString& text, const Expense& expense, QStringView category, Cu
     MoneyFormat::appendPlain(text, expense.amount, currencies.of(expense.currency));
     text += kEnd;
 }
-} // namespace
-
-namespace {
 
 // Whether one expense's texts hold the key; a key holding a NUL is tried on each text alone, where a
 // key without one can never span two.

@@ -177,11 +177,11 @@ void ExpenseRowDelegate::paintRow(
     QPainter& painter, const QRect& rect, const Expense& expense, const QWidget* widget) const
 {
     const bool selected = m_selected == expense.id;
-    const QRectF slip(QPointF(rect.left() + kInset, rect.top()), slipSize(rect.width()));
+    const QSize slipSize = ExpenseRowDelegate::slipSize(rect.width());
+    const QRectF slip(QPointF(rect.left() + kInset, rect.top()), slipSize);
     // The slip with its shadow is the same for every row of a width: drawn once, then copied.
     const int margin = SlipPainter::shadowMargin;
-    painter.drawPixmap(
-        QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slipSize(rect.width()), selected, widget));
+    painter.drawPixmap(QPointF(slip.left() - margin, slip.top() - margin), slipPicture(slipSize, selected, widget));
 
     const Library& library = OpenBooks::of(m_model).lib();
     const QRect content = slip.toRect().adjusted(kExpensePadX, kPadTop, -kExpensePadX, -kPadBottom);

@@ -87,9 +87,7 @@ struct Index::ExpenseSide {
             if (line.expenseID)
                 ++links[*line.expenseID];
         }
-        // With room for expenses added later, which an update merges in without moving the entries
-        // into fresh memory.
-        dated.reserve(size_t(library.expenses.size() + library.expenses.size() / 16 + 256));
+        dated.reserve(roomToGrow(library.expenses.size())); // an update merges added ones in
         qsizetype position = 0;
         for (const Expense& expense : library.expenses)
             add(expense, position++, dated, undated);

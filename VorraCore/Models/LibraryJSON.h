@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library.h"
+#include "Support/ReadFilePart.h"
 #include "Support/UserError.h"
 
 #include <QByteArray>
@@ -53,8 +54,6 @@ Library decode(const QByteArray& bytes);
 // read where it lies, its long lists too, not copied. The text is as it was when this returns.
 Library decode(std::span<char> text, qsizetype readable);
 
-// Puts `size` bytes of a file, from `offset` on, at `into`; throws when they cannot all be read.
-using ReadFilePart = std::function<void(char* into, qsizetype size, qsizetype offset)>;
 // The same, of a file of `size` bytes that `read` reads. A file in the writer's layout is read a run
 // at a time as its bytes come in, never whole in memory; any other is read whole. What `read`
 // throws is thrown here.

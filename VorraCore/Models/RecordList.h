@@ -10,6 +10,14 @@
 #include <iterator>
 #include <utility>
 
+// Room for a list that follows a list of `count` records (their ids, their order) to take the
+// records added later, so that adding one moves nothing into fresh memory: a sixteenth more, and a
+// few.
+inline size_t roomToGrow(qsizetype count)
+{
+    return size_t(count + count / 16 + 256);
+}
+
 // A list of records that is cheap to copy and cheap to change one record of. It behaves like a
 // QList (the same operations, implicit sharing, value semantics), but keeps its records in shared
 // blocks: a copy shares every block, and changing a record copies only the block that holds it.

@@ -8,8 +8,8 @@
 // in one piece on one thread; a file in any other form is left to the thorough reader.
 
 #include "Models/Library.h"
+#include "Support/ReadFilePart.h"
 
-#include <functional>
 #include <optional>
 #include <simdjson.h>
 
@@ -36,9 +36,6 @@ struct QuickRead {
 // byte, which the reader may then change while it reads (each byte is as it was when this returns):
 // the long lists are read where they lie instead of copied.
 std::optional<QuickRead> readLibraryFast(simdjson::padded_string_view json, char* changeable = nullptr);
-
-// Puts `size` bytes of a file, from `offset` on, at `into`; throws when they cannot all be read.
-using ReadFilePart = std::function<void(char* into, qsizetype size, qsizetype offset)>;
 
 // The same, of the bytes of a file from `from` to `size`, taken a run at a time in order and read as
 // records while the next run is taken (LibraryFileRuns.h): each run lies in memory an earlier run
