@@ -8,6 +8,7 @@
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
@@ -74,6 +75,17 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     auto* close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     setCurrentIndex(0);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window, as it closes every window of its kind, once no control inside has
+    // taken the key for itself (an open list, a field that undoes on Escape).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::addPage(const QString& title, const QString& symbol, QWidget* page)

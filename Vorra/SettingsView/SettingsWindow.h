@@ -14,7 +14,7 @@ class SettingsTabBar;
 // The settings window: a row of six tabs (Business, Tax, Invoices, Expenses, Library, Updates)
 // over the page of the chosen one, 600 pixels wide and as tall as that page. It edits nothing
 // itself and keeps nothing: every page writes into the model as the user edits, so closing the
-// window leaves nothing to save. Business shows first.
+// window leaves nothing to save. Business shows first. Escape and Ctrl+W close it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
     QWidget* page(int index) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void addPage(const QString& title, const QString& symbol, QWidget* page);

@@ -1,7 +1,9 @@
 #include "LinkButton.h"
 
+#include "ButtonKeys.h"
 #include "PlainText.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -46,4 +48,13 @@ void LinkButton::paintEvent(QPaintEvent*)
         = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width(), mnemonic);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | mnemonic, shown);
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event)
+{
+    if (ButtonKeys::presses(event, this)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

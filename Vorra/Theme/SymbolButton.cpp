@@ -1,7 +1,9 @@
 #include "SymbolButton.h"
 
+#include "Theme/ButtonKeys.h"
 #include "Theme/Icons.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 SymbolButton::SymbolButton(const QString& symbol, qreal side, Theme::ColorName color, QWidget* parent)
@@ -35,4 +37,13 @@ void SymbolButton::paintEvent(QPaintEvent*)
         p.setPen(QPen(Theme::color(Theme::coin, a), 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
+}
+
+void SymbolButton::keyPressEvent(QKeyEvent* event)
+{
+    if (ButtonKeys::presses(event, this)) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }

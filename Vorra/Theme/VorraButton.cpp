@@ -1,5 +1,6 @@
 #include "VorraButton.h"
 
+#include "ButtonKeys.h"
 #include "Icons.h"
 #include "KeyboardFocus.h"
 #include "PlainText.h"
@@ -9,6 +10,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -183,6 +185,15 @@ void VorraButton::mousePressEvent(QMouseEvent* event)
         update();
     }
     QPushButton::mousePressEvent(event);
+}
+
+void VorraButton::keyPressEvent(QKeyEvent* event)
+{
+    if (ButtonKeys::presses(event, this)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void VorraButton::paintEvent(QPaintEvent*)

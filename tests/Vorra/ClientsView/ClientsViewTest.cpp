@@ -423,6 +423,28 @@ TEST_F(ClientsScreenTest, TaxRowsFollowTheClientAndTheRegime)
     EXPECT_FALSE(stateRow->isVisibleTo(editor));
 }
 
+// The offer to take the GSTIN's state is a button to the keys: Return and Enter take it, as Space does.
+TEST_F(ClientsScreenTest, TheGSTINsStateIsTakenWithReturnOrEnter)
+{
+    for (const int key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space }) {
+        SCOPED_TRACE(key);
+        Client client = ClientActions::newClient(*m_model);
+        client.stateCode = u"29"_s;
+        client.taxID = u"27AAPFU0939F1ZV"_s;
+        ClientActions::update(*m_model, client);
+        ClientsView* view = openScreen();
+        view->refreshNow();
+        auto* hint = child<LinkButton>(view, u"stateHint"_s);
+        ASSERT_TRUE(hint->isVisible());
+        QApplication::setActiveWindow(view->window());
+        hint->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(m_model->books().lib().client(client.id)->stateCode, u"27"_s);
+    }
+}
+
 TEST_F(ClientsScreenTest, ProjectsAreBoundByIdAndDeleteArchivesAClientWithDocuments)
 {
     const Client client = ClientActions::newClient(*m_model);

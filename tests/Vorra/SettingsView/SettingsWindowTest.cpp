@@ -93,6 +93,28 @@ TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Escape closes the window wherever the keyboard is in it: a field, a check box, a closed list, a tab.
+TEST_F(SettingsTest, EscapeClosesTheWindowFromAnyControl)
+{
+    loadLibrary();
+    const QList<std::pair<int, QString>> places { { businessPage, u"upiID"_s }, { businessPage, u"showUPIQR"_s },
+        { taxPage, u"taxRegime"_s }, { businessPage, u"settingsTabs"_s } };
+    for (const auto& [page, name] : places) {
+        SCOPED_TRACE(qPrintable(name));
+        SettingsWindow* window = openSettings(page);
+        QWidget* control = find<QWidget>(name);
+        while (control->focusProxy())
+            control = control->focusProxy();
+        if (auto* field = control->findChild<QLineEdit*>())
+            control = field;
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 // A page drawn whole (the screenshot mode's pictures) is as tall as its sections, with no scroll
 // bar, where the window shows the same page in its fixed height and scrolls.
 TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
