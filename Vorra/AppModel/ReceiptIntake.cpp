@@ -125,6 +125,9 @@ struct IntakeRun {
     QString folder; // the library folder the run files into
     qsizetype next = 0;
     qsizetype missing = 0; // files gone before they could be filed
+    qsizetype unfiled = 0; // files read whose copy the library folder refused
+    QString firstRefused; // the first of those by name, and why it was refused
+    QString firstRefusal;
     std::optional<QUuid> lastStored;
     QString lastMessage;
     QMap<ReceiptReader::ReadError::Kind, qsizetype> unread; // files filed unread, by the reason told
@@ -134,12 +137,14 @@ struct IntakeRun {
 
 void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run);
 
-// Files what the read gave to the expense; a file that cannot be filed is reported and left out.
-void fileInto(AppModel& model, Expense& expense, const QString& path, const Read& read)
+// Files what the read gave to the expense; a file that cannot be filed is left out. Why the first
+// one could not be filed comes back for the run to tell; absent when every file was filed.
+std::optional<QString> fileInto(AppModel& model, Expense& expense, const QString& path, const Read& read)
 {
     const QList<ReceiptScanner::File> files = read.result
         ? read.result->files
         : QList<ReceiptScanner::File> { { QFileInfo(path).fileName(), std::nullopt, path } };
+    std::optional<QString> refusal;
     for (const ReceiptScanner::File& file : files) {
         try {
             expense.attachments.append(file.data
@@ -147,10 +152,11 @@ void fileInto(AppModel& model, Expense& expense, const QString& path, const Read
                     : OpenBooks::of(model).store().importReceipt(
                         file.url.value_or(path), expense.date, expense.vendor));
         } catch (const std::exception& error) {
-            Toast::of(model).show(
-                u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + UserError::textOf(error), kWarning);
+            if (!refusal)
+                refusal = UserError::textOf(error);
         }
     }
+    return refusal;
 }
 
 // Makes or fills the file's expense from what was read, files the file and stores the expense.
@@ -164,9 +170,20 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
         ClaimWait::settle(model, target, expense);
     else
         ClaimWait::begin(model, expense);
-    fileInto(model, expense, path, read);
+    const std::optional<QString> refusal = fileInto(model, expense, path, read);
     OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, expense); });
     run.lastStored = expense.id;
+    if (refusal) {
+        // The refusal is the last word about the file: what was read is kept in the expense, but
+        // nothing was filed, and the run's closing toast says why.
+        ++run.unfiled;
+        if (run.unfiled == 1) {
+            run.firstRefused = QFileInfo(path).fileName();
+            run.firstRefusal = *refusal;
+        }
+        run.lastMessage = u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + *refusal;
+        return;
+    }
     const QString reason = unreadReason(read);
     if (!reason.isEmpty()) {
         if (!run.unread.contains(read.problem->kind()))
@@ -181,22 +198,32 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
 }
 
 // The one toast that closes a run: the file's own message for a single file, else the count filed
-// with the files filed unread by their reason, and the count of files that could not be found.
+// with the files filed unread by their reason, the count of files that could not be found, and
+// last the files whose copy was refused, with the first one's reason.
 QString closingMessage(const IntakeRun& run)
 {
     if (run.files.size() == 1)
         return run.lastMessage;
-    const qsizetype filed = run.files.size() - run.missing;
-    if (filed == 0)
-        return u"Couldn’t find "_s + plural(run.missing, u"file"_s);
-    QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
-    for (const ReceiptReader::ReadError::Kind reason : std::as_const(run.reasons)) {
-        const qsizetype count = run.unread.value(reason);
-        summary += u" \u00B7 "_s + QString::number(count) + u' ' + unreadReason(reason, count);
+    QStringList clauses;
+    const qsizetype filed = run.files.size() - run.missing - run.unfiled;
+    if (filed > 0) {
+        QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
+        for (const ReceiptReader::ReadError::Kind reason : std::as_const(run.reasons)) {
+            const qsizetype count = run.unread.value(reason);
+            summary += u" \u00B7 "_s + QString::number(count) + u' ' + unreadReason(reason, count);
+        }
+        clauses.append(summary);
     }
     if (run.missing > 0)
-        summary += u"; couldn’t find "_s + plural(run.missing, u"file"_s);
-    return summary;
+        clauses.append(u"couldn’t find "_s + plural(run.missing, u"file"_s));
+    if (run.unfiled > 0) {
+        clauses.append(u"couldn’t copy "_s + (run.unfiled == 1 ? run.firstRefused : plural(run.unfiled, u"file"_s))
+            + u": "_s + run.firstRefusal);
+    }
+    QString message = clauses.join(u"; "_s);
+    if (!message.isEmpty())
+        message[0] = message[0].toUpper();
+    return message;
 }
 
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
@@ -225,7 +252,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
     if (run->lastStored)
         Selection::of(model).setSelectedExpense(run->lastStored);
-    Toast::of(model).show(closingMessage(*run), run->missing > 0 ? kWarning : kReceipt);
+    Toast::of(model).show(closingMessage(*run), run->missing > 0 || run->unfiled > 0 ? kWarning : kReceipt);
     run->done.finish();
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr qreal kGaugeGap = 2;
 constexpr qreal kInset = 3;
 
-// What the gauge splits: what came in with the tax set aside on top.
+// What the gauge splits: the month's income with the tax set aside on top.
 __int128 wholeOf(qint64 cameIn, qint64 tax)
 {
     return __int128(cameIn) + std::max<qint64>(tax, 0);
@@ -141,10 +141,14 @@ QString TinGauge::sentenceOf(qint64 cameIn, qint64 wentOut, qint64 tax, const QS
         return withoutZeroDecimals(money(MoneyMath::mulDiv(amount, hundred, whole)), currency);
     };
     const __int128 kept = __int128(cameIn) - wentOut;
-    // The whole split is what came in with the tax set aside on top: named, and shown, since no
+    // The whole split is the month's income with the tax set aside on top. It is named for what it
+    // is, never as money received: the income leaves out the tax on what was paid, and the tax is
+    // set aside for invoices whether paid or not, so the two differ from the money that came in
+    // whenever an invoice is unpaid or input tax is claimed. With tax it is also shown, since no
     // figure of the card shows it.
-    const QString of = tax > 0 ? u", tax included ("_s + money(whole) + u" in all): "_s : u": "_s;
-    QString text = u"Of every "_s + withoutZeroDecimals(money(hundred), currency) + u" that came in"_s + of
+    const QString of = tax > 0 ? u" of the month\u2019s income and the tax on it ("_s + money(whole) + u" in all): "_s
+                               : u" of the month\u2019s income: "_s;
+    QString text = u"Of every "_s + withoutZeroDecimals(money(hundred), currency) + of
         + per100(std::max<qint64>(wentOut, 0)) + u" went out"_s;
     if (tax > 0)
         text += u", "_s + per100(tax) + u" is for tax"_s;

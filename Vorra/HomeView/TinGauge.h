@@ -8,9 +8,10 @@ class ThemedLabel;
 class QPainter;
 
 // The bar under the month's figures and the sentence that says the same per 100 units of the
-// currency. What came in is net of tax, so the whole the gauge splits is what came in with the tax
-// set aside: it parts into what went out, what is for tax and what is yours (what came in less what
-// went out), and the three add up to it.
+// currency. What came in is the month's income, net of tax, so the whole the gauge splits is that
+// income with the tax set aside: it parts into what went out, what is for tax and what is yours (the
+// income less what went out), and the three add up to it. That whole is not the money received, and
+// the sentence never calls it so.
 class TinGauge : public QWidget {
     Q_OBJECT
 public:

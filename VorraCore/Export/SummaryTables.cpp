@@ -62,17 +62,23 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
         csv.add({ row.number + kJoin + (row.withPayment ? u"WPAY"_s : u"WOPAY"_s), money(row.taxable), money(row.igst),
             QString(), QString(), u"96"_s });
     }
-    csv.add(titleRow(u"GSTR-1 Credit notes (registered)"_s));
-    for (const GSTR1::Note& row : r1.cdnr) {
-        csv.add({ row.number + u" against "_s + row.against + kJoin + row.gstin, money(row.taxable),
-            money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), QString() });
-    }
-    csv.add(titleRow(u"GSTR-1 Credit notes (unregistered)"_s));
+    // The note's number, date and value and the invoice it credits, each in a cell of its own as the
+    // return asks for them, come last, like the invoice's date and value of B2B.
+    const auto noteTitleRow = [](const QString& title) {
+        return titleRow(title)
+            + QStringList { u"Note number"_s, u"Note date"_s, u"Note value"_s, u"Against invoice"_s };
+    };
+    const auto noteRow = [&money](const QString& label, const GSTR1::Note& row) {
+        return QStringList { label, money(row.taxable), money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst),
+            QString(), row.number, row.date.iso(), money(row.value), row.against };
+    };
+    csv.add(noteTitleRow(u"GSTR-1 Credit notes (registered)"_s));
+    for (const GSTR1::Note& row : r1.cdnr)
+        csv.add(noteRow(row.number + u" against "_s + row.against + kJoin + row.gstin, row));
+    csv.add(noteTitleRow(u"GSTR-1 Credit notes (unregistered)"_s));
     // The kind of sale credited: B2CL, EXPWP or EXPWOP.
-    for (const GSTR1::Note& row : r1.cdnur) {
-        csv.add({ row.number + u" against "_s + row.against + kJoin + row.type, money(row.taxable), money(row.tax.igst),
-            money(row.tax.cgst), money(row.tax.sgst), QString() });
-    }
+    for (const GSTR1::Note& row : r1.cdnur)
+        csv.add(noteRow(row.number + u" against "_s + row.against + kJoin + row.type, row));
     csv.add(titleRow(u"HSN summary (HSN \u00B7 rate \u00B7 qty)"_s));
     // Services read "NA" where goods read their quantity and unit.
     for (const HSNGroup& row : r1.hsn) {

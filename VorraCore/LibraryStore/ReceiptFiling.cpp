@@ -54,21 +54,27 @@ Attachment LibraryStore::importReceipt(const QString& source, const Day& date, c
         throw StoreError::notAFile();
 
     const QString monthFolder = receiptsFolder() + u'/' + date.monthKey();
-    if (const QString failure = makeFolder(monthFolder); !failure.isEmpty())
-        throw FileError(failure);
-
     const QString fileName = QFileInfo(source).fileName();
     const QString extension = extensionOf(fileName);
     const QString stem = date.iso() + u'-' + slug(vendor.isEmpty() ? withoutExtension(fileName) : vendor);
-    QString target = monthFolder + u'/' + stem + u'.' + extension;
-    for (qint64 number = 2; entryExists(target); ++number)
-        target = monthFolder + u'/' + stem + u'-' + QString::number(number) + u'.' + extension;
+    const QString firstChoice = monthFolder + u'/' + stem + u'.' + extension;
 
     // A folder on the way that is a link to somewhere receipts are not kept (such as the library's
-    // own files) is refused before anything is written there: the receipt would be written and
-    // then never found.
-    if (!resolve(relative(target), u"Receipts"_s))
-        throw StoreError::unwritable(describe(monthFolder, u"it leads somewhere receipts can\u2019t be kept"_s));
+    // own files) is refused before anything is made or written through it, the month's folder
+    // included: the receipt would be written and then never found.
+    const auto refuseOutsideReceipts = [&](const QString& location) {
+        if (!resolve(relative(location), u"Receipts"_s))
+            throw StoreError::unwritable(describe(monthFolder, u"it leads somewhere receipts can\u2019t be kept"_s));
+    };
+    refuseOutsideReceipts(firstChoice);
+    if (const QString failure = makeFolder(monthFolder); !failure.isEmpty())
+        throw FileError(failure);
+
+    QString target = firstChoice;
+    for (qint64 number = 2; entryExists(target); ++number)
+        target = monthFolder + u'/' + stem + u'-' + QString::number(number) + u'.' + extension;
+    // Once more where the copy goes, should a link have been put on the way meanwhile.
+    refuseOutsideReceipts(target);
     QFile file(source);
     if (!file.copy(target))
         throw StoreError::unwritable(describe(target, file.errorString()));

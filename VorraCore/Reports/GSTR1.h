@@ -62,6 +62,7 @@ struct GSTR1 {
         QUuid id;
         QString number;
         Day date;
+        qint64 value = 0; // the whole note's total, tax and round-off included, positive
         QString gstin;
         QString name; // from the credit note's own bill-to copy, empty when it has none
         QString against; // the credited invoice's number, empty when it is not in the books

@@ -325,7 +325,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         }
         hsn.subtract(note, totals.byHSN, returnedQuantities(note, invoice));
 
-        GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, gstin,
+        GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, home.of(note, totals.total), gstin,
             note.billTo ? note.billTo->name : QString(), invoice ? invoice->displayNumber() : QString(),
             home.of(note, totals.taxable), home.of(note, totals.tax), QString() };
         if (registrations.isRegistered(gstin)) {

@@ -97,7 +97,8 @@ size_t qHash(const GSTR1::Export& row, size_t seed) noexcept
 size_t qHash(const GSTR1::Note& row, size_t seed) noexcept
 {
     return qHash(row.tax,
-        qHashMulti(seed, row.id, row.number, row.date, row.gstin, row.name, row.against, row.taxable, row.type));
+        qHashMulti(
+            seed, row.id, row.number, row.date, row.value, row.gstin, row.name, row.against, row.taxable, row.type));
 }
 
 size_t qHash(const AgingRow& row, size_t seed) noexcept

@@ -5,6 +5,8 @@
 #include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 
+#include <QDirIterator>
+
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -351,20 +353,79 @@ TEST_F(IntakeTest, SavedEmailsFileTheirAttachmentsUnderSafeNames)
     EXPECT_EQ(QDir(tempPath(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
 
-TEST_F(IntakeTest, AFileThatCannotBeFiledIsReportedAndTheExpenseKept)
+// A receipt the library folder refuses to take: why is the last word about it, nothing is made
+// where it was refused, and what was read is kept in its expense.
+TEST_F(IntakeTest, AFileThatCannotBeFiledIsToldLastAndTheExpenseKept)
 {
-    // A plain file where the month's folder should be.
-    writeFile(m_model->books().store().receiptsFolder() + u"/2025-03"_s, "in the way");
+    const QString receipts = m_model->books().store().receiptsFolder();
+    const QString leadsAmongOwnFiles = u"Couldn’t copy Lotus.pdf: Vorra couldn’t save: "_s + receipts
+        + u"/2025-03: it leads somewhere receipts can’t be kept."_s;
+    const struct {
+        const char* what;
+        QString link; // made in place of what stood there, leading to `leadsTo`; else a plain file
+        QString leadsTo;
+        QString toast; // empty: any text of some length naming the file
+    } cases[] = {
+        { "a plain file where the month's folder should be", receipts + u"/2025-03"_s, {}, {} },
+        { "the receipts folder linked to the library folder", receipts, u"."_s, leadsAmongOwnFiles },
+        { "the month's folder linked to the backups", receipts + u"/2025-03"_s, u"../Backups"_s, leadsAmongOwnFiles },
+    };
+    // Every entry under the library folder, links not followed, but the books file, which the
+    // new expense rewrites.
+    const auto tree = [this] {
+        QStringList names;
+        QDirIterator it(libraryPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            if (!name.startsWith(libraryFile()) && !name.contains(u"/Backups/"_s))
+                names.append(name);
+        }
+        names.sort();
+        return names.join(u'\n').toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        // A link left by the case before goes by itself: emptying it would empty where it leads.
+        if (QFileInfo(receipts).isSymLink())
+            ASSERT_TRUE(QFile::remove(receipts));
+        QDir(receipts).removeRecursively();
+        if (c.link != receipts)
+            ASSERT_TRUE(QDir().mkpath(receipts));
+        if (c.leadsTo.isEmpty())
+            writeFile(c.link, "in the way");
+        else
+            ASSERT_TRUE(QFile::link(c.leadsTo, c.link));
+        m_model->books().store().prepare();
+        const std::string before = tree();
+
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(
+            finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
+        ASSERT_EQ(toasts.texts().size(), 1) << toasts.last().toStdString();
+        if (c.toast.isEmpty()) {
+            EXPECT_TRUE(toasts.last().startsWith(u"Couldn’t copy Lotus.pdf: "_s)) << toasts.last().toStdString();
+            EXPECT_GT(toasts.last().size(), 30);
+        } else {
+            EXPECT_EQ(toasts.last(), c.toast);
+        }
+        EXPECT_EQ(tree(), before);
+        ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+        EXPECT_EQ(m_model->books().lib().expenses.first().vendor, u"Lotus Paper Mart"_s);
+        EXPECT_TRUE(m_model->books().lib().expenses.first().attachments.isEmpty());
+    }
+
+    // Among other files, the refusal closes the run's toast after the count of those filed.
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     ToastLog toasts(m_model->toast());
-    ASSERT_TRUE(
-        finishes(ReceiptIntake::addReceipts(*m_model, { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
-    ASSERT_EQ(toasts.texts().size(), 2);
-    EXPECT_TRUE(toasts.texts().first().startsWith(u"Couldn’t copy Lotus.pdf: "_s))
-        << toasts.texts().first().toStdString();
-    EXPECT_GT(toasts.texts().first().size(), 30);
-    EXPECT_EQ(toasts.last(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
-    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
-    EXPECT_TRUE(m_model->books().lib().expenses.first().attachments.isEmpty());
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model,
+        { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"Sakura.pdf"_s, sakura()),
+            drop(u"Cabs.pdf"_s, cityCabs()) })));
+    EXPECT_EQ(toasts.last(),
+        u"Filed 1 receipt; couldn’t copy 2 files: Vorra couldn’t save: "_s + receipts
+            + u"/2025-03: it leads somewhere receipts can’t be kept."_s);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
 }
 
 TEST_F(IntakeTest, ARunStopsWhenAnotherLibraryIsOpened)

@@ -47,7 +47,7 @@ TEST_F(HomeScreen, AWorkedMonthKeepsWhatCameInLessWhatWentOut)
     EXPECT_DOUBLE_EQ(shares.kept, 8000000.0 / 11440000);
     // The sentence names the whole it splits, which no figure shows.
     EXPECT_EQ(child<TinGauge>(ledger, u"tinGauge"_s)->sentence(),
-        u"Of every ₹100 that came in, tax included (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s);
+        u"Of every ₹100 of the month’s income and the tax on it (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s);
 
     // Books whose one invoice of the month is issued and not yet paid: nothing came in, so nothing
     // is kept.
@@ -83,8 +83,6 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     EXPECT_EQ(kept->amount(), u"₹8,500.00"_s);
     EXPECT_EQ(kept->note(), u"Yours to keep"_s);
     EXPECT_EQ(kept->color(), Theme::ink);
-    EXPECT_EQ(child<TinGauge>(&view, u"tinGauge"_s)->sentence(),
-        u"Of every ₹100 that came in, tax included (₹12,430.00 in all): ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
 
     // May: one expense, nothing in; kept below zero in brick.
     view.showPreviousMonth();
@@ -104,6 +102,27 @@ TEST_F(HomeScreen, LedgerFiguresAndNotes)
     model().books().setLib(june2025Books(TaxRegime::gstComposition));
     view.refresh();
     EXPECT_TRUE(setAside->isHidden());
+}
+
+TEST_F(HomeScreen, TheGaugeNamesItsWholeAsIncomeAndTaxNotAsMoneyReceived)
+{
+    // June: ₹11,800.00 received for a ₹10,000.00 + 18 % invoice, a ₹5,000.00 + 18 % invoice unpaid,
+    // and ₹270.00 of input tax claimed on two expenses. The gauge splits the income with the tax set
+    // aside for both invoices, ₹10,000.00 + ₹2,430.00, which is not the ₹11,800.00 that came in.
+    model().books().setLib(june2025Books(TaxRegime::gstIndia));
+    HomeView view(model());
+    EXPECT_EQ(child<LedgerFigure>(&view, u"cameIn"_s)->amount(), u"₹10,000.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(&view, u"setAside"_s)->amount(), u"₹2,430.00"_s);
+    EXPECT_EQ(child<LedgerFigure>(&view, u"kept"_s)->amount(), u"₹8,500.00"_s);
+    auto* gauge = child<TinGauge>(&view, u"tinGauge"_s);
+    EXPECT_EQ(gauge->sentence(),
+        u"Of every ₹100 of the month’s income and the tax on it (₹12,430.00 in all): ₹12.07 went out, ₹19.55 is for tax and ₹68.38 is yours."_s);
+    EXPECT_EQ(gauge->accessibleName(), gauge->sentence());
+
+    // With nothing set aside the whole is the income alone, still not called money received.
+    model().books().setLib(june2025Books(TaxRegime::gstComposition));
+    view.refresh();
+    EXPECT_EQ(gauge->sentence(), u"Of every ₹100 of the month’s income: ₹15 went out and ₹85 is yours."_s);
 }
 
 TEST_F(HomeScreen, MonthStepsBackAndOnToThisMonth)

@@ -12,13 +12,13 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
         const char* currency;
         QString sentence;
     } cases[] = {
-        // Came in ₹1,000 with ₹250 of tax set aside: the whole is ₹1,250, named and shown, and
+        // ₹1,000 of income with ₹250 of tax set aside: the whole is ₹1,250, named and shown, and
         // round amounts lose their zero decimals.
         { 100000, 25000, 25000, "INR",
-            u"Of every ₹100 that came in, tax included (₹1,250.00 in all): ₹20 went out, ₹20 is for tax and ₹60 is yours."_s },
+            u"Of every ₹100 of the month’s income and the tax on it (₹1,250.00 in all): ₹20 went out, ₹20 is for tax and ₹60 is yours."_s },
         // Billed ₹1,00,000 + 18 % and paid, spent ₹20,000 + 18 %: ₹80,000 kept of ₹1,14,400.
         { 10000000, 2000000, 1440000, "INR",
-            u"Of every ₹100 that came in, tax included (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s },
+            u"Of every ₹100 of the month’s income and the tax on it (₹1,14,400.00 in all): ₹17.48 went out, ₹12.59 is for tax and ₹69.93 is yours."_s },
         { 0, 0, 0, "INR", u"A quiet month so far."_s },
         { 0, -500, 0, "INR", u"A quiet month so far."_s },
         // Nothing came in: the amount keeps its decimals.
@@ -28,19 +28,19 @@ TEST(TinGauge, SentenceSaysEachShareOfEveryHundred)
         // Invoices issued and not yet paid: their tax is set aside while nothing came in.
         { 0, 0, 1296000, "INR", u"Nothing came in yet this month; ₹12,960.00 is set aside for tax."_s },
         // No tax clause without tax; amounts that do not come out round keep every decimal.
-        { 30000, 10000, 0, "INR", u"Of every ₹100 that came in: ₹33.33 went out and ₹66.67 is yours."_s },
+        { 30000, 10000, 0, "INR", u"Of every ₹100 of the month’s income: ₹33.33 went out and ₹66.67 is yours."_s },
         // More went out than came in; tax on top of what went out does not make it short.
         { 10000, 12500, 2500, "INR",
-            u"Of every ₹100 that came in, tax included (₹125.00 in all): ₹100 went out, ₹20 is for tax, so the vorra is short this month."_s },
+            u"Of every ₹100 of the month’s income and the tax on it (₹125.00 in all): ₹100 went out, ₹20 is for tax, so the vorra is short this month."_s },
         { 10000, 9000, 2000, "INR",
-            u"Of every ₹100 that came in, tax included (₹120.00 in all): ₹75 went out, ₹16.67 is for tax and ₹8.33 is yours."_s },
+            u"Of every ₹100 of the month’s income and the tax on it (₹120.00 in all): ₹75 went out, ₹16.67 is for tax and ₹8.33 is yours."_s },
         // Refunds beyond costs: nothing went out per 100.
-        { 10000, -2000, 0, "INR", u"Of every ₹100 that came in: ₹0 went out and ₹120 is yours."_s },
+        { 10000, -2000, 0, "INR", u"Of every ₹100 of the month’s income: ₹0 went out and ₹120 is yours."_s },
         // Each share rounded on its own, halves away from zero: 1/3 of 100 and 2/3 of 100 rupees.
-        { 3, 1, 0, "INR", u"Of every ₹100 that came in: ₹33.33 went out and ₹66.67 is yours."_s },
+        { 3, 1, 0, "INR", u"Of every ₹100 of the month’s income: ₹33.33 went out and ₹66.67 is yours."_s },
         // No decimals, and three.
-        { 1000, 250, 0, "JPY", u"Of every ¥100 that came in: ¥25 went out and ¥75 is yours."_s },
-        { 2000000, 500000, 0, "KWD", u"Of every KD 100 that came in: KD 25 went out and KD 75 is yours."_s },
+        { 1000, 250, 0, "JPY", u"Of every ¥100 of the month’s income: ¥25 went out and ¥75 is yours."_s },
+        { 2000000, 500000, 0, "KWD", u"Of every KD 100 of the month’s income: KD 25 went out and KD 75 is yours."_s },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TinGauge::sentenceOf(c.cameIn, c.wentOut, c.tax, QString::fromLatin1(c.currency)), c.sentence)

@@ -16,8 +16,8 @@ const QStringList kEmptyGSTR1 = {
     u"GSTR-1 B2CL,,,,,"_s,
     u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
     u"GSTR-1 Exports,,,,,"_s,
-    u"GSTR-1 Credit notes (registered),,,,,"_s,
-    u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+    u"GSTR-1 Credit notes (registered),,,,,,Note number,Note date,Note value,Against invoice"_s,
+    u"GSTR-1 Credit notes (unregistered),,,,,,Note number,Note date,Note value,Against invoice"_s,
     u"HSN summary (HSN · rate · qty),,,,,"_s,
 };
 
@@ -96,8 +96,12 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
         // The invoice's date and its whole value, tax and round-off included, after the columns of old.
         u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29,2025-04-10,1181.00"_s, u"GSTR-1 B2CL,,,,,"_s,
         u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s, u"GSTR-1 Exports,,,,,"_s,
-        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s, u"GSTR-1 Credit notes (registered),,,,,"_s,
-        u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,"_s, u"GSTR-1 Credit notes (unregistered),,,,,"_s,
+        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s,
+        u"GSTR-1 Credit notes (registered),,,,,,Note number,Note date,Note value,Against invoice"_s,
+        // The note's number, date and whole value, tax included, and the invoice it credits, each in a
+        // cell of its own after the columns of old.
+        u"CN/1 against INV/2 · 29ABCDE1234F1ZW,100.00,0.00,9.00,9.00,,CN/1,2025-05-05,118.00,INV/2"_s,
+        u"GSTR-1 Credit notes (unregistered),,,,,,Note number,Note date,Note value,Against invoice"_s,
         // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own;
         // its invoice sold no such line, so it takes value and tax off, and no quantity. The design
         // work is a service (its code begins with 99): "NA", without a quantity.
@@ -120,9 +124,11 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
     note.linkedID = withExport.documents[1].id;
     withExport.documents.append(note);
     const QStringList exportRows = lines(Exporter::taxCSV(withExport, kYear));
-    const qsizetype unregistered = exportRows.indexOf(u"GSTR-1 Credit notes (unregistered),,,,,"_s);
+    const qsizetype unregistered = exportRows.indexOf(
+        u"GSTR-1 Credit notes (unregistered),,,,,,Note number,Note date,Note value,Against invoice"_s);
     ASSERT_GE(unregistered, 0);
-    EXPECT_EQ(exportRows.value(unregistered + 1), u"CN/2 against INV/10 · EXPWP,100.00,0.00,9.00,9.00,"_s);
+    EXPECT_EQ(exportRows.value(unregistered + 1),
+        u"CN/2 against INV/10 · EXPWP,100.00,0.00,9.00,9.00,,CN/2,2025-05-05,118.00,INV/10"_s);
 }
 
 TEST(ExportSummaryTables, SimpleLayoutOutsideIndia)

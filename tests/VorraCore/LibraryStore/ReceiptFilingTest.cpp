@@ -2,6 +2,7 @@
 
 #include "support/PinnedEnvironment.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -342,20 +343,56 @@ TEST_F(ReceiptFiling, FoldersTheUserMadeLinksKeepWhatIsFiledThroughThem)
         const Attachment mailed = store().writeAttachment("mailed", u"bill.pdf"_s, kMay3);
         EXPECT_EQ(readBytes(store().url(mailed).value_or(QString())), "mailed");
     }
+}
 
-    // A month folder that leads among the library's own files.
-    QDir(libraryFolder()).removeRecursively();
-    store().save(Library());
-    const QByteArray books = readBytes(store().fileURL());
-    const QStringList backups = entries(store().backupsFolder());
-    ASSERT_TRUE(QFile::link(u"../Backups"_s, store().receiptsFolder() + u"/2024-05"_s));
-    const auto error = storeError([&] { store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s); });
-    EXPECT_EQ(error.kind(), Kind::unwritable);
-    EXPECT_EQ(error.errorDescription(),
-        u"Vorra couldn\u2019t save: "_s + store().receiptsFolder()
-            + u"/2024-05: it leads somewhere receipts can\u2019t be kept."_s);
-    EXPECT_EQ(entries(store().backupsFolder()), backups);
-    EXPECT_EQ(readBytes(store().fileURL()), books);
+// The receipts folder, or a month of it, as a link that leads among the library's own files: the
+// receipt is refused before anything is made through the link, the month's folder included.
+TEST_F(ReceiptFiling, AFolderLinkedAmongTheLibrarysOwnFilesIsRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* what;
+        QString link; // inside the library folder, made in place of what stood there
+        QString leadsTo;
+    };
+    const Case cases[] = {
+        { "the receipts folder, to the library folder", u"Receipts"_s, u"."_s },
+        { "the receipts folder, to the backups", u"Receipts"_s, u"Backups"_s },
+        { "the receipts folder, to the assets", u"Receipts"_s, libraryFolder() + u"/Assets"_s },
+        { "a month folder, to the backups", u"Receipts/2024-05"_s, u"../Backups"_s },
+    };
+    // Every entry under the folder, links not followed.
+    const auto tree = [this] {
+        QStringList names;
+        QDirIterator it(libraryFolder(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names.append(it.next());
+        names.sort();
+        return names.join(u'\n').toStdString();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(libraryFolder()).removeRecursively();
+        store().save(Library());
+        const QString link = libraryFolder() + u'/' + test.link;
+        QDir(link).removeRecursively();
+        ASSERT_TRUE(QFile::link(test.leadsTo, link));
+        const std::string before = tree();
+        const QByteArray books = readBytes(store().fileURL());
+
+        const QString from = source(u"a.pdf"_s, "receipt");
+        const auto error = storeError([&] { store().importReceipt(from, kMay3, u"Cafe"_s); });
+        EXPECT_EQ(error.kind(), Kind::unwritable);
+        EXPECT_EQ(error.errorDescription(),
+            u"Vorra couldn\u2019t save: "_s + store().receiptsFolder()
+                + u"/2024-05: it leads somewhere receipts can\u2019t be kept."_s);
+        EXPECT_EQ(tree(), before);
+        EXPECT_EQ(readBytes(store().fileURL()), books);
+        // An e-mail's attachment takes the same way in.
+        EXPECT_EQ(
+            storeError([&] { store().writeAttachment("mailed", u"bill.pdf"_s, kMay3); }).kind(), Kind::unwritable);
+        EXPECT_EQ(tree(), before);
+    }
 }
 
 TEST_F(ReceiptFiling, RelativePathsOfLocations)

@@ -42,9 +42,10 @@ QString text(const GSTR1& r)
     }
     for (const auto& [title, rows] : { std::pair(u"cdnr"_s, r.cdnr), std::pair(u"cdnur"_s, r.cdnur) }) {
         for (const GSTR1::Note& row : rows) {
-            out.append(
-                u"%1 %2 %3 [%4] %5 [%6] %7 "_s.arg(title, row.number, row.date.iso(), row.gstin, row.name, row.against)
-                    .arg(row.taxable)
+            out.append(u"%1 %2 %3 %4 [%5] %6 [%7] %8 "_s.arg(title, row.number, row.date.iso())
+                           .arg(row.value)
+                           .arg(row.gstin, row.name, row.against)
+                           .arg(row.taxable)
                 + tax(row.tax) + (row.type.isEmpty() ? QString() : u' ' + row.type));
         }
     }
@@ -191,7 +192,7 @@ b2cs 29|1800 7000 630/630/0/0
 export INV/24-25/016 2024-04-12 979400 igst 1800 830000 149400
 export INV/24-25/017 2024-04-13 1500 lut 0 500 0
 export INV/24-25/017 2024-04-13 1500 lut 1800 1000 0
-cdnr CN/24-25/001 2024-04-20 [29AAACA1111A1ZO] Acme Pvt [INV/24-25/009] 3000 205/205/0/0
+cdnr CN/24-25/001 2024-04-20 3410 [29AAACA1111A1ZO] Acme Pvt [INV/24-25/009] 3000 205/205/0/0
 hsn 4911|1800 2500 kg 5000 450/450/0/0
 hsn 998314|0 0 NA 500 0/0/0/0
 hsn 998314|500 0 NA 11000 275/275/0/0
@@ -314,11 +315,11 @@ b2cs 29|1800 5000 450/450/0/0
 b2cs 96|1800 9000 0/0/1620/0
 export INV-3 2024-06-10 23600 igst 1800 20000 3600
 export INV-4 2024-06-10 30000 lut 0 30000 0
-cdnr CN-6 2024-06-20 [29AAACA1111A1ZO] Acme Pvt [INV-6] 1000 90/90/0/0
-cdnur CN-2 2024-06-20 [] Globex Inc [INV-3] 2000 0/0/360/0 EXPWP
-cdnur CN-3 2024-06-20 [] Globex Inc [INV-4] 3000 0/0/0/0 EXPWOP
-cdnur CN-4 2024-06-20 [] Delhi Retail [INV-5] 100000 0/0/18000/0 B2CL
-cdnur CN-7 2024-06-20 [] Delhi Retail [] 10000000 0/0/1800000/0 B2CL
+cdnr CN-6 2024-06-20 1180 [29AAACA1111A1ZO] Acme Pvt [INV-6] 1000 90/90/0/0
+cdnur CN-2 2024-06-20 2360 [] Globex Inc [INV-3] 2000 0/0/360/0 EXPWP
+cdnur CN-3 2024-06-20 3000 [] Globex Inc [INV-4] 3000 0/0/0/0 EXPWOP
+cdnur CN-4 2024-06-20 118000 [] Delhi Retail [INV-5] 100000 0/0/18000/0 B2CL
+cdnur CN-7 2024-06-20 11800000 [] Delhi Retail [] 10000000 0/0/1800000/0 B2CL
 hsn 998314|0 0 NA 27500 0/0/0/0
 hsn 998314|1800 0 NA -63500 720/720/-12870/0
 nil 500
