@@ -194,9 +194,10 @@ void VorraButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect());
     const qreal radius = Theme::Radius::control;
 
-    // Faded, the dark tin of a primary button sinks into the dark window with its label: there a
-    // disabled primary is a grey plate whose label is dimmed but still reads.
-    const bool greyPlate = !isEnabled() && m_kind == Kind::primary && a == Theme::Appearance::dark;
+    // Faded, a primary button's light label sinks into its tin: in the dark the tin sinks into the
+    // window as well, in the light the two wash out to one pale blue. A disabled primary is a grey
+    // plate whose label is dimmed but still reads.
+    const bool greyPlate = !isEnabled() && m_kind == Kind::primary;
     QColor ink = Theme::color(look.text, a);
     if (greyPlate) {
         Shapes::fillRounded(p, box, radius, Theme::color(Theme::wash, a));
