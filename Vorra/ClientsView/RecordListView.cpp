@@ -3,6 +3,7 @@
 #include "RecordRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
 
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ RecordListView::RecordListView(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::PointingHandCursor);
+    new ListFocusMark(this);
 }
 
 bool RecordListView::isRowSelected(const QModelIndex& index) const

@@ -7,8 +7,8 @@
 // A list of the Clients screen: rows painted by their delegate, no selection of its own (the screen
 // keeps it), a click anywhere on a row reported by its number, and so is the row a key moves the
 // selection to while the list has the focus (ListPaging: the arrows, a screenful, the ends). While
-// the list has the focus the selected row wears the keyboard's mark; assistive technology presses a
-// row as a click does.
+// the list has focus the keys brought (ListFocusMark) the selected row wears the keyboard's mark;
+// assistive technology presses a row as a click does.
 class RecordListView : public QListView, public RowActions {
     Q_OBJECT
 public:

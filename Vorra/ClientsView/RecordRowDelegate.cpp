@@ -2,6 +2,7 @@
 
 #include "ClientListModel.h"
 
+#include "Theme/ListFocusMark.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -92,7 +93,7 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (m_isSelected && m_isSelected(id)) {
         Shapes::fillRounded(*painter, frame, kRadius, Theme::color(Theme::panel, a));
         Shapes::strokeInside(*painter, frame, kRadius, Theme::color(Theme::coin, a), kOutline);
-        if (widget && widget->hasFocus())
+        if (ListFocusMark::isShown(widget))
             Shapes::focusRing(*painter, frame, kRadius, Theme::color(Theme::coin, a));
     }
 

@@ -51,6 +51,9 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     auto* holder = new QWidget;
     holder->setLayout(column);
     holder->setMaximumWidth(kMaxColumn - 2 * 28);
+    // The column takes the pane's width up to its measure; on a wider pane it stands in the middle,
+    // as the content of the other screens does, the space shared out on both sides.
+    outer->addStretch(0);
     outer->addWidget(holder, 1);
     outer->addStretch(0);
     setWidget(page);

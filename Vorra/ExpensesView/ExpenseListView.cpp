@@ -4,6 +4,7 @@
 #include "ExpenseRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
 #include "Theme/SlipShape.h"
 #include "Theme/Theme.h"
@@ -30,6 +31,7 @@ ExpenseListView::ExpenseListView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
     setAccessibleName(u"Expenses"_s);
+    new ListFocusMark(this);
 }
 
 void ExpenseListView::setListModel(ExpenseListModel* model, ExpenseRowDelegate* delegate)
@@ -199,6 +201,7 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
         return;
     const int count = m_list->rowCount();
     int rowWidth = 0;
+    const bool marked = ListFocusMark::isShown(this);
     for (; item < count; ++item) {
         const QRect rect = itemRect(item);
         if (rect.top() >= bottom)
@@ -216,7 +219,7 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
             painter.save();
             m_delegate->paintRow(painter, shown, expense, this);
             painter.restore();
-            if (hasFocus() && m_delegate->selectedID() == expense.id)
+            if (marked && m_delegate->selectedID() == expense.id)
                 m_delegate->paintFocus(painter, shown, this);
         }
     }

@@ -15,8 +15,8 @@ class ExpenseRowDelegate;
 // (ListPaging) and Backspace or Delete reports a delete; each is taken whether or not anything
 // changes. The selection is the
 // application model's, drawn by the delegate: the view keeps none of its own; while the list has
-// the focus the selected row wears the keyboard's mark. Assistive technology reads the rows as
-// they are drawn and presses a row as a click does.
+// focus the keys brought (ListFocusMark) the selected row wears the keyboard's mark. Assistive technology reads the
+// rows as they are drawn and presses a row as a click does.
 class ExpenseListView : public QAbstractItemView, public RowActions {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include "Views/PageFit.h"
 #include "Views/PageHeader.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -106,31 +107,33 @@ HomeView::HomeView(AppModel& model, QWidget* parent)
     m_ledger = new MonthLedger;
     stack->addWidget(m_ledger);
 
-    auto* owed = new QHBoxLayout;
-    owed->setSpacing(16);
+    // Two columns under the ledger: who owes and the year strip on the left, the latest slips and
+    // the loose ends on the right, the first steps across both. The right column is 300 wide, or as
+    // wide as the longest line of the loose ends needs ("3 billable expenses to re-bill" and their
+    // amount), so that no line is cut short; both rows keep to it, so their edges line up.
+    auto* columns = new QGridLayout;
+    columns->setHorizontalSpacing(16);
+    columns->setVerticalSpacing(stack->spacing());
+    columns->setColumnStretch(0, 1);
+    columns->setColumnMinimumWidth(1, 300);
     m_waiting = new WaitingOnCard(m_model);
     m_slips = new LatestSlips(m_model);
-    m_slips->setFixedWidth(300);
-    owed->addWidget(m_waiting, 1, Qt::AlignTop);
-    owed->addWidget(m_slips, 0, Qt::AlignTop);
-    stack->addLayout(owed);
+    // As wide as the column, whatever width its own lines would ask for.
+    m_slips->setSizePolicy(QSizePolicy::Ignored, m_slips->sizePolicy().verticalPolicy());
+    columns->addWidget(m_waiting, 0, 0, Qt::AlignTop);
+    columns->addWidget(m_slips, 0, 1, Qt::AlignTop);
 
     m_firstSteps = new FirstSteps(m_model);
     m_firstSteps->hide();
-    stack->addWidget(m_firstSteps);
+    columns->addWidget(m_firstSteps, 1, 0, 1, 2);
 
-    auto* year = new QHBoxLayout;
-    year->setSpacing(16);
     m_yearStrip = new YearStrip;
     connect(m_yearStrip, &YearStrip::monthChosen, this, &HomeView::setMonth);
     m_looseEnds = new LooseEnds(m_model);
-    // 300 wide, or as wide as its longest line needs ("3 billable expenses to re-bill" and their
-    // amount), so that no line is cut short.
-    m_looseEnds->setMinimumWidth(300);
-    m_looseEnds->setSizePolicy(QSizePolicy::Fixed, m_looseEnds->sizePolicy().verticalPolicy());
-    year->addWidget(m_yearStrip, 1, Qt::AlignTop);
-    year->addWidget(m_looseEnds, 0, Qt::AlignTop);
-    stack->addLayout(year);
+    m_looseEnds->setSizePolicy(QSizePolicy::Minimum, m_looseEnds->sizePolicy().verticalPolicy());
+    columns->addWidget(m_yearStrip, 2, 0, Qt::AlignTop);
+    columns->addWidget(m_looseEnds, 2, 1, Qt::AlignTop);
+    stack->addLayout(columns);
     stack->addStretch(1);
     column->addLayout(stack);
 

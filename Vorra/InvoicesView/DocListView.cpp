@@ -4,6 +4,7 @@
 #include "DocRowDelegate.h"
 
 #include "Theme/AccessibleRows.h"
+#include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ DocListView::DocListView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setAccessibleName(QStringLiteral("Documents"));
+    new ListFocusMark(this);
 }
 
 void DocListView::keyPressEvent(QKeyEvent* event)

@@ -8,8 +8,9 @@
 // focus; while focused, the arrows, Page Up and Page Down, Home and End report a step (ListPaging)
 // and go no further. The
 // selection is the application model's, drawn by the delegate: the view keeps none of its own.
-// The rows end 20 pixels above the bottom of what can be scrolled. While the list has the focus the
-// selected row wears the keyboard's mark; assistive technology presses a row as a click does.
+// The rows end 20 pixels above the bottom of what can be scrolled. While the list has focus the keys
+// brought (ListFocusMark) the selected row wears the keyboard's mark; assistive technology presses a
+// row as a click does.
 class DocListView : public QListView, public RowActions {
     Q_OBJECT
 public:

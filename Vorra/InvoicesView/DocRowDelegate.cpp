@@ -2,6 +2,7 @@
 
 #include "DocListModel.h"
 
+#include "Theme/ListFocusMark.h"
 #include "Theme/Shapes.h"
 #include "Theme/StatusChip.h"
 #include "Theme/Theme.h"
@@ -107,7 +108,7 @@ void DocRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (selected) {
         Shapes::fillRounded(*painter, box, 9, Theme::color(Theme::panel, a));
         Shapes::strokeInside(*painter, box, 9, Theme::color(Theme::coin, a), 1.4);
-        if (option.widget && option.widget->hasFocus())
+        if (ListFocusMark::isShown(option.widget))
             Shapes::focusRing(*painter, box, 9, Theme::color(Theme::coin, a));
     } else if (hover) {
         Shapes::fillRounded(*painter, box, 9, Theme::color(Theme::wash, a));

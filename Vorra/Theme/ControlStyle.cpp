@@ -66,6 +66,31 @@ void drawArrow(QPainter& p, const QRectF& box, Qt::ArrowType direction, const QC
     p.drawPolyline(arrow);
 }
 
+// The outline of a field at rest, as the fields' own frames draw it on their panel, made opaque so
+// that it reads the same on a card as on the page.
+QColor fieldEdge(Theme::Appearance a)
+{
+    const QColor line = Theme::color(Theme::ruleStrong, a);
+    const QColor panel = Theme::color(Theme::panel, a);
+    const float alpha = line.alphaF();
+    return QColor::fromRgbF(line.redF() * alpha + panel.redF() * (1 - alpha),
+        line.greenF() * alpha + panel.greenF() * (1 - alpha), line.blueF() * alpha + panel.blueF() * (1 - alpha));
+}
+
+// The frame of a text box the style draws (a date field, an editable combo box, a framed line
+// edit) at rest: Fusion's rounded rectangle, in the fields' outline. Fusion darkens the window
+// colour for it, which on the dark paper is all but the paper itself.
+void drawFieldFrame(QPainter& p, const QRect& rect, Theme::Appearance a)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(0.5, 0.5);
+    p.setPen(QPen(fieldEdge(a), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect).adjusted(0, 0, -1, -1), 2, 2);
+    p.restore();
+}
+
 } // namespace
 
 ControlStyle::ControlStyle()
@@ -76,6 +101,10 @@ ControlStyle::ControlStyle()
 void ControlStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == PE_FrameLineEdit && !(option->state & State_HasFocus)) {
+        drawFieldFrame(*painter, option->rect, appearanceOf(option, widget));
+        return;
+    }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

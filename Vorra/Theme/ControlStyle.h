@@ -3,12 +3,13 @@
 #include <QProxyStyle>
 
 // The application's style: Fusion, with the check boxes and radio buttons drawn in the theme's
-// colours, so they show as clearly in the dark appearance as in the light one. Scroll bars keep
-// Fusion's parts and places but draw the handle as the one part that stands out, in ink over a faint
-// track, so where the bar stands reads at a glance (Fusion's light handle on a darker groove reads
-// the other way round on the theme's pale surfaces). The menu bar's overflow
-// button shows the application's own chevron, drawn when first shown: Qt's own picture would have every
-// image format's plugin loaded (TIFF, WebP, MNG…) while the window is being made.
+// colours, so they show as clearly in the dark appearance as in the light one, and the frames of
+// the text boxes it draws (date fields, editable combo boxes) in the fields' outline. Scroll bars
+// keep Fusion's parts and places but draw the handle as the one part that stands out, in ink over a
+// faint track, so where the bar stands reads at a glance (Fusion's light handle on a darker groove
+// reads the other way round on the theme's pale surfaces). The menu bar's overflow button shows the
+// application's own chevron, drawn when first shown: Qt's own picture would have every image
+// format's plugin loaded (TIFF, WebP, MNG…) while the window is being made.
 class ControlStyle : public QProxyStyle {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "RowFocus.h"
 
 #include "AccessibleRows.h"
+#include "ListFocusMark.h"
 #include "ListPaging.h"
 #include "RowActions.h"
 #include "Shapes.h"
@@ -19,6 +20,7 @@ RowFocus::RowFocus(QAbstractItemView* view)
     , m_view(view)
 {
     view->installEventFilter(this);
+    new ListFocusMark(view);
 }
 
 RowFocus* RowFocus::of(const QAbstractItemView* view)
@@ -156,7 +158,7 @@ void RowFocus::moved()
 
 void RowFocus::paint(QPainter& painter) const
 {
-    if (!m_view->hasFocus())
+    if (!ListFocusMark::isShown(m_view))
         return;
     const RowActions* actions = RowActions::of(m_view);
     const int current = row();

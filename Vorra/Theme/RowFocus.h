@@ -10,8 +10,8 @@ class QPainter;
 // While the list has the focus, Up and Down go from row to row (past rows with nothing to press),
 // Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab past the last one leaves
 // the list), Page Up and Page Down a screenful, Home and End to the first and last row, and Space
-// or Return does what a click there does. The list draws the mark with paint(); assistive
-// technology is told each move.
+// or Return does what a click there does. The list draws the mark with paint(), for focus the keys
+// brought (ListFocusMark); assistive technology is told each move.
 class RowFocus : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +26,8 @@ public:
     int part() const;
     void setCurrent(int row, int part);
 
-    // The mark round the current stop, in the viewport's coordinates, while the list has the focus.
+    // The mark round the current stop, in the viewport's coordinates, while the list has focus the
+    // keys brought.
     void paint(QPainter& painter) const;
 
 protected:

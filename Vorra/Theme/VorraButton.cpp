@@ -26,11 +26,14 @@ struct Look {
     int height;
 };
 
+// Every kind is as tall as the others, so that buttons side by side (Cancel and the primary action,
+// the header's Expense and Invoice) share their top and bottom lines: the primary stands out by its
+// fill and its strong font.
 Look lookOf(VorraButton::Kind kind)
 {
     switch (kind) {
     case VorraButton::Kind::primary:
-        return { Theme::onTin, Theme::tinBody, Theme::tinDeep, 30 };
+        return { Theme::onTin, Theme::tinBody, Theme::tinDeep, 27 };
     case VorraButton::Kind::secondary:
         return { Theme::ink, Theme::panel, Theme::wash, 27 };
     case VorraButton::Kind::quiet:
@@ -205,9 +208,10 @@ void VorraButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect());
     const qreal radius = Theme::Radius::control;
 
-    // Faded, the dark tin of a primary button sinks into the dark window with its label: there a
-    // disabled primary is a grey plate whose label is dimmed but still reads.
-    const bool greyPlate = !isEnabled() && m_kind == Kind::primary && a == Theme::Appearance::dark;
+    // Faded, a primary button's light label sinks into its tin: in the dark the tin sinks into the
+    // window as well, in the light the two wash out to one pale blue. A disabled primary is a grey
+    // plate whose label is dimmed but still reads.
+    const bool greyPlate = !isEnabled() && m_kind == Kind::primary;
     QColor ink = Theme::color(look.text, a);
     if (greyPlate) {
         Shapes::fillRounded(p, box, radius, Theme::color(Theme::wash, a));

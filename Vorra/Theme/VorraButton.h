@@ -7,7 +7,7 @@ class QPainter;
 // The application's text button in one of four looks. The text is a button text: a "&" of data
 // must be doubled (escapeMnemonic). An optional symbol stands before the text; a button with a
 // symbol and no text needs an accessible name from its caller. A disabled button draws faded, but
-// for a primary one in the dark: a grey plate with a dimmed label that still reads.
+// for a primary one: a grey plate with a dimmed label that still reads.
 class VorraButton : public QPushButton {
     Q_OBJECT
 public:

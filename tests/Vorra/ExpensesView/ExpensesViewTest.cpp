@@ -72,6 +72,29 @@ TEST_F(ExpensesViewTest, PaneFollowsTheSelection)
     EXPECT_EQ(list().width(), ExpenseListColumn::kWidth);
 }
 
+// The editor's column takes the pane's width up to its measure (760 with its sides); on a wider
+// window it stands in the middle of the pane, as the other screens centre their content, rather
+// than at the pane's left with the rest left empty.
+TEST_F(ExpensesViewTest, TheEditorsColumnStandsInTheMiddleOfAWidePane)
+{
+    const Expense a = expenseOf(u"A"_s, Day(2025, 6, 3), 100, 1);
+    setExpenses({ a });
+    m_model->selection().setSelectedExpense(a.id);
+    open();
+    for (const int width : { Theme::minWindow.width() - Theme::railWidth, 1920 - Theme::railWidth }) {
+        m_window->resize(width, 820);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->width() == width; }));
+        settle();
+        SCOPED_TRACE(width);
+        QWidget* pane = editor().viewport();
+        const QWidget* header = editor().header();
+        const int left = header->mapTo(pane, QPoint(0, 0)).x();
+        const int right = pane->width() - (left + header->width());
+        EXPECT_EQ(header->width(), std::min(pane->width(), int(ExpenseEditor::kMaxColumn)) - 2 * 28);
+        EXPECT_LE(std::abs(left - right), 1) << left << " at the left, " << right << " at the right";
+    }
+}
+
 // The next editor is made ahead while the window is idle, hidden and apart from the one shown, and
 // opens for the expense picked next: what it shows and writes is that expense's, and nothing of the
 // last one's comes along.

@@ -2,6 +2,7 @@
 #include "Fields/CountryPicker.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/DayPicker.h"
+#include "Fields/KField.h"
 #include "Fields/RateMenu.h"
 #include "Fields/SegmentPicker.h"
 #include "Fields/StatePicker.h"
@@ -123,6 +124,27 @@ TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
     picker.setDate(QDate(2025, 6, 1));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last().first().value<Day>(), Day(2025, 6, 1));
+}
+
+// A date field has the edge of the text fields beside it, in both looks: the style's own outline
+// (the window colour darkened) is all but the dark paper itself.
+TEST(DayPicker, HasTheEdgeOfTheOtherFieldsInBothLooks)
+{
+    for (Theme::Appearance look : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        TestWindow window(look);
+        auto* picker = window.add(new DayPicker);
+        auto* field = window.add(new KField(u"Reference"_s));
+        window.open();
+        QApplication::focusWidget()->clearFocus(); // both at rest
+        const QColor paper = Theme::color(Theme::paper, look);
+        const QColor fieldEdge = pixelAt(field, QPoint(0, field->height() / 2));
+        const QColor dateEdge = pixelAt(picker, QPoint(0, picker->height() / 2));
+        EXPECT_GT(std::abs(fieldEdge.red() - paper.red()), 30) << qPrintable(fieldEdge.name());
+        EXPECT_TRUE(sameColor(dateEdge, fieldEdge, 3))
+            << "date " << qPrintable(dateEdge.name()) << ", field " << qPrintable(fieldEdge.name());
+        // The top edge too, past the rounded corner.
+        EXPECT_TRUE(sameColor(pixelAt(picker, QPoint(picker->width() / 4, 0)), fieldEdge, 3));
+    }
 }
 
 TEST(SegmentPicker, MarksTheSelectionAndReportsClicks)

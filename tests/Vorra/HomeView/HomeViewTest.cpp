@@ -298,3 +298,36 @@ TEST_F(HomeScreen, ContentKeepsToAReadableColumn)
         EXPECT_EQ(placed(u"newInvoice"_s).right(), left + column - 1);
     }
 }
+
+// The two rows of cards under the ledger keep to two columns, however wide the loose ends need
+// to be for their longest line: the year strip ends where "Waiting on" ends, and the loose ends
+// stand where the latest slips stand, as wide. The header's buttons share their top and bottom.
+TEST_F(HomeScreen, CardsAndButtonsKeepToCommonLines)
+{
+    Library lib = june2025Books(TaxRegime::gstIndia);
+    for (int i = 0; i < 12; ++i)
+        addExpense(lib, { 2025, 6, 1 + i }, 98'76'543'21).billable = true;
+    model().books().setLib(lib);
+    HomeView* view = open(new HomeView(model()));
+    auto placed = [&](const QString& name) {
+        auto* widget = child<QWidget>(view, name);
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    for (const int width : { Theme::minWindow.width() - Theme::railWidth, 1320 - Theme::railWidth }) {
+        m_window->resize(width, 1400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        QApplication::processEvents();
+        SCOPED_TRACE(width);
+        // The loose ends' longest line ("12 billable expenses to re-bill" and its sum) needs more
+        // than the column's least width.
+        EXPECT_GT(placed(u"looseEnds"_s).width(), 300);
+        EXPECT_EQ(placed(u"looseEnds"_s).left(), placed(u"latestSlips"_s).left());
+        EXPECT_EQ(placed(u"looseEnds"_s).right(), placed(u"latestSlips"_s).right());
+        EXPECT_EQ(placed(u"yearStrip"_s).left(), placed(u"waitingOn"_s).left());
+        EXPECT_EQ(placed(u"yearStrip"_s).right(), placed(u"waitingOn"_s).right());
+    }
+    const QRect expense = placed(u"newExpense"_s);
+    const QRect invoice = placed(u"newInvoice"_s);
+    EXPECT_EQ(expense.top(), invoice.top());
+    EXPECT_EQ(expense.bottom(), invoice.bottom());
+}

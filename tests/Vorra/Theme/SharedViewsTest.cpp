@@ -149,7 +149,7 @@ TEST(VorraButton, LookOfEachKindAtRestPressedAndDisabled)
         std::optional<Theme::ColorName> fill;
         Theme::ColorName pressed;
     } cases[] = {
-        { VorraButton::Kind::primary, 30, Theme::tinBody, Theme::tinDeep },
+        { VorraButton::Kind::primary, 27, Theme::tinBody, Theme::tinDeep },
         { VorraButton::Kind::secondary, 27, Theme::panel, Theme::wash },
         { VorraButton::Kind::quiet, 27, std::nullopt, Theme::wash },
         { VorraButton::Kind::danger, 27, Theme::panel, Theme::wash },
@@ -168,7 +168,7 @@ TEST(VorraButton, LookOfEachKindAtRestPressedAndDisabled)
             EXPECT_COLOR(pixelAt(button, inside), over(Theme::color(c.pressed, a), paper));
             button->setDown(false);
             button->setEnabled(false);
-            if (c.kind == VorraButton::Kind::primary && a == Appearance::dark)
+            if (c.kind == VorraButton::Kind::primary)
                 continue; // its own look, below
             QColor faded = c.fill ? Theme::color(*c.fill, a) : QColor(Qt::transparent);
             faded.setAlphaF(faded.alphaF() * 0.45f);
@@ -209,21 +209,28 @@ std::pair<QColor, QColor> fillAndLabel(VorraButton* button)
 
 } // namespace
 
-// A disabled primary button reads as one in the dark: its label stays readable on its fill, and
-// the fill loses the tin's colour, so it cannot be taken for the enabled button.
-TEST(VorraButton, ADisabledPrimaryReadsClearlyInTheDark)
+// A disabled primary button reads in both looks: its label stays readable on its fill (a faded tin
+// plate washes its light label out to 1.5:1 in the light), and the fill loses the tin's colour, so
+// it cannot be taken for the enabled button.
+TEST(VorraButton, ADisabledPrimaryReadsClearlyInBothLooks)
 {
-    TestWindow window(Appearance::dark);
-    auto* button = window.add(new VorraButton(VorraButton::Kind::primary, u"Draft Credit Note"_s));
-    window.open();
-    const auto [enabledFill, enabledLabel] = fillAndLabel(button);
-    button->setEnabled(false);
-    const auto [fill, label] = fillAndLabel(button);
-    EXPECT_GE(contrast(label, fill), 4.5) << qPrintable(label.name()) << " on " << qPrintable(fill.name());
-    EXPECT_LT(contrast(label, fill), contrast(enabledLabel, enabledFill));
-    // Grey, where the enabled one is blue.
-    EXPECT_GT(enabledFill.blue() - enabledFill.red(), 20);
-    EXPECT_LE(std::abs(fill.blue() - fill.red()), 8) << qPrintable(fill.name());
+    const struct {
+        Appearance look;
+        qreal least;
+    } cases[] = { { Appearance::light, 3.0 }, { Appearance::dark, 4.5 } };
+    for (const auto& c : cases) {
+        TestWindow window(c.look);
+        auto* button = window.add(new VorraButton(VorraButton::Kind::primary, u"Draft Credit Note"_s));
+        window.open();
+        const auto [enabledFill, enabledLabel] = fillAndLabel(button);
+        button->setEnabled(false);
+        const auto [fill, label] = fillAndLabel(button);
+        EXPECT_GE(contrast(label, fill), c.least) << qPrintable(label.name()) << " on " << qPrintable(fill.name());
+        EXPECT_LT(contrast(label, fill), contrast(enabledLabel, enabledFill));
+        // Grey or warm, where the enabled one is blue.
+        EXPECT_GT(enabledFill.blue() - enabledFill.red(), 20);
+        EXPECT_LE(fill.blue() - fill.red(), 8) << qPrintable(fill.name());
+    }
 }
 
 TEST(VorraButton, ALongTitleIsCutShortOnOneLine)
