@@ -26,14 +26,11 @@ struct Look {
     int height;
 };
 
-// Every kind is as tall as the others, so that buttons side by side (Cancel and the primary action,
-// the header's Expense and Invoice) share their top and bottom lines: the primary stands out by its
-// fill and its strong font.
 Look lookOf(VorraButton::Kind kind)
 {
     switch (kind) {
     case VorraButton::Kind::primary:
-        return { Theme::onTin, Theme::tinBody, Theme::tinDeep, 27 };
+        return { Theme::onTin, Theme::tinBody, Theme::tinDeep, 30 };
     case VorraButton::Kind::secondary:
         return { Theme::ink, Theme::panel, Theme::wash, 27 };
     case VorraButton::Kind::quiet:

@@ -301,7 +301,7 @@ TEST_F(HomeScreen, ContentKeepsToAReadableColumn)
 
 // The two rows of cards under the ledger keep to two columns, however wide the loose ends need
 // to be for their longest line: the year strip ends where "Waiting on" ends, and the loose ends
-// stand where the latest slips stand, as wide. The header's buttons share their top and bottom.
+// stand where the latest slips stand, as wide. The header's buttons share their middle line.
 TEST_F(HomeScreen, CardsAndButtonsKeepToCommonLines)
 {
     Library lib = june2025Books(TaxRegime::gstIndia);
@@ -326,8 +326,8 @@ TEST_F(HomeScreen, CardsAndButtonsKeepToCommonLines)
         EXPECT_EQ(placed(u"yearStrip"_s).left(), placed(u"waitingOn"_s).left());
         EXPECT_EQ(placed(u"yearStrip"_s).right(), placed(u"waitingOn"_s).right());
     }
+    // The primary is the taller: the two share their middle line, to the pixel an odd difference allows.
     const QRect expense = placed(u"newExpense"_s);
     const QRect invoice = placed(u"newInvoice"_s);
-    EXPECT_EQ(expense.top(), invoice.top());
-    EXPECT_EQ(expense.bottom(), invoice.bottom());
+    EXPECT_LE(std::abs((expense.top() + expense.bottom()) - (invoice.top() + invoice.bottom())), 1);
 }

@@ -149,7 +149,7 @@ TEST(VorraButton, LookOfEachKindAtRestPressedAndDisabled)
         std::optional<Theme::ColorName> fill;
         Theme::ColorName pressed;
     } cases[] = {
-        { VorraButton::Kind::primary, 27, Theme::tinBody, Theme::tinDeep },
+        { VorraButton::Kind::primary, 30, Theme::tinBody, Theme::tinDeep },
         { VorraButton::Kind::secondary, 27, Theme::panel, Theme::wash },
         { VorraButton::Kind::quiet, 27, std::nullopt, Theme::wash },
         { VorraButton::Kind::danger, 27, Theme::panel, Theme::wash },
