@@ -5,8 +5,7 @@
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
 #include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
-#include "Theme/Theme.h"
+#include "UpdateSettingsView.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -16,25 +15,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The self-update's section on the paper colour, as tall as it asks to be.
-class UpdatesPage : public Surface {
-public:
-    explicit UpdatesPage(QWidget* section)
-        : Surface(Theme::paper)
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(section);
-    }
-};
-
-} // namespace
-
 QWidget* SettingsWindow::kitUpdates()
 {
-    return Quorix::makeUpdateSettingsView();
+    return new UpdateSettingsView(Quorix::updater());
 }
 
 SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWidget* parent)
@@ -67,8 +50,8 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     };
     connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, followReadOnly);
     followReadOnly();
-    if (QWidget* section = updates ? updates() : nullptr)
-        addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));
+    if (QWidget* page = updates ? updates() : nullptr)
+        addPage(u"Updates"_s, u"app.badge"_s, page);
 
     connect(m_tabs, &SettingsTabBar::currentChanged, this, &SettingsWindow::setCurrentIndex);
     auto* close = new QShortcut(QKeySequence::Close, this);
