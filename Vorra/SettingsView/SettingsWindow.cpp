@@ -86,6 +86,11 @@ void SettingsWindow::setCurrentIndex(int index)
         return;
     m_tabs->setCurrentIndex(index);
     m_pages->setCurrentIndex(index);
+    // Focus that was on the page left goes to the new page's first control; a page with none (Updates
+    // in a build that doesn't check) would hold it without taking keys, so the page's tab keeps it.
+    QWidget* focus = focusWidget();
+    if (focus && m_pages->isAncestorOf(focus) && focus->focusPolicy() == Qt::NoFocus)
+        m_tabs->tab(index)->setFocus(Qt::OtherFocusReason);
     fitPage();
 }
 

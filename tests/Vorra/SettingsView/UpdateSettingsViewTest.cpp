@@ -8,6 +8,8 @@
 
 #include "Updater/Updater.h"
 
+#include <QAccessible>
+
 using namespace Qt::Literals::StringLiterals;
 using Appearance = Theme::Appearance;
 
@@ -74,6 +76,22 @@ TEST_F(UpdatesTabTest, OffersOnlyWhatTheBuildCanDo)
     EXPECT_EQ(find<ThemedLabel>(u"updateCaption"_s)->text(),
         u"New versions download in the background and install when you quit Vorra."_s);
     EXPECT_EQ(status(), QString()) << "no check has succeeded yet";
+}
+
+// Pressed from a page whose button has the focus, the tab with nothing to take the keys keeps the
+// focus on itself, where a screen reader and the keys can go on from.
+TEST_F(UpdatesTabTest, ATabWithNothingToFocusLeavesTheFocusOnItsTab)
+{
+    SettingsWindow* window = openUpdates(Feed::none);
+    window->setCurrentIndex(libraryPage);
+    settle();
+    find<QWidget>(u"showLibrary"_s)->setFocus(Qt::TabFocusReason);
+    SettingsTab* updates = child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(updatesPage);
+    QAccessible::queryAccessibleInterface(updates)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(window->currentIndex(), updatesPage);
+    EXPECT_EQ(window->focusWidget(), updates);
 }
 
 // The switch writes the user's flip into the updater, which stores it, and follows the updater's
