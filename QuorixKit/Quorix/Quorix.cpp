@@ -1,7 +1,6 @@
 #include "Quorix.h"
 
 #include "Updater/Updater.h"
-#include "Views/UpdateSettingsView.h"
 #include "Views/UpdateView.h"
 #include "WindowHost.h"
 
@@ -88,11 +87,6 @@ QAction* makeCheckForUpdatesAction(QObject* parent)
     action->setMenuRole(QAction::NoRole);
     QObject::connect(action, &QAction::triggered, action, [] { checkForUpdates(); });
     return action;
-}
-
-QWidget* makeUpdateSettingsView(QWidget* parent)
-{
-    return new UpdateSettingsView(updater(), parent);
 }
 
 } // namespace Quorix

@@ -6,12 +6,11 @@
 
 class QAction;
 class QObject;
-class QWidget;
 class Updater;
 
 // The application kit's front door. The application calls `start` once when launching has finished,
-// puts `makeCheckForUpdatesAction` in its Help menu and `makeUpdateSettingsView` in its settings
-// window; the kit owns the process's one self-updater from then on.
+// puts `makeCheckForUpdatesAction` in its Help menu and draws the Updates settings of `updater()` in
+// its settings window (UpdateSettingsModel); the kit owns the process's one self-updater from then on.
 namespace Quorix {
 
 // Once per run: keeps the brand colours (one colour counts twice; none keeps the default) and starts
@@ -32,9 +31,6 @@ QList<QColor> brand();
 
 // The "Check for Updates…" command (no shortcut, always enabled), owned by `parent`.
 QAction* makeCheckForUpdatesAction(QObject* parent);
-
-// The Updates section of the settings window, for the application's last settings tab.
-QWidget* makeUpdateSettingsView(QWidget* parent = nullptr);
 
 // Shows the update window of `updater` ("Software Update", 420 wide), or brings it to the front.
 void showUpdateWindow(Updater* updater);

@@ -47,7 +47,6 @@ public:
     // a running task run too when they fall due within the same advance).
     void advance(int milliseconds);
     qint64 now() const { return m_now; }
-    int pendingCount() const { return int(m_tasks.size()); }
 
 private:
     struct Task {

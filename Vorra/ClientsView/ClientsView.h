@@ -38,7 +38,6 @@ public:
     void setTab(ClientsTab tab);
     const QString& search() const { return m_search; }
     void setSearch(const QString& text);
-    const std::optional<QUuid>& selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const std::optional<QUuid>& id);
 
     // The title of the placeholder shown in place of an editor, or empty.

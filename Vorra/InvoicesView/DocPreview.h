@@ -33,8 +33,6 @@ public:
     void setDocument(const Document& document);
 
     const QList<QImage>& pages() const { return m_pages; }
-    // Whether a job has stored its result (the debounce applies from then on).
-    bool hasResult() const { return m_rendered; }
     // How many PDFs were drawn, and the pixel width of the last pictures asked for.
     int renderCount() const { return m_renders; }
     int lastPixelWidth() const { return m_lastPixelWidth; }

@@ -46,7 +46,6 @@ public:
 
     // The banners showing, top to bottom.
     QList<Banner*> shown() const;
-    DeferredRefresh* refresher() const { return m_refresh; }
 
 private:
     void refresh();

@@ -28,7 +28,6 @@ public:
     // "Reading 2 receipts…", empty when nothing is being read.
     QString scanningText() const;
     const RailBadgeCache& badgeCache() const { return m_badges; }
-    DeferredRefresh* refresher() const { return m_refresh; }
 
     static QString scanningText(int count);
 

@@ -21,7 +21,6 @@ public:
     const std::optional<RailBadge>& badge() const { return m_badge; }
     // "archivebox", or "archivebox.fill" while selected.
     QString symbol() const;
-    bool isHovered() const { return m_hover; }
 
     // The symbol's base name of each screen.
     static QString baseSymbol(Screen screen);

@@ -5,8 +5,7 @@
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
 #include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
-#include "Theme/Theme.h"
+#include "UpdateSettingsView.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -17,25 +16,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The self-update's section on the paper colour, as tall as it asks to be.
-class UpdatesPage : public Surface {
-public:
-    explicit UpdatesPage(QWidget* section)
-        : Surface(Theme::paper)
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(section);
-    }
-};
-
-} // namespace
-
 QWidget* SettingsWindow::kitUpdates()
 {
-    return Quorix::makeUpdateSettingsView();
+    return new UpdateSettingsView(Quorix::updater());
 }
 
 SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWidget* parent)
@@ -68,8 +51,8 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     };
     connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, followReadOnly);
     followReadOnly();
-    if (QWidget* section = updates ? updates() : nullptr)
-        addPage(u"Updates"_s, u"app.badge"_s, new UpdatesPage(section));
+    if (QWidget* page = updates ? updates() : nullptr)
+        addPage(u"Updates"_s, u"app.badge"_s, page);
 
     connect(m_tabs, &SettingsTabBar::currentChanged, this, &SettingsWindow::setCurrentIndex);
     auto* close = new QShortcut(QKeySequence::Close, this);
@@ -115,6 +98,11 @@ void SettingsWindow::setCurrentIndex(int index)
         return;
     m_tabs->setCurrentIndex(index);
     m_pages->setCurrentIndex(index);
+    // Focus that was on the page left goes to the new page's first control; a page with none (Updates
+    // in a build that doesn't check) would hold it without taking keys, so the page's tab keeps it.
+    QWidget* focus = focusWidget();
+    if (focus && m_pages->isAncestorOf(focus) && focus->focusPolicy() == Qt::NoFocus)
+        m_tabs->tab(index)->setFocus(Qt::OtherFocusReason);
     fitPage();
 }
 

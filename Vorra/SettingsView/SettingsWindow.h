@@ -18,10 +18,10 @@ class SettingsTabBar;
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Makes the last page's section, the self-update's; a window whose maker gives none (a test
-    // of the shell without the kit running) has no Updates tab.
+    // Makes the last page, the self-update's; a window whose maker gives none (a test of the shell
+    // without the kit running) has no Updates tab.
     using MakeUpdates = std::function<QWidget*()>;
-    // The kit's own section of the self-update.
+    // The Updates tab of the kit's one updater.
     static QWidget* kitUpdates();
 
     explicit SettingsWindow(AppModel& model, const MakeUpdates& updates = kitUpdates, QWidget* parent = nullptr);

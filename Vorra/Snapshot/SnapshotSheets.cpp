@@ -1,4 +1,4 @@
-// The end of a screenshot pass: the seven sheets and five settings tabs drawn on their own, and in
+// The end of a screenshot pass: the seven sheets and six settings tabs drawn on their own, and in
 // the light pass five sample documents as PDF.
 #include "SnapshotScenes.h"
 #include "Snapshotter.h"
@@ -6,11 +6,14 @@
 #include "AppModel/OpenBooks.h"
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsPages.h"
+#include "SettingsView/UpdateSettingsView.h"
 
 #include "Books/DocumentStatus.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Reports/Reports.h"
+
+#include "Updater/Updater.h"
 
 #include <QDialog>
 #include <QDir>
@@ -36,6 +39,19 @@ QWidget* framedTab(SettingsPage* tab)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(tab, 0, Qt::AlignHCenter);
     return frame;
+}
+
+// The Updates tab as a build that checks for updates shows it, drawn over an updater of its own
+// that is never started, so the picture is the same on every run and nothing is fetched.
+SettingsPage* updatesTab()
+{
+    BundleInfo bundle = BundleInfo::main();
+    if (!bundle.feedURL)
+        bundle.feedURL = u"https://updates.invalid/feed.json"_s;
+    auto* updater = new Updater(bundle);
+    auto* tab = new UpdateSettingsView(updater);
+    updater->setParent(tab);
+    return tab;
 }
 
 void writePDF(const QString& path, const QByteArray& data)
@@ -86,6 +102,7 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     tab(u"62-settings-invoices"_s, [&] { return new InvoiceSettings(model); });
     tab(u"63-settings-expenses"_s, [&] { return new ExpenseSettings(model); });
     tab(u"64-settings-library"_s, [&] { return new LibrarySettings(model); });
+    tab(u"65-settings-updates"_s, updatesTab);
 
     if (suffix != u"light"_s || !Snapshotter::wanted(u"70-pdf"_s))
         return;

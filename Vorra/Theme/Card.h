@@ -16,7 +16,6 @@ public:
 
     // Where the card's content goes.
     QVBoxLayout* contentLayout() const { return m_content; }
-    bool isSunk() const { return m_surface == Surface::sunk; }
 
     // The card's drawing, for views that paint cards themselves.
     static void paint(QPainter& painter, const QRectF& rect, Surface surface, const QWidget* widget);

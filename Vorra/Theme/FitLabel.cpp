@@ -40,11 +40,6 @@ void FitLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-int FitLabel::shownPixelSize() const
-{
-    return m_shown.pixelSize();
-}
-
 QSize FitLabel::sizeHint() const
 {
     const QFontMetrics fm(m_font);

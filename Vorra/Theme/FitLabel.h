@@ -20,8 +20,6 @@ public:
     Theme::ColorName colorName() const { return m_color; }
     void setColorName(Theme::ColorName color);
     void setAlignment(Qt::Alignment alignment);
-    // The pixel size the text is drawn at in the current width.
-    int shownPixelSize() const;
     // The text as drawn in the current width.
     QString shownText() const { return m_elided; }
 

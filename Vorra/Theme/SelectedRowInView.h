@@ -16,7 +16,6 @@ public:
 
     // A row was chosen (by the model, by the keys, a click): bring it into view.
     void follow();
-    bool isFollowing() const { return m_following; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

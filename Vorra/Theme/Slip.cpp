@@ -31,13 +31,6 @@ void Slip::setSelected(bool selected)
     update();
 }
 
-void Slip::setTorn(bool torn)
-{
-    m_torn = torn;
-    applyInsets();
-    update();
-}
-
 QRectF Slip::slipRect() const
 {
     return QRectF(rect()).adjusted(kSlipSide, kTop, -kSlipSide, -kBottom);

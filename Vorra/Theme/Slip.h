@@ -18,8 +18,6 @@ public:
     QVBoxLayout* contentLayout() const { return m_content; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
-    bool isTorn() const { return m_torn; }
-    void setTorn(bool torn);
     // Where the slip itself lies inside the widget.
     QRectF slipRect() const;
 
@@ -31,5 +29,5 @@ private:
 
     QVBoxLayout* m_content;
     bool m_selected;
-    bool m_torn;
+    const bool m_torn;
 };

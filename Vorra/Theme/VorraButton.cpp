@@ -101,15 +101,9 @@ void VorraButton::setKind(Kind kind)
 {
     m_kind = kind;
     setFont(fontOf(kind));
-    setSizePolicy(m_wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
     update();
-}
-
-void VorraButton::setWide(bool wide)
-{
-    m_wide = wide;
-    setKind(m_kind);
 }
 
 void VorraButton::setSymbol(const QString& symbol)

@@ -17,9 +17,6 @@ public:
 
     Kind kind() const { return m_kind; }
     void setKind(Kind kind);
-    bool isWide() const { return m_wide; }
-    // A wide button takes all the width it is offered, its label centred.
-    void setWide(bool wide);
     QString symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);
 
@@ -44,7 +41,6 @@ private:
     int symbolSide() const;
 
     Kind m_kind;
-    bool m_wide = false;
     bool m_keyboardFocus = false; // the focus came with the keys: the button wears the keyboard's mark
     QString m_symbol;
 };

@@ -43,7 +43,7 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
     runSelfTest = SelfTest::run;
     quitApplication = [] { QCoreApplication::quit(); };
     makeCheckForUpdatesAction = Quorix::makeCheckForUpdatesAction;
-    makeUpdateSettingsView = [] { return Quorix::makeUpdateSettingsView(); };
+    makeUpdateSettingsView = SettingsWindow::kitUpdates;
 }
 
 AppDelegate::~AppDelegate() = default;

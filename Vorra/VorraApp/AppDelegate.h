@@ -34,7 +34,7 @@ public:
     std::function<void()> quitApplication;
     // Makes the menus' check-for-updates command.
     std::function<QAction*(QObject* parent)> makeCheckForUpdatesAction;
-    // Makes the self-update's section, the settings window's last tab.
+    // Makes the self-update's page, the settings window's last tab.
     std::function<QWidget*()> makeUpdateSettingsView;
 
     // The brand colours handed to the kit: tin, then coin.

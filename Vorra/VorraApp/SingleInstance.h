@@ -48,7 +48,6 @@ public:
     // already are taken (such a launch may have ended, counting them taken), the rest are told that
     // nothing was taken, it listens nowhere, and the lock of the books followed says it is leaving.
     void setTakingFiles(bool taking);
-    bool isTakingFiles() const { return m_taking; }
 
 signals:
     // A later launch's files (possibly none: it asks only to be shown).

@@ -29,8 +29,6 @@ public:
     static BooksError missingRate(QString code);
 
     Kind kind() const { return m_kind; }
-    // The number of numberTooLong or the code of missingRate.
-    const QString& textPayload() const { return m_text; }
     // The balance due of overpaid.
     qint64 balance() const { return m_balance; }
     // The user text.

@@ -1,7 +1,7 @@
 // The main window's content over the sample books, drawn in the light and the dark appearance and
 // saved as PNG files, for looking at the shell: ShellGallery <folder>. Each appearance is drawn at
 // rest, with the sample banner, a save error and a toast, and under the drop veil; then the settings
-// window, the kit's Updates section its last tab.
+// window, its Updates tab last.
 #include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"

@@ -4,6 +4,7 @@
 #include "SettingsView/SettingsPages.h"
 #include "SettingsView/SettingsTabBar.h"
 #include "SettingsView/SwitchButton.h"
+#include "SettingsView/UpdateSettingsView.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -23,7 +24,7 @@ TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
     }
     EXPECT_EQ(window->currentIndex(), 0);
     EXPECT_TRUE(child<SettingsTabBar>(window, u"settingsTabs"_s)->tab(0)->isChecked());
-    EXPECT_TRUE(window->findChild<QWidget*>(u"updateSettingsView"_s) != nullptr);
+    EXPECT_NE(window->findChild<UpdateSettingsView*>(u"updateSettingsView"_s), nullptr);
 
     // A dialog of tabs to assistive technology; a tab's press shows its page.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Dialog);

@@ -318,16 +318,16 @@ TEST_F(DelegateTest, FilesOpenedJustBeforeAQuitAreInTheBooksItSaves)
     }
 }
 
-// Settings… opens the one settings window over the open books, with the self-update's section the
+// Settings… opens the one settings window over the open books, with the self-update's page the
 // delegate makes as its last tab, and raises the same window when chosen again.
 TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
 {
     int made = 0;
     m_delegate->makeUpdateSettingsView = [&made] {
         ++made;
-        auto* section = new QWidget;
-        section->setObjectName(u"updatesFromTheKit"_s);
-        return section;
+        auto* page = new QWidget;
+        page->setObjectName(u"updatesFromTheKit"_s);
+        return page;
     };
     MainWindow& window = launchNormally();
     auto* command = window.findChild<QAction*>(u"settingsAction"_s);
@@ -338,7 +338,7 @@ TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
     ASSERT_FALSE(settings.isNull());
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->count(), 6);
-    EXPECT_NE(settings->page(5)->findChild<QWidget*>(u"updatesFromTheKit"_s), nullptr);
+    EXPECT_EQ(settings->page(5)->objectName(), u"updatesFromTheKit"_s);
     EXPECT_EQ(settings->currentIndex(), 0);
 
     command->trigger();

@@ -51,9 +51,10 @@ protected:
     // A bank statement of one line, in a file named after the narration ("<narration>.qif").
     QString statement(const QString& narration)
     {
+        const int made = ++m_statements;
         return writeFile(m_temp.filePath(narration + u".qif"_s),
-            "!Type:Bank\nD06/0" + QByteArray::number(1 + m_statements++ % 9) + "/2025\nT-"
-                + QByteArray::number(100 + m_statements) + ".00\nP" + narration.toUtf8() + "\n^\n");
+            "!Type:Bank\nD06/0" + QByteArray::number(1 + (made - 1) % 9) + "/2025\nT-" + QByteArray::number(100 + made)
+                + ".00\nP" + narration.toUtf8() + "\n^\n");
     }
 
     QProcess* launch(const QString& library, const QStringList& files)

@@ -191,25 +191,30 @@ TEST_F(StatementFile, TellsUTF16ByTheSideItsNULsFallOn)
         const char* name;
         QByteArray bytes;
         BankImport::TextEncoding encoding;
+        QString text; // what the decoded text begins with
     } cases[] = {
         { "Devanagari, UTF-16 little-endian", utf16(statement, QSysInfo::LittleEndian),
-            BankImport::TextEncoding::utf16LE },
-        { "Devanagari, UTF-16 big-endian", utf16(statement, QSysInfo::BigEndian), BankImport::TextEncoding::utf16BE },
-        { "Devanagari, UTF-8", utf8, BankImport::TextEncoding::utf8 },
-        { "Windows-1252", "Date,Description,Amount\n15/03/2024,\x93Caf\xE9\x94 \x96 \x80 12,-4.50\n"_ba,
-            BankImport::TextEncoding::windows1252 },
+            BankImport::TextEncoding::utf16LE, statement },
+        { "Devanagari, UTF-16 big-endian", utf16(statement, QSysInfo::BigEndian), BankImport::TextEncoding::utf16BE,
+            statement },
+        { "Devanagari, UTF-8", utf8, BankImport::TextEncoding::utf8, statement },
+        // The literal breaks after "\x93": a hex escape runs on through every hex digit, and would take "Caf" in.
+        { "Windows-1252",
+            "Date,Description,Amount\n15/03/2024,\x93"
+            "Caf\xE9\x94 \x96 \x80 12,-4.50\n"_ba,
+            BankImport::TextEncoding::windows1252,
+            u"Date,Description,Amount\n15/03/2024,\u201CCaf\u00E9\u201D \u2013 \u20AC 12,-4.50\n"_s },
         // Stray NULs, on one side, are not enough: too few in all, or too few for the length.
-        { "UTF-8, seven NULs", utf8 + "\0a\0a\0a\0a\0a\0a\0a"_ba, BankImport::TextEncoding::utf8 },
-        { "UTF-8, eight NULs in a longer text", utf8.repeated(2) + "\0a"_ba.repeated(8),
-            BankImport::TextEncoding::utf8 },
-        { "NULs on both sides", utf8 + QByteArray(64, '\0'), BankImport::TextEncoding::utf8 },
+        { "UTF-8, seven NULs", utf8 + "\0a\0a\0a\0a\0a\0a\0a"_ba, BankImport::TextEncoding::utf8, statement },
+        { "UTF-8, eight NULs in a longer text", utf8.repeated(2) + "\0a"_ba.repeated(8), BankImport::TextEncoding::utf8,
+            statement },
+        { "NULs on both sides", utf8 + QByteArray(64, '\0'), BankImport::TextEncoding::utf8, statement },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const BankImport::DecodedStatement decoded = BankImport::decodeStatement(c.bytes);
         EXPECT_EQ(decoded.encoding, c.encoding);
-        if (c.encoding != BankImport::TextEncoding::windows1252)
-            EXPECT_TRUE(decoded.text.startsWith(statement));
+        EXPECT_TRUE(decoded.text.startsWith(c.text)) << qPrintable(decoded.text.left(80));
     }
 }
 

@@ -1,11 +1,9 @@
-#include "Views/UpdateSettingsView.h"
+#include "Views/UpdateSettingsModel.h"
 #include "Views/UpdateTexts.h"
 #include "support/UpdaterHarness.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,7 +11,7 @@ using Phase = Updater::Phase;
 
 namespace {
 
-class UpdateSettingsViewTest : public UpdaterHarness { };
+class UpdateSettingsModelTest : public UpdaterHarness { };
 
 const UpdateFeed feed { u"1.4"_s, u"https://vorra.example"_s };
 
@@ -66,46 +64,48 @@ TEST(UpdateTexts, RelativeTimes)
         EXPECT_EQ(UpdateTexts::relativeTime(now.addSecs(-seconds), now), QString::fromUtf8(text)) << seconds;
 }
 
-TEST_F(UpdateSettingsViewTest, ShowsTheUpdaterAndSwitchesAutomaticDownloads)
+TEST_F(UpdateSettingsModelTest, ShowsTheUpdaterAndStoresTheChoice)
 {
     const auto updater = makeUpdater();
-    UpdateSettingsView view(updater.get());
-    view.show();
-    EXPECT_GE(view.width(), 420);
-    EXPECT_EQ(view.findChild<QLabel*>(u"versionValue"_s)->text(), u"1.0"_s);
-    EXPECT_EQ(view.findChild<QLabel*>(u"updateCaption"_s)->text(),
-        u"New versions download in the background and install when you quit Vorra."_s);
-    EXPECT_EQ(view.findChild<QLabel*>(u"updateStatus"_s)->text(), QString()) << "no check has succeeded yet";
+    UpdateSettingsModel settings(updater.get());
+    EXPECT_TRUE(settings.checksForUpdates());
+    EXPECT_EQ(settings.version(), u"1.0"_s);
+    EXPECT_EQ(settings.caption(), u"New versions download in the background and install when you quit Vorra."_s);
+    EXPECT_EQ(settings.status(), QString()) << "no check has succeeded yet";
 
-    auto* toggle = view.findChild<QCheckBox*>(u"autoUpdateToggle"_s);
-    EXPECT_TRUE(toggle->isChecked());
-    toggle->click();
+    QSignalSpy changed(&settings, &UpdateSettingsModel::changed);
+    EXPECT_TRUE(settings.automaticallyDownloads());
+    settings.setAutomaticallyDownloads(false);
     EXPECT_FALSE(updater->automaticallyDownloads());
     EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(u"QuorixAutoUpdate"_s).toString(), u"false"_s);
     updater->setAutomaticallyDownloads(true);
-    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(settings.automaticallyDownloads());
+    EXPECT_EQ(changed.size(), 2);
 }
 
-TEST_F(UpdateSettingsViewTest, CheckNowRunsAUserCheck)
+// "Check Now" returns at once; the user-initiated check that follows opens the update window, and
+// the status line follows it.
+TEST_F(UpdateSettingsModelTest, CheckNowRunsAUserCheck)
 {
     serveFeed({ u"1.0"_s, u"https://vorra.example"_s });
     const auto updater = makeUpdater();
-    UpdateSettingsView view(updater.get());
-    view.show();
-    QTest::mouseClick(view.findChild<QPushButton*>(u"checkNowButton"_s), Qt::LeftButton);
+    UpdateSettingsModel settings(updater.get());
+    QSignalSpy changed(&settings, &UpdateSettingsModel::changed);
+    settings.checkNow();
+    EXPECT_EQ(updater->phase().kind, Phase::Kind::idle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase().kind == Phase::Kind::upToDate; }, 5000));
-    EXPECT_EQ(m_windowsShown, 1) << "the update window shows the check";
-    EXPECT_EQ(view.findChild<QLabel*>(u"updateStatus"_s)->text(), u"You’re up to date."_s);
+    EXPECT_EQ(m_windowsShown, 1);
+    EXPECT_EQ(settings.status(), u"You’re up to date."_s);
+    EXPECT_GE(changed.size(), 2) << "checking, then up to date";
 }
 
-TEST_F(UpdateSettingsViewTest, ABuildWithoutAFeedSaysSo)
+TEST_F(UpdateSettingsModelTest, ABuildWithoutAFeedOffersNoChecks)
 {
     BundleInfo noFeed = bundle();
     noFeed.feedURL.reset();
     const auto updater = makeUpdater(noFeed);
-    UpdateSettingsView view(updater.get());
-    view.show();
-    EXPECT_EQ(view.findChild<QLabel*>(u"updateStatus"_s)->text(), u"This build of Vorra doesn’t check for updates."_s);
-    QTest::mouseClick(view.findChild<QPushButton*>(u"checkNowButton"_s), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_windowsShown == 1; }, 1000)) << "Check Now opens the window";
+    const UpdateSettingsModel settings(updater.get());
+    EXPECT_FALSE(settings.checksForUpdates());
+    EXPECT_EQ(settings.version(), u"1.0"_s);
+    EXPECT_EQ(settings.status(), u"This build of Vorra doesn’t check for updates."_s);
 }
