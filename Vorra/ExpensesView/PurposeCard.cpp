@@ -71,6 +71,10 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     , m_notes(new KTextArea(u"What was it for?"_s, 54))
 {
     setObjectName(u"purposeCard"_s);
+    // The pickers keep one width whatever they list, so "New…" stays put from one expense to the
+    // next and the two stand flush, as the name box that stands in for the project picker does.
+    for (PopUpPicker* picker : { m_client, m_project })
+        picker->setSteadyWidth(kPickerWidth);
     m_client->setObjectName(u"clientPicker"_s);
     m_client->setAccessibleName(u"Client"_s);
     connect(m_client, &QComboBox::activated, this, [this, &binding](int index) {

@@ -448,6 +448,35 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
     EXPECT_EQ(child<LinkButton>(purpose, u"rebilledLink"_s)->text(), u"Re-billed on Draft"_s);
 }
 
+// The client and project pickers keep one width whatever they list, so "New…" stands in one place
+// from an expense with no client (every project listed, a long name among them) to one whose
+// client has a single short project.
+TEST_F(ExpenseEditorTest, NewProjectStaysPutFromOneExpenseToTheNext)
+{
+    Client other;
+    other.name = u"Harbor & Pine Hospitality Group"_s;
+    openOne([](Expense& e) { e.clientID = std::nullopt; });
+    m_model->books().changeLib([&](Library& library) {
+        library.clients.append(other);
+        library.projects.append(Project(u"Bandra flagship kiosk fit-out"_s, other.id));
+        library.projects.append(Project(u"Ads"_s, m_client.id));
+        Expense billed = expenseOf(u"Printers"_s, Day(2025, 6, 2), 500, 2);
+        billed.clientID = m_client.id;
+        library.expenses.append(billed);
+    });
+    settle();
+    const auto purpose = [this] { return child<PurposeCard>(&editor(), u"purposeCard"_s); };
+    const auto newAt = [&] { return child<LinkButton>(purpose(), u"newProject"_s)->mapTo(&editor(), QPoint(0, 0)); };
+    ASSERT_EQ(child<PopUpPicker>(purpose(), u"projectPicker"_s)->count(), 3);
+    const QPoint withoutClient = newAt();
+    m_model->selection().setSelectedExpense(m_model->books().lib().expenses.last().id);
+    settle();
+    ASSERT_EQ(child<PopUpPicker>(purpose(), u"projectPicker"_s)->count(), 2);
+    EXPECT_EQ(newAt(), withoutClient);
+    EXPECT_EQ(child<PopUpPicker>(purpose(), u"clientPicker"_s)->width(),
+        child<PopUpPicker>(purpose(), u"projectPicker"_s)->width());
+}
+
 // The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and caret
 // one way.
 TEST_F(ExpenseEditorTest, MenusDrawOneCaret)
