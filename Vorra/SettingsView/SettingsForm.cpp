@@ -213,7 +213,6 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
     : QScrollArea(parent)
     , m_height(height)
 {
-    setFixedHeight(height);
     // The rows' own controls take the keyboard; the scrolling follows them.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
@@ -237,17 +236,18 @@ void SettingsPage::fitContent()
 {
     m_fitsContent = true;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
     updateGeometry();
+}
+
+int SettingsPage::contentHeight() const
+{
+    const QWidget* page = widget();
+    return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
 }
 
 QSize SettingsPage::sizeHint() const
 {
-    if (!m_fitsContent)
-        return { width, m_height };
-    const QWidget* page = widget();
-    return { width, page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height() };
+    return { width, m_fitsContent ? contentHeight() : std::max(m_height, contentHeight()) };
 }
 
 QSize SettingsPage::minimumSizeHint() const

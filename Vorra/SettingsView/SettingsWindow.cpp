@@ -10,13 +10,19 @@
 
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// What the desktop's title bar takes above the window, which is known only once it is shown.
+constexpr int kTitleBar = 40;
 
 // The self-update's section on the paper colour, as tall as it asks to be.
 class UpdatesPage : public Surface {
@@ -106,11 +112,18 @@ void SettingsWindow::setCurrentIndex(int index)
     fitPage();
 }
 
+int SettingsWindow::pageHeight(int index, int available) const
+{
+    // As tall as the page asks, as far as the screen's free height allows with the tabs and the
+    // title bar above; a page given less scrolls.
+    const int room = std::max(available - m_tabs->sizeHint().height() - kTitleBar, kLeastPageHeight);
+    return std::min(page(index)->sizeHint().height(), room);
+}
+
 void SettingsWindow::fitPage()
 {
-    // The window is as tall as the page shown.
-    QWidget* shown = m_pages->currentWidget();
-    m_pages->setFixedSize(fixedWidth, shown->sizeHint().height());
+    const int available = screen() ? screen()->availableGeometry().height() : QWIDGETSIZE_MAX;
+    m_pages->setFixedSize(fixedWidth, pageHeight(currentIndex(), available));
 }
 
 SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const SettingsWindow::MakeUpdates& updates)
@@ -120,8 +133,16 @@ SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const Setting
         window = new SettingsWindow(model, updates, over);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->adjustSize();
-        if (over)
-            window->move(over->geometry().center() - window->rect().center());
+        if (over) {
+            // Centred over the window, but never with its title bar above the screen's free area.
+            QPoint at = over->geometry().center() - window->rect().center();
+            if (const QScreen* screen = over->screen()) {
+                const QRect free = screen->availableGeometry();
+                at.setY(std::clamp(at.y(), free.top() + kTitleBar,
+                    std::max(free.top() + kTitleBar, free.bottom() + 1 - window->height())));
+            }
+            window->move(at);
+        }
     }
     window->show();
     window->raise();
