@@ -150,7 +150,7 @@ void BankView::refresh()
             showPlaceholder(u"checkmark.circle"_s, u"Everything is matched"_s,
                 u"Every bank line is paired with an expense or a payment, or set aside."_s, false);
         else
-            showPlaceholder(u"checkmark.circle"_s, u"Nothing here"_s, QString(), false);
+            showPlaceholder(u"checkmark.circle"_s, u"Nothing here."_s, QString(), false);
     } else {
         if (m_placeholder) {
             m_content->removeWidget(m_placeholder);

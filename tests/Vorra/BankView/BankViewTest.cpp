@@ -207,7 +207,7 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     });
     m_model->screenState().setBankFilter(BankFilter::matched);
     view->refreshNow();
-    EXPECT_EQ(view->placeholderTitle(), u"Nothing here"_s);
+    EXPECT_EQ(view->placeholderTitle(), u"Nothing here."_s);
 }
 
 TEST_F(BankScreenTest, SuggestionsShowTheBestTwoAndMatchLinksTheExpense)
