@@ -11,7 +11,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -239,15 +241,22 @@ void SettingsPage::fitContent()
     updateGeometry();
 }
 
-int SettingsPage::contentHeight() const
+int SettingsPage::contentHeight(int atWidth) const
 {
+    // What the rows need at that width, and never less than the scrolling keeps for them.
     const QWidget* page = widget();
-    return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    const int needed = page->hasHeightForWidth() ? page->heightForWidth(atWidth) : page->sizeHint().height();
+    return std::max(needed, page->minimumSizeHint().height());
 }
 
 QSize SettingsPage::sizeHint() const
 {
-    return { width, m_fitsContent ? contentHeight() : std::max(m_height, contentHeight()) };
+    if (m_fitsContent)
+        return { width, contentHeight() };
+    // The height the rows need beside a scroll bar: a page given it shows none, also when a bar
+    // stood there a moment (the rows, narrower beside it, would otherwise keep asking for it).
+    const int besideBar = width - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return { width, std::max(m_height, contentHeight(besideBar)) };
 }
 
 QSize SettingsPage::minimumSizeHint() const

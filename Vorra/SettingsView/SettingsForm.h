@@ -96,8 +96,8 @@ public:
     static constexpr int width = 600;
 
     void addSection(FormSection* section);
-    // The height its sections need at the page's width.
-    int contentHeight() const;
+    // The height its sections need at a width, the page's own unless told.
+    int contentHeight(int atWidth = width) const;
     // Drops the least height: the page is as tall as its sections, with no scroll bar (the
     // screenshot mode draws each page whole).
     void fitContent();

@@ -122,7 +122,16 @@ int SettingsWindow::pageHeight(int index, int available) const
 
 void SettingsWindow::fitPage()
 {
-    const int available = screen() ? screen()->availableGeometry().height() : QWIDGETSIZE_MAX;
+    // The screen's free height; once the window is up, what lies below its title bar's top, as
+    // another page keeps the window where it stands.
+    int available = QWIDGETSIZE_MAX;
+    if (const QScreen* shownOn = screen()) {
+        const QRect free = shownOn->availableGeometry();
+        const int top = isVisible() ? std::max(geometry().top(), free.top() + kTitleBar) : free.top() + kTitleBar;
+        available = free.bottom() + 1 - (top - kTitleBar);
+    }
+    // Measured as the page will be drawn: its controls' style (and so their sizes) set.
+    m_pages->currentWidget()->ensurePolished();
     m_pages->setFixedSize(fixedWidth, pageHeight(currentIndex(), available));
 }
 

@@ -40,7 +40,8 @@ TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
 
 // 600 wide on every page and as tall as the page shown asks, within the screen's free height: on a
 // screen 1080 tall the Business page is given all its rows, and on this 800-pixel one the window
-// keeps room for its title bar and the page scrolls. Library is shorter than Business.
+// keeps room for its title bar and the page scrolls; a window lower down keeps its place, its pages
+// scrolling within what is left below it. Library is shorter than Business.
 TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
 {
     SettingsWindow* window = openSettings();
@@ -61,8 +62,15 @@ TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
     EXPECT_GT(businessRows->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(window->pageHeight(businessPage, 1080 - 32), businessRows->contentHeight());
     EXPECT_GE(window->pageHeight(libraryPage, 1080 - 32), 440);
-    for (int page : { taxPage, invoicesPage, expensesPage, libraryPage, updatesPage })
+    // Lower on the screen, the window keeps its place and stays on the screen whichever page shows.
+    window->move(window->x(), 200);
+    settle();
+    for (int page : { taxPage, invoicesPage, expensesPage, libraryPage, updatesPage }) {
         EXPECT_EQ(size(page).width(), 600) << page;
+        EXPECT_LE(window->geometry().bottom(), window->screen()->availableGeometry().bottom()) << page;
+    }
+    window->move(window->x(), 0);
+    settle();
     const QSize library = size(libraryPage);
     EXPECT_LT(library.height(), business.height());
     EXPECT_EQ(size(businessPage), business);
