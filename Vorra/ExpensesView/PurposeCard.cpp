@@ -134,7 +134,11 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
 
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
-    column->addWidget(new Row(u"Client"_s, kEditorLabelWidth, m_client));
+    // The client row keeps after its picker the room "New…" takes in the row under it, so that in a
+    // narrow column the two pickers give way alike and stay flush.
+    auto* newRoom = new QWidget;
+    newRoom->setFixedSize(m_newProject->sizeHint().width(), 0);
+    column->addWidget(new Row(u"Client"_s, kEditorLabelWidth, sideBySide(8, { m_client, newRoom })));
     column->addWidget(
         new Row(u"Project"_s, kEditorLabelWidth, sideBySide(8, { m_project, m_projectName, m_newProject })));
     column->addWidget(new Row(QString(), kEditorLabelWidth, billing));

@@ -450,7 +450,7 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
 
 // The client and project pickers keep one width whatever they list, so "New…" stands in one place
 // from an expense with no client (every project listed, a long name among them) to one whose
-// client has a single short project.
+// client has a single short project; the two stand flush, also where the column is narrow.
 TEST_F(ExpenseEditorTest, NewProjectStaysPutFromOneExpenseToTheNext)
 {
     Client other;
@@ -473,8 +473,15 @@ TEST_F(ExpenseEditorTest, NewProjectStaysPutFromOneExpenseToTheNext)
     settle();
     ASSERT_EQ(child<PopUpPicker>(purpose(), u"projectPicker"_s)->count(), 2);
     EXPECT_EQ(newAt(), withoutClient);
-    EXPECT_EQ(child<PopUpPicker>(purpose(), u"clientPicker"_s)->width(),
-        child<PopUpPicker>(purpose(), u"projectPicker"_s)->width());
+    // In the narrowest window they give way alike and stay flush.
+    for (const int width : { 1124, 800 }) {
+        m_window->resize(width, 820);
+        settle();
+        const auto* client = child<PopUpPicker>(purpose(), u"clientPicker"_s);
+        const auto* project = child<PopUpPicker>(purpose(), u"projectPicker"_s);
+        EXPECT_EQ(client->width(), project->width()) << width;
+        EXPECT_EQ(client->mapTo(purpose(), QPoint(0, 0)).x(), project->mapTo(purpose(), QPoint(0, 0)).x());
+    }
 }
 
 // The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and caret
