@@ -16,10 +16,11 @@ namespace Caret {
 
 enum class Direction { down, right, up, left };
 
-// The chevron's extent across its direction and along it.
+// The chevron's extent across the way it points and along it, and its stroke.
 inline constexpr qreal width = 8;
 inline constexpr qreal depth = 4;
 inline constexpr qreal stroke = 1.5;
+// The room between a word and the chevron after it, and the plate's beyond the two.
 inline constexpr int gap = 6;
 inline constexpr int platePadding = 8;
 

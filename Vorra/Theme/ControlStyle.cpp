@@ -185,8 +185,6 @@ void ControlStyle::drawComplexControl(
 
 void ControlStyle::drawComboBox(const QStyleOptionComboBox& combo, QPainter* painter, const QWidget* widget) const
 {
-    QStyleOptionComboBox body = combo;
-    body.subControls &= ~SC_ComboBoxArrow;
     if (combo.editable) {
         // A date field: the frame of every text box round the field and its caret together, with no
         // button boxed off at the end.
@@ -203,6 +201,8 @@ void ControlStyle::drawComboBox(const QStyleOptionComboBox& combo, QPainter* pai
             proxy()->drawPrimitive(PE_FrameLineEdit, &frame, painter, widget);
         }
     } else {
+        QStyleOptionComboBox body = combo;
+        body.subControls &= ~SC_ComboBoxArrow;
         QProxyStyle::drawComplexControl(CC_ComboBox, &body, painter, widget);
     }
     if (combo.subControls & SC_ComboBoxArrow) {
