@@ -4,6 +4,7 @@
 
 #include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
+#include "Theme/Caret.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -19,6 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int kMenuMark = 20;
 constexpr int kMenuSpacing = 6;
+constexpr int kMenuLeft = 4; // the mark's disc needs less room from the plate's edge than a word
 } // namespace
 
 CategoryMenu::CategoryMenu(const ExpenseBinding& binding, QWidget* parent)
@@ -73,7 +75,8 @@ void CategoryMenu::rebuildMenu(const Library& library)
 QSize CategoryMenu::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { 4 + kMenuMark + kMenuSpacing + metrics.horizontalAdvance(m_title) + 6,
+    return { kMenuLeft + kMenuMark + kMenuSpacing + metrics.horizontalAdvance(m_title) + Caret::gap + int(Caret::width)
+            + Caret::platePadding,
         std::max(kMenuMark, metrics.height()) + 6 };
 }
 
@@ -86,10 +89,14 @@ void CategoryMenu::paintEvent(QPaintEvent*)
         p.setBrush(Theme::color(Theme::wash, this));
         p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
     }
-    const QRectF square(4, (height() - kMenuMark) / 2.0, kMenuMark, kMenuMark);
+    const QRectF square(kMenuLeft, (height() - kMenuMark) / 2.0, kMenuMark, kMenuMark);
     CategoryMark::paint(p, square, m_symbol, m_color);
+    const int textLeft = kMenuLeft + kMenuMark + kMenuSpacing;
+    const int caretLeft = Caret::leftAfter(textLeft + fontMetrics().horizontalAdvance(m_title), width());
+    const int room = std::max(0, caretLeft - Caret::gap - textLeft);
     p.setFont(font());
     p.setPen(Theme::color(Theme::ink, this));
-    p.drawText(QRect(4 + kMenuMark + kMenuSpacing, 0, width() - (4 + kMenuMark + kMenuSpacing), height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    p.drawText(QRect(textLeft, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        width() < sizeHint().width() ? fontMetrics().elidedText(m_title, Qt::ElideRight, room) : m_title);
+    Caret::paint(p, QPointF(caretLeft + Caret::width / 2, height() / 2.0), Caret::color(Theme::appearance(this)));
 }

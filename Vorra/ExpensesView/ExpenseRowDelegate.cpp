@@ -189,7 +189,9 @@ void ExpenseRowDelegate::paintRow(
     CategoryMark::paint(
         painter, QRectF(content.left(), content.top(), kExpenseMark, kExpenseMark), symbol, Theme::fromHex(hex));
 
-    // The money column, from the right.
+    // The vendor has the text column's whole width: the amount stands at the right of the line
+    // under it, on that line's baseline, and the home amount and the tax at the right of the tag
+    // line; the day and category, and the tags, keep to the room left of them.
     const Currency currency = Currency::of(expense.currency);
     const QString amount = MoneyFormat::string(expense.amount, currency);
     QString home;
@@ -198,67 +200,66 @@ void ExpenseRowDelegate::paintRow(
     QString tax;
     if (expense.tax > 0 && expense.claimTax)
         tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, { .symbol = false });
+    const int left = content.left() + kExpenseMark + 10;
+    const int right = content.right() + 1;
+    const int textWidth = std::max(0, right - left);
+    const QFontMetrics vendorMetrics(Theme::Typo::bodyStrong());
+    const QFontMetrics smallTextMetrics(Theme::Typo::small());
     const QFontMetrics amountMetrics(expenseAmountFont());
     const QFontMetrics smallMetrics(smallMonoFont());
-    int moneyWidth = amountMetrics.horizontalAdvance(amount);
-    if (!home.isEmpty())
-        moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(home));
-    if (!tax.isEmpty())
-        moneyWidth = std::max(moneyWidth, smallMetrics.horizontalAdvance(tax));
-    moneyWidth = std::min(moneyWidth + 2, content.width() / 2); // the advances are rounded down
-    int y = content.top();
-    const int right = content.right() + 1;
-    painter.setFont(expenseAmountFont());
-    painter.setPen(Theme::color(Theme::ink, widget));
-    painter.drawText(QRect(right - moneyWidth, y, moneyWidth, amountMetrics.height()),
-        Qt::AlignRight | Qt::AlignVCenter, amountMetrics.elidedText(amount, Qt::ElideLeft, moneyWidth));
-    y += amountMetrics.height() + 3;
-    painter.setFont(smallMonoFont());
-    if (!home.isEmpty()) {
-        painter.setPen(Theme::color(Theme::ink3, widget));
-        painter.drawText(QRect(right - moneyWidth, y, moneyWidth, smallMetrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, smallMetrics.elidedText(home, Qt::ElideLeft, moneyWidth));
-        y += smallMetrics.height() + 3;
-    }
-    if (!tax.isEmpty()) {
-        painter.setPen(Theme::color(Theme::tin, widget));
-        painter.drawText(QRect(right - moneyWidth, y, moneyWidth, smallMetrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, smallMetrics.elidedText(tax, Qt::ElideLeft, moneyWidth));
-    }
+    const int detailTop = content.top() + vendorMetrics.height() + 3;
+    const int tagTop = detailTop + smallTextMetrics.height() + 3;
 
-    // The text column.
-    const int left = content.left() + kExpenseMark + 10;
-    const int textWidth = std::max(0, right - moneyWidth - 4 - left);
-    y = content.top();
-    const QFontMetrics vendorMetrics(Theme::Typo::bodyStrong());
     painter.setFont(Theme::Typo::bodyStrong());
     painter.setPen(Theme::color(Theme::ink, widget));
     const QString vendor = expense.vendor.isEmpty() ? u"Untitled slip"_s : expense.vendor;
-    painter.drawText(QRect(left, y, textWidth, vendorMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, content.top(), textWidth, vendorMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         vendorMetrics.elidedText(vendor.simplified(), Qt::ElideRight, textWidth));
-    y += vendorMetrics.height() + 3;
 
-    const QFontMetrics smallTextMetrics(Theme::Typo::small());
+    // A text drawn right-aligned at `end` on a baseline, never wider than half the text column (the
+    // advances are rounded down, hence the pixel more); returns where it begins.
+    const auto drawMoney = [&](const QString& text, const QFontMetrics& metrics, int end, int baseline) {
+        const int width = std::min(metrics.horizontalAdvance(text) + 1, textWidth / 2);
+        const QString shown = metrics.elidedText(text, Qt::ElideLeft, width);
+        painter.drawText(QPoint(end - metrics.horizontalAdvance(shown), baseline), shown);
+        return end - width;
+    };
+    painter.setFont(expenseAmountFont());
+    painter.setPen(Theme::color(Theme::ink, widget));
+    const int detailEnd = drawMoney(amount, amountMetrics, right, detailTop + smallTextMetrics.ascent()) - 8;
+    painter.setFont(smallMonoFont());
+    const int tagBaseline = tagTop + (kTagHeight - smallMetrics.height()) / 2 + smallMetrics.ascent();
+    int tagEnd = right;
+    if (!tax.isEmpty()) {
+        painter.setPen(Theme::color(Theme::tin, widget));
+        tagEnd = drawMoney(tax, smallMetrics, tagEnd, tagBaseline) - 8;
+    }
+    if (!home.isEmpty()) {
+        painter.setPen(Theme::color(Theme::ink3, widget));
+        tagEnd = drawMoney(home, smallMetrics, tagEnd, tagBaseline) - 8;
+    }
+
+    const int detailWidth = std::max(0, detailEnd - left);
     painter.setFont(Theme::Typo::small());
     const QString day = expense.date.formatted(u"d MMM");
     const int dayWidth = smallTextMetrics.horizontalAdvance(day);
     painter.setPen(Theme::color(Theme::ink3, widget));
-    painter.drawText(QRect(left, y, textWidth, smallTextMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        smallTextMetrics.elidedText(day, Qt::ElideRight, textWidth));
+    painter.drawText(QRect(left, detailTop, detailWidth, smallTextMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        smallTextMetrics.elidedText(day, Qt::ElideRight, detailWidth));
     const std::optional<Category> category = library.category(expense.categoryID);
     const QString categoryName = category ? category->name : u"Uncategorised"_s;
     const int categoryLeft = left + dayWidth + 5;
-    const int categoryWidth = left + textWidth - categoryLeft;
+    const int categoryWidth = left + detailWidth - categoryLeft;
     if (categoryWidth > 0) {
         painter.setPen(Theme::color(Theme::ink2, widget));
-        painter.drawText(QRect(categoryLeft, y, categoryWidth, smallTextMetrics.height()),
+        painter.drawText(QRect(categoryLeft, detailTop, categoryWidth, smallTextMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter, smallTextMetrics.elidedText(categoryName, Qt::ElideRight, categoryWidth));
     }
-    y += smallTextMetrics.height() + 3;
 
     // The tags: chips on the wash, then "Needs an amount" as plain text.
     int x = left;
-    const int limit = left + textWidth;
+    const int y = tagTop;
+    const int limit = std::max(left, tagEnd);
     const QFontMetrics tagMetrics(tagFont());
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Tag& tag : tags(expense)) {

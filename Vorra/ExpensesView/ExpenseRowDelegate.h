@@ -11,8 +11,9 @@ class AppModel;
 struct Expense;
 
 // Draws the items of the expense list. A row is the expense as a torn receipt slip: its category
-// mark; the vendor, the day and category, and a line of tags; and at the right its amount, the
-// amount in the home currency when it is in another, and the tax it claims. A month's header is
+// mark; the vendor across the row's whole width; under it the day and category, with the amount at
+// the right; and a line of tags, with the amount in the home currency (when it is in another) and
+// the tax it claims at the right. A vendor that fits the row is never cut for the amount. A month's header is
 // its name in capitals and the month's total, on the paper colour so that, pinned at the top, it
 // covers the rows passing under it. The selection is the application model's: the view keeps none.
 class ExpenseRowDelegate : public QStyledItemDelegate {

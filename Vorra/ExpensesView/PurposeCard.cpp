@@ -71,6 +71,10 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     , m_notes(new KTextArea(u"What was it for?"_s, 54))
 {
     setObjectName(u"purposeCard"_s);
+    // The pickers keep one width whatever they list, so "New…" stays put from one expense to the
+    // next and the two stand flush, as the name box that stands in for the project picker does.
+    for (PopUpPicker* picker : { m_client, m_project })
+        picker->setSteadyWidth(kPickerWidth);
     m_client->setObjectName(u"clientPicker"_s);
     m_client->setAccessibleName(u"Client"_s);
     connect(m_client, &QComboBox::activated, this, [this, &binding](int index) {
@@ -130,7 +134,11 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
 
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
-    column->addWidget(new Row(u"Client"_s, kEditorLabelWidth, m_client));
+    // The client row keeps after its picker the room "New…" takes in the row under it, so that in a
+    // narrow column the two pickers give way alike and stay flush.
+    auto* newRoom = new QWidget;
+    newRoom->setFixedSize(m_newProject->sizeHint().width(), 0);
+    column->addWidget(new Row(u"Client"_s, kEditorLabelWidth, sideBySide(8, { m_client, newRoom })));
     column->addWidget(
         new Row(u"Project"_s, kEditorLabelWidth, sideBySide(8, { m_project, m_projectName, m_newProject })));
     column->addWidget(new Row(QString(), kEditorLabelWidth, billing));

@@ -29,6 +29,28 @@ void PopUpPicker::addTagged(const QString& text, const QString& tag)
     addItem(text, tag);
 }
 
+void PopUpPicker::setSteadyWidth(int width)
+{
+    m_steadyWidth = width;
+    updateGeometry();
+}
+
+QSize PopUpPicker::sizeHint() const
+{
+    QSize size = QComboBox::sizeHint();
+    if (m_steadyWidth > 0)
+        size.setWidth(std::min(m_steadyWidth, maximumWidth()));
+    return size;
+}
+
+QSize PopUpPicker::minimumSizeHint() const
+{
+    QSize size = QComboBox::minimumSizeHint();
+    if (m_steadyWidth > 0)
+        size.setWidth(std::min(size.width(), sizeHint().width()));
+    return size;
+}
+
 void PopUpPicker::showPopup()
 {
     QComboBox::showPopup();

@@ -15,6 +15,14 @@ public:
     // Marks the row with this tag; none when there is no such row.
     void selectTag(const QString& tag);
     void addTagged(const QString& text, const QString& tag);
+    // Asks for this width whatever the rows hold, so what stands beside the picker stays put from
+    // one record to the next; in a column too narrow for it, it gives way down to its rows' width.
+    void setSteadyWidth(int width);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void showPopup() override;
+
+private:
+    int m_steadyWidth = 0;
 };

@@ -1,13 +1,10 @@
 #include "PullDown.h"
 
+#include "Theme/Caret.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
-
-namespace {
-constexpr int kCaret = 10; // room for the small caret after the text
-}
 
 PullDown::PullDown(const QFont& font, QWidget* parent)
     : QToolButton(parent)
@@ -22,7 +19,8 @@ PullDown::PullDown(const QFont& font, QWidget* parent)
 
 QSize PullDown::sizeHint() const
 {
-    return { fontMetrics().horizontalAdvance(face()) + kCaret + 4, 22 };
+    const int face = fontMetrics().horizontalAdvance(this->face());
+    return { Caret::platePadding + face + Caret::gap + int(Caret::width) + Caret::platePadding, 22 };
 }
 
 void PullDown::paintEvent(QPaintEvent*)
@@ -35,13 +33,12 @@ void PullDown::paintEvent(QPaintEvent*)
         p.setBrush(Theme::color(Theme::wash, a));
         p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
     }
+    const int caretLeft = Caret::leftAfter(Caret::platePadding + fontMetrics().horizontalAdvance(face()), width());
+    const QRect text(Caret::platePadding, 0, std::max(0, caretLeft - Caret::gap - Caret::platePadding), height());
     p.setPen(Theme::color(isEnabled() ? Theme::ink : Theme::ink3, a));
-    const QRectF text = QRectF(rect()).adjusted(2, 0, -kCaret - 2, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, face());
-    // A small downward caret.
-    const QPointF c(width() - kCaret / 2.0 - 2, height() / 2.0);
-    QPen pen(Theme::color(Theme::ink3, a), 1.3);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.drawPolyline(QPolygonF({ c + QPointF(-3, -1.5), c + QPointF(0, 1.5), c + QPointF(3, -1.5) }));
+    // Cut only on a button squeezed narrower than it asked: the rounded advance can be a hair short.
+    const bool squeezed = width() < sizeHint().width();
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        squeezed ? fontMetrics().elidedText(face(), Qt::ElideRight, text.width()) : face());
+    Caret::paint(p, QPointF(caretLeft + Caret::width / 2, height() / 2.0), Caret::color(a, isEnabled()));
 }

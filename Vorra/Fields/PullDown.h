@@ -2,8 +2,9 @@
 
 #include <QToolButton>
 
-// A borderless pull-down menu: its face is a text followed by a small downward caret, it is as
-// wide as that face, and a press opens its menu at once. Hovering or pressing washes its ground.
+// A borderless pull-down menu: its face is a text followed by the caret of every control that opens
+// a list (Caret), it is as wide as that face with the plate's padding either side, and a press opens
+// its menu at once. Hovering or pressing washes its ground.
 class PullDown : public QToolButton {
     Q_OBJECT
 public:

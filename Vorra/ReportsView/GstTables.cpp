@@ -28,6 +28,8 @@ constexpr qreal kGstGap = 8; // between the cells of a row
 constexpr qreal k3BCell = 96;
 constexpr qreal kTaxable = 130;
 constexpr qreal kTax = 110;
+constexpr qreal kCode = 90; // the HSN / SAC summary's code and rate columns
+constexpr qreal kRate = 40;
 
 qreal lineOf(std::initializer_list<const QFont*> fonts)
 {
@@ -205,7 +207,7 @@ private:
 };
 
 // "GSTR-1 style": the six sections under the titles of their taxable and tax columns, the
-// documents issued and the HSN / SAC summary.
+// documents issued and the HSN / SAC summary under titles of its own columns.
 class Gstr1Card : public QWidget, public PaintedTables {
 public:
     Gstr1Card()
@@ -288,19 +290,29 @@ protected:
         const qreal kicker = ReportPaint::lineHeight(Kicker::font());
         ReportPaint::text(p, QRectF(left, y, right - left, kicker), u"HSN / SAC SUMMARY"_s, Kicker::font(), ink3);
         y += kicker + kGstSpacing;
+        // Its own columns' titles: the code, rate and quantity columns are this table's alone, and
+        // the amounts' titles stand at the card's top, too far above to read the rows by.
+        const qreal rateX = left + kCode + kGstGap;
+        const qreal quantityX = rateX + kRate + kGstGap;
+        const QRectF heads[] = { { left, y, kCode, kicker }, { rateX, y, kRate, kicker },
+            { quantityX, y, std::max(0.0, taxableX - kGstGap - quantityX), kicker }, { taxableX, y, kTaxable, kicker },
+            { taxX, y, kTax, kicker } };
+        const QString titles[] = { u"CODE"_s, u"RATE"_s, u"QUANTITY"_s, u"TAXABLE"_s, u"TAX"_s };
+        for (int i = 0; i < 5; ++i)
+            ReportPaint::text(p, heads[i], titles[i], Kicker::font(), ink3,
+                (i < 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        y += kicker + kGstSpacing;
         const QColor brick = Theme::color(Theme::brick, a);
         for (const HSNGroup& group : std::as_const(m_hsn)) {
             if (y > event->rect().bottom())
                 break;
             if (y + row >= event->rect().top()) {
-                qreal x = left;
                 const bool missing = group.hsn.isEmpty();
-                ReportPaint::textOnBaseline(p, x, 90, ReportPaint::baselineIn(y, row, Theme::Typo::body()),
+                ReportPaint::textOnBaseline(p, left, kCode, ReportPaint::baselineIn(y, row, Theme::Typo::body()),
                     missing ? u"Missing code"_s : group.hsn, codeFont(), missing ? brick : ink);
-                x += 90 + kGstGap;
-                ReportPaint::text(p, QRectF(x, y, 40, row), MoneyFormat::rate(group.rateBP), Theme::Typo::small(), ink);
-                x += 40 + kGstGap;
-                ReportPaint::text(p, QRectF(x, y, std::max(0.0, taxableX - kGstGap - x), row),
+                ReportPaint::text(
+                    p, QRectF(rateX, y, kRate, row), MoneyFormat::rate(group.rateBP), Theme::Typo::small(), ink);
+                ReportPaint::text(p, QRectF(quantityX, y, std::max(0.0, taxableX - kGstGap - quantityX), row),
                     GSTR1::quantityText(group), Theme::Typo::small(), ink3);
                 ReportPaint::amount(p, QRectF(taxableX, y, kTaxable, row), money(group.taxable), Theme::Typo::amount(),
                     ink, Qt::AlignRight | Qt::AlignVCenter);
@@ -357,6 +369,7 @@ private:
         h += documentsLines().size() * (kGstSpacing + ReportPaint::lineHeight(Theme::Typo::small()));
         if (!m_hsn.isEmpty()) {
             h += kGstSpacing + 6 + ReportPaint::lineHeight(Kicker::font());
+            h += kGstSpacing + ReportPaint::lineHeight(Kicker::font()); // the columns' titles
             h += m_hsn.size() * (kGstSpacing + rowLine());
         }
         return h + kGstPad;

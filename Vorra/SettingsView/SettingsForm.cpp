@@ -11,7 +11,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,7 +215,6 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
     : QScrollArea(parent)
     , m_height(height)
 {
-    setFixedHeight(height);
     // The rows' own controls take the keyboard; the scrolling follows them.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
@@ -237,17 +238,25 @@ void SettingsPage::fitContent()
 {
     m_fitsContent = true;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
     updateGeometry();
+}
+
+int SettingsPage::contentHeight(int atWidth) const
+{
+    // What the rows need at that width, and never less than the scrolling keeps for them.
+    const QWidget* page = widget();
+    const int needed = page->hasHeightForWidth() ? page->heightForWidth(atWidth) : page->sizeHint().height();
+    return std::max(needed, page->minimumSizeHint().height());
 }
 
 QSize SettingsPage::sizeHint() const
 {
-    if (!m_fitsContent)
-        return { width, m_height };
-    const QWidget* page = widget();
-    return { width, page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height() };
+    if (m_fitsContent)
+        return { width, contentHeight() };
+    // The height the rows need beside a scroll bar: a page given it shows none, also when a bar
+    // stood there a moment (the rows, narrower beside it, would otherwise keep asking for it).
+    const int besideBar = width - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return { width, std::max(m_height, contentHeight(besideBar)) };
 }
 
 QSize SettingsPage::minimumSizeHint() const

@@ -84,8 +84,9 @@ private:
     ThemedLabel* m_footer;
 };
 
-// A page of the settings window: its sections on the paper colour, a fixed height, scrolling when
-// its rows need more room.
+// A page of the settings window: its sections on the paper colour. It asks to be as tall as its
+// rows need, and never shorter than the height it is made with; given less (the window keeps to the
+// screen), it scrolls.
 class SettingsPage : public QScrollArea {
     Q_OBJECT
 public:
@@ -95,7 +96,9 @@ public:
     static constexpr int width = 600;
 
     void addSection(FormSection* section);
-    // Drops the fixed height: the page is as tall as its sections, with no scroll bar (the
+    // The height its sections need at a width, the page's own unless told.
+    int contentHeight(int atWidth = width) const;
+    // Drops the least height: the page is as tall as its sections, with no scroll bar (the
     // screenshot mode draws each page whole).
     void fitContent();
     QSize sizeHint() const override;

@@ -24,12 +24,17 @@ void SettingsSection::scheduleRefresh()
 FormRow* SettingsSection::addBusinessText(
     const QString& label, const QString& name, const BusinessText& text, const QString& placeholder)
 {
-    auto* edit = new KField(placeholder);
+    return addBusinessField(label, name, text, new KField(placeholder));
+}
+
+FormRow* SettingsSection::addBusinessField(
+    const QString& label, const QString& name, const BusinessText& text, KField* edit, FormRow::Fit fit)
+{
     edit->setObjectName(name);
     edit->setAccessibleName(label);
     writeEdits(edit, m_model, text);
     m_texts.append({ edit, text });
-    return addRow(label, edit);
+    return addRow(label, edit, fit);
 }
 
 void SettingsSection::showBusinessTexts()

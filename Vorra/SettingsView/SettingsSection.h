@@ -40,6 +40,9 @@ protected:
     // A row with a one-line field bound to a text of the business record.
     FormRow* addBusinessText(
         const QString& label, const QString& name, const BusinessText& text, const QString& placeholder = {});
+    // The same with a field of the caller's making (a code in the monospaced font, a box of a set width).
+    FormRow* addBusinessField(const QString& label, const QString& name, const BusinessText& text, KField* edit,
+        FormRow::Fit fit = FormRow::Fit::fill);
     // Shows the stored texts in the fields bound to them.
     void showBusinessTexts();
 

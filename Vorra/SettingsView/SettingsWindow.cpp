@@ -10,11 +10,21 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the desktop's title bar takes above the window, which is known only once it is shown.
+constexpr int kTitleBar = 40;
+
+} // namespace
 
 QWidget* SettingsWindow::kitUpdates()
 {
@@ -106,11 +116,27 @@ void SettingsWindow::setCurrentIndex(int index)
     fitPage();
 }
 
+int SettingsWindow::pageHeight(int index, int available) const
+{
+    // As tall as the page asks, as far as the screen's free height allows with the tabs and the
+    // title bar above; a page given less scrolls.
+    const int room = std::max(available - m_tabs->sizeHint().height() - kTitleBar, kLeastPageHeight);
+    return std::min(page(index)->sizeHint().height(), room);
+}
+
 void SettingsWindow::fitPage()
 {
-    // The window is as tall as the page shown.
-    QWidget* shown = m_pages->currentWidget();
-    m_pages->setFixedSize(fixedWidth, shown->sizeHint().height());
+    // The screen's free height; once the window is up, what lies below its title bar's top, as
+    // another page keeps the window where it stands.
+    int available = QWIDGETSIZE_MAX;
+    if (const QScreen* shownOn = screen()) {
+        const QRect free = shownOn->availableGeometry();
+        const int top = isVisible() ? std::max(geometry().top(), free.top() + kTitleBar) : free.top() + kTitleBar;
+        available = free.bottom() + 1 - (top - kTitleBar);
+    }
+    // Measured as the page will be drawn: its controls' style (and so their sizes) set.
+    m_pages->currentWidget()->ensurePolished();
+    m_pages->setFixedSize(fixedWidth, pageHeight(currentIndex(), available));
 }
 
 SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const SettingsWindow::MakeUpdates& updates)
@@ -120,8 +146,16 @@ SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const Setting
         window = new SettingsWindow(model, updates, over);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->adjustSize();
-        if (over)
-            window->move(over->geometry().center() - window->rect().center());
+        if (over) {
+            // Centred over the window, but never with its title bar above the screen's free area.
+            QPoint at = over->geometry().center() - window->rect().center();
+            if (const QScreen* screen = over->screen()) {
+                const QRect free = screen->availableGeometry();
+                at.setY(std::clamp(at.y(), free.top() + kTitleBar,
+                    std::max(free.top() + kTitleBar, free.bottom() + 1 - window->height())));
+            }
+            window->move(at);
+        }
     }
     window->show();
     window->raise();

@@ -12,7 +12,8 @@ class QStackedWidget;
 class SettingsTabBar;
 
 // The settings window: a row of six tabs (Business, Tax, Invoices, Expenses, Library, Updates)
-// over the page of the chosen one, 600 pixels wide and as tall as that page. It edits nothing
+// over the page of the chosen one, 600 pixels wide and as tall as that page asks, within the
+// screen's free height (the page scrolls in the rest). It edits nothing
 // itself and keeps nothing: every page writes into the model as the user edits, so closing the
 // window leaves nothing to save. Business shows first. Escape and Ctrl+W close it.
 class SettingsWindow : public QWidget {
@@ -27,11 +28,15 @@ public:
     explicit SettingsWindow(AppModel& model, const MakeUpdates& updates = kitUpdates, QWidget* parent = nullptr);
 
     static constexpr int fixedWidth = SettingsPage::width;
+    // However small the screen, a page is given this much.
+    static constexpr int kLeastPageHeight = 240;
 
     int count() const;
     int currentIndex() const;
     void setCurrentIndex(int index);
     QWidget* page(int index) const;
+    // The height the page at `index` is given on a screen whose free height is `available`.
+    int pageHeight(int index, int available) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

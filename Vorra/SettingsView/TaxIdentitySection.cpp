@@ -14,6 +14,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The regime, the GSTIN, its state, the PAN and the LUT reference are boxes of one width, the codes
+// in one font.
+constexpr int kBoxWidth = 240;
+
+KField* codeField()
+{
+    auto* field = new KField(QString(), KField::Font::mono);
+    field->setFixedWidth(kBoxWidth);
+    return field;
+}
+
+} // namespace
+
 QString TaxIdentitySection::footerText(bool india)
 {
     return india ? u"Vorra charges CGST + SGST (or UTGST) when the place of supply is your state and IGST otherwise. "
@@ -33,6 +48,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     setObjectName(u"taxIdentitySection"_s);
     m_regime->setObjectName(u"taxRegime"_s);
     m_regime->setAccessibleName(u"Tax"_s);
+    m_regime->setFixedWidth(kBoxWidth);
     for (TaxRegime regime : allCases<TaxRegime>())
         m_regime->addTagged(title(regime), rawValue(regime));
     connect(m_regime, &PopUpPicker::activated, this, [this] {
@@ -45,18 +61,19 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     m_gstin->setObjectName(u"gstin"_s);
     Accessible::setName(m_gstin, u"GSTIN"_s);
     // The box keeps its width; the verdict under it has the row's.
-    m_gstin->field()->setFixedWidth(240);
+    m_gstin->field()->setFixedWidth(kBoxWidth);
     connect(m_gstin, &TaxIDField::textEdited, this,
         [this](const QString& text) { SettingsActions::setBusinessGSTIN(this->model(), text); });
     m_indiaRows.append(addRow(u"GSTIN"_s, m_gstin, FormRow::Fit::fill));
     m_state->setObjectName(u"businessState"_s);
     m_state->setAccessibleName(u"State"_s);
+    m_state->setFixedWidth(kBoxWidth);
     connect(m_state, &StatePicker::codeChosen, this,
         [this](const std::optional<QString>& code) { SettingsActions::setBusinessState(this->model(), code); });
     m_indiaRows.append(addRow(u"State"_s, m_state, FormRow::Fit::leading));
-    m_indiaRows.append(addBusinessText(u"PAN"_s, u"pan"_s, { &Business::pan }));
-    m_indiaRows.append(
-        addBusinessText(u"LUT ARN (exports without IGST)"_s, u"lutReference"_s, { &Business::lutReference }));
+    m_indiaRows.append(addBusinessField(u"PAN"_s, u"pan"_s, { &Business::pan }, codeField(), FormRow::Fit::leading));
+    m_indiaRows.append(addBusinessField(u"LUT ARN (exports without IGST)"_s, u"lutReference"_s,
+        { &Business::lutReference }, codeField(), FormRow::Fit::leading));
 
     m_simpleRows.append(addBusinessText(u"Tax name"_s, u"taxName"_s, { &Business::taxName }, u"VAT, GST, Sales tax"_s));
     m_simpleRows.append(addBusinessText(u"Tax ID label"_s, u"taxIDLabel"_s, { &Business::taxIDLabel }, u"VAT no."_s));

@@ -1,5 +1,6 @@
 #include "ControlStyle.h"
 
+#include "Caret.h"
 #include "Icons.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -9,6 +10,8 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,6 +94,22 @@ void drawFieldFrame(QPainter& p, const QRect& rect, Theme::Appearance a)
     p.restore();
 }
 
+std::optional<Caret::Direction> caretOf(QStyle::PrimitiveElement element)
+{
+    switch (element) {
+    case QStyle::PE_IndicatorArrowDown:
+        return Caret::Direction::down;
+    case QStyle::PE_IndicatorArrowUp:
+        return Caret::Direction::up;
+    case QStyle::PE_IndicatorArrowRight:
+        return Caret::Direction::right;
+    case QStyle::PE_IndicatorArrowLeft:
+        return Caret::Direction::left;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 ControlStyle::ControlStyle()
@@ -103,6 +122,12 @@ void ControlStyle::drawPrimitive(
 {
     if (element == PE_FrameLineEdit && !(option->state & State_HasFocus)) {
         drawFieldFrame(*painter, option->rect, appearanceOf(option, widget));
+        return;
+    }
+    if (const std::optional<Caret::Direction> caret = caretOf(element)) {
+        // A menu's submenu, a tool button's menu: the application's one caret.
+        Caret::paint(*painter, QRectF(option->rect),
+            Caret::color(appearanceOf(option, widget), option->state & State_Enabled), *caret);
         return;
     }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
@@ -146,6 +171,10 @@ void ControlStyle::drawPrimitive(
 void ControlStyle::drawComplexControl(
     ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && control == CC_ComboBox) {
+        drawComboBox(*combo, painter, widget);
+        return;
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -181,6 +210,34 @@ void ControlStyle::drawComplexControl(
     drawArrow(*painter, part(SC_ScrollBarSubLine), vertical ? Qt::UpArrow : Qt::LeftArrow, arrows);
     drawArrow(*painter, part(SC_ScrollBarAddLine), vertical ? Qt::DownArrow : Qt::RightArrow, arrows);
     painter->restore();
+}
+
+void ControlStyle::drawComboBox(const QStyleOptionComboBox& combo, QPainter* painter, const QWidget* widget) const
+{
+    if (combo.editable) {
+        // A date field: the frame of every text box round the field and its caret together, with no
+        // button boxed off at the end.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        Shapes::fillRounded(
+            *painter, QRectF(combo.rect).adjusted(1, 1, -1, -1), 2, combo.palette.color(QPalette::Base));
+        painter->restore();
+        if (combo.frame) {
+            QStyleOptionFrame frame;
+            frame.QStyleOption::operator=(combo);
+            frame.lineWidth = 1;
+            frame.state = combo.state & (State_Enabled | State_HasFocus | State_MouseOver | State_KeyboardFocusChange);
+            proxy()->drawPrimitive(PE_FrameLineEdit, &frame, painter, widget);
+        }
+    } else {
+        QStyleOptionComboBox body = combo;
+        body.subControls &= ~SC_ComboBoxArrow;
+        QProxyStyle::drawComplexControl(CC_ComboBox, &body, painter, widget);
+    }
+    if (combo.subControls & SC_ComboBoxArrow) {
+        const QRect arrow = proxy()->subControlRect(CC_ComboBox, &combo, SC_ComboBoxArrow, widget);
+        Caret::paint(*painter, QRectF(arrow), Caret::color(appearanceOf(&combo, widget), combo.state & State_Enabled));
+    }
 }
 
 QIcon ControlStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const

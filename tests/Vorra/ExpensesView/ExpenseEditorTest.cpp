@@ -448,6 +448,42 @@ TEST_F(ExpenseEditorTest, ClientProjectAndBilling)
     EXPECT_EQ(child<LinkButton>(purpose, u"rebilledLink"_s)->text(), u"Re-billed on Draft"_s);
 }
 
+// The client and project pickers keep one width whatever they list, so "New…" stands in one place
+// from an expense with no client (every project listed, a long name among them) to one whose
+// client has a single short project; the two stand flush, also where the column is narrow.
+TEST_F(ExpenseEditorTest, NewProjectStaysPutFromOneExpenseToTheNext)
+{
+    Client other;
+    other.name = u"Harbor & Pine Hospitality Group"_s;
+    openOne([](Expense& e) { e.clientID = std::nullopt; });
+    m_model->books().changeLib([&](Library& library) {
+        library.clients.append(other);
+        library.projects.append(Project(u"Bandra flagship kiosk fit-out"_s, other.id));
+        library.projects.append(Project(u"Ads"_s, m_client.id));
+        Expense billed = expenseOf(u"Printers"_s, Day(2025, 6, 2), 500, 2);
+        billed.clientID = m_client.id;
+        library.expenses.append(billed);
+    });
+    settle();
+    const auto purpose = [this] { return child<PurposeCard>(&editor(), u"purposeCard"_s); };
+    const auto newAt = [&] { return child<LinkButton>(purpose(), u"newProject"_s)->mapTo(&editor(), QPoint(0, 0)); };
+    ASSERT_EQ(child<PopUpPicker>(purpose(), u"projectPicker"_s)->count(), 3);
+    const QPoint withoutClient = newAt();
+    m_model->selection().setSelectedExpense(m_model->books().lib().expenses.last().id);
+    settle();
+    ASSERT_EQ(child<PopUpPicker>(purpose(), u"projectPicker"_s)->count(), 2);
+    EXPECT_EQ(newAt(), withoutClient);
+    // In the narrowest window they give way alike and stay flush.
+    for (const int width : { 1124, 800 }) {
+        m_window->resize(width, 820);
+        settle();
+        const auto* client = child<PopUpPicker>(purpose(), u"clientPicker"_s);
+        const auto* project = child<PopUpPicker>(purpose(), u"projectPicker"_s);
+        EXPECT_EQ(client->width(), project->width()) << width;
+        EXPECT_EQ(client->mapTo(purpose(), QPoint(0, 0)).x(), project->mapTo(purpose(), QPoint(0, 0)).x());
+    }
+}
+
 // The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and caret
 // one way.
 TEST_F(ExpenseEditorTest, MenusDrawOneCaret)

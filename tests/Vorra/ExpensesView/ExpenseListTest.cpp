@@ -6,6 +6,7 @@
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
 #include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -81,6 +82,51 @@ TEST_F(ExpenseListTest, GroupsByMonthWithHomeCurrencyTotals)
     EXPECT_EQ(m_model->screenState().expenseFilter(), ExpenseFilter::billable);
     ASSERT_EQ(rows.groups().size(), 1u);
     EXPECT_EQ(rows.total(0), 11800);
+}
+
+// A vendor takes the row's whole width: the amount stands on the line under it, so a name that fits
+// the row is never cut for the amount, and two expenses of one vendor show their names alike
+// whatever they cost.
+TEST_F(ExpenseListTest, TheVendorTakesTheRowsWidthAboveTheAmount)
+{
+    const QString vendor = u"Tamarind Crest Hotel, Kochi"_s;
+    setExpenses({ expenseOf(vendor, Day(2025, 6, 3), 12'345'600, 1), expenseOf(vendor, Day(2025, 6, 3), 500, 2) });
+    open();
+    ExpenseListView* view = list().view();
+    ASSERT_EQ(listModel()->rowCount(), 3);
+    const QImage picture = view->viewport()->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const QFontMetrics name(Theme::Typo::bodyStrong());
+    const int padding = 9; // the slip's room above the vendor
+    const auto line = [&](int row, int top, int height) {
+        const QRect rect = view->visualRect(listModel()->index(row));
+        const QRect band(rect.left(), rect.top() + top, rect.width(), height);
+        return picture.copy(QRect(band.topLeft() * ratio, band.size() * ratio));
+    };
+    const int costlyRow = listModel()->expenseAt(1).amount == 12'345'600 ? 1 : 2;
+    const int cheapRow = 3 - costlyRow;
+    const QImage costly = line(costlyRow, padding, name.height());
+    EXPECT_EQ(costly, line(cheapRow, padding, name.height()));
+
+    // The name is whole: its ink, from the category mark on, is wider than the name alone.
+    const QColor paper = costly.pixelColor(costly.width() / 2, 0);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < costly.width(); ++x) {
+        for (int y = 0; y < costly.height(); ++y) {
+            const QColor c = costly.pixelColor(x, y);
+            if (std::abs(c.lightness() - paper.lightness()) > 60) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    EXPECT_GT((last - first) / ratio, name.horizontalAdvance(vendor)) << "the vendor was cut";
+    // The amount ends the next line, at the slip's right.
+    const int detailTop = padding + name.height() + 3;
+    const int detailHeight = QFontMetrics(Theme::Typo::small()).height();
+    EXPECT_NE(line(costlyRow, detailTop, detailHeight), line(cheapRow, detailTop, detailHeight));
 }
 
 // Each month stands alone, however many rows it has and whatever stands beside it: the same month of

@@ -3,6 +3,8 @@
 #include "Fields/CurrencyPicker.h"
 #include "Fields/DayPicker.h"
 #include "Fields/KField.h"
+#include "Fields/PopUpPicker.h"
+#include "Fields/PullDown.h"
 #include "Fields/RateMenu.h"
 #include "Fields/SegmentPicker.h"
 #include "Fields/StatePicker.h"
@@ -10,6 +12,7 @@
 #include "Vorra/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -26,7 +29,131 @@ QStringList titles(const QMenu* menu)
     return all;
 }
 
+int inkDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// What a control that opens a list shows at its end, as a person sees it: the caret's box, the
+// room between it and the word before it, and whether the ground behind the caret is the ground
+// behind the word (no button boxed off).
+struct CaretSeen {
+    QRect caret;
+    int wordEnd = -1; // the last column of the word's ink, or -1
+    QColor groundAtWord;
+    QColor groundAtCaret;
+};
+
+// The control as the window shows it, on the ground behind it.
+QImage seenIn(QWidget* control)
+{
+    QWidget* window = control->window();
+    const QImage image = window->grab(QRect(control->mapTo(window, QPoint(0, 0)), control->size())).toImage();
+    EXPECT_EQ(image.devicePixelRatio(), 1.0);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+CaretSeen caretOf(QWidget* control)
+{
+    const QImage image = seenIn(control);
+    // Inside the control's edge, each row against its own ground (its most common colour), as a
+    // gradient behind the caret runs from the top down.
+    const QRect inside = image.rect().adjusted(3, 4, -4, -4);
+    QList<QColor> ground(image.height());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+        ground[y] = QColor(std::max_element(counts.begin(), counts.end(), [](int a, int b) { return a < b; }).key());
+    }
+    const auto inked = [&](int x, int y) { return inkDistance(image.pixelColor(x, y), ground[y]) > 60; };
+    const auto columnInked = [&](int x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (inked(x, y))
+                return true;
+        }
+        return false;
+    };
+    CaretSeen seen;
+    int x = inside.right();
+    while (x >= inside.left() && !columnInked(x))
+        --x;
+    const int right = x;
+    while (x >= inside.left() && columnInked(x))
+        --x;
+    const int left = x + 1;
+    while (x >= inside.left() && !columnInked(x))
+        --x;
+    seen.wordEnd = x >= inside.left() ? x : -1;
+    int top = inside.bottom();
+    int bottom = inside.top();
+    for (int cx = left; cx <= right; ++cx) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (inked(cx, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    seen.caret = QRect(QPoint(left, top), QPoint(right, bottom));
+    const int middle = image.height() / 2;
+    seen.groundAtWord = ground[middle];
+    seen.groundAtCaret = image.pixelColor(left - 2, middle);
+    // An open chevron shows its ground in the middle of its top row; a filled triangle does not.
+    EXPECT_LE(inkDistance(image.pixelColor(seen.caret.center().x(), top), ground[top]), 60) << "not an open chevron";
+    return seen;
+}
+
 } // namespace
+
+// A pull-down, a combo box and a date field draw the one caret: the same chevron, open, with room
+// between it and the word before it, on the ground the word stands on (the date field's caret is
+// inside its box, no button boxed off beside it). The pull-down's plate keeps room either side.
+TEST(Caret, EveryControlThatOpensAListDrawsTheOneChevron)
+{
+    for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
+        TestWindow window(appearance);
+        auto* repeat = window.add(new PullDown(Theme::Typo::body()));
+        repeat->setText(u"Repeat"_s);
+        auto* picker = window.add(new PopUpPicker(260));
+        picker->addTagged(u"Monthly"_s, u"monthly"_s);
+        auto* day = window.add(new DayPicker);
+        day->setDay(Day(2025, 6, 15));
+        window.open();
+        // The controls at rest: none wears the keyboard's mark.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+
+        const CaretSeen pullDown = caretOf(repeat);
+        ASSERT_GE(pullDown.wordEnd, 0);
+        EXPECT_GE(pullDown.caret.left() - pullDown.wordEnd - 1, 4) << "the caret touches its word";
+        // The plate (the button's whole face) keeps room before the word and after the caret.
+        const QImage face = seenIn(repeat);
+        const QColor ground = face.pixelColor(0, face.height() / 2);
+        const auto inkedColumn = [&](int x) {
+            for (int y = 0; y < face.height(); ++y) {
+                if (inkDistance(face.pixelColor(x, y), ground) > 60)
+                    return true;
+            }
+            return false;
+        };
+        int wordStart = 0;
+        while (wordStart < face.width() && !inkedColumn(wordStart))
+            ++wordStart;
+        EXPECT_GE(wordStart, 6);
+        EXPECT_GE(repeat->width() - 1 - pullDown.caret.right(), 6);
+
+        for (QWidget* control : std::initializer_list<QWidget*> { picker, day }) {
+            SCOPED_TRACE(control->metaObject()->className());
+            const CaretSeen seen = caretOf(control);
+            EXPECT_EQ(seen.caret.size(), pullDown.caret.size());
+            ASSERT_GE(seen.wordEnd, 0);
+            EXPECT_GE(seen.caret.left() - seen.wordEnd - 1, 4);
+            EXPECT_LE(inkDistance(seen.groundAtCaret, seen.groundAtWord), 3) << "a button boxed off behind the caret";
+        }
+    }
+}
 
 TEST(RateMenu, OffersTheRatesOfTheRegimeAndShowsAnyStoredRate)
 {

@@ -64,6 +64,34 @@ int colorDistance(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// Every line of text a painted card shows between x0 and x1, from the top.
+QList<TextBand> textBands(QWidget* card, int x0, int x1)
+{
+    const QImage image = card->grab().toImage();
+    const QColor ground = image.pixelColor(card->width() / 2, 4);
+    QList<TextBand> bands;
+    TextBand band { -1, -1, ground, ground };
+    for (int y = 4; y < image.height() - 4; ++y) {
+        bool inked = false;
+        for (int x = x0; x < x1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (colorDistance(c, ground) <= 24)
+                continue;
+            inked = true;
+            if (colorDistance(c, ground) > colorDistance(band.strongest, ground))
+                band.strongest = c;
+        }
+        if (inked && band.top < 0)
+            band.top = y;
+        if (!inked && band.top >= 0) {
+            band.bottom = y;
+            bands.append(band);
+            band = { -1, -1, ground, ground };
+        }
+    }
+    return bands;
+}
+
 } // namespace
 
 TEST(TaxPeriod, StepsByMonthOrQuarterFromAnyAnchor)
@@ -260,6 +288,29 @@ TEST_F(TaxReports, HSNSummaryOfServicesAndCreditNotesIssued)
             { u"998314"_s, u"18%"_s, u"NA"_s, u"₹2,400.00"_s, u"₹432.00"_s } }));
     EXPECT_EQ(card->accessibleDescription(),
         u"Documents issued: INV-10 to INV-9 · 2 total, 1 cancelled\nCredit notes issued: CN-1 to CN-2 · 2 total, 1 cancelled"_s);
+
+    // The summary heads its code, rate and quantity columns (and the amounts) on one line of faint
+    // capitals right above its first row, so no "NA" stands under nothing.
+    const int left = 16;
+    const QList<TextBand> codes = textBands(card, left, left + 90);
+    ASSERT_GE(codes.size(), 2);
+    const TextBand firstRow = codes.at(codes.size() - 2); // 4911, then 998314
+    const QColor ink3 = over(Theme::color(Theme::ink3, Theme::Appearance::light), firstRow.ground);
+    const QColor ink = over(Theme::color(Theme::ink, Theme::Appearance::light), firstRow.ground);
+    std::optional<int> headTop;
+    for (const auto& [x0, x1] : { std::pair(left, left + 90), std::pair(left + 98, left + 138),
+             std::pair(left + 146, left + 200), std::pair(card->width() - 16 - 60, card->width() - 16) }) {
+        SCOPED_TRACE(x0);
+        const QList<TextBand> column = textBands(card, x0, x1);
+        const auto above = std::find_if(column.rbegin(), column.rend(),
+            [&](const TextBand& band) { return band.bottom >= 0 && band.bottom <= firstRow.top; });
+        ASSERT_NE(above, column.rend());
+        EXPECT_LE(firstRow.top - above->bottom, 20) << "no heading right above the first row";
+        EXPECT_LT(colorDistance(above->strongest, ink3), colorDistance(above->strongest, ink));
+        if (!headTop)
+            headTop = above->top;
+        EXPECT_EQ(above->top, *headTop);
+    }
 }
 
 // The GSTR-1 card heads its taxable and tax columns as the GSTR-3B card heads its own: faint

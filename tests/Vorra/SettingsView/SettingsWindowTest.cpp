@@ -7,6 +7,7 @@
 #include "SettingsView/UpdateSettingsView.h"
 
 #include <QAccessible>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,7 +39,10 @@ TEST_F(SettingsTest, SixTabsInOrderWithBusinessFirst)
     EXPECT_TRUE(library->state().selected);
 }
 
-// 600 wide on every page; as tall as the page shown, so Library is shorter than Business.
+// 600 wide on every page and as tall as the page shown asks, within the screen's free height: on a
+// screen 1080 tall the Business page is given all its rows, and on this 800-pixel one the window
+// keeps room for its title bar and the page scrolls; a window lower down keeps its place, its pages
+// scrolling within what is left below it. Library is shorter than Business.
 TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
 {
     SettingsWindow* window = openSettings();
@@ -51,11 +55,25 @@ TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
     };
     const QSize business = size(businessPage);
     EXPECT_EQ(business.width(), 600);
-    EXPECT_EQ(window->page(businessPage)->height(), 560);
-    for (int page : { taxPage, invoicesPage, expensesPage, libraryPage, updatesPage })
+    auto* businessRows = qobject_cast<SettingsPage*>(window->page(businessPage));
+    ASSERT_NE(businessRows, nullptr);
+    const int free = window->screen()->availableGeometry().height();
+    ASSERT_LT(free, 900);
+    EXPECT_LE(business.height() + 30, free);
+    EXPECT_GT(businessRows->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(window->pageHeight(businessPage, 1080 - 32), businessRows->contentHeight());
+    EXPECT_GE(window->pageHeight(libraryPage, 1080 - 32), 440);
+    // Lower on the screen, the window keeps its place and stays on the screen whichever page shows.
+    window->move(window->x(), 200);
+    settle();
+    for (int page : { taxPage, invoicesPage, expensesPage, libraryPage, updatesPage }) {
         EXPECT_EQ(size(page).width(), 600) << page;
+        EXPECT_LE(window->geometry().bottom(), window->screen()->availableGeometry().bottom()) << page;
+    }
+    window->move(window->x(), 0);
+    settle();
     const QSize library = size(libraryPage);
-    EXPECT_EQ(business.height() - library.height(), 120);
+    EXPECT_LT(library.height(), business.height());
     EXPECT_EQ(size(businessPage), business);
 }
 
@@ -117,7 +135,7 @@ TEST_F(SettingsTest, EscapeClosesTheWindowFromAnyControl)
 }
 
 // A page drawn whole (the screenshot mode's pictures) is as tall as its sections, with no scroll
-// bar, where the window shows the same page in its fixed height and scrolls.
+// bar, where a page given less than its rows (a short screen's settings window) scrolls.
 TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
 {
     loadLibrary();
@@ -126,7 +144,7 @@ TEST_F(SettingsTest, APageDrawnWholeIsAsTallAsItsSections)
             library.categories.append(Category(u"Extra"_s, u"tag"_s, u"7D7466"_s, true));
     });
     auto* page = show(new ExpenseSettings(*m_model));
-    EXPECT_EQ(page->height(), 560);
+    EXPECT_LT(page->height(), page->contentHeight());
     EXPECT_GT(page->verticalScrollBar()->maximum(), 0);
     page->fitContent();
     m_window->resize(m_window->width(), page->sizeHint().height() + 40);

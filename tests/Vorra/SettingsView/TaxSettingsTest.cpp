@@ -8,6 +8,8 @@
 #include "SettingsView/TaxIdentitySection.h"
 #include "Theme/ThemedLabel.h"
 
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,6 +90,28 @@ TEST_F(SettingsTest, GSTINVerdictShowsUnderTheField)
     EXPECT_EQ(business().taxID, u"27AAPFU0939F1ZX"_s);
     changeBusiness([](Business& b) { b.taxID = u"27AAPFU"_s; });
     EXPECT_FALSE(status->isVisible());
+}
+
+// The Indian tax identity reads as one card: the regime, GSTIN, state, PAN and LUT ARN boxes are of
+// one width and flush at one edge, and the three codes are in one font.
+TEST_F(SettingsTest, TaxIdentityBoxesShareOneWidthAndTheCodesOneFont)
+{
+    openSettings(taxPage);
+    auto* section = find<TaxIdentitySection>(u"taxIdentitySection"_s);
+    const QList<QWidget*> boxes { find<PopUpPicker>(u"taxRegime"_s), find<TaxIDField>(u"gstin"_s)->field(),
+        find<StatePicker>(u"businessState"_s), find<KField>(u"pan"_s), find<KField>(u"lutReference"_s) };
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->metaObject()->className());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->width(), boxes.first()->width());
+        EXPECT_EQ(box->mapTo(section, QPoint(0, 0)).x(), boxes.first()->mapTo(section, QPoint(0, 0)).x());
+    }
+    const QFontInfo gstin(find<TaxIDField>(u"gstin"_s)->field()->lineEdit()->font());
+    for (const char* name : { "pan", "lutReference" }) {
+        const QFontInfo code(find<KField>(QString::fromLatin1(name))->lineEdit()->font());
+        EXPECT_EQ(code.family(), gstin.family()) << name;
+        EXPECT_EQ(code.pixelSize(), gstin.pixelSize()) << name;
+    }
 }
 
 TEST_F(SettingsTest, TaxRowsAndFooterFollowTheRegime)
