@@ -10,6 +10,7 @@
 
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
+#include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
 
 #include <QVBoxLayout>
@@ -34,12 +35,12 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    auto* page = new Surface(Theme::paper); // the editor's column
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(28, 30, 28, 30);
-    outer->setSpacing(0);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
+    // The editor's column takes the pane's width up to its measure; on a wider pane it stands in the
+    // middle of the pane, scroll bar included, so it stays put whether the bar shows or not.
+    auto* page = new Surface(Theme::paper);
+    auto* column = new MeasuredColumn(page);
+    column->setMeasure(kMaxColumn - 2 * 28);
+    column->setContentsMargins(28, 30, 28, 30);
     column->setSpacing(18);
     column->addWidget(m_header);
     column->addWidget(m_receipts);
@@ -48,14 +49,6 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     column->addWidget(m_purpose);
     column->addWidget(m_bottom);
     column->addStretch(1);
-    auto* holder = new QWidget;
-    holder->setLayout(column);
-    holder->setMaximumWidth(kMaxColumn - 2 * 28);
-    // The column takes the pane's width up to its measure; on a wider pane it stands in the middle,
-    // as the content of the other screens does, the space shared out on both sides.
-    outer->addStretch(0);
-    outer->addWidget(holder, 1);
-    outer->addStretch(0);
     setWidget(page);
     fitPageToView(this);
 }

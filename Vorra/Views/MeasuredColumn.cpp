@@ -35,7 +35,7 @@ QAbstractScrollArea* MeasuredColumn::area() const
 QRect MeasuredColumn::measured(const QRect& rect) const
 {
     const QMargins margins = contentsMargins();
-    const int column = Measure::content + margins.left() + margins.right();
+    const int column = m_measure + margins.left() + margins.right();
     QAbstractScrollArea* scroll = area();
     const QWidget* owner = parentWidget();
     if (!scroll || !owner) {

@@ -33,6 +33,10 @@ class MeasuredColumn : public QVBoxLayout {
 public:
     explicit MeasuredColumn(QWidget* parent = nullptr);
 
+    // The widest the column's items are laid out, its side margins aside: Measure::content unless
+    // set (a pane's own column, narrower than a screen's).
+    void setMeasure(int measure) { m_measure = measure; }
+
     void setGeometry(const QRect& rect) override;
     int heightForWidth(int width) const override;
     int minimumHeightForWidth(int width) const override;
@@ -47,4 +51,5 @@ private:
     QAbstractScrollArea* area() const;
 
     QPointer<QAbstractScrollArea> m_watched; // laid out again when it changes width
+    int m_measure = Measure::content;
 };

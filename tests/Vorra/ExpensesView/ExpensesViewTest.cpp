@@ -86,11 +86,18 @@ TEST_F(ExpensesViewTest, TheEditorsColumnStandsInTheMiddleOfAWidePane)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->width() == width; }));
         settle();
         SCOPED_TRACE(width);
-        QWidget* pane = editor().viewport();
         const QWidget* header = editor().header();
+        if (editor().viewport()->width() < int(ExpenseEditor::kMaxColumn)) {
+            // A narrow pane: the column fills what the scroll bar leaves.
+            EXPECT_EQ(header->mapTo(editor().viewport(), QPoint(0, 0)).x(), 28);
+            EXPECT_EQ(header->width(), editor().viewport()->width() - 2 * 28);
+            continue;
+        }
+        // Centred on the whole pane, where a scroll bar may stand, so that it stays put when one comes.
+        QWidget* pane = &editor();
         const int left = header->mapTo(pane, QPoint(0, 0)).x();
         const int right = pane->width() - (left + header->width());
-        EXPECT_EQ(header->width(), std::min(pane->width(), int(ExpenseEditor::kMaxColumn)) - 2 * 28);
+        EXPECT_NEAR(header->width(), ExpenseEditor::kMaxColumn - 2 * 28, 1);
         EXPECT_LE(std::abs(left - right), 1) << left << " at the left, " << right << " at the right";
     }
 }
