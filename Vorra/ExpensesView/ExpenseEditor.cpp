@@ -8,9 +8,12 @@
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
 
+#include "Theme/LinkButton.h"
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
+#include "Theme/VorraButton.h"
 #include "Views/PageFit.h"
+#include "Views/TabOrder.h"
 
 #include <QVBoxLayout>
 
@@ -55,6 +58,9 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     outer->addStretch(0);
     setWidget(page);
     fitPageToView(this);
+    // The fields first: putting the expense on an invoice (which makes one and goes to it) comes
+    // after them, with the button that deletes it.
+    TabOrder::placeBefore(m_purpose->addToInvoiceButton(), m_bottom->deleteButton());
 }
 
 void ExpenseEditor::open(const Expense& expense)

@@ -62,6 +62,25 @@ QWidget* placeAfter(QWidget* after, QWidget* widget)
     return moving.last();
 }
 
+void placeBefore(QWidget* widget, QWidget* before)
+{
+    if (!widget || !before || widget == before || widget->isAncestorOf(before) || widget->window() != before->window())
+        return;
+    const QList<QWidget*> moving = block(widget);
+    // What comes right before `before`, whatever it holds (nothing lies between the two).
+    QWidget* previous = before->previousInFocusChain();
+    while (previous && previous != before && moving.contains(previous))
+        previous = previous->previousInFocusChain();
+    if (previous && previous != before)
+        chainWidgets(previous, moving);
+}
+
+void placeFirst(QWidget* widget)
+{
+    if (widget && !widget->isWindow())
+        chainWidgets(widget->window(), block(widget));
+}
+
 void chain(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;

@@ -19,6 +19,11 @@ namespace TabOrder {
 // Puts `widget` with everything inside it right after `after` and everything inside that, and
 // returns the last widget it moved; `after` null leaves the order as it is.
 QWidget* placeAfter(QWidget* after, QWidget* widget);
+// Puts `widget` with everything inside it right before `before`.
+void placeBefore(QWidget* widget, QWidget* before);
+// Puts `widget` with everything inside it first in its window: where the keyboard goes as the
+// window opens.
+void placeFirst(QWidget* widget);
 // Puts the widgets one after the other in the order given (null ones left out); the first stays
 // where it is.
 void chain(const QList<QWidget*>& widgets);
