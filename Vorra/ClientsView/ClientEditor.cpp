@@ -107,6 +107,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
         return edit;
     };
     m_contact = textRow(u"Contact"_s, u"Who you deal with"_s, &Client::contact);
+    m_contact->setObjectName(u"contact"_s);
     m_email = textRow(u"Email"_s, u"Invoices are emailed here"_s, &Client::email);
     m_phone = textRow(u"Phone"_s, QString(), &Client::phone);
     m_address = new KTextArea(u"Printed on invoices"_s, 58);
@@ -135,6 +136,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
 
     auto* closing = new QHBoxLayout;
     m_archived = new QCheckBox(u"Archived"_s);
+    m_archived->setObjectName(u"archived"_s);
     m_archived->setFont(Theme::Typo::small());
     connect(m_archived, &QCheckBox::clicked, this, [this](bool on) { change([&](Client& c) { c.archived = on; }); });
     closing->addWidget(m_archived);

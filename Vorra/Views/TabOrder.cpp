@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The widget and the widgets inside it, in the window's order from the widget on: all of them,
@@ -27,9 +29,16 @@ void chainWidgets(QWidget* after, const QList<QWidget*>& widgets)
         Qt::FocusPolicy policy;
     };
     QList<Held> held;
-    held.reserve(widgets.size() + 1);
-    for (QWidget* widget : QList<QWidget*> { after } + widgets)
-        held.append({ widget, widget->focusProxy(), widget->focusPolicy() });
+    held.reserve(widgets.size() + 2);
+    // The window too: setTabOrder takes a widget whose last stop before it, found backwards past
+    // everything that takes no focus and round the end of the chain, is already `after` to stand
+    // there already, though it may stand before the window's first stop, where the keyboard goes
+    // as the window opens.
+    QWidget* window = after->window();
+    for (QWidget* widget : QList<QWidget*> { window, after } + widgets) {
+        if (std::none_of(held.begin(), held.end(), [widget](const Held& h) { return h.widget == widget; }))
+            held.append({ widget, widget->focusProxy(), widget->focusPolicy() });
+    }
     // A policy set on a widget with a proxy would pass on to the proxy: the proxies go first.
     for (const Held& h : std::as_const(held))
         h.widget->setFocusProxy(nullptr);

@@ -46,6 +46,16 @@ QString said(QWidget* widget)
     return QString::fromLatin1(widget->metaObject()->className()) + u" '"_s + name + u"'"_s;
 }
 
+// A stop by its object name, or that of the field it is the box of.
+QString named(QWidget* widget)
+{
+    if (!widget)
+        return u"nothing"_s;
+    if (widget->objectName().isEmpty() && widget->parentWidget())
+        return widget->parentWidget()->objectName();
+    return widget->objectName();
+}
+
 QString said(const QList<QWidget*>& stops)
 {
     QStringList names;
@@ -130,6 +140,7 @@ protected:
         if (m_settings)
             m_settings->hide();
         m_model->screenState().setScreen(screen);
+        QApplication::setActiveWindow(m_root.get());
         Typist::settle();
         m_root->enterScreen();
         Typist::settle();
@@ -232,4 +243,59 @@ TEST_F(TabRoundTest, TabGoesRoundEverySettingsTabAndBackwardsTheSameWay)
         Typist::settle();
         walkRound(u"the settings, tab "_s + QString::number(page + 1), m_settings.get());
     }
+}
+
+// An editor's fields come first, in reading order; the buttons that remove a record, or make one
+// and leave the editor for it, after them, so that Tab and Space from a field never reach one.
+TEST_F(TabRoundTest, AnEditorsFieldsComeBeforeItsButtonsThatMakeOrRemoveRecords)
+{
+    const auto stopsFrom = [](QWidget* window, int count) {
+        QStringList names { named(window->focusWidget()) };
+        for (int i = 1; i < count && window->focusWidget(); ++i) {
+            Typist::key(window->focusWidget(), Qt::Key_Tab);
+            names.append(named(window->focusWidget()));
+        }
+        return names.join(u", "_s);
+    };
+
+    // The rates sheet opens on the first rate.
+    m_model->books().changeLib([](Library& l) {
+        l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()), FXRate(u"EUR"_s, 96'400'000, Day::today()) };
+    });
+    QWidget* rates = showSheet(Sheet::rates());
+    EXPECT_EQ(str(stopsFrom(rates, 8)), "rate, rate, newCode, addRate, removeRate, removeRate, primary, rate");
+    m_model->screenState().setSheet(std::nullopt);
+
+    // A line of a draft: its fields, then the button that removes it, then the next line.
+    const std::optional<QUuid> draft = firstDocument([](const Document& d) {
+        return d.kind == DocKind::invoice && d.state == DocState::draft && !d.lines.isEmpty();
+    });
+    ASSERT_TRUE(draft.has_value());
+    m_model->books().changeLib([&draft](Library& l) {
+        for (Document& d : l.documents) {
+            if (d.id == *draft)
+                d.lines = { Line(u"Design"_s, 1000, 500000, 1800), Line(u"Hosting"_s, 1000, 120000, 1800) };
+        }
+    });
+    m_model->screenState().setDocKind(DocKind::invoice);
+    m_model->screenState().setDocFilter(DocFilter::all);
+    m_model->selection().setSelectedDoc(draft);
+    showScreen(Screen::invoices);
+    m_root->findChildren<QWidget*>(u"lineName"_s).first()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(str(stopsFrom(m_root.get(), 10)),
+        "lineName, lineDetail, lineQuantity, lineUnit, linePrice, lineHSN, lineRate, lineDiscount, removeLine, "
+        "lineName");
+    // "New…" beside the client, which makes a client and goes to it, after the last field.
+    child<QWidget>(m_root.get(), u"terms"_s)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(str(stopsFrom(m_root.get(), 2)), "terms, newClient");
+
+    // A client: the contact after the name; the buttons of the header and Delete after the fields.
+    m_model->selection().setSelectedClient(lib().clients.first().id);
+    showScreen(Screen::clients);
+    child<QWidget>(m_root.get(), u"clientName"_s)->setFocus(Qt::TabFocusReason);
+    const QStringList client = stopsFrom(m_root.get(), 40).split(u", "_s);
+    const auto at = [&client](const QString& name) { return client.indexOf(name); };
+    EXPECT_EQ(at(u"contact"_s), 1) << str(client.join(u", "_s));
+    EXPECT_LT(at(u"archived"_s), at(u"newInvoice"_s)) << str(client.join(u", "_s));
+    EXPECT_LT(at(u"newInvoice"_s), at(u"deleteClient"_s)) << str(client.join(u", "_s));
 }
