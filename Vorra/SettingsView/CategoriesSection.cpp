@@ -178,6 +178,9 @@ void CategoriesSection::refresh()
         removes.append(row->removeButton());
     }
     // The categories' fields as listed, then "Add Category"; the buttons that remove a category
-    // after them, where no key meant for a name reaches them.
-    TabOrder::chain(fields + QList<QWidget*> { m_add } + removes);
+    // after them, where no key meant for a name reaches them. Set again only when the rows change.
+    if (ids != m_ordered) {
+        TabOrder::chain(fields + QList<QWidget*> { m_add } + removes);
+        m_ordered = ids;
+    }
 }

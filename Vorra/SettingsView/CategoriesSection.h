@@ -30,6 +30,7 @@ private:
 
     RowStack* m_rows;
     VorraButton* m_add = nullptr;
+    QList<QUuid> m_ordered; // the rows the Tab key's order was last set for
     RecordList<Expense> m_countedExpenses;
     QList<QUuid> m_countedCategories;
     QSet<QUuid> m_inUse;

@@ -149,14 +149,17 @@ void RulesSection::refresh()
         ids.append(rule.id);
     m_rows->sync(ids, [this](const QUuid& id) { return new RuleRow(model(), id); });
     // The new rule's fields and its button first; the buttons that remove a rule after them, in the
-    // order the rules are listed.
+    // order the rules are listed. Set again only when the rows change.
     QList<QWidget*> order { m_add };
     for (const CategoryRule& rule : library.rules) {
         auto* row = static_cast<RuleRow*>(m_rows->row(rule.id));
         row->display(describe(rule, library));
         order.append(row->removeButton());
     }
-    TabOrder::chain(order);
+    if (ids != m_ordered) {
+        TabOrder::chain(order);
+        m_ordered = ids;
+    }
 
     // The picker: "Category" for none, then the categories in stored order.
     QList<std::pair<QUuid, QString>> listed;
