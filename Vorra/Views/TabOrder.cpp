@@ -30,10 +30,10 @@ void chainWidgets(QWidget* after, const QList<QWidget*>& widgets)
     };
     QList<Held> held;
     held.reserve(widgets.size() + 2);
-    // The window too: setTabOrder takes a widget whose last stop before it, found backwards past
-    // everything that takes no focus and round the end of the chain, is already `after` to stand
-    // there already, though it may stand before the window's first stop, where the keyboard goes
-    // as the window opens.
+    // The window too. setTabOrder leaves a widget where it is when the stop it finds before it,
+    // looking back past everything that takes no focus, is `after` already; looking back past the
+    // window too, round to the end of the chain, it would leave a widget at the window's start
+    // (where the keyboard goes as the window opens) for one that follows `after`.
     QWidget* window = after->window();
     for (QWidget* widget : QList<QWidget*> { window, after } + widgets) {
         if (std::none_of(held.begin(), held.end(), [widget](const Held& h) { return h.widget == widget; }))
