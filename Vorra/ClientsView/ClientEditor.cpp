@@ -21,7 +21,9 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/FlowRow.h"
+#include "Views/RemovalKeys.h"
 #include "Views/Row.h"
+#include "Views/TabOrder.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -81,6 +83,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_invoices->setObjectName(u"invoiceCount"_s);
     header->addWidget(figureBox, 1);
     m_newInvoice = new VorraButton(VorraButton::Kind::primary, u"New Invoice"_s);
+    m_newInvoice->setObjectName(u"newInvoice"_s);
     connect(m_newInvoice, &VorraButton::clicked, this,
         [this] { DocumentActions::newDocument(m_model, DocKind::invoice, m_id); });
     m_rebill = new VorraButton(VorraButton::Kind::secondary, u"Re-bill Expenses\u2026"_s);
@@ -104,6 +107,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
         return edit;
     };
     m_contact = textRow(u"Contact"_s, u"Who you deal with"_s, &Client::contact);
+    m_contact->setObjectName(u"contact"_s);
     m_email = textRow(u"Email"_s, u"Invoices are emailed here"_s, &Client::email);
     m_phone = textRow(u"Phone"_s, QString(), &Client::phone);
     m_address = new KTextArea(u"Printed on invoices"_s, 58);
@@ -132,6 +136,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
 
     auto* closing = new QHBoxLayout;
     m_archived = new QCheckBox(u"Archived"_s);
+    m_archived->setObjectName(u"archived"_s);
     m_archived->setFont(Theme::Typo::small());
     connect(m_archived, &QCheckBox::clicked, this, [this](bool on) { change([&](Client& c) { c.archived = on; }); });
     closing->addWidget(m_archived);
@@ -139,9 +144,18 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
     m_delete->setObjectName(u"deleteClient"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteClient(m_model, m_id); });
+    RemovalKeys::askFirst(m_delete, m_model, [this] {
+        const QString name = client().name;
+        return RemovalKeys::Question { name.isEmpty() ? u"Delete this client?"_s
+                                                      : u"Delete the client \u201c"_s + name + u"\u201d?"_s,
+            u"A client with invoices is archived instead."_s, u"Delete Client"_s };
+    });
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);
+    // The client's fields first, in reading order; then the buttons of the header, which make an
+    // invoice or open the re-billing, and the one that deletes the client.
+    TabOrder::chain({ m_archived, m_newInvoice, m_rebill, m_delete });
 
     refresh();
 }

@@ -12,6 +12,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
+#include "Views/TabOrder.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -112,6 +113,10 @@ void ClientProjectsCard::refresh()
             delete gone.row;
         m_rows = kept;
         m_order = order;
+        // The rows are read where they stand, under the card's button, not after the whole editor.
+        QWidget* before = m_add;
+        for (const QUuid& id : std::as_const(m_order))
+            before = TabOrder::placeAfter(before, m_rows.value(id).row);
     }
     m_help->setVisible(m_order.isEmpty());
 

@@ -20,6 +20,7 @@ public:
     explicit BottomRow(const ExpenseBinding& binding, QWidget* parent = nullptr);
 
     void display(const Expense& expense, const Library& library);
+    VorraButton* deleteButton() const { return m_delete; }
 
 private:
     PullDown* m_repeat;

@@ -8,10 +8,13 @@
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
 
+#include "Theme/LinkButton.h"
 #include "Theme/Surfaces.h"
 #include "Theme/Theme.h"
+#include "Theme/VorraButton.h"
 #include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
+#include "Views/TabOrder.h"
 
 #include <QVBoxLayout>
 
@@ -51,6 +54,9 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     column->addStretch(1);
     setWidget(page);
     fitPageToView(this);
+    // The fields first: putting the expense on an invoice (which makes one and goes to it) comes
+    // after them, with the button that deletes it.
+    TabOrder::placeBefore(m_purpose->addToInvoiceButton(), m_bottom->deleteButton());
 }
 
 void ExpenseEditor::open(const Expense& expense)

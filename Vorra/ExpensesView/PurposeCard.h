@@ -28,6 +28,8 @@ public:
     explicit PurposeCard(const ExpenseBinding& binding, QWidget* parent = nullptr);
 
     void display(const Expense& expense, const Library& library);
+    // "Add to …": makes the expense a line of a draft invoice for its client.
+    LinkButton* addToInvoiceButton() const { return m_addToInvoice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

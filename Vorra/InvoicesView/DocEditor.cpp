@@ -8,8 +8,10 @@
 
 #include "Fields/KTextArea.h"
 #include "Theme/Card.h"
+#include "Theme/LinkButton.h"
 #include "Theme/Theme.h"
 #include "Views/Row.h"
+#include "Views/TabOrder.h"
 
 #include <QVBoxLayout>
 
@@ -50,6 +52,9 @@ DocEditor::DocEditor(const DraftHandle& draft, QWidget* parent)
     column->addWidget(m_currency);
     column->addWidget(m_lines);
     column->addWidget(m_notesCard);
+    // The fields first: "New…" beside the client makes a client and goes to it, so it comes after
+    // the last of them.
+    TabOrder::placeAfter(m_terms ? static_cast<QWidget*>(m_terms) : m_notes, m_header->newClientButton());
     refresh();
 }
 

@@ -25,6 +25,8 @@ public:
     void refresh(const Document& draft);
 
     PopUpPicker* clientPicker() const { return m_client; }
+    // "New…": makes a client and goes to it.
+    LinkButton* newClientButton() const { return m_newClient; }
 
     // The clients offered, in order: those in use and the draft's own, by name in code-point
     // order (stable); "Choose a client" comes before them.

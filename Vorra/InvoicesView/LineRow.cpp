@@ -5,6 +5,7 @@
 #include "Theme/SymbolButton.h"
 #include "Views/FlowRow.h"
 #include "Views/Stacks.h"
+#include "Views/TabOrder.h"
 
 #include "Fields/MoneyField.h"
 #include "Fields/PullDown.h"
@@ -116,6 +117,8 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     column->addWidget(m_detail);
     column->addWidget(controls);
     column->addWidget(m_rebilled);
+    // The line's fields first; the button that removes it after them, past the discount.
+    TabOrder::placeAfter(m_discount, m_remove);
 }
 
 void LineRow::bindText(ThemedLineEdit* box, const QString& name, const QString& accessible, QString Line::*field)

@@ -20,8 +20,8 @@ class HSNField;
 
 // One editable line of a draft: its item and description, quantity, unit and price, and (as the
 // regime asks) its HSN/SAC code, GST rate and discount, with its amount before tax and a button
-// that removes it. Every control writes its field of the line at once, through `edit`; the row
-// shows what it is given and computes nothing.
+// that removes it, which the Tab key reaches after the line's fields. Every control writes its field
+// of the line at once, through `edit`; the row shows what it is given and computes nothing.
 class LineRow : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ public:
     static QString discountLabel(qint64 discountBP);
 
     ThemedLineEdit* nameField() const { return m_name; }
+    SymbolButton* removeButton() const { return m_remove; }
 
 private:
     // Writes the box's text into a text field of the line as it is typed.

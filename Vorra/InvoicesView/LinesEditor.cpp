@@ -6,6 +6,7 @@
 #include "LineRow.h"
 #include "Theme/Surfaces.h"
 #include "TotalsColumn.h"
+#include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
 
 #include "AppModel/DocumentActions.h"
@@ -16,6 +17,7 @@
 #include "Theme/Kicker.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
+#include "Theme/SymbolButton.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
@@ -193,6 +195,17 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             });
         };
         auto* row = new LineRow(india, edit, [this, id] { removeLine(id); });
+        RemovalKeys::askFirst(row->removeButton(), m_draft.model(), [this, id] {
+            const std::optional<Document> shown = m_draft.read();
+            QString name;
+            for (const Line& line : shown ? shown->lines : QList<Line>()) {
+                if (line.id == id)
+                    name = line.name;
+            }
+            return RemovalKeys::Question { name.isEmpty() ? u"Remove this line?"_s
+                                                          : u"Remove the line \u201c"_s + name + u"\u201d?"_s,
+                QString(), u"Remove Line"_s };
+        });
         auto* rule = new Hairline(Qt::Horizontal);
         m_card->column()->addWidget(row);
         m_card->column()->addWidget(rule);

@@ -2,6 +2,7 @@
 
 #include "DocTexts.h"
 #include "Theme/SymbolButton.h"
+#include "Views/RemovalKeys.h"
 #include "Views/Stacks.h"
 
 #include "AppModel/DocumentActions.h"
@@ -104,6 +105,11 @@ void PaymentsPanel::addPayment(const Payment& payment)
     const QUuid invoiceID = m_invoice.id;
     connect(remove, &QToolButton::clicked, this,
         [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
+    const QString settled = DocTexts::money(payment.settles(), currency);
+    RemovalKeys::askFirst(remove, m_model, [settled] {
+        return RemovalKeys::Question { u"Remove the payment of "_s + settled + u"?"_s,
+            u"The invoice is owed that much again."_s, u"Remove Payment"_s };
+    });
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_column->addLayout(line);
 }

@@ -9,6 +9,8 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
+#include "Views/RemovalKeys.h"
+#include "Views/TabOrder.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -52,9 +54,15 @@ public:
             SettingsActions::changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
         });
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
+        RemovalKeys::askFirst(m_remove, model, [this] {
+            return RemovalKeys::Question { u"Remove the category \u201c"_s + m_name->text() + u"\u201d?"_s, QString(),
+                u"Remove Category"_s };
+        });
     }
 
     KField* nameField() const { return m_name; }
+    QList<QWidget*> fields() const { return { m_name, m_claims }; }
+    QToolButton* removeButton() const { return m_remove; }
 
     void display(const Category& category, bool inUse)
     {
@@ -108,10 +116,10 @@ CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
     setObjectName(u"categoriesSection"_s);
     m_rows->setObjectName(u"categoryRows"_s);
     addWide(m_rows);
-    auto* add = new VorraButton(VorraButton::Kind::secondary, u"Add Category"_s);
-    add->setObjectName(u"addCategory"_s);
-    add->setAutoDefault(false);
-    connect(add, &VorraButton::clicked, this, [this] {
+    m_add = new VorraButton(VorraButton::Kind::secondary, u"Add Category"_s);
+    m_add->setObjectName(u"addCategory"_s);
+    m_add->setAutoDefault(false);
+    connect(m_add, &VorraButton::clicked, this, [this] {
         const Category made = SettingsActions::addCategory(this->model());
         // The new row's name takes the keys that follow, in place of "New category": left on the
         // button, they would be lost and each space would add another category.
@@ -119,7 +127,7 @@ CategoriesSection::CategoriesSection(AppModel& model, QWidget* parent)
         if (auto* row = static_cast<CategorySettingRow*>(m_rows->row(made.id)))
             PaneFocus::give(row->nameField());
     });
-    addButtons({ add });
+    addButtons({ m_add });
     refresh();
 }
 
@@ -161,6 +169,18 @@ void CategoriesSection::refresh()
         ids.append(category.id);
     m_rows->sync(ids, [this](const QUuid& id) { return new CategorySettingRow(model(), id); });
     const QSet<QUuid>& inUse = categoriesInUse(ids);
-    for (const Category& category : categories)
-        static_cast<CategorySettingRow*>(m_rows->row(category.id))->display(category, inUse.contains(category.id));
+    QList<QWidget*> fields;
+    QList<QWidget*> removes;
+    for (const Category& category : categories) {
+        auto* row = static_cast<CategorySettingRow*>(m_rows->row(category.id));
+        row->display(category, inUse.contains(category.id));
+        fields += row->fields();
+        removes.append(row->removeButton());
+    }
+    // The categories' fields as listed, then "Add Category"; the buttons that remove a category
+    // after them, where no key meant for a name reaches them. Set again only when the rows change.
+    if (ids != m_ordered) {
+        TabOrder::chain(fields + QList<QWidget*> { m_add } + removes);
+        m_ordered = ids;
+    }
 }

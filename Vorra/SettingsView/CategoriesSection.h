@@ -6,6 +6,7 @@
 #include <QSet>
 
 class RowStack;
+class VorraButton;
 struct Expense;
 
 // "Categories": each expense category with its mark, its name, whether its tax is claimed, and a
@@ -28,6 +29,8 @@ private:
     const QSet<QUuid>& categoriesInUse(const QList<QUuid>& categories);
 
     RowStack* m_rows;
+    VorraButton* m_add = nullptr;
+    QList<QUuid> m_ordered; // the rows the Tab key's order was last set for
     RecordList<Expense> m_countedExpenses;
     QList<QUuid> m_countedCategories;
     QSet<QUuid> m_inUse;

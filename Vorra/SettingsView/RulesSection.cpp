@@ -10,6 +10,8 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
+#include "Views/RemovalKeys.h"
+#include "Views/TabOrder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +40,13 @@ public:
         line->addWidget(m_text, 1, Qt::AlignVCenter);
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeRule(model, id); });
+        RemovalKeys::askFirst(m_remove, model, [this] {
+            return RemovalKeys::Question { u"Remove the rule "_s + m_text->text() + u"?"_s,
+                u"Receipts and bank lines it filed keep their category."_s, u"Remove Rule"_s };
+        });
     }
+
+    QToolButton* removeButton() const { return m_remove; }
 
     void display(const QString& text)
     {
@@ -140,8 +148,18 @@ void RulesSection::refresh()
     for (const CategoryRule& rule : library.rules)
         ids.append(rule.id);
     m_rows->sync(ids, [this](const QUuid& id) { return new RuleRow(model(), id); });
-    for (const CategoryRule& rule : library.rules)
-        static_cast<RuleRow*>(m_rows->row(rule.id))->display(describe(rule, library));
+    // The new rule's fields and its button first; the buttons that remove a rule after them, in the
+    // order the rules are listed. Set again only when the rows change.
+    QList<QWidget*> order { m_add };
+    for (const CategoryRule& rule : library.rules) {
+        auto* row = static_cast<RuleRow*>(m_rows->row(rule.id));
+        row->display(describe(rule, library));
+        order.append(row->removeButton());
+    }
+    if (ids != m_ordered) {
+        TabOrder::chain(order);
+        m_ordered = ids;
+    }
 
     // The picker: "Category" for none, then the categories in stored order.
     QList<std::pair<QUuid, QString>> listed;

@@ -33,6 +33,7 @@ private:
     KField* m_newRule;
     PopUpPicker* m_category;
     VorraButton* m_add;
+    QList<QUuid> m_ordered; // the rows the Tab key's order was last set for
     std::optional<QUuid> m_ruleCategory;
     // The categories the picker lists now, by id and name.
     QList<std::pair<QUuid, QString>> m_listed;

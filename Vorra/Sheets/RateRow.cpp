@@ -7,6 +7,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>
 
@@ -38,6 +39,10 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     m_remove->setAccessibleName(u"Remove rate"_s);
     m_remove->setToolTip(u"Remove rate"_s);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
+    RemovalKeys::askFirst(m_remove, model, [this] {
+        return RemovalKeys::Question { u"Remove the "_s + m_currency + u" rate?"_s,
+            u"Expenses and invoices keep the rate they were made with."_s, u"Remove Rate"_s };
+    });
 
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, kRateRowPadding, 0, kRateRowPadding);

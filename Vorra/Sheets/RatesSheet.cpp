@@ -10,6 +10,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateField.h"
 #include "Views/PaneFocus.h"
+#include "Views/TabOrder.h"
 
 #include <QHBoxLayout>
 
@@ -82,8 +83,20 @@ void RatesSheet::refreshRows()
         same = static_cast<RateRow*>(m_list->row(int(i)))->currency() == lib.rates[i].currency;
     if (!same) {
         m_list->clear();
-        for (const FXRate& rate : lib.rates)
-            m_list->addRow(new RateRow(model(), rate));
+        QList<QWidget*> fields;
+        QList<QWidget*> removes;
+        for (const FXRate& rate : lib.rates) {
+            auto* row = new RateRow(model(), rate);
+            m_list->addRow(row);
+            fields.append(row->rateField());
+            removes.append(row->removeButton());
+        }
+        // The rates as they are listed, then the new rate's currency and its button; the buttons that
+        // remove a rate after every field, where no key meant for a rate reaches them.
+        TabOrder::chain(fields + QList<QWidget*> { m_picker, m_add } + removes + QList<QWidget*> { primaryButton() });
+        // The sheet opens on the first rate, the first thing it lists.
+        if (!fields.isEmpty())
+            TabOrder::placeFirst(fields.first());
     }
     for (qsizetype i = 0; i < lib.rates.size(); ++i)
         static_cast<RateRow*>(m_list->row(int(i)))->display(lib.rates[i], lib.business.homeCurrency);

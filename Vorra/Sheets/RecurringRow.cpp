@@ -9,6 +9,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
+#include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -59,6 +60,11 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     m_stop->setToolTip(u"Stop repeating"_s);
     m_stop->setSymbol(u"trash"_s);
     connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
+    RemovalKeys::askFirst(m_stop, model, [this] {
+        const QString vendor = m_vendor->text();
+        return RemovalKeys::Question { u"Stop repeating \u201c"_s + vendor + u"\u201d?"_s,
+            u"The expenses it already added stay."_s, u"Stop Repeating"_s };
+    });
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, kRecurringRowPadding, 0, kRecurringRowPadding);
@@ -90,6 +96,11 @@ void RecurringRow::display(const RecurringExpense& record)
 void RecurringRow::write(const std::function<void(RecurringExpense&)>& change)
 {
     ExpenseActions::changeRecurring(m_model, m_id, change);
+}
+
+QList<QWidget*> RecurringRow::fields() const
+{
+    return { m_frequency, m_active };
 }
 
 void RecurringRow::stop()

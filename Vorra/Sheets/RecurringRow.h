@@ -20,6 +20,9 @@ public:
     RecurringRow(AppModel& model, const RecurringExpense& record, QWidget* parent = nullptr);
 
     const QUuid& recordID() const { return m_id; }
+    // What the Tab key stops at: the row's fields, and the button that ends the repeating.
+    QList<QWidget*> fields() const;
+    VorraButton* stopButton() const { return m_stop; }
     // Shows the record as the books now hold it.
     void display(const RecurringExpense& record);
 

@@ -4,6 +4,7 @@
 #include "RecurringRow.h"
 #include "SheetFrame.h"
 #include "SheetList.h"
+#include "Views/TabOrder.h"
 
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -49,8 +50,17 @@ void RecurringSheet::refresh()
             static_cast<RecurringRow*>(m_list->row(int(i)))->display(records[i]);
     } else {
         m_list->clear();
-        for (const RecurringExpense& record : records)
-            m_list->addRow(new RecurringRow(model(), record));
+        QList<QWidget*> fields;
+        QList<QWidget*> stops;
+        for (const RecurringExpense& record : records) {
+            auto* row = new RecurringRow(model(), record);
+            m_list->addRow(row);
+            fields += row->fields();
+            stops.append(row->stopButton());
+        }
+        // The rows as listed, before the sheet's button; the buttons that end a repeating after
+        // every field, where no key meant for a field reaches them.
+        TabOrder::chain(fields + stops + QList<QWidget*> { primaryButton() });
     }
     m_list->fit();
     m_empty->setVisible(records.isEmpty());

@@ -1,13 +1,31 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
-// The Tab key's order where widgets come after the page was built (the rows of a list made anew):
-// they would otherwise come last in the window, after everything built before them.
+// The Tab key's order where the order the page was built in does not give it: widgets that come
+// after the page was built (the rows of a list made anew) would otherwise come last in the window,
+// after everything built before them; and an editor's buttons that make or remove records come
+// after its fields, so that the keys of a person working down the fields never reach them by chance.
+//
+// A widget always moves with everything inside it, in its own order, the widgets that take no focus
+// themselves included: a field's frame hands its focus to the box inside it, and a frame left behind
+// elsewhere in the window would still be a stop of the forward Tab key (though not of the backward
+// one) that takes the keyboard back into the box, so that Tab would go round in a loop and Shift+Tab
+// would not retrace it.
 namespace TabOrder {
 
-// Puts the stops of the Tab key inside `container` (in their own order) right after `after`, and
-// returns the last of them, or `after` when the container has none.
-QWidget* placeAfter(QWidget* after, QWidget* container);
+// Puts `widget` with everything inside it right after `after` and everything inside that, and
+// returns the last widget it moved; `after` null leaves the order as it is.
+QWidget* placeAfter(QWidget* after, QWidget* widget);
+// Puts `widget` with everything inside it right before `before`.
+void placeBefore(QWidget* widget, QWidget* before);
+// Puts `widget` with everything inside it first in its window: where the keyboard goes as the
+// window opens.
+void placeFirst(QWidget* widget);
+// Puts the widgets one after the other in the order given (null ones left out); the first stays
+// where it is.
+void chain(const QList<QWidget*>& widgets);
 
 } // namespace TabOrder

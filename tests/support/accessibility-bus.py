@@ -3,6 +3,7 @@
 
     accessibility-bus.py walk <program> <work folder>
     accessibility-bus.py flow <program> <work folder>
+    accessibility-bus.py tabs <program> <work folder>
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
 the pop-up menus, every sheet, the file choosers and every settings tab, by accessible actions
@@ -26,6 +27,11 @@ settings window.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
+
+tabs: over the sample books, with the keyboard: on each screen (an expense, a draft invoice and a
+client open where the screen has one) and each sheet, Tab pressed from the first stop until the
+keyboard comes back to it, and Shift+Tab from there; a walk that never comes back goes round in a
+loop that leaves stops out, and Shift+Tab must visit Tab's stops in the opposite order.
 
 month: a month from empty books by accessible actions alone: onboarding, two clients with their
 tax identity, an invoice billed to one of them and issued, a part payment with TDS, an expense
@@ -1529,6 +1535,131 @@ class Check:
         self.record("clients", lambda c: c.get("name") == name and c.get("country") == "DE"
                     and c.get("currency") == "EUR", f"{name}'s country and currency")
 
+    # --- Tab round each screen and sheet ----------------------------------------------------
+
+    def tab_step(self, where, keys):
+        """Presses Tab (or Shift+Tab) once; the stop the keyboard came to, as (role, name), or None
+        when no focus was heard."""
+        mark = self.ear.mark()
+        self.key(*keys)
+        try:
+            self.ear.wait(f"{where}: {'+'.join(reversed(keys))}", mark,
+                          lambda heard: any(h.type.startswith("focus") for h in heard), timeout=5)
+        except Failed as e:
+            self.problem(str(e))
+            return None
+        # A stop may be said twice on the way in (a list, then its row): the last is where it is.
+        said = self.focus_heard(self.ear.settle(mark, quiet=0.08))
+        return (said[-1].role, said[-1].name) if said else None
+
+    def tab_walk(self, where, start, keys, limit=150):
+        """The stops the key visits from `start` (a node) until the keyboard is back on it (several
+        stops may share a name), or None, with the last stops, when it has not come back after
+        `limit` stops."""
+        stops = []
+        for _ in range(limit):
+            stop = self.tab_step(where, keys)
+            if stop is None:
+                return None, stops
+            if stop == (start.role, start.name) and start.acc.getState().contains(pyatspi.STATE_FOCUSED):
+                return stops, stops
+            stops.append(stop)
+        return None, stops
+
+    def tab_round(self, where, start):
+        """Tab from `start` round and back, then Shift+Tab round and back; the two must be one
+        walk in opposite orders."""
+        forward, seen = self.tab_walk(where, start, ("Tab",))
+        if forward is None:
+            self.problem(f"{where}: Tab from {start.role} '{start.name}' did not come back to it after {len(seen)} "
+                         f"stops; it goes round {[f'{r} {n!r}' for r, n in seen[-12:]]}")
+            return
+        backward, seen = self.tab_walk(where, start, ("Tab", "Shift_L"))
+        if backward is None:
+            self.problem(f"{where}: Shift+Tab from {start.role} '{start.name}' did not come back to it after "
+                         f"{len(seen)} stops")
+            return
+        if list(reversed(backward)) != forward:
+            self.problem(f"{where}: Shift+Tab does not retrace Tab: forward {[n for _, n in forward]}, "
+                         f"backward {[n for _, n in backward]}")
+        self.rounds.append((where, len(forward)))
+
+    def screen_round(self, name, where):
+        """A screen walked round from its rail tab."""
+        tab = self.need(self.look(), "page tab", prefix=name, under="Screens")
+        self.focus_on(tab, f"{where}: the rail's tab")
+        self.tab_round(where, tab)
+
+    def sheet_round(self, where, open_sheet):
+        """A sheet opened through the interfaces, given the keyboard as a window manager gives it, and
+        walked round from where its keyboard is as it opens; then closed."""
+        before = {self.window_key(w) for w in self.shown_windows()}
+        open_sheet()
+        dialog = wait_for(f"the {where}", lambda: self.window("dialog"))
+        self.display.give_keyboard(dialog.name)
+        first = wait_for(f"{where}: the keyboard in it", lambda: next((n for n in walk(dialog) if n.focused), None))
+        self.ear.settle(self.ear.mark(), quiet=0.08)
+        try:
+            self.tab_round(where, first)
+        finally:
+            self.close_new_windows(where, before)
+            self.activate()
+
+    def run_tabs(self):
+        self.open_sample_books()
+        self.activate()
+        self.rounds = []
+        started = time.monotonic()
+
+        self.screen("The Vorra")
+        self.screen_round("The Vorra", "the home screen")
+        nodes = self.screen("Expenses")
+        nodes = self.choose(nodes, "All", "Expenses, All")
+        self.open_row(nodes, "Expenses", "Expenses, an expense")
+        self.screen_round("Expenses", "the expenses with an expense open")
+        nodes = self.screen("Invoices")
+        nodes = self.choose(nodes, "Invoices", "Invoices, Invoices")
+        nodes = self.choose(nodes, "All", "Invoices, All")
+        self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
+        self.screen_round("Invoices", "the invoices with a draft open")
+        nodes = self.screen("Clients")
+        nodes = self.choose(nodes, "Clients", "Clients, Clients")
+        self.open_row(nodes, "Clients", "Clients, a client")
+        self.screen_round("Clients", "the clients with a client open")
+        self.screen("Bank")
+        self.screen_round("Bank", "the bank")
+        self.screen("Reports")
+        self.screen_round("Reports", "the reports")
+
+        # The sheets, each from where a person opens it.
+        nodes = self.screen("Invoices")
+        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
+                              lambda name: name.endswith((", Sent", ", Overdue")))
+        self.sheet_round("payment sheet", lambda: act(self.need(nodes, "push button", "Record Payment").acc, "Press"))
+        nodes = self.look()
+        send = self.find(nodes, "push button", "Remind…") or self.need(nodes, "push button", "Email…")
+        self.sheet_round("reminder sheet", lambda: act(send.acc, "Press"))
+        self.sheet_round("credit note sheet", lambda: self.choose_from_menu(
+            self.need(self.look(), "push button", "More actions"), "Credit Note…", "Invoices, More actions"))
+
+        def rebill():
+            nodes = self.screen("Clients")
+            for name in [n.name for n in nodes if n.role == "list item" and n.path[-2] == "list:Clients"]:
+                nodes = self.open_row(self.look(), "Clients", f"Clients, {name}", lambda shown: shown == name)
+                button = self.find(nodes, "push button", "Re-bill Expenses…")
+                if button:
+                    act(button.acc, "Press")
+                    return
+            raise Failed("no client shows expenses to re-bill")
+        self.sheet_round("re-bill sheet", rebill)
+        for menu, item, where in (("File", "Export Year-End Bundle…", "year-end export sheet"),
+                                  ("Go", "Recurring Expenses…", "recurring expenses sheet"),
+                                  ("Go", "Exchange Rates…", "exchange rates sheet")):
+            self.sheet_round(where, lambda: act(self.menu_bar_item(menu, item), "Press"))
+
+        self.figures.append(f"Tab round and back in {time.monotonic() - started:.0f} s: "
+                            + ", ".join(f"{where} {count} stops" for where, count in self.rounds))
+
     def run_flow(self):
         """A new expense as a screen reader user makes one: focus a field, set its text."""
         self.open_sample_books()
@@ -1570,7 +1701,8 @@ def main():
     part, program, work = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     check = Check(program, work)
     started = time.monotonic()
-    runs = {"walk": check.run_walk, "events": check.run_events, "flow": check.run_flow, "month": check.run_month}
+    runs = {"walk": check.run_walk, "events": check.run_events, "flow": check.run_flow, "month": check.run_month,
+            "tabs": check.run_tabs}
     try:
         check.start()
         runs[part]()

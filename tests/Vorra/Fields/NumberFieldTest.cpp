@@ -324,3 +324,56 @@ TEST(NumberFields, AClickIntoTheFieldSelectsItsTextAndASecondPlacesTheCaret)
         EXPECT_EQ(e.box()->cursorPosition(), e.box()->cursorPositionAt(first)) << qPrintable(shown);
     }
 }
+
+// A window that opens with the keyboard in the field has its whole number selected, so that the
+// first keys or the first click replace it; the window coming back to the front, or a menu closing
+// over the box, gives back the caret the person left.
+TEST(NumberFields, AWindowOpeningOnTheFieldSelectsItsNumberOnlyAsItOpens)
+{
+    TestWindow window;
+    auto* field = window.add(new MoneyField(u"INR"_s, u"0.00"_s));
+    window.add(new QLineEdit);
+    field->setValue(952250);
+    window.open();
+    QLineEdit* box = field->lineEdit();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), u"9,522.50"_s);
+    QTest::keyClicks(box, u"5000"_s);
+    EXPECT_EQ(field->value(), 500000);
+
+    // The caret stays where it was when the window comes back, and after a menu.
+    TestWindow other;
+    other.open();
+    ASSERT_FALSE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Left);
+    const int caret = box->cursorPosition();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), caret);
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(box, &out);
+    QApplication::sendEvent(box, &in);
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), caret);
+}
+
+// The first click into a field that a window opened on, its number still selected, keeps the whole
+// number selected, as a click that brings the keyboard does; the next places the caret.
+TEST(NumberFields, TheFirstClickIntoAFieldAWindowOpenedOnSelectsItsNumber)
+{
+    TestWindow window;
+    auto* field = window.add(new MoneyField(u"INR"_s, u"0.00"_s));
+    field->setValue(952250);
+    window.open();
+    QLineEdit* box = field->lineEdit();
+    ASSERT_TRUE(box->hasFocus());
+    const QPoint first(4, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, first);
+    EXPECT_EQ(box->selectedText(), u"9,522.50"_s);
+    QTest::keyClicks(box, u"2500"_s);
+    EXPECT_EQ(field->value(), 250000);
+    QTest::mouseClick(box, Qt::LeftButton, {}, first);
+    EXPECT_FALSE(box->hasSelectedText());
+}
