@@ -1,6 +1,7 @@
 #include "RemovalKeys.h"
 
 #include "AppModel/AppModel.h"
+#include "Theme/ButtonKeys.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -34,13 +35,13 @@ protected:
     }
 
 private:
-    // Whether the key presses the button: Space any button, Return and Enter a push button that
-    // takes them (one that is the default or stands in for it).
+    // Whether the key presses the button: Space any button; Return and Enter a button outside a
+    // sheet, and a push button that takes them in one (the default, or one that stands in for it).
     bool presses(const QKeyEvent* key) const
     {
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (key->key() == Qt::Key_Space)
+        if (key->key() == Qt::Key_Space || ButtonKeys::presses(key, m_button))
             return true;
         const auto* push = qobject_cast<const QPushButton*>(m_button.data());
         return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && push

@@ -284,6 +284,20 @@ TEST_F(KeysTest, WhatTheKeysLeaveInTheBooks)
                 return window;
             },
             { u"{Space}"_s }, lineNames, u"Design, Hosting"_s, false },
+        { u"invoice draft, «Remove line» by Return, not confirmed"_s,
+            [](T& t) {
+                QWidget* window = t.draft();
+                focus(window, u"removeLine"_s);
+                return window;
+            },
+            { u"{Return}"_s }, lineNames, u"Design, Hosting"_s, false },
+        { u"invoice draft, «Remove line» by Return, confirmed"_s,
+            [](T& t) {
+                QWidget* window = t.draft();
+                focus(window, u"removeLine"_s);
+                return window;
+            },
+            { u"{Return}"_s }, lineNames, u"Hosting"_s, true },
         { u"invoice draft, the client, then Tab and Space"_s,
             [](T& t) {
                 QWidget* window = t.draft();
