@@ -4,6 +4,7 @@
 
 #include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
+#include "Theme/Accessible.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
@@ -45,7 +46,7 @@ void CategoryMenu::display(const Expense& expense, const Library& library)
         m_title = title;
         updateGeometry();
     }
-    setAccessibleName(u"Category "_s + (category ? category->name : u"none"_s));
+    Accessible::rename(this, u"Category "_s + (category ? category->name : u"none"_s));
     rebuildMenu(library);
     update();
 }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QWidget>
 
 namespace {
 
@@ -49,8 +50,21 @@ bool isWhereThePersonIs(const QComboBox* combo)
     return listIsOpen(combo) || (focus && (focus == combo || combo->isAncestorOf(focus)));
 }
 
+// A name or description given to a widget that has never been on screen (one being built, or a
+// spare kept hidden until it is needed): nothing has read it yet, and it is read when it shows.
+bool saysNothingYet(const QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::NameChanged && event->type() != QAccessible::DescriptionChanged)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    // A widget is made ready for the screen the first time it is shown, never before.
+    return widget && !widget->testAttribute(Qt::WA_WState_Created);
+}
+
 void sift(QAccessibleEvent* event)
 {
+    if (saysNothingYet(event))
+        return;
     auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
     if (!combo) {
         passOn(event);
