@@ -155,7 +155,7 @@ void ClientsView::refresh()
 {
     const bool clients = tab() == ClientsTab::clients;
     m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
-    m_add->setAccessibleName(clients ? u"New client"_s : u"New item"_s);
+    Accessible::rename(m_add, clients ? u"New client"_s : u"New item"_s);
     Accessible::setName(m_searchField, clients ? u"Search clients"_s : u"Search the catalogue"_s);
     m_tabs->setSelection(clients ? 0 : 1);
     m_searchField->setText(m_search);

@@ -4,6 +4,7 @@
 
 #include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
+#include "Theme/Accessible.h"
 #include "Theme/Caret.h"
 #include "Theme/CategoryMark.h"
 #include "Theme/FocusMark.h"
@@ -47,7 +48,7 @@ void CategoryMenu::display(const Expense& expense, const Library& library)
         m_title = title;
         updateGeometry();
     }
-    setAccessibleName(u"Category "_s + (category ? category->name : u"none"_s));
+    Accessible::rename(this, u"Category "_s + (category ? category->name : u"none"_s));
     rebuildMenu(library);
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
@@ -86,5 +87,5 @@ FieldFrame::Border MoneyField::border() const
 void MoneyField::valueChanged()
 {
     // The box is what the keyboard and the screen reader land on: it says the amount in full.
-    lineEdit()->setAccessibleDescription(MoneyFormat::string(value(), Currency::of(m_currency)));
+    Accessible::describe(lineEdit(), MoneyFormat::string(value(), Currency::of(m_currency)));
 }

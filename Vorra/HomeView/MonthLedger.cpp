@@ -6,6 +6,7 @@
 #include "Models/Business.h"
 #include "Money/MoneyFormat.h"
 #include "Tax/TaxRegime.h"
+#include "Theme/Accessible.h"
 #include "Theme/FitLabel.h"
 #include "Theme/Kicker.h"
 #include "Theme/ThemedLabel.h"
@@ -80,7 +81,7 @@ void LedgerFigure::set(
     countTo(amount);
     m_amount->setColorName(color);
     m_note->setTextIfChanged(note);
-    setAccessibleName(label + u", "_s + this->amount() + u", "_s + note);
+    Accessible::rename(this, label + u", "_s + this->amount() + u", "_s + note);
 }
 
 // A shown figure counts to a new amount of the same currency; otherwise it reads it at once.

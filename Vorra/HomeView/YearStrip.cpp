@@ -2,6 +2,7 @@
 
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Theme/Accessible.h"
 #include "Theme/Pressable.h"
 #include "Theme/Shapes.h"
 #include "Theme/ThemedLabel.h"
@@ -77,7 +78,7 @@ public:
         m_shown = shown;
         m_begun = begun;
         m_name = row.month.formatted(u"MMM");
-        setAccessibleName(accessible);
+        Accessible::rename(this, accessible);
         setToolTip(accessible);
         setCursor(begun ? Qt::PointingHandCursor : Qt::ArrowCursor);
         // A month still to come shows nothing to choose.

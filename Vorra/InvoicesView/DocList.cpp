@@ -105,7 +105,7 @@ void DocList::refresh()
     const bool makes = kind != DocKind::creditNote;
     m_new->setVisible(makes);
     m_new->setToolTip(u"New "_s + title(kind).toLower());
-    m_new->setAccessibleName(u"New "_s + title(kind));
+    Accessible::rename(m_new, u"New "_s + title(kind));
     m_kinds->setSelection(int(allCases<DocKind>().indexOf(kind)));
     m_search->setText(ScreenState::of(m_model).docSearch());
     m_filters->setVisible(kind == DocKind::invoice);

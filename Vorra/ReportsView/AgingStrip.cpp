@@ -3,6 +3,7 @@
 #include "ReportPaint.h"
 
 #include "Money/MoneyFormat.h"
+#include "Theme/Accessible.h"
 #include "Theme/Kicker.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -89,7 +90,7 @@ void AgingStrip::setRows(const QList<AgingRow>& rows, const QString& currency)
         spoken.append(row.label + u" "_s + MoneyFormat::string(row.amount, Currency::of(currency)) + u", "_s
             + ScreenPieces::counted(row.count, u"invoice"_s));
     }
-    setAccessibleName(spoken.join(u"; "_s));
+    Accessible::rename(this, spoken.join(u"; "_s));
     update();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Theme/Accessible.h"
 #include "Theme/Card.h"
 #include "Theme/Kicker.h"
 #include "Theme/PaintedTables.h"
@@ -86,7 +87,7 @@ public:
     {
         m_amount = amount;
         m_caption = caption;
-        setAccessibleName(u"Set aside "_s + amount + u". "_s + caption);
+        Accessible::rename(this, u"Set aside "_s + amount + u". "_s + caption);
         update();
     }
 
@@ -225,7 +226,7 @@ public:
         m_creditNotes = table.creditNoteDocuments;
         m_hsn = table.hsn;
         m_currency = Currency::of(currency);
-        setAccessibleDescription(documentsLines().join(u'\n'));
+        Accessible::describe(this, documentsLines().join(u'\n'));
         setFixedHeight(int(std::ceil(contentHeight())));
         update();
     }

@@ -87,7 +87,7 @@ void RailItem::setBadge(std::optional<RailBadge> badge)
 
 void RailItem::updateAccessibleName()
 {
-    setAccessibleName(m_badge ? text() + u", "_s + m_badge->text : text());
+    Accessible::rename(this, m_badge ? text() + u", "_s + m_badge->text : text());
     // What the count counts, which the badge's place on the screen says to the eye.
     QString counted;
     if (m_badge) {
@@ -107,7 +107,7 @@ void RailItem::updateAccessibleName()
             break;
         }
     }
-    setAccessibleDescription(m_badge ? m_badge->text + counted : QString());
+    Accessible::describe(this, m_badge ? m_badge->text + counted : QString());
 }
 
 QSize RailItem::sizeHint() const

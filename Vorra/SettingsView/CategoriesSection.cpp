@@ -72,7 +72,7 @@ public:
         if (m_claims->isChecked() != category.claimsTax)
             m_claims->setChecked(category.claimsTax);
         m_remove->setEnabled(!inUse);
-        m_remove->setAccessibleName(u"Remove "_s + category.name);
+        Accessible::rename(m_remove, u"Remove "_s + category.name);
         if (inUse != m_inUse || m_remove->icon().isNull()) {
             m_inUse = inUse;
             applyIcon();

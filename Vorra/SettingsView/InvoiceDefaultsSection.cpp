@@ -98,7 +98,7 @@ void InvoiceDefaultsSection::refresh()
     m_dueDays->setValue(int(std::clamp<qint64>(business.defaultDueDays, INT_MIN, INT_MAX)));
     const QString rounding = roundingLabel(business.homeCurrency);
     m_roundRow->setLabel(rounding);
-    m_round->setAccessibleName(rounding);
+    Accessible::rename(m_round, rounding);
     if (m_round->isChecked() != business.roundTotals)
         m_round->setChecked(business.roundTotals);
     m_terms->setText(business.terms);

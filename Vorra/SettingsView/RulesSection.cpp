@@ -51,7 +51,7 @@ public:
     void display(const QString& text)
     {
         m_text->setTextIfChanged(text);
-        m_remove->setAccessibleName(u"Remove rule "_s + text);
+        Accessible::rename(m_remove, u"Remove rule "_s + text);
         if (m_remove->icon().isNull())
             m_remove->setIcon(Icons::icon(u"minus.circle", Theme::color(Theme::ink2, this)));
     }

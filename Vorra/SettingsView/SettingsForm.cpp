@@ -142,7 +142,7 @@ void FormRow::setLabel(const QString& text)
     m_label->setTextIfChanged(text);
     for (QWidget* target : std::as_const(m_named)) {
         if (target)
-            target->setAccessibleName(text);
+            Accessible::rename(target, text);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,6 +82,12 @@ SettingsTabBar::SettingsTabBar(QWidget* parent)
     Accessible::setRole(this, QAccessible::PageTabList);
     setAccessibleName(u"Settings"_s);
     connect(m_group, &QButtonGroup::idClicked, this, &SettingsTabBar::currentChanged);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+        if (!chosen)
+            return;
+        stopAtChoice();
+        focusChoice();
+    });
 }
 
 void SettingsTabBar::addTab(const QString& title, const QString& symbol)
@@ -88,8 +96,46 @@ void SettingsTabBar::addTab(const QString& title, const QString& symbol)
     tab->setObjectName(u"settingsTab"_s + title);
     m_group->addButton(tab, count());
     m_row->insertWidget(m_row->count() - 1, tab);
+    tab->installEventFilter(this);
     if (count() == 1)
         tab->setChecked(true);
+    stopAtChoice();
+}
+
+void SettingsTabBar::stopAtChoice()
+{
+    QAbstractButton* chosen = m_group->checkedButton();
+    for (QAbstractButton* tab : m_group->buttons())
+        tab->setFocusPolicy(tab == chosen ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void SettingsTabBar::focusChoice()
+{
+    // Chosen without the arrow keys (by a click, or by assistive technology) while the keyboard was
+    // on another tab of the row: it goes to the tab chosen, as an arrow key would have taken it.
+    QAbstractButton* chosen = m_group->checkedButton();
+    auto* focused = qobject_cast<SettingsTab*>(QApplication::focusWidget());
+    if (chosen && focused && focused != chosen && m_group->buttons().contains(focused))
+        chosen->setFocus(focused->showsKeyboardFocus() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+bool SettingsTabBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    auto* from = qobject_cast<QAbstractButton*>(watched);
+    QAbstractButton* to = step && from && !(key->modifiers() & ~Qt::KeypadModifier)
+        ? m_group->button(m_group->id(from) + step)
+        : nullptr;
+    if (!to)
+        return QWidget::eventFilter(watched, event);
+    // The keyboard reaches the tab before its page is put up: what a screen reader says of the tab
+    // goes out at once, not after the page is built and shown.
+    to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    to->click();
+    return true;
 }
 
 int SettingsTabBar::count() const

@@ -14,6 +14,8 @@ public:
     SettingsTab(const QString& title, const QString& symbol, QWidget* parent = nullptr);
 
     QString symbol() const { return m_symbol; }
+    // Whether its focus wears the keyboard's ring.
+    bool showsKeyboardFocus() const { return m_keyboardFocus; }
     QSize sizeHint() const override;
 
 protected:
@@ -26,7 +28,10 @@ private:
     bool m_keyboardFocus = false;
 };
 
-// The settings window's row of tabs, centred, over a hairline. Choosing one reports its index.
+// The settings window's row of tabs, centred, over a hairline. Choosing one reports its index. The
+// chosen tab is the one stop of the Tab key in the row, however it was chosen, and takes the
+// keyboard when another tab of the row had it; the arrow keys take the keyboard to the next tab and
+// choose it.
 class SettingsTabBar : public QWidget {
     Q_OBJECT
 public:
@@ -43,8 +48,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void stopAtChoice();
+    void focusChoice();
+
     QHBoxLayout* m_row;
     QButtonGroup* m_group;
 };

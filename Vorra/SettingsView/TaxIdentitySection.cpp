@@ -47,7 +47,8 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
 {
     setObjectName(u"taxIdentitySection"_s);
     m_regime->setObjectName(u"taxRegime"_s);
-    m_regime->setAccessibleName(u"Tax"_s);
+    // Named apart from the tab that leads to it, which is the stop of the Tab key before it.
+    m_regime->setAccessibleName(u"Tax regime"_s);
     m_regime->setFixedWidth(kBoxWidth);
     for (TaxRegime regime : allCases<TaxRegime>())
         m_regime->addTagged(title(regime), rawValue(regime));

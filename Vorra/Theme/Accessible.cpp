@@ -249,7 +249,19 @@ std::optional<QAccessible::Role> explicitRole(const QWidget* widget)
 void setName(QWidget* control, const QString& name)
 {
     for (QWidget* widget = control; widget; widget = widget->focusProxy())
+        rename(widget, name);
+}
+
+void rename(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
         widget->setAccessibleName(name);
+}
+
+void describe(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
 }
 
 QList<QWidget*> labelTargets(QWidget* control)
@@ -320,8 +332,7 @@ void sayAtOnce(QWidget* source, const QString& text)
 
 void setVerdict(QWidget* box, const QString& verdict, bool invalid)
 {
-    if (box->accessibleDescription() != verdict)
-        box->setAccessibleDescription(verdict);
+    describe(box, verdict);
     const bool changed = BusStates::isInvalidEntry(box) != invalid;
     BusStates::setInvalidEntry(box, invalid);
     if (changed && QAccessible::isActive())

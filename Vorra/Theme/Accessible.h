@@ -26,6 +26,12 @@ std::optional<QAccessible::Role> explicitRole(const QWidget* widget);
 // Names a control and what it hands its keyboard focus to (a field's inner box), so the name
 // reaches the element the keyboard and the screen reader land on.
 void setName(QWidget* control, const QString& name);
+// Names one widget, only when its name differs: Qt tells assistive technology of every name given,
+// the same one again too, and a view that names its controls as it refreshes would have the screen
+// reader hear each of them at every key.
+void rename(QWidget* widget, const QString& name);
+// Gives one widget its description, only when it differs, for the same reason.
+void describe(QWidget* widget, const QString& description);
 // What takes the label of a form row as its name: the row's control and what it hands its focus
 // to, or the one input inside a control that wraps it (a field beside its unit or its menu), where
 // they have no name of their own. A control its maker named passes that name on to its inside

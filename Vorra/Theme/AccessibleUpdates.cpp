@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QWidget>
 
 namespace {
 
@@ -49,8 +50,41 @@ bool isWhereThePersonIs(const QComboBox* combo)
     return listIsOpen(combo) || (focus && (focus == combo || combo->isAncestorOf(focus)));
 }
 
+// A button whose check mark is told as its selection (a tab of the rail or of the settings window):
+// the bridge would tell its change as "checked", read from a state that has no check mark, and so
+// say the tab chosen was not. It is told as what it is, the tab selected or no longer selected.
+bool toldAsSelection(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::StateChanged
+        || !static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked || !event->object())
+        return false;
+    QAccessibleInterface* changed = event->accessibleInterface();
+    if (!changed)
+        return false;
+    const QAccessible::State state = changed->state();
+    if (!state.selectable || state.checkable)
+        return false;
+    QAccessibleEvent selection(
+        event->object(), state.selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    passOn(&selection);
+    return true;
+}
+
+// A name or description given to a widget that has never been on screen (one being built, or a
+// spare kept hidden until it is needed): nothing has read it yet, and it is read when it shows.
+bool saysNothingYet(const QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::NameChanged && event->type() != QAccessible::DescriptionChanged)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    // A widget is made ready for the screen the first time it is shown, never before.
+    return widget && !widget->testAttribute(Qt::WA_WState_Created);
+}
+
 void sift(QAccessibleEvent* event)
 {
+    if (saysNothingYet(event) || toldAsSelection(event))
+        return;
     auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
     if (!combo) {
         passOn(event);

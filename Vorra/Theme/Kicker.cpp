@@ -1,5 +1,6 @@
 #include "Kicker.h"
 
+#include "Accessible.h"
 #include "Typo.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ QFont Kicker::font()
 void Kicker::setText(const QString& text)
 {
     m_text = text;
-    setAccessibleName(text);
+    Accessible::rename(this, text);
     updateGeometry();
     update();
 }

@@ -1,5 +1,6 @@
 #include "StatusChip.h"
 
+#include "Accessible.h"
 #include "Typo.h"
 
 #include <QPainter>
@@ -16,7 +17,7 @@ StatusChip::StatusChip(DocStatus status, QWidget* parent)
 void StatusChip::setStatus(DocStatus status)
 {
     m_status = status;
-    setAccessibleName(QStringLiteral("Status ") + title(status));
+    Accessible::rename(this, QStringLiteral("Status ") + title(status));
     setFixedSize(sizeFor(status));
     update();
 }

@@ -70,7 +70,7 @@ void ToastView::setMessage(const QString& text, const QString& symbol, const std
         if (title)
             accessible += QLatin1Char(' ') + *title;
     }
-    setAccessibleName(accessible);
+    Accessible::rename(this, accessible);
     fitText();
 }
 

@@ -21,9 +21,13 @@ events: over the sample books, with the keyboard (the desktop's accessibility bu
 and a second listener on the bus that hears what a screen reader hears: arrows through each list
 (and nothing from the editor that each row brings), the focus on the way in and out of the screens,
 a closed combo box arrowed, the invoice editor's, the home screen's and the reports' Tab stops,
-the verdicts (in the box's states too), offers, sums and mail hand-off said as they change, and the
+the verdicts (in the box's states too), offers, sums and mail hand-off said as they change, the
 names, roles and values of the rate menu, the stepper, the segment groups, the date fields and the
-settings window.
+settings window; tabs of the rail and of the settings window told as chosen when chosen, and the
+chosen settings tab the stop of the Tab key; no change of name that tells nothing new (a name that
+stayed, the names of an editor being built) while typing and while arrowing a list; and each
+settings tab's focus told before its page when arrowed (how long after the key the focus and the
+page came are figures).
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -295,6 +299,115 @@ class Ear:
         return self.heard[mark:]
 
 
+class NameTally:
+    """Hears every event the program sends and, of its changes of name, those that tell nothing new:
+    the name the object had already (as read from the windows when it starts, or as told last), or
+    the name of an object nothing has met yet (one being built or kept out of sight, which no event
+    or reading of the windows has shown)."""
+
+    KINDS = ("object:", "focus:", "window:")
+
+    def __init__(self):
+        self.events = 0
+        self.names = []  # (role, name, what it told: "new", "kept" or "unmet")
+        self.known = {}
+        self.listening = False
+        pyatspi.Registry.registerEventListener(self.hear, *self.KINDS)
+
+    def start(self, nodes):
+        pump()
+        self.events = 0
+        self.names = []
+        self.known = {n.acc.path: n.name for n in nodes}
+        self.listening = True
+
+    def hear(self, event):
+        if not self.listening:
+            return
+        self.events += 1
+        try:
+            source = event.source
+            key = source.path
+            if event.type != "object:property-change:accessible-name":
+                self.known.setdefault(key, None)  # met, its name not read
+                return
+            name = source.name or ""
+            told = "unmet" if key not in self.known else "kept" if self.known[key] == name else "new"
+            self.names.append((source.getRoleName(), name, told))
+            self.known[key] = name
+        except Exception:  # the source went away before it was read
+            pass
+
+    def nothing_new(self):
+        pump()
+        return [f"{role} '{name}' ({told})" for role, name, told in self.names if told != "new"]
+
+    def stop(self):
+        self.listening = False
+        pyatspi.Registry.deregisterEventListener(self.hear, *self.KINDS)
+
+
+class EventOrder:
+    """When a screen reader could say a tab's focus (the event heard and the tab's name read back),
+    and when the page under the tabs began to show. Like a screen reader, it takes in each event as
+    it comes, reading what sent it, so a focus told after a page is heard after the page's events."""
+
+    KINDS = ("focus:", "object:state-changed:showing")
+
+    def __init__(self):
+        self.heard = []  # (when, kind, name)
+        pyatspi.Registry.registerEventListener(self.hear, *self.KINDS)
+        self.since = 0
+
+    def hear(self, event):
+        try:
+            if event.type.startswith("focus"):
+                name = event.source.name or ""
+                self.heard.append((time.monotonic(), "focus", name))
+            elif event.detail1 == 1:
+                event.source.getRoleName()
+                self.heard.append((time.monotonic(), "shown", ""))
+        except Exception:
+            pass
+
+    def mark(self):
+        pump()
+        self.since = len(self.heard)
+
+    def focus(self, name):
+        pump()
+        return next((at for at, kind, said in self.heard[self.since:] if kind == "focus" and said == name), None)
+
+    def page(self):
+        pump()
+        return next((at for at, kind, _ in self.heard[self.since:] if kind == "shown"), None)
+
+    @staticmethod
+    def wait(what, probe, timeout=10):
+        """The first value probe() gives, the bus read every millisecond: each event is heard the
+        moment it comes."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            value = probe()
+            if value is not None:
+                return value
+            time.sleep(0.001)
+        raise Failed(f"timed out waiting for {what}")
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self.hear, *self.KINDS)
+
+
+def timing(samples):
+    """Milliseconds as "median M ms, worst W ms (where)"."""
+    if not samples:
+        return "nothing heard"
+    ordered = sorted(samples)
+    median = ordered[len(ordered) // 2][0]
+    worst = ordered[-1]
+    return f"median {median:.0f} ms, worst {worst[0]:.0f} ms ({worst[1]})"
+
+
 class Node:
     """What a walk saw of one showing object."""
 
@@ -400,6 +513,7 @@ class Check:
             "QT_ACCESSIBILITY": "1",
             "QT_QPA_PLATFORM": "xcb",
             "VORRA_LIBRARY_DIR": library,
+            "VORRA_STAMPS": self.stamps_path(),
             "XDG_CONFIG_HOME": os.path.join(self.work, "config"),
             "XDG_DATA_HOME": os.path.join(self.work, "data"),
             "XDG_CACHE_HOME": os.path.join(self.work, "cache"),
@@ -419,6 +533,19 @@ class Check:
 
         self.app = wait_for("the program on the accessibility bus", find)
         listen()
+
+    def stamps_path(self):
+        return os.path.join(self.work, "stamps.txt")
+
+    def stamps(self, since):
+        """What the program noted (VORRA_STAMPS: keys arriving, turns of its event loop that held it)
+        from `since` on, as (seconds on the monotonic clock, what)."""
+        try:
+            with open(self.stamps_path(), encoding="utf-8") as f:
+                lines = [line.split(" ", 1) for line in f.read().splitlines()]
+        except OSError:
+            return []
+        return [(float(at) / 1000, what) for at, what in lines if float(at) / 1000 >= since]
 
     # --- The keyboard and the books ----------------------------------------------------------
 
@@ -935,9 +1062,11 @@ class Check:
 
     def run_events(self):
         self.open_sample_books()
-        for part in (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
-                     self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
-                     self.mail_handed_over, self.rate_menu_named, self.names_and_roles):
+        parts = (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
+                 self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
+                 self.mail_handed_over, self.rate_menu_named, self.names_and_roles)
+        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed)
+        for part in parts:
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
                 self.close_new_windows(part.__name__, set())
@@ -1374,6 +1503,167 @@ class Check:
             changed = self.books_change("the due days set through the spin button's value", before)
             self.figures.append(f"the due days' spin button set to {days + 1}: {changed}")
         act(settings, "Close")
+
+    # --- Tabs chosen, names kept, the settings tabs arrowed ------------------------------------
+
+    def open_settings(self):
+        """The settings window, opened from the menu bar, with the keyboard."""
+        self.look()
+        self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
+        settings = wait_for("the settings window", lambda: self.window(name="Vorra Settings"))
+        self.display.give_keyboard("Vorra Settings")
+        wait_for("the settings window to take the keyboard",
+                 lambda: settings.getState().contains(pyatspi.STATE_ACTIVE))
+        return settings
+
+    def close_settings(self, settings):
+        act(settings, "Close")
+        wait_for("the settings window to close", lambda: not self.alive(settings)
+                 or not settings.getState().contains(pyatspi.STATE_SHOWING))
+
+    def choice_told(self, what, mark, chosen, left):
+        """Waits for a tab's choice to be told and checks how: the tab chosen is said chosen
+        (selected or checked 1) and never unchosen, the tab left is never said chosen."""
+        def told(heard):
+            return [h for h in heard if h.role == "page tab" and h.type.startswith(
+                ("object:state-changed:selected", "object:state-changed:checked"))]
+        try:
+            self.ear.wait(f"{what}: '{chosen}' told as chosen", mark,
+                          lambda heard: any(h.name.startswith(chosen) and h.detail == 1 for h in told(heard)))
+        except Failed as e:
+            self.problem(str(e))
+        heard = told(self.ear.settle(mark))
+        said = [f"{h.name} {h.type.rsplit(':', 1)[-1]} {h.detail}" for h in heard]
+        if any(h.name.startswith(chosen) and h.detail == 0 for h in heard) \
+                or any(h.name.startswith(left) and h.detail == 1 for h in heard):
+            self.problem(f"{what}: the choice of '{chosen}' over '{left}' was told as {said}")
+        return said
+
+    def tab_choices_heard(self):
+        """A tab chosen on the rail or in the settings window, by its action or by the arrow keys, is
+        told as chosen; and a settings tab chosen by its action becomes the stop of the Tab key."""
+        told = []
+        self.screen("Expenses")
+        tab = self.need(self.look(), "page tab", prefix="Invoices", under="Screens")
+        mark = self.ear.mark()
+        act(tab.acc, "Press")
+        told.append(("the rail's Invoices pressed", self.choice_told("the rail", mark, "Invoices", "Expenses")))
+
+        settings = self.open_settings()
+        tabs = {n.name: n for n in walk(settings) if n.role == "page tab"}
+        mark = self.ear.mark()
+        act(tabs["Tax"].acc, "Press")
+        told.append(("Settings, Tax pressed", self.choice_told("Settings, Tax pressed", mark, "Tax", "Business")))
+        if not tabs["Tax"].acc.getState().contains(pyatspi.STATE_FOCUSABLE):
+            self.problem("Settings, Tax chosen by its action is no stop of the keyboard: the Tab stop stayed on "
+                         "the tab chosen before")
+        self.focus_on(tabs["Tax"], "the settings tab Tax")
+        mark = self.ear.mark()
+        self.key("Right")
+        told.append(("Settings, Right to Invoices",
+                     self.choice_told("Settings, Right to Invoices", mark, "Invoices", "Tax")))
+
+        # Chosen by its action while the keyboard is on another tab: the Tab key comes back to it.
+        mark = self.ear.mark()
+        act(tabs["Library"].acc, "Press")
+        self.choice_told("Settings, Library pressed", mark, "Library", "Invoices")
+        nodes = wait_for("the Library page", lambda: (lambda n: n if any(
+            node.name == "Books are kept in" for node in n) else None)(walk(settings)))
+        page = next(n for n in nodes if n.focusable and n.enabled and n.role != "page tab")
+        self.focus_on(page, f"the Library page's first stop '{page.name}'")
+        said = self.focus_heard(self.keys_heard("Shift+Tab from the Library page", ("Tab", "Shift_L")))
+        if not said or (said[-1].role, said[-1].name) != ("page tab", "Library"):
+            self.problem(f"Shift+Tab from the Library page, chosen by its action, went to "
+                         f"{said[-1] if said else 'nothing'}, not its tab")
+        self.close_settings(settings)
+        self.figures.append("tabs chosen were told as " + "; ".join(f"{what}: {said}" for what, said in told))
+
+    def names_said_once(self):
+        """A change of name is told only when a name the screen reader can meet changed: typing in a
+        client's and in an expense's notes changes no name, and arrowing the expense list tells none
+        that stayed, nor those of the next editor as it is built."""
+        tally = NameTally()
+        try:
+            self.screen("Clients")
+            nodes = self.choose(self.look(), "Clients", "Clients, Clients")
+            nodes = self.open_row(nodes, "Clients", "Clients, a client", lambda name: name.startswith("Monsoon"))
+            self.type_notes("a client's notes", nodes, tally)
+            self.screen("Expenses")
+            nodes = self.choose(self.look(), "All", "Expenses, All")
+            nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+            self.type_notes("an expense's notes", nodes, tally)
+
+            listing = self.need(self.look(), "list", "Expenses")
+            self.focus_on(listing, "the list 'Expenses'")
+            tally.start(walk(self.main()))
+            for _ in range(5):
+                self.keys_heard("the list 'Expenses': Down", "Down",
+                                wanted=lambda h: h.type.startswith("focus") and h.role == "list item")
+            self.ear.settle(self.ear.mark(), quiet=0.6)
+            self.names_told("five Down in the list 'Expenses'", tally, 5)
+        finally:
+            tally.stop()
+
+    def type_notes(self, where, nodes, tally):
+        notes = self.need(nodes, "text", "Notes")
+        self.focus_on(notes, where)
+        before = text_of(notes.acc) or ""
+        tally.start(walk(self.main()))
+        typed = " noted"
+        for at, key in enumerate(("space", "n", "o", "t", "e", "d")):
+            self.key(key)
+            wait_for(f"{where} to take '{typed[:at + 1]}'",
+                     lambda: (text_of(notes.acc) or "").startswith(before + typed[:at + 1]), timeout=5)
+        self.ear.settle(self.ear.mark(), quiet=0.6)
+        self.names_told(f"typing {len(typed)} characters in {where}", tally, len(typed))
+
+    def names_told(self, what, tally, steps):
+        said = tally.nothing_new()
+        if said:
+            self.problem(f"{what}: {len(said)} changes of name told nothing new: {sorted(set(said))[:6]}")
+        self.figures.append(f"{what}: {tally.events} events, {len(tally.names)} changes of name "
+                            f"({len(tally.names) / steps:.1f} a step), {len(said)} of them telling nothing new")
+
+    def settings_tabs_arrowed(self):
+        """The settings tabs arrowed there and back, twice: each tab's focus is told before its page
+        shows, the page following; how long each took is a figure."""
+        settings = self.open_settings()
+        names = [n.name for n in walk(settings) if n.role == "page tab"]
+        order = EventOrder()
+        try:
+            self.focus_on(self.need(walk(settings), "page tab", names[0]), f"the settings tab {names[0]}")
+            steps = [("Right", i) for i in range(1, len(names))] + [("Left", i) for i in range(len(names) - 2, -1, -1)]
+            focus_ms, page_ms, choice_ms, held_ms, late = [], [], [], [], []
+            for key, index in steps * 2:
+                name = names[index]
+                order.mark()
+                mark = self.ear.mark()
+                sent = time.monotonic()
+                self.key(key)
+                focus = order.wait(f"{key} to the settings tab {name}: its focus", lambda: order.focus(name))
+                shown = order.wait(f"{key} to the settings tab {name}: its page", order.page)
+                quiet_after(time.monotonic())
+                # From the key's arrival in the program.
+                stamps = self.stamps(sent)
+                arrived = next((at for at, what in stamps if what == "key"), sent)
+                focus_ms.append(((focus - arrived) * 1000, name))
+                page_ms.append(((shown - arrived) * 1000, name))
+                held_ms.append((max([float(what.split()[1]) for at, what in stamps if what.startswith("busy ")],
+                                    default=0), name))
+                if shown < focus:
+                    late.append(name)
+                chosen = [h.at for h in self.ear.since(mark, "object:state-changed:") if h.name == name
+                          and h.type.endswith(("selected", "checked"))]
+                if chosen:
+                    choice_ms.append(((chosen[0] - arrived) * 1000, name))
+            if late:
+                self.problem(f"arrowing the settings tabs, the page came before the tab's focus on {late}")
+            self.figures.append(f"the settings tabs arrowed {len(focus_ms)} times, from the key's arrival: the "
+                                f"tab's focus said after {timing(focus_ms)}; its page shown after {timing(page_ms)}; "
+                                f"its choice told after {timing(choice_ms)}; the longest turn {timing(held_ms)}")
+        finally:
+            order.stop()
+        self.close_settings(settings)
 
     # --- A month from empty books ---------------------------------------------------------------
 

@@ -77,6 +77,63 @@ TEST_F(SettingsTest, WindowFollowsTheHeightOfThePageShown)
     EXPECT_EQ(size(businessPage), business);
 }
 
+// An arrow key takes the keyboard to the next tab before it puts up that tab's page, so that what a
+// screen reader says of the tab goes out at once, not after the page is built; and it chooses it.
+TEST_F(SettingsTest, AnArrowKeyReachesTheTabBeforeItsPageShows)
+{
+    SettingsWindow* window = openSettings();
+    auto* tabs = child<SettingsTabBar>(window, u"settingsTabs"_s);
+    tabs->tab(businessPage)->setFocus(Qt::TabFocusReason);
+    QList<int> pageOnArrival;
+    const QMetaObject::Connection watch
+        = QObject::connect(qApp, &QApplication::focusChanged, window, [&](QWidget*, QWidget* now) {
+              for (int page : { businessPage, taxPage, invoicesPage }) {
+                  if (now == tabs->tab(page))
+                      pageOnArrival.append(window->currentIndex());
+              }
+          });
+    QTest::keyClick(tabs->tab(businessPage), Qt::Key_Right);
+    QTest::keyClick(tabs->tab(taxPage), Qt::Key_Right);
+    QTest::keyClick(tabs->tab(invoicesPage), Qt::Key_Left);
+    QObject::disconnect(watch);
+    EXPECT_EQ(pageOnArrival, QList<int>({ businessPage, taxPage, invoicesPage }));
+    EXPECT_TRUE(tabs->tab(taxPage)->hasFocus());
+    EXPECT_TRUE(tabs->tab(taxPage)->isChecked());
+    EXPECT_EQ(window->currentIndex(), taxPage);
+    EXPECT_TRUE(window->page(taxPage)->isVisible());
+}
+
+// A tab chosen through its accessible action is the row's one stop of the Tab key, as one chosen
+// with the arrow keys is, wherever the keyboard was: Shift+Tab from its page comes back to it, and
+// the keyboard on another tab of the row goes to it.
+TEST_F(SettingsTest, ATabChosenByItsActionIsTheStopOfTheTabKey)
+{
+    for (const bool onTheRow : { true, false }) {
+        SCOPED_TRACE(onTheRow ? "the keyboard on the tabs" : "the keyboard in the page");
+        SettingsWindow* window = openSettings(taxPage);
+        auto* tabs = child<SettingsTabBar>(window, u"settingsTabs"_s);
+        tabs->tab(taxPage)->setFocus(Qt::TabFocusReason);
+        if (!onTheRow) {
+            QTest::keyClick(tabs->tab(taxPage), Qt::Key_Tab);
+            ASSERT_TRUE(window->page(taxPage)->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        QAccessibleInterface* library = QAccessible::queryAccessibleInterface(tabs->tab(libraryPage));
+        library->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        for (int turn = 0; turn < 3; ++turn)
+            settle();
+        EXPECT_EQ(window->currentIndex(), libraryPage);
+        if (onTheRow) {
+            EXPECT_TRUE(tabs->tab(libraryPage)->hasFocus());
+            QTest::keyClick(tabs->tab(libraryPage), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(window->page(libraryPage)->isAncestorOf(QApplication::focusWidget()));
+        for (int key = 0; key < 40 && !qobject_cast<SettingsTab*>(QApplication::focusWidget()); ++key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), tabs->tab(libraryPage));
+    }
+}
+
 TEST_F(SettingsTest, ARegimeChosenOnTheTaxPageShowsOnTheBusinessPageAtOnce)
 {
     SettingsWindow* window = openSettings(taxPage);
