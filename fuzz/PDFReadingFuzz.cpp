@@ -41,7 +41,8 @@ bool sameRequest(const PDFReadingWire::Request& a, const PDFReadingWire::Request
 } // namespace
 
 // What the program itself does with a PDF from outside before and after the helper reads it: the
-// measure of its compressed drawing data, and the decoding of what travels to and from the helper.
+// measure of its compressed drawing data and the walk of its page tree, and the decoding of what
+// travels to and from the helper.
 // The first byte picks which; the rest is the input. Whatever the bytes, nothing crashes, the
 // measure ends, and what decodes encodes back to the same bytes' meaning, as the program reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
         // Small limits, so that a run reaches them often.
         BoundedPDF::contentTooLarge(bytes, 64 * 1024, 256 * 1024);
+        BoundedPDF::pageTreeLoops(bytes);
         break;
     case 1:
         if (const std::optional<PDFReadingWire::Reading> reading = PDFReadingWire::decodeReading(bytes)) {

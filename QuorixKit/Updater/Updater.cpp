@@ -311,6 +311,7 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed, co
         qint64 count = 0;
         qint64 lastReported = 0;
         bool over = false;
+        QByteArray piece { 65'536, Qt::Uninitialized }; // what is taken from the reply at a time
     };
     // The archive goes to its file as it arrives, never gathered in memory. Whatever lies under the
     // file's name (a file left by an ended run, a link) goes first.
@@ -326,6 +327,9 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed, co
     const double divisor = double(std::max<qint64>(expected, 1));
 
     QNetworkReply* reply = network()->get(QNetworkRequest(url));
+    // The reply's buffer is bounded: unbounded, an archive arriving faster than it is written (from
+    // a server nearby) would pile up in memory, a gigabyte of it at worst.
+    reply->setReadBufferSize(downloadBufferBytes);
     // Progress reaches the phase through posted events, so a late one can come after the end: it is
     // dropped unless the phase is still a download.
     const auto report = [this, feed](double fraction) {
@@ -366,19 +370,24 @@ void Updater::fetch(const QUrl& url, qint64 expected, const UpdateFeed& feed, co
         if (transfer->over || !statusIsFine())
             return;
         quiet->start();
-        const QByteArray chunk = reply->readAll();
-        const qint64 count = transfer->count + chunk.size();
-        // A report whenever more than 256 KiB arrived since the last one, at the byte that crossed.
-        const qint64 reached = std::min(count, limit + 1);
-        while (reached - transfer->lastReported > 262'144) {
-            transfer->lastReported += 262'145;
-            report(std::min(double(transfer->lastReported) / divisor, 1.0));
+        // Taken a piece at a time into the same memory, each written before the next is taken.
+        while (!transfer->over) {
+            const qint64 size = reply->read(transfer->piece.data(), transfer->piece.size());
+            if (size <= 0)
+                return;
+            const qint64 count = transfer->count + size;
+            // A report whenever more than 256 KiB arrived since the last one, at the byte that crossed.
+            const qint64 reached = std::min(count, limit + 1);
+            while (reached - transfer->lastReported > 262'144) {
+                transfer->lastReported += 262'145;
+                report(std::min(double(transfer->lastReported) / divisor, 1.0));
+            }
+            if (count > limit)
+                return stop(u"The download was larger than expected."_s);
+            if (transfer->file.write(transfer->piece.constData(), size) != size)
+                return stop(u"The update couldn’t be downloaded. "_s + transfer->file.errorString());
+            transfer->count = count;
         }
-        if (count > limit)
-            return stop(u"The download was larger than expected."_s);
-        if (transfer->file.write(chunk) != chunk.size())
-            return stop(u"The update couldn’t be downloaded. "_s + transfer->file.errorString());
-        transfer->count = count;
     });
     connect(reply, &QNetworkReply::finished, this, [=] {
         reply->deleteLater();

@@ -36,6 +36,9 @@ public:
     static constexpr int downloadDeadlineMs = 3'600'000; // for the whole archive
     static constexpr qint64 largestDownload = qint64(1) << 30;
     static constexpr qint64 largestFeed = qint64(1) << 20;
+    // The most of an archive held in memory on its way to its file: what arrives faster than it is
+    // written waits at the server until there is room.
+    static constexpr qint64 downloadBufferBytes = qint64(1) << 20;
 
     // Reads the user defaults from `settings` (the application's own when none is given). Starts
     // nothing and touches no network.

@@ -5,6 +5,8 @@
 #include "JSON/JSONWriter.h"
 #include "JSON/RecordTables.h"
 
+#include <QLocale>
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -202,15 +204,68 @@ Library decode(std::span<char> text, qsizetype readable)
     return decodeText(std::string_view(text.data(), text.size()), readable, text.data());
 }
 
+namespace {
+
+// A size in bytes as people read it: "2.1 GB".
+QString sizeForPeople(qsizetype bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+// What a text that is not an object begins with, in the words the thorough reader has for it.
+DecodeError notAnObject(std::string_view start)
+{
+    static constexpr std::string_view kWords[] = { "true", "false", "null" };
+    QString found;
+    if (start.front() == '[')
+        found = u"a list"_s;
+    else if (start.front() == '"')
+        found = u"text"_s;
+    else if (start.front() == '-' || (start.front() >= '0' && start.front() <= '9'))
+        found = u"a number"_s;
+    for (const std::string_view word : kWords) {
+        if (start.starts_with(word))
+            found = QString::fromLatin1(word.data(), qsizetype(word.size()));
+    }
+    if (found.isEmpty())
+        return DecodeError(u"The file is not valid JSON: it does not begin with \"{\""_s);
+    return DecodeError(u"Expected an object, found "_s + found + u" at the top of the file"_s);
+}
+
+// Where the text of a file starts, after a byte-order mark. Its first byte other than white space
+// must begin an object: a file that begins with anything else is no library, however long it is,
+// and is refused without reading on. A file of nothing but white space is left to the reader.
+qsizetype startOfObject(qsizetype size, const ReadFilePart& read)
+{
+    constexpr qsizetype kPart = 4096;
+    std::array<char, kPart> part {};
+    qsizetype from = 0;
+    for (qsizetype offset = 0; offset < size; offset += kPart) {
+        const qsizetype count = std::min(kPart, size - offset);
+        read(part.data(), count, offset);
+        std::string_view text(part.data(), size_t(count));
+        if (offset == 0 && text.starts_with(kByteOrderMark)) {
+            from = qsizetype(kByteOrderMark.size());
+            text.remove_prefix(kByteOrderMark.size());
+        }
+        const size_t first = text.find_first_not_of(" \t\n\r");
+        if (first == std::string_view::npos)
+            continue;
+        if (text[first] != '{')
+            throw notAnObject(text.substr(first));
+        break;
+    }
+    return from;
+}
+
+} // namespace
+
 Library decodeFile(qsizetype size, const ReadFilePart& read)
 {
-    qsizetype from = 0;
-    if (size >= qsizetype(kByteOrderMark.size())) {
-        std::array<char, kByteOrderMark.size()> start {};
-        read(start.data(), qsizetype(start.size()), 0);
-        if (std::string_view(start.data(), start.size()) == kByteOrderMark)
-            from = qsizetype(start.size());
-    }
+    // Not a byte of a file larger than any books is read.
+    if (size > kLargestFile)
+        throw DecodeError::ofTheFile(u"is "_s + sizeForPeople(size) + u", larger than any books can be"_s);
+    const qsizetype from = startOfObject(size, read);
     if (auto quick = RecordCodec::readLibraryFast(from, size, read))
         return std::move(quick->library);
     // Any other file is read whole, the thorough way, which also says what is wrong.

@@ -54,9 +54,14 @@ Library decode(const QByteArray& bytes);
 // read where it lies, its long lists too, not copied. The text is as it was when this returns.
 Library decode(std::span<char> text, qsizetype readable);
 
-// The same, of a file of `size` bytes that `read` reads. A file in the writer's layout is read a run
-// at a time as its bytes come in, never whole in memory; any other is read whole. What `read`
-// throws is thrown here.
+// The largest library file read. Ten years of books come to about 200 MB; a file of more than this
+// is no library, and reading it whole would take gigabytes of memory and many seconds.
+inline constexpr qsizetype kLargestFile = qsizetype(1) << 30;
+
+// The same, of a file of `size` bytes that `read` reads. A file larger than kLargestFile, or one
+// that does not begin as an object, is refused before the rest of it is read. A file in the
+// writer's layout is read a run at a time as its bytes come in, never whole in memory; any other
+// is read whole. What `read` throws is thrown here.
 Library decodeFile(qsizetype size, const ReadFilePart& read);
 
 } // namespace LibraryJSON

@@ -97,6 +97,10 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
         return {};
     if (pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
         return tooComplex();
+    // A page tree that loops is no PDF that can be opened; the PDF library would go round it until
+    // the helper's processor time ran out.
+    if (pageTreeLoops(pdf))
+        return {};
     const PDFReadingWire::Request request { pdf, textPages, pictures };
     static const QString installed = helperProgram();
     const QString helper = limits.helper.isEmpty() ? installed : limits.helper;

@@ -61,6 +61,12 @@ Reading readFile(
 // fonts, embedded files and the streams of the file's own objects are not counted.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 
+// Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among
+// those of a node below it, which the PDF library would walk round for ever, or one node under two
+// parents, which it walks once for each way down to it (twice as many ways with each level). A
+// page listed twice is no such fault. Objects packed in compressed object streams are looked at too.
+bool pageTreeLoops(QByteArrayView pdf);
+
 // The helper program, when one is installed beside the running program (or was built with it);
 // empty when there is none, and PDFs from outside are then not read at all (Outcome::noReader).
 QString helperProgram();

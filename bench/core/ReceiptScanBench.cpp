@@ -1,10 +1,13 @@
 #include "PDFCanvas/ImageFile.h"
+#include "PDFReading/BoundedPDF.h"
 #include "Receipts/ReceiptParser.h"
 #include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
+#include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +15,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 // A full one-page shop receipt read from a photo (text recognition), from a PDF with its text
-// layer, and the heuristics alone on the lines recognition gave for it.
+// layer, and the heuristics alone on the lines recognition gave for it; and the check of a large
+// PDF's page tree that every PDF from outside passes before it is read.
 
 namespace {
 
@@ -94,5 +98,34 @@ void parseRecognisedReceipt(benchmark::State& state)
         benchmark::DoNotOptimize(ReceiptParser::parse(lines, DateOrder::dmy, kToday));
 }
 BENCHMARK(parseRecognisedReceipt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A hundred pages, each drawing a picture of a megabyte of noise: the page tree is checked on the
+// file's text, which is looked through whole for its objects.
+void pageTreeOfAHundredMegabytePDF(benchmark::State& state)
+{
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", {} };
+    QByteArray kids;
+    QRandomGenerator noise(7);
+    QByteArray picture(1024 * 1024, Qt::Uninitialized);
+    for (int page = 0; page < 100; ++page) {
+        const qsizetype number = objects.size() + 1;
+        kids += QByteArray::number(number) + " 0 R ";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /P "
+            + QByteArray::number(number + 1) + " 0 R >> >> >>");
+        noise.fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
+        objects.append("<< /Type /XObject /Subtype /Image /Width 512 /Height 512 /BitsPerComponent 8 "
+                       "/ColorSpace /DeviceGray /Length "
+            + QByteArray::number(picture.size()) + " >>\nstream\n" + picture + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 100 >>";
+    const QByteArray pdf = PDFBombs::pdf(objects);
+    if (BoundedPDF::pageTreeLoops(pdf)) {
+        state.SkipWithError("the page tree was taken for a loop");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BoundedPDF::pageTreeLoops(pdf));
+}
+BENCHMARK(pageTreeOfAHundredMegabytePDF)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "Updater/UpdateStaging.h"
+#include "support/FastServer.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = Updater::Phase::Kind;
@@ -36,6 +41,43 @@ qint64 reservedMemory()
     }
     return -1;
 }
+
+// The most memory this process holds in its pages while one lives, beyond what it held when made:
+// a thread looks every millisecond.
+class ResidentPeak {
+public:
+    ResidentPeak()
+        : m_start(resident())
+        , m_peak(m_start)
+        , m_watch([this] {
+            while (!m_stopping) {
+                m_peak = std::max(m_peak.load(), resident());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    {
+    }
+    ~ResidentPeak()
+    {
+        m_stopping = true;
+        m_watch.join();
+    }
+    qint64 rise() const { return m_peak - m_start; }
+
+private:
+    static qint64 resident()
+    {
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return 0;
+        return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    }
+
+    std::atomic<bool> m_stopping = false;
+    qint64 m_start;
+    std::atomic<qint64> m_peak;
+    std::thread m_watch;
+};
 
 } // namespace
 
@@ -130,6 +172,32 @@ TEST_F(UpdateDownload, RefusesWrongAnswersAndSizes)
         EXPECT_FALSE(stagedAnything()) << test.what;
         EXPECT_FALSE(updater->stagedApp()) << test.what;
     }
+}
+
+// An archive that comes faster than it is written, as from a server nearby, waits only in a small
+// buffer on its way to the file: the connection takes no more until the buffer has room. A quarter
+// of a gigabyte comes in while memory rises by a few megabytes, and the signature then refuses it.
+TEST_F(UpdateDownload, AFastDownloadHoldsLittleOfTheArchiveInMemory)
+{
+    constexpr qint64 length = qint64(256) << 20;
+    FastServer server(length);
+    UpdateFeed feed = serveUpdate(u"1.1"_s);
+    feed.download->url = server.url(u"/update.zip"_s).toString();
+    feed.download->length = length;
+    // A signature that is no signature: refused without reading the archive again.
+    feed.download->edSignature = u"AAAA"_s;
+    const auto updater = makeUpdater();
+    bool done = false;
+    qint64 rise = 0;
+    {
+        const ResidentPeak peak;
+        updater->download(feed, [&done] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 120'000));
+        rise = peak.rise();
+    }
+    EXPECT_EQ(failure(*updater), u"The update’s signature didn’t match, so it wasn’t installed."_s);
+    EXPECT_LT(rise, qint64(16) << 20) << "memory rose by " << rise / 1'000'000 << " MB";
+    EXPECT_FALSE(stagedAnything());
 }
 
 TEST_F(UpdateDownload, ARedirectIsFollowed)

@@ -7,6 +7,7 @@
 #include "VorraCore/Models/ModelTestSupport.h"
 #include "support/LargeLibrary.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -198,8 +199,10 @@ std::vector<Row> brokenFiles()
         { base.left(base.size() / 2),
             u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
         { "{\"version\": 1e999}", u"The file is not valid JSON: a number is malformed or too large"_s },
-        { "\xff\xfe{}",
-            u"The file is not valid JSON: a bracket, brace, comma, colon or quote is missing or out of place"_s },
+        { "\xff\xfe{}", u"The file is not valid JSON: it does not begin with \"{\""_s },
+        { QByteArray("\0\0\0{}", 5), u"The file is not valid JSON: it does not begin with \"{\""_s },
+        { "\xef\xbb\xbf \r\n\t\"Books\"", u"Expected an object, found text at the top of the file"_s },
+        { "[{\"expenses\": [", u"Expected an object, found a list at the top of the file"_s },
     };
     rows.insert(rows.end(), std::begin(texts), std::end(texts));
 
@@ -315,6 +318,51 @@ TEST_F(BrokenLibraryFile, AnythingButARegularFileIsRefusedUnread)
         EXPECT_EQ(error.errorDescription(),
             u"Vorra couldn’t open its library: "_s + path + u" is "_s + test.description + u", not a file."_s);
         EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo(path).exists()) << "it is left where it was";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// A file far larger than any books, or one that does not begin as an object, is refused before the
+// rest of it is read: a file of a gigabyte or more of zero bytes once took many seconds and gigabytes
+// of memory to be found no library. The files here are sparse, so they cost the disk nothing.
+TEST_F(BrokenLibraryFile, AnOutsizedFileOrOneThatBeginsWithNoObjectIsRefusedAtOnce)
+{
+    const qint64 largest = LibraryJSON::kLargestFile;
+    EXPECT_EQ(largest, qint64(1) << 30);
+    struct Case {
+        qint64 size;
+        QByteArray start;
+        QString description;
+    };
+    const Case cases[] = {
+        { largest + 1, {}, u"{file} is 1.1 GB, larger than any books can be"_s },
+        { largest + 1, "{\"version\": 1", u"{file} is 1.1 GB, larger than any books can be"_s },
+        { qint64(8) << 30, {}, u"{file} is 8.6 GB, larger than any books can be"_s },
+        { largest, {}, u"The file is not valid JSON: it does not begin with \"{\""_s },
+        { largest, "\n\n[", u"Expected an object, found a list at the top of the file"_s },
+    };
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    const QString path = store().fileURL();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.description.toStdString() + " of " + std::to_string(test.size));
+        StoreTest::writeBytes(path, test.start);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(test.size));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const auto error = StoreTest::storeError([&] { store().load(); });
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(error.kind(), Kind::unreadable);
+        EXPECT_EQ(error.errorDescription().toStdString(),
+            (u"Vorra couldn\u2019t read its library: "_s + QString(test.description).replace(u"{file}"_s, path)
+                + u"."_s)
+                .toStdString());
+        EXPECT_EQ(QFileInfo(path).size(), test.size);
+        EXPECT_EQ(QFileInfo(path).lastModified(), old);
         ASSERT_TRUE(QFile::remove(path));
     }
 }

@@ -132,6 +132,92 @@ TEST(BoundedPDF, NestedDrawingsAreStoppedAtTheHelpersLimits)
     EXPECT_EQ(BoundedPDF::read("GIF89a", 1, {}, limits).outcome, BoundedPDF::Outcome::unreadable);
 }
 
+// A page tree whose kids lead back up to a node on the way down, or whose levels list the next twice
+// over, is refused before the helper sees it: the PDF library would walk it until the helper's
+// processor time ran out.
+TEST(BoundedPDF, APageTreeThatLoopsIsRefusedBeforeTheHelperRuns)
+{
+    ASSERT_LT(PDFBombs::pageTreeHoldingItself().size(), 400);
+    ASSERT_LT(PDFBombs::pageTreeDoubling(60).size(), 8'000);
+    for (const QByteArray& looping : { PDFBombs::pageTreeHoldingItself(), PDFBombs::pageTreeDoubling(60) }) {
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        const QString helper
+            = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
+        ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        BoundedPDF::Limits limits;
+        limits.helper = helper;
+        limits.waitSeconds = 2;
+        EXPECT_EQ(BoundedPDF::read(looping, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::unreadable);
+        EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
+        // As a receipt, through the installed helper.
+        EXPECT_EQ(readError(folder.write(u"loop.pdf"_s, looping)), ReadError::Kind::unreadable);
+    }
+}
+
+TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
+{
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        bool loops;
+    } cases[] = {
+        { "the root among its own kids", PDFBombs::pageTreeHoldingItself(), true },
+        { "a node below listing the root",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 2 0 R] /Count 1 >>", page }),
+            true },
+        { "three down and back to the second",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [4 0 R 3 0 R] >>", "<< /Type /Pages /Kids [5 0 R] >>",
+                page, "<< /Type /Pages /Kids [6 0 R] >>", "<< /Kids [%% (a comment)\n 3 0 R] >>" }),
+            true },
+        { "kids in a list of their own", PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids 3 0 R >>", "[2 0 R]" }),
+            true },
+        { "a name spelled with an escape", PDFBombs::pdf({ catalogue, "<</Type/Pages/K#69ds[2 0 R]>>" }), true },
+        { "through a node written in place",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [<< /Type /Pages /Kids [2 0 R] >>] >>" }), true },
+        { "packed in an object stream",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
+                    { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } }) }),
+            true },
+        { "an ordinary tree of three pages",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>", page,
+                "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 2 >>", page }),
+            false },
+        { "one page listed twice", PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R 3 0 R] >>", page }),
+            false },
+        { "a node of pages under two parents",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R 4 0 R] >>", "<< /Type /Pages /Kids [4 0 R] >>",
+                "<< /Type /Pages /Kids [5 0 R] >>", page }),
+            true },
+        { "each level listing the next twice", PDFBombs::pageTreeDoubling(60), true },
+        { "the kids' words inside a text",
+            PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R] >>",
+                "<< /Type /Page /Parent 2 0 R /T (/Kids [2 0 R] \\) \\( ) >>" }),
+            false },
+        { "a later revision that mends it",
+            PDFBombs::pageTreeHoldingItself() + "2 0 obj\n<< /Type /Pages /Kids [3 0 R] >>\nendobj\n3 0 obj\n" + page
+                + "\nendobj\n",
+            false },
+        { "a packed object written out again",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [3 0 R] >>" } }), "<< /Type /Pages /Kids [] >>" }),
+            false },
+        { "no catalogue", PDFBombs::pdf({ "<< /Type /Pages /Kids [1 0 R] >>" }).replace("/Root", "/Info"), false },
+        { "cut off inside the root",
+            PDFBombs::pageTreeHoldingItself().left(PDFBombs::pageTreeHoldingItself().indexOf("/Kids") + 8)
+                + "\ntrailer << /Root 1 0 R >>",
+            false },
+        { "a receipt of the program's own", ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520),
+            false },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(BoundedPDF::pageTreeLoops(test.pdf), test.loops) << test.name;
+}
+
 // Measured here with limits of 64 KB a stream and 256 KB in all.
 TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
 {

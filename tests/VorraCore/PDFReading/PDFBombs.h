@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <utility>
+
 #include <zlib.h>
 
 // Small PDFs that cost a PDF reader far more than their size: drawing instructions compressed a
@@ -69,6 +71,41 @@ inline QByteArray nestedDrawings(int depth, int fan)
             "/Type /XObject /Subtype /Form /BBox [0 0 10 10] " + resources));
     }
     return pdf(objects);
+}
+
+// A page tree whose root lists itself among its kids: a walker that does not look where it has been
+// goes round it for ever.
+inline QByteArray pageTreeHoldingItself()
+{
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>" });
+}
+
+// A page tree `depth` levels deep whose every level lists the next twice, each with the true count of
+// the pages below it: a few kilobytes whose walk, once for each way down, doubles with each level.
+inline QByteArray pageTreeDoubling(int depth)
+{
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>" };
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray next = QByteArray::number(level + 3) + " 0 R";
+        objects.append("<< /Type /Pages /Kids [" + next + ' ' + next + "] /Count "
+            + QByteArray::number(quint64(1) << (depth - level)) + " >>");
+    }
+    objects.append("<< /Type /Page /MediaBox [0 0 595 842] >>");
+    return pdf(objects);
+}
+
+// The objects packed, by number, in one object stream compressed with Flate.
+inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects)
+{
+    QByteArray offsets;
+    QByteArray bodies;
+    for (const auto& [number, body] : objects) {
+        offsets += QByteArray::number(number) + ' ' + QByteArray::number(bodies.size()) + ' ';
+        bodies += body + '\n';
+    }
+    return flateStream(offsets + bodies,
+        "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
+            + ' ');
 }
 
 } // namespace PDFBombs
