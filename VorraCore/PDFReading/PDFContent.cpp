@@ -1,4 +1,7 @@
 #include "BoundedPDF.h"
+#include "PDFCharacters.h"
+
+#include "Support/HexDigit.h"
 
 #include <zlib.h>
 
@@ -23,38 +26,13 @@ namespace {
 // How far before a stream's keyword its dictionary is looked for.
 constexpr qsizetype kDictionaryReach = 4096;
 
-bool isDelimiterOrSpace(char c)
-{
-    switch (c) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case '\f':
-    case '\0':
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The names in a dictionary's text, in order («/Subtype /Image» gives Subtype, Image).
 QList<QByteArrayView> names(QByteArrayView dictionary)
 {
     QList<QByteArrayView> found;
     for (qsizetype at = dictionary.indexOf('/'); at >= 0;) {
         qsizetype end = at + 1;
-        while (end < dictionary.size() && !isDelimiterOrSpace(dictionary[end]))
+        while (end < dictionary.size() && PDFCharacters::isRegular(dictionary[end]))
             ++end;
         found.append(dictionary.sliced(at + 1, end - at - 1));
         at = dictionary.indexOf('/', end);
@@ -120,7 +98,7 @@ public:
         qsizetype i = 0;
         for (; i < text.size() && !m_ended; ++i) {
             const char c = text[i];
-            if (isWhite(c))
+            if (PDFCharacters::isWhite(c))
                 continue;
             if (m_form == TextForm::hex ? !hexDigit(c, out) : !base85Digit(c, out))
                 finish(out);
@@ -145,16 +123,9 @@ public:
     }
 
 private:
-    static bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
     bool hexDigit(char c, QByteArray& out)
     {
-        int value = -1;
-        if (c >= '0' && c <= '9')
-            value = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            value = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            value = c - 'A' + 10;
+        const int value = hexDigitValue(c);
         if (value < 0)
             return false; // ">" ends the data
         m_value = m_value << 4 | quint64(value);

@@ -1,4 +1,7 @@
 #include "PDFObjects.h"
+#include "PDFCharacters.h"
+
+#include "Support/HexDigit.h"
 
 #include <zlib.h>
 
@@ -9,41 +12,15 @@ namespace PDFObjects {
 
 namespace {
 
+using PDFCharacters::isRegular;
+using PDFCharacters::isWhite;
+
 constexpr int kDeepestValue = 64; // lists and dictionaries inside one another
 constexpr qsizetype kLargestObjectStream = 8 * 1024 * 1024;
 constexpr qsizetype kMostObjectStreamBytes = 32 * 1024 * 1024;
 // More objects than any receipt holds: a file of more is left to the reading helper's limits rather
 // than indexed here, in the program's own memory.
 constexpr qsizetype kMostObjects = 250'000;
-
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-}
-
-bool isDelimiter(char c)
-{
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isRegular(char c)
-{
-    return !isWhite(c) && !isDelimiter(c);
-}
 
 bool isDigit(char c)
 {
@@ -55,17 +32,6 @@ std::optional<qint64> wholeNumber(QByteArrayView word)
     if (word.isEmpty() || word.size() > 12 || !std::all_of(word.begin(), word.end(), isDigit))
         return std::nullopt;
     return word.toLongLong();
-}
-
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The data of a compressed stream inflated, up to `limit` bytes; absent past it or when it cannot be.
@@ -137,9 +103,9 @@ std::optional<QByteArray> Reader::name()
     QByteArray name;
     for (; m_at < m_text.size() && isRegular(m_text[m_at]); ++m_at) {
         const char c = m_text[m_at];
-        if (c == '#' && m_at + 2 < m_text.size() && hexValue(m_text[m_at + 1]) >= 0
-            && hexValue(m_text[m_at + 2]) >= 0) {
-            name += char(hexValue(m_text[m_at + 1]) << 4 | hexValue(m_text[m_at + 2]));
+        if (c == '#' && m_at + 2 < m_text.size() && hexDigitValue(m_text[m_at + 1]) >= 0
+            && hexDigitValue(m_text[m_at + 2]) >= 0) {
+            name += char(hexDigitValue(m_text[m_at + 1]) << 4 | hexDigitValue(m_text[m_at + 2]));
             m_at += 2;
         } else {
             name += c;

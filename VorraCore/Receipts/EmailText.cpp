@@ -1,5 +1,7 @@
 #include "EmailReceipt.h"
 
+#include "Support/HexDigit.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -12,17 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 // digit and letters matched caselessly by Unicode case folding.
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Whether `word` (lower-case ASCII) stands at `at`, compared caselessly.
 bool wordAt(QStringView text, qsizetype at, QStringView word)
@@ -187,8 +178,8 @@ QByteArray EmailReceipt::quotedPrintableBytes(QByteArrayView encoded)
     decoded.reserve(joined.size());
     for (qsizetype i = 0; i < joined.size(); ++i) {
         if (joined[i] == '=' && i + 2 < joined.size()) {
-            const int high = hexValue(joined[i + 1]);
-            const int low = hexValue(joined[i + 2]);
+            const int high = hexDigitValue(joined[i + 1]);
+            const int low = hexDigitValue(joined[i + 2]);
             if (high >= 0 && low >= 0) {
                 decoded += char(high * 16 + low);
                 i += 2;
