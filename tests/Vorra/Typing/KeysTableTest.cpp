@@ -4,6 +4,7 @@
 // books hold afterwards: a value that opens in a box is replaced by what is typed, and no key meant
 // for a field makes or removes a record on the button beside it. A removal the keys reach asks first.
 
+#include "DemoWindowTest.h"
 #include "Typist.h"
 #include "support/TestValues.h"
 
@@ -26,30 +27,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class KeysTest : public ModelTest {
+class KeysTest : public DemoWindowTest {
 public:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-        m_model->load();
-        m_model->screenState().setSheet(std::nullopt);
-        m_model->screenState().setShowPreview(false);
-        m_root = std::make_unique<RootView>(*m_model, std::make_unique<StandardViews>());
-        m_root->resize(1320, 820);
-        m_root->show();
-        QApplication::setActiveWindow(m_root.get());
-        (void)QTest::qWaitForWindowActive(m_root.get());
-    }
-
-    void TearDown() override
-    {
-        m_model->screenState().setSheet(std::nullopt);
-        Typist::settle();
-        m_settings.reset();
-        m_root.reset();
-        ModelTest::TearDown();
-    }
+    void prepare() override { m_model->screenState().setShowPreview(false); }
 
     const Library& lib() const { return m_model->books().lib(); }
     AppModel& model() { return *m_model; }
@@ -190,8 +170,6 @@ public:
         return names.join(u", "_s);
     }
 
-    std::unique_ptr<RootView> m_root;
-    std::unique_ptr<SettingsWindow> m_settings;
     QUuid m_record;
 };
 

@@ -3,6 +3,7 @@
 // same stops in the opposite order. One step checked at a time cannot see a loop that never comes
 // back, nor a control only one direction reaches.
 
+#include "DemoWindowTest.h"
 #include "Typist.h"
 #include "support/TestValues.h"
 
@@ -66,30 +67,8 @@ QString said(const QList<QWidget*>& stops)
 
 } // namespace
 
-class TabRoundTest : public ModelTest {
+class TabRoundTest : public DemoWindowTest {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-        m_model->load();
-        m_model->screenState().setSheet(std::nullopt);
-        m_root = std::make_unique<RootView>(*m_model, std::make_unique<StandardViews>());
-        m_root->resize(1320, 820);
-        m_root->show();
-        QApplication::setActiveWindow(m_root.get());
-        (void)QTest::qWaitForWindowActive(m_root.get());
-    }
-
-    void TearDown() override
-    {
-        m_model->screenState().setSheet(std::nullopt);
-        Typist::settle();
-        m_settings.reset();
-        m_root.reset();
-        ModelTest::TearDown();
-    }
-
     const Library& lib() const { return m_model->books().lib(); }
 
     // The stops Tab (or Shift+Tab) visits from where the keyboard is until it comes back there;
@@ -168,9 +147,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    std::unique_ptr<RootView> m_root;
-    std::unique_ptr<SettingsWindow> m_settings;
 };
 
 TEST_F(TabRoundTest, TabGoesRoundEveryScreenAndBackwardsTheSameWay)

@@ -2,6 +2,7 @@
 // at a time with the screens refreshing between keys, over an old value, emptied with Backspace, and
 // pasted. What the books keep must be what was typed, and the box must show it.
 
+#include "DemoWindowTest.h"
 #include "Typist.h"
 #include "support/TestValues.h"
 
@@ -65,7 +66,7 @@ QString number(qint64 value)
 
 } // namespace
 
-class TypingTest : public ModelTest {
+class TypingTest : public DemoWindowTest {
 public:
     struct Place {
         QString name;
@@ -89,31 +90,13 @@ public:
     const QUuid& record() const { return m_record; }
     QString mailed() const { return m_mailed; }
 
-    void SetUp() override
+    void prepare() override
     {
-        ModelTest::SetUp();
-        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-        m_model->load();
-        m_model->screenState().setSheet(std::nullopt);
         m_model->screenState().setShowPreview(false);
         m_model->mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
             m_mailed = draft.subject + u"\n"_s + draft.body;
             return MailOutcome::taken();
         };
-        m_root = std::make_unique<RootView>(*m_model, std::make_unique<StandardViews>());
-        m_root->resize(1320, 820);
-        m_root->show();
-        QApplication::setActiveWindow(m_root.get());
-        (void)QTest::qWaitForWindowActive(m_root.get());
-    }
-
-    void TearDown() override
-    {
-        m_model->screenState().setSheet(std::nullopt);
-        Typist::settle();
-        m_settings.reset();
-        m_root.reset();
-        ModelTest::TearDown();
     }
 
     // Closes what the last place opened, so that each place starts as a person finds it.
@@ -397,8 +380,6 @@ public:
 
     QList<Box> boxes();
 
-    std::unique_ptr<RootView> m_root;
-    std::unique_ptr<SettingsWindow> m_settings;
     QUuid m_record;
     QString m_mailed;
 };
