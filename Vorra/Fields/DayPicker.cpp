@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
@@ -82,4 +83,9 @@ void DayPicker::setDay(const Day& day)
         return;
     const QSignalBlocker quiet(this);
     setDate(shown);
+}
+
+void DayPicker::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }

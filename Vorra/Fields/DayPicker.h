@@ -25,4 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The wheel scrolls what the field stands in and never steps its day.
+    void wheelEvent(QWheelEvent* event) override;
 };

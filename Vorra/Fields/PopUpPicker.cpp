@@ -3,6 +3,8 @@
 #include "Theme/AccessibleCombo.h"
 #include "Theme/Typo.h"
 
+#include <QWheelEvent>
+
 PopUpPicker::PopUpPicker(int maximumWidth, QWidget* parent)
     : QComboBox(parent)
 {
@@ -55,4 +57,9 @@ void PopUpPicker::showPopup()
 {
     QComboBox::showPopup();
     AccessibleComboList::announceOpened(this);
+}
+
+void PopUpPicker::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }

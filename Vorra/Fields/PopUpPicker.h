@@ -23,6 +23,11 @@ public:
     QSize minimumSizeHint() const override;
     void showPopup() override;
 
+protected:
+    // The wheel scrolls what the picker stands in and never changes its choice, so that reading down
+    // an editor with the wheel changes no record the pointer passes over.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     int m_steadyWidth = 0;
 };

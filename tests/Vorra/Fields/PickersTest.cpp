@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -251,6 +253,39 @@ TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
     picker.setDate(QDate(2025, 6, 1));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last().first().value<Day>(), Day(2025, 6, 1));
+}
+
+// The wheel over a picker scrolls the page it stands in and changes nothing: reading down an editor
+// with the wheel must not choose another client or step the day under the pointer.
+TEST(Pickers, TheWheelScrollsThePageAndChoosesNothing)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* choices = new PopUpPicker(200);
+    for (const QString& name : { u"None"_s, u"Acme"_s, u"Zenith"_s })
+        choices->addTagged(name, name);
+    auto* day = new DayPicker;
+    day->setDay(Day(2025, 9, 3));
+    column->addWidget(choices);
+    column->addWidget(day);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy activated(choices, &QComboBox::activated);
+    QSignalSpy chosen(day, &DayPicker::dayChosen);
+    for (QWidget* under : { static_cast<QWidget*>(choices), static_cast<QWidget*>(day) }) {
+        for (const int turn : { -120, 120, -120 }) {
+            const QPointF at(under->width() / 2.0, under->height() / 2.0);
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &wheel);
+            // Left unaccepted, the wheel goes on to what the picker stands in: the page scrolls.
+            EXPECT_FALSE(wheel.isAccepted()) << under->metaObject()->className();
+        }
+    }
+    EXPECT_EQ(choices->currentIndex(), 0);
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(day->day(), Day(2025, 9, 3));
+    EXPECT_EQ(chosen.count(), 0);
 }
 
 // A date field has the edge of the text fields beside it, in both looks: the style's own outline
