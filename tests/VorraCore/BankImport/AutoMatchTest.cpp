@@ -194,8 +194,9 @@ TEST(AutoMatch, LinksWrittenLaterSkipTheRecordsChangedMeanwhile)
             EXPECT_EQ(lineOf(now, cafeLine).expenseID, cafe);
             EXPECT_EQ(expenseOf(now, cafe).bankTxnID, cafeLine);
         }
-        if (!c.open.contains(metroLine))
+        if (!c.open.contains(metroLine)) {
             EXPECT_EQ(expenseOf(now, metro).bankTxnID, metroLine);
+        }
         if (!c.open.contains(paysRest)) {
             EXPECT_EQ(lineOf(now, paysRest).invoiceID, invoice);
             EXPECT_EQ(documentOf(now, invoice).payments.last().id, lineOf(now, paysRest).paymentID);
