@@ -198,9 +198,9 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
         RemovalKeys::askFirst(row->removeButton(), m_draft.model(), [this, id] {
             const std::optional<Document> shown = m_draft.read();
             QString name;
-            for (const Line& line : shown ? shown->lines : QList<Line>()) {
-                if (line.id == id)
-                    name = line.name;
+            for (const Line& shownLine : shown ? shown->lines : QList<Line>()) {
+                if (shownLine.id == id)
+                    name = shownLine.name;
             }
             return RemovalKeys::Question { name.isEmpty() ? u"Remove this line?"_s
                                                           : u"Remove the line \u201c"_s + name + u"\u201d?"_s,

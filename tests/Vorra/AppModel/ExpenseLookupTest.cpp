@@ -75,8 +75,9 @@ TEST(ExpenseLookupTest, FindsTheFirstExpenseWithTheIdAfterEveryKindOfChange)
             const std::optional<Expense> expected = library.expense(id);
             const qsizetype found = lookup.indexOf(library.expenses, id);
             ASSERT_EQ(found >= 0, expected.has_value()) << name;
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(library.expenses.at(found), *expected) << name;
+            }
             // The first with the id.
             for (qsizetype i = 0; i < found; ++i)
                 ASSERT_NE(library.expenses.at(i).id, id) << name;

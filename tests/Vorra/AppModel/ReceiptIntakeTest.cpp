@@ -388,15 +388,18 @@ TEST_F(IntakeTest, AFileThatCannotBeFiledIsToldLastAndTheExpenseKept)
         SCOPED_TRACE(c.what);
         m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
         // A link left by the case before goes by itself: emptying it would empty where it leads.
-        if (QFileInfo(receipts).isSymLink())
+        if (QFileInfo(receipts).isSymLink()) {
             ASSERT_TRUE(QFile::remove(receipts));
+        }
         QDir(receipts).removeRecursively();
-        if (c.link != receipts)
+        if (c.link != receipts) {
             ASSERT_TRUE(QDir().mkpath(receipts));
-        if (c.leadsTo.isEmpty())
+        }
+        if (c.leadsTo.isEmpty()) {
             writeFile(c.link, "in the way");
-        else
+        } else {
             ASSERT_TRUE(QFile::link(c.leadsTo, c.link));
+        }
         m_model->books().store().prepare();
         const std::string before = tree();
 

@@ -441,8 +441,8 @@ QList<TypingTest::Box> TypingTest::boxes()
                                     });
                                 } };
     const Place creditNoteDraft { u"draft credit note"_s, [](T& t) {
-                                     const QUuid invoice = t.unpaidInvoice();
-                                     EXPECT_EQ(DocumentActions::creditNote(*t.m_model, invoice, 10000, u"Old reason"_s),
+                                     const QUuid against = t.unpaidInvoice();
+                                     EXPECT_EQ(DocumentActions::creditNote(*t.m_model, against, 10000, u"Old reason"_s),
                                          std::nullopt);
                                      t.m_record = *t.m_model->selection().selectedDoc();
                                      t.m_model->screenState().setScreen(Screen::invoices);
@@ -1040,9 +1040,9 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     EXPECT_EQ(str(Typist::shown(focused())), str(filled.lines.last().name));
 
     // Deleting the shown draft, the expense and the client from their panes.
-    const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& remove) {
+    const auto deleted = [&](QWidget* pane, const QString& field, const std::function<void()>& act) {
         Typist::clickInto(box(pane, field));
-        remove();
+        act();
         Typist::settle();
     };
     deleted(draft(), u"reference"_s, [&] { DocumentActions::deleteDraft(*m_model, m_record); });

@@ -91,8 +91,9 @@ TEST(TestReceipts, PDFCarriesEveryLineAsText)
         const QString page = pages[0].simplified();
         for (const Fixtures::ReceiptLine& line : spec->lines) {
             EXPECT_TRUE(page.contains(line.text.simplified())) << str(line.text);
-            if (line.amount)
+            if (line.amount) {
                 EXPECT_TRUE(page.contains(*line.amount)) << str(*line.amount);
+            }
         }
     }
 }

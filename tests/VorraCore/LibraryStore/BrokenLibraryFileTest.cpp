@@ -391,8 +391,9 @@ TEST_F(BrokenLibraryFile, CutShortWhileReadIsUnreadable)
         ASSERT_GE(inotify_add_watch(watch, path.constData(), IN_OPEN), 0);
         std::thread cutter([&] {
             alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
-            if (::read(watch, event, sizeof event) > 0)
+            if (::read(watch, event, sizeof event) > 0) {
                 EXPECT_EQ(::truncate(path.constData(), cut.size()), 0);
+            }
         });
         std::optional<Library> loaded;
         try {
@@ -402,8 +403,9 @@ TEST_F(BrokenLibraryFile, CutShortWhileReadIsUnreadable)
         }
         cutter.join();
         ::close(watch);
-        if (loaded)
+        if (loaded) {
             EXPECT_EQ(*loaded, library);
+        }
         EXPECT_EQ(StoreTest::readBytes(store().fileURL()), cut);
         EXPECT_EQ(StoreTest::entries(libraryFolder()), QStringList { u"vorra.json"_s });
     }

@@ -91,8 +91,9 @@ TEST_F(LinkedLibrary, LibraryBehindALinkThatLeadsNowhereIsNotFoundAndNothingIsSa
         EXPECT_EQ(entries(QFileInfo(row.link).absolutePath()), before);
         EXPECT_FALSE(QFileInfo::exists(unmounted));
         // Filing a receipt prepares the folder first, and says the same rather than "File exists".
-        if (row.folderUnreachable)
+        if (row.folderUnreachable) {
             EXPECT_EQ(storeError([&] { store.prepare(); }), loadError);
+        }
     }
 }
 
