@@ -7,10 +7,16 @@
 #include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/RootView.h"
+#include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
+#include "support/ChildByName.h"
+
+#include <QDialog>
 
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 // The real window over the demo books, shown and active as a person finds it, with room for the
 // settings window beside it: what the tests that type and Tab through the program start from.
@@ -43,6 +49,66 @@ protected:
     virtual void prepare() { }
 
 public:
+    // Closes what the last case opened (a menu, a sheet, the settings), so that the next starts as a
+    // person finds the window.
+    void reset()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        m_model->screenState().setSheet(std::nullopt);
+        if (m_settings)
+            m_settings->hide();
+        QApplication::setActiveWindow(m_root.get());
+        Typist::settle();
+    }
+
+    // The model's sheet, shown and active as it opens: the keyboard is wherever the sheet put it.
+    QWidget* openSheet(const Sheet& sheet)
+    {
+        m_model->screenState().setSheet(sheet);
+        Typist::settle();
+        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return m_root.get();
+        QApplication::setActiveWindow(dialog);
+        (void)QTest::qWaitForWindowActive(dialog);
+        Typist::settle();
+        return dialog;
+    }
+
+    // The settings window (without the self-update's tab) on a page, shown and active.
+    QWidget* openSettings(int page)
+    {
+        if (!m_settings)
+            m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
+        m_settings->setCurrentIndex(page);
+        m_settings->show();
+        QApplication::setActiveWindow(m_settings.get());
+        (void)QTest::qWaitForWindowActive(m_settings.get());
+        Typist::settle();
+        return m_settings.get();
+    }
+
+    // An issued invoice in rupees, with whatever was paid on it taken off.
+    QUuid unpaidInvoice()
+    {
+        for (const Document& d : m_model->books().lib().documents) {
+            if (d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s) {
+                const QUuid id = d.id;
+                m_model->books().changeLib([&id](Library& l) {
+                    for (Document& doc : l.documents) {
+                        if (doc.id == id)
+                            doc.payments.clear();
+                    }
+                });
+                return id;
+            }
+        }
+        ADD_FAILURE() << "no issued invoice in rupees";
+        return {};
+    }
+
     std::unique_ptr<RootView> m_root;
     std::unique_ptr<SettingsWindow> m_settings;
 };

@@ -34,57 +34,11 @@ public:
     const Library& lib() const { return m_model->books().lib(); }
     AppModel& model() { return *m_model; }
 
-    // Closes what the last case left open, so that each case starts as a person finds the window.
-    void reset()
-    {
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        m_model->screenState().setSheet(std::nullopt);
-        if (m_settings)
-            m_settings->hide();
-        QApplication::setActiveWindow(m_root.get());
-        Typist::settle();
-    }
-
-    // The model's sheet, shown and active as it opens: the keyboard is wherever the sheet put it.
-    QWidget* sheet(const Sheet& sheet)
-    {
-        m_model->screenState().setSheet(sheet);
-        Typist::settle();
-        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return m_root.get();
-        QApplication::setActiveWindow(dialog);
-        (void)QTest::qWaitForWindowActive(dialog);
-        Typist::settle();
-        return dialog;
-    }
-
-    // An issued invoice in rupees with nothing paid on it yet.
-    QUuid unpaidInvoice()
-    {
-        for (const Document& d : lib().documents) {
-            if (d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s) {
-                m_record = d.id;
-                m_model->books().changeLib([this](Library& l) {
-                    for (Document& doc : l.documents) {
-                        if (doc.id == m_record)
-                            doc.payments.clear();
-                    }
-                });
-                return m_record;
-            }
-        }
-        ADD_FAILURE() << "no issued invoice in rupees";
-        return {};
-    }
-
     // The rates sheet over one stored rate of the dollar.
     QWidget* rates()
     {
         m_model->books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
-        return sheet(Sheet::rates());
+        return openSheet(Sheet::rates());
     }
 
     // The rates sheet with a rate of the euro just added by its button, the keyboard in the new rate.
@@ -107,18 +61,6 @@ public:
         DocumentActions::update(*m_model, made);
         Typist::settle();
         return m_root.get();
-    }
-
-    QWidget* settings(int page)
-    {
-        if (!m_settings)
-            m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
-        m_settings->setCurrentIndex(page);
-        m_settings->show();
-        QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
-        Typist::settle();
-        return m_settings.get();
     }
 
     // Gives the keyboard to the named control of the window, as Tab would.
@@ -199,7 +141,7 @@ TEST_F(KeysTest, WhatTheKeysLeaveInTheBooks)
     };
     // A category that no expense names, so that its remove button is there to press.
     const auto unusedCategory = [](T& t) {
-        QWidget* window = t.settings(3);
+        QWidget* window = t.openSettings(3);
         QSet<QUuid> used;
         for (const Expense& e : t.lib().expenses)
             used.insert(e.categoryID.value_or(QUuid()));
@@ -217,72 +159,52 @@ TEST_F(KeysTest, WhatTheKeysLeaveInTheBooks)
         return window;
     };
 
+    // A draft of two lines with the keyboard in its named control.
+    const auto inDraft = [](const QString& name) {
+        return [name](T& t) {
+            QWidget* window = t.draft();
+            focus(window, name);
+            return window;
+        };
+    };
+    // The rates sheet with a new rate of the euro, the keyboard on its remove button.
+    const auto newRatesRemove = [](T& t) {
+        QWidget* dialog = t.newEuroRate();
+        dialog->findChildren<QWidget*>(u"removeRate"_s).last()->setFocus(Qt::TabFocusReason);
+        return dialog;
+    };
+
     const QList<Case> cases {
         { u"payment sheet, «Received» as it opens"_s,
             [](T& t) {
-                t.unpaidInvoice();
-                return t.sheet(Sheet::payment(t.m_record));
+                t.m_record = t.unpaidInvoice();
+                return t.openSheet(Sheet::payment(t.m_record));
             },
             { u"5000"_s, u"{Return}"_s }, lastPayment, u"500000"_s },
         { u"payment sheet, a click into «Received»"_s,
             [](T& t) {
-                t.unpaidInvoice();
-                return t.sheet(Sheet::payment(t.m_record));
+                t.m_record = t.unpaidInvoice();
+                return t.openSheet(Sheet::payment(t.m_record));
             },
             { u"{Click}"_s, u"2500"_s, u"{Return}"_s }, lastPayment, u"250000"_s },
         { u"exchange rates sheet, the dollar's rate as it opens"_s, [](T& t) { return t.rates(); },
             { u"84"_s, u"{Tab}"_s }, rateList, u"USD 84000000"_s },
         { u"exchange rates sheet, a new rate, then Tab and Space"_s, [](T& t) { return t.newEuroRate(); },
             { u"96.40"_s, u"{Tab}"_s, u"{Space}"_s }, rateList, u"USD 83000000, EUR 96400000"_s },
-        { u"exchange rates sheet, «Remove rate» of a new rate, not confirmed"_s,
-            [](T& t) {
-                QWidget* dialog = t.newEuroRate();
-                dialog->findChildren<QWidget*>(u"removeRate"_s).last()->setFocus(Qt::TabFocusReason);
-                return dialog;
-            },
-            { u"{Space}"_s }, rateList, u"USD 83000000, EUR 1000000"_s, false },
-        { u"exchange rates sheet, «Remove rate» of a new rate, confirmed"_s,
-            [](T& t) {
-                QWidget* dialog = t.newEuroRate();
-                dialog->findChildren<QWidget*>(u"removeRate"_s).last()->setFocus(Qt::TabFocusReason);
-                return dialog;
-            },
-            { u"{Space}"_s }, rateList, u"USD 83000000"_s, true },
-        { u"invoice draft, a line's name, then Tab and Space"_s,
-            [](T& t) {
-                QWidget* window = t.draft();
-                focus(window, u"lineName"_s);
-                return window;
-            },
-            { u"{Tab}"_s, u"{Space}"_s }, lineNames, u"Design, Hosting"_s },
-        { u"invoice draft, «Remove line», not confirmed"_s,
-            [](T& t) {
-                QWidget* window = t.draft();
-                focus(window, u"removeLine"_s);
-                return window;
-            },
-            { u"{Space}"_s }, lineNames, u"Design, Hosting"_s, false },
-        { u"invoice draft, «Remove line» by Return, not confirmed"_s,
-            [](T& t) {
-                QWidget* window = t.draft();
-                focus(window, u"removeLine"_s);
-                return window;
-            },
-            { u"{Return}"_s }, lineNames, u"Design, Hosting"_s, false },
-        { u"invoice draft, «Remove line» by Return, confirmed"_s,
-            [](T& t) {
-                QWidget* window = t.draft();
-                focus(window, u"removeLine"_s);
-                return window;
-            },
-            { u"{Return}"_s }, lineNames, u"Hosting"_s, true },
-        { u"invoice draft, the client, then Tab and Space"_s,
-            [](T& t) {
-                QWidget* window = t.draft();
-                focus(window, u"clientPicker"_s);
-                return window;
-            },
-            { u"{Tab}"_s, u"{Space}"_s }, [](const T& t) { return QString::number(t.lib().clients.size()); },
+        { u"exchange rates sheet, «Remove rate» of a new rate, not confirmed"_s, newRatesRemove, { u"{Space}"_s },
+            rateList, u"USD 83000000, EUR 1000000"_s, false },
+        { u"exchange rates sheet, «Remove rate» of a new rate, confirmed"_s, newRatesRemove, { u"{Space}"_s }, rateList,
+            u"USD 83000000"_s, true },
+        { u"invoice draft, a line's name, then Tab and Space"_s, inDraft(u"lineName"_s), { u"{Tab}"_s, u"{Space}"_s },
+            lineNames, u"Design, Hosting"_s },
+        { u"invoice draft, «Remove line», not confirmed"_s, inDraft(u"removeLine"_s), { u"{Space}"_s }, lineNames,
+            u"Design, Hosting"_s, false },
+        { u"invoice draft, «Remove line» by Return, not confirmed"_s, inDraft(u"removeLine"_s), { u"{Return}"_s },
+            lineNames, u"Design, Hosting"_s, false },
+        { u"invoice draft, «Remove line» by Return, confirmed"_s, inDraft(u"removeLine"_s), { u"{Return}"_s },
+            lineNames, u"Hosting"_s, true },
+        { u"invoice draft, the client, then Tab and Space"_s, inDraft(u"clientPicker"_s), { u"{Tab}"_s, u"{Space}"_s },
+            [](const T& t) { return QString::number(t.lib().clients.size()); },
             QString::number(Fixtures::demoLibrary(Day::today()).clients.size()) },
         { u"a new client's name, then Tab and Space"_s,
             [](T& t) {

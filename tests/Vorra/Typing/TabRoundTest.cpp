@@ -125,20 +125,6 @@ protected:
         Typist::settle();
     }
 
-    QWidget* showSheet(const Sheet& sheet)
-    {
-        m_model->screenState().setSheet(sheet);
-        Typist::settle();
-        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return m_root.get();
-        QApplication::setActiveWindow(dialog);
-        (void)QTest::qWaitForWindowActive(dialog);
-        Typist::settle();
-        return dialog;
-    }
-
     std::optional<QUuid> firstDocument(const std::function<bool(const Document&)>& which) const
     {
         for (const Document& d : lib().documents) {
@@ -204,7 +190,7 @@ TEST_F(TabRoundTest, TabGoesRoundEverySheetAndBackwardsTheSameWay)
     };
     for (const auto& [where, sheet] : sheets) {
         showScreen(Screen::vorra);
-        walkRound(where, showSheet(sheet));
+        walkRound(where, openSheet(sheet));
     }
 }
 
@@ -238,7 +224,7 @@ TEST_F(TabRoundTest, AnEditorsFieldsComeBeforeItsButtonsThatMakeOrRemoveRecords)
     m_model->books().changeLib([](Library& l) {
         l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()), FXRate(u"EUR"_s, 96'400'000, Day::today()) };
     });
-    QWidget* rates = showSheet(Sheet::rates());
+    QWidget* rates = openSheet(Sheet::rates());
     EXPECT_EQ(str(stopsFrom(rates, 8)), "rate, rate, newCode, addRate, removeRate, removeRate, primary, rate");
     m_model->screenState().setSheet(std::nullopt);
 

@@ -99,16 +99,6 @@ public:
         };
     }
 
-    // Closes what the last place opened, so that each place starts as a person finds it.
-    void reset()
-    {
-        m_model->screenState().setSheet(std::nullopt);
-        if (m_settings)
-            m_settings->hide();
-        QApplication::setActiveWindow(m_root.get());
-        Typist::settle();
-    }
-
     // The box to type into: the named control's, or the one in the row with that label.
     static QWidget* box(QWidget* in, const QString& find)
     {
@@ -221,38 +211,10 @@ public:
         return m_root.get();
     }
 
-    // An issued invoice in rupees, its payments taken off so that the whole total is due again.
-    QUuid unpaidInvoice()
-    {
-        for (const Document& d : lib().documents) {
-            if (d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s) {
-                const QUuid id = d.id;
-                m_model->books().changeLib([&id](Library& l) {
-                    for (Document& doc : l.documents) {
-                        if (doc.id == id)
-                            doc.payments.clear();
-                    }
-                });
-                return id;
-            }
-        }
-        ADD_FAILURE() << "no issued invoice in rupees";
-        return {};
-    }
-
     QWidget* sheet(const Sheet& sheet)
     {
         reset();
-        m_model->screenState().setSheet(sheet);
-        Typist::settle();
-        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return m_root.get();
-        QApplication::setActiveWindow(dialog);
-        (void)QTest::qWaitForWindowActive(dialog);
-        Typist::settle();
-        return dialog;
+        return openSheet(sheet);
     }
 
     // Whether the keyboard is somewhere in the screen.
@@ -275,14 +237,7 @@ public:
     QWidget* settings(int page)
     {
         reset();
-        if (!m_settings)
-            m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
-        m_settings->setCurrentIndex(page);
-        m_settings->show();
-        QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
-        Typist::settle();
-        return m_settings.get();
+        return openSettings(page);
     }
 
     // ---- The three ways a person fills a box
