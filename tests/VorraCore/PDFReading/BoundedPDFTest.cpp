@@ -64,6 +64,16 @@ QByteArray ascii85(const QByteArray& bytes)
     return text + "~>";
 }
 
+// A stand-in for the reading helper, made in the folder, that notes each run in `runs` and then
+// never answers.
+QString stallingHelper(ReceiptFolder& folder, const QString& runs)
+{
+    const QString helper
+        = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
+    EXPECT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return helper;
+}
+
 } // namespace
 
 // Twenty megabytes of drawing instructions compressed into a few kilobytes: refused before the
@@ -142,9 +152,7 @@ TEST(BoundedPDF, APageTreeThatLoopsIsRefusedBeforeTheHelperRuns)
     for (const QByteArray& looping : { PDFBombs::pageTreeHoldingItself(), PDFBombs::pageTreeDoubling(60) }) {
         ReceiptFolder folder;
         const QString runs = folder.path(u"runs"_s);
-        const QString helper
-            = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
-        ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString helper = stallingHelper(folder, runs);
         BoundedPDF::Limits limits;
         limits.helper = helper;
         limits.waitSeconds = 2;
@@ -300,11 +308,8 @@ TEST(BoundedPDF, WithoutItsHelperAPDFIsRefusedUnread)
 TEST(BoundedPDF, AnEmailsPDFsShareOneAllowanceOfTime)
 {
     ReceiptFolder folder;
-    // A helper that notes each run and then never answers.
     const QString runs = folder.path(u"runs"_s);
-    const QString helper
-        = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
-    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString helper = stallingHelper(folder, runs);
     EmailReceipt::Message mail;
     mail.from = u"Plans <plans@drawing.example>"_s;
     mail.bodyText = u"Total Rs. 450.00\n"_s;
