@@ -4,7 +4,10 @@
 # Xvfb picks the display number itself (-displayfd): it takes the first one no other server holds
 # at that moment, so runs started together never share one. The command gets DISPLAY and a private
 # XAUTHORITY (a random cookie only it holds), no WAYLAND_DISPLAY, and a 1600x1000 screen at 24 bits;
-# the server listens on no TCP port and is stopped when the command ends.
+# the server listens on no TCP port and is stopped when the command ends. It never resets: a reset,
+# which a server makes when its last set-up client leaves, would close every connection still being
+# set up, and a program starting while a short-lived client (the accessibility bus's launcher, say)
+# leaves would fail to connect.
 set -u
 fail() {
     echo "with-display.sh: $*" >&2
@@ -40,7 +43,7 @@ printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' "$
 # The server writes its display number to fd 3 once it takes connections, and closes it; if it
 # cannot start, it ends and the read meets the end of the pipe instead.
 mkfifo "$folder/number" || fail "cannot make a pipe for the display number"
-Xvfb -displayfd 3 -auth "$folder/auth" -screen 0 1600x1000x24 -nolisten tcp \
+Xvfb -displayfd 3 -noreset -auth "$folder/auth" -screen 0 1600x1000x24 -nolisten tcp \
     3>"$folder/number" >"$folder/server.txt" 2>&1 &
 server=$!
 number=
