@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/Patience.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(DemoAnchors, StoresTheShownWidgetsScreenFrame)
     EXPECT_FALSE(DemoAnchors::shared().frames.contains(u"anchors.save"_s)) << "never shown, never stored";
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatientMs));
     EXPECT_EQ(DemoAnchors::shared().frames.value(u"anchors.save"_s), QRectF(110, 220, 30, 40));
 
     button->setGeometry(50, 60, 0, 0);

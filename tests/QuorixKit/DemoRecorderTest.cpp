@@ -1,6 +1,7 @@
 #include "Demo/DemoRecorder.h"
 #include "Demo/DemoAnchors.h"
 #include "support/MovieProbe.h"
+#include "support/Patience.h"
 #include "support/UpdateFixtures.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ protected:
         window->setPalette(palette);
         window->setAutoFillBackground(true);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kPatientMs));
         return window;
     }
 

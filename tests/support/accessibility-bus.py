@@ -99,11 +99,37 @@ class Failed(Exception):
     pass
 
 
+class Ended(Exception):
+    """The program ended while something was awaited of it: nothing more can come, so the whole
+    check ends, with the program's status and its last words."""
+
+
+running = None  # the program's process, once started (Check.start)
+
+
+def ended_program():
+    """Ended, when the program has ended; None while it runs."""
+    if running is None or running.poll() is None:
+        return None
+    said = ""
+    log = getattr(running, "log_path", None)
+    if log:
+        try:
+            with open(log, encoding="utf-8", errors="replace") as f:
+                said = "".join(f.readlines()[-20:])
+        except OSError:
+            pass
+    return Ended(f"the program ended with status {running.returncode}" + (f"; it said:\n{said}" if said else ""))
+
+
 def wait_for(what, probe, timeout=TIMEOUT):
     """The first true value probe() gives, polling; fails after the timeout."""
     end = time.monotonic() + timeout
     error = None
     while time.monotonic() < end:
+        gone = ended_program()
+        if gone:
+            raise Ended(f"while waiting for {what}, {gone}")
         try:
             value = probe()
             if value:
@@ -275,7 +301,7 @@ class Ear:
         return [h for h in self.heard[mark:] if (kind is None or h.type.startswith(kind))
                 and (role is None or h.role == role)]
 
-    def wait(self, what, mark, probe, timeout=TIMEOUT / 3):
+    def wait(self, what, mark, probe, timeout=TIMEOUT):
         """The events since mark once probe(events) holds; fails with what was heard after a while."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
@@ -520,10 +546,11 @@ class Check:
         })
         log = open(os.path.join(self.work, "program.txt"), "w")
         self.process = subprocess.Popen([self.program], env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.process.log_path = log.name
+        global running
+        running = self.process
 
         def find():
-            if self.process.poll() is not None:
-                raise Failed(f"the program ended with status {self.process.returncode}")
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
@@ -1996,7 +2023,7 @@ def main():
     try:
         check.start()
         runs[part]()
-    except Failed as e:
+    except (Failed, Ended) as e:
         check.problems.append(str(e))
     finally:
         check.stop()

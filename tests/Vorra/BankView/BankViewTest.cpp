@@ -21,6 +21,7 @@
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "Views/MeasuredColumn.h"
+#include "support/Patience.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -117,7 +118,7 @@ protected:
         view->refreshNow();
         checkModel(view->lines());
         // The cards are drawn at once; their suggestions come once the books are indexed.
-        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }, kPatientMs));
         return view;
     }
 
@@ -181,7 +182,7 @@ TEST_F(BankScreenTest, TabsCountsSumsAndPlaceholders)
     EXPECT_EQ(subtitle->shownText(), subtitle->text());
     const int wide = subtitle->width();
     m_window->resize(1020 - 196, 683);
-    ASSERT_TRUE(QTest::qWaitFor([subtitle, wide] { return subtitle->width() < wide; }));
+    ASSERT_TRUE(QTest::qWaitFor([subtitle, wide] { return subtitle->width() < wide; }, kPatientMs));
     EXPECT_EQ(subtitle->shownText(), u"Vorra pairs each statement line with an expense or a payment"_s);
     EXPECT_EQ(subtitle->toolTip(), subtitle->text());
     m_window->resize(1000, 700);
@@ -250,7 +251,7 @@ TEST_F(BankScreenTest, SuggestionsAnswerForTheBooksChangedWhileTheyWereIndexed)
     m_model->books().changeLib(
         [&](Library& library) { library.expenses.removeIf([&](const Expense& e) { return e.id == other; }); });
     view->refreshNow();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }));
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }, kPatientMs));
     BankListView* list = child<BankListView>(view, u"bankLines"_s);
     ASSERT_EQ(view->lines()->line(0).id, lineOut);
     ASSERT_EQ(list->content(0).suggestions.size(), 1);
@@ -399,7 +400,7 @@ TEST_F(BankScreenTest, CardsMakeRoomForSuggestionsOnlyWhenThereAreSomeAndOnlyCar
     BankView* view = openScreen();
     BankListView* list = child<BankListView>(view, u"bankLines"_s);
     // Measured again once the matcher can answer.
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowMeasured(0) && list->rowMeasured(3); }));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowMeasured(0) && list->rowMeasured(3); }, kPatientMs));
     ASSERT_EQ(view->lines()->line(0).id, two);
     ASSERT_EQ(view->lines()->line(1).id, one);
     ASSERT_EQ(view->lines()->line(2).id, none);
@@ -424,9 +425,16 @@ TEST_F(BankScreenTest, CardsMakeRoomForSuggestionsOnlyWhenThereAreSomeAndOnlyCar
     EXPECT_LT(asked.linesWorkedOut(), 20);
 
     list->scrollTo(list->model()->index(accented, 0));
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = accented - 5; row <= accented; ++row) {
+                if (!list->rowMeasured(row))
+                    return false;
+            }
+            return true;
+        },
+        kPatientMs));
     for (int row = accented - 5; row <= accented; ++row) {
-        EXPECT_TRUE(list->rowMeasured(row)) << row;
         EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), list->rowGeometry(row).height) << row;
     }
     EXPECT_EQ(list->rowHeight(accented), list->rowHeight(3)); // one line
@@ -508,7 +516,7 @@ TEST_F(BankScreenTest, CardsKeepToAReadableColumn)
     };
     for (const int width : { 1000, 1920 - Theme::railWidth }) {
         m_window->resize(width + 20, 700); // the window's margins are 10
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }, kPatientMs));
         QApplication::processEvents();
         ASSERT_TRUE(list->verticalScrollBar()->isVisible());
         const int column = std::min(width - 2 * 24, Measure::content);

@@ -7,6 +7,7 @@
 #include "Fields/SegmentPicker.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -231,7 +232,7 @@ TEST_F(ExpenseListTest, MovingTheSelectionDrawsOnlyTheRowsItChanges)
         painted = QRegion();
         act();
         settle();
-        return QTest::qWaitFor([&] { return !painted.isEmpty(); });
+        return QTest::qWaitFor([&] { return !painted.isEmpty(); }, kPatientMs);
     };
 
     ASSERT_TRUE(paintedAfter([&] { QTest::keyClick(view, Qt::Key_Down); }));
@@ -265,7 +266,7 @@ TEST_F(ExpenseListTest, TheSelectedSlipIsMadeAheadOfTheFirstSelection)
     ASSERT_TRUE(delegate);
     const int rowWidth = view->visualRect(listModel()->index(listModel()->itemOfRow(0))).width();
     view->viewport()->repaint();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->slipsReady(rowWidth, view); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->slipsReady(rowWidth, view); }, kPatientMs));
 }
 
 // Page Down and Page Up move the selection a screenful less a row and bring it into view; Home

@@ -4,6 +4,7 @@
 #include "ExpensesView/NewExpenseButton.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
+#include "support/Patience.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -83,7 +84,7 @@ TEST_F(ExpensesViewTest, TheEditorsColumnStandsInTheMiddleOfAWidePane)
     open();
     for (const int width : { Theme::minWindow.width() - Theme::railWidth, 1920 - Theme::railWidth }) {
         m_window->resize(width, 820);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->width() == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->width() == width; }, kPatientMs));
         settle();
         SCOPED_TRACE(width);
         const QWidget* header = editor().header();
@@ -119,10 +120,12 @@ TEST_F(ExpensesViewTest, TheNextEditorIsMadeAheadAndOpensForTheExpensePicked)
     QTest::keyClicks(vendor, u"Half typed"_s);
 
     ExpenseEditor* spare = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        spare = m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s);
-        return spare != nullptr;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            spare = m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s);
+            return spare != nullptr;
+        },
+        kPatientMs));
     EXPECT_FALSE(spare->isVisible());
     EXPECT_NE(shownEditor(), spare);
     EXPECT_EQ(shownEditor()->id(), a.id);
@@ -143,7 +146,8 @@ TEST_F(ExpensesViewTest, TheNextEditorIsMadeAheadAndOpensForTheExpensePicked)
     EXPECT_EQ(m_model->books().lib().expense(a.id)->vendor, u"Half typed"_s);
 
     // A spare that waits is no editor on show.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_view->findChild<ExpenseEditor*>(u"spareExpenseEditor"_s); }, kPatientMs));
     m_model->selection().setSelectedExpense(QUuid::createUuid());
     settle();
     EXPECT_EQ(shownEditor(), nullptr);

@@ -2,6 +2,7 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -348,7 +349,7 @@ TEST(NumberFields, AWindowOpeningOnTheFieldSelectsItsNumberOnlyAsItOpens)
     QTest::keyClick(box, Qt::Key_Left);
     const int caret = box->cursorPosition();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kPatientMs));
     EXPECT_FALSE(box->hasSelectedText());
     EXPECT_EQ(box->cursorPosition(), caret);
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);

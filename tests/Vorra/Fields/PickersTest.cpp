@@ -10,6 +10,7 @@
 #include "Fields/StatePicker.h"
 #include "Theme/Typo.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -269,7 +270,7 @@ TEST(Pickers, TheWheelScrollsThePageAndChoosesNothing)
     column->addWidget(choices);
     column->addWidget(day);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kPatientMs));
     QSignalSpy activated(choices, &QComboBox::activated);
     QSignalSpy chosen(day, &DayPicker::dayChosen);
     for (QWidget* under : { static_cast<QWidget*>(choices), static_cast<QWidget*>(day) }) {

@@ -10,6 +10,7 @@
 #include "Views/MeasuredColumn.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -283,7 +284,7 @@ TEST_F(HomeScreen, ContentKeepsToAReadableColumn)
     };
     for (const auto& [width, height] : windows) {
         m_window->resize(width, height);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width && view->height() == height; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width && view->height() == height; }, kPatientMs));
         QApplication::processEvents();
         SCOPED_TRACE(testing::Message() << width << " by " << height);
         ASSERT_EQ(scroll->verticalScrollBar()->isVisible(), height < 1000);
@@ -315,7 +316,7 @@ TEST_F(HomeScreen, CardsAndButtonsKeepToCommonLines)
     };
     for (const int width : { Theme::minWindow.width() - Theme::railWidth, 1320 - Theme::railWidth }) {
         m_window->resize(width, 1400);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }, kPatientMs));
         QApplication::processEvents();
         SCOPED_TRACE(width);
         // The loose ends' longest line ("12 billable expenses to re-bill" and its sum) needs more

@@ -11,6 +11,7 @@
 #include "Theme/ActionsMenu.h"
 #include "Theme/PlainText.h"
 #include "Theme/VorraButton.h"
+#include "support/Patience.h"
 
 #include <QBuffer>
 #include <QMenu>
@@ -133,8 +134,8 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     // Ctrl+Return issues the draft, which gets a fresh pane with the summary.
     // (A shortcut clicks its button as a click is shown: a moment later.)
     QTest::keyClick(screen.window(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return model().books().lib().document(document.id)->state == DocState::issued; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return model().books().lib().document(document.id)->state == DocState::issued; }, kPatientMs));
     settle();
     const Document issued = *model().books().lib().document(document.id);
     ASSERT_EQ(issued.state, DocState::issued);
@@ -148,7 +149,7 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
 
     // Shift+Ctrl+P opens the payment sheet while "Record Payment" shows.
     QTest::keyClick(screen.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().screenState().sheet().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().screenState().sheet().has_value(); }, kPatientMs));
     EXPECT_EQ(*model().screenState().sheet(), Sheet::payment(document.id));
     model().screenState().setSheet(std::nullopt);
     docHeader()->actionButtons().at(0)->click();

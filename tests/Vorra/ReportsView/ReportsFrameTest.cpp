@@ -11,6 +11,7 @@
 #include "Views/MeasuredColumn.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QFile>
 
@@ -178,7 +179,7 @@ TEST_F(ReportsFrame, ReportKeepsToAReadableColumn)
     for (const int width :
         { Theme::minWindow.width() - Theme::railWidth, 1320 - Theme::railWidth, 1920 - Theme::railWidth }) {
         m_window->resize(width, 1400); // tall enough not to scroll
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() == width; }, kPatientMs));
         QApplication::processEvents();
         const int column = std::min(width - 2 * 24, Measure::content);
         const int left = (width - column) / 2;

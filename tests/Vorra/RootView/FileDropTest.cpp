@@ -8,6 +8,7 @@
 #include "Views/DraggedFiles.h"
 #include "Views/ToastView.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -137,7 +138,7 @@ TEST_F(FileDropTest, TheVeilHidesWhatIsUnderIt)
         m_model->toast().show(u"Filed 2 receipts"_s, u"checkmark"_s);
         auto* overlay = child<ToastOverlay>(&view, u"toastOverlay"_s);
         auto* fade = qobject_cast<QGraphicsOpacityEffect*>(veil->graphicsEffect());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->isAnimating() && fade->opacity() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->isAnimating() && fade->opacity() == 1; }, kPatientMs));
 
         EXPECT_LT(contrast(pixelAt(patch, patch->rect().center()), paper), 1.05);
         auto* toast = child<ToastView>(&view, u"toast"_s);

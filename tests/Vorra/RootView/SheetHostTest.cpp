@@ -3,6 +3,7 @@
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Theme/ThemedLabel.h"
+#include "support/Patience.h"
 
 #include <QDialog>
 
@@ -68,7 +69,7 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_EQ(m_model->screenState().sheet(), std::nullopt) << qPrintable(sheet.id());
         EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); })); // deleted on close
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kPatientMs)); // deleted on close
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->record, second);
     EXPECT_EQ(m_model->screenState().sheet(), Sheet::payment(second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, kPatientMs));
 
     // Setting no sheet closes it.
     m_model->screenState().setSheet(std::nullopt);

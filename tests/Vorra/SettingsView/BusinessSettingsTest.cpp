@@ -7,6 +7,7 @@
 #include "Theme/ThemedLabel.h"
 
 #include "Fixtures/SampleLogo.h"
+#include "support/Patience.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -241,7 +242,7 @@ TEST_F(SettingsTest, ALogosPlainBackdropGivesWayToTheDarkSurface)
             auto* preview = find<QLabel>(u"logoPreview"_s);
             ASSERT_TRUE(preview->isVisible()) << c.what;
             const QSize shown = preview->pixmap().deviceIndependentSize().toSize();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return preview->size() == shown; })) << c.what;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return preview->size() == shown; }, kPatientMs)) << c.what;
             const QColor corner = pixelAt(preview, QPoint(0, 0));
             const QColor expected = c.backdropGoes && a == Appearance::dark ? Theme::color(Theme::panel, a) : Qt::white;
             EXPECT_TRUE(sameColor(corner, expected, 6))

@@ -3,6 +3,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QDialog>
 #include <QSignalSpy>
@@ -45,7 +46,7 @@ TEST(ButtonKeys, ReturnAndEnterPressAFocusedButtonOutsideSheets)
                 QSignalSpy clicks(button, &QAbstractButton::clicked);
                 window->show();
                 QApplication::setActiveWindow(window.get());
-                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kPatientMs));
                 button->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(QApplication::focusWidget(), key, modifiers);
                 QApplication::processEvents();

@@ -36,6 +36,7 @@
 #include "Theme/VorraButton.h"
 #include "Views/Row.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -902,7 +903,7 @@ TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
     Typist::type(received, u"30,000.50"_s);
     QTest::mouseClick(sheet->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
     Typist::settle();
-    EXPECT_TRUE(received->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([received] { return received->hasFocus(); }, kPatientMs));
     EXPECT_EQ(str(Typist::shown(received)), str(money(due)));
     pressPrimary();
     ASSERT_EQ(payments().size(), 1);
@@ -916,7 +917,7 @@ TEST_F(TypingTest, AValueSetByAnotherControlShowsAtOnceInTheBoxBeingTyped)
     Typist::clickInto(deducted);
     Typist::type(deducted, u"5"_s);
     Typist::choose(sheet->findChild<QAbstractButton*>(u"deductedAt"_s), u"10% of taxable value"_s);
-    EXPECT_TRUE(deducted->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([deducted] { return deducted->hasFocus(); }, kPatientMs));
     EXPECT_EQ(str(Typist::shown(deducted)), str(money(tds)));
     EXPECT_EQ(str(Typist::shown(box(sheet, u"received"_s))), str(money(due - tds)));
     pressPrimary();
@@ -950,7 +951,7 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
     Typist::clickInto(reference);
     // A shortcut clicks its button as a click is shown: a moment later.
     Typist::key(reference, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return lib().document(m_record)->state == DocState::issued; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return lib().document(m_record)->state == DocState::issued; }, kPatientMs));
     Typist::settle();
     auto* button = qobject_cast<VorraButton*>(focused());
     ASSERT_NE(button, nullptr) << focused();

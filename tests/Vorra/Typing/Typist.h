@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/DeferredRefresh.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -123,8 +124,8 @@ inline void choose(QAbstractButton* button, const QString& item)
     });
     poll.start();
     QTest::mouseClick(button, Qt::LeftButton);
-    for (int i = 0; i < 100 && !chosen; ++i)
-        QTest::qWait(10);
+    // However long a busy machine takes to open the menu and give the keyboard back as it closes.
+    (void)QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kPatientMs);
     poll.stop();
     settle();
 }

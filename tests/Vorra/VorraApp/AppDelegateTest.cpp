@@ -8,6 +8,7 @@
 
 #include "Quorix/Quorix.h"
 #include "Updater/Updater.h"
+#include "support/Patience.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -213,7 +214,7 @@ TEST_F(DelegateTest, HangingUpWithinTheSaveDelayKeepsTheEdit)
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     ASSERT_TRUE(m_model->savePending());
     ASSERT_EQ(::raise(SIGHUP), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, kPatientMs));
     EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
 }

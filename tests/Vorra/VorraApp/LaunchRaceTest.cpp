@@ -229,6 +229,8 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
 
     holder.reset(); // the other program quits
     ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == waiting->processId(); }, kLongestMs));
+    // It listens for later launches a moment after it takes the books (the other held no socket).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kLongestMs));
 
     QProcess* later = launch(library, { statement(u"Later"_s) });
     ASSERT_TRUE(later->waitForFinished(kLongestMs));

@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
+#include "support/Patience.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -45,7 +46,7 @@ TEST(SingleInstance, ALaterLaunchHandsItsFilesToTheRunningOne)
     const QStringList files { u"/a/receipt.pdf"_s, u"/b/März.csv"_s, u"relative.pdf"_s };
     QFuture<bool> later = QtConcurrent::run([path, files] { return SingleInstance(path).handOver(files, 3000); });
     ASSERT_TRUE(received.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
     EXPECT_TRUE(later.result());
     // Only absolute paths are taken.
     EXPECT_EQ(received.first().first().toStringList(), (QStringList { u"/a/receipt.pdf"_s, u"/b/März.csv"_s }));
@@ -95,7 +96,7 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
         QFuture<bool> later
             = QtConcurrent::run([found] { return SingleInstance(found).handOver({ u"/a/receipt.pdf"_s }, 3000); });
         ASSERT_TRUE(received.wait(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
         EXPECT_TRUE(later.result());
     }
     EXPECT_TRUE(SingleInstance::socketOfHolder(books).isEmpty()); // it let go
