@@ -150,13 +150,35 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
         return std::nullopt;
     const std::optional<Client> client = OpenBooks::of(model).lib().client(expense->clientID);
     const Project project(client ? client->name + u" project"_s : u"New project"_s, expense->clientID);
+    const std::optional<QUuid> previous = expense->projectID;
     expense->projectID = project.id;
     const Expense stored = storedForm(OpenBooks::of(model).lib(), *expense, expense);
     OpenBooks::of(model).changeLib([&](Library& library) {
         library.projects.append(project);
         upsert(library, stored);
     });
-    Toast::of(model).show(u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s);
+    // Undo puts the expense back in the project it was in, and takes the new one away unless
+    // something was filed in it since.
+    const QString folder = OpenBooks::of(model).store().folder();
+    QPointer<AppModel> held(&model);
+    auto undo = [held, folder, made = project.id, expenseID, previous] {
+        if (!held || OpenBooks::of(*held).store().folder() != folder)
+            return;
+        const qsizetype at = OpenBooks::of(*held).expenseIndex(expenseID);
+        OpenBooks::of(*held).changeLib([&](Library& library) {
+            if (at >= 0 && library.expenses.at(at).projectID == made) {
+                Expense moved = library.expenses.at(at);
+                moved.projectID = previous;
+                library.expenses[at] = moved;
+            }
+            const bool used = std::any_of(library.expenses.begin(), library.expenses.end(),
+                [&made](const Expense& e) { return e.projectID == made; });
+            if (!used)
+                library.projects.removeIf([&made](const Project& p) { return p.id == made; });
+        });
+    };
+    Toast::of(model).show(
+        u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s, { u"Undo"_s, std::move(undo) });
     return project;
 }
 

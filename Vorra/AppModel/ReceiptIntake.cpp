@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMap>
+#include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -343,9 +344,17 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
             // A tax read comes with the split read, which stays as the receipt gives it.
             ExpenseActions::update(*model, refilled,
                 guess.tax ? ExpenseActions::SplitSource::readFromReceipt : ExpenseActions::SplitSource::asBefore);
+            // What the reading replaced comes back with Undo, while the expense is as it left it.
+            const std::optional<Expense> afterReading = OpenBooks::of(*model).lib().expense(id);
+            const QString folder = OpenBooks::of(*model).store().folder();
+            auto undo = [model = QPointer<AppModel>(model), folder, before = *current, afterReading] {
+                if (model && OpenBooks::of(*model).store().folder() == folder
+                    && OpenBooks::of(*model).lib().expense(before.id) == afterReading)
+                    ExpenseActions::update(*model, before);
+            };
             Toast::of(*model).show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
-                kReceipt);
+                kReceipt, { u"Undo"_s, std::move(undo) });
         }
         done->finish();
     });

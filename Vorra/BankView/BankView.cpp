@@ -180,3 +180,8 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);
 }
+
+QWidget* BankView::entryStop() const
+{
+    return m_list;
+}

@@ -26,6 +26,7 @@ class VorraButton;
 class BankView : public ScreenView {
     Q_OBJECT
 public:
+    QWidget* entryStop() const override;
     explicit BankView(AppModel& model, QWidget* parent = nullptr);
     ~BankView() override;
 

@@ -153,9 +153,9 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);
-    // The client's fields first, in reading order; then the buttons of the header, which make an
-    // invoice or open the re-billing, and the one that deletes the client.
-    TabOrder::chain({ m_archived, m_newInvoice, m_rebill, m_delete });
+    // The client's fields first, in reading order; then the button that makes a project, those of
+    // the header, which make an invoice or open the re-billing, and the one that deletes the client.
+    TabOrder::chain({ m_archived, m_projects->addButton(), m_newInvoice, m_rebill, m_delete });
 
     refresh();
 }

@@ -92,6 +92,11 @@ void ClientProjectsCard::writeProject(const QUuid& project, const std::function<
     ClientActions::changeProject(m_model, project, change);
 }
 
+QWidget* ClientProjectsCard::addButton() const
+{
+    return m_add;
+}
+
 void ClientProjectsCard::refresh()
 {
     const Library& library = OpenBooks::of(m_model).lib();
@@ -113,8 +118,9 @@ void ClientProjectsCard::refresh()
             delete gone.row;
         m_rows = kept;
         m_order = order;
-        // The rows are read where they stand, under the card's button, not after the whole editor.
-        QWidget* before = m_add;
+        // The rows are read where they stand, not after the whole editor; the card's button, which
+        // makes a project, comes after the client's last field.
+        QWidget* before = m_help;
         for (const QUuid& id : std::as_const(m_order))
             before = TabOrder::placeAfter(before, m_rows.value(id).row);
     }

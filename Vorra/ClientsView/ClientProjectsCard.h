@@ -28,6 +28,8 @@ public:
     ClientProjectsCard(AppModel& model, const QUuid& client, ClientFiguresCache& figures, QWidget* parent = nullptr);
 
     void refresh();
+    // Makes a project of the client's: the editor puts it after the client's fields.
+    QWidget* addButton() const;
 
     struct ProjectRow {
         QWidget* row = nullptr;

@@ -283,3 +283,8 @@ void ClientsView::add()
     if (m_itemEditor)
         PaneFocus::give(m_itemEditor->nameField());
 }
+
+QWidget* ClientsView::entryStop() const
+{
+    return ScreenState::of(m_model).clientsTab() == ClientsTab::catalogue ? m_itemList : m_clientList;
+}

@@ -31,6 +31,7 @@ class VorraButton;
 class ClientsView : public ScreenView {
     Q_OBJECT
 public:
+    QWidget* entryStop() const override;
     explicit ClientsView(AppModel& model, QWidget* parent = nullptr);
     ~ClientsView() override;
 

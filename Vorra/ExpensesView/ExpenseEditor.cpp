@@ -4,6 +4,7 @@
 #include "BottomRow.h"
 #include "EditorHeader.h"
 #include "ExpenseTaxCard.h"
+#include "Fields/KTextArea.h"
 #include "MoneyCard.h"
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
@@ -54,8 +55,11 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     column->addStretch(1);
     setWidget(page);
     fitPageToView(this);
-    // The fields first: putting the expense on an invoice (which makes one and goes to it) comes
-    // after them, with the button that deletes it.
+    // The fields first, the buttons that make, move or replace records after them: a new project
+    // (which the expense moves into) and reading the receipt again (which replaces what was typed)
+    // after the notes; putting the expense on an invoice (which makes one and goes to it) with the
+    // button that deletes it.
+    TabOrder::chain({ m_purpose->notesField(), m_purpose->newProjectButton(), m_receipts->readAgainButton() });
     TabOrder::placeBefore(m_purpose->addToInvoiceButton(), m_bottom->deleteButton());
 }
 

@@ -131,3 +131,8 @@ void ExpensesView::prepareSpare()
     m_spare->hide();
     m_spare->ensurePolished();
 }
+
+QWidget* ExpensesView::entryStop() const
+{
+    return m_list->view();
+}

@@ -21,6 +21,7 @@ class QVBoxLayout;
 class ExpensesView : public ScreenView {
     Q_OBJECT
 public:
+    QWidget* entryStop() const override;
     explicit ExpensesView(AppModel& model, QWidget* parent = nullptr);
 
     void refresh() override;

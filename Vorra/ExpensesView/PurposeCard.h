@@ -30,6 +30,8 @@ public:
     void display(const Expense& expense, const Library& library);
     // "Add to …": makes the expense a line of a draft invoice for its client.
     LinkButton* addToInvoiceButton() const { return m_addToInvoice; }
+    LinkButton* newProjectButton() const { return m_newProject; }
+    KTextArea* notesField() const { return m_notes; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -26,6 +26,8 @@ public:
     void display(const Expense& expense);
 
     QList<ReceiptThumb*> thumbs() const;
+    // Reads the receipt again, replacing what was typed: the editor puts it after its fields.
+    VorraButton* readAgainButton() const { return m_readAgain; }
 
 private:
     void fitStrip();

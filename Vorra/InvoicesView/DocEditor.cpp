@@ -52,9 +52,10 @@ DocEditor::DocEditor(const DraftHandle& draft, QWidget* parent)
     column->addWidget(m_currency);
     column->addWidget(m_lines);
     column->addWidget(m_notesCard);
-    // The fields first: "New…" beside the client makes a client and goes to it, so it comes after
-    // the last of them.
-    TabOrder::placeAfter(m_terms ? static_cast<QWidget*>(m_terms) : m_notes, m_header->newClientButton());
+    // The fields first: the buttons that add lines, and "New…" beside the client, which makes a
+    // client and goes to it, come after the last of them.
+    TabOrder::chain(QList<QWidget*> { m_terms ? static_cast<QWidget*>(m_terms) : m_notes } + m_lines->lineMakers()
+        + QList<QWidget*> { m_header->newClientButton() });
     refresh();
 }
 

@@ -127,3 +127,8 @@ void InvoicesView::showRight(QWidget* widget, const std::function<void()>& place
         }
     }
 }
+
+QWidget* InvoicesView::entryStop() const
+{
+    return m_list->view();
+}

@@ -18,6 +18,7 @@ class QHBoxLayout;
 class InvoicesView : public ScreenView {
     Q_OBJECT
 public:
+    QWidget* entryStop() const override;
     explicit InvoicesView(AppModel& model, QWidget* parent = nullptr);
 
     void refresh() override;

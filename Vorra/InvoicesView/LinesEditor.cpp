@@ -108,6 +108,11 @@ LinesEditor::LinesEditor(const DraftHandle& draft, DocKind kind, QWidget* parent
     column->addWidget(m_totals);
 }
 
+QList<QWidget*> LinesEditor::lineMakers() const
+{
+    return { m_billable, m_catalogue, m_addLine };
+}
+
 void LinesEditor::refresh(const Document& draft)
 {
     const Library& library = OpenBooks::of(m_draft.model()).lib();
@@ -215,10 +220,9 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
         row->show();
     }
     m_rowsIndia = india;
-    // The lines are read where they stand: after the buttons above them, before the totals.
-    QWidget* before = m_addLine;
-    for (QWidget* row : std::as_const(m_rows))
-        before = TabOrder::placeAfter(before, row);
+    // The lines are read where they stand, before the totals; the buttons above them, which add
+    // lines, come after the draft's last field.
+    TabOrder::placeBefore(QList<QWidget*>(m_rows.begin(), m_rows.end()), m_totals);
     keepFocus(focusedRow, focusedLine, focusedControl);
 }
 

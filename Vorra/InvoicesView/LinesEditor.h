@@ -32,6 +32,8 @@ public:
     static bool taxes(const Business& business, const Document& draft);
 
     QList<LineRow*> rows() const { return m_rows; }
+    // The buttons that add lines, which the draft puts after its fields in the Tab key's order.
+    QList<QWidget*> lineMakers() const;
 
 private:
     void rebuildRows(const Document& draft, bool india);

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 void installDesktopHooks(AppModel& model)
@@ -127,8 +129,9 @@ void copyText(const QString& text)
 
 bool isDestructive(const QString& buttonTitle)
 {
-    const QString lowered = buttonTitle.toLower();
-    return lowered.contains(u"void"_s) || lowered.contains(u"delete"_s);
+    static const QStringList verbs { u"delete"_s, u"void"_s, u"remove"_s, u"stop"_s, u"replace"_s, u"discard"_s };
+    const QStringList words = buttonTitle.toLower().split(u' ', Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(), [](const QString& word) { return verbs.contains(word); });
 }
 
 bool alert(const QString& title, const QString& message, const QString& button)
@@ -140,8 +143,12 @@ bool alert(const QString& title, const QString& message, const QString& button)
     QPushButton* confirm = box.addButton(QString(button).replace(u"&"_s, u"&&"_s),
         isDestructive(button) ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
-    box.setDefaultButton(confirm);
     box.setEscapeButton(cancel);
+    // A question about removing or replacing something keeps it unless the person moves to the
+    // button that removes it: a key pressed twice, or Space then Return, answers Cancel.
+    QPushButton* keeping = isDestructive(button) ? cancel : confirm;
+    box.setDefaultButton(keeping);
+    keeping->setFocus();
     box.exec();
     return box.clickedButton() == confirm;
 }

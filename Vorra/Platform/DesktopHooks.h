@@ -28,7 +28,8 @@ std::optional<QString> savePanel(const QString& proposedName, const FileTypes& t
 std::optional<QString> folderPanel(const QString& prompt);
 // Existing files of the types, several at once; empty when cancelled.
 QStringList openPanel(const FileTypes& types);
-// Asks the question with the button and "Cancel"; true only for the button.
+// Asks the question with the button and "Cancel"; true only for the button. When the button
+// removes or replaces something, "Cancel" holds the keyboard and answers Return.
 bool alert(const QString& title, const QString& message, const QString& button);
 
 // The parts that decide what the desktop is given, apart from any window or process.
@@ -40,8 +41,8 @@ std::optional<QString> plainRecipient(const QString& to);
 // xdg-email's arguments for the mail, one argument per value, for running without a shell. Empty
 // texts are left out (the tool refuses them); line breaks in the subject become blanks.
 QStringList xdgEmailArguments(const Reminder::Draft& draft, const std::optional<QString>& attachment);
-// Whether a confirmation's button names a destructive act: its title contains "void" or "delete"
-// in any letter case.
+// Whether a confirmation's button names a destructive act: one of its words, in any letter case,
+// is "delete", "void", "remove", "stop", "replace" or "discard".
 bool isDestructive(const QString& buttonTitle);
 
 } // namespace DesktopHooks

@@ -15,7 +15,9 @@
 #include "AppModel/Toast.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
+#include "Views/ScreenView.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -73,20 +75,34 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
 void RootView::enterScreen()
 {
     QTimer::singleShot(0, this, [this] {
+        // Where the keyboard was in the screen last, unless that was a button; else the screen's
+        // list, else its first stop that is no button: Return or Space right after entering a
+        // screen never makes a record.
+        const auto stops = [](const QWidget* widget) {
+            return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+        };
+        const auto button = [](const QWidget* widget) {
+            const auto* pressed = qobject_cast<const QAbstractButton*>(widget);
+            return pressed && !pressed->isCheckable();
+        };
         QWidget* screen = m_screens->current();
         QWidget* focus = window()->focusWidget();
-        if (!screen || !screen->isVisible() || (focus && (focus->window() != window() || screen->isAncestorOf(focus))))
+        if (!screen || !screen->isVisible() || (focus && focus->window() != window()))
             return;
-        // Where the keyboard was in the screen last, else its first stop.
+        // A field the screen gave the keyboard to stays; a button it landed on as the last screen
+        // hid does not.
+        if (focus && screen->isAncestorOf(focus) && !button(focus))
+            return;
         QWidget* target = screen->focusWidget();
-        const auto stops = [](const QWidget* widget) {
-            return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
-        };
-        if (!target || !stops(target)) {
+        if (!stops(target) || button(target)) {
+            const auto* view = qobject_cast<const ScreenView*>(screen);
+            target = view ? view->entryStop() : nullptr;
+        }
+        if (!stops(target)) {
             target = nullptr;
             for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);
                  next = next->nextInFocusChain()) {
-                if (stops(next) && !next->focusProxy()) {
+                if (stops(next) && !next->focusProxy() && !button(next)) {
                     target = next;
                     break;
                 }

@@ -170,17 +170,27 @@ void CategoriesSection::refresh()
     m_rows->sync(ids, [this](const QUuid& id) { return new CategorySettingRow(model(), id); });
     const QSet<QUuid>& inUse = categoriesInUse(ids);
     QList<QWidget*> fields;
-    QList<QWidget*> removes;
     for (const Category& category : categories) {
         auto* row = static_cast<CategorySettingRow*>(m_rows->row(category.id));
         row->display(category, inUse.contains(category.id));
         fields += row->fields();
-        removes.append(row->removeButton());
     }
-    // The categories' fields as listed, then "Add Category"; the buttons that remove a category
-    // after them, where no key meant for a name reaches them. Set again only when the rows change.
+    // The categories' fields as listed; "Add Category" and the buttons that remove a category after
+    // every field of the page, where no key meant for a name reaches them. Set again only when the
+    // rows change.
     if (ids != m_ordered) {
-        TabOrder::chain(fields + QList<QWidget*> { m_add } + removes);
+        TabOrder::chain(fields);
         m_ordered = ids;
+        emit recordButtonsChanged();
     }
+}
+
+QList<QWidget*> CategoriesSection::recordButtons() const
+{
+    QList<QWidget*> buttons { m_add };
+    for (const QUuid& id : m_ordered) {
+        if (auto* row = static_cast<CategorySettingRow*>(m_rows->row(id)))
+            buttons.append(row->removeButton());
+    }
+    return buttons;
 }

@@ -20,6 +20,8 @@ public:
 
     static const QString& inUseTip();
 
+    QList<QWidget*> recordButtons() const override;
+
 protected:
     void refresh() override;
 

@@ -26,6 +26,11 @@ IdentitySection::IdentitySection(AppModel& model, QWidget* parent)
     refresh();
 }
 
+QList<QWidget*> IdentitySection::recordButtons() const
+{
+    return { m_logo->removeButton() };
+}
+
 void IdentitySection::refresh()
 {
     showBusinessTexts();

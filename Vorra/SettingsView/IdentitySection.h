@@ -12,6 +12,8 @@ class IdentitySection : public SettingsSection {
 public:
     explicit IdentitySection(AppModel& model, QWidget* parent = nullptr);
 
+    QList<QWidget*> recordButtons() const override;
+
 protected:
     void refresh() override;
 

@@ -7,6 +7,7 @@
 #include "PDFCanvas/ImageFile.h"
 #include "Theme/Theme.h"
 #include "Theme/VorraButton.h"
+#include "Views/RemovalKeys.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -41,6 +42,15 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
 
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
     connect(m_remove, &VorraButton::clicked, this, [this] { SettingsActions::setLogo(m_model, std::nullopt); });
+    RemovalKeys::askFirst(m_remove, model, [] {
+        return RemovalKeys::Question { u"Remove the logo?"_s, u"Invoices and other documents are made without it."_s,
+            u"Remove Logo"_s };
+    });
+}
+
+QWidget* LogoRow::removeButton() const
+{
+    return m_remove;
 }
 
 void LogoRow::choose()

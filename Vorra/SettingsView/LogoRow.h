@@ -10,15 +10,17 @@ class VorraButton;
 
 // The business logo in the settings: a preview of the stored image (when its file reads as one),
 // "Choose…" or "Change…", which asks for an image file and hands it to the model, and "Remove",
-// which clears the logo. The file is looked at again on every refresh: a picture replaced on disk
-// shows at the next one. In the dark the preview stands on the row's surface rather than on the
-// picture's own plain ground (LogoBackdrop); in the light it shows as it prints.
+// which clears the logo (asking first when pressed from the keyboard). The file is looked at again on every refresh: a
+// picture replaced on disk shows at the next one. In the dark the preview stands on the row's surface rather than on
+// the picture's own plain ground (LogoBackdrop); in the light it shows as it prints.
 class LogoRow : public QWidget {
     Q_OBJECT
 public:
     explicit LogoRow(AppModel& model, QWidget* parent = nullptr);
 
     void refresh();
+    // "Remove", which the page puts after its fields; pressed by a key, it asks first.
+    QWidget* removeButton() const;
 
     static constexpr int previewHeight = 28;
 

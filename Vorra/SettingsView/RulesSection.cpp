@@ -140,6 +140,16 @@ void RulesSection::updateAddButton()
     m_add->setEnabled(m_ruleCategory.has_value() && !m_newRule->text().isEmpty());
 }
 
+QList<QWidget*> RulesSection::recordButtons() const
+{
+    QList<QWidget*> buttons { m_add };
+    for (const QUuid& id : m_ordered) {
+        if (auto* row = static_cast<RuleRow*>(m_rows->row(id)))
+            buttons.append(row->removeButton());
+    }
+    return buttons;
+}
+
 void RulesSection::refresh()
 {
     const Library& library = OpenBooks::of(model()).lib();
@@ -148,17 +158,13 @@ void RulesSection::refresh()
     for (const CategoryRule& rule : library.rules)
         ids.append(rule.id);
     m_rows->sync(ids, [this](const QUuid& id) { return new RuleRow(model(), id); });
-    // The new rule's fields and its button first; the buttons that remove a rule after them, in the
-    // order the rules are listed. Set again only when the rows change.
-    QList<QWidget*> order { m_add };
-    for (const CategoryRule& rule : library.rules) {
-        auto* row = static_cast<RuleRow*>(m_rows->row(rule.id));
-        row->display(describe(rule, library));
-        order.append(row->removeButton());
-    }
+    // The new rule's button and those that remove a rule, in the order the rules are listed, after
+    // every field of the page. Set again only when the rows change.
+    for (const CategoryRule& rule : library.rules)
+        static_cast<RuleRow*>(m_rows->row(rule.id))->display(describe(rule, library));
     if (ids != m_ordered) {
-        TabOrder::chain(order);
         m_ordered = ids;
+        emit recordButtonsChanged();
     }
 
     // The picker: "Category" for none, then the categories in stored order.

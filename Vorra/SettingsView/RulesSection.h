@@ -22,6 +22,8 @@ public:
     // “text” → category name; the name part is empty when no category has the rule's id.
     static QString describe(const CategoryRule& rule, const Library& library);
 
+    QList<QWidget*> recordButtons() const override;
+
 protected:
     void refresh() override;
 

@@ -8,6 +8,7 @@
 #include "Theme/Typo.h"
 #include "Views/Baseline.h"
 #include "Views/PageFit.h"
+#include "Views/TabOrder.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -232,6 +233,17 @@ SettingsPage::SettingsPage(int height, QWidget* parent)
 void SettingsPage::addSection(FormSection* section)
 {
     m_sections->insertWidget(m_sections->count() - 1, section);
+    m_sectionList.append(section);
+    connect(section, &FormSection::recordButtonsChanged, this, &SettingsPage::placeRecordButtons);
+    placeRecordButtons();
+}
+
+void SettingsPage::placeRecordButtons()
+{
+    QList<QWidget*> buttons;
+    for (const FormSection* section : std::as_const(m_sectionList))
+        buttons += section->recordButtons();
+    TabOrder::placeLast(widget(), buttons);
 }
 
 void SettingsPage::fitContent()

@@ -75,9 +75,15 @@ public:
     // The note under the panel, in the small type and the secondary ink; none while empty.
     void setFooter(const QString& text);
     RowStack* panel() const { return m_panel; }
+    // The buttons that make or remove records, which the page puts after all of its fields in the
+    // Tab key's order; the section says when they changed.
+    virtual QList<QWidget*> recordButtons() const { return {}; }
 
     // A horizontal row for a wide row's content, without margins.
     static QHBoxLayout* line(QWidget* owner, int spacing = 8);
+
+signals:
+    void recordButtonsChanged();
 
 private:
     RowStack* m_panel;
@@ -105,7 +111,12 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // The sections' buttons that make or remove records after every field of the page: a person
+    // working down the fields with Tab and Space never reaches one.
+    void placeRecordButtons();
+
     QVBoxLayout* m_sections;
+    QList<FormSection*> m_sectionList;
     int m_height;
     bool m_fitsContent = false;
 };

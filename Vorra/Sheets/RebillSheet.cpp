@@ -10,6 +10,7 @@
 #include "Theme/PlainText.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Views/TabOrder.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,7 +32,8 @@ RebillSheet::RebillSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
 
     VorraButton* addButton = makePrimaryButton(u"Add to Invoice"_s);
     connect(addButton, &QAbstractButton::clicked, this, &RebillSheet::add);
-    frame()->addItem(buttonRow({ makeCancelButton(), addButton }));
+    m_cancel = makeCancelButton();
+    frame()->addItem(buttonRow({ m_cancel, addButton }));
 
     // Every expense listed when the sheet opens starts ticked.
     for (const Expense& expense : unbilledExpenses(OpenBooks::of(this->model()).lib(), m_clientID))
@@ -54,11 +56,15 @@ void RebillSheet::rebuildRows(const QList<Expense>& expenses)
 {
     m_list->clear();
     m_listed.clear();
+    QList<QWidget*> rows;
     for (const Expense& expense : expenses) {
         m_listed.append(expense.id);
-        m_list->addRow(makeRow(expense));
+        rows.append(makeRow(expense));
+        m_list->addRow(rows.last());
     }
     m_list->fit();
+    // The rows, made after the buttons, are read before them: "Add to Invoice" after the last choice.
+    TabOrder::placeBefore(rows, m_cancel);
 }
 
 QWidget* RebillSheet::makeRow(const Expense& expense)

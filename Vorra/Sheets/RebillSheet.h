@@ -36,4 +36,5 @@ private:
     QList<QUuid> m_listed;
 
     SheetList* m_list = nullptr;
+    QWidget* m_cancel = nullptr;
 };

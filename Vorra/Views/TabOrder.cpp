@@ -1,19 +1,40 @@
 #include "TabOrder.h"
 
+#include <QSet>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
 // The widget and the widgets inside it, in the window's order from the widget on: all of them,
-// wherever an earlier order left them.
+// wherever an earlier order left them. The walk ends as soon as the last of them is met, which is
+// at once when they stand together, as they do once placed: the cost is that of the widget's own
+// contents, not of the window's.
 QList<QWidget*> block(QWidget* widget)
 {
+    // A menu or another window made inside the widget has a chain of its own.
+    QSet<QWidget*> wanted;
+    const QWidget* window = widget->window();
+    for (QWidget* inside : widget->findChildren<QWidget*>()) {
+        if (inside->window() == window)
+            wanted.insert(inside);
+    }
     QList<QWidget*> members { widget };
-    for (QWidget* w = widget->nextInFocusChain(); w && w != widget; w = w->nextInFocusChain()) {
-        if (widget->isAncestorOf(w))
+    members.reserve(wanted.size() + 1);
+    for (QWidget* w = widget->nextInFocusChain(); w && w != widget && members.size() <= wanted.size();
+         w = w->nextInFocusChain()) {
+        if (wanted.contains(w))
             members.append(w);
+    }
+    return members;
+}
+
+// The blocks of the widgets, one after the other, null widgets left out.
+QList<QWidget*> blocks(const QList<QWidget*>& widgets)
+{
+    QList<QWidget*> members;
+    for (QWidget* widget : widgets) {
+        if (widget)
+            members += block(widget);
     }
     return members;
 }
@@ -30,14 +51,18 @@ void chainWidgets(QWidget* after, const QList<QWidget*>& widgets)
     };
     QList<Held> held;
     held.reserve(widgets.size() + 2);
+    QSet<QWidget*> seen;
+    seen.reserve(widgets.size() + 2);
     // The window too. setTabOrder leaves a widget where it is when the stop it finds before it,
     // looking back past everything that takes no focus, is `after` already; looking back past the
     // window too, round to the end of the chain, it would leave a widget at the window's start
     // (where the keyboard goes as the window opens) for one that follows `after`.
     QWidget* window = after->window();
     for (QWidget* widget : QList<QWidget*> { window, after } + widgets) {
-        if (std::none_of(held.begin(), held.end(), [widget](const Held& h) { return h.widget == widget; }))
+        if (!seen.contains(widget)) {
+            seen.insert(widget);
             held.append({ widget, widget->focusProxy(), widget->focusPolicy() });
+        }
     }
     // A policy set on a widget with a proxy would pass on to the proxy: the proxies go first.
     for (const Held& h : std::as_const(held))
@@ -53,6 +78,16 @@ void chainWidgets(QWidget* after, const QList<QWidget*>& widgets)
         h.widget->setFocusPolicy(h.policy);
     for (const Held& h : std::as_const(held))
         h.widget->setFocusProxy(h.proxy);
+}
+
+// Whether `widget` is one of the moving widgets or inside one.
+bool isMoving(const QList<QWidget*>& moving, const QWidget* widget)
+{
+    for (const QWidget* m : moving) {
+        if (m && (m == widget || m->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -73,12 +108,25 @@ QWidget* placeAfter(QWidget* after, QWidget* widget)
 
 void placeBefore(QWidget* widget, QWidget* before)
 {
-    if (!widget || !before || widget == before || widget->isAncestorOf(before) || widget->window() != before->window())
+    placeBefore(QList<QWidget*> { widget }, before);
+}
+
+void placeBefore(const QList<QWidget*>& widgets, QWidget* before)
+{
+    if (!before)
         return;
-    const QList<QWidget*> moving = block(widget);
+    QList<QWidget*> placed;
+    for (QWidget* widget : widgets) {
+        if (widget && widget != before && !widget->isAncestorOf(before) && widget->window() == before->window())
+            placed.append(widget);
+    }
+    if (placed.isEmpty())
+        return;
+    const QList<QWidget*> moving = blocks(placed);
+    const QSet<QWidget*> movingSet(moving.begin(), moving.end());
     // What comes right before `before`, whatever it holds (nothing lies between the two).
     QWidget* previous = before->previousInFocusChain();
-    while (previous && previous != before && moving.contains(previous))
+    while (previous && previous != before && movingSet.contains(previous))
         previous = previous->previousInFocusChain();
     if (previous && previous != before)
         chainWidgets(previous, moving);
@@ -97,6 +145,25 @@ void chain(const QList<QWidget*>& widgets)
         if (widget)
             previous = previous ? placeAfter(previous, widget) : block(widget).last();
     }
+}
+
+void placeLast(QWidget* container, const QList<QWidget*>& widgets)
+{
+    if (!container)
+        return;
+    QWidget* last = nullptr;
+    for (QWidget* member : block(container)) {
+        if (!isMoving(widgets, member))
+            last = member;
+    }
+    if (!last)
+        return;
+    QList<QWidget*> order { last };
+    for (QWidget* widget : widgets) {
+        if (widget && container->isAncestorOf(widget))
+            order.append(widget);
+    }
+    chain(order);
 }
 
 } // namespace TabOrder

@@ -21,11 +21,19 @@ namespace TabOrder {
 QWidget* placeAfter(QWidget* after, QWidget* widget);
 // Puts `widget` with everything inside it right before `before`.
 void placeBefore(QWidget* widget, QWidget* before);
+// Puts the widgets, each with everything inside it, right before `before`, in the order given.
+void placeBefore(const QList<QWidget*>& widgets, QWidget* before);
 // Puts `widget` with everything inside it first in its window: where the keyboard goes as the
 // window opens.
 void placeFirst(QWidget* widget);
 // Puts the widgets one after the other in the order given (null ones left out); the first stays
 // where it is.
 void chain(const QList<QWidget*>& widgets);
+// Puts the widgets inside `container` after everything else inside it, in the order given: an
+// editor's or a page's buttons that make or remove records, after all of its fields.
+void placeLast(QWidget* container, const QList<QWidget*>& widgets);
+//
+// Each costs in proportion to the widgets moved and what they hold, not to the whole window: a
+// draft of hundreds of lines places them at once.
 
 } // namespace TabOrder

@@ -1285,20 +1285,27 @@ class Check:
         self.figures.append(f"the closed combo box 'Paid with' arrowed from '{shown}' and back, said as {values}")
 
     def invoice_tab_order(self):
-        """The invoice editor's Tab order follows the page: the lines after the buttons above them,
-        the notes after the lines."""
+        """The invoice editor's Tab order follows the page's fields: the lines after the fields above
+        them, the notes after the lines; the buttons that add lines after the last field."""
         self.screen("Invoices")
         nodes = self.choose(self.look(), "All", "Invoices, All")
         nodes = self.open_row(nodes, "Documents", "Invoices, a draft", lambda name: ", Draft" in name)
-        self.focus_on(self.need(nodes, "push button", "Line"), "the Line button")
-        said = self.focus_heard(self.keys_heard("Tab after the Line button", "Tab"))
+        self.focus_on(self.need(nodes, "combo box", "Place of supply"), "the place of supply")
+        said = self.focus_heard(self.keys_heard("Tab after the place of supply", "Tab"))
         if not said or (said[-1].role, said[-1].name) != ("text", "Item or service"):
-            self.problem(f"Tab after the invoice's Line button went to {said[-1] if said else 'nothing'}, "
+            self.problem(f"Tab after the invoice's place of supply went to {said[-1] if said else 'nothing'}, "
                          f"not the first line's item")
         self.focus_on(self.need(self.look(), "text", "Notes"), "the notes")
         said = self.focus_heard(self.keys_heard("Tab after the notes", "Tab"))
         if said and said[-1].name in ("Item or service", "Description", "Quantity", "Price"):
             self.problem(f"Tab after the invoice's notes went back into a line ({said[-1].name})")
+        terms = [n for n in self.look() if n.role == "text" and n.name == "Terms"]
+        if terms:
+            self.focus_on(terms[-1], "the terms")
+            said = self.focus_heard(self.keys_heard("Tab after the terms", "Tab"))
+            if not said or said[-1].role != "push button":
+                self.problem(f"Tab after the invoice's terms went to {said[-1] if said else 'nothing'}, "
+                             f"not the buttons that add lines")
 
     def tab_through(self, where, start, limit):
         """Presses Tab from a control until the keyboard comes back to it or has stopped `limit` times;

@@ -1,7 +1,13 @@
 #include "Platform/DesktopHooks.h"
+#include "support/TestValues.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,7 +53,7 @@ TEST(DesktopHooks, MailToolArgumentsAreOneValueEach)
     EXPECT_EQ(DesktopHooks::xdgEmailArguments(bare, std::nullopt), QStringList({ u"--utf8"_s }));
 }
 
-TEST(DesktopHooks, VoidAndDeleteButtonsAreDestructive)
+TEST(DesktopHooks, ButtonsThatRemoveOrReplaceAreDestructive)
 {
     const struct {
         QString title;
@@ -55,7 +61,10 @@ TEST(DesktopHooks, VoidAndDeleteButtonsAreDestructive)
     } cases[] = {
         { u"Void"_s, true },
         { u"DELETE DRAFT"_s, true },
-        { u"Avoid"_s, true }, // a plain substring test
+        { u"Remove Rate"_s, true },
+        { u"Stop Repeating"_s, true },
+        { u"Replace"_s, true },
+        { u"Avoid"_s, false }, // a word, not a piece of one
         { u"Save"_s, false },
         { u"Quit Anyway"_s, false },
     };
@@ -149,4 +158,48 @@ TEST_F(FakeMailTool, ComposeSaysWhyTheMailWasNotTaken)
     qputenv("PATH", QFile::encodeName(empty.path()));
     EXPECT_EQ(DesktopHooks::compose({ u"a@b.com"_s, u"Subject"_s, u"Body"_s }, std::nullopt),
         MailOutcome::notTaken(u"xdg-email isn’t installed and nothing opens mail links"_s));
+}
+
+// The desktop's question answered from the keyboard alone, the keys pressed where its keyboard is
+// once it shows: a question about removing keeps the record for any key pressed twice, and removes
+// only when the person moves to its button.
+TEST(DesktopHooks, AQuestionAboutRemovingKeepsByDefault)
+{
+    const struct {
+        QString button;
+        QList<Qt::Key> keys;
+        bool answer;
+    } cases[] = {
+        { u"Remove Rate"_s, { Qt::Key_Space }, false },
+        { u"Remove Rate"_s, { Qt::Key_Return }, false },
+        { u"Remove Rate"_s, { Qt::Key_Enter }, false },
+        { u"Delete Client"_s, { Qt::Key_Return }, false },
+        { u"Stop Repeating"_s, { Qt::Key_Space }, false },
+        { u"Remove Rate"_s, { Qt::Key_Backtab, Qt::Key_Space }, true },
+        { u"Remove Rate"_s, { Qt::Key_Tab, Qt::Key_Space }, true },
+        { u"Quit Anyway"_s, { Qt::Key_Return }, true }, // nothing is removed: the button is the default
+        { u"Quit Anyway"_s, { Qt::Key_Escape }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.button + u" by "_s + QString::number(c.keys.size()) + u" keys"_s).toStdString());
+        QString focused;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            QApplication::setActiveWindow(box);
+            focused = qobject_cast<QAbstractButton*>(box->focusWidget())
+                ? static_cast<QAbstractButton*>(box->focusWidget())->text()
+                : QString();
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+            QTimer::singleShot(200, box, &QMessageBox::reject); // a key that answered nothing
+        });
+        answer.start();
+        EXPECT_EQ(DesktopHooks::alert(u"Remove the USD rate?"_s, u"Expenses keep their rate."_s, c.button), c.answer);
+        EXPECT_EQ(str(focused), str(DesktopHooks::isDestructive(c.button) ? u"Cancel"_s : c.button));
+    }
 }

@@ -247,9 +247,10 @@ TEST_F(TabRoundTest, AnEditorsFieldsComeBeforeItsButtonsThatMakeOrRemoveRecords)
     EXPECT_EQ(str(stopsFrom(m_root.get(), 10)),
         "lineName, lineDetail, lineQuantity, lineUnit, linePrice, lineHSN, lineRate, lineDiscount, removeLine, "
         "lineName");
-    // "New…" beside the client, which makes a client and goes to it, after the last field.
+    // The buttons that add lines, and "New…" beside the client, which makes a client and goes to
+    // it, after the last field.
     child<QWidget>(m_root.get(), u"terms"_s)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(str(stopsFrom(m_root.get(), 2)), "terms, newClient");
+    EXPECT_EQ(str(stopsFrom(m_root.get(), 4)), "terms, fromCatalogue, addLine, newClient");
 
     // A client: the contact after the name; the buttons of the header and Delete after the fields.
     m_model->selection().setSelectedClient(lib().clients.first().id);
