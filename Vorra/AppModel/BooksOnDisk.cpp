@@ -69,7 +69,14 @@ BooksWritten writeBooks(const BooksWrite& write)
     }
 
     try {
-        writeFileAtomically(QDir(write.store.folder()).filePath(name), LibraryJSON::encode(write.books));
+        // Books kept beside the library file are books to open again: never larger than a file read.
+        const QByteArray bytes = LibraryJSON::encode(write.books);
+        if (bytes.size() > write.store.largestFile()) {
+            result.message
+                = LibraryStore::StoreError::tooLarge(bytes.size(), write.store.largestFile()).errorDescription();
+            return result;
+        }
+        writeFileAtomically(QDir(write.store.folder()).filePath(name), bytes);
         result.written = true;
         result.aside = name;
         result.asideNote = note;

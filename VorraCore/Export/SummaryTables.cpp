@@ -47,20 +47,22 @@ void writeGSTLayout(CSV& csv, const Reports& reports, const Period& period, cons
         csv.add({ QStringList { row.number, row.gstin, MoneyFormat::rate(row.rateBP) }.join(kJoin), money(row.taxable),
             money(row.tax.igst), money(row.tax.cgst), money(row.tax.sgst), row.pos, row.date.iso(), money(row.value) });
     }
-    csv.add(titleRow(u"GSTR-1 B2CL"_s));
+    // B2CL and export rows end with their invoice's date and value too, and an export's with its
+    // rate, which tells apart the rows of one invoice sold at two rates.
+    csv.add(titleRow(u"GSTR-1 B2CL"_s) + QStringList { u"Invoice date"_s, u"Invoice value"_s });
     for (const GSTR1::B2B& row : r1.b2cl) {
         csv.add({ row.number + kJoin + MoneyFormat::rate(row.rateBP), money(row.taxable), money(row.tax.igst),
-            QString(), QString(), row.pos });
+            QString(), QString(), row.pos, row.date.iso(), money(row.value) });
     }
     csv.add(titleRow(u"GSTR-1 B2CS (place of supply, rate)"_s));
     for (const GSTR1::B2CS& row : r1.b2cs) {
         csv.add({ row.pos + kJoin + MoneyFormat::rate(row.rateBP), money(row.taxable), money(row.tax.igst),
             money(row.tax.cgst), money(row.tax.sgst), row.pos });
     }
-    csv.add(titleRow(u"GSTR-1 Exports"_s));
+    csv.add(titleRow(u"GSTR-1 Exports"_s) + QStringList { u"Invoice date"_s, u"Invoice value"_s, u"Rate"_s });
     for (const GSTR1::Export& row : r1.exports) {
         csv.add({ row.number + kJoin + (row.withPayment ? u"WPAY"_s : u"WOPAY"_s), money(row.taxable), money(row.igst),
-            QString(), QString(), u"96"_s });
+            QString(), QString(), u"96"_s, row.date.iso(), money(row.value), MoneyFormat::rate(row.rateBP) });
     }
     // The note's number, date and value and the invoice it credits, each in a cell of its own as the
     // return asks for them, come last, like the invoice's date and value of B2B.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,7 @@ std::optional<Library> LibraryStore::load() const
         }
     };
     try {
-        return LibraryJSON::decodeFile(qsizetype(opened.st_size), readPart);
+        return LibraryJSON::decodeFile(qsizetype(opened.st_size), readPart, m_largestFile);
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(path), hasBackup());
     }
@@ -192,12 +193,23 @@ void LibraryStore::save(const Library& library) const
     QByteArray bytes;
     try {
         if (m_standardWriter) {
-            AtomicFileWriter file(fileURL());
-            LibraryJSON::encodeInParts(library, [&file](const QByteArray& part) { file.write(part); });
+            std::optional<AtomicFileWriter> file(std::in_place, fileURL());
+            qint64 size = 0;
+            LibraryJSON::encodeInParts(library, [&](const QByteArray& part) {
+                size += part.size();
+                // Past the largest file read back, the new file is dropped at once (its writer
+                // removes it) and the rest is only counted, to say how large the books have grown.
+                if (size > m_largestFile)
+                    file.reset();
+                if (file)
+                    file->write(part);
+            });
+            if (!file)
+                throw StoreError::tooLarge(size, m_largestFile);
             if (backupDue)
                 backupMade = keepPreviousFileAs(backup);
             try {
-                file.commit();
+                file->commit();
             } catch (const FileError&) {
                 // The books stay as they were, and so does the day: its backup is made by the save
                 // that succeeds.
@@ -207,6 +219,8 @@ void LibraryStore::save(const Library& library) const
             }
         } else {
             bytes = LibraryJSON::encode(library);
+            if (bytes.size() > m_largestFile)
+                throw StoreError::tooLarge(bytes.size(), m_largestFile);
             m_writer(fileURL(), bytes);
         }
     } catch (const FileError& error) {

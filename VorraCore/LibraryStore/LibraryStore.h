@@ -2,6 +2,7 @@
 
 #include "Models/Expense.h"
 #include "Models/Library.h"
+#include "Models/LibraryJSON.h"
 #include "Money/Day.h"
 #include "Support/UserError.h"
 
@@ -32,6 +33,9 @@ public:
             notAFolder,
             // payload: the library file's path and what it is instead ("… is a named pipe").
             notALibraryFile,
+            // payload: how large the books have grown and the largest file read back ("1.1 GB, 58.2
+            // kB more than the 1.1 GB"). They were not saved: a file that large could not be read.
+            tooLarge,
         };
 
         // `backupExists` adds that a daily backup waits in the Backups folder.
@@ -43,6 +47,8 @@ public:
         static StoreError notAFolder(QString location);
         // `what` is what lies there instead of a file: "a folder", "a named pipe", "a device" …
         static StoreError notALibraryFile(const QString& location, const QString& what);
+        // Books whose file would be `size` bytes, more than the `largest` that is read back.
+        static StoreError tooLarge(qint64 size, qint64 largest);
 
         Kind kind() const { return m_kind; }
         const QString& detail() const { return m_detail; }
@@ -73,6 +79,10 @@ public:
     static QString defaultFolder();
 
     const QString& folder() const { return m_folder; }
+    // The largest library file load() reads and save() writes: LibraryJSON::kLargestFile, which
+    // only tests change, to try the limit on small books.
+    qsizetype largestFile() const { return m_largestFile; }
+    void setLargestFile(qsizetype bytes) { m_largestFile = bytes; }
     QString fileURL() const;
     QString receiptsFolder() const;
     QString invoicesFolder() const;
@@ -92,7 +102,9 @@ public:
     // part-way.
     std::optional<Library> load() const;
     // Replaces the library file atomically (StoreError::unwritable on failure, the old file stays
-    // whole), then makes the day's backup if it is missing and keeps the newest fourteen. The
+    // whole), then makes the day's backup if it is missing and keeps the newest fourteen. Books
+    // whose file would be larger than largestFile() throw StoreError::tooLarge, and the library file
+    // and its backups stay as they were: a file load() would refuse is never written. The
     // backup is a file of its own: the books as they stood before the day's first save, or a copy
     // of the first file saved in a new folder. A library file that is a link is written through
     // it, and its backup is made of the file it leads to; one behind a link that leads nowhere
@@ -145,4 +157,5 @@ private:
     // rename, so that the file replaced can become the day's backup. A writer put in place gets the
     // whole text and writes the backup itself.
     bool m_standardWriter = false;
+    qsizetype m_largestFile = LibraryJSON::kLargestFile;
 };

@@ -203,5 +203,6 @@ LibraryStore LibraryStore::copy(const QString& destination) const
     }
     LibraryStore copied(target, m_writer);
     copied.m_standardWriter = m_standardWriter;
+    copied.m_largestFile = m_largestFile;
     return copied;
 }

@@ -1,5 +1,7 @@
 #include "LibraryStore.h"
 
+#include "Models/LibraryJSON.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 LibraryStore::StoreError::StoreError(Kind kind, QString detail)
@@ -47,6 +49,13 @@ LibraryStore::StoreError LibraryStore::StoreError::notALibraryFile(const QString
     return StoreError(Kind::notALibraryFile, location + u" is "_s + what);
 }
 
+LibraryStore::StoreError LibraryStore::StoreError::tooLarge(qint64 size, qint64 largest)
+{
+    using LibraryJSON::sizeForPeople;
+    return StoreError(Kind::tooLarge,
+        sizeForPeople(size) + u", "_s + sizeForPeople(size - largest) + u" more than the "_s + sizeForPeople(largest));
+}
+
 QString LibraryStore::StoreError::errorDescription() const
 {
     switch (m_kind) {
@@ -65,6 +74,9 @@ QString LibraryStore::StoreError::errorDescription() const
         return u"Vorra couldn’t open its library: "_s + m_detail + u" is a file, not a folder."_s;
     case Kind::notALibraryFile:
         return u"Vorra couldn’t open its library: "_s + m_detail + u", not a file."_s;
+    case Kind::tooLarge:
+        return u"Vorra couldn’t save: the books have grown to "_s + m_detail
+            + u" that Vorra can read back, so the books saved last are kept as they were."_s;
     }
     return {};
 }

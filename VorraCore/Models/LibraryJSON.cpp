@@ -204,13 +204,12 @@ Library decode(std::span<char> text, qsizetype readable)
     return decodeText(std::string_view(text.data(), text.size()), readable, text.data());
 }
 
-namespace {
-
-// A size in bytes as people read it: "2.1 GB".
 QString sizeForPeople(qsizetype bytes)
 {
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return bytes == 1 ? u"1 byte"_s : QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
+
+namespace {
 
 // What a text that is not an object begins with, in the words the thorough reader has for it.
 DecodeError notAnObject(std::string_view start)
@@ -260,10 +259,10 @@ qsizetype startOfObject(qsizetype size, const ReadFilePart& read)
 
 } // namespace
 
-Library decodeFile(qsizetype size, const ReadFilePart& read)
+Library decodeFile(qsizetype size, const ReadFilePart& read, qsizetype largest)
 {
     // Not a byte of a file larger than any books is read.
-    if (size > kLargestFile)
+    if (size > largest)
         throw DecodeError::ofTheFile(u"is "_s + sizeForPeople(size) + u", larger than any books can be"_s);
     const qsizetype from = startOfObject(size, read);
     if (auto quick = RecordCodec::readLibraryFast(from, size, read))

@@ -54,14 +54,19 @@ Library decode(const QByteArray& bytes);
 // read where it lies, its long lists too, not copied. The text is as it was when this returns.
 Library decode(std::span<char> text, qsizetype readable);
 
-// The largest library file read. Ten years of books come to about 200 MB; a file of more than this
-// is no library, and reading it whole would take gigabytes of memory and many seconds.
+// The largest library file read, and so the largest written: books whose file would be larger are
+// not saved (LibraryStore::save), so a saved file can always be read back. Ten years of books come
+// to about 200 MB; a file of more than this is no library, and reading it whole would take
+// gigabytes of memory and many seconds.
 inline constexpr qsizetype kLargestFile = qsizetype(1) << 30;
 
-// The same, of a file of `size` bytes that `read` reads. A file larger than kLargestFile, or one
-// that does not begin as an object, is refused before the rest of it is read. A file in the
-// writer's layout is read a run at a time as its bytes come in, never whole in memory; any other
-// is read whole. What `read` throws is thrown here.
-Library decodeFile(qsizetype size, const ReadFilePart& read);
+// A size in bytes as people read it: "2.1 GB", "58.2 kB", "1 byte".
+QString sizeForPeople(qsizetype bytes);
+
+// The same, of a file of `size` bytes that `read` reads. A file larger than `largest`, or one that
+// does not begin as an object, is refused before the rest of it is read. A file in the writer's
+// layout is read a run at a time as its bytes come in, never whole in memory; any other is read
+// whole. What `read` throws is thrown here.
+Library decodeFile(qsizetype size, const ReadFilePart& read, qsizetype largest = kLargestFile);
 
 } // namespace LibraryJSON

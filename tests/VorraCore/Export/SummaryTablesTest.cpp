@@ -13,9 +13,9 @@ namespace {
 
 const QStringList kEmptyGSTR1 = {
     u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply,Invoice date,Invoice value"_s,
-    u"GSTR-1 B2CL,,,,,"_s,
+    u"GSTR-1 B2CL,,,,,,Invoice date,Invoice value"_s,
     u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
-    u"GSTR-1 Exports,,,,,"_s,
+    u"GSTR-1 Exports,,,,,,Invoice date,Invoice value,Rate"_s,
     u"GSTR-1 Credit notes (registered),,,,,,Note number,Note date,Note value,Against invoice"_s,
     u"GSTR-1 Credit notes (unregistered),,,,,,Note number,Note date,Note value,Against invoice"_s,
     u"HSN summary (HSN · rate · qty),,,,,"_s,
@@ -77,26 +77,64 @@ TEST(ExportSummaryTables, GSTLayoutOfEmptyBooksInEveryHomeCurrency)
     EXPECT_EQ(yen[2], u"\"3.1(b) Zero-rated (exports, SEZ)\",0,0,0.00,0.00,0"_s);
 }
 
+namespace {
+
+// The export books with a sale of each kind the return lists invoice by invoice: a large
+// inter-state sale to a buyer without a GSTIN (B2CL) beside the one to a registered buyer (B2B),
+// and the export sold at two rates, its hours at 0 % and its hosting at 18 %.
+Library booksWithEverySale()
+{
+    Library library = ExportTest::books();
+    Client delhi(u"Delhi Retail"_s);
+    delhi.id = ExportTest::id(3);
+    delhi.stateCode = u"07"_s;
+    library.clients.append(delhi);
+
+    Line paper(u"Printed catalogues"_s, 50'000, 184'300, 1800);
+    paper.hsn = u"4911"_s;
+    paper.unit = u"kg"_s;
+    Document large = ExportTest::document(
+        108, DocKind::invoice, DocState::issued, u"INV/11"_s, { 2025, 10, 12 }, { 2025, 10, 27 }, { paper });
+    large.clientID = delhi.id;
+    large.billTo = PartySnapshot(delhi);
+    large.supply = SupplyType::interState;
+    large.placeOfSupply = u"07"_s;
+    library.documents.append(large);
+
+    Line hosting(u"Hosting"_s, 1000, 10000, 1800);
+    hosting.hsn = u"998315"_s;
+    library.documents[1].lines.append(hosting);
+    return library;
+}
+
+} // namespace
+
 TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
 {
-    // Output: the Karnataka invoice less the credit note against it; input: the one expense whose
-    // tax is claimed; the export's IGST is zero (LUT).
-    const QStringList rows = lines(Exporter::taxCSV(ExportTest::books(), kYear));
+    // Output: the Karnataka invoice less the credit note against it, and the Delhi one; input: the
+    // one expense whose tax is claimed; the export's IGST is zero (LUT).
+    const QStringList rows = lines(Exporter::taxCSV(booksWithEverySale(), kYear));
     const QStringList gstr3b = {
         u"Section,Taxable,IGST,CGST,SGST/UTGST,Total tax"_s,
-        u"3.1(a) Outward taxable supplies,900.50,0.00,81.05,81.05,162.10"_s,
-        u"\"3.1(b) Zero-rated (exports, SEZ)\",7284.38,0.00,0.00,0.00,0.00"_s,
+        u"3.1(a) Outward taxable supplies,93050.50,16587.00,81.05,81.05,16749.10"_s,
+        u"\"3.1(b) Zero-rated (exports, SEZ)\",15609.38,0.00,0.00,0.00,0.00"_s,
         u"3.1(c) Nil-rated / exempt,0.00,,,,"_s,
         u"4(A)(5) Input tax credit (all other ITC),,0.00,94.15,94.16,188.31"_s,
-        u"Net (before set-off rules),,0.00,-13.10,-13.11,-26.21"_s,
+        u"Net (before set-off rules),,16587.00,-13.10,-13.11,16560.79"_s,
         QString(),
     };
     const QStringList gstr1 = {
         u"\"GSTR-1 B2B (invoice, GSTIN, rate)\",Taxable,IGST,CGST,SGST,Place of supply,Invoice date,Invoice value"_s,
         // The invoice's date and its whole value, tax and round-off included, after the columns of old.
-        u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29,2025-04-10,1181.00"_s, u"GSTR-1 B2CL,,,,,"_s,
-        u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s, u"GSTR-1 Exports,,,,,"_s,
-        u"INV/10 · WOPAY,7284.38,0.00,,,96"_s,
+        u"INV/2 · 29ABCDE1234F1ZW · 18%,1000.50,0.00,90.05,90.05,29,2025-04-10,1181.00"_s,
+        // B2CL and export rows end the same way, each column headed in the title row.
+        u"GSTR-1 B2CL,,,,,,Invoice date,Invoice value"_s, u"INV/11 · 18%,92150.00,16587.00,,,07,2025-10-12,108737.00"_s,
+        u"\"GSTR-1 B2CS (place of supply, rate)\",,,,,"_s,
+        // An export's rows, one a rate, differ in the rate at their end; each carries the whole
+        // invoice's value in rupees (187.50 dollars at 83.25).
+        u"GSTR-1 Exports,,,,,,Invoice date,Invoice value,Rate"_s,
+        u"INV/10 · WOPAY,7284.38,0.00,,,96,2025-04-10,15609.38,0%"_s,
+        u"INV/10 · WOPAY,8325.00,0.00,,,96,2025-04-10,15609.38,18%"_s,
         u"GSTR-1 Credit notes (registered),,,,,,Note number,Note date,Note value,Against invoice"_s,
         // The note's number, date and whole value, tax included, and the invoice it credits, each in a
         // cell of its own after the columns of old.
@@ -104,16 +142,24 @@ TEST(ExportSummaryTables, GSTLayoutOfTheBooks)
         u"GSTR-1 Credit notes (unregistered),,,,,,Note number,Note date,Note value,Against invoice"_s,
         // Net of credit notes: the note's line carries no HSN code, so it stands in a row of its own;
         // its invoice sold no such line, so it takes value and tax off, and no quantity. The design
-        // work is a service (its code begins with 99): "NA", without a quantity.
+        // work and the hosting are services (their codes begin with 99): "NA", without a quantity.
         u"HSN summary (HSN · rate · qty),,,,,"_s, u" · 0% · 2.5 hrs,7284.38,0.00,0.00,0.00,"_s,
-        u" · 18% · 0 nos,-100.00,0.00,-9.00,-9.00,"_s, u"998391 · 18% · NA,1000.50,0.00,90.05,90.05,"_s,
+        u" · 18% · 0 nos,-100.00,0.00,-9.00,-9.00,"_s, u"4911 · 18% · 50 kg,92150.00,16587.00,0.00,0.00,"_s,
+        u"998315 · 18% · NA,8325.00,0.00,0.00,0.00,"_s, u"998391 · 18% · NA,1000.50,0.00,90.05,90.05,"_s,
         // Invoices in plain text order, the void one cancelled; the credit note on a line of its own.
     };
     EXPECT_EQ(rows, gstr3b + gstr1);
 
-    Library withExport = ExportTest::books();
+    // With IGST paid, the hosting's row carries its tax (18.00 dollars) and the invoice's value grows
+    // by it; the rows still differ only in their amounts and their rate.
+    Library withExport = booksWithEverySale();
     withExport.documents[1].supply = SupplyType::exportWithIGST;
-    EXPECT_TRUE(lines(Exporter::taxCSV(withExport, kYear)).contains(u"INV/10 · WPAY,7284.38,0.00,,,96"_s));
+    const QStringList paid = lines(Exporter::taxCSV(withExport, kYear));
+    const qsizetype exports = paid.indexOf(u"GSTR-1 Exports,,,,,,Invoice date,Invoice value,Rate"_s);
+    ASSERT_GE(exports, 0);
+    EXPECT_EQ(paid.mid(exports + 1, 2),
+        QStringList({ u"INV/10 · WPAY,7284.38,0.00,,,96,2025-04-10,17107.88,0%"_s,
+            u"INV/10 · WPAY,8325.00,1498.50,,,96,2025-04-10,17107.88,18%"_s }));
 
     // A credit note on the export is an unregistered one, named by the kind of sale it credits.
     Document note = withExport.documents[3];

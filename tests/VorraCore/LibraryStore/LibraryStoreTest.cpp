@@ -69,6 +69,9 @@ TEST(StoreError, Texts)
         { LibraryStore::StoreError::unreadable(u"bad key"_s), u"Vorra couldn\u2019t read its library: bad key."_s },
         { LibraryStore::StoreError::unwritable(u"disk full"_s), u"Vorra couldn\u2019t save: disk full."_s },
         { LibraryStore::StoreError::notAFile(), u"That file couldn\u2019t be added."_s },
+        { LibraryStore::StoreError::tooLarge(1'073'800'000, LibraryJSON::kLargestFile),
+            u"Vorra couldn\u2019t save: the books have grown to 1.1 GB, 58.2 kB more than the 1.1 GB that Vorra can "
+            u"read back, so the books saved last are kept as they were."_s },
     };
     for (const auto& [error, text] : rows) {
         EXPECT_EQ(error.errorDescription(), text);
@@ -363,4 +366,112 @@ TEST_F(LibraryStoreSave, FolderThatCannotBeMadeFailsTheSave)
     EXPECT_EQ(error.kind(), Kind::unwritable);
     EXPECT_TRUE(error.detail().contains(u"Receipts"_s)) << qPrintable(error.detail());
     EXPECT_FALSE(QFileInfo::exists(store().fileURL()));
+}
+
+namespace {
+
+// A small limit in place of the gigabyte, so that books can pass it in a test.
+constexpr qsizetype kSmallLimit = 4096;
+
+LibraryStore withSmallLimit(LibraryStore store)
+{
+    store.setLargestFile(kSmallLimit);
+    return store;
+}
+
+// Books whose file is exactly `bytes` long, made so by the length of the business's name.
+Library booksOfFileSize(qsizetype bytes)
+{
+    const qsizetype empty = LibraryJSON::encode(namedLibrary(QString())).size();
+    Library library = namedLibrary(QString(bytes - empty, u'a'));
+    EXPECT_EQ(LibraryJSON::encode(library).size(), bytes);
+    return library;
+}
+
+QString tooLargeText(qsizetype size, qsizetype largest)
+{
+    using LibraryJSON::sizeForPeople;
+    return u"Vorra couldn\u2019t save: the books have grown to "_s + sizeForPeople(size) + u", "_s
+        + sizeForPeople(size - largest) + u" more than the "_s + sizeForPeople(largest)
+        + u" that Vorra can read back, so the books saved last are kept as they were."_s;
+}
+
+} // namespace
+
+// The store reads and writes to one limit: books whose file is as large as the largest file read
+// are saved and read back, and a byte more is neither written nor read.
+TEST_F(LibraryStoreSave, BooksAsLargeAsTheLargestFileReadAreSavedAndReadBackAndAByteMoreIsNot)
+{
+    const LibraryStore capped = withSmallLimit(store());
+    EXPECT_EQ(store().largestFile(), LibraryJSON::kLargestFile);
+    const Library atTheLimit = booksOfFileSize(kSmallLimit);
+    capped.save(atTheLimit);
+    EXPECT_EQ(QFileInfo(capped.fileURL()).size(), kSmallLimit);
+    EXPECT_EQ(capped.load(), atTheLimit);
+
+    const auto error = storeError([&] { capped.save(booksOfFileSize(kSmallLimit + 1)); });
+    EXPECT_EQ(error.kind(), Kind::tooLarge);
+    EXPECT_EQ(error.errorDescription().toStdString(),
+        "Vorra couldn\u2019t save: the books have grown to 4.1 kB, 1 byte more than the 4.1 kB that Vorra can read "
+        "back, so the books saved last are kept as they were.");
+    EXPECT_EQ(capped.load(), atTheLimit);
+
+    // Such a file, written without the limit, is one the store with the limit refuses to read.
+    store().save(booksOfFileSize(kSmallLimit + 1));
+    const auto refused = storeError([&] { capped.load(); });
+    EXPECT_EQ(refused.kind(), Kind::unreadable);
+    EXPECT_EQ(refused.detail(), capped.fileURL() + u" is 4.1 kB, larger than any books can be"_s);
+}
+
+// Books that have grown past the largest file read are not saved, however the file is written and
+// however far past the limit they are: the last file saved stays byte for byte, with its backups,
+// no new file is left beside it, and the words say how large the books are and what can be read.
+TEST_F(LibraryStoreSave, BooksTooLargeToReadBackLeaveTheLastFileWholeAndNothingBesideIt)
+{
+    LargeLibrarySize some;
+    some.years = 1;
+    some.expenses = 200;
+    some.documents = 40;
+    some.bankLines = 80;
+    const Library many = makeLargeLibrary(some);
+    const Library overByOne = booksOfFileSize(kSmallLimit + 1);
+    ASSERT_GT(LibraryJSON::encode(many).size(), 16 * kSmallLimit) << "written in many parts, most past the limit";
+
+    int writes = 0;
+    const LibraryStore::AtomicWriter counting = [&writes](const QString& path, const QByteArray& bytes) {
+        ++writes;
+        writeFileAtomically(path, bytes);
+    };
+    const struct {
+        const char* name;
+        LibraryStore store;
+        const Library& books;
+    } cases[] = {
+        { "standard writer, a byte over", withSmallLimit(store()), overByOne },
+        { "standard writer, many times over", withSmallLimit(store()), many },
+        { "writer put in place, a byte over", withSmallLimit(LibraryStore(libraryFolder(), counting)), overByOne },
+        { "writer put in place, many times over", withSmallLimit(LibraryStore(libraryFolder(), counting)), many },
+    };
+
+    const Library before = namedLibrary(u"before"_s);
+    store().save(before);
+    const QByteArray previous = readBytes(store().fileURL());
+    const QStringList folder = entries(libraryFolder());
+    const QStringList backups = entries(store().backupsFolder());
+    const QByteArray backup = readBytes(store().backupsFolder() + u'/' + backups.value(0));
+    ASSERT_EQ(folder, (QStringList { u"Assets"_s, u"Backups"_s, u"Invoices"_s, u"Receipts"_s, u"vorra.json"_s }));
+    ASSERT_EQ(backups.size(), 1);
+
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto error = storeError([&] { test.store.save(test.books); });
+        EXPECT_EQ(error.kind(), Kind::tooLarge);
+        EXPECT_EQ(error.errorDescription(), tooLargeText(LibraryJSON::encode(test.books).size(), kSmallLimit));
+        EXPECT_EQ(readBytes(store().fileURL()), previous);
+        EXPECT_EQ(entries(libraryFolder()), folder);
+        EXPECT_EQ(entries(store().backupsFolder()), backups);
+        EXPECT_EQ(readBytes(store().backupsFolder() + u'/' + backups.value(0)), backup);
+        EXPECT_EQ(test.store.load(), before);
+    }
+    EXPECT_EQ(writes, 0);
 }

@@ -2,6 +2,7 @@
 #include "ReportsTestSupport.h"
 
 #include "Books/Payments.h"
+#include "Export/Exporter.h"
 
 #include <QStringList>
 
@@ -202,6 +203,32 @@ nil 8820700
 documents INV/24-25/009 INV/24-25/018 10 1
 credit notes CN/24-25/001 CN/24-25/003 3 1)"_s;
     EXPECT_EQ(text(reports(month().library).gstr1(kApril)).toStdString(), expected.toStdString());
+}
+
+// The tax file's rows of large sales to unregistered buyers and of exports carry what the return
+// asks of each invoice beside the amounts: its date and whole value, and for an export its rate,
+// so the two rows of the export sold at 0 % and 18 % say which is which.
+TEST(ReturnsGolden, TaxFileRowsOfLargeSalesAndExports)
+{
+    const QStringList rows = Exporter::taxCSV(month().library, kApril).text().split(u"\r\n"_s);
+    // A section from its title row up to the next title row.
+    const auto section = [&rows](const QString& title) {
+        const qsizetype start = rows.indexOf(title);
+        if (start < 0)
+            return QString();
+        qsizetype end = start + 1;
+        while (end < rows.size() && !rows.at(end).contains(u"GSTR-1 "_s) && !rows.at(end).startsWith(u"HSN "_s))
+            ++end;
+        return rows.mid(start, end - start).join(u'\n');
+    };
+    EXPECT_EQ(section(u"GSTR-1 B2CL,,,,,,Invoice date,Invoice value"_s).toStdString(),
+        uR"(GSTR-1 B2CL,,,,,,Invoice date,Invoice value
+INV/24-25/011 · 18%,100000.00,18000.00,,,07,2024-04-07,118000.00)"_s.toStdString());
+    EXPECT_EQ(section(u"GSTR-1 Exports,,,,,,Invoice date,Invoice value,Rate"_s).toStdString(),
+        uR"(GSTR-1 Exports,,,,,,Invoice date,Invoice value,Rate
+INV/24-25/016 · WPAY,8300.00,1494.00,,,96,2024-04-12,9794.00,18%
+INV/24-25/017 · WOPAY,5.00,0.00,,,96,2024-04-13,15.00,0%
+INV/24-25/017 · WOPAY,10.00,0.00,,,96,2024-04-13,15.00,18%)"_s.toStdString());
 }
 
 TEST(ReturnsGolden, TaxSummaryAndGSTR3B)
