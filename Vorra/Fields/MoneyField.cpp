@@ -10,6 +10,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QFont& largeFigures()
@@ -63,7 +65,7 @@ std::optional<qint64> MoneyField::read(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return 0;
-    const std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
+    const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
     if (number && *number < 0 && !m_allowNegative)
         return std::nullopt;
     return number;
@@ -71,10 +73,13 @@ std::optional<qint64> MoneyField::read(const QString& text) const
 
 bool MoneyField::refuses(const QString& text) const
 {
-    if (m_allowNegative)
-        return false;
-    const std::optional<qint64> number = MoneyFormat::parse(text, Currency::of(m_currency));
-    return number && *number < 0;
+    // Digits with anything but a currency mark or a sign around them («3Rs. 2,500», «2500/-») are
+    // no amount: what they would read as never stands for one.
+    const bool digits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
+    if (digits && !number)
+        return true;
+    return !m_allowNegative && number && *number < 0;
 }
 
 FieldFrame::Border MoneyField::border() const

@@ -39,6 +39,11 @@ QString fxRate(qint64 micros);
 // 2,500.00» is 2,500 rupees. Plain digits in E notation («1.5E+03», as spreadsheets export them)
 // are read by their value. Absent when no number can be read or the amount does not fit 64 bits.
 std::optional<qint64> parse(QStringView text, const Currency& currency);
+// An amount as a person types it into an amount box: what parse() reads, where the currency marks
+// and signs stand only before or after the number and nothing but digits, points, commas and
+// blanks stands among its digits. Absent for any other text, which would read as another amount:
+// «3Rs. 2,500» is no 3.25.
+std::optional<qint64> parseTyped(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or

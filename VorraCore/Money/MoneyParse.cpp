@@ -227,9 +227,14 @@ bool isPlainNumber(QStringView text)
     return i == characters.size() && groupedInPlace(groups);
 }
 
-} // namespace
+// The text of a number with the currency marks and the signs around it taken off, and whether
+// those signs made it negative.
+struct Unwrapped {
+    QStringView text;
+    bool negative = false;
+};
 
-std::optional<qint64> parse(QStringView input, const Currency& currency)
+Unwrapped unwrap(QStringView input, const Currency& currency)
 {
     bool negative = false;
     // Currency marks in front or behind («Rs. 2,500.00», «500 INR») go before anything is read, and
@@ -237,7 +242,7 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
     // the number's.
     QStringView text = CurrencyMarks::withoutMarks(input, currency);
     if (text.isEmpty())
-        return std::nullopt;
+        return {};
 
     // Debit and credit suffixes; a space before them stays and goes with the other non-digits.
     if (text.endsWith(u"DR.", Qt::CaseInsensitive)) {
@@ -265,6 +270,31 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
         text = CurrencyMarks::withoutMarks(text.first(text.size() - 1), currency);
         negative = !negative;
     }
+    return { text, negative };
+}
+
+// Whether the text holds nothing but a number's own characters: digits, points, commas and blanks.
+bool onlyNumber(QStringView text)
+{
+    bool digit = false;
+    for (const char32_t c : codePoints(text)) {
+        if (UnicodeNumeric::decimalDigit(c) >= 0)
+            digit = true;
+        else if (c != U'.' && c != U',' && !QChar::isSpace(c))
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+std::optional<qint64> parse(QStringView input, const Currency& currency)
+{
+    const Unwrapped unwrapped = unwrap(input, currency);
+    QStringView text = unwrapped.text;
+    bool negative = unwrapped.negative;
+    if (text.isEmpty())
+        return std::nullopt;
 
     // Digits in E notation are read by their value: their letter and sign are not to be dropped.
     if (const std::optional<Decimal> number = readENotation(text.trimmed()))
@@ -317,6 +347,14 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
     if (!number)
         return std::nullopt;
     return amountOf(*number, currency, negative);
+}
+
+std::optional<qint64> parseTyped(QStringView text, const Currency& currency)
+{
+    const QStringView number = unwrap(text, currency).text;
+    if (!readENotation(number.trimmed()) && !onlyNumber(number))
+        return std::nullopt;
+    return parse(text, currency);
 }
 
 std::optional<qint64> parseQuantity(QStringView text)

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -254,6 +255,51 @@ TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
     picker.setDate(QDate(2025, 6, 1));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last().first().value<Day>(), Day(2025, 6, 1));
+}
+
+// What is typed into a date field is read together, from the part it was begun in: a part alone,
+// or a whole date begun anywhere; a key that fits no date is refused, and no key leaves the field.
+TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
+{
+    const struct {
+        int part; // 0 the day, 1 the month, 2 the year
+        QString typed;
+        QString shown;
+    } cases[] = {
+        { 0, u"27"_s, u"27 Sep 2025"_s }, { 0, u"7"_s, u"7 Sep 2025"_s }, { 1, u"Nov 2026"_s, u"3 Nov 2026"_s },
+        { 1, u"11"_s, u"3 Nov 2025"_s }, { 1, u"ju"_s, u"3 Jun 2025"_s }, { 2, u"2024"_s, u"3 Sep 2024"_s },
+        { 2, u"24 Nov 2026"_s, u"24 Nov 2026"_s }, { 1, u"24 Nov 2026"_s, u"24 Nov 2026"_s },
+        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s }, { 0, u"24/11/26"_s, u"24 Nov 2026"_s },
+        { 0, u"24-11-2026"_s, u"24 Nov 2026"_s }, { 0, u"24nov2026"_s, u"24 Nov 2026"_s },
+        { 0, u"31 Oct"_s, u"31 Oct 2025"_s },
+        { 0, u"3x1"_s, u"3 Sep 2025"_s }, // the letter is refused, and 31 Sep is no day: it waits
+        { 0, u"31 Jun 2026"_s, u"3 Sep 2025"_s }, // no such day, whatever follows
+        { 0, u"99"_s, u"9 Sep 2025"_s }, // the second 9 fits no day and is refused
+        { 0, u"24 Nov 2026 5"_s, u"24 Nov 2026"_s }, // nothing after a whole date
+    };
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* picker = new DayPicker;
+    auto* next = new QLineEdit;
+    column->addWidget(picker);
+    column->addWidget(next);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page, kPatientMs));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " from part " + std::to_string(c.part));
+        picker->setDay(Day(2025, 9, 3));
+        next->clear();
+        next->setFocus(Qt::TabFocusReason);
+        picker->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        picker->setCurrentSectionIndex(c.part);
+        for (const QChar key : c.typed)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        EXPECT_EQ(picker->text().toStdString(), c.shown.toStdString());
+        EXPECT_TRUE(picker->hasFocus()) << "the keys left the field";
+        EXPECT_EQ(next->text().toStdString(), "");
+    }
 }
 
 // The wheel over a picker scrolls the page it stands in and changes nothing: reading down an editor

@@ -723,10 +723,11 @@ TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
     }
 }
 
-// Where no negative amount is allowed, one typed or pasted in any form is refused: the books keep
-// the amount they held (never the 450 of «450-» passed on the way), the outline is brick while the
-// text stands, and the box shows the amount kept once left.
-TEST_F(TypingTest, ANegativeAmountWhereNoneIsAllowedIsRefused)
+// Where no negative amount is allowed, one typed or pasted in any form is refused, and so is text
+// with a mark or another sign among its digits («3Rs. 2,500», which would read as 3.25): the books
+// keep the amount they held (never the 450 of «450-» passed on the way), the outline is brick while
+// the text stands, and the box shows the amount kept once left.
+TEST_F(TypingTest, ANegativeAmountOrOneWithSomethingAmongItsDigitsIsRefused)
 {
     const struct {
         QString field;
@@ -752,7 +753,8 @@ TEST_F(TypingTest, ANegativeAmountWhereNoneIsAllowedIsRefused)
             [](const TypingTest& t) { return t.lib().document(t.record())->lines.first().priceMinor; } },
     };
     for (const auto& place : places) {
-        for (const QString& typed : { u"-450"_s, u"(450.00)"_s, u"450-"_s, u"Rs. 450 Dr"_s }) {
+        for (const QString& typed :
+            { u"-450"_s, u"(450.00)"_s, u"450-"_s, u"Rs. 450 Dr"_s, u"2500/-"_s, u"3Rs. 2,500"_s }) {
             for (const bool pasted : { false, true }) {
                 SCOPED_TRACE((place.field + u" «"_s + typed + (pasted ? u"» pasted"_s : u"» typed"_s)).toStdString());
                 QWidget* in = place.open(*this);
@@ -884,6 +886,38 @@ TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
         if (d.finish)
             d.finish(*this);
         EXPECT_EQ(str(d.stored(*this).formatted(u"d MMM yyyy")), str(typed)) << "in the books";
+    }
+}
+
+// A whole date typed into the payment's date field, come into by Tab (on the day) and by Shift+Tab
+// from the method after it (on the year): the date stored is the one typed, and no key reaches the
+// method.
+TEST_F(TypingTest, ADateTypedWholeStaysInItsFieldFromEitherSide)
+{
+    for (const bool backward : { false, true }) {
+        SCOPED_TRACE(backward ? "Shift+Tab" : "Tab");
+        m_record = unpaidInvoice();
+        QWidget* sheet = this->sheet(Sheet::payment(m_record));
+        auto* date = sheet->findChild<DayPicker*>(u"date"_s);
+        auto* method = sheet->findChild<QComboBox*>(u"method"_s);
+        ASSERT_TRUE(date && method);
+        const QString methodBefore = method->currentText();
+        QWidget* from = backward ? static_cast<QWidget*>(method) : date->previousInFocusChain();
+        while (!backward && !(from->focusPolicy() & Qt::TabFocus))
+            from = from->previousInFocusChain();
+        from->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+        Typist::key(QApplication::focusWidget(), backward ? Qt::Key_Backtab : Qt::Key_Tab,
+            backward ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_TRUE(date->hasFocus());
+        Typist::type(QApplication::focusWidget(), u"24 Nov 2026"_s);
+        EXPECT_TRUE(date->hasFocus()) << "the keys left the date for "
+                                      << str(QApplication::focusWidget()->objectName());
+        EXPECT_EQ(str(date->text()), "24 Nov 2026");
+        EXPECT_EQ(str(method->currentText()), str(methodBefore));
+        pressPrimary();
+        ASSERT_FALSE(lib().document(m_record)->payments.isEmpty());
+        EXPECT_EQ(lib().document(m_record)->payments.last().date, Day(2026, 11, 24));
     }
 }
 

@@ -320,3 +320,35 @@ TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseTypedFXRate(row.text, Currency::inr()), row.expected) << row.text.toStdString();
 }
+
+// An amount typed into a box: the marks and signs stand only around the number, and nothing but
+// digits, points, commas and blanks among its digits.
+TEST(MoneyParse, TypedAmountHasMarksOnlyAroundTheNumber)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"2,500"_s, 250'000 },
+        { u"Rs. 2,500.00"_s, 250'000 },
+        { u"2,700.00 Rs."_s, 270'000 },
+        { u"₹ 18.00"_s, 1'800 },
+        { u"1,20,000.50"_s, 12'000'050 },
+        { u"(Rs. 450.00)"_s, -45'000 },
+        { u"Rs. 450 Dr"_s, -45'000 },
+        { u"450-"_s, -45'000 },
+        { u"1.5E+03"_s, 150'000 },
+        { u"12,50"_s, 1'250 },
+        { u"2 500"_s, 250'000 },
+        // A mark or another sign among the digits reads as some other amount: none.
+        { u"3Rs. 2,500"_s, std::nullopt },
+        { u"3 Rs 2,500"_s, std::nullopt },
+        { u"2500/-"_s, std::nullopt },
+        { u"25x00"_s, std::nullopt },
+        { u"Rs. 2,500 only"_s, std::nullopt },
+        { u"Rs."_s, std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseTyped(row.text, Currency::inr()), row.expected) << row.text.toStdString();
+}
