@@ -80,12 +80,15 @@ void showUpdateWindow(Updater* shown)
     WindowHost::show(u"update"_s, u"Software Update"_s, QSize(420, 0), [shown] { return new UpdateView(shown); });
 }
 
-QAction* makeCheckForUpdatesAction(QObject* parent)
+QAction* makeCheckForUpdatesAction(QObject* parent, Updater* of)
 {
+    if (!of->checksForUpdates())
+        return nullptr;
     auto* action = new QAction(u"Check for Updates…"_s, parent);
     action->setObjectName(u"checkForUpdatesAction"_s);
     action->setMenuRole(QAction::NoRole);
-    QObject::connect(action, &QAction::triggered, action, [] { checkForUpdates(); });
+    // Once the click that chose it has returned, as `checkForUpdates` does.
+    QObject::connect(action, &QAction::triggered, of, [of] { QTimer::singleShot(0, of, [of] { of->check(true); }); });
     return action;
 }
 

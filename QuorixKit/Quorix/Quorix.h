@@ -9,8 +9,9 @@ class QObject;
 class Updater;
 
 // The application kit's front door. The application calls `start` once when launching has finished,
-// puts `makeCheckForUpdatesAction` in its Help menu and draws the Updates settings of `updater()` in
-// its settings window (UpdateSettingsModel); the kit owns the process's one self-updater from then on.
+// puts `makeCheckForUpdatesAction` in its Help menu (when it gives one) and draws the Updates
+// settings of `updater()` in its settings window (UpdateSettingsModel); the kit owns the process's
+// one self-updater from then on.
 namespace Quorix {
 
 // Once per run: keeps the brand colours (one colour counts twice; none keeps the default) and starts
@@ -29,8 +30,9 @@ QString appName();
 // The brand colours kept by `start`; two copies of the palette's accent colour before it.
 QList<QColor> brand();
 
-// The "Check for Updates…" command (no shortcut, always enabled), owned by `parent`.
-QAction* makeCheckForUpdatesAction(QObject* parent);
+// The "Check for Updates…" command of `of` (no shortcut, always enabled), owned by `parent`; none
+// for an updater without a feed, so that a menu offers only what the build can do.
+QAction* makeCheckForUpdatesAction(QObject* parent, Updater* of = updater());
 
 // Shows the update window of `updater` ("Software Update", 420 wide), or brings it to the front.
 void showUpdateWindow(Updater* updater);

@@ -84,6 +84,8 @@ public:
     void setAutomaticallyDownloads(bool on);
     std::optional<QDateTime> lastChecked() const { return m_lastChecked; }
     const std::optional<QUrl>& feedURL() const { return m_feedURL; }
+    // Whether this updater looks for updates at all: only with a feed (one that parses) does it.
+    bool checksForUpdates() const { return m_feedURL.has_value(); }
     const std::optional<QString>& publicKey() const { return m_publicKey; }
     const QString& currentVersion() const { return m_currentVersion; }
     const QString& appName() const { return m_appName; }

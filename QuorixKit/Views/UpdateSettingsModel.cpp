@@ -23,7 +23,7 @@ QString UpdateSettingsModel::version() const
 
 bool UpdateSettingsModel::checksForUpdates() const
 {
-    return m_updater->feedURL().has_value();
+    return m_updater->checksForUpdates();
 }
 
 bool UpdateSettingsModel::automaticallyDownloads() const

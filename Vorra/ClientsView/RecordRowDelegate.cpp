@@ -19,6 +19,8 @@ namespace {
 constexpr int kRecordPadX = 10;
 constexpr int kRecordPadY = 8;
 constexpr int kLineGap = 2;
+// The least room the second line keeps before the amount: a word space and a little more.
+constexpr int kLeastGap = 4;
 constexpr qreal kRadius = 9;
 constexpr qreal kOutline = 1.4;
 
@@ -117,7 +119,8 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
 
     // The name has the whole width; what is owed (or the price) stands at the right of the line
-    // under it, on that line's baseline, and the second line keeps to the room left of it.
+    // under it, on that line's baseline, and the second line takes the room left of it, up to a
+    // word space before it.
     painter->save();
     const int right = inner.right() + 1;
     const QFontMetrics nameMetrics(Theme::Typo::bodyStrong());
@@ -131,7 +134,7 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setFont(recordAmountFont());
         painter->setPen(Theme::color(amountColor, a));
         painter->drawText(QPoint(right - width, secondTop + smallMetrics.ascent()), amount);
-        secondRight -= width + 8;
+        secondRight -= width + kLeastGap;
     }
 
     const int room = std::max(0, right - left);

@@ -5,8 +5,8 @@
 #include "AppModel/ExpenseActions.h"
 #include "Models/Library.h"
 #include "Theme/Accessible.h"
-#include "Theme/Caret.h"
 #include "Theme/CategoryMark.h"
+#include "Theme/Chevron.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
@@ -76,8 +76,8 @@ void CategoryMenu::rebuildMenu(const Library& library)
 QSize CategoryMenu::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { kMenuLeft + kMenuMark + kMenuSpacing + metrics.horizontalAdvance(m_title) + Caret::gap + int(Caret::width)
-            + Caret::platePadding,
+    return { kMenuLeft + kMenuMark + kMenuSpacing + metrics.horizontalAdvance(m_title) + Chevron::gap
+            + int(Chevron::width) + Chevron::platePadding,
         std::max(kMenuMark, metrics.height()) + 6 };
 }
 
@@ -93,11 +93,12 @@ void CategoryMenu::paintEvent(QPaintEvent*)
     const QRectF square(kMenuLeft, (height() - kMenuMark) / 2.0, kMenuMark, kMenuMark);
     CategoryMark::paint(p, square, m_symbol, m_color);
     const int textLeft = kMenuLeft + kMenuMark + kMenuSpacing;
-    const int caretLeft = Caret::leftAfter(textLeft + fontMetrics().horizontalAdvance(m_title), width());
-    const int room = std::max(0, caretLeft - Caret::gap - textLeft);
+    const int chevronLeft = Chevron::leftAfter(textLeft + fontMetrics().horizontalAdvance(m_title), width());
+    const int room = std::max(0, chevronLeft - Chevron::gap - textLeft);
     p.setFont(font());
     p.setPen(Theme::color(Theme::ink, this));
     p.drawText(QRect(textLeft, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         width() < sizeHint().width() ? fontMetrics().elidedText(m_title, Qt::ElideRight, room) : m_title);
-    Caret::paint(p, QPointF(caretLeft + Caret::width / 2, height() / 2.0), Caret::color(Theme::appearance(this)));
+    Chevron::paint(
+        p, QPointF(chevronLeft + Chevron::width / 2, height() / 2.0), Chevron::color(Theme::appearance(this)));
 }

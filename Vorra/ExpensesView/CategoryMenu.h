@@ -6,7 +6,7 @@ class ExpenseBinding;
 struct Expense;
 struct Library;
 
-// The expense's category as its mark, name and caret, a borderless button whose menu lists every category
+// The expense's category as its mark, name and chevron, a borderless button whose menu lists every category
 // of the books in their stored order. Choosing one files the expense under it and, when the expense
 // carries tax, takes the category's say on claiming it (ExpenseActions::setCategory). There is no
 // item for no category.

@@ -25,6 +25,8 @@ constexpr int kPadTop = 9;
 constexpr int kPadBottom = 13; // the torn edge
 constexpr int kExpenseMark = 26;
 constexpr int kTagHeight = 15;
+// The least room a text of the second line keeps before the amount: a word space and a little more.
+constexpr int kLeastGap = 4;
 const QString kNoCategoryColor = u"7D7466"_s;
 
 const QFont& expenseAmountFont()
@@ -61,6 +63,13 @@ const QFont& kickerFont()
 int lineHeight(const QFont& font)
 {
     return QFontMetrics(font).height();
+}
+
+// The width an amount takes at the right of a line of the text column, never more than half the
+// column (the advances are rounded down, hence the pixel more).
+int moneyWidth(const QString& text, const QFontMetrics& metrics, int textWidth)
+{
+    return std::min(metrics.horizontalAdvance(text) + 1, textWidth / 2);
 }
 
 } // namespace
@@ -185,6 +194,7 @@ void ExpenseRowDelegate::paintRow(
 
     const Library& library = OpenBooks::of(m_model).lib();
     const QRect content = slip.toRect().adjusted(kExpensePadX, kPadTop, -kExpensePadX, -kPadBottom);
+    const auto [left, right] = textColumn(slip.toRect());
     const auto [symbol, hex] = mark(m_model, expense);
     CategoryMark::paint(
         painter, QRectF(content.left(), content.top(), kExpenseMark, kExpenseMark), symbol, Theme::fromHex(hex));
@@ -200,8 +210,6 @@ void ExpenseRowDelegate::paintRow(
     QString tax;
     if (expense.tax > 0 && expense.claimTax)
         tax = u"tax "_s + MoneyFormat::string(expense.tax, currency, { .symbol = false });
-    const int left = content.left() + kExpenseMark + 10;
-    const int right = content.right() + 1;
     const int textWidth = std::max(0, right - left);
     const QFontMetrics vendorMetrics(Theme::Typo::bodyStrong());
     const QFontMetrics smallTextMetrics(Theme::Typo::small());
@@ -216,17 +224,17 @@ void ExpenseRowDelegate::paintRow(
     painter.drawText(QRect(left, content.top(), textWidth, vendorMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         vendorMetrics.elidedText(vendor.simplified(), Qt::ElideRight, textWidth));
 
-    // A text drawn right-aligned at `end` on a baseline, never wider than half the text column (the
-    // advances are rounded down, hence the pixel more); returns where it begins.
+    // A text drawn right-aligned at `end` on a baseline, in the width moneyWidth gives it; returns
+    // where it begins.
     const auto drawMoney = [&](const QString& text, const QFontMetrics& metrics, int end, int baseline) {
-        const int width = std::min(metrics.horizontalAdvance(text) + 1, textWidth / 2);
+        const int width = moneyWidth(text, metrics, textWidth);
         const QString shown = metrics.elidedText(text, Qt::ElideLeft, width);
         painter.drawText(QPoint(end - metrics.horizontalAdvance(shown), baseline), shown);
         return end - width;
     };
     painter.setFont(expenseAmountFont());
     painter.setPen(Theme::color(Theme::ink, widget));
-    const int detailEnd = drawMoney(amount, amountMetrics, right, detailTop + smallTextMetrics.ascent()) - 8;
+    const int amountLeft = drawMoney(amount, amountMetrics, right, detailTop + smallTextMetrics.ascent());
     painter.setFont(smallMonoFont());
     const int tagBaseline = tagTop + (kTagHeight - smallMetrics.height()) / 2 + smallMetrics.ascent();
     int tagEnd = right;
@@ -239,21 +247,13 @@ void ExpenseRowDelegate::paintRow(
         tagEnd = drawMoney(home, smallMetrics, tagEnd, tagBaseline) - 8;
     }
 
-    const int detailWidth = std::max(0, detailEnd - left);
+    const DetailLine detail = detailLine(expense, left, amountLeft, detailTop);
     painter.setFont(Theme::Typo::small());
-    const QString day = expense.date.formatted(u"d MMM");
-    const int dayWidth = smallTextMetrics.horizontalAdvance(day);
     painter.setPen(Theme::color(Theme::ink3, widget));
-    painter.drawText(QRect(left, detailTop, detailWidth, smallTextMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        smallTextMetrics.elidedText(day, Qt::ElideRight, detailWidth));
-    const std::optional<Category> category = library.category(expense.categoryID);
-    const QString categoryName = category ? category->name : u"Uncategorised"_s;
-    const int categoryLeft = left + dayWidth + 5;
-    const int categoryWidth = left + detailWidth - categoryLeft;
-    if (categoryWidth > 0) {
+    painter.drawText(detail.dayRect, Qt::AlignLeft | Qt::AlignVCenter, detail.day);
+    if (!detail.category.isEmpty()) {
         painter.setPen(Theme::color(Theme::ink2, widget));
-        painter.drawText(QRect(categoryLeft, detailTop, categoryWidth, smallTextMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, smallTextMetrics.elidedText(categoryName, Qt::ElideRight, categoryWidth));
+        painter.drawText(detail.categoryRect, Qt::AlignLeft | Qt::AlignVCenter, detail.category);
     }
 
     // The tags: chips on the wash, then "Needs an amount" as plain text.
@@ -293,6 +293,41 @@ void ExpenseRowDelegate::paintRow(
         }
         x += width + 5;
     }
+}
+
+std::pair<int, int> ExpenseRowDelegate::textColumn(const QRect& slip)
+{
+    const QRect content = slip.adjusted(kExpensePadX, 0, -kExpensePadX, 0);
+    return { content.left() + kExpenseMark + 10, content.right() + 1 };
+}
+
+ExpenseRowDelegate::DetailLine ExpenseRowDelegate::detailLine(
+    const Expense& expense, int left, int amountLeft, int top) const
+{
+    // The day and the category take the whole line up to a word space before the amount.
+    const QFontMetrics metrics(Theme::Typo::small());
+    const int room = std::max(0, amountLeft - kLeastGap - left);
+    DetailLine line;
+    const QString day = expense.date.formatted(u"d MMM");
+    line.day = metrics.elidedText(day, Qt::ElideRight, room);
+    line.dayRect = QRect(left, top, room, metrics.height());
+    const int categoryLeft = left + metrics.horizontalAdvance(day) + 5;
+    const int categoryRoom = amountLeft - kLeastGap - categoryLeft;
+    if (categoryRoom > 0) {
+        const std::optional<Category> category = OpenBooks::of(m_model).lib().category(expense.categoryID);
+        line.category
+            = metrics.elidedText(category ? category->name : u"Uncategorised"_s, Qt::ElideRight, categoryRoom);
+        line.categoryRect = QRect(categoryLeft, top, categoryRoom, metrics.height());
+    }
+    return line;
+}
+
+QString ExpenseRowDelegate::shownCategory(const Expense& expense, int rowWidth) const
+{
+    const auto [left, right] = textColumn(QRect(QPoint(kInset, 0), slipSize(rowWidth)));
+    const QString amount = MoneyFormat::string(expense.amount, Currency::of(expense.currency));
+    const int amountLeft = right - moneyWidth(amount, QFontMetrics(expenseAmountFont()), std::max(0, right - left));
+    return detailLine(expense, left, amountLeft, 0).category;
 }
 
 void ExpenseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -52,11 +52,27 @@ public:
     void prepareSlips(int rowWidth, const QWidget* widget) const;
     // The row as it is read out: "Chai Point, 20 Oct, ₹450.00, Meals, no receipt".
     QString spokenRow(const Expense& expense) const;
+    // The category as a row `rowWidth` wide draws it on its second line, between the day and the
+    // amount: whole while it fits there with a word space to spare before the amount, and cut with
+    // an ellipsis only when it does not.
+    QString shownCategory(const Expense& expense, int rowWidth) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The second line of a row: the day, then the category, in the room left of the amount, which
+    // stands at the line's right end.
+    struct DetailLine {
+        QString day;
+        QRect dayRect;
+        QString category;
+        QRect categoryRect;
+    };
+    // The line whose text runs from `left` to `amountLeft`, where the amount begins.
+    DetailLine detailLine(const Expense& expense, int left, int amountLeft, int top) const;
+    // Where the text of a row drawn on `slip` begins and ends, right of the category mark.
+    static std::pair<int, int> textColumn(const QRect& slip);
     // The slip of a row, shadow included, kept per size, selection and look.
     QPixmap slipPicture(const QSize& size, bool selected, const QWidget* widget) const;
     static QSize slipSize(int rowWidth);

@@ -1,6 +1,6 @@
 #include "PullDown.h"
 
-#include "Theme/Caret.h"
+#include "Theme/Chevron.h"
 #include "Theme/FocusMark.h"
 #include "Theme/Theme.h"
 
@@ -20,7 +20,7 @@ PullDown::PullDown(const QFont& font, QWidget* parent)
 QSize PullDown::sizeHint() const
 {
     const int face = fontMetrics().horizontalAdvance(this->face());
-    return { Caret::platePadding + face + Caret::gap + int(Caret::width) + Caret::platePadding, 22 };
+    return { Chevron::platePadding + face + Chevron::gap + int(Chevron::width) + Chevron::platePadding, 22 };
 }
 
 void PullDown::paintEvent(QPaintEvent*)
@@ -33,12 +33,14 @@ void PullDown::paintEvent(QPaintEvent*)
         p.setBrush(Theme::color(Theme::wash, a));
         p.drawRoundedRect(QRectF(rect()), Theme::Radius::control, Theme::Radius::control);
     }
-    const int caretLeft = Caret::leftAfter(Caret::platePadding + fontMetrics().horizontalAdvance(face()), width());
-    const QRect text(Caret::platePadding, 0, std::max(0, caretLeft - Caret::gap - Caret::platePadding), height());
+    const int chevronLeft
+        = Chevron::leftAfter(Chevron::platePadding + fontMetrics().horizontalAdvance(face()), width());
+    const QRect text(
+        Chevron::platePadding, 0, std::max(0, chevronLeft - Chevron::gap - Chevron::platePadding), height());
     p.setPen(Theme::color(isEnabled() ? Theme::ink : Theme::ink3, a));
     // Cut only on a button squeezed narrower than it asked: the rounded advance can be a hair short.
     const bool squeezed = width() < sizeHint().width();
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         squeezed ? fontMetrics().elidedText(face(), Qt::ElideRight, text.width()) : face());
-    Caret::paint(p, QPointF(caretLeft + Caret::width / 2, height() / 2.0), Caret::color(a, isEnabled()));
+    Chevron::paint(p, QPointF(chevronLeft + Chevron::width / 2, height() / 2.0), Chevron::color(a, isEnabled()));
 }

@@ -2,8 +2,8 @@
 
 #include <QToolButton>
 
-// A borderless pull-down menu: its face is a text followed by the caret of every control that opens
-// a list (Caret), it is as wide as that face with the plate's padding either side, and a press opens
+// A borderless pull-down menu: its face is a text followed by the chevron of every control that opens
+// a list (Chevron), it is as wide as that face with the plate's padding either side, and a press opens
 // its menu at once. Hovering or pressing washes its ground.
 class PullDown : public QToolButton {
     Q_OBJECT

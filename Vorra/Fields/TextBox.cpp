@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
 
 #include <utility>
 
@@ -25,6 +27,7 @@ void TextBox::showText(const QString& text)
 
 void TextBox::focusInEvent(QFocusEvent* event)
 {
+    m_editing = true;
     const bool first = !std::exchange(m_hadFocus, true);
     QLineEdit::focusInEvent(event);
     if (m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason)
@@ -41,8 +44,10 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     m_clickedIn = false;
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         m_selectedByWindow = false;
+        m_editing = false;
+    }
     QLineEdit::focusOutEvent(event);
 }
 
@@ -67,4 +72,49 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
     // A drag that selected part of the text keeps what it selected.
     if (std::exchange(m_clickedIn, false) && event->button() == Qt::LeftButton && !hasSelectedText())
         selectAll();
+}
+
+namespace {
+
+// QLineEdit's own room between its contents and its line of text.
+constexpr int kLineMarginX = 2;
+
+} // namespace
+
+QRect TextBox::textLine() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents
+        = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    // As tall as the text or a line of the font, centred in the contents.
+    const QFontMetrics metrics = fontMetrics();
+    const int height = std::max(metrics.boundingRect(text()).height(), metrics.height());
+    return { contents.x() + kLineMarginX, contents.y() + (contents.height() - height + 1) / 2,
+        contents.width() - 2 * kLineMarginX, height };
+}
+
+QString TextBox::shownText() const
+{
+    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, textLine().width()));
+}
+
+void TextBox::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The box's panel, then the start of the text and the ellipsis on the line where the box
+    // draws its text, on the same baseline.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect line = textLine();
+    painter.setPen(palette().text().color());
+    painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
 }

@@ -8,7 +8,9 @@
 // no edit reaches the box without reaching the caller. showText changes the box only when the text
 // differs, so the caret and the undo history stay when the books echo back what was typed. A window
 // that opens with the keyboard in the box has its whole text selected, so that the first key
-// replaces what the window opened with.
+// replaces what the window opened with. While no one is editing it, a text wider than the box shows
+// its start and ends in an ellipsis (a long vendor or client name in a narrow window), never a part
+// scrolled to wherever the caret last was.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,6 +22,10 @@ public:
     // next keys replace it, and so does the first click into a box a window opened on; a click into
     // the box that has the keyboard otherwise places the caret.
     void setSelectsAllOnClickIn(bool selects) { m_selectsAllOnClickIn = selects; }
+    // The text as the box draws it: while it is being edited, the text itself (scrolled to the
+    // caret as every box is); otherwise from its start, cut with an ellipsis where it is wider
+    // than the box.
+    QString shownText() const;
 
 signals:
     void edited(const QString& text);
@@ -29,11 +35,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
+    // and a small margin of its own either side.
+    QRect textLine() const;
+
     bool m_showing = false;
     bool m_selectsAllOnClickIn = false;
     bool m_clickedIn = false; // the focus came with a click whose release is still to come
     bool m_hadFocus = false; // the box had the keyboard before: a window coming back keeps the caret
     bool m_selectedByWindow = false; // the opening window selected the text; no click has come since
+    // The box has the keyboard, or had it when a menu opened over it or its window went behind.
+    bool m_editing = false;
 };

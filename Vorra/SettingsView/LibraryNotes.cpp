@@ -7,19 +7,24 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString& PrivacySection::text()
+QString PrivacySection::text(NetworkUse network)
 {
-    static const QString paragraph = u"Vorra has no account and no server. Receipts are read with on-device text "
-                                     u"recognition. Checking for updates is the only request Vorra makes over the "
-                                     u"network."_s;
-    return paragraph;
+    const QString offline
+        = u"Vorra has no account and no server. Receipts are read with on-device text recognition. "_s;
+    switch (network) {
+    case NetworkUse::none:
+        return offline + u"This build of Vorra makes no requests over the network."_s;
+    case NetworkUse::updateChecks:
+        return offline + u"Checking for updates is the only request Vorra makes over the network."_s;
+    }
+    return offline;
 }
 
-PrivacySection::PrivacySection(QWidget* parent)
+PrivacySection::PrivacySection(NetworkUse network, QWidget* parent)
     : FormSection(u"Privacy"_s, parent)
 {
     setObjectName(u"privacySection"_s);
-    auto* paragraph = new ThemedLabel(text(), Theme::font(12, QFont::Normal), Theme::ink2);
+    auto* paragraph = new ThemedLabel(text(network), Theme::font(12, QFont::Normal), Theme::ink2);
     paragraph->setObjectName(u"privacyNote"_s);
     paragraph->setWordWrap(true);
     addWide(paragraph);

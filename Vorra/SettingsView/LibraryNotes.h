@@ -4,13 +4,16 @@
 
 class VorraButton;
 
-// "Privacy": what leaves the computer: nothing but the update check.
+// What this build asks of the network: nothing, or the update checks, the only request it can make.
+enum class NetworkUse { none, updateChecks };
+
+// "Privacy": what leaves the computer, as this build does it: nothing, or nothing but the update check.
 class PrivacySection : public FormSection {
     Q_OBJECT
 public:
-    explicit PrivacySection(QWidget* parent = nullptr);
+    explicit PrivacySection(NetworkUse network, QWidget* parent = nullptr);
 
-    static const QString& text();
+    static QString text(NetworkUse network);
 };
 
 // "Sample books": opens the made-up studio's books to explore, or leaves them again.

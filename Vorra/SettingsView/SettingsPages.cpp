@@ -41,10 +41,10 @@ ExpenseSettings::ExpenseSettings(AppModel& model, QWidget* parent)
     addSection(new ReceiptsMileageSection(model));
 }
 
-LibrarySettings::LibrarySettings(AppModel& model, QWidget* parent)
+LibrarySettings::LibrarySettings(AppModel& model, NetworkUse network, QWidget* parent)
     : SettingsPage(440, parent)
 {
     addSection(new LibraryLocationSection(model));
-    addSection(new PrivacySection);
+    addSection(new PrivacySection(network));
     addSection(new SampleBooksSection(model));
 }

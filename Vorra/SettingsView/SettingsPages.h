@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryNotes.h"
 #include "SettingsForm.h"
 
 class AppModel;
@@ -34,9 +35,10 @@ public:
     explicit ExpenseSettings(AppModel& model, QWidget* parent = nullptr);
 };
 
-// Library: where the books are kept, privacy, and the sample books.
+// Library: where the books are kept, privacy (what this build asks of the network), and the sample
+// books.
 class LibrarySettings : public SettingsPage {
     Q_OBJECT
 public:
-    explicit LibrarySettings(AppModel& model, QWidget* parent = nullptr);
+    LibrarySettings(AppModel& model, NetworkUse network, QWidget* parent = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "SettingsTabBar.h"
 #include "Theme/Accessible.h"
 #include "UpdateSettingsView.h"
+#include "Updater/Updater.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -26,12 +27,18 @@ constexpr int kTitleBar = 40;
 
 } // namespace
 
-QWidget* SettingsWindow::kitUpdates()
+SettingsWindow::Updates SettingsWindow::updatesOf(Updater* updater)
 {
-    return new UpdateSettingsView(Quorix::updater());
+    return { [updater] { return new UpdateSettingsView(updater); },
+        updater->checksForUpdates() ? NetworkUse::updateChecks : NetworkUse::none };
 }
 
-SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWidget* parent)
+SettingsWindow::Updates SettingsWindow::kitUpdates()
+{
+    return updatesOf(Quorix::updater());
+}
+
+SettingsWindow::SettingsWindow(AppModel& model, const Updates& updates, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_tabs(new SettingsTabBar)
     , m_pages(new QStackedWidget)
@@ -54,14 +61,14 @@ SettingsWindow::SettingsWindow(AppModel& model, const MakeUpdates& updates, QWid
     addPage(u"Invoices"_s, u"doc.text"_s, bookPages[2]);
     addPage(u"Expenses"_s, u"scroll"_s, bookPages[3]);
     // The library's place can still be changed when its books could not be read: that is often the mend.
-    addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model));
+    addPage(u"Library"_s, u"archivebox"_s, new LibrarySettings(model, updates.network));
     const auto followReadOnly = [&model, bookPages] {
         for (QWidget* page : bookPages)
             page->setEnabled(!OpenBooks::of(model).readOnly());
     };
     connect(&OpenBooks::of(model), &OpenBooks::readOnlyChanged, this, followReadOnly);
     followReadOnly();
-    if (QWidget* page = updates ? updates() : nullptr)
+    if (QWidget* page = updates.makePage ? updates.makePage() : nullptr)
         addPage(u"Updates"_s, u"app.badge"_s, page);
 
     connect(m_tabs, &SettingsTabBar::currentChanged, this, &SettingsWindow::setCurrentIndex);
@@ -139,7 +146,7 @@ void SettingsWindow::fitPage()
     m_pages->setFixedSize(fixedWidth, pageHeight(currentIndex(), available));
 }
 
-SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const SettingsWindow::MakeUpdates& updates)
+SettingsWindow* showSettingsWindow(AppModel& model, QWidget* over, const SettingsWindow::Updates& updates)
 {
     static QPointer<SettingsWindow> window;
     if (!window) {

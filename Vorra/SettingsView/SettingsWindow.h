@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryNotes.h"
 #include "SettingsForm.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@ class AppModel;
 class QButtonGroup;
 class QStackedWidget;
 class SettingsTabBar;
+class Updater;
 
 // The settings window: a row of six tabs (Business, Tax, Invoices, Expenses, Library, Updates)
 // over the page of the chosen one, 600 pixels wide and as tall as that page asks, within the
@@ -19,13 +21,18 @@ class SettingsTabBar;
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Makes the last page, the self-update's; a window whose maker gives none (a test of the shell
-    // without the kit running) has no Updates tab.
-    using MakeUpdates = std::function<QWidget*()>;
-    // The Updates tab of the kit's one updater.
-    static QWidget* kitUpdates();
+    // What the window shows of the self-update: its page, the last tab, made by `makePage` (a window
+    // whose maker gives none, a test of the shell without the kit running, has no Updates tab), and
+    // whether the build looks for updates at all, which the Library tab's privacy note says.
+    struct Updates {
+        std::function<QWidget*()> makePage;
+        NetworkUse network = NetworkUse::none;
+    };
+    // The Updates tab and the network use of `updater`; of the kit's one updater.
+    static Updates updatesOf(Updater* updater);
+    static Updates kitUpdates();
 
-    explicit SettingsWindow(AppModel& model, const MakeUpdates& updates = kitUpdates, QWidget* parent = nullptr);
+    explicit SettingsWindow(AppModel& model, const Updates& updates = kitUpdates(), QWidget* parent = nullptr);
 
     static constexpr int fixedWidth = SettingsPage::width;
     // However small the screen, a page is given this much.
@@ -53,4 +60,4 @@ private:
 // it then belongs to) and raising it when it is already open. Closing it deletes it; the next call
 // makes a fresh one.
 SettingsWindow* showSettingsWindow(
-    AppModel& model, QWidget* over = nullptr, const SettingsWindow::MakeUpdates& updates = SettingsWindow::kitUpdates);
+    AppModel& model, QWidget* over = nullptr, const SettingsWindow::Updates& updates = SettingsWindow::kitUpdates());

@@ -101,7 +101,8 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     tab(u"61-settings-tax"_s, [&] { return new TaxSettings(model); });
     tab(u"62-settings-invoices"_s, [&] { return new InvoiceSettings(model); });
     tab(u"63-settings-expenses"_s, [&] { return new ExpenseSettings(model); });
-    tab(u"64-settings-library"_s, [&] { return new LibrarySettings(model); });
+    // As a build that checks for updates shows it, like the Updates tab beside it.
+    tab(u"64-settings-library"_s, [&] { return new LibrarySettings(model, NetworkUse::updateChecks); });
     tab(u"65-settings-updates"_s, updatesTab);
 
     if (suffix != u"light"_s || !Snapshotter::wanted(u"70-pdf"_s))

@@ -1,6 +1,6 @@
 #include "ControlStyle.h"
 
-#include "Caret.h"
+#include "Chevron.h"
 #include "Icons.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -94,17 +94,17 @@ void drawFieldFrame(QPainter& p, const QRect& rect, Theme::Appearance a)
     p.restore();
 }
 
-std::optional<Caret::Direction> caretOf(QStyle::PrimitiveElement element)
+std::optional<Chevron::Direction> chevronOf(QStyle::PrimitiveElement element)
 {
     switch (element) {
     case QStyle::PE_IndicatorArrowDown:
-        return Caret::Direction::down;
+        return Chevron::Direction::down;
     case QStyle::PE_IndicatorArrowUp:
-        return Caret::Direction::up;
+        return Chevron::Direction::up;
     case QStyle::PE_IndicatorArrowRight:
-        return Caret::Direction::right;
+        return Chevron::Direction::right;
     case QStyle::PE_IndicatorArrowLeft:
-        return Caret::Direction::left;
+        return Chevron::Direction::left;
     default:
         return std::nullopt;
     }
@@ -124,10 +124,10 @@ void ControlStyle::drawPrimitive(
         drawFieldFrame(*painter, option->rect, appearanceOf(option, widget));
         return;
     }
-    if (const std::optional<Caret::Direction> caret = caretOf(element)) {
-        // A menu's submenu, a tool button's menu: the application's one caret.
-        Caret::paint(*painter, QRectF(option->rect),
-            Caret::color(appearanceOf(option, widget), option->state & State_Enabled), *caret);
+    if (const std::optional<Chevron::Direction> chevron = chevronOf(element)) {
+        // A menu's submenu, a tool button's menu: the application's one chevron.
+        Chevron::paint(*painter, QRectF(option->rect),
+            Chevron::color(appearanceOf(option, widget), option->state & State_Enabled), *chevron);
         return;
     }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
@@ -215,7 +215,7 @@ void ControlStyle::drawComplexControl(
 void ControlStyle::drawComboBox(const QStyleOptionComboBox& combo, QPainter* painter, const QWidget* widget) const
 {
     if (combo.editable) {
-        // A date field: the frame of every text box round the field and its caret together, with no
+        // A date field: the frame of every text box round the field and its chevron together, with no
         // button boxed off at the end.
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -236,7 +236,8 @@ void ControlStyle::drawComboBox(const QStyleOptionComboBox& combo, QPainter* pai
     }
     if (combo.subControls & SC_ComboBoxArrow) {
         const QRect arrow = proxy()->subControlRect(CC_ComboBox, &combo, SC_ComboBoxArrow, widget);
-        Caret::paint(*painter, QRectF(arrow), Caret::color(appearanceOf(&combo, widget), combo.state & State_Enabled));
+        Chevron::paint(
+            *painter, QRectF(arrow), Chevron::color(appearanceOf(&combo, widget), combo.state & State_Enabled));
     }
 }
 

@@ -42,8 +42,8 @@ AppDelegate::AppDelegate(AppModel& model, QObject* parent)
     runSnapshot = Snapshotter::run;
     runSelfTest = SelfTest::run;
     quitApplication = [] { QCoreApplication::quit(); };
-    makeCheckForUpdatesAction = Quorix::makeCheckForUpdatesAction;
-    makeUpdateSettingsView = SettingsWindow::kitUpdates;
+    makeCheckForUpdatesAction = [](QObject* owner) { return Quorix::makeCheckForUpdatesAction(owner); };
+    settingsUpdates = SettingsWindow::kitUpdates;
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -112,7 +112,7 @@ MenuCommands::Application AppDelegate::menuApplication()
 {
     MenuCommands::Application application;
     application.quit = [this] { requestQuit(); };
-    application.showSettings = [this] { showSettingsWindow(m_model, m_window.get(), makeUpdateSettingsView); };
+    application.showSettings = [this] { showSettingsWindow(m_model, m_window.get(), settingsUpdates()); };
     application.showAbout = [this] { showAbout(); };
     application.openHelp = [] {
         const QUrl address(MenuCommands::helpAddress(), QUrl::StrictMode);

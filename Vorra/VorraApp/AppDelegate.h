@@ -3,6 +3,8 @@
 #include "LaunchMode.h"
 #include "MenuCommands.h"
 
+#include "SettingsView/SettingsWindow.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -32,10 +34,11 @@ public:
     std::function<void()> runSelfTest;
     // Ends the event loop (the application quits from there, after closing its windows).
     std::function<void()> quitApplication;
-    // Makes the menus' check-for-updates command.
+    // Makes the menus' check-for-updates command; none in a build without an update feed.
     std::function<QAction*(QObject* parent)> makeCheckForUpdatesAction;
-    // Makes the self-update's page, the settings window's last tab.
-    std::function<QWidget*()> makeUpdateSettingsView;
+    // What the settings window shows of the self-update: its page, the last tab, and whether the
+    // build looks for updates.
+    std::function<SettingsWindow::Updates()> settingsUpdates;
 
     // The brand colours handed to the kit: tin, then coin.
     static QList<QColor> brand();

@@ -155,8 +155,9 @@ void MenuCommands::buildHelp(QMenuBar* bar)
     help->addSeparator();
     QAction* about = add(help, u"aboutAction"_s, u"About Vorra"_s, {}, m_application.showAbout);
     about->setMenuRole(QAction::AboutRole);
-    if (m_application.makeCheckForUpdatesAction) {
-        QAction* updates = m_application.makeCheckForUpdatesAction(help);
+    // A build that doesn't look for updates offers no command for it.
+    if (QAction* updates
+        = m_application.makeCheckForUpdatesAction ? m_application.makeCheckForUpdatesAction(help) : nullptr) {
         updates->setObjectName(u"checkForUpdatesAction"_s);
         help->addAction(updates);
         m_actions.insert(updates->objectName(), updates);

@@ -1,5 +1,6 @@
 #include "LibraryJSON.h"
 
+#include "Support/HexDigit.h"
 #include "Support/JSONProblem.h"
 #include "JSON/FastLibraryReader.h"
 #include "JSON/JSONWriter.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// What is wrong with text that is not JSON, in words.
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The code unit of a "\uXXXX" escape starting at `at`, or -1.
 int escapedUnit(std::string_view text, size_t at)
 {
@@ -33,9 +28,10 @@ int escapedUnit(std::string_view text, size_t at)
         return -1;
     int unit = 0;
     for (size_t index = at + 2; index < at + 6; ++index) {
-        if (!isHex(text[index]))
+        const int digit = hexDigitValue(text[index]);
+        if (digit < 0)
             return -1;
-        unit = unit * 16 + (text[index] <= '9' ? text[index] - '0' : (text[index] | 0x20) - 'a' + 10);
+        unit = unit * 16 + digit;
     }
     return unit;
 }

@@ -1,5 +1,6 @@
 #include "StoredText.h"
 
+#include "Support/HexDigit.h"
 #include "JSON/RecordCodec.h"
 
 #include <QByteArray>
@@ -12,15 +13,6 @@ namespace {
 constexpr size_t kKeptBufferSize = 256 * 1024;
 
 thread_local std::shared_ptr<std::string> t_keptBuffer;
-
-int writtenHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1; // the writer writes lower-case digits only
-}
 
 } // namespace
 
@@ -79,7 +71,10 @@ QString StoredText::text() const
             utf8.append('\t');
             break;
         case 'u':
-            utf8.append(char(writtenHexDigit(written[at + 3]) * 16 + writtenHexDigit(written[at + 4])));
+            // "\u00xx": a text is kept as written only in the writer's form, whose escapes have
+            // lower-case digits (JSONWriter::isWrittenForm refuses any other, so that one text has
+            // one written form and the same bytes are the same text); they read as any digit does.
+            utf8.append(char(hexDigitValue(written[at + 3]) * 16 + hexDigitValue(written[at + 4])));
             at += 4;
             break;
         default:

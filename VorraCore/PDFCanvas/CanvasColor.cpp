@@ -1,5 +1,7 @@
 #include "CanvasColor.h"
 
+#include "Support/HexDigit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,18 +13,6 @@ constexpr quint32 kFallback = 0x1F5C4A;
 double unit(double value)
 {
     return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // An unsigned 32-bit number in base 16 with an optional "+", or "-" before a zero value.
@@ -37,7 +27,7 @@ std::optional<quint32> parseHex(QStringView text)
         return std::nullopt;
     quint64 value = 0;
     for (QChar c : text) {
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c.unicode());
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + quint64(digit);

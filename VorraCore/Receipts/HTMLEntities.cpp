@@ -1,5 +1,6 @@
 #include "EmailReceipt.h"
 
+#include "Support/HexDigit.h"
 #include "Support/Windows1252.h"
 
 #include <algorithm>
@@ -83,16 +84,10 @@ bool isASCIIAlphanumeric(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+// The digit's value in base 10 or 16, or -1.
 int digitValue(QChar c, int base)
 {
-    const char16_t u = c.unicode();
-    int value = 99;
-    if (u >= u'0' && u <= u'9')
-        value = u - u'0';
-    else if (u >= u'a' && u <= u'f')
-        value = u - u'a' + 10;
-    else if (u >= u'A' && u <= u'F')
-        value = u - u'A' + 10;
+    const int value = hexDigitValue(c.unicode());
     return value < base ? value : -1;
 }
 

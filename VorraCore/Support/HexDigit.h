@@ -1,7 +1,7 @@
 #pragma once
 
-// The value of a hexadecimal digit in either case, or -1 for any other character.
-inline int hexDigitValue(char c)
+// The one reading of a hexadecimal digit: its value in either case, or -1 for any other character.
+constexpr int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -10,4 +10,11 @@ inline int hexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The same for a UTF-16 code unit: only the ASCII digits and letters are hexadecimal digits (no
+// full-width or other script's digit is).
+constexpr int hexDigitValue(char16_t c)
+{
+    return c < 0x80 ? hexDigitValue(char(c)) : -1;
 }

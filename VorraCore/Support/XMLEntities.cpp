@@ -1,5 +1,7 @@
 #include "XMLEntities.h"
 
+#include "HexDigit.h"
+
 #include <optional>
 
 namespace XMLEntities {
@@ -24,26 +26,13 @@ std::optional<char32_t> namedCharacter(QStringView name)
     return std::nullopt;
 }
 
-// An ASCII digit's value, hexadecimal letters included; -1 for anything else.
-int referenceDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 std::optional<char32_t> numberedCharacter(QStringView digits, int base)
 {
     if (digits.isEmpty())
         return std::nullopt;
     char32_t value = 0;
     for (QChar c : digits) {
-        const int digit = referenceDigit(c);
+        const int digit = hexDigitValue(c.unicode());
         if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * char32_t(base) + char32_t(digit);

@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/Patience.h"
 #include "support/QtPrinters.h"
+#include "support/UpdaterHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -38,25 +40,40 @@ TEST(Kit, StartsOnce)
     EXPECT_EQ(Quorix::appName(), Quorix::updater()->appName());
 }
 
-TEST(Kit, CheckForUpdatesCommand)
+namespace {
+
+class KitCommandTest : public UpdaterHarness { };
+
+} // namespace
+
+// The command is offered only where the build looks for updates. With a feed it is "Check for
+// Updates…", enabled, with no shortcut, and starts a check of its updater, which shows the update
+// window; without one there is no command at all, rather than one that opens a window saying that
+// updates are off. The process's own updater is one without: the tests' build has no feed.
+TEST_F(KitCommandTest, CheckForUpdatesOnlyWhereTheBuildChecks)
 {
     QObject owner;
-    QAction* action = Quorix::makeCheckForUpdatesAction(&owner);
+    const auto checking = makeUpdater();
+    QAction* action = Quorix::makeCheckForUpdatesAction(&owner, checking.get());
+    ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), u"Check for Updates…"_s);
+    EXPECT_EQ(action->objectName(), u"checkForUpdatesAction"_s);
     EXPECT_TRUE(action->shortcut().isEmpty());
     EXPECT_TRUE(action->isEnabled());
     EXPECT_EQ(action->parent(), &owner);
-
-    // The tests' build has no update feed: the command says so in the update window.
-    if (Quorix::updater()->feedURL())
-        GTEST_SKIP() << "built with an update feed";
     action->trigger();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return WindowHost::window(u"update"_s) && WindowHost::window(u"update"_s)->isVisible(); }, 2000));
-    const auto* title = WindowHost::window(u"update"_s)->findChild<QLabel*>(u"updateTitle"_s);
-    ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), u"Updates are off"_s);
-    WindowHost::close(u"update"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_windowsShown == 1; }, kPatientMs));
+    EXPECT_NE(checking->phase().kind, UpdaterPhase::Kind::idle) << "the command checked";
+
+    BundleInfo noFeed = bundle();
+    noFeed.feedURL.reset();
+    const auto silent = makeUpdater(noFeed);
+    EXPECT_EQ(Quorix::makeCheckForUpdatesAction(&owner, silent.get()), nullptr);
+    EXPECT_EQ(owner.findChildren<QAction*>().size(), 1);
+
+    if (Quorix::updater()->checksForUpdates())
+        GTEST_SKIP() << "built with an update feed";
+    EXPECT_EQ(Quorix::makeCheckForUpdatesAction(&owner), nullptr);
 }
 
 TEST(WindowHost, OneWindowPerIdentifier)

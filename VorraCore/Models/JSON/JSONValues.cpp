@@ -2,6 +2,8 @@
 
 #include "JSONWriter.h"
 
+#include "Support/HexDigit.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,16 +12,12 @@ namespace {
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr qint64 kMillisecondsPerDay = 86'400'000;
 
-// The value of each hexadecimal digit, -1 for every other byte.
+// The value of each byte as a hexadecimal digit, -1 for every other byte: the one reading, looked up
+// rather than worked out, as a library's thousands of identifiers are read.
 constexpr std::array<qint8, 256> kHexValues = [] {
     std::array<qint8, 256> table {};
-    table.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        table[size_t(c)] = qint8(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[size_t(c)] = qint8(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[size_t(c)] = qint8(c - 'A' + 10);
+    for (size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = qint8(hexDigitValue(char(byte)));
     return table;
 }();
 

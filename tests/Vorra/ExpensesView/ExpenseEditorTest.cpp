@@ -484,9 +484,9 @@ TEST_F(ExpenseEditorTest, NewProjectStaysPutFromOneExpenseToTheNext)
     }
 }
 
-// The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and caret
+// The editor's pull-down menus ("From rate", "Repeat", like a draft's) draw their text and chevron
 // one way.
-TEST_F(ExpenseEditorTest, MenusDrawOneCaret)
+TEST_F(ExpenseEditorTest, MenusDrawOneChevron)
 {
     openOne();
     for (const QString& name : { u"fromRate"_s, u"repeatMenu"_s })

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -128,6 +129,84 @@ TEST_F(ExpenseListTest, TheVendorTakesTheRowsWidthAboveTheAmount)
     const int detailTop = padding + name.height() + 3;
     const int detailHeight = QFontMetrics(Theme::Typo::small()).height();
     EXPECT_NE(line(costlyRow, detailTop, detailHeight), line(cheapRow, detailTop, detailHeight));
+}
+
+// The category on a row's second line takes the room the line has: beside a foreign amount it is
+// drawn whole while it fits before the amount with a word space to spare (a text a fraction of a
+// pixel wider than its whole pixels was cut though the line had room), and cut with an ellipsis only
+// when the line truly lacks room.
+TEST_F(ExpenseListTest, TheCategoryTakesTheRoomItsLineHas)
+{
+    Expense software = dollars(u"Artivex"_s, Day(2026, 12, 7), 6495, 83'900'000, 1);
+    software.categoryID = category(u"Software & subscriptions"_s).id;
+    setExpenses({ software });
+    open();
+    const int rowWidth = list().view()->visualRect(listModel()->index(1)).width();
+    ExpenseRowDelegate delegate(*m_model);
+    EXPECT_EQ(delegate.shownCategory(software, rowWidth), u"Software & subscriptions"_s);
+
+    // As drawn: the second line, from the row's left to the category's end, is what a row wide
+    // enough for everything draws there (the ink of it: the slip's paper shades with its width).
+    const int detailTop = 9 + QFontMetrics(Theme::Typo::bodyStrong()).height() + 3;
+    const int detailHeight = QFontMetrics(Theme::Typo::small()).height();
+    const auto secondLine = [&](int width) {
+        QImage row(QSize(width, ExpenseRowDelegate::rowHeight()), QImage::Format_ARGB32_Premultiplied);
+        row.fill(Theme::color(Theme::paper, Theme::Appearance::light));
+        QPainter painter(&row);
+        delegate.paintRow(painter, row.rect(), software, list().view()->viewport());
+        painter.end();
+        return row.copy(0, detailTop, width, detailHeight);
+    };
+    const QColor paper = Theme::color(Theme::paper, Theme::Appearance::light);
+    const auto inked = [&](const QImage& line, int x) {
+        for (int y = 0; y < line.height(); ++y) {
+            if (std::abs(line.pixelColor(x, y).lightness() - paper.lightness()) > 40)
+                return true;
+        }
+        return false;
+    };
+    const auto ink = [&](const QImage& line, int end) {
+        QList<bool> columns;
+        for (int x = 0; x <= end; ++x)
+            columns.append(inked(line, x));
+        return columns;
+    };
+    const QImage wide = secondLine(rowWidth + 300);
+    // Where the category ends in the wide row: the last ink before the long gap to the amount.
+    int end = 0;
+    for (int x = 0, gap = 0; x < wide.width() && (end == 0 || gap < 30); ++x) {
+        gap = inked(wide, x) ? 0 : gap + 1;
+        end = gap == 0 ? x : end;
+    }
+    ASSERT_GT(end, rowWidth / 2);
+    ASSERT_LT(end, rowWidth);
+    EXPECT_EQ(ink(secondLine(rowWidth), end), ink(wide, end)) << "the category was cut";
+
+    // In the narrowest row that draws it whole (one pixel less cuts it), the category is drawn whole
+    // and leaves about a word space before the amount, not a gap it could have filled.
+    const QString whole = u"Software & subscriptions"_s;
+    int narrowest = rowWidth + 300;
+    while (narrowest > 100 && delegate.shownCategory(software, narrowest - 1) == whole)
+        --narrowest;
+    ASSERT_NE(delegate.shownCategory(software, narrowest - 1), whole);
+    const QImage tight = secondLine(narrowest);
+    EXPECT_EQ(ink(tight, end), ink(wide, end)) << "the category was cut at " << narrowest;
+    int amount = end + 1;
+    while (amount < tight.width() && !inked(tight, amount))
+        ++amount;
+    const int space = QFontMetrics(Theme::Typo::small()).horizontalAdvance(u' ');
+    EXPECT_LE(amount - end - 1, 3 * space) << "the category was cut with room to spare before the amount";
+
+    // A category the line has no room for is cut, and keeps a word space from the amount.
+    m_model->books().changeLib([&](Library& library) {
+        for (Category& c : library.categories) {
+            if (c.id == software.categoryID)
+                c.name = u"Software & subscriptions for the whole studio"_s;
+        }
+    });
+    const QString cut = delegate.shownCategory(software, rowWidth);
+    EXPECT_TRUE(cut.startsWith(u"Software & subscri"_s)) << qPrintable(cut);
+    EXPECT_TRUE(cut.endsWith(u'…')) << qPrintable(cut);
 }
 
 // Each month stands alone, however many rows it has and whatever stands beside it: the same month of

@@ -2,12 +2,15 @@
 
 #include "ExpensesView/EditorHeader.h"
 #include "ExpensesView/NewExpenseButton.h"
+#include "Fields/FieldFrame.h"
+#include "Fields/TextBox.h"
 #include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "support/Patience.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +103,52 @@ TEST_F(ExpensesViewTest, TheEditorsColumnStandsInTheMiddleOfAWidePane)
         const int right = pane->width() - (left + header->width());
         EXPECT_NEAR(header->width(), ExpenseEditor::kMaxColumn - 2 * 28, 1);
         EXPECT_LE(std::abs(left - right), 1) << left << " at the left, " << right << " at the right";
+    }
+}
+
+// In the narrowest window, light or dark, a vendor wider than the editor's title shows its first
+// letters, drawn as the title draws "Tamarind", and ends in an ellipsis, rather than its end with
+// the start scrolled out of the box.
+TEST_F(ExpensesViewTest, ALongVendorShowsItsStartInTheTitleOfTheNarrowestWindow)
+{
+    const QString name = u"Tamarind Crest Hotel, Bengaluru"_s;
+    const Expense hotel = expenseOf(name, Day(2025, 6, 3), 1'250'000, 1);
+    setExpenses({ hotel });
+    m_model->selection().setSelectedExpense(hotel.id);
+    for (const Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
+        SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
+        open(appearance);
+        const int width = Theme::minWindow.width() - Theme::railWidth;
+        m_window->resize(width, Theme::minWindow.height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->width() == width; }, kPatientMs));
+        settle();
+        auto* vendor = child<TextBox>(&editor(), u"vendorField"_s);
+        ASSERT_GT(vendor->fontMetrics().horizontalAdvance(name), vendor->width()) << "the title is not narrower";
+        EXPECT_TRUE(vendor->shownText().startsWith(u"Tamarind"_s)) << qPrintable(vendor->shownText());
+        EXPECT_TRUE(vendor->shownText().endsWith(u'…')) << qPrintable(vendor->shownText());
+
+        // The ink of the title's first letters is that of a title showing the word alone.
+        TestWindow other(appearance);
+        auto* word = other.add(plainLineEdit(vendor->font()));
+        word->setFixedSize(vendor->size());
+        word->setPalette(vendor->palette());
+        word->showText(u"Tamarind"_s);
+        word->setFocusPolicy(Qt::NoFocus); // shown as it stands, not selected by a window opening on it
+        other.open();
+        const auto ink = [appearance](QWidget* box, int columns) {
+            QImage image(box->size(), QImage::Format_RGB32);
+            image.fill(Theme::color(Theme::paper, appearance));
+            QPainter(&image).drawPixmap(0, 0, box->grab());
+            const QColor ground = image.pixelColor(0, 0);
+            QList<bool> mask;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < columns; ++x)
+                    mask.append(std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60);
+            }
+            return mask;
+        };
+        const int columns = vendor->fontMetrics().horizontalAdvance(u"Tamarind"_s);
+        EXPECT_EQ(ink(vendor, columns), ink(word, columns)) << "the title's first letters are not drawn";
     }
 }
 

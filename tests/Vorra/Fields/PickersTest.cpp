@@ -38,14 +38,14 @@ int inkDistance(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-// What a control that opens a list shows at its end, as a person sees it: the caret's box, the
-// room between it and the word before it, and whether the ground behind the caret is the ground
+// What a control that opens a list shows at its end, as a person sees it: the chevron's box, the
+// room between it and the word before it, and whether the ground behind the chevron is the ground
 // behind the word (no button boxed off).
-struct CaretSeen {
-    QRect caret;
+struct ChevronSeen {
+    QRect chevron;
     int wordEnd = -1; // the last column of the word's ink, or -1
     QColor groundAtWord;
-    QColor groundAtCaret;
+    QColor groundAtChevron;
 };
 
 // The control as the window shows it, on the ground behind it.
@@ -57,11 +57,11 @@ QImage seenIn(QWidget* control)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-CaretSeen caretOf(QWidget* control)
+ChevronSeen chevronOf(QWidget* control)
 {
     const QImage image = seenIn(control);
     // Inside the control's edge, each row against its own ground (its most common colour), as a
-    // gradient behind the caret runs from the top down.
+    // gradient behind the chevron runs from the top down.
     const QRect inside = image.rect().adjusted(3, 4, -4, -4);
     QList<QColor> ground(image.height());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -78,7 +78,7 @@ CaretSeen caretOf(QWidget* control)
         }
         return false;
     };
-    CaretSeen seen;
+    ChevronSeen seen;
     int x = inside.right();
     while (x >= inside.left() && !columnInked(x))
         --x;
@@ -99,21 +99,21 @@ CaretSeen caretOf(QWidget* control)
             }
         }
     }
-    seen.caret = QRect(QPoint(left, top), QPoint(right, bottom));
+    seen.chevron = QRect(QPoint(left, top), QPoint(right, bottom));
     const int middle = image.height() / 2;
     seen.groundAtWord = ground[middle];
-    seen.groundAtCaret = image.pixelColor(left - 2, middle);
+    seen.groundAtChevron = image.pixelColor(left - 2, middle);
     // An open chevron shows its ground in the middle of its top row; a filled triangle does not.
-    EXPECT_LE(inkDistance(image.pixelColor(seen.caret.center().x(), top), ground[top]), 60) << "not an open chevron";
+    EXPECT_LE(inkDistance(image.pixelColor(seen.chevron.center().x(), top), ground[top]), 60) << "not an open chevron";
     return seen;
 }
 
 } // namespace
 
-// A pull-down, a combo box and a date field draw the one caret: the same chevron, open, with room
-// between it and the word before it, on the ground the word stands on (the date field's caret is
+// A pull-down, a combo box and a date field draw the one chevron: the same, open, with room
+// between it and the word before it, on the ground the word stands on (the date field's chevron is
 // inside its box, no button boxed off beside it). The pull-down's plate keeps room either side.
-TEST(Caret, EveryControlThatOpensAListDrawsTheOneChevron)
+TEST(Chevron, EveryControlThatOpensAListDrawsTheOneChevron)
 {
     for (Theme::Appearance appearance : { Theme::Appearance::light, Theme::Appearance::dark }) {
         SCOPED_TRACE(appearance == Theme::Appearance::dark ? "dark" : "light");
@@ -129,10 +129,10 @@ TEST(Caret, EveryControlThatOpensAListDrawsTheOneChevron)
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
 
-        const CaretSeen pullDown = caretOf(repeat);
+        const ChevronSeen pullDown = chevronOf(repeat);
         ASSERT_GE(pullDown.wordEnd, 0);
-        EXPECT_GE(pullDown.caret.left() - pullDown.wordEnd - 1, 4) << "the caret touches its word";
-        // The plate (the button's whole face) keeps room before the word and after the caret.
+        EXPECT_GE(pullDown.chevron.left() - pullDown.wordEnd - 1, 4) << "the chevron touches its word";
+        // The plate (the button's whole face) keeps room before the word and after the chevron.
         const QImage face = seenIn(repeat);
         const QColor ground = face.pixelColor(0, face.height() / 2);
         const auto inkedColumn = [&](int x) {
@@ -146,15 +146,16 @@ TEST(Caret, EveryControlThatOpensAListDrawsTheOneChevron)
         while (wordStart < face.width() && !inkedColumn(wordStart))
             ++wordStart;
         EXPECT_GE(wordStart, 6);
-        EXPECT_GE(repeat->width() - 1 - pullDown.caret.right(), 6);
+        EXPECT_GE(repeat->width() - 1 - pullDown.chevron.right(), 6);
 
         for (QWidget* control : std::initializer_list<QWidget*> { picker, day }) {
             SCOPED_TRACE(control->metaObject()->className());
-            const CaretSeen seen = caretOf(control);
-            EXPECT_EQ(seen.caret.size(), pullDown.caret.size());
+            const ChevronSeen seen = chevronOf(control);
+            EXPECT_EQ(seen.chevron.size(), pullDown.chevron.size());
             ASSERT_GE(seen.wordEnd, 0);
-            EXPECT_GE(seen.caret.left() - seen.wordEnd - 1, 4);
-            EXPECT_LE(inkDistance(seen.groundAtCaret, seen.groundAtWord), 3) << "a button boxed off behind the caret";
+            EXPECT_GE(seen.chevron.left() - seen.wordEnd - 1, 4);
+            EXPECT_LE(inkDistance(seen.groundAtChevron, seen.groundAtWord), 3)
+                << "a button boxed off behind the chevron";
         }
     }
 }

@@ -1,9 +1,12 @@
+#include "Fields/FieldFrame.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/SearchField.h"
 #include "Fields/TaxIDField.h"
 #include "Fields/TaxIDVerdict.h"
+#include "Fields/TextBox.h"
 #include "Theme/ThemedLabel.h"
+#include "Theme/Typo.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
 
@@ -35,6 +38,47 @@ TEST(KField, TheModelsTextNeverMovesTheCaret)
     field->setText(u"Other"_s);
     EXPECT_EQ(field->text(), u"Other"_s);
     EXPECT_EQ(edits.count(), 9);
+}
+
+// A box that no one is editing shows the start of a text wider than itself and ends it in an
+// ellipsis, drawn as the box draws a text of its own, wherever the caret was left: in the large type
+// of an editor's title and in a field's. Once the box has the keyboard it shows the text itself,
+// scrolled to the caret, and a text that fits is never cut.
+TEST(TextBox, ALongTextShowsItsStartAndEndsInAnEllipsisWhileNotEdited)
+{
+    const QString name = u"Tamarind Crest Hotel, Bengaluru"_s;
+    for (const QFont& font : { Theme::Typo::display(), Theme::Typo::body() }) {
+        SCOPED_TRACE(font.pointSizeF());
+        TestWindow window;
+        auto* box = window.add(plainLineEdit(font));
+        auto* twin = window.add(plainLineEdit(font)); // what the box draws for a text of its own
+        auto* elsewhere = window.add(new QLineEdit);
+        const int width = QFontMetrics(font).horizontalAdvance(name) / 2;
+        box->setFixedWidth(width);
+        twin->setFixedWidth(width);
+        box->showText(name);
+        window.open();
+        box->setFocus();
+        box->setCursorPosition(int(name.size())); // the caret left at the end scrolls the start away
+        elsewhere->setFocus();
+        QApplication::processEvents();
+
+        const QString shown = box->shownText();
+        EXPECT_TRUE(shown.startsWith(u"Tamarind"_s)) << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(u'…')) << qPrintable(shown);
+        EXPECT_EQ(box->text(), name) << "the text itself is whole";
+        twin->showText(shown);
+        twin->setCursorPosition(0);
+        QApplication::processEvents();
+        EXPECT_EQ(box->grab().toImage(), twin->grab().toImage()) << "not drawn as the box draws its text";
+
+        box->setFocus();
+        EXPECT_EQ(box->shownText(), name);
+        EXPECT_NE(box->grab().toImage(), twin->grab().toImage()) << "an edited box shows the text itself";
+        elsewhere->setFocus();
+        box->showText(u"Tamarind"_s);
+        EXPECT_EQ(box->shownText(), u"Tamarind"_s);
+    }
 }
 
 TEST(KField, OutlineFollowsInvalidThenFocus)

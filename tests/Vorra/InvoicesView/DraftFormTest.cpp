@@ -266,8 +266,8 @@ TEST_F(InvoicesTest, LinesAreAddedAndRemoved)
 }
 
 // The draft's pull-down menus ("Terms", "From Catalogue", a line's rate and discount) draw their
-// text and caret one way.
-TEST_F(InvoicesTest, DraftMenusDrawOneCaret)
+// text and chevron one way.
+TEST_F(InvoicesTest, DraftMenusDrawOneChevron)
 {
     draft(DocKind::invoice, 0, { line(u"Design"_s, 1'000'00, 1800, 2000) });
     openScreen();

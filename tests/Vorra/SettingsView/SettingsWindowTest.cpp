@@ -161,7 +161,7 @@ TEST_F(SettingsTest, OneSettingsWindowRaisedWhenAskedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     // Without the self-update's section there is no Updates tab.
-    QPointer<SettingsWindow> second = showSettingsWindow(*m_model, nullptr, [] { return nullptr; });
+    QPointer<SettingsWindow> second = showSettingsWindow(*m_model, nullptr, {});
     EXPECT_FALSE(second.isNull());
     EXPECT_EQ(second->currentIndex(), 0);
     EXPECT_EQ(second->count(), 5);

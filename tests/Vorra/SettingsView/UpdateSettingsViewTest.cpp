@@ -33,8 +33,7 @@ protected:
         m_updater = std::make_unique<Updater>(
             bundle, std::make_unique<QSettings>(tempPath(u"updates.ini"_s), QSettings::IniFormat));
         m_updater->showWindow = [this] { ++m_windowsShown; };
-        m_settings
-            = std::make_unique<SettingsWindow>(*m_model, [this] { return new UpdateSettingsView(m_updater.get()); });
+        m_settings = std::make_unique<SettingsWindow>(*m_model, SettingsWindow::updatesOf(m_updater.get()));
         Theme::forceAppearance(m_settings.get(), appearance);
         m_settings->setCurrentIndex(updatesPage);
         m_settings->show();
@@ -45,6 +44,8 @@ protected:
     }
 
     QString status() const { return find<ThemedLabel>(u"updateStatus"_s)->text(); }
+    // What the Library tab says leaves the computer.
+    QString privacy() const { return find<ThemedLabel>(u"privacyNote"_s)->text(); }
 
     std::unique_ptr<Updater> m_updater;
     int m_windowsShown = 0;
@@ -76,6 +77,18 @@ TEST_F(UpdatesTabTest, OffersOnlyWhatTheBuildCanDo)
     EXPECT_EQ(find<ThemedLabel>(u"updateCaption"_s)->text(),
         u"New versions download in the background and install when you quit Vorra."_s);
     EXPECT_EQ(status(), QString()) << "no check has succeeded yet";
+}
+
+// The Library tab says what this build asks of the network: nothing, in a build without a feed; the
+// update checks and nothing else, in one with a feed.
+TEST_F(UpdatesTabTest, TheLibraryTabSaysWhatThisBuildAsksOfTheNetwork)
+{
+    const QString offline
+        = u"Vorra has no account and no server. Receipts are read with on-device text recognition. "_s;
+    openUpdates(Feed::none);
+    EXPECT_EQ(privacy(), offline + u"This build of Vorra makes no requests over the network."_s);
+    openUpdates(Feed::closedPort);
+    EXPECT_EQ(privacy(), offline + u"Checking for updates is the only request Vorra makes over the network."_s);
 }
 
 // Pressed from a page whose button has the focus, the tab with nothing to take the keys keeps the

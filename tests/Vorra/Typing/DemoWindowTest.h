@@ -81,7 +81,7 @@ public:
     QWidget* openSettings(int page)
     {
         if (!m_settings)
-            m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
+            m_settings = std::make_unique<SettingsWindow>(*m_model, SettingsWindow::Updates {});
         m_settings->setCurrentIndex(page);
         m_settings->show();
         QApplication::setActiveWindow(m_settings.get());

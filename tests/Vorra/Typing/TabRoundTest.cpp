@@ -196,7 +196,7 @@ TEST_F(TabRoundTest, TabGoesRoundEverySheetAndBackwardsTheSameWay)
 
 TEST_F(TabRoundTest, TabGoesRoundEverySettingsTabAndBackwardsTheSameWay)
 {
-    m_settings = std::make_unique<SettingsWindow>(*m_model, [] { return nullptr; });
+    m_settings = std::make_unique<SettingsWindow>(*m_model, SettingsWindow::Updates {});
     m_settings->show();
     for (int page = 0; page < m_settings->count(); ++page) {
         m_settings->setCurrentIndex(page);

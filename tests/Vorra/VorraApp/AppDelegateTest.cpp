@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -324,11 +325,14 @@ TEST_F(DelegateTest, FilesOpenedJustBeforeAQuitAreInTheBooksItSaves)
 TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
 {
     int made = 0;
-    m_delegate->makeUpdateSettingsView = [&made] {
-        ++made;
-        auto* page = new QWidget;
-        page->setObjectName(u"updatesFromTheKit"_s);
-        return page;
+    m_delegate->settingsUpdates = [&made] {
+        return SettingsWindow::Updates { [&made] {
+                                            ++made;
+                                            auto* page = new QWidget;
+                                            page->setObjectName(u"updatesFromTheKit"_s);
+                                            return page;
+                                        },
+            NetworkUse::updateChecks };
     };
     MainWindow& window = launchNormally();
     auto* command = window.findChild<QAction*>(u"settingsAction"_s);
@@ -340,6 +344,10 @@ TEST_F(DelegateTest, SettingsCommandOpensTheOneSettingsWindow)
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->count(), 6);
     EXPECT_EQ(settings->page(5)->objectName(), u"updatesFromTheKit"_s);
+    const auto* privacy = settings->findChild<QLabel*>(u"privacyNote"_s);
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_TRUE(privacy->text().endsWith(u"Checking for updates is the only request Vorra makes over the network."_s))
+        << "the delegate's word on the network reaches the Library tab";
     EXPECT_EQ(settings->currentIndex(), 0);
 
     command->trigger();

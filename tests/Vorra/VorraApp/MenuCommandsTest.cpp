@@ -7,6 +7,9 @@
 #include "RootView/ScreenStack.h"
 #include "support/Patience.h"
 
+#include "Quorix/Quorix.h"
+#include "Updater/Updater.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -90,6 +93,37 @@ TEST_F(MenuCommandsTest, MenusAreOrderedAsOnTheDesktop)
     EXPECT_EQ(items(u"editMenu"_s).last(), u"settingsAction"_s);
     EXPECT_EQ(
         items(u"helpMenu"_s), (QStringList { u"helpAction"_s, u"-"_s, u"aboutAction"_s, u"checkForUpdatesAction"_s }));
+}
+
+// The Help menu offers only what the build can do: with an update feed, "Check for Updates…" after
+// "About Vorra"; without one, no such item at all, rather than one whose window says that updates
+// are off. The kit's own command decides, over an updater of each kind.
+TEST_F(MenuCommandsTest, HelpOffersCheckForUpdatesOnlyInABuildThatChecks)
+{
+    const struct {
+        const char* build;
+        std::optional<QString> feed;
+        QStringList help;
+    } builds[] = {
+        { "with a feed", u"http://127.0.0.1:1/feed.json"_s,
+            { u"helpAction"_s, u"-"_s, u"aboutAction"_s, u"checkForUpdatesAction"_s } },
+        { "without a feed", std::nullopt, { u"helpAction"_s, u"-"_s, u"aboutAction"_s } },
+    };
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.build);
+        BundleInfo bundle;
+        bundle.shortVersion = u"1.0"_s;
+        bundle.name = u"Vorra"_s;
+        bundle.feedURL = build.feed;
+        Updater updater(bundle, std::make_unique<QSettings>(tempPath(u"updates.ini"_s), QSettings::IniFormat));
+        makeDelegate();
+        m_delegate->makeCheckForUpdatesAction
+            = [&updater](QObject* parent) { return Quorix::makeCheckForUpdatesAction(parent, &updater); };
+        EXPECT_EQ(items(u"helpMenu"_s), build.help);
+        EXPECT_EQ(
+            m_delegate->window()->findChild<QAction*>(u"checkForUpdatesAction"_s) != nullptr, build.feed.has_value());
+        m_delegate.reset(); // the menus go before their updater
+    }
 }
 
 TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)

@@ -38,7 +38,7 @@ protected:
         m_delegate->quitApplication = [this] { ++m_quits; };
         m_delegate->makeCheckForUpdatesAction
             = [](QObject* parent) { return new QAction(u"Check for Updates…"_s, parent); };
-        m_delegate->makeUpdateSettingsView = [] { return nullptr; };
+        m_delegate->settingsUpdates = [] { return SettingsWindow::Updates {}; };
     }
 
     void TearDown() override

@@ -350,9 +350,10 @@ TEST(LibraryJSON, InvalidUnicodeIsSavedAndReadAsReplacementCharacters)
     const QByteArray again = LibraryJSON::encode(back);
     EXPECT_EQ(LibraryJSON::encode(LibraryJSON::decode(again)), again);
 
-    // A hand-written escape of a lone surrogate reads as U+FFFD; a pair reads as its character.
+    // A hand-written escape of a lone surrogate reads as U+FFFD, in either case; a pair reads as its
+    // character.
     QByteArray escaped = LibraryJSON::encode(smallLibrary());
-    escaped.replace("Trip to Mumbai", R"(Trip \ud800 to \udc00 \ud83c\udf5b\/)");
+    escaped.replace("Trip to Mumbai", R"(Trip \ud800 to \uDC00 \uD83C\udf5b\/)");
     const Library escapedBack = LibraryJSON::decode(escaped);
     EXPECT_EQ(escapedBack.expenses[1].vendor, u"Trip \ufffd to \ufffd \U0001F35B/"_s);
 }

@@ -12,7 +12,7 @@ class QPainter;
 // ink colour (the third when the control is off). A control that shows a word before it keeps
 // `gap` between the word's end and the chevron, and its hover plate keeps `platePadding` beyond the
 // word and beyond the chevron.
-namespace Caret {
+namespace Chevron {
 
 enum class Direction { down, right, up, left };
 
@@ -33,4 +33,4 @@ int leftAfter(int wordEnd, int controlWidth);
 void paint(QPainter& painter, QPointF centre, const QColor& color, Direction direction = Direction::down);
 void paint(QPainter& painter, const QRectF& box, const QColor& color, Direction direction = Direction::down);
 
-} // namespace Caret
+} // namespace Chevron

@@ -1,11 +1,11 @@
-#include "Caret.h"
+#include "Chevron.h"
 
 #include <QPainter>
 #include <QPolygonF>
 
 #include <cmath>
 
-namespace Caret {
+namespace Chevron {
 
 QColor color(Theme::Appearance appearance, bool enabled)
 {
@@ -51,4 +51,4 @@ void paint(QPainter& painter, const QRectF& box, const QColor& color, Direction 
     paint(painter, box.center(), color, direction);
 }
 
-} // namespace Caret
+} // namespace Chevron
