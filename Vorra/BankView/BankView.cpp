@@ -20,6 +20,7 @@
 #include "Views/MeasuredColumn.h"
 #include "Views/PageHeader.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -177,8 +178,14 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
         import ? std::function<void()>([this] { StatementImport::importStatement(m_model); })
                : std::function<void()>());
     m_placeholder->setObjectName(u"bankEmpty"_s);
+    // The last line matched or set aside from the keyboard: the keyboard goes to the words that say
+    // so, not to whatever follows the list.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool listHadKeyboard = focus && (focus == m_list || m_content->isAncestorOf(focus));
     m_content->addWidget(m_placeholder);
     m_content->setCurrentWidget(m_placeholder);
+    if (listHadKeyboard)
+        m_placeholder->takeKeyboard();
 }
 
 QWidget* BankView::entryStop() const

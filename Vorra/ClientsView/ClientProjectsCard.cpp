@@ -132,6 +132,7 @@ void ClientProjectsCard::refresh()
             continue;
         const ProjectRow& row = m_rows[project.id];
         row.name->setText(project.name);
+        Accessible::nameRow(row.row, project.name.isEmpty() ? u"Project"_s : project.name);
         row.done->setChecked(project.archived);
         row.spent->setTextIfChanged(MoneyFormat::string(m_figures.spent(library, project.id), home) + u" spent"_s);
     }

@@ -4,6 +4,7 @@
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
+#include "Theme/Accessible.h"
 #include "Theme/Surfaces.h"
 #include "TotalsColumn.h"
 #include "Views/RemovalKeys.h"
@@ -214,6 +215,8 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
         auto* rule = new Hairline(Qt::Horizontal);
         m_card->column()->addWidget(row);
         m_card->column()->addWidget(rule);
+        // Read one after another, the lines' boxes share their names: each line says which it is.
+        Accessible::nameRow(row, u"Line "_s + QString::number(m_rows.size() + 1));
         m_rows.append(row);
         m_rules.append(rule);
         m_rowIDs.append(id);

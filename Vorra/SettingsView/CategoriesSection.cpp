@@ -69,6 +69,7 @@ public:
         m_mark->setCategory(category.symbol, category.colorHex);
         m_name->setText(category.name);
         Accessible::setName(m_name, u"Category name"_s);
+        Accessible::nameRow(this, category.name.isEmpty() ? u"New category"_s : category.name);
         if (m_claims->isChecked() != category.claimsTax)
             m_claims->setChecked(category.claimsTax);
         m_remove->setEnabled(!inUse);

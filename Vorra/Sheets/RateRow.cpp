@@ -4,6 +4,7 @@
 #include "AppModel/SettingsActions.h"
 
 #include "Fields/RateField.h"
+#include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -31,13 +32,15 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     auto* code = new ThemedLabel(u"1 "_s + rate.currency + u" ="_s, Theme::Typo::body(), Theme::ink);
     code->setFixedWidth(kCodeWidth);
     m_field->setObjectName(u"rate"_s);
+    // Each row's controls say their currency: read one after another, the rows are told apart.
+    Accessible::setName(m_field, rate.currency + u" rate"_s);
     m_field->setFixedWidth(kFieldWidth);
     connect(m_field, &RateField::valueEdited, this, &RateRow::write);
     m_updated->setObjectName(u"updated"_s);
     m_remove->setObjectName(u"removeRate"_s);
     m_remove->setSymbol(u"trash"_s);
-    m_remove->setAccessibleName(u"Remove rate"_s);
-    m_remove->setToolTip(u"Remove rate"_s);
+    m_remove->setAccessibleName(u"Remove the "_s + rate.currency + u" rate"_s);
+    m_remove->setToolTip(u"Remove the "_s + rate.currency + u" rate"_s);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
     RemovalKeys::askFirst(m_remove, model, [this] {
         return RemovalKeys::Question { u"Remove the "_s + m_currency + u" rate?"_s,
@@ -63,6 +66,7 @@ void RateRow::display(const FXRate& rate, const QString& homeCurrency)
     m_field->setValue(rate.rateMicros);
     m_home->setTextIfChanged(homeCurrency);
     m_updated->setTextIfChanged(u"updated "_s + rate.updated.formatted(u"d MMM"));
+    Accessible::nameRow(this, rate.currency);
 }
 
 void RateRow::write(qint64 micros)

@@ -5,6 +5,7 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/Switch.h"
+#include "Theme/Accessible.h"
 #include "Theme/Surfaces.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
@@ -87,6 +88,7 @@ void RecurringRow::display(const RecurringExpense& record)
 {
     const Expense& e = record.template_;
     m_vendor->setTextIfChanged(e.vendor.isEmpty() ? u"Untitled"_s : e.vendor);
+    Accessible::nameRow(this, m_vendor->text());
     m_detail->setTextIfChanged(
         SheetParts::money(e.amount, e.currency) + u" · next "_s + record.nextDate.formatted(u"d MMM yyyy"));
     m_frequency->selectTag(rawValue(record.frequency));

@@ -252,6 +252,13 @@ void setName(QWidget* control, const QString& name)
         rename(widget, name);
 }
 
+void nameRow(QWidget* row, const QString& name)
+{
+    if (explicitRole(row) != QAccessible::Grouping)
+        setRole(row, QAccessible::Grouping);
+    rename(row, name);
+}
+
 void rename(QWidget* widget, const QString& name)
 {
     if (widget->accessibleName() != name)

@@ -30,6 +30,9 @@ void setName(QWidget* control, const QString& name);
 // the same one again too, and a view that names its controls as it refreshes would have the screen
 // reader hear each of them at every key.
 void rename(QWidget* widget, const QString& name);
+// Makes a row of a list of rows of one shape (a category, a line of a draft) a named group: read one
+// after another, the rows' controls share their names, and the group's name says whose they are.
+void nameRow(QWidget* row, const QString& name);
 // Gives one widget its description, only when it differs, for the same reason.
 void describe(QWidget* widget, const QString& description);
 // What takes the label of a form row as its name: the row's control and what it hands its focus

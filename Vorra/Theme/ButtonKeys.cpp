@@ -1,11 +1,57 @@
 #include "ButtonKeys.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
 
+namespace {
+
+bool isPlainReturn(const QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+class ReturnPresses : public QObject {
+public:
+    explicit ReturnPresses(QAbstractButton* button)
+        : QObject(button)
+        , m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_button || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!isPlainReturn(key))
+            return false;
+        if (key->isAutoRepeat()) {
+            key->accept();
+            return true;
+        }
+        if (!ButtonKeys::presses(key, m_button))
+            return false;
+        key->accept();
+        m_button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+} // namespace
+
 bool ButtonKeys::presses(const QKeyEvent* event, const QWidget* button)
 {
-    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    return returnKey && plain && !qobject_cast<const QDialog*>(button->window());
+    return isPlainReturn(event) && !qobject_cast<const QDialog*>(button->window());
+}
+
+void ButtonKeys::follow(QAbstractButton* button)
+{
+    new ReturnPresses(button);
 }

@@ -11,6 +11,8 @@ LinkButton::LinkButton(const QString& text, const QFont& font, Theme::ColorName 
     : QAbstractButton(parent)
     , m_color(color)
 {
+    // Return and Enter press it as Space does, once for a key held down.
+    ButtonKeys::follow(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
@@ -48,13 +50,4 @@ void LinkButton::paintEvent(QPaintEvent*)
         = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width(), mnemonic);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | mnemonic, shown);
-}
-
-void LinkButton::keyPressEvent(QKeyEvent* event)
-{
-    if (ButtonKeys::presses(event, this)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }

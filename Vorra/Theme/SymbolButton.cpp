@@ -12,6 +12,8 @@ SymbolButton::SymbolButton(const QString& symbol, qreal side, Theme::ColorName c
     , m_side(side)
     , m_color(color)
 {
+    // Return and Enter press it as Space does, once for a key held down.
+    ButtonKeys::follow(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -37,13 +39,4 @@ void SymbolButton::paintEvent(QPaintEvent*)
         p.setPen(QPen(Theme::color(Theme::coin, a), 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
-}
-
-void SymbolButton::keyPressEvent(QKeyEvent* event)
-{
-    if (ButtonKeys::presses(event, this)) {
-        click();
-        return;
-    }
-    QToolButton::keyPressEvent(event);
 }

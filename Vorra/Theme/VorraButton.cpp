@@ -92,6 +92,8 @@ VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
     : QPushButton(text, parent)
     , m_kind(kind)
 {
+    // Return and Enter press it as Space does, once for a key held down.
+    ButtonKeys::follow(this);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setKind(kind);
@@ -179,15 +181,6 @@ void VorraButton::mousePressEvent(QMouseEvent* event)
         update();
     }
     QPushButton::mousePressEvent(event);
-}
-
-void VorraButton::keyPressEvent(QKeyEvent* event)
-{
-    if (ButtonKeys::presses(event, this)) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 void VorraButton::paintEvent(QPaintEvent*)

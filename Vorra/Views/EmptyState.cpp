@@ -22,6 +22,10 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
 
     auto* heading = new ThemedLabel(title, Theme::Typo::heading(), Theme::ink);
     heading->setAlignment(Qt::AlignHCenter);
+    heading->setObjectName(QStringLiteral("emptyStateWords"));
+    heading->setAccessibleName(title);
+    heading->setAccessibleDescription(message);
+    m_words = heading;
     column->addWidget(heading, 0, Qt::AlignHCenter);
 
     auto* text = new ThemedLabel(message, Theme::Typo::body(), Theme::ink2);
@@ -46,4 +50,12 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
     outer->addStretch(1);
     outer->addLayout(column);
     outer->addStretch(1);
+}
+
+void EmptyState::takeKeyboard()
+{
+    if (m_button)
+        m_button->setFocus(Qt::OtherFocusReason);
+    else
+        m_words->setFocus(Qt::OtherFocusReason);
 }

@@ -17,7 +17,11 @@ public:
 
     // The button, or null when there is none.
     VorraButton* button() const { return m_button; }
+    // Gives the keyboard to what the state says, when the list it stands in for had it and is gone:
+    // its words, read as one text with the message, or its button. It is no stop of the Tab key.
+    void takeKeyboard();
 
 private:
     VorraButton* m_button = nullptr;
+    QWidget* m_words = nullptr;
 };

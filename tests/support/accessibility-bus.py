@@ -465,12 +465,13 @@ def walk(root, path=()):
     are not showing; a table's cells are read apart (check_tables)."""
     out = []
 
-    def visit(acc, path, top):
+    def visit(acc, path, top, slots):
         states = acc.getState()
         if not top and not states.contains(pyatspi.STATE_SHOWING):
             return False
         node = Node(acc, path, states)
         node.path = path + (f"{node.role}:{node.name or '?'}",)
+        node.slots = slots  # the index of each object on the way, within its parent
         out.append(node)
         if node.role in LEAVES:
             return True
@@ -479,13 +480,13 @@ def walk(root, path=()):
             child = acc.getChildAtIndex(i)
             if child is None:
                 continue
-            shown = visit(child, node.path, False)
+            shown = visit(child, node.path, False, slots + (i,))
             if node.role == "list" and seen and not shown:
                 break  # the rows past the view
             seen = seen or shown
         return True
 
-    visit(root, tuple(path), True)
+    visit(root, tuple(path), True, ())
     return out
 
 
@@ -806,6 +807,10 @@ class Check:
     def check(self, where, nodes=None):
         nodes = nodes if nodes is not None else self.look()
         previous = None  # the last control the keyboard can stop at, in reading order
+        # The controls of each group of rows: the same control of rows of one shape, side by side in
+        # one container. The rows are read one after another, and the control's name must tell its
+        # row's from the others' where the rows themselves have no names of their own.
+        grouped = {}
         for node in nodes:
             if node.role == "table":
                 self.check_table(where, node)
@@ -828,6 +833,19 @@ class Check:
                 if previous is not None and node.name.strip() and previous.name == node.name:
                     self.problem(f"{where}: two neighbours the keyboard stops at share the name '{node.name}': "
                                  f"{previous.where()} and {node.where()}")
+                elif node.name.strip():
+                    for depth in range(1, len(node.path) - 1):
+                        # The row: the ancestor at `depth` (the slots[depth - 1]-th child of its
+                        # container), whose siblings of one shape are the other rows.
+                        if not node.path[depth].endswith(":?"):
+                            continue  # a named row tells itself apart
+                        key = (node.slots[:depth - 1], node.path[:depth + 1], node.slots[depth:], node.path[-1])
+                        same = grouped.setdefault(key, [])
+                        if same and all(other.slots[depth - 1] != node.slots[depth - 1] for other in same):
+                            self.problem(f"{where}: {len(same) + 1} rows have a control named '{node.name}', and "
+                                         f"the rows no name of their own: a screen reader cannot tell them apart, at "
+                                         f"{node.where()}")
+                        same.append(node)
                 previous = node
         print(f"  {where}: {sum(1 for n in nodes if n.is_control())} controls"
               f" [{time.monotonic() - STARTED:.1f} s, {len(nodes)} nodes]", flush=True)

@@ -22,6 +22,7 @@
 #include "Views/EmptyState.h"
 #include "Views/MeasuredColumn.h"
 #include "support/Patience.h"
+#include "support/TestValues.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -531,4 +532,23 @@ TEST_F(BankScreenTest, CardsKeepToAReadableColumn)
             EXPECT_EQ(placed(u"importStatement"_s).right(), left + column - 1);
         }
     }
+}
+
+// The last line to match set aside or matched from the keyboard leaves the keyboard on the words
+// that say everything is matched, which a screen reader reads, not on whatever followed the list.
+TEST_F(BankScreenTest, TheLastLineMatchedLeavesTheKeyboardOnTheWordsThatSaySo)
+{
+    const QUuid only = addLine(u"UPI SWIGGY"_s, -40'000);
+    BankView* view = openScreen();
+    auto* list = child<BankListView>(view, u"bankLines"_s);
+    QApplication::setActiveWindow(view->window());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    BankActions::setAside(*m_model, only);
+    view->refreshNow();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(str(focus->objectName()), "emptyStateWords");
+    EXPECT_EQ(str(focus->accessibleName()), "Everything is matched");
+    EXPECT_TRUE(view->isAncestorOf(focus));
 }

@@ -55,7 +55,10 @@ TEST_F(RatesSheetTest, AddsARateOfOneAndMovesThePickerOn)
     EXPECT_EQ(shown, QStringList({ u"1 USD ="_s, u"INR"_s, u"updated 15 Jun"_s }));
     EXPECT_EQ(child<RateField>(rows()[0], u"rate"_s)->lineEdit()->text(), u"1"_s);
     EXPECT_EQ(picker()->currentText(), u"EUR"_s);
-    EXPECT_EQ(child<VorraButton>(rows()[0], u"removeRate"_s)->accessibleName(), u"Remove rate"_s);
+    // Each row's controls are named with its currency, so that rows read one after another are told apart.
+    EXPECT_EQ(child<VorraButton>(rows()[0], u"removeRate"_s)->accessibleName(), u"Remove the USD rate"_s);
+    EXPECT_EQ(child<RateField>(rows()[0], u"rate"_s)->accessibleName(), u"USD rate"_s);
+    EXPECT_EQ(child<RateField>(rows()[0], u"rate"_s)->lineEdit()->accessibleName(), u"USD rate"_s);
 }
 
 TEST_F(RatesSheetTest, TypedRatesAreStoredAtOnceAndUnreadableOnesChangeNothing)

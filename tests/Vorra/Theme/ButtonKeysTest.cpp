@@ -6,6 +6,7 @@
 #include "support/Patience.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -14,8 +15,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// A focused button of the window is pressed by Space, Return and Enter alike; in a sheet, Return and
-// Enter are the primary button's wherever the keyboard is, so a focused secondary button lets them pass.
+// A focused button of the window is pressed by Space, Return and Enter alike, once for a key held
+// down; in a sheet, Return and Enter are the primary button's wherever the keyboard is, so a focused
+// secondary button lets them pass.
 TEST(ButtonKeys, ReturnAndEnterPressAFocusedButtonOutsideSheets)
 {
     const QList<std::pair<QString, std::function<QAbstractButton*()>>> buttons {
@@ -48,7 +50,14 @@ TEST(ButtonKeys, ReturnAndEnterPressAFocusedButtonOutsideSheets)
                 QApplication::setActiveWindow(window.get());
                 ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kPatientMs));
                 button->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                // The key held down: one press, the presses it repeats, one release.
+                const QString text = key == Qt::Key_Space ? u" "_s : u"\r"_s;
+                for (int repeat = 0; repeat < 4; ++repeat) {
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeat > 0);
+                    QApplication::sendEvent(QApplication::focusWidget(), &press);
+                }
+                QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
                 QApplication::processEvents();
                 EXPECT_EQ(clicks.count(), key == Qt::Key_Space || !inSheet ? 1 : 0);
             }

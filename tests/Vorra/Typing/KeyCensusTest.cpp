@@ -626,7 +626,7 @@ TEST_F(KeyCensusTest, NoButtonOfASheetChangesTheBooksUnasked)
 TEST_F(KeyCensusTest, NoButtonOfASettingsTabChangesTheBooksUnasked)
 {
     QList<Place> places;
-    const int pages = SettingsWindow(model(), [] { return nullptr; }).count();
+    const int pages = SettingsWindow(model(), SettingsWindow::Updates {}).count();
     for (int page = 0; page < pages; ++page)
         places.append({ u"the settings, tab "_s + QString::number(page + 1),
             [page](Censused& t) { return t.openSettings(page); } });
