@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
         // Small limits, so that a run reaches them often.
         BoundedPDF::contentTooLarge(bytes, 64 * 1024, 256 * 1024);
-        BoundedPDF::pageTreeLoops(bytes);
+        BoundedPDF::pageTree(bytes);
         break;
     case 1:
         if (const std::optional<PDFReadingWire::Reading> reading = PDFReadingWire::decodeReading(bytes)) {
