@@ -221,6 +221,18 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
         { "through a node written in place",
             PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [<< /Type /Pages /Kids [2 0 R] >>] >>" }), true },
         { "packed in an object stream", PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>", loopingStream }), true },
+        { "packed in a stream whose filter has its short name",
+            PDFBombs::pdf(
+                { "<< /Type /Catalog /Pages 3 0 R >>", QByteArray(loopingStream).replace("/FlateDecode", "/Fl") }),
+            true },
+        { "packed in a stream whose filters are a list of the short name",
+            PDFBombs::pdf(
+                { "<< /Type /Catalog /Pages 3 0 R >>", QByteArray(loopingStream).replace("/FlateDecode", "[ /Fl ]") }),
+            true },
+        { "packed in a stream with another filter",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                QByteArray(loopingStream).replace("/FlateDecode", "[/Fl /Fl]") }),
+            false },
         { "an ordinary tree of three pages",
             PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>", page,
                 "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 2 >>", page }),
