@@ -308,6 +308,8 @@ TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedWithin
         EXPECT_LT(timer.elapsed(), 1000) << test.name;
         EXPECT_LT(memory.kilobytes(), test.pdf.size() / 1024 + 4096) << test.name;
         EXPECT_FALSE(QFile::exists(runs)) << test.name << ": the helper was started";
+        // As a receipt, through the installed helper: the reader's words for a file too complex.
+        EXPECT_EQ(readError(path), ReadError::Kind::tooComplex) << test.name;
     }
 }
 
