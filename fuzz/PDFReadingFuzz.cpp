@@ -2,10 +2,63 @@
 
 #include "PDFReading/BoundedPDF.h"
 
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace {
+
+// The bounds the program's checks are given here: small, so that a run reaches them often.
+constexpr qint64 kLargestStream = 64 * 1024;
+constexpr qint64 kLargestContent = 256 * 1024;
+const BoundedPDF::TreeBounds kTreeBounds { 64, 16, 64 * 1024, 256 * 1024 };
+
+// Whatever the bytes, the checks end within this processor time and hold no more memory than a few
+// times the input's size and what the object streams may inflate to: a file written to be read over
+// and over, inflated without end or walked without end shows here as a failure, before it grows to
+// a size that would take the program minutes or gigabytes.
+constexpr auto kSlowest = std::chrono::seconds(1);
+qint64 mostMemory(size_t size)
+{
+    return 8 * (qint64(size) + kTreeBounds.objectStreamBytes) + 1024 * 1024;
+}
+
+// The processor time this thread has used, which a busy machine does not stretch as it does the
+// time on the clock.
+std::chrono::nanoseconds processorTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The bytes allocated, and the most since the count was last started, noted by the sanitizer's hooks
+// on every allocation and release.
+std::atomic<qint64> g_allocated { 0 };
+std::atomic<qint64> g_mostAllocated { 0 };
+
+void noteAllocation(const volatile void*, size_t size)
+{
+    const qint64 now = g_allocated += qint64(size);
+    qint64 most = g_mostAllocated.load();
+    while (now > most && !g_mostAllocated.compare_exchange_weak(most, now)) { }
+}
+
+void noteRelease(const volatile void* pointer)
+{
+    g_allocated -= qint64(__sanitizer_get_allocated_size(pointer));
+}
+
+// The options a run takes unless it is given others: inputs long enough for a file that costs the
+// checks more than its size to show it, a time after which an input counts as hung, and the most
+// memory the whole run may hold (the sanitizers' own included).
+const char* const kDefaultOptions[] = { "-max_len=262144", "-timeout=10", "-rss_limit_mb=1024" };
 
 // Two measures as the program tells them apart: any value that is not finite (a NaN, an infinity)
 // is refused alike wherever a size or a width is used, so one such value is as good as another.
@@ -38,13 +91,47 @@ bool sameRequest(const PDFReadingWire::Request& a, const PDFReadingWire::Request
     return true;
 }
 
+// The measure of the compressed drawing data and the walk of the page tree, each within its time and
+// memory.
+void checkWithinBounds(const QByteArray& bytes)
+{
+    g_mostAllocated = g_allocated.load();
+    const qint64 before = g_allocated.load();
+    const std::chrono::nanoseconds started = processorTime();
+    BoundedPDF::contentTooLarge(bytes, kLargestStream, kLargestContent);
+    BoundedPDF::pageTree(bytes, QDeadlineTimer(QDeadlineTimer::Forever), kTreeBounds);
+    if (processorTime() - started > kSlowest)
+        fuzzFail("the checks of a PDF took longer than their bounds allow");
+    if (g_mostAllocated.load() - before > mostMemory(size_t(bytes.size())))
+        fuzzFail("the checks of a PDF held more memory than their bounds allow");
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease);
+    static std::vector<char*> arguments(*argv, *argv + *argc);
+    for (const char* option : kDefaultOptions) {
+        const size_t name = size_t(std::strchr(option, '=') - option) + 1;
+        bool given = false;
+        for (int i = 1; i < *argc; ++i)
+            given = given || std::strncmp((*argv)[i], option, name) == 0;
+        if (!given)
+            arguments.push_back(const_cast<char*>(option));
+    }
+    arguments.push_back(nullptr);
+    *argc = int(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
 
 // What the program itself does with a PDF from outside before and after the helper reads it: the
 // measure of its compressed drawing data and the walk of its page tree, and the decoding of what
 // travels to and from the helper.
 // The first byte picks which; the rest is the input. Whatever the bytes, nothing crashes, the
-// measure ends, and what decodes encodes back to the same bytes' meaning, as the program reads it.
+// checks end within their time and memory, and what decodes encodes back to the same bytes' meaning,
+// as the program reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -52,9 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     switch (data[0] % 3) {
     case 0:
-        // Small limits, so that a run reaches them often.
-        BoundedPDF::contentTooLarge(bytes, 64 * 1024, 256 * 1024);
-        BoundedPDF::pageTreeLoops(bytes);
+        checkWithinBounds(bytes);
         break;
     case 1:
         if (const std::optional<PDFReadingWire::Reading> reading = PDFReadingWire::decodeReading(bytes)) {

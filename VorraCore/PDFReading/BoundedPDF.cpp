@@ -95,12 +95,23 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
 {
     if (!PDFPages::looksLikePDF(pdf))
         return {};
-    if (pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
+    // The checks made here count against the reading's time as the helper's reading does: by the
+    // deadline, or else within the wait.
+    Limits bounded = limits;
+    if (bounded.deadline.isForever())
+        bounded.deadline = QDeadlineTimer(std::chrono::seconds(limits.waitSeconds));
+    if (bounded.deadline.hasExpired() || pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
         return tooComplex();
     // A page tree that loops is no PDF that can be opened; the PDF library would go round it until
     // the helper's processor time ran out.
-    if (pageTreeLoops(pdf))
+    switch (pageTree(pdf, bounded.deadline)) {
+    case PageTree::sound:
+        break;
+    case PageTree::loops:
         return {};
+    case PageTree::tooComplex:
+        return tooComplex();
+    }
     const PDFReadingWire::Request request { pdf, textPages, pictures };
     static const QString installed = helperProgram();
     const QString helper = limits.helper.isEmpty() ? installed : limits.helper;
@@ -108,9 +119,9 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
     // guard could still take minutes and gigabytes, or end the program.
     if (helper.isEmpty())
         return { Outcome::noReader, 0, {}, {} };
-    if (limits.deadline.hasExpired())
+    if (bounded.deadline.hasExpired())
         return tooComplex();
-    if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), limits))
+    if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), bounded))
         return *reading;
     return { Outcome::noReader, 0, {}, {} };
 }

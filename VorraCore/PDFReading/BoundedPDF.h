@@ -34,11 +34,12 @@ struct Reading {
 struct Limits {
     qint64 memoryBytes = qint64(1) << 30; // its whole address space
     int processorSeconds = 20;
-    int waitSeconds = 40; // then it is stopped
+    int waitSeconds = 40; // from the start of the reading, the checks made in the program included
     QString helper; // the helper program to run; when empty, helperProgram()
     // The moment by which the reading ends, whatever the wait above, so that readings that share one
     // allowance of time (the attachments of one e-mail) end together. A reading asked for once it
-    // has passed is not started, and is too complex.
+    // has passed is not started, and is too complex; one whose checks in the program reach it is
+    // too complex too.
     QDeadlineTimer deadline { QDeadlineTimer::Forever };
 };
 
@@ -61,11 +62,30 @@ Reading readFile(
 // fonts, embedded files and the streams of the file's own objects are not counted.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 
+// What the walk of a page tree found.
+enum class PageTree {
+    sound, // no node of pages met twice, or no tree that could be made out
+    loops, // a node of pages met twice: no PDF that can be opened
+    tooComplex, // past the walk's bounds (below) or its deadline
+};
+
+// The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
+// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
+// a few times at most, and a file of more objects than any receipt holds is not looked through.
+struct TreeBounds {
+    int mostKids = 10'000; // listed by one node of pages
+    int deepest = 128; // nodes of pages, each below the one before
+    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated
+    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, those given up on included
+};
+
 // Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among
 // those of a node below it, which the PDF library would walk round for ever, or one node under two
 // parents, which it walks once for each way down to it (twice as many ways with each level). A
 // page listed twice is no such fault. Objects packed in compressed object streams are looked at too.
-bool pageTreeLoops(QByteArrayView pdf);
+// The walk ends by the deadline, whatever the file holds.
+PageTree pageTree(QByteArrayView pdf, const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+    const TreeBounds& bounds = {});
 
 // The helper program, when one is installed beside the running program (or was built with it);
 // empty when there is none, and PDFs from outside are then not read at all (Outcome::noReader).

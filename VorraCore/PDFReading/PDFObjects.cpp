@@ -16,11 +16,15 @@ using PDFCharacters::isRegular;
 using PDFCharacters::isWhite;
 
 constexpr int kDeepestValue = 64; // lists and dictionaries inside one another
-constexpr qsizetype kLargestObjectStream = 8 * 1024 * 1024;
-constexpr qsizetype kMostObjectStreamBytes = 32 * 1024 * 1024;
-// More objects than any receipt holds: a file of more is left to the reading helper's limits rather
-// than indexed here, in the program's own memory.
+// More objects than any receipt holds: a file of more is beyond bounds rather than indexed here, in
+// the program's own memory.
 constexpr qsizetype kMostObjects = 250'000;
+// How many times over the file, and what its object streams inflate to, may be read: an ordinary
+// file is read twice at most (the start of each object once when looking for packed ones, and
+// the nodes and pages of its page tree once each), so more is a file written to be read over and
+// over. A small file may be read this much besides.
+constexpr qint64 kReadsPerByte = 4;
+constexpr qint64 kReadableFloor = 64 * 1024;
 
 bool isDigit(char c)
 {
@@ -29,32 +33,59 @@ bool isDigit(char c)
 
 std::optional<qint64> wholeNumber(QByteArrayView word)
 {
-    if (word.isEmpty() || word.size() > 12 || !std::all_of(word.begin(), word.end(), isDigit))
+    if (word.isEmpty() || word.size() > 12)
         return std::nullopt;
-    return word.toLongLong();
+    qint64 number = 0;
+    for (const char c : word) {
+        if (!isDigit(c))
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
-// The data of a compressed stream inflated, up to `limit` bytes; absent past it or when it cannot be.
-std::optional<QByteArray> inflated(QByteArrayView data, qsizetype limit)
+struct Inflation {
+    qsizetype size = 0; // counted only to just past the limit
+    bool whole = false; // inflated to its end within the limit
+};
+
+// How much a compressed stream's data inflates to, counted a piece at a time into a scratch buffer
+// up to just past `limit` bytes, so that nothing of it is held.
+Inflation inflatedSize(QByteArrayView data, qsizetype limit)
 {
-    constexpr qsizetype kPiece = 65536;
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(std::min<qsizetype>(data.size(), std::numeric_limits<uInt>::max()));
+    unsigned char scratch[16384];
+    Inflation counted;
+    int status = Z_OK;
+    while (status == Z_OK && counted.size <= limit) {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        status = inflate(&stream, Z_NO_FLUSH);
+        counted.size += qsizetype(sizeof scratch - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    counted.whole = status == Z_STREAM_END && counted.size <= limit;
+    return counted;
+}
+
+// The data of a compressed stream inflated, when it inflates to exactly `size` bytes.
+std::optional<QByteArray> inflated(QByteArrayView data, qsizetype size)
+{
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return std::nullopt;
-    QByteArray out;
+    QByteArray out(size, Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = uInt(std::min<qsizetype>(data.size(), std::numeric_limits<uInt>::max()));
-    int status = Z_OK;
-    while (status == Z_OK && out.size() <= limit) {
-        const qsizetype before = out.size();
-        out.resize(before + kPiece);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        stream.avail_out = uInt(kPiece);
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(before + kPiece - qsizetype(stream.avail_out));
-    }
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(size);
+    const int status = inflate(&stream, Z_FINISH);
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || out.size() > limit)
+    if (status != Z_STREAM_END || stream.avail_out != 0)
         return std::nullopt;
     return out;
 }
@@ -78,7 +109,98 @@ bool flateOnly(QByteArrayView dictionary)
 
 } // namespace
 
+ReadingBudget::ReadingBudget(qint64 bytes, const QDeadlineTimer& deadline)
+    : m_left(bytes)
+    , m_deadline(deadline)
+{
+    if (m_deadline.hasExpired())
+        m_spent = true;
+}
+
+void ReadingBudget::charge(qint64 bytes)
+{
+    m_left -= bytes;
+    if (m_left < 0)
+        m_spent = true;
+    // The clock is looked at now and then, not for every value read.
+    m_sinceLook += bytes;
+    if (++m_chargesSinceLook >= 256 || m_sinceLook >= 1024 * 1024) {
+        m_chargesSinceLook = 0;
+        m_sinceLook = 0;
+        if (m_deadline.hasExpired())
+            m_spent = true;
+    }
+}
+
+Reader::Reader(QByteArrayView text, qsizetype at, ReadingBudget* budget)
+    : m_whole(text)
+    , m_text(text)
+    , m_at(at)
+    , m_budget(budget)
+    , m_charged(at)
+{
+    settle();
+}
+
+void Reader::settle()
+{
+    if (!m_budget)
+        return;
+    const qsizetype reached = std::max(m_at, m_looked);
+    // Read as far as it was let, short of the text's end: it may have had further to go.
+    if (reached >= m_text.size() && m_text.size() < m_whole.size())
+        m_budget->spend();
+    m_budget->charge(reached - m_charged);
+    m_charged = reached;
+    m_text = m_whole.first(qsizetype(std::min<qint64>(m_whole.size(), m_charged + m_budget->room())));
+}
+
 bool Reader::take(QByteArrayView token)
+{
+    const bool taken = takeHere(token);
+    settle();
+    return taken;
+}
+
+QByteArrayView Reader::word()
+{
+    const QByteArrayView found = wordHere();
+    settle();
+    return found;
+}
+
+std::optional<QByteArray> Reader::name()
+{
+    std::optional<QByteArray> found = nameHere();
+    settle();
+    return found;
+}
+
+std::optional<Value> Reader::value()
+{
+    std::optional<Value> found = valueHere(0);
+    settle();
+    return found;
+}
+
+bool Reader::seek(QByteArrayView key)
+{
+    bool found = false;
+    if (takeHere("<<")) {
+        while (!found && !takeHere(">>")) {
+            const std::optional<QByteArray> name = nameHere();
+            if (!name)
+                break;
+            found = *name == key;
+            if (!found && !valueHere(0))
+                break;
+        }
+    }
+    settle();
+    return found;
+}
+
+bool Reader::takeHere(QByteArrayView token)
 {
     skipWhite();
     if (!m_text.sliced(m_at).startsWith(token))
@@ -87,7 +209,7 @@ bool Reader::take(QByteArrayView token)
     return true;
 }
 
-QByteArrayView Reader::word()
+QByteArrayView Reader::wordHere()
 {
     skipWhite();
     const qsizetype from = m_at;
@@ -96,74 +218,86 @@ QByteArrayView Reader::word()
     return m_text.sliced(from, m_at - from);
 }
 
-std::optional<QByteArray> Reader::name()
+std::optional<QByteArray> Reader::nameHere()
 {
-    if (!take("/"))
+    if (!takeHere("/"))
         return std::nullopt;
+    const qsizetype from = m_at;
+    while (m_at < m_text.size() && isRegular(m_text[m_at]))
+        ++m_at;
+    const QByteArrayView written = m_text.sliced(from, m_at - from);
+    if (!written.contains('#'))
+        return written.toByteArray();
     QByteArray name;
-    for (; m_at < m_text.size() && isRegular(m_text[m_at]); ++m_at) {
-        const char c = m_text[m_at];
-        if (c == '#' && m_at + 2 < m_text.size() && hexDigitValue(m_text[m_at + 1]) >= 0
-            && hexDigitValue(m_text[m_at + 2]) >= 0) {
-            name += char(hexDigitValue(m_text[m_at + 1]) << 4 | hexDigitValue(m_text[m_at + 2]));
-            m_at += 2;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
+            && hexDigitValue(written[i + 2]) >= 0) {
+            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
+            i += 2;
         } else {
-            name += c;
+            name += written[i];
         }
     }
     return name;
 }
 
-std::optional<Value> Reader::value(int depth)
+std::optional<Value> Reader::valueHere(int depth)
 {
     if (depth > kDeepestValue)
         return std::nullopt;
     skipWhite();
-    const qsizetype from = m_at;
-    const auto valueOf = [&](Value::Kind kind) { return Value { kind, m_text.sliced(from, m_at - from), -1, {} }; };
     if (m_at >= m_text.size())
         return std::nullopt;
-    if (take("<<")) {
-        while (!take(">>")) {
-            if (!name() || !value(depth + 1))
+    const qsizetype from = m_at;
+    const auto valueOf = [&](Value::Kind kind) { return Value { kind, m_text.sliced(from, m_at - from), -1, {} }; };
+    switch (m_text[m_at]) {
+    case '<':
+        if (takeHere("<<")) {
+            while (!takeHere(">>")) {
+                if (!nameHere() || !valueHere(depth + 1))
+                    return std::nullopt;
+            }
+            return valueOf(Value::Kind::dictionary);
+        } else {
+            const qsizetype end = m_text.indexOf('>', m_at);
+            m_at = end < 0 ? m_text.size() : end + 1; // looked through to the end when it has none
+            if (end < 0)
                 return std::nullopt;
+            return valueOf(Value::Kind::other);
         }
-        return valueOf(Value::Kind::dictionary);
-    }
-    if (take("[")) {
-        while (!take("]")) {
-            if (!value(depth + 1))
+    case '[':
+        ++m_at;
+        while (!takeHere("]")) {
+            if (!valueHere(depth + 1))
                 return std::nullopt;
         }
         return valueOf(Value::Kind::list);
-    }
-    if (take("(")) {
+    case '(':
+        ++m_at;
         if (!skipString())
             return std::nullopt;
         return valueOf(Value::Kind::other);
-    }
-    if (take("<")) {
-        const qsizetype end = m_text.indexOf('>', m_at);
-        if (end < 0)
-            return std::nullopt;
-        m_at = end + 1;
-        return valueOf(Value::Kind::other);
-    }
-    if (std::optional<QByteArray> text = name()) {
+    case '/': {
         Value named = valueOf(Value::Kind::name);
+        std::optional<QByteArray> text = nameHere();
+        named.text = m_text.sliced(from, m_at - from);
         named.name = std::move(*text);
         return named;
     }
-    const QByteArrayView first = word();
+    default:
+        break;
+    }
+    const QByteArrayView first = wordHere();
     if (first.isEmpty())
         return std::nullopt; // a stray delimiter
     if (const std::optional<qint64> number = wholeNumber(first)) {
         const qsizetype after = m_at;
-        if (wholeNumber(word()) && word() == "R") {
+        if (wholeNumber(wordHere()) && wordHere() == "R") {
             Value reference = valueOf(Value::Kind::reference);
             reference.number = *number;
             return reference;
         }
+        m_looked = std::max(m_looked, m_at);
         m_at = after;
     }
     return valueOf(Value::Kind::other);
@@ -204,19 +338,9 @@ bool Reader::skipString()
 std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key)
 {
     Reader reader(dictionary);
-    if (!reader.take("<<"))
+    if (!reader.seek(key))
         return std::nullopt;
-    while (!reader.take(">>")) {
-        const std::optional<QByteArray> name = reader.name();
-        if (!name)
-            return std::nullopt;
-        std::optional<Value> value = reader.value();
-        if (!value)
-            return std::nullopt;
-        if (*name == key)
-            return value;
-    }
-    return std::nullopt;
+    return reader.value();
 }
 
 QList<Value> elements(const Value& list)
@@ -232,28 +356,31 @@ QList<Value> elements(const Value& list)
     return found;
 }
 
-std::optional<Value> catalogue(QByteArrayView pdf)
+Objects::Objects(QByteArrayView pdf, const Bounds& bounds)
+    : m_pdf(pdf)
+    , m_bounds(bounds)
+    , m_budget(kReadsPerByte * pdf.size() + kReadableFloor, bounds.deadline)
 {
-    for (qsizetype at = pdf.lastIndexOf("/Root"); at >= 0; at = at > 0 ? pdf.lastIndexOf("/Root", at - 1) : -1) {
-        Reader reader(pdf, at + 5);
-        if (std::optional<Value> value = reader.value(); value && value->kind == Value::Kind::reference)
+    qsizetype found = 0;
+    for (qsizetype at = pdf.indexOf("obj"); at >= 0 && !beyondBounds(); at = pdf.indexOf("obj", at + 3)) {
+        if (const std::optional<qint64> number = numberBefore(at))
+            m_direct.insert(*number, at + 3);
+        if (m_direct.size() > kMostObjects)
+            m_budget.spend();
+        if (++found % 4096 == 0 && bounds.deadline.hasExpired())
+            m_budget.spend();
+    }
+}
+
+std::optional<Value> Objects::catalogue()
+{
+    for (qsizetype at = m_pdf.lastIndexOf("/Root"); at >= 0 && !beyondBounds();
+         at = at > 0 ? m_pdf.lastIndexOf("/Root", at - 1) : -1) {
+        const std::optional<Value> value = Reader(m_pdf, at + 5, &m_budget).value();
+        if (value && value->kind == Value::Kind::reference && !beyondBounds())
             return value;
     }
     return std::nullopt;
-}
-
-Objects::Objects(QByteArrayView pdf)
-    : m_pdf(pdf)
-{
-    for (qsizetype at = pdf.indexOf("obj"); at >= 0 && !tooMany(); at = pdf.indexOf("obj", at + 3)) {
-        if (const std::optional<qint64> number = numberBefore(at))
-            m_direct.insert(*number, at + 3);
-    }
-}
-
-bool Objects::tooMany() const
-{
-    return m_direct.size() + m_packed.size() > kMostObjects;
 }
 
 std::optional<QByteArrayView> Objects::text(qint64 number)
@@ -267,28 +394,34 @@ std::optional<QByteArrayView> Objects::text(qint64 number)
     return std::nullopt;
 }
 
-std::optional<QByteArrayView> Objects::dictionary(const Value& value)
+std::optional<Reader> Objects::member(const Value& value, QByteArrayView key)
 {
+    std::optional<QByteArrayView> text;
     if (value.kind == Value::Kind::dictionary)
-        return value.text;
-    if (value.kind != Value::Kind::reference)
+        text = value.text;
+    else if (value.kind == Value::Kind::reference)
+        text = this->text(value.number);
+    if (!text || beyondBounds())
         return std::nullopt;
-    const std::optional<QByteArrayView> object = text(value.number);
-    const std::optional<Value> read = object ? Reader(*object).value() : std::nullopt;
-    if (!read || read->kind != Value::Kind::dictionary)
+    Reader reader(*text, 0, &m_budget);
+    if (!reader.seek(key))
         return std::nullopt;
-    return read->text;
+    return reader;
 }
 
-QList<Value> Objects::list(const Value& value)
+Reader Objects::list(Reader at)
 {
-    if (value.kind == Value::Kind::list)
-        return elements(value);
-    if (value.kind != Value::Kind::reference)
-        return {};
-    const std::optional<QByteArrayView> object = text(value.number);
-    const std::optional<Value> read = object ? Reader(*object).value() : std::nullopt;
-    return read && read->kind == Value::Kind::list ? elements(*read) : QList<Value>();
+    if (at.take("["))
+        return at;
+    const std::optional<Value> value = at.value();
+    const std::optional<QByteArrayView> object
+        = value && value->kind == Value::Kind::reference ? text(value->number) : std::nullopt;
+    if (object && !beyondBounds()) {
+        Reader inside(*object, 0, &m_budget);
+        if (inside.take("["))
+            return inside;
+    }
+    return Reader(QByteArrayView());
 }
 
 // The number of an object whose "obj" keyword lies at `at` ("12 0 obj").
@@ -317,21 +450,24 @@ std::optional<qint64> Objects::numberBefore(qsizetype at) const
 }
 
 // Indexes the objects packed in the file's object streams that are not written out on their own,
-// within bounds of memory.
+// within bounds of memory. A stream whose inflation is given up on still counts what it gave.
 void Objects::unpackObjectStreams()
 {
     m_unpacked = true;
-    qsizetype total = 0;
-    for (auto object = m_direct.cbegin(); object != m_direct.cend(); ++object) {
-        Reader reader(m_pdf, *object);
+    for (auto object = m_direct.cbegin(); object != m_direct.cend() && !beyondBounds(); ++object) {
+        Reader reader(m_pdf, *object, &m_budget);
         const std::optional<Value> head = reader.value();
         if (!head || head->kind != Value::Kind::dictionary || !reader.take("stream"))
             continue;
-        const std::optional<Value> type = member(head->text, "Type");
-        if (!type || type->name != "ObjStm" || !flateOnly(head->text))
+        Reader type(head->text, 0, &m_budget);
+        if (!type.seek("Type") || type.name() != "ObjStm")
             continue;
-        const std::optional<Value> count = member(head->text, "N");
-        const std::optional<Value> first = member(head->text, "First");
+        // The filters and the two numbers below look through the dictionary four times more.
+        m_budget.charge(4 * head->text.size());
+        if (beyondBounds() || !flateOnly(head->text))
+            continue;
+        const std::optional<Value> count = PDFObjects::member(head->text, "N");
+        const std::optional<Value> first = PDFObjects::member(head->text, "First");
         const qint64 packed = count ? wholeNumber(count->text).value_or(-1) : -1;
         const qint64 start = first ? wholeNumber(first->text).value_or(-1) : -1;
         if (packed < 0 || start < 0)
@@ -341,21 +477,29 @@ void Objects::unpackObjectStreams()
             ++data;
         if (data < m_pdf.size() && m_pdf[data] == '\n')
             ++data;
-        std::optional<QByteArray> bytes
-            = inflated(m_pdf.sliced(data), std::min(kLargestObjectStream, kMostObjectStreamBytes - total));
+        const qsizetype limit = std::min(m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated);
+        const Inflation counted = inflatedSize(m_pdf.sliced(data), limit);
+        m_inflated += counted.size;
+        if (counted.size > limit) {
+            m_budget.spend();
+            return;
+        }
+        std::optional<QByteArray> bytes = counted.whole ? inflated(m_pdf.sliced(data), counted.size) : std::nullopt;
         if (!bytes)
             continue;
-        total += bytes->size();
+        m_budget.add(kReadsPerByte * bytes->size());
         m_streams.push_back(std::move(*bytes));
         const QByteArrayView unpacked(m_streams.back());
-        Reader pairs(unpacked);
-        for (qint64 i = 0; i < packed && !tooMany(); ++i) {
+        Reader pairs(unpacked, 0, &m_budget);
+        for (qint64 i = 0; i < packed && !beyondBounds(); ++i) {
             const std::optional<qint64> number = wholeNumber(pairs.word());
             const std::optional<qint64> offset = wholeNumber(pairs.word());
             if (!number || !offset || start + *offset >= unpacked.size())
                 break;
             if (!m_direct.contains(*number))
                 m_packed.insert(*number, { qsizetype(m_streams.size() - 1), qsizetype(start + *offset) });
+            if (m_direct.size() + m_packed.size() > kMostObjects)
+                m_budget.spend();
         }
     }
 }

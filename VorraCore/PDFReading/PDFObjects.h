@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 
@@ -22,14 +23,32 @@ struct Value {
     QByteArray name; // of a name, its "#xx" escapes undone
 };
 
-// Reads the values of PDF text one after another.
+// How much of a file may still be read: each reader given it reads no further than it allows and
+// is charged for what it reads, so that a file written to be read over and over (a string left
+// open in each of its objects) is read only so far. Once it is spent, or its deadline has passed,
+// those readers read nothing more.
+class ReadingBudget {
+public:
+    ReadingBudget(qint64 bytes, const QDeadlineTimer& deadline);
+    bool spent() const { return m_spent; }
+    // What may still be read.
+    qint64 room() const { return m_spent ? 0 : m_left; }
+    void charge(qint64 bytes);
+    void add(qint64 bytes) { m_left += bytes; }
+    void spend() { m_spent = true; }
+
+private:
+    qint64 m_left = 0;
+    QDeadlineTimer m_deadline;
+    qint64 m_sinceLook = 0; // bytes charged since the deadline was last looked at
+    int m_chargesSinceLook = 0;
+    bool m_spent = false;
+};
+
+// Reads the values of PDF text one after another; with a budget, within it.
 class Reader {
 public:
-    explicit Reader(QByteArrayView text, qsizetype at = 0)
-        : m_text(text)
-        , m_at(at)
-    {
-    }
+    explicit Reader(QByteArrayView text, qsizetype at = 0, ReadingBudget* budget = nullptr);
     qsizetype at() const { return m_at; }
     // Takes `token` when it comes next.
     bool take(QByteArrayView token);
@@ -38,39 +57,70 @@ public:
     // A name without its "/", its escapes undone; absent when none comes next.
     std::optional<QByteArray> name();
     // The next value; absent when none comes next, or it is cut off or nested too deep.
-    std::optional<Value> value(int depth = 0);
+    std::optional<Value> value();
+    // Moves to the value of `key` in the dictionary that comes next; false when it is no dictionary
+    // or has no such key before its end (or a value that cannot be read).
+    bool seek(QByteArrayView key);
 
 private:
+    // What the four above do, without settling with the budget.
+    bool takeHere(QByteArrayView token);
+    QByteArrayView wordHere();
+    std::optional<QByteArray> nameHere();
+    std::optional<Value> valueHere(int depth);
     void skipWhite();
     // A literal string, "(" taken: its brackets nest and a backslash escapes the next byte.
     bool skipString();
+    // Charges the budget for what was read since it was last charged, and lets the reader read
+    // only as far as the budget still allows; each of the reader's readings ends with it.
+    void settle();
 
-    QByteArrayView m_text;
+    QByteArrayView m_whole;
+    QByteArrayView m_text; // what may be read of it
     qsizetype m_at = 0;
+    qsizetype m_looked = 0; // the furthest a look ahead went before it came back
+    ReadingBudget* m_budget = nullptr;
+    qsizetype m_charged = 0; // how far the budget was charged for
 };
 
 // The value of `key` in a dictionary's text; absent when it has none or is no dictionary.
 std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key);
 // The values of a list.
 QList<Value> elements(const Value& list);
-// The reference to the catalogue, as the last trailer or cross-reference stream names it.
-std::optional<Value> catalogue(QByteArrayView pdf);
+
+// What reading a file's objects may cost besides reading its text; past any of it the file is
+// beyond bounds.
+struct Bounds {
+    qsizetype largestObjectStream = 0; // inflated
+    qsizetype objectStreamBytes = 0; // all of them inflated, those given up on included
+    QDeadlineTimer deadline { QDeadlineTimer::Forever };
+};
 
 // The objects of a PDF by number, as their text: each found by its "12 0 obj" wherever it lies, the
 // last of a number standing (a later revision is written after the earlier), and the objects packed
 // in object streams compressed with Flate alone, unpacked when one is first asked for that is not
-// written out. Past a number of objects no receipt holds, it indexes no more (tooMany).
+// written out. Whatever the file holds, reading it costs a bounded time and memory: each byte of the
+// file, and of what its object streams inflate to, is read a few times at most, the object streams
+// inflate within their bounds, and once any of these is passed (or more objects are found than any
+// receipt holds, or the deadline has passed) the objects are beyond bounds and nothing more is read.
 class Objects {
 public:
-    explicit Objects(QByteArrayView pdf);
+    Objects(QByteArrayView pdf, const Bounds& bounds);
+    Objects(const Objects&) = delete;
+    Objects& operator=(const Objects&) = delete;
 
-    bool tooMany() const;
+    bool beyondBounds() const { return m_budget.spent(); }
+    // The reference to the catalogue, as the last trailer or cross-reference stream names it.
+    std::optional<Value> catalogue();
     // The object's value as written, and what follows it; absent when the file holds no such object.
     std::optional<QByteArrayView> text(qint64 number);
-    // The dictionary a value is, or the object it refers to is; absent for anything else.
-    std::optional<QByteArrayView> dictionary(const Value& value);
-    // The values of the list a value is, or the object it refers to is.
-    QList<Value> list(const Value& value);
+    // A reader at the value of `key` in the dictionary a value is, or the object it refers to is;
+    // absent when there is none (as Reader::seek).
+    std::optional<Reader> member(const Value& value, QByteArrayView key);
+    // A reader at the first element of the list whose value comes next in `at`, or of the object it
+    // refers to; one with nothing to read when neither is a list. Its elements are read one at a
+    // time, as far as the list goes.
+    Reader list(Reader at);
 
 private:
     struct Packed {
@@ -82,10 +132,13 @@ private:
     void unpackObjectStreams();
 
     QByteArrayView m_pdf;
+    Bounds m_bounds;
+    ReadingBudget m_budget;
     QHash<qint64, qsizetype> m_direct; // where each object's value begins
     QHash<qint64, Packed> m_packed;
     std::deque<QByteArray> m_streams; // the object streams unpacked
     bool m_unpacked = false;
+    qsizetype m_inflated = 0; // by the object streams, those given up on included
 };
 
 } // namespace PDFObjects

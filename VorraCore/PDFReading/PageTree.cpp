@@ -10,52 +10,68 @@
 // going round until the helper's limits stop it, and a node under two parents is walked once for
 // each way down to it, twice as many ways with each level. The tree is walked here first, on the
 // file's own text; what cannot be made out (a damaged or encrypted file) is left to the helper's
-// limits.
+// limits. The walk is bounded as the rest of the reading is: by how much of the file it may read
+// (each byte a few times over), by what object streams may inflate to, by the kids of one node and
+// the depth of the tree, and by the deadline; past any of them the file is too complex.
 
 namespace BoundedPDF {
 
-bool pageTreeLoops(QByteArrayView pdf)
+PageTree pageTree(QByteArrayView pdf, const QDeadlineTimer& deadline, const TreeBounds& bounds)
 {
+    using PDFObjects::Reader;
     using PDFObjects::Value;
-    PDFObjects::Objects objects(pdf);
-    if (objects.tooMany())
-        return false;
-    const std::optional<Value> root = PDFObjects::catalogue(pdf);
-    const std::optional<QByteArrayView> catalog = root ? objects.dictionary(*root) : std::nullopt;
-    const std::optional<Value> pages = catalog ? PDFObjects::member(*catalog, "Pages") : std::nullopt;
+    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes, deadline });
+    const auto unlessBeyond
+        = [&objects](PageTree answer) { return objects.beyondBounds() ? PageTree::tooComplex : answer; };
+    const std::optional<Value> root = objects.catalogue();
+    std::optional<Reader> pagesAt = root ? objects.member(*root, "Pages") : std::nullopt;
+    const std::optional<Value> pages = pagesAt ? pagesAt->value() : std::nullopt;
     if (!pages || pages->kind != Value::Kind::reference)
-        return false;
+        return unlessBeyond(PageTree::sound);
 
     // Depth first. Each node that has kids is entered once: met again, it is either on the way down
-    // to itself or under a second parent. A page may be listed twice; it has no kids to walk.
+    // to itself or under a second parent. A page may be listed twice; it has no kids to walk. Each
+    // list of kids is read a kid at a time, so that a list longer than the bounds is refused as
+    // soon as it passes them.
+    struct Level {
+        Reader kids; // at the kids still to walk
+        int walked = 0;
+    };
     QSet<qint64> entered { pages->number };
     QSet<qint64> leaves;
-    std::vector<QList<Value>> way; // the kids still to walk at each level
-    if (const std::optional<QByteArrayView> top = objects.dictionary(*pages)) {
-        if (const std::optional<Value> kids = PDFObjects::member(*top, "Kids"))
-            way.push_back(objects.list(*kids));
-    }
+    std::vector<Level> way;
+    // Walks the kids a node lists next; false when that would go deeper than the bounds.
+    const auto descend = [&](const Reader& kids) {
+        if (way.size() >= size_t(bounds.deepest))
+            return false;
+        way.push_back({ objects.list(kids) });
+        return true;
+    };
+    if (const std::optional<Reader> kids = objects.member(*pages, "Kids"))
+        descend(*kids);
     while (!way.empty()) {
-        if (way.back().isEmpty()) {
+        Level& level = way.back();
+        const std::optional<Value> kid = level.kids.take("]") ? std::nullopt : level.kids.value();
+        if (objects.beyondBounds() || (kid && ++level.walked > bounds.mostKids))
+            return PageTree::tooComplex;
+        if (!kid) {
             way.pop_back();
             continue;
         }
-        const Value kid = way.back().takeFirst();
-        const bool referred = kid.kind == Value::Kind::reference;
-        if (referred && entered.contains(kid.number))
-            return true;
-        if (referred && leaves.contains(kid.number))
+        const bool referred = kid->kind == Value::Kind::reference;
+        if (referred && entered.contains(kid->number))
+            return PageTree::loops;
+        if (referred && leaves.contains(kid->number))
             continue;
-        const std::optional<QByteArrayView> node = objects.dictionary(kid);
-        const std::optional<Value> kids = node ? PDFObjects::member(*node, "Kids") : std::nullopt;
-        if (objects.tooMany())
-            return false;
+        const std::optional<Reader> kids = objects.member(*kid, "Kids");
+        if (objects.beyondBounds())
+            return PageTree::tooComplex;
         if (referred)
-            (kids ? entered : leaves).insert(kid.number);
-        if (kids)
-            way.push_back(objects.list(*kids));
+            (kids ? entered : leaves).insert(kid->number);
+        if (kids && !descend(*kids))
+            return PageTree::tooComplex;
     }
-    return false;
+    return unlessBeyond(PageTree::sound);
 }
 
 } // namespace BoundedPDF

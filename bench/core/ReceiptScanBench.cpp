@@ -119,12 +119,12 @@ void pageTreeOfAHundredMegabytePDF(benchmark::State& state)
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 100 >>";
     const QByteArray pdf = PDFBombs::pdf(objects);
-    if (BoundedPDF::pageTreeLoops(pdf)) {
-        state.SkipWithError("the page tree was taken for a loop");
+    if (BoundedPDF::pageTree(pdf) != BoundedPDF::PageTree::sound) {
+        state.SkipWithError("the page tree was taken for a loop or too complex");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(BoundedPDF::pageTreeLoops(pdf));
+        benchmark::DoNotOptimize(BoundedPDF::pageTree(pdf));
 }
 BENCHMARK(pageTreeOfAHundredMegabytePDF)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -25,6 +25,38 @@ qint64 peakMemoryKB()
     return usage.ru_maxrss;
 }
 
+// A figure of this process's memory from /proc, in kilobytes ("VmRSS" what it holds now, "VmHWM" the
+// most it has held since that was last reset).
+qint64 memoryFigureKB(QByteArrayView name)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name) && line.size() > name.size() && line[name.size()] == ':')
+            return line.sliced(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// How much more memory this process has held at its most since it was made than it held then.
+class MemoryRise {
+public:
+    MemoryRise()
+        : m_before(memoryFigureKB("VmRSS"))
+    {
+        // The most held is counted afresh from now where the system allows; else what is held at the
+        // end is all that can be seen.
+        QFile peak(u"/proc/self/clear_refs"_s);
+        m_peakCounted = peak.open(QIODevice::WriteOnly) && peak.write("5") == 1;
+    }
+    qint64 kilobytes() const { return memoryFigureKB(m_peakCounted ? "VmHWM" : "VmRSS") - m_before; }
+
+private:
+    qint64 m_before = 0;
+    bool m_peakCounted = false;
+};
+
 std::optional<ReadError::Kind> readError(const QString& path)
 {
     try {
@@ -167,6 +199,8 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
 {
     const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
     const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    const QByteArray loopingStream = PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
+        { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } });
     const struct {
         const char* name;
         QByteArray pdf;
@@ -186,11 +220,19 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
         { "a name spelled with an escape", PDFBombs::pdf({ catalogue, "<</Type/Pages/K#69ds[2 0 R]>>" }), true },
         { "through a node written in place",
             PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [<< /Type /Pages /Kids [2 0 R] >>] >>" }), true },
-        { "packed in an object stream",
-            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
-                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
-                    { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } }) }),
+        { "packed in an object stream", PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>", loopingStream }), true },
+        { "packed in a stream whose filter has its short name",
+            PDFBombs::pdf(
+                { "<< /Type /Catalog /Pages 3 0 R >>", QByteArray(loopingStream).replace("/FlateDecode", "/Fl") }),
             true },
+        { "packed in a stream whose filters are a list of the short name",
+            PDFBombs::pdf(
+                { "<< /Type /Catalog /Pages 3 0 R >>", QByteArray(loopingStream).replace("/FlateDecode", "[ /Fl ]") }),
+            true },
+        { "packed in a stream with another filter",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                QByteArray(loopingStream).replace("/FlateDecode", "[/Fl /Fl]") }),
+            false },
         { "an ordinary tree of three pages",
             PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>", page,
                 "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 2 >>", page }),
@@ -223,7 +265,81 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
             false },
     };
     for (const auto& test : cases)
-        EXPECT_EQ(BoundedPDF::pageTreeLoops(test.pdf), test.loops) << test.name;
+        EXPECT_EQ(
+            BoundedPDF::pageTree(test.pdf), test.loops ? BoundedPDF::PageTree::loops : BoundedPDF::PageTree::sound)
+            << test.name;
+}
+
+// Files written so that the program's own checks would read them over and over, inflate them without
+// end or walk them without end: each is refused as too complex before the helper is started, in a
+// small part of the reading's time and in little more memory than the file's own.
+TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedWithinTheDeadline)
+{
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "strings left open, the catalogue missing", PDFBombs::unclosedStrings(30'000) },
+        { "comments that end only with the line", PDFBombs::unendedComments(30'000) },
+        { "nodes of pages written inside each other's strings", PDFBombs::nodesInsideStrings(5'000) },
+        { "object streams that inflate past the largest", PDFBombs::inflatingObjectStreams(30, 8 * kMegabyte + 1) },
+        { "object streams cut short after 7 MB each",
+            PDFBombs::inflatingObjectStreams(30, 7 * kMegabyte, PDFBombs::Ending::cutShort) },
+        { "one page listed 20,000 times", PDFBombs::onePageListed(20'000) },
+        { "one list of kids read again for each of a thousand nodes", PDFBombs::sharedKids(1'000, 5'000) },
+        { "a tree 1,000 nodes deep", PDFBombs::deepPageTree(1'000) },
+        { "a tree 3,000 nodes deep", PDFBombs::deepPageTree(3'000) },
+    };
+    for (const auto& test : cases) {
+        ASSERT_LT(test.pdf.size(), 400'000) << test.name;
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        const QString path = folder.write(u"receipt.pdf"_s, test.pdf);
+        const MemoryRise memory;
+        QElapsedTimer timer;
+        timer.start();
+        limits.deadline = QDeadlineTimer(1000);
+
+        EXPECT_EQ(BoundedPDF::readFile(path, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex)
+            << test.name;
+        EXPECT_LT(timer.elapsed(), 1000) << test.name;
+        EXPECT_LT(memory.kilobytes(), test.pdf.size() / 1024 + 4096) << test.name;
+        EXPECT_FALSE(QFile::exists(runs)) << test.name << ": the helper was started";
+        // As a receipt, through the installed helper: the reader's words for a file too complex.
+        EXPECT_EQ(readError(path), ReadError::Kind::tooComplex) << test.name;
+    }
+}
+
+// Each bound of the walk refuses what passes it and nothing short of it.
+TEST(BoundedPDF, ThePageTreeWalkIsTooComplexPastItsBoundsAndOnlyThere)
+{
+    using BoundedPDF::PageTree;
+    const BoundedPDF::TreeBounds bounds;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        PageTree answer;
+    } cases[] = {
+        { "a page listed as often as one node may list kids", PDFBombs::onePageListed(bounds.mostKids),
+            PageTree::sound },
+        { "once more", PDFBombs::onePageListed(bounds.mostKids + 1), PageTree::tooComplex },
+        { "a tree as deep as it may be", PDFBombs::deepPageTree(bounds.deepest), PageTree::sound },
+        { "a level deeper", PDFBombs::deepPageTree(bounds.deepest + 1), PageTree::tooComplex },
+        { "object streams that inflate to all they may", PDFBombs::inflatingObjectStreams(4, 8 * 1024 * 1024),
+            PageTree::sound },
+        { "one more", PDFBombs::inflatingObjectStreams(5, 8 * 1024 * 1024), PageTree::tooComplex },
+        { "one list of kids read again for each of three nodes", PDFBombs::sharedKids(3, 5'000), PageTree::sound },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(BoundedPDF::pageTree(test.pdf), test.answer) << test.name;
+
+    // The deadline ends the walk, whatever the file.
+    const QByteArray receipt = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
+    EXPECT_EQ(BoundedPDF::pageTree(receipt, QDeadlineTimer(10'000)), PageTree::sound);
+    EXPECT_EQ(BoundedPDF::pageTree(receipt, QDeadlineTimer(0)), PageTree::tooComplex);
 }
 
 // Measured here with limits of 64 KB a stream and 256 KB in all.

@@ -94,6 +94,102 @@ inline QByteArray pageTreeDoubling(int depth)
     return pdf(objects);
 }
 
+// Objects that cost the page-tree check far more than their size when it reads each one to its end.
+// The catalogue names an object that is not there, so every object is looked at for packed ones.
+
+// `count` objects that each open a literal string and never close it.
+inline QByteArray unclosedStrings(int count)
+{
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number)
+        out += QByteArray::number(number) + " 0 obj (";
+    return out + "\ntrailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
+}
+
+// `count` objects on one line that each begin a comment, which ends only with the line.
+inline QByteArray unendedComments(int count)
+{
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number)
+        out += QByteArray::number(number) + " 0 obj %";
+    return out + "\ntrailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
+}
+
+// A page tree `depth` nodes deep with nothing missing, each node written inside a string of the one
+// above it: each node's text runs on to the end of all those below it.
+inline QByteArray nodesInsideStrings(int depth)
+{
+    QByteArray heads;
+    QByteArray tails;
+    for (int level = 0; level < depth; ++level)
+        heads += QByteArray::number(level + 2) + " 0 obj\n<< /Type /Pages /Count 1 /T (";
+    for (int level = depth - 1; level >= 0; --level) // the deepest string closes first
+        tails += ") /Kids [" + QByteArray::number(level + 3) + " 0 R] >>\nendobj\n";
+    return "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n" + heads + QByteArray::number(depth + 2)
+        + " 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] >>\nendobj\n" + tails + "trailer\n<< /Root 1 0 R >>\n";
+}
+
+// How an object stream's compressed data ends.
+enum class Ending {
+    whole,
+    cutShort, // before its last bytes, so that it inflates all but whole
+};
+
+// `count` object streams that each inflate to `inflatedBytes` of spaces, the catalogue among none of
+// them: a few kilobytes each that inflate a thousandfold.
+inline QByteArray inflatingObjectStreams(int count, qsizetype inflatedBytes, Ending ending = Ending::whole)
+{
+    QByteArray packed = deflated(QByteArray(inflatedBytes, ' '));
+    if (ending == Ending::cutShort)
+        packed.chop(16);
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number) {
+        out += QByteArray::number(number) + " 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length "
+            + QByteArray::number(packed.size()) + " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+    }
+    return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
+}
+
+// One node of pages whose kids are one page listed `count` times.
+inline QByteArray onePageListed(int count)
+{
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + QByteArray("3 0 R ").repeated(count) + "] /Count " + QByteArray::number(count)
+            + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>" });
+}
+
+// `nodes` nodes of pages under the root that each list as their kids one list of `pages` references
+// to a page, written once: read again for each node that names it.
+inline QByteArray sharedKids(int nodes, int pages)
+{
+    const QByteArray list = QByteArray::number(nodes + 3) + " 0 R";
+    const QByteArray page = QByteArray::number(nodes + 4) + " 0 R ";
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", {} };
+    QByteArray kids;
+    for (int node = 0; node < nodes; ++node) {
+        kids += QByteArray::number(node + 3) + " 0 R ";
+        objects.append("<< /Type /Pages /Parent 2 0 R /Kids " + list + " >>");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] >>";
+    objects.append("[" + page.repeated(pages) + "]");
+    objects.append("<< /Type /Page /MediaBox [0 0 595 842] >>");
+    return pdf(objects);
+}
+
+// A page tree `depth` nodes of pages deep, each the only kid of the one above, with one page at the
+// bottom: no loop, only depth.
+inline QByteArray deepPageTree(int depth)
+{
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>" };
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray parent = level == 0 ? QByteArray() : " /Parent " + QByteArray::number(level + 1) + " 0 R";
+        objects.append("<< /Type /Pages" + parent + " /Kids [" + QByteArray::number(level + 3) + " 0 R] /Count 1 >>");
+    }
+    objects.append("<< /Type /Page /Parent " + QByteArray::number(depth + 1) + " 0 R /MediaBox [0 0 595 842] >>");
+    return pdf(objects);
+}
+
 // The objects packed, by number, in one object stream compressed with Flate.
 inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects)
 {
