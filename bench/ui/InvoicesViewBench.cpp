@@ -39,17 +39,22 @@ AppModel& model()
 
 using InvoicesViewWindow = ScreenWindow<InvoicesView>;
 
-// A draft invoice of the first client with twenty priced lines, selected.
-QUuid twentyLineDraft()
+// A draft invoice of the first client with priced lines, selected.
+QUuid draftOfLines(int lines)
 {
     const Client& client = model().books().lib().clients.first();
     Document draft = DocumentActions::newDocument(model(), DocKind::invoice, client.id);
     draft = *model().books().lib().document(draft.id);
     draft.lines.clear();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < lines; ++i)
         draft.lines.append(Line(u"Design work, stage "_s + QString::number(i + 1), 1000 + i * 250, 250000 + i, 1800));
     DocumentActions::update(model(), draft);
     return draft.id;
+}
+
+QUuid twentyLineDraft()
+{
+    return draftOfLines(20);
 }
 
 } // namespace
@@ -150,6 +155,34 @@ static void keystrokeTotals(benchmark::State& state)
     model().screenState().setShowPreview(true);
 }
 BENCHMARK(keystrokeTotals)->Apply(fiveRepetitionsOf<100>);
+
+// A draft of many lines opened from the list, until the editor is drawn: each line's row made and put
+// in the Tab key's order among the draft's fields, whose cost grows with the lines alone (100, 400
+// and 800 lines).
+static void openLongDraft(benchmark::State& state)
+{
+    LargeBooks::get();
+    const QUuid id = draftOfLines(int(state.range(0)));
+    model().screenState().setShowPreview(false);
+    model().selection().setSelectedDoc(std::nullopt);
+    InvoicesViewWindow screen;
+    screen.view->refreshNow();
+    for (auto _ : state) {
+        model().selection().setSelectedDoc(id);
+        screen.view->refreshNow();
+        benchmark::DoNotOptimize(screen.window.grab());
+        state.PauseTiming();
+        if (child<LinesEditor>(child<DocDetail>(screen.view, u"docDetail"_s), u"linesEditor"_s)->rows().size()
+            != state.range(0))
+            state.SkipWithError("the draft's lines are not shown");
+        model().selection().setSelectedDoc(std::nullopt);
+        screen.view->refreshNow();
+        state.ResumeTiming();
+    }
+    DocumentActions::deleteDraft(model(), id);
+    model().screenState().setShowPreview(true);
+}
+BENCHMARK(openLongDraft)->Arg(100)->Arg(400)->Arg(800)->Apply(fiveRepetitionsOf<3>);
 
 // The preview of a twenty-line draft: from the end of the 250 ms wait to its new pictures on screen.
 static void previewAfterDebounce(benchmark::State& state)
