@@ -176,7 +176,12 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    m_typed.clear();
+    // Shift pressed on its own for a capital letter is part of the typing.
+    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
+        || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr
+        || event->key() == Qt::Key_CapsLock;
+    if (!modifierAlone)
+        m_typed.clear();
     if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
         if (at >= 0 && at < sectionCount()) {

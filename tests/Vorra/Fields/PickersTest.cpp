@@ -295,8 +295,14 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
         picker->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         picker->setCurrentSectionIndex(c.part);
-        for (const QChar key : c.typed)
+        for (const QChar key : c.typed) {
+            // A capital comes after Shift pressed on its own, as the window system sends it.
+            if (key.isUpper())
+                QTest::keyPress(QApplication::focusWidget(), Qt::Key_Shift);
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+            if (key.isUpper())
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
+        }
         EXPECT_EQ(picker->text().toStdString(), c.shown.toStdString());
         EXPECT_TRUE(picker->hasFocus()) << "the keys left the field";
         EXPECT_EQ(next->text().toStdString(), "");
