@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,57 +37,41 @@ struct RowsWindow {
     }
 };
 
+// Times `place` on a window of the benchmark's number of rows made afresh for each turn.
+void timePlacing(benchmark::State& state, const std::function<void(RowsWindow&)>& place)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = std::make_unique<RowsWindow>(int(state.range(0)));
+        state.ResumeTiming();
+        place(*made);
+        state.PauseTiming();
+        if (made->first->nextInFocusChain() != made->rows.first())
+            state.SkipWithError("the rows are not after the first box");
+        made.reset();
+        state.ResumeTiming();
+    }
+}
+
+void rowCounts(benchmark::internal::Benchmark* cases)
+{
+    cases->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+    cases->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
 static void placeRowsBefore(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto made = std::make_unique<RowsWindow>(int(state.range(0)));
-        state.ResumeTiming();
-        TabOrder::placeBefore(made->rows, made->following);
-        state.PauseTiming();
-        if (made->first->nextInFocusChain() != made->rows.first())
-            state.SkipWithError("the rows are not after the first box");
-        made.reset();
-        state.ResumeTiming();
-    }
+    timePlacing(state, [](RowsWindow& made) { TabOrder::placeBefore(made.rows, made.following); });
 }
-BENCHMARK(placeRowsBefore)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(placeRowsBefore)->Apply(rowCounts);
 
 static void chainRows(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto made = std::make_unique<RowsWindow>(int(state.range(0)));
-        QList<QWidget*> order { made->first };
-        order += made->rows;
-        state.ResumeTiming();
-        TabOrder::chain(order);
-        state.PauseTiming();
-        if (made->first->nextInFocusChain() != made->rows.first())
-            state.SkipWithError("the rows are not after the first box");
-        made.reset();
-        state.ResumeTiming();
-    }
+    timePlacing(state, [](RowsWindow& made) { TabOrder::chain(QList<QWidget*> { made.first } + made.rows); });
 }
-BENCHMARK(chainRows)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(chainRows)->Apply(rowCounts);
 
 int main(int argc, char** argv)
 {
