@@ -96,7 +96,8 @@ QRect TextBox::textLine() const
 
 QString TextBox::shownText() const
 {
-    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
+    // A figure (a box aligned to the right) is never cut: its last digits matter as much as its first.
+    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal || (alignment() & Qt::AlignRight))
         return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, textLine().width()));
 }
