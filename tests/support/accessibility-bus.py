@@ -9,7 +9,8 @@ walk: over the sample books, visits every screen with its tabs and pickers, a ro
 the pop-up menus, every sheet, the file choosers and every settings tab, by accessible actions
 only. It fails on a showing, enabled control that can take the focus or be acted on but has no
 name, on a control that says its name twice (as its description), on an object that says it has
-the focus without taking it, on two focusable neighbours that share a name, on a radio button
+the focus without taking it, on two focusable neighbours that share a name (or the same control of
+rows of one shape, where the rows have no names of their own), on a radio button
 outside a named group, on an unnamed pop-up menu, and on an action that leaves the windows as they
 were. Then it sets every
 combo box of the editors (expense, draft invoice, client, settings) through the interfaces, by an
