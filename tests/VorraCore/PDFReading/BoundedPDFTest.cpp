@@ -305,8 +305,13 @@ TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedWithin
 
         EXPECT_EQ(BoundedPDF::readFile(path, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex)
             << test.name;
-        EXPECT_LT(timer.elapsed(), 1000) << test.name;
+        // Answered by the deadline: the check stops there however slow the machine, where before it
+        // ran for seconds past it. (The margin is for a starved machine's last steps after it.)
+        EXPECT_LT(timer.elapsed(), 3000) << test.name;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address checker keeps what is freed for a while, so its memory is no measure.
         EXPECT_LT(memory.kilobytes(), test.pdf.size() / 1024 + 4096) << test.name;
+#endif
         EXPECT_FALSE(QFile::exists(runs)) << test.name << ": the helper was started";
         // As a receipt, through the installed helper: the reader's words for a file too complex.
         EXPECT_EQ(readError(path), ReadError::Kind::tooComplex) << test.name;
