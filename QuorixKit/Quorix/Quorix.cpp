@@ -70,9 +70,9 @@ QString appName()
     return updater()->appName();
 }
 
-void checkForUpdates()
+void checkForUpdates(Updater* of)
 {
-    QTimer::singleShot(0, updater(), [] { updater()->check(true); });
+    QTimer::singleShot(0, of, [of] { of->check(true); });
 }
 
 void showUpdateWindow(Updater* shown)
@@ -87,8 +87,7 @@ QAction* makeCheckForUpdatesAction(QObject* parent, Updater* of)
     auto* action = new QAction(u"Check for Updates…"_s, parent);
     action->setObjectName(u"checkForUpdatesAction"_s);
     action->setMenuRole(QAction::NoRole);
-    // Once the click that chose it has returned, as `checkForUpdates` does.
-    QObject::connect(action, &QAction::triggered, of, [of] { QTimer::singleShot(0, of, [of] { of->check(true); }); });
+    QObject::connect(action, &QAction::triggered, of, [of] { checkForUpdates(of); });
     return action;
 }
 

@@ -18,11 +18,11 @@ namespace Quorix {
 // the updater's automatic checks. Later calls do nothing.
 void start(const QList<QColor>& brand);
 
-// Starts a user-initiated update check and returns at once; the update window shows its course.
-void checkForUpdates();
-
 // The process's one updater, made on first use from the running application's bundle.
 Updater* updater();
+
+// Starts a user-initiated update check of `of` and returns at once; the update window shows its course.
+void checkForUpdates(Updater* of = updater());
 
 // The application's name as the update texts show it ("App" when the bundle has none).
 QString appName();

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "ClaimWait.h"
+#include "ModelActions.h"
 #include "OpenBooks.h"
 #include "RecordEdits.h"
 #include "RemovedExpense.h"
@@ -37,16 +38,14 @@ void deleteExpense(AppModel& model, const QUuid& id)
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
     QPointer<AppModel> held(&model);
-    auto undo = [held, removed = std::move(*removed), folder, undone] {
-        if (!held || OpenBooks::of(*held).store().folder() != folder)
-            return;
-        Library restored = OpenBooks::of(*held).lib();
+    auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), undone](AppModel& books) {
+        Library restored = OpenBooks::of(books).lib();
         if (!removed.restore(restored))
             return;
         *undone = true;
-        OpenBooks::of(*held).setLib(std::move(restored));
-        Selection::of(*held).setSelectedExpense(removed.expense.id);
-    };
+        OpenBooks::of(books).setLib(std::move(restored));
+        Selection::of(books).setSelectedExpense(removed.expense.id);
+    });
     Toast::of(model).show(
         u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
 
@@ -159,13 +158,9 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
     });
     // Undo puts the expense back in the project it was in, and takes the new one away unless
     // something was filed in it since.
-    const QString folder = OpenBooks::of(model).store().folder();
-    QPointer<AppModel> held(&model);
-    auto undo = [held, folder, made = project.id, expenseID, previous] {
-        if (!held || OpenBooks::of(*held).store().folder() != folder)
-            return;
-        const qsizetype at = OpenBooks::of(*held).expenseIndex(expenseID);
-        OpenBooks::of(*held).changeLib([&](Library& library) {
+    auto undo = ModelActions::undoInTheseBooks(model, [made = project.id, expenseID, previous](AppModel& books) {
+        const qsizetype at = OpenBooks::of(books).expenseIndex(expenseID);
+        OpenBooks::of(books).changeLib([&](Library& library) {
             if (at >= 0 && library.expenses.at(at).projectID == made) {
                 Expense moved = library.expenses.at(at);
                 moved.projectID = previous;
@@ -176,7 +171,7 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
             if (!used)
                 library.projects.removeIf([&made](const Project& p) { return p.id == made; });
         });
-    };
+    });
     Toast::of(model).show(
         u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s, { u"Undo"_s, std::move(undo) });
     return project;

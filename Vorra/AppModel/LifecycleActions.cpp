@@ -10,7 +10,6 @@
 #include "Books/DocumentActions.h"
 #include "Books/DocumentIndex.h"
 
-#include <QPointer>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,8 +21,6 @@ namespace {
 
 // What deleting a draft took out of the books, to put back on Undo.
 struct DeletedDraft {
-    QPointer<AppModel> model;
-    QString folder; // the library the draft was deleted from
     Document draft;
     qsizetype position = 0;
     QList<QUuid> billedExpenses; // the expenses it re-billed, whose marks the delete cleared
@@ -32,13 +29,10 @@ struct DeletedDraft {
 // Puts the draft back into the books as they are now, not as they were at the delete: a change
 // made since stays. Its lines that re-bill an expense since deleted or billed elsewhere stay out,
 // so no expense is billed twice.
-void restore(const DeletedDraft& deleted)
+void restore(AppModel& model, const DeletedDraft& deleted)
 {
-    AppModel* model = deleted.model;
-    if (!model || OpenBooks::of(*model).store().folder() != deleted.folder)
-        return;
     const QUuid id = deleted.draft.id;
-    OpenBooks::of(*model).changeLib([&deleted, &id](Library& library) {
+    OpenBooks::of(model).changeLib([&deleted, &id](Library& library) {
         if (documentIndex(library, id) >= 0)
             return;
         QSet<QUuid> billable;
@@ -56,7 +50,7 @@ void restore(const DeletedDraft& deleted)
         draft.lines.removeIf([&](const Line& line) { return line.expenseID && !restored.contains(*line.expenseID); });
         library.documents.insert(std::min(deleted.position, library.documents.size()), draft);
     });
-    Selection::of(*model).setSelectedDoc(id);
+    Selection::of(model).setSelectedDoc(id);
 }
 
 } // namespace
@@ -87,7 +81,7 @@ void deleteDraft(AppModel& model, const QUuid& id)
     const qsizetype position = documentIndex(books, id);
     if (position < 0)
         return;
-    DeletedDraft deleted { &model, OpenBooks::of(model).store().folder(), books.documents.at(position), position, {} };
+    DeletedDraft deleted { books.documents.at(position), position, {} };
     const quint64 revision = OpenBooks::of(model).revision();
     const qsizetype countBefore = books.documents.size();
     for (const Expense& expense : books.expenses) {
@@ -105,7 +99,8 @@ void deleteDraft(AppModel& model, const QUuid& id)
         const DocumentRows listed = model.docs();
         Selection::of(model).setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
-    Toast::of(model).show(u"Draft deleted"_s, u"trash"_s, { u"Undo"_s, [deleted] { restore(deleted); } });
+    Toast::of(model).show(u"Draft deleted"_s, u"trash"_s,
+        { u"Undo"_s, ModelActions::undoInTheseBooks(model, [deleted](AppModel& books) { restore(books, deleted); }) });
 }
 
 void duplicate(AppModel& model, const QUuid& id)

@@ -5,6 +5,8 @@
 
 #include "Support/UserError.h"
 
+#include <QPointer>
+
 namespace ModelActions {
 
 QString userText(const std::exception& error)
@@ -29,6 +31,14 @@ std::optional<QString> apply(AppModel& model, const std::function<void(Library&)
 void showError(AppModel& model, const QString& text)
 {
     Toast::of(model).show(text, QString::fromUtf16(kWarningSymbol));
+}
+
+std::function<void()> undoInTheseBooks(AppModel& model, std::function<void(AppModel&)> undo)
+{
+    return [held = QPointer<AppModel>(&model), folder = OpenBooks::of(model).store().folder(), undo = std::move(undo)] {
+        if (held && OpenBooks::of(*held).store().folder() == folder)
+            undo(*held);
+    };
 }
 
 QString partyName(const Library& library, const Document& document)

@@ -26,6 +26,10 @@ std::optional<QString> apply(AppModel& model, const std::function<void(Library&)
 // Shows the text as an error toast.
 void showError(AppModel& model, const QString& text);
 
+// A toast's Undo that runs `undo` only while the books it was offered in are open: not once the
+// model is gone, nor in other books opened since.
+std::function<void()> undoInTheseBooks(AppModel& model, std::function<void(AppModel&)> undo);
+
 // The name a document is made out to: the frozen bill-to name of an issued document, else its
 // client's current name, else nothing.
 QString partyName(const Library& library, const Document& document);

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "ClaimWait.h"
 #include "ExpenseActions.h"
+#include "ModelActions.h"
 #include "OpenBooks.h"
 #include "ReceiptFill.h"
 #include "ScreenState.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMap>
-#include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -346,12 +346,10 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
                 guess.tax ? ExpenseActions::SplitSource::readFromReceipt : ExpenseActions::SplitSource::asBefore);
             // What the reading replaced comes back with Undo, while the expense is as it left it.
             const std::optional<Expense> afterReading = OpenBooks::of(*model).lib().expense(id);
-            const QString folder = OpenBooks::of(*model).store().folder();
-            auto undo = [model = QPointer<AppModel>(model), folder, before = *current, afterReading] {
-                if (model && OpenBooks::of(*model).store().folder() == folder
-                    && OpenBooks::of(*model).lib().expense(before.id) == afterReading)
-                    ExpenseActions::update(*model, before);
-            };
+            auto undo = ModelActions::undoInTheseBooks(*model, [before = *current, afterReading](AppModel& books) {
+                if (OpenBooks::of(books).lib().expense(before.id) == afterReading)
+                    ExpenseActions::update(books, before);
+            });
             Toast::of(*model).show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
                 kReceipt, { u"Undo"_s, std::move(undo) });

@@ -188,10 +188,5 @@ void CategoriesSection::refresh()
 
 QList<QWidget*> CategoriesSection::recordButtons() const
 {
-    QList<QWidget*> buttons { m_add };
-    for (const QUuid& id : m_ordered) {
-        if (auto* row = static_cast<CategorySettingRow*>(m_rows->row(id)))
-            buttons.append(row->removeButton());
-    }
-    return buttons;
+    return QList<QWidget*> { m_add } + m_rows->removeButtons<CategorySettingRow>(m_ordered);
 }

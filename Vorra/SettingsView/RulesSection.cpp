@@ -142,12 +142,7 @@ void RulesSection::updateAddButton()
 
 QList<QWidget*> RulesSection::recordButtons() const
 {
-    QList<QWidget*> buttons { m_add };
-    for (const QUuid& id : m_ordered) {
-        if (auto* row = static_cast<RuleRow*>(m_rows->row(id)))
-            buttons.append(row->removeButton());
-    }
-    return buttons;
+    return QList<QWidget*> { m_add } + m_rows->removeButtons<RuleRow>(m_ordered);
 }
 
 void RulesSection::refresh()

@@ -28,6 +28,17 @@ public:
     // are deleted. The stack hides itself while it has no rows.
     void sync(const QList<QUuid>& ids, const std::function<QWidget*(const QUuid&)>& make);
     QWidget* row(const QUuid& id) const { return m_keyed.value(id); }
+    // The button of each row of `ids` that removes its record, in that order (rows of type Row).
+    template <typename Row>
+    QList<QWidget*> removeButtons(const QList<QUuid>& ids) const
+    {
+        QList<QWidget*> buttons;
+        for (const QUuid& id : ids) {
+            if (auto* keyed = static_cast<Row*>(row(id)))
+                buttons.append(keyed->removeButton());
+        }
+        return buttons;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

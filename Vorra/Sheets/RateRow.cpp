@@ -39,8 +39,9 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     m_updated->setObjectName(u"updated"_s);
     m_remove->setObjectName(u"removeRate"_s);
     m_remove->setSymbol(u"trash"_s);
-    m_remove->setAccessibleName(u"Remove the "_s + rate.currency + u" rate"_s);
-    m_remove->setToolTip(u"Remove the "_s + rate.currency + u" rate"_s);
+    const QString removeName = u"Remove the "_s + rate.currency + u" rate"_s;
+    m_remove->setAccessibleName(removeName);
+    m_remove->setToolTip(removeName);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
     RemovalKeys::askFirst(m_remove, model, [this] {
         return RemovalKeys::Question { u"Remove the "_s + m_currency + u" rate?"_s,

@@ -80,16 +80,6 @@ void chainWidgets(QWidget* after, const QList<QWidget*>& widgets)
         h.widget->setFocusProxy(h.proxy);
 }
 
-// Whether `widget` is one of the moving widgets or inside one.
-bool isMoving(const QList<QWidget*>& moving, const QWidget* widget)
-{
-    for (const QWidget* m : moving) {
-        if (m && (m == widget || m->isAncestorOf(widget)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 namespace TabOrder {
@@ -151,9 +141,11 @@ void placeLast(QWidget* container, const QList<QWidget*>& widgets)
 {
     if (!container)
         return;
+    const QList<QWidget*> moving = blocks(widgets);
+    const QSet<QWidget*> movingSet(moving.begin(), moving.end());
     QWidget* last = nullptr;
     for (QWidget* member : block(container)) {
-        if (!isMoving(widgets, member))
+        if (!movingSet.contains(member))
             last = member;
     }
     if (!last)

@@ -286,12 +286,10 @@ bool onlyNumber(QStringView text)
     return digit;
 }
 
-} // namespace
-
-std::optional<qint64> parse(QStringView input, const Currency& currency)
+// The amount of a number whose currency marks and signs are already taken off.
+std::optional<qint64> parseUnwrapped(const Unwrapped& unwrapped, const Currency& currency)
 {
-    const Unwrapped unwrapped = unwrap(input, currency);
-    QStringView text = unwrapped.text;
+    const QStringView text = unwrapped.text;
     bool negative = unwrapped.negative;
     if (text.isEmpty())
         return std::nullopt;
@@ -349,12 +347,19 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
     return amountOf(*number, currency, negative);
 }
 
+} // namespace
+
+std::optional<qint64> parse(QStringView input, const Currency& currency)
+{
+    return parseUnwrapped(unwrap(input, currency), currency);
+}
+
 std::optional<qint64> parseTyped(QStringView text, const Currency& currency)
 {
-    const QStringView number = unwrap(text, currency).text;
-    if (!readENotation(number.trimmed()) && !onlyNumber(number))
+    const Unwrapped unwrapped = unwrap(text, currency);
+    if (!readENotation(unwrapped.text.trimmed()) && !onlyNumber(unwrapped.text))
         return std::nullopt;
-    return parse(text, currency);
+    return parseUnwrapped(unwrapped, currency);
 }
 
 std::optional<qint64> parseQuantity(QStringView text)
