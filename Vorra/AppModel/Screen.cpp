@@ -124,3 +124,30 @@ QString title(DocFilter filter)
     return {};
 }
 } // namespace DocFilters
+
+namespace ClientsTabs {
+const QList<ClientsTab>& all()
+{
+    static const QList<ClientsTab> tabs { ClientsTab::clients, ClientsTab::catalogue };
+    return tabs;
+}
+
+QString title(ClientsTab tab)
+{
+    switch (tab) {
+    case ClientsTab::clients:
+        return u"Clients"_s;
+    case ClientsTab::catalogue:
+        return u"Catalogue"_s;
+    }
+    return {};
+}
+} // namespace ClientsTabs
+
+namespace BankFilters {
+const QList<BankFilter>& all()
+{
+    static const QList<BankFilter> filters { BankFilter::toMatch, BankFilter::matched, BankFilter::all };
+    return filters;
+}
+} // namespace BankFilters

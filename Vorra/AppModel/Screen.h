@@ -42,3 +42,15 @@ QString rawValue(DocFilter filter);
 // The title of the filter's tab: "Late" for overdue documents.
 QString title(DocFilter filter);
 } // namespace DocFilters
+
+namespace ClientsTabs {
+// In the order of the screen's segments.
+const QList<ClientsTab>& all();
+// The title of the tab's segment: "Clients", "Catalogue".
+QString title(ClientsTab tab);
+} // namespace ClientsTabs
+
+namespace BankFilters {
+// In the order of the screen's segments.
+const QList<BankFilter>& all();
+} // namespace BankFilters

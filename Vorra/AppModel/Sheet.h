@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -27,3 +28,8 @@ struct Sheet {
 
     bool operator==(const Sheet& other) const { return id() == other.id(); }
 };
+
+namespace SheetKinds {
+// Every kind of sheet the window can show, in the order they are declared.
+const QList<Sheet::Kind>& all();
+} // namespace SheetKinds

@@ -66,8 +66,10 @@ BankView::BankView(AppModel& model, QWidget* parent)
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"bankTabs"_s);
     m_tabs->setAccessibleName(u"Show"_s);
-    connect(m_tabs, &SegmentPicker::selectionChosen, this,
-        [this](int index) { ScreenState::of(m_model).setBankFilter(BankFilter(index)); });
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) {
+        if (index >= 0 && index < BankFilters::all().size())
+            ScreenState::of(m_model).setBankFilter(BankFilters::all().at(index));
+    });
     tabRow->addWidget(m_tabs);
     tabRow->addStretch(1);
     m_summary = new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink2);
@@ -132,7 +134,7 @@ void BankView::refresh()
     const QStringList titles = tabTitles(open);
     if (m_tabs->items() != titles)
         m_tabs->setItems(titles);
-    m_tabs->setSelection(int(tab));
+    m_tabs->setSelection(int(BankFilters::all().indexOf(tab)));
     m_summary->setTextIfChanged(summary(library, tab));
 
     // The suggestions under the lines need the books indexed: unless that was begun already, it is

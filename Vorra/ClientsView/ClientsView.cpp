@@ -60,9 +60,15 @@ ClientsView::ClientsView(AppModel& model, QWidget* parent)
     m_tabs = new SegmentPicker;
     m_tabs->setObjectName(u"clientTabs"_s);
     m_tabs->setAccessibleName(u"List"_s);
-    m_tabs->setItems({ u"Clients"_s, u"Catalogue"_s });
+    QStringList tabs;
+    for (ClientsTab tab : ClientsTabs::all())
+        tabs.append(ClientsTabs::title(tab));
+    m_tabs->setItems(tabs);
     m_tabs->setSelection(0);
-    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) { setTab(ClientsTab(index)); });
+    connect(m_tabs, &SegmentPicker::selectionChosen, this, [this](int index) {
+        if (index >= 0 && index < ClientsTabs::all().size())
+            setTab(ClientsTabs::all().at(index));
+    });
     listPane->addControl(m_tabs);
 
     m_searchField = new SearchField(u"Name, email, GSTIN"_s);
@@ -154,10 +160,10 @@ void ClientsView::showEvent(QShowEvent* event)
 void ClientsView::refresh()
 {
     const bool clients = tab() == ClientsTab::clients;
-    m_title->setTextIfChanged(clients ? u"Clients"_s : u"Catalogue"_s);
+    m_title->setTextIfChanged(ClientsTabs::title(tab()));
     Accessible::rename(m_add, clients ? u"New client"_s : u"New item"_s);
     Accessible::setName(m_searchField, clients ? u"Search clients"_s : u"Search the catalogue"_s);
-    m_tabs->setSelection(clients ? 0 : 1);
+    m_tabs->setSelection(int(ClientsTabs::all().indexOf(tab())));
     m_searchField->setText(m_search);
     m_searchField->lineEdit()->setPlaceholderText(clients ? u"Name, email, GSTIN"_s : u"Item name, HSN/SAC"_s);
     if (clients)
