@@ -441,10 +441,10 @@ public:
                 // A question is the desktop's own, answered as a doubled key answers it: the same key
                 // again, on whatever the question has focused.
                 QStringList asked;
-                m_model->confirm = [&asked, key](const QString& title, const QString& message, const QString& button) {
-                    asked.append(title);
+                m_model->confirm = [&asked, key](const Question& question) {
+                    asked.append(question.title);
                     QTimer::singleShot(0, [key] { answerWith(key); });
-                    return DesktopHooks::alert(title, message, button);
+                    return DesktopHooks::alert(question);
                 };
                 const Library before = lib();
                 const bool sampleBefore = OpenBooks::of(*m_model).isSample();
@@ -664,7 +664,7 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
                 showScreen(screen); // as Ctrl+1 to Ctrl+6 do
                 QWidget* start = m_root->focusWidget();
                 const Library before = lib();
-                m_model->confirm = [](const QString&, const QString&, const QString&) { return false; };
+                m_model->confirm = [](const Question&) { return false; };
                 Typist::key(start ? start : m_root.get(), key);
                 while (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
