@@ -59,7 +59,7 @@ void AppModel::installInertHooks()
     pickSaveURL = [](const QString&, const FileTypes&) { return std::optional<QString>(); };
     pickFolder = [](const QString&) { return std::optional<QString>(); };
     pickFiles = [](const FileTypes&) { return QStringList(); };
-    confirm = [](const QString&, const QString&, const QString&) { return false; };
+    confirm = [](const Question&) { return false; };
     copyText = [](const QString&) {};
 }
 

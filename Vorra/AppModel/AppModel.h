@@ -4,6 +4,7 @@
 #include "FileType.h"
 #include "MailOutcome.h"
 #include "OpenBooks.h"
+#include "Question.h"
 #include "RecordRows.h"
 #include "Scheduler.h"
 #include "ScreenState.h"
@@ -53,7 +54,8 @@ public:
     using PickSaveURL = std::function<std::optional<QString>(const QString& proposedName, const FileTypes& types)>;
     using PickFolder = std::function<std::optional<QString>(const QString& prompt)>;
     using PickFiles = std::function<QStringList(const FileTypes& types)>;
-    using Confirm = std::function<bool(const QString& title, const QString& message, const QString& button)>;
+    // Asks the question and says whether the person took its button.
+    using Confirm = std::function<bool(const Question& question)>;
 
     static constexpr int kSaveDelayMs = 400;
     // How often a program waiting for books another program holds looks whether they are free.

@@ -38,13 +38,13 @@ void deleteExpense(AppModel& model, const QUuid& id)
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
     QPointer<AppModel> held(&model);
-    auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), undone](AppModel& books) {
-        Library restored = OpenBooks::of(books).lib();
+    auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), undone](AppModel& current) {
+        Library restored = OpenBooks::of(current).lib();
         if (!removed.restore(restored))
             return;
         *undone = true;
-        OpenBooks::of(books).setLib(std::move(restored));
-        Selection::of(books).setSelectedExpense(removed.expense.id);
+        OpenBooks::of(current).setLib(std::move(restored));
+        Selection::of(current).setSelectedExpense(removed.expense.id);
     });
     Toast::of(model).show(
         u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
@@ -158,9 +158,9 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
     });
     // Undo puts the expense back in the project it was in, and takes the new one away unless
     // something was filed in it since.
-    auto undo = ModelActions::undoInTheseBooks(model, [made = project.id, expenseID, previous](AppModel& books) {
-        const qsizetype at = OpenBooks::of(books).expenseIndex(expenseID);
-        OpenBooks::of(books).changeLib([&](Library& library) {
+    auto undo = ModelActions::undoInTheseBooks(model, [made = project.id, expenseID, previous](AppModel& current) {
+        const qsizetype at = OpenBooks::of(current).expenseIndex(expenseID);
+        OpenBooks::of(current).changeLib([&](Library& library) {
             if (at >= 0 && library.expenses.at(at).projectID == made) {
                 Expense moved = library.expenses.at(at);
                 moved.projectID = previous;

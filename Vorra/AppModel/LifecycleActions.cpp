@@ -64,8 +64,9 @@ void voidDoc(AppModel& model, const QUuid& id)
         return;
     const QString number = document->displayNumber();
     if (!model.confirm
-        || !model.confirm(u"Void "_s + number + u"?"_s,
-            u"It keeps its number, is stamped VOID and drops out of every total. This can’t be undone."_s, u"Void"_s))
+        || !model.confirm({ u"Void "_s + number + u"?"_s,
+            u"It keeps its number, is stamped VOID and drops out of every total. This can’t be undone."_s, u"Void"_s,
+            Question::Risk::loses }))
         return;
     if (auto refusal = ModelActions::apply(model, [&id](Library& library) { voidDocument(library, id); })) {
         ModelActions::showError(model, *refusal);
@@ -100,7 +101,8 @@ void deleteDraft(AppModel& model, const QUuid& id)
         Selection::of(model).setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
     Toast::of(model).show(u"Draft deleted"_s, u"trash"_s,
-        { u"Undo"_s, ModelActions::undoInTheseBooks(model, [deleted](AppModel& books) { restore(books, deleted); }) });
+        { u"Undo"_s,
+            ModelActions::undoInTheseBooks(model, [deleted](AppModel& current) { restore(current, deleted); }) });
 }
 
 void duplicate(AppModel& model, const QUuid& id)

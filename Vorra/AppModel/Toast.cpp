@@ -21,9 +21,10 @@ void Toast::show(const QString& text, const QString& symbol, Button action, Butt
 void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)
 {
     const int delay = message.action ? kHideAfterWithActionMs : kHideAfterMs;
-    setCurrent(std::move(message));
+    // What the buttons do is in place before anyone hears of the message.
     m_onAction = std::move(onAction);
     m_onSecondAction = std::move(onSecondAction);
+    setCurrent(std::move(message));
     m_scheduler.cancel(m_hide);
     m_hide = m_scheduler.after(delay, [this] {
         m_hide = 0;
@@ -34,6 +35,11 @@ void Toast::present(Message message, std::function<void()> onAction, std::functi
 bool Toast::hidePending() const
 {
     return m_hide != 0 && m_scheduler.isPending(m_hide);
+}
+
+bool Toast::offersUndo() const
+{
+    return m_current && m_current->action == QStringLiteral("Undo") && m_onAction;
 }
 
 void Toast::pressAction()

@@ -51,6 +51,10 @@ public:
     const std::function<void()>& onAction() const { return m_onAction; }
     bool hidePending() const;
 
+    // Whether the message on screen offers to take back what it reports: its action is "Undo",
+    // which Edit › Undo also presses.
+    bool offersUndo() const;
+
     // The action button: runs the callback, then takes the message away at once.
     void pressAction();
     void pressSecondAction();

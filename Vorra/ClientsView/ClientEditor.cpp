@@ -146,8 +146,8 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteClient(m_model, m_id); });
     RemovalKeys::askFirst(m_delete, m_model, [this] {
         const QString name = client().name;
-        return RemovalKeys::Question { name.isEmpty() ? u"Delete this client?"_s
-                                                      : u"Delete the client \u201c"_s + name + u"\u201d?"_s,
+        return Question { name.isEmpty() ? u"Delete this client?"_s
+                                         : u"Delete the client \u201c"_s + name + u"\u201d?"_s,
             u"A client with invoices is archived instead."_s, u"Delete Client"_s };
     });
     closing->addWidget(m_delete);

@@ -92,8 +92,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
             if (item.id == m_id)
                 name = item.name;
         }
-        return RemovalKeys::Question { name.isEmpty() ? u"Delete this item?"_s
-                                                      : u"Delete the item \u201c"_s + name + u"\u201d?"_s,
+        return Question { name.isEmpty() ? u"Delete this item?"_s : u"Delete the item \u201c"_s + name + u"\u201d?"_s,
             u"Invoices that bill it keep their lines."_s, u"Delete Item"_s };
     });
     closing->addWidget(m_delete);

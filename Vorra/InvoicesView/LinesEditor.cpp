@@ -208,8 +208,8 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
                 if (shownLine.id == id)
                     name = shownLine.name;
             }
-            return RemovalKeys::Question { name.isEmpty() ? u"Remove this line?"_s
-                                                          : u"Remove the line \u201c"_s + name + u"\u201d?"_s,
+            return Question { name.isEmpty() ? u"Remove this line?"_s
+                                             : u"Remove the line \u201c"_s + name + u"\u201d?"_s,
                 QString(), u"Remove Line"_s };
         });
         auto* rule = new Hairline(Qt::Horizontal);

@@ -107,8 +107,8 @@ void PaymentsPanel::addPayment(const Payment& payment)
         [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
     const QString settled = DocTexts::money(payment.settles(), currency);
     RemovalKeys::askFirst(remove, m_model, [settled] {
-        return RemovalKeys::Question { u"Remove the payment of "_s + settled + u"?"_s,
-            u"The invoice is owed that much again."_s, u"Remove Payment"_s };
+        return Question { u"Remove the payment of "_s + settled + u"?"_s, u"The invoice is owed that much again."_s,
+            u"Remove Payment"_s };
     });
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_column->addLayout(line);

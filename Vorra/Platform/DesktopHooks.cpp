@@ -15,8 +15,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 void installDesktopHooks(AppModel& model)
@@ -127,26 +125,20 @@ void copyText(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-bool isDestructive(const QString& buttonTitle)
+bool alert(const Question& question)
 {
-    static const QStringList verbs { u"delete"_s, u"void"_s, u"remove"_s, u"stop"_s, u"replace"_s, u"discard"_s };
-    const QStringList words = buttonTitle.toLower().split(u' ', Qt::SkipEmptyParts);
-    return std::any_of(words.begin(), words.end(), [](const QString& word) { return verbs.contains(word); });
-}
-
-bool alert(const QString& title, const QString& message, const QString& button)
-{
+    const bool loses = question.risk == Question::Risk::loses;
     QMessageBox box(QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // the title can hold a document number the user typed
-    box.setText(title);
-    box.setInformativeText(message);
-    QPushButton* confirm = box.addButton(QString(button).replace(u"&"_s, u"&&"_s),
-        isDestructive(button) ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.setText(question.title);
+    box.setInformativeText(question.message);
+    QPushButton* confirm = box.addButton(QString(question.button).replace(u"&"_s, u"&&"_s),
+        loses ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
-    // A question about removing or replacing something keeps it unless the person moves to the
-    // button that removes it: a key pressed twice, or Space then Return, answers Cancel.
-    QPushButton* keeping = isDestructive(button) ? cancel : confirm;
+    // A question whose answer loses something keeps it unless the person moves to the button that
+    // loses it: a key pressed twice, or Space then Return, answers Cancel.
+    QPushButton* keeping = loses ? cancel : confirm;
     box.setDefaultButton(keeping);
     keeping->setFocus();
     box.exec();

@@ -28,9 +28,9 @@ std::optional<QString> savePanel(const QString& proposedName, const FileTypes& t
 std::optional<QString> folderPanel(const QString& prompt);
 // Existing files of the types, several at once; empty when cancelled.
 QStringList openPanel(const FileTypes& types);
-// Asks the question with the button and "Cancel"; true only for the button. When the button
-// removes or replaces something, "Cancel" holds the keyboard and answers Return.
-bool alert(const QString& title, const QString& message, const QString& button);
+// Asks the question with its button and "Cancel"; true only for the button. When the button loses
+// something, "Cancel" holds the keyboard and answers Return.
+bool alert(const Question& question);
 
 // The parts that decide what the desktop is given, apart from any window or process.
 
@@ -41,8 +41,5 @@ std::optional<QString> plainRecipient(const QString& to);
 // xdg-email's arguments for the mail, one argument per value, for running without a shell. Empty
 // texts are left out (the tool refuses them); line breaks in the subject become blanks.
 QStringList xdgEmailArguments(const Reminder::Draft& draft, const std::optional<QString>& attachment);
-// Whether a confirmation's button names a destructive act: one of its words, in any letter case,
-// is "delete", "void", "remove", "stop", "replace" or "discard".
-bool isDestructive(const QString& buttonTitle);
 
 } // namespace DesktopHooks

@@ -1,6 +1,7 @@
 #include "RootView.h"
 
 #include "Banner.h"
+#include "DoubleClickGuard.h"
 #include "DropVeil.h"
 #include "Rail.h"
 #include "ScreenStack.h"
@@ -57,6 +58,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
+    new DoubleClickGuard(this);
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
@@ -75,9 +77,9 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
 void RootView::enterScreen()
 {
     QTimer::singleShot(0, this, [this] {
-        // Where the keyboard was in the screen last, unless that was a button; else the screen's
-        // list, else its first stop that is no button: Return or Space right after entering a
-        // screen never makes a record.
+        // The screen's list (or its search, or the field it starts on), else its first stop that
+        // is no button, wherever the keyboard was: a key meant for the list never lands in a field
+        // of the record left open, and Return or Space right after entering never makes a record.
         const auto stops = [](const QWidget* widget) {
             return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
         };
@@ -89,15 +91,8 @@ void RootView::enterScreen()
         QWidget* focus = window()->focusWidget();
         if (!screen || !screen->isVisible() || (focus && focus->window() != window()))
             return;
-        // A field the screen gave the keyboard to stays; a button it landed on as the last screen
-        // hid does not.
-        if (focus && screen->isAncestorOf(focus) && !button(focus))
-            return;
-        QWidget* target = screen->focusWidget();
-        if (!stops(target) || button(target)) {
-            const auto* view = qobject_cast<const ScreenView*>(screen);
-            target = view ? view->entryStop() : nullptr;
-        }
+        const auto* view = qobject_cast<const ScreenView*>(screen);
+        QWidget* target = view ? view->entryStop() : nullptr;
         if (!stops(target)) {
             target = nullptr;
             for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);

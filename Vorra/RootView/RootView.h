@@ -23,9 +23,9 @@ public:
     RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QWidget* parent = nullptr);
 
     AppModel& model() const { return m_model; }
-    // Moves the keyboard into the screen shown, as switching from inside a screen does, when it is
-    // on the rail or nowhere in the window (a screen chosen by its shortcut from the rail); after
-    // the screen has shown what it holds.
+    // Puts the keyboard on the screen shown, where a person starts in it: its list (or search, or
+    // the field it starts on), else its first stop that is no button, wherever the keyboard was in
+    // the window; after the screen has shown what it holds. A screen's shortcut enters it so.
     void enterScreen();
     const ViewFactory& views() const { return *m_views; }
 

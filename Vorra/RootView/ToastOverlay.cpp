@@ -101,6 +101,10 @@ void ToastOverlay::currentChanged()
             place();
         }
         Accessible::announce(m_view);
+        // The alert alone is cut short by the keyboard moving on a moment later (a deleted row's
+        // neighbour takes it): the words follow once the keys pause, with how to undo by a key.
+        Accessible::sayPolitely(
+            m_view, message->text + (m_toast.offersUndo() ? u". Press Ctrl+Z to undo."_s : QString()));
     } else if (m_showing) {
         m_showing = false;
         animateTo(0);

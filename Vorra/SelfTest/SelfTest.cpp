@@ -127,7 +127,7 @@ void SelfTestRun::installHooks()
         = [this](const QString& name, const FileTypes&) -> std::optional<QString> { return QDir(out).filePath(name); };
     model.pickFolder = [this](const QString&) -> std::optional<QString> { return exports; };
     model.pickFiles = [this](const FileTypes&) { return std::exchange(fileQueue, {}); };
-    model.confirm = [](const QString&, const QString&, const QString&) { return true; };
+    model.confirm = [](const Question&) { return true; };
 }
 
 void SelfTestRun::pressUndo()

@@ -55,7 +55,7 @@ public:
         });
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
         RemovalKeys::askFirst(m_remove, model, [this] {
-            return RemovalKeys::Question { u"Remove the category \u201c"_s + m_name->text() + u"\u201d?"_s, QString(),
+            return Question { u"Remove the category \u201c"_s + m_name->text() + u"\u201d?"_s, QString(),
                 u"Remove Category"_s };
         });
     }

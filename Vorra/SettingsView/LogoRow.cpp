@@ -43,7 +43,7 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
     connect(m_remove, &VorraButton::clicked, this, [this] { SettingsActions::setLogo(m_model, std::nullopt); });
     RemovalKeys::askFirst(m_remove, model, [] {
-        return RemovalKeys::Question { u"Remove the logo?"_s, u"Invoices and other documents are made without it."_s,
+        return Question { u"Remove the logo?"_s, u"Invoices and other documents are made without it."_s,
             u"Remove Logo"_s };
     });
 }

@@ -41,7 +41,7 @@ public:
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeRule(model, id); });
         RemovalKeys::askFirst(m_remove, model, [this] {
-            return RemovalKeys::Question { u"Remove the rule "_s + m_text->text() + u"?"_s,
+            return Question { u"Remove the rule "_s + m_text->text() + u"?"_s,
                 u"Receipts and bank lines it filed keep their category."_s, u"Remove Rule"_s };
         });
     }

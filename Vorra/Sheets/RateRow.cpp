@@ -44,7 +44,7 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     m_remove->setToolTip(removeName);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
     RemovalKeys::askFirst(m_remove, model, [this] {
-        return RemovalKeys::Question { u"Remove the "_s + m_currency + u" rate?"_s,
+        return Question { u"Remove the "_s + m_currency + u" rate?"_s,
             u"Expenses and invoices keep the rate they were made with."_s, u"Remove Rate"_s };
     });
 

@@ -63,8 +63,8 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
     RemovalKeys::askFirst(m_stop, model, [this] {
         const QString vendor = m_vendor->text();
-        return RemovalKeys::Question { u"Stop repeating \u201c"_s + vendor + u"\u201d?"_s,
-            u"The expenses it already added stay."_s, u"Stop Repeating"_s };
+        return Question { u"Stop repeating \u201c"_s + vendor + u"\u201d?"_s, u"The expenses it already added stay."_s,
+            u"Stop Repeating"_s };
     });
 
     auto* line = new QHBoxLayout;

@@ -11,7 +11,7 @@ namespace {
 
 class KeyGuard : public QObject {
 public:
-    KeyGuard(QAbstractButton* button, AppModel& model, std::function<RemovalKeys::Question()> question)
+    KeyGuard(QAbstractButton* button, AppModel& model, std::function<Question()> question)
         : QObject(button)
         , m_button(button)
         , m_model(&model)
@@ -52,17 +52,18 @@ private:
     {
         if (!m_button || !m_model || !m_button->isEnabled())
             return;
-        const RemovalKeys::Question question = m_question();
+        Question question = m_question();
+        question.risk = Question::Risk::loses;
         // The question runs an event loop of its own, in which this guard and its button may go.
         const QPointer<QAbstractButton> button = m_button;
-        const bool yes = m_model->confirm && m_model->confirm(question.title, question.message, question.button);
+        const bool yes = m_model->confirm && m_model->confirm(question);
         if (yes && button)
             button->click();
     }
 
     QPointer<QAbstractButton> m_button;
     QPointer<AppModel> m_model;
-    std::function<RemovalKeys::Question()> m_question;
+    std::function<Question()> m_question;
 };
 
 } // namespace

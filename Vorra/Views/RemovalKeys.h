@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "AppModel/Question.h"
 
 #include <functional>
 
@@ -14,13 +14,8 @@ class QAbstractButton;
 // can undo (an expense, a draft) needs none of this.
 namespace RemovalKeys {
 
-// The question, made when the key is pressed, so that it names the record as it is then.
-struct Question {
-    QString title;
-    QString message;
-    QString button;
-};
-
+// The question is made when the key is pressed, so that it names the record as it is then; it
+// loses what the button removes, and says so.
 void askFirst(QAbstractButton* button, AppModel& model, std::function<Question()> question);
 
 } // namespace RemovalKeys

@@ -22,9 +22,9 @@ public:
         m_refresh->flush();
     }
     DeferredRefresh* deferredRefresh() const { return m_refresh; }
-    // Where the keyboard goes when the screen is entered by its shortcut or its rail tab, unless it
-    // was left on a field of the screen: its list, where the screen has one; none for the screen's
-    // first stop that is not a button. Never a button, where Return or Space would make a record.
+    // Where the keyboard goes when the screen is entered by its shortcut, wherever it was: its list,
+    // where the screen has one; none for the screen's first stop that is not a button. Never a
+    // button, where Return or Space would make a record.
     virtual QWidget* entryStop() const { return nullptr; }
 
 protected:

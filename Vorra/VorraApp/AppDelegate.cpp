@@ -187,7 +187,9 @@ bool AppDelegate::requestQuit()
     m_model.saveNow();
     // Books saved beside a library file that was replaced meanwhile are safe: nothing to ask.
     if (OpenBooks::of(m_model).loaded() && OpenBooks::of(m_model).saveError() && m_model.hasUnsavedChanges()) {
-        if (!m_model.confirm(saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton())) {
+        // Quitting loses the changes that could not be saved: the question keeps them by default.
+        if (!m_model.confirm({ saveFailedTitle(), *OpenBooks::of(m_model).saveError(), quitAnywayButton(),
+                Question::Risk::loses })) {
             m_leaving = false;
             emit quitCalledOff();
             return false;

@@ -1,5 +1,7 @@
 #include "MenuCommands.h"
 
+#include "EditHistory.h"
+
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
@@ -101,8 +103,12 @@ void MenuCommands::buildEdit(QMenuBar* bar)
     QMenu* edit = bar->addMenu(u"&Edit"_s);
     edit->setObjectName(u"editMenu"_s);
     m_menus.append(edit);
-    add(edit, u"undoAction"_s, u"Undo"_s, QKeySequence::Undo, [] { onFocusedText("undo()"); });
-    add(edit, u"redoAction"_s, u"Redo"_s, QKeySequence::Redo, [] { onFocusedText("redo()"); });
+    // Undo takes back a text box's typing, else what the toast offers to undo.
+    QAction* undo = add(edit, u"undoAction"_s, u"Undo"_s, QKeySequence::Undo, {});
+    QAction* redo = add(edit, u"redoAction"_s, u"Redo"_s, QKeySequence::Redo, {});
+    auto* history = new EditHistory(m_model.toast(), undo, redo);
+    connect(undo, &QAction::triggered, history, &EditHistory::undo);
+    connect(redo, &QAction::triggered, history, &EditHistory::redo);
     edit->addSeparator();
     add(edit, u"cutAction"_s, u"Cut"_s, QKeySequence::Cut, [] { onFocusedText("cut()"); });
     add(edit, u"copyAction"_s, u"Copy"_s, QKeySequence::Copy, [] { onFocusedText("copy()"); });

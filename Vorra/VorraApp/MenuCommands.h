@@ -14,8 +14,10 @@ class QMenuBar;
 
 // The main window's menus: File (the New items, the imports, the year-end export, Quit), Edit (the
 // text commands and Settings…), View (the invoice preview), Go (the six screens and two sheets) and
-// Help. Every item but the application's own (Settings, Quit, About, Help, Check for Updates) calls
-// one model action or sets one published property; none is ever disabled. A menu offers only what
+// Help. Every item but the application's own (Settings, Quit, About, Help, Check for Updates) and
+// the text commands calls one model action or sets one published property; none is disabled but
+// Undo and Redo while they have nothing to act on, and what changes the books while they could not
+// be read. A menu offers only what
 // the build can do: a build without an update feed has no "Check for Updates…". Each action has a
 // stable object name.
 class MenuCommands : public QObject {
@@ -29,7 +31,7 @@ public:
         std::function<void()> openHelp;
         // Gives none in a build that doesn't look for updates.
         std::function<QAction*(QObject* parent)> makeCheckForUpdatesAction;
-        // Moves the keyboard into the screen a Go item showed, when it is not in a screen already.
+        // Puts the keyboard where a person starts in the screen a Go item showed, shown already or not.
         std::function<void()> enterScreen;
     };
 

@@ -39,7 +39,7 @@ struct Setup {
         LibraryStore(folder).save(makeLargeLibrary());
         model = std::make_unique<AppModel>(folder, std::make_shared<ManualScheduler>());
         model->load();
-        model->confirm = [](const QString&, const QString&, const QString&) { return true; };
+        model->confirm = [](const Question&) { return true; };
         model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::taken(); };
         for (const Client& candidate : model->books().lib().clients) {
             if (!candidate.archived) {

@@ -69,6 +69,7 @@ TEST_F(DocumentModelTest, VoidingAsksFirstAndStampsTheArchive)
     EXPECT_EQ(m_questions[0].message,
         u"It keeps its number, is stamped VOID and drops out of every total. This can’t be undone."_s);
     EXPECT_EQ(m_questions[0].button, u"Void"_s);
+    EXPECT_EQ(m_questions[0].risk, Question::Risk::loses);
     EXPECT_EQ(m_model->books().revision(), before); // declined: not even a save
     EXPECT_EQ(document(id).state, DocState::issued);
 

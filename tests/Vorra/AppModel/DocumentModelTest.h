@@ -52,8 +52,8 @@ protected:
             m_offeredTypes = types;
             return m_filesAnswer;
         };
-        m_model->confirm = [this](const QString& title, const QString& message, const QString& button) {
-            m_questions.append({ title, message, button });
+        m_model->confirm = [this](const Question& question) {
+            m_questions.append(question);
             return m_confirmAnswer;
         };
     }
@@ -110,12 +110,6 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 20000));
     }
-
-    struct Question {
-        QString title;
-        QString message;
-        QString button;
-    };
 
     QList<Mail> m_mails;
     MailOutcome m_mailOutcome = MailOutcome::taken();

@@ -47,7 +47,7 @@ protected:
         library.items = { design };
         library.rates = { FXRate { u"GBP"_s, 105'500'000, Day(2025, 6, 1) } };
         m_model->books().setLib(library);
-        m_model->confirm = [](const QString&, const QString&, const QString&) { return true; };
+        m_model->confirm = [](const Question&) { return true; };
         m_model->mailer = [](const Reminder::Draft&, const std::optional<QString>&) { return MailOutcome::taken(); };
         m_model->reveal = [this](const QString& path) { m_revealed.append(path); };
     }

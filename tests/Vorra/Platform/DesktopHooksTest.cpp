@@ -53,25 +53,6 @@ TEST(DesktopHooks, MailToolArgumentsAreOneValueEach)
     EXPECT_EQ(DesktopHooks::xdgEmailArguments(bare, std::nullopt), QStringList({ u"--utf8"_s }));
 }
 
-TEST(DesktopHooks, ButtonsThatRemoveOrReplaceAreDestructive)
-{
-    const struct {
-        QString title;
-        bool destructive;
-    } cases[] = {
-        { u"Void"_s, true },
-        { u"DELETE DRAFT"_s, true },
-        { u"Remove Rate"_s, true },
-        { u"Stop Repeating"_s, true },
-        { u"Replace"_s, true },
-        { u"Avoid"_s, false }, // a word, not a piece of one
-        { u"Save"_s, false },
-        { u"Quit Anyway"_s, false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DesktopHooks::isDestructive(c.title), c.destructive) << c.title.toStdString();
-}
-
 TEST(DesktopHooks, InstallingPutsEveryHookInPlace)
 {
     AppModel model(QStringLiteral("/nonexistent/Library"), std::make_shared<ManualScheduler>());
@@ -161,24 +142,29 @@ TEST_F(FakeMailTool, ComposeSaysWhyTheMailWasNotTaken)
 }
 
 // The desktop's question answered from the keyboard alone, the keys pressed where its keyboard is
-// once it shows: a question about removing keeps the record for any key pressed twice, and removes
-// only when the person moves to its button.
-TEST(DesktopHooks, AQuestionAboutRemovingKeepsByDefault)
+// once it shows: a question whose answer loses something keeps it for any key pressed twice, and
+// loses it only when the person moves to its button. What the button costs is the question's own
+// word, whatever the button's words.
+TEST(DesktopHooks, AQuestionThatLosesSomethingKeepsByDefault)
 {
+    using Risk = Question::Risk;
     const struct {
         QString button;
+        Risk risk;
         QList<Qt::Key> keys;
         bool answer;
     } cases[] = {
-        { u"Remove Rate"_s, { Qt::Key_Space }, false },
-        { u"Remove Rate"_s, { Qt::Key_Return }, false },
-        { u"Remove Rate"_s, { Qt::Key_Enter }, false },
-        { u"Delete Client"_s, { Qt::Key_Return }, false },
-        { u"Stop Repeating"_s, { Qt::Key_Space }, false },
-        { u"Remove Rate"_s, { Qt::Key_Backtab, Qt::Key_Space }, true },
-        { u"Remove Rate"_s, { Qt::Key_Tab, Qt::Key_Space }, true },
-        { u"Quit Anyway"_s, { Qt::Key_Return }, true }, // nothing is removed: the button is the default
-        { u"Quit Anyway"_s, { Qt::Key_Escape }, false },
+        { u"Remove Rate"_s, Risk::loses, { Qt::Key_Space }, false },
+        { u"Remove Rate"_s, Risk::loses, { Qt::Key_Return }, false },
+        { u"Remove Rate"_s, Risk::loses, { Qt::Key_Enter }, false },
+        { u"Overwrite"_s, Risk::loses, { Qt::Key_Return }, false },
+        { u"Erase"_s, Risk::loses, { Qt::Key_Space }, false },
+        { u"Remove…"_s, Risk::loses, { Qt::Key_Return }, false },
+        { u"Quit Anyway"_s, Risk::loses, { Qt::Key_Return }, false },
+        { u"Remove Rate"_s, Risk::loses, { Qt::Key_Backtab, Qt::Key_Space }, true },
+        { u"Don’t Save"_s, Risk::loses, { Qt::Key_Tab, Qt::Key_Space }, true },
+        { u"Don’t Stop"_s, Risk::none, { Qt::Key_Return }, true }, // nothing is lost: the button is the default
+        { u"Send"_s, Risk::none, { Qt::Key_Escape }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.button + u" by "_s + QString::number(c.keys.size()) + u" keys"_s).toStdString());
@@ -199,7 +185,8 @@ TEST(DesktopHooks, AQuestionAboutRemovingKeepsByDefault)
             QTimer::singleShot(200, box, &QMessageBox::reject); // a key that answered nothing
         });
         answer.start();
-        EXPECT_EQ(DesktopHooks::alert(u"Remove the USD rate?"_s, u"Expenses keep their rate."_s, c.button), c.answer);
-        EXPECT_EQ(str(focused), str(DesktopHooks::isDestructive(c.button) ? u"Cancel"_s : c.button));
+        EXPECT_EQ(DesktopHooks::alert({ u"Remove the USD rate?"_s, u"Expenses keep their rate."_s, c.button, c.risk }),
+            c.answer);
+        EXPECT_EQ(str(focused), str(c.risk == Risk::loses ? u"Cancel"_s : c.button));
     }
 }

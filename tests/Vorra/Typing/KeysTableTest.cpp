@@ -228,8 +228,8 @@ TEST_F(KeysTest, WhatTheKeysLeaveInTheBooks)
         SCOPED_TRACE(c.where.toStdString());
         reset();
         QStringList asked;
-        m_model->confirm = [&asked, &c](const QString& title, const QString&, const QString&) {
-            asked.append(title);
+        m_model->confirm = [&asked, &c](const Question& question) {
+            asked.append(question.title);
             return c.answer.value_or(false);
         };
         QWidget* window = c.open(*this);

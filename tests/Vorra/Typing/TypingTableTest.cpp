@@ -994,7 +994,7 @@ TEST_F(TypingTest, TheKeyboardStaysInThePaneAfterAnAction)
 
     // Removing a line with the keyboard (and yes to the question that asks first): the next line's
     // name; "+ Line": the new line's name.
-    m_model->confirm = [](const QString&, const QString&, const QString&) { return true; };
+    m_model->confirm = [](const Question&) { return true; };
     in = draft([](Document& d) {
         d.lines = { Line(u"One"_s, 1000, 100, 0), Line(u"Two"_s, 1000, 200, 0), Line(u"Three"_s, 1000, 300, 0) };
     });

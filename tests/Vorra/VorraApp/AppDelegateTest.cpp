@@ -93,7 +93,7 @@ TEST_F(DelegateTest, QuittingSavesAndEndsTheLoop)
     launchNormally();
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
-    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    m_model->confirm = [&](const Question&) { return ++asked, false; };
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(asked, 0);
@@ -108,10 +108,10 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     ASSERT_TRUE(QDir().mkpath(libraryFile()));
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
 
-    QStringList question;
+    std::optional<Question> question;
     bool answer = false;
-    m_model->confirm = [&](const QString& title, const QString& message, const QString& button) {
-        question = { title, message, button };
+    m_model->confirm = [&](const Question& asked) {
+        question = asked;
         return answer;
     };
     QStringList told;
@@ -121,10 +121,12 @@ TEST_F(DelegateTest, AFailedSaveAtQuitAsksFirst)
     // of later launches again.
     QCloseEvent close;
     QApplication::sendEvent(&window, &close);
-    ASSERT_EQ(question.size(), 3);
-    EXPECT_EQ(question[0], u"Vorra couldn’t save your books"_s);
-    EXPECT_EQ(question[1], *m_model->books().saveError());
-    EXPECT_EQ(question[2], u"Quit Anyway"_s);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title, u"Vorra couldn’t save your books"_s);
+    EXPECT_EQ(question->message, *m_model->books().saveError());
+    EXPECT_EQ(question->button, u"Quit Anyway"_s);
+    EXPECT_EQ(question->risk, Question::Risk::loses); // Return keeps the program and the changes
+
     EXPECT_EQ(m_quits, 0);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(told, (QStringList { u"begun"_s, u"called off"_s }));
@@ -142,7 +144,7 @@ TEST_F(DelegateTest, BooksSavedBesideAReplacedLibraryFileQuitWithoutAsking)
     LibraryStore(libraryPath()).save(restored);
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
-    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    m_model->confirm = [&](const Question&) { return ++asked, false; };
     EXPECT_TRUE(m_delegate->requestQuit());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Restored"_s);
@@ -155,7 +157,7 @@ TEST_F(DelegateTest, ASignalSavesAndQuitsWithoutAsking)
     launchNormally();
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Studio"_s; });
     int asked = 0;
-    m_model->confirm = [&](const QString&, const QString&, const QString&) { return ++asked, false; };
+    m_model->confirm = [&](const Question&) { return ++asked, false; };
     m_delegate->quitWithoutAsking();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(m_quits, 1);

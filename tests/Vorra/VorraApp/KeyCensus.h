@@ -349,10 +349,10 @@ public:
         // on whatever the question has focused (Return, for an item chosen in a menu).
         const Qt::Key answer = item ? Qt::Key_Return : key;
         QStringList asked;
-        m_model->confirm = [&asked, answer](const QString& title, const QString& message, const QString& button) {
-            asked.append(title);
+        m_model->confirm = [&asked, answer](const Question& question) {
+            asked.append(question.title);
             QTimer::singleShot(0, [answer] { answerWith(answer); });
-            return DesktopHooks::alert(title, message, button);
+            return DesktopHooks::alert(question);
         };
         const Library before = lib();
         const bool sampleBefore = OpenBooks::of(*m_model).isSample();
@@ -410,7 +410,7 @@ public:
         }
         closePopups();
         Typist::settle();
-        m_model->confirm = [](const QString&, const QString&, const QString&) { return false; };
+        m_model->confirm = [](const Question&) { return false; };
 
         if (item && !chosen) {
             failures.append(place.name + u": "_s + stop + u" offers no "_s + what + u" this time"_s);

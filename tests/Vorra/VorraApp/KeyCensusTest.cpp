@@ -120,9 +120,9 @@ std::optional<QUuid> documentIn(KeyCensus& t, DocKind kind, DocState state)
         break;
     case DocState::void_:
         if (const std::optional<QUuid> issued = documentIn(t, kind, DocState::issued)) {
-            model.confirm = [](const QString&, const QString&, const QString&) { return true; };
+            model.confirm = [](const Question&) { return true; };
             DocumentActions::voidDoc(model, *issued);
-            model.confirm = [](const QString&, const QString&, const QString&) { return false; };
+            model.confirm = [](const Question&) { return false; };
         }
         break;
     case DocState::accepted:
@@ -402,7 +402,10 @@ std::optional<QString> leave(KeyCensus& t, Screen screen, LeftOn left)
         QWidget* field = editor ? fieldOf(editor) : nullptr;
         if (!field)
             return u"with no field found in "_s + *editorName;
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(8, field->height() / 2));
+        // Where a person's click lands: the box under the pointer, a field's own line of text.
+        const QPoint at(8, field->height() / 2);
+        QWidget* under = field->childAt(at) ? field->childAt(at) : field;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(field, at));
         Typist::settle();
         return u"after a click into "_s + Census::spoken(field);
     }
@@ -503,6 +506,9 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
                     const std::optional<QString> done = leave(*this, screen, left);
                     if (!done)
                         continue;
+                    if (!(lib() == fresh()))
+                        failures.append(Screens::title(screen) + u" ("_s + *done + u"): that changed the books: "_s
+                            + Census::changeOf(fresh(), lib()).said());
                     const QString shortcut = u"Ctrl+"_s + QString::number(position + 1);
                     QString where = Screens::title(screen) + u" ("_s + *done;
                     if (fromAnother) {
@@ -534,7 +540,7 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
 
                     const QString startSaid = Census::spoken(start);
                     const Library before = lib();
-                    m_model->confirm = [](const QString&, const QString&, const QString&) { return false; };
+                    m_model->confirm = [](const Question&) { return false; };
                     QTimer closer;
                     closer.setInterval(5);
                     QObject::connect(&closer, &QTimer::timeout, [] { closePopups(); });

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QWidget;
+class Toast;
+
+// What Edit › Undo and Redo act on. Undo takes back the typing of the text box that has the
+// keyboard while it has any, else what the toast on screen offers to undo (a deleted expense or
+// draft, a receipt read again, a project made), so that a person who removed something by a key
+// takes it back by a key: Ctrl+Z. Redo redoes a text box's typing. Each is enabled only while it
+// can act, as the keyboard moves, the text changes and the toast comes and goes.
+class EditHistory : public QObject {
+    Q_OBJECT
+public:
+    EditHistory(Toast& toast, QAction* undo, QAction* redo);
+
+    void undo();
+    void redo();
+
+protected:
+    // A text box takes Ctrl+Z for itself even with nothing to undo: then it goes to Edit › Undo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(QWidget* focus);
+    void update();
+
+    Toast& m_toast;
+    QAction* m_undo;
+    QAction* m_redo;
+    // The text box that has the keyboard, whose changes change what Undo and Redo can do.
+    QPointer<QWidget> m_box;
+    QList<QMetaObject::Connection> m_boxChanges;
+};
