@@ -317,51 +317,29 @@ public:
         return stops;
     }
 
-    // One press at a stop: the key, and when `item` is given, that item of the menu the key opens,
-    // chosen with the keys (Right into a submenu, Return on the item). What it did, told as the
-    // report tells it; the rules it broke go into `failures`. The items of a menu the key opened
-    // go into `menu`.
-    QString press(const Place& place, int at, const QString& stop, Qt::Key key, const MenuItem* item,
-        const std::function<QString(int)>& fieldAfter, QStringList& failures, QList<MenuItem>* menu = nullptr)
+    // What a key pressed on a control did, with the menu it opened chosen in or closed.
+    struct Pressed {
+        bool opened = false; // a menu
+        bool chosen = false; // the item asked for, in that menu
+        QStringList asked; // the questions put, each answered as a doubled key answers it
+    };
+
+    // Presses the key on the focused control, and when `item` is given chooses that item of the
+    // menu the key opens with the keys (Right into a submenu, Return on the item); else closes the
+    // menu, its items read into `menu`. A question is the desktop's own, answered as a doubled key
+    // answers it: the same key again, on whatever the question has focused (Return, for an item
+    // chosen in a menu).
+    Pressed pressOn(QWidget* focused, Qt::Key key, const MenuItem* item, QList<MenuItem>* menu)
     {
-        const QString keyName = key == Qt::Key_Space ? u"Space"_s : u"Return"_s;
-        const QString what = item ? u"\u00AB"_s + item->said + u"\u00BB"_s : keyName;
-        QString why;
-        QWidget* window = openAfresh(place, why);
-        if (!window) {
-            failures.append(place.name + u": cannot be opened again ("_s + why + u")"_s);
-            return what + u": the place did not open"_s;
-        }
-        for (int i = 0; i < at; ++i)
-            tab(window);
-        QWidget* focused = window->focusWidget();
-        if (Census::spoken(focused) != stop) {
-            failures.append(
-                place.name + u": the walk to "_s + stop + u" went elsewhere ("_s + Census::spoken(focused) + u")"_s);
-            return what + u": the walk went elsewhere"_s;
-        }
-        QWidget* acting = item ? focused : Census::actingButton(focused, key);
-        // A sheet's primary button, which Return presses from anywhere in it, is its last.
-        const QString later = acting == focused ? fieldAfter(at) : QString();
-        const QString actingSaid = Census::spoken(acting); // the press may close its sheet
-        const Census::Edited edited = Census::editedBy(Census::editorOf(focused), *m_model);
-        // A question is the desktop's own, answered as a doubled key answers it: the same key again,
-        // on whatever the question has focused (Return, for an item chosen in a menu).
+        Pressed pressed;
         const Qt::Key answer = item ? Qt::Key_Return : key;
-        QStringList asked;
-        m_model->confirm = [&asked, answer](const Question& question) {
-            asked.append(question.title);
+        m_model->confirm = [&pressed, answer](const Question& question) {
+            pressed.asked.append(question.title);
             QTimer::singleShot(0, [answer] { answerWith(answer); });
             return DesktopHooks::alert(question);
         };
-        const Library before = lib();
-        const bool sampleBefore = OpenBooks::of(*m_model).isSample();
-        const QPointer<QWidget> sheetBefore = child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog();
-
         // A menu the key opens may run an event loop of its own: it is read, and closed or chosen
         // in, from inside.
-        bool opened = false;
-        bool chosen = false;
         QList<QPointer<QMenu>> menus;
         QTimer inMenu;
         inMenu.setInterval(5);
@@ -372,19 +350,15 @@ public:
                     closePopups();
                 return;
             }
-            opened = true;
+            pressed.opened = true;
             if (menus.isEmpty() && menu)
                 *menu = itemsOf(shown);
             if (!menus.contains(shown))
                 menus.append(shown);
             const int depth = int(menus.indexOf(shown));
-            if (!item || chosen || depth >= item->path.size()) {
-                closePopups();
-                return;
-            }
             const QList<QAction*> actions = shown->actions();
-            const int index = item->path.at(depth);
-            if (index >= actions.size()
+            const int index = item && depth < item->path.size() ? item->path.at(depth) : -1;
+            if (pressed.chosen || index < 0 || index >= actions.size()
                 || plain(actions.at(index)) != item->said.section(u" \u203A "_s, depth, depth)) {
                 closePopups();
                 return;
@@ -394,7 +368,7 @@ public:
                 QTest::keyClick(shown, Qt::Key_Right);
                 return;
             }
-            chosen = true;
+            pressed.chosen = true;
             inMenu.stop();
             QTest::keyClick(shown, Qt::Key_Return);
         };
@@ -411,27 +385,56 @@ public:
         closePopups();
         Typist::settle();
         m_model->confirm = [](const Question&) { return false; };
+        return pressed;
+    }
 
-        if (item && !chosen) {
-            failures.append(place.name + u": "_s + stop + u" offers no "_s + what + u" this time"_s);
+    // One press at a stop, on a fresh copy of the books: the key, and when `item` is given, that
+    // item of the menu the key opens. What it did, told as the report tells it; the rules it broke
+    // go into `failures`. The items of a menu the key opened go into `menu`.
+    QString press(const Place& place, int at, const QString& stop, Qt::Key key, const MenuItem* item,
+        const QString& fieldAfter, QStringList& failures, QList<MenuItem>* menu = nullptr)
+    {
+        const QString keyName = key == Qt::Key_Space ? u"Space"_s : u"Return"_s;
+        const QString what = item ? u"\u00AB"_s + item->said + u"\u00BB"_s : keyName;
+        const QString where
+            = place.name + u": "_s + keyName + u" on "_s + stop + (item ? u", then "_s + what : QString());
+        QString why;
+        QWidget* window = openAfresh(place, why);
+        if (!window) {
+            failures.append(place.name + u": cannot be opened again ("_s + why + u")"_s);
+            return what + u": the place did not open"_s;
+        }
+        for (int i = 0; i < at; ++i)
+            tab(window);
+        QWidget* focused = window->focusWidget();
+        if (Census::spoken(focused) != stop) {
+            failures.append(where + u": the walk went elsewhere ("_s + Census::spoken(focused) + u")"_s);
+            return what + u": the walk went elsewhere"_s;
+        }
+        QWidget* acting = item ? focused : Census::actingButton(focused, key);
+        // A sheet's primary button, which Return presses from anywhere in it, is its last.
+        const QString later = acting == focused ? fieldAfter : QString();
+        const QString actingSaid = Census::spoken(acting); // the press may close its sheet
+        const Census::Edited edited = Census::editedBy(Census::editorOf(focused), *m_model);
+        const Library before = lib();
+        const bool sampleBefore = OpenBooks::of(*m_model).isSample();
+        const QPointer<QWidget> sheetBefore = sheetShown();
+
+        const Pressed pressed = pressOn(focused, key, item, menu);
+        if (item && !pressed.chosen) {
+            failures.append(where + u": the menu did not offer it this time"_s);
             return what + u": not offered this time"_s;
         }
-        const bool sampleNow = OpenBooks::of(*m_model).isSample();
-        const Census::Change change = sampleBefore == sampleNow ? Census::changeOf(before, lib()) : Census::Change();
-        // An item of a menu in an editor that changes only what the editor edits is chosen as a
-        // value is chosen in a field.
-        const bool edits = item && Census::editsOnly(before, lib(), edited);
-        const QString where = place.name + u": "_s
-            + (item ? keyName + u" on "_s + stop + u", then "_s + what : keyName + u" on "_s + stop);
         QString outcome;
-        if (sampleBefore != sampleNow) {
+        if (sampleBefore != OpenBooks::of(*m_model).isSample()) {
             outcome = u"opens the sample books, the person's own left as they were"_s;
-        } else if (!change.any()) {
-            outcome = opened && !item ? u"opens a menu"_s : u"changes nothing"_s;
-            if (QDialog* sheet = child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog();
-                sheet && sheet != sheetBefore)
-                outcome = u"opens a sheet"_s;
-        } else if (edits) {
+        } else if (const Census::Change change = Census::changeOf(before, lib()); !change.any()) {
+            outcome = sheetShown() && sheetShown() != sheetBefore ? u"opens a sheet"_s
+                : pressed.opened && !item                         ? u"opens a menu"_s
+                                                                  : u"changes nothing"_s;
+        } else if (item && Census::editsOnly(before, lib(), edited)) {
+            // An item of a menu in an editor that changes only what the editor edits is chosen as
+            // a value is chosen in a field.
             outcome = u"edits what its editor edits ("_s + change.said() + u")"_s;
         } else {
             outcome = change.said();
@@ -442,16 +445,19 @@ public:
                 outcome += undone ? u"; Ctrl+Z takes it back"_s : QString();
                 if (!undone)
                     failures.append(where + u" ("_s + outcome + u") neither asks first nor can be undone"_s
-                        + (asked.isEmpty() ? QString()
-                                           : u", though it asked \u201c"_s + asked.join(u"; "_s) + u"\u201d"_s));
+                        + (pressed.asked.isEmpty()
+                                ? QString()
+                                : u", though it asked \u201c"_s + pressed.asked.join(u"; "_s) + u"\u201d"_s));
             }
         }
-        if (!asked.isEmpty())
-            outcome += u"; asks \u201c"_s + asked.join(u"; "_s) + u"\u201d"_s;
+        if (!pressed.asked.isEmpty())
+            outcome += u"; asks \u201c"_s + pressed.asked.join(u"; "_s) + u"\u201d"_s;
         if (acting != focused)
             outcome += u" (the sheet's "_s + actingSaid + u")"_s;
         return what + u": "_s + outcome;
     }
+
+    QDialog* sheetShown() const { return child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog(); }
 
     // Whether the toast offers Undo and Ctrl+Z, pressed where the keyboard is (Edit › Undo),
     // puts the books back as they were.
@@ -467,11 +473,36 @@ public:
         return lib() == before;
     }
 
+    // The first field after stop `at` in the Tab order that belongs to the stop's editor, if any;
+    // the editor's stops are counted from its first, the one the stop before which belongs elsewhere.
+    static QString fieldAfter(
+        int at, const QList<QString>& stops, const QList<bool>& buttons, const QList<QString>& editors)
+    {
+        const QString editor = editors.at(at);
+        if (editor.isEmpty())
+            return {};
+        const int n = int(stops.size());
+        int first = -1;
+        for (int i = 0; i < n && first < 0; ++i) {
+            if (editors.at(i) == editor && editors.at((i + n - 1) % n) != editor)
+                first = i;
+        }
+        if (first < 0)
+            first = 0;
+        for (int k = (at - first + n) % n + 1; k < n; ++k) {
+            const int i = (first + k) % n;
+            if (editors.at(i) != editor)
+                break;
+            if (!buttons.at(i))
+                return stops.at(i);
+        }
+        return {};
+    }
+
     // Walks the place and presses Space and Return at each of its buttons, then chooses each item
     // of the menu a button opened; the failures found.
     QStringList census(const Place& place, QStringList& report)
     {
-        QStringList failures;
         QList<bool> buttons;
         QList<QString> editors;
         QString why;
@@ -484,39 +515,17 @@ public:
                 std::printf("    %d %s %s [%s]\n", i, buttons.at(i) ? "B" : "-", qPrintable(stops.at(i)),
                     qPrintable(editors.at(i)));
         }
-        // The first field of the editor after stop `at` in the Tab order, if any; the editor's
-        // stops are counted from its first, the one the stop before which belongs elsewhere.
-        const auto fieldAfter = [&](int at) -> QString {
-            const QString editor = editors.at(at);
-            if (editor.isEmpty())
-                return {};
-            const int n = int(stops.size());
-            int first = -1;
-            for (int i = 0; i < n && first < 0; ++i) {
-                if (editors.at(i) == editor && editors.at((i + n - 1) % n) != editor)
-                    first = i;
-            }
-            if (first < 0)
-                first = 0;
-            for (int k = (at - first + n) % n + 1; k < n; ++k) {
-                const int i = (first + k) % n;
-                if (editors.at(i) != editor)
-                    break;
-                if (!buttons.at(i))
-                    return stops.at(i);
-            }
-            return {};
-        };
-
+        QStringList failures;
         for (int at = 0; at < stops.size(); ++at) {
             if (!buttons.at(at))
                 continue;
+            const QString later = fieldAfter(at, stops, buttons, editors);
             QStringList did;
             QList<MenuItem> menu;
             Qt::Key opens = Qt::Key_Space;
             for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
                 QList<MenuItem> found;
-                did.append(press(place, at, stops.at(at), key, nullptr, fieldAfter, failures, &found));
+                did.append(press(place, at, stops.at(at), key, nullptr, later, failures, &found));
                 if (menu.isEmpty() && !found.isEmpty()) {
                     menu = found;
                     opens = key;
@@ -524,7 +533,7 @@ public:
             }
             report.append(u"  "_s + stops.at(at) + u" \u2014 "_s + did.join(u"; "_s));
             for (const MenuItem& item : menu)
-                report.append(u"    "_s + press(place, at, stops.at(at), opens, &item, fieldAfter, failures));
+                report.append(u"    "_s + press(place, at, stops.at(at), opens, &item, later, failures));
         }
         return failures;
     }

@@ -37,6 +37,8 @@ public:
     QString scratch(const QString& name) const { return tempPath(name); }
 };
 
+class KeyCensusOfDocuments : public KeyCensusTest, public testing::WithParamInterface<DocKind> { };
+
 KeyCensusTest& census(KeyCensus& t)
 {
     return static_cast<KeyCensusTest&>(t);
@@ -413,6 +415,43 @@ std::optional<QString> leave(KeyCensus& t, Screen screen, LeftOn left)
     return std::nullopt;
 }
 
+// Where a screen's shortcut left the keyboard, if that is not on the screen's list (or, without
+// one, a stop of the screen that is no button), outside any editor.
+QString misplaced(KeyCensus& t, Screen screen, QWidget* start)
+{
+    ScreenView* view = t.screenShown();
+    QWidget* entry = view ? view->entryStop() : nullptr;
+    if (t.model().screenState().screen() != screen || !view)
+        return u"does not show the screen"_s;
+    if (!start || !view->isAncestorOf(start))
+        return u"leaves the keyboard outside the screen"_s;
+    if (Census::editorOf(start))
+        return u"leaves the keyboard in the record's editor"_s;
+    if (auto* button = qobject_cast<QAbstractButton*>(start); button && !button->isCheckable())
+        return u"leaves the keyboard on a button"_s;
+    if (entry && entry->isVisible() && entry != start && !entry->isAncestorOf(start))
+        return u"does not put the keyboard on "_s + Census::spoken(entry);
+    return {};
+}
+
+// Presses the key where the keyboard is, with any menu it opens closed and any question answered
+// No; what it changed in the books.
+QString changedBy(KeyCensus& t, Qt::Key key)
+{
+    const Library before = t.lib();
+    t.model().confirm = [](const Question&) { return false; };
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [] { KeyCensus::closePopups(); });
+    closer.start();
+    Typist::key(t.keysGoTo(), key);
+    KeyCensus::finish();
+    closer.stop();
+    KeyCensus::closePopups();
+    Typist::settle();
+    return Census::changeOf(before, t.lib()).said();
+}
+
 } // namespace
 
 TEST_F(KeyCensusTest, NoButtonOfAScreenAsEnteredChangesTheBooksUnasked)
@@ -433,8 +472,6 @@ TEST_F(KeyCensusTest, NoButtonOfAnExpenseChangesTheBooksUnasked)
         places.append(expenseOpen(kind));
     censusOf(places);
 }
-
-class KeyCensusOfDocuments : public KeyCensusTest, public testing::WithParamInterface<DocKind> { };
 
 TEST_P(KeyCensusOfDocuments, NoButtonOfADocumentInAnyStateChangesTheBooksUnasked)
 {
@@ -496,6 +533,7 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
     for (const Screen screen : Screens::all()) {
         const int position = int(Screens::all().indexOf(screen));
         const Screen other = Screens::all().at((position + 1) % Screens::all().size());
+        const QString shortcut = u"Ctrl+"_s + QString::number(position + 1);
         for (const LeftOn left :
             { LeftOn::whereTheWindowStarts, LeftOn::theScreensFirstButton, LeftOn::aFieldOfAnOpenRecord }) {
             for (const bool fromAnother : { false, true }) {
@@ -506,59 +544,26 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
                     const std::optional<QString> done = leave(*this, screen, left);
                     if (!done)
                         continue;
-                    if (!(lib() == fresh()))
-                        failures.append(Screens::title(screen) + u" ("_s + *done + u"): that changed the books: "_s
-                            + Census::changeOf(fresh(), lib()).said());
-                    const QString shortcut = u"Ctrl+"_s + QString::number(position + 1);
                     QString where = Screens::title(screen) + u" ("_s + *done;
+                    if (!(lib() == fresh()))
+                        failures.append(
+                            where + u"): that changed the books: "_s + Census::changeOf(fresh(), lib()).said());
                     if (fromAnother) {
-                        QTest::keyClick(
-                            keysGoTo(), Qt::Key(Qt::Key_1 + Screens::all().indexOf(other)), Qt::ControlModifier);
-                        finish();
+                        goTo(other);
                         where += u", then "_s + Screens::title(other);
                     }
-                    where += u")"_s;
-                    QTest::keyClick(keysGoTo(), Qt::Key(Qt::Key_1 + position), Qt::ControlModifier);
-                    finish();
+                    where += u"): "_s + shortcut;
+                    goTo(screen);
                     QWidget* start = QApplication::focusWidget();
-                    ScreenView* view = screenShown();
-                    QWidget* entry = view ? view->entryStop() : nullptr;
-                    QString wrong;
-                    if (model().screenState().screen() != screen || !view)
-                        wrong = u"does not show the screen"_s;
-                    else if (!start || !view->isAncestorOf(start))
-                        wrong = u"leaves the keyboard outside the screen"_s;
-                    else if (Census::editorOf(start))
-                        wrong = u"leaves the keyboard in the record's editor"_s;
-                    else if (auto* button = qobject_cast<QAbstractButton*>(start); button && !button->isCheckable())
-                        wrong = u"leaves the keyboard on a button"_s;
-                    else if (entry && entry->isVisible() && entry != start && !entry->isAncestorOf(start))
-                        wrong = u"does not put the keyboard on "_s + Census::spoken(entry);
-                    if (!wrong.isEmpty() && key == Qt::Key_Return)
-                        failures.append(
-                            where + u": "_s + shortcut + u" "_s + wrong + u" but on "_s + Census::spoken(start));
-
                     const QString startSaid = Census::spoken(start);
-                    const Library before = lib();
-                    m_model->confirm = [](const Question&) { return false; };
-                    QTimer closer;
-                    closer.setInterval(5);
-                    QObject::connect(&closer, &QTimer::timeout, [] { closePopups(); });
-                    closer.start();
-                    Typist::key(start ? start : keysGoTo(), key);
-                    finish();
-                    closer.stop();
-                    closePopups();
-                    Typist::settle();
-                    const QString keyName = key == Qt::Key_Return ? u"Return"_s
-                        : key == Qt::Key_Space                    ? u"Space"_s
-                                                                  : u"Down"_s;
-                    const QString line = where + u": "_s + shortcut + u" starts on "_s + startSaid + u", "_s + keyName
-                        + u" "_s
-                        + (lib() == before ? u"changes nothing"_s
-                                           : u"changes the books: "_s + Census::changeOf(before, lib()).said());
+                    if (const QString wrong = misplaced(*this, screen, start);
+                        !wrong.isEmpty() && key == Qt::Key_Return)
+                        failures.append(where + u" "_s + wrong + u" but on "_s + startSaid);
+                    const QString changed = changedBy(*this, key);
+                    const QString line = where + u" starts on "_s + startSaid + u", "_s + QKeySequence(key).toString()
+                        + u" "_s + (changed.isEmpty() ? u"changes nothing"_s : u"changes the books: "_s + changed);
                     report.append(line);
-                    if (!(lib() == before))
+                    if (!changed.isEmpty())
                         failures.append(line);
                 }
             }
