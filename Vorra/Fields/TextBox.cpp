@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 TextBox::TextBox(QWidget* parent)
@@ -94,28 +96,59 @@ QRect TextBox::textLine() const
         contents.width() - 2 * kLineMarginX, height };
 }
 
+void TextBox::setFigure(bool figure)
+{
+    m_figure = figure;
+    update();
+}
+
 QString TextBox::shownText() const
 {
-    // A figure (a box aligned to the right) is never cut: its last digits matter as much as its first.
-    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal || (alignment() & Qt::AlignRight))
+    if (m_figure || m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
         return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, textLine().width()));
+}
+
+QFont TextBox::shownFont() const
+{
+    QFont shown = font();
+    if (!m_figure || m_editing || text().isEmpty())
+        return shown;
+    const int room = std::max(1, textLine().width());
+    const bool pixels = shown.pixelSize() > 0;
+    qreal size = pixels ? shown.pixelSize() : shown.pointSizeF();
+    // Smaller in proportion to what is missing, a step at a time where rounding leaves it too wide.
+    for (int width = QFontMetrics(shown).horizontalAdvance(text()); width > room && size > 1;
+         width = QFontMetrics(shown).horizontalAdvance(text())) {
+        size = std::max<qreal>(1, std::min(size - 1, std::floor(size * room / width)));
+        if (pixels)
+            shown.setPixelSize(int(size));
+        else
+            shown.setPointSizeF(size);
+    }
+    return shown;
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
 {
     const QString shown = shownText();
-    if (shown == text()) {
+    const QFont drawn = shownFont();
+    if (shown == text() && drawn == font()) {
         QLineEdit::paintEvent(event);
         return;
     }
-    // The box's panel, then the start of the text and the ellipsis on the line where the box
-    // draws its text, on the same baseline.
+    // The box's panel, then the text on the line where the box draws its text: the start of it and
+    // the ellipsis on the same baseline, or the whole figure in the smaller type, centred on it.
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect line = textLine();
     painter.setPen(palette().text().color());
-    painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
+    if (drawn == font()) {
+        painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
+        return;
+    }
+    painter.setFont(drawn);
+    painter.drawText(line, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
 }
