@@ -1,12 +1,13 @@
 #include "TextBox.h"
 
+#include "Theme/Typo.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 TextBox::TextBox(QWidget* parent)
@@ -111,22 +112,9 @@ QString TextBox::shownText() const
 
 QFont TextBox::shownFont() const
 {
-    QFont shown = font();
     if (!m_figure || m_editing || text().isEmpty())
-        return shown;
-    const int room = std::max(1, textLine().width());
-    const bool pixels = shown.pixelSize() > 0;
-    qreal size = pixels ? shown.pixelSize() : shown.pointSizeF();
-    // Smaller in proportion to what is missing, a step at a time where rounding leaves it too wide.
-    for (int width = QFontMetrics(shown).horizontalAdvance(text()); width > room && size > 1;
-         width = QFontMetrics(shown).horizontalAdvance(text())) {
-        size = std::max<qreal>(1, std::min(size - 1, std::floor(size * room / width)));
-        if (pixels)
-            shown.setPixelSize(int(size));
-        else
-            shown.setPointSizeF(size);
-    }
-    return shown;
+        return font();
+    return Theme::fitting(font(), text(), std::max(1, textLine().width()));
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
