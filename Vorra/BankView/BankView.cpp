@@ -185,9 +185,14 @@ void BankView::showPlaceholder(const QString& symbol, const QString& title, cons
     const QWidget* focus = QApplication::focusWidget();
     const bool listHadKeyboard = focus && (focus == m_list || m_content->isAncestorOf(focus));
     m_content->addWidget(m_placeholder);
-    m_content->setCurrentWidget(m_placeholder);
-    if (listHadKeyboard)
+    // Shown before the list hides, so that the keyboard goes from the list straight to the words:
+    // a list that hid with the keyboard would hand it on to its neighbour first, and a screen
+    // reader would read each control it passed.
+    if (listHadKeyboard) {
+        m_placeholder->show();
         m_placeholder->takeKeyboard();
+    }
+    m_content->setCurrentWidget(m_placeholder);
 }
 
 QWidget* BankView::entryStop() const

@@ -55,12 +55,13 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     column->addStretch(1);
     setWidget(page);
     fitPageToView(this);
-    // The fields first, the buttons that make, move or replace records after them: a new project
-    // (which the expense moves into) and reading the receipt again (which replaces what was typed)
-    // after the notes; putting the expense on an invoice (which makes one and goes to it) with the
-    // button that deletes it.
-    TabOrder::chain({ m_purpose->notesField(), m_purpose->newProjectButton(), m_receipts->readAgainButton() });
-    TabOrder::placeBefore(m_purpose->addToInvoiceButton(), m_bottom->deleteButton());
+    // Every field first, wherever its card puts it, the buttons that make, move or replace records
+    // after them: a new project (which the expense moves into), reading the receipt again (which
+    // replaces what was typed), putting the expense on an invoice (which makes one and goes to it)
+    // and deleting it.
+    TabOrder::placeLast(page,
+        { m_purpose->newProjectButton(), m_receipts->readAgainButton(), m_purpose->addToInvoiceButton(),
+            m_bottom->deleteButton() });
 }
 
 void ExpenseEditor::open(const Expense& expense)

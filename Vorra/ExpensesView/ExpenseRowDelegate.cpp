@@ -65,11 +65,11 @@ int lineHeight(const QFont& font)
     return QFontMetrics(font).height();
 }
 
-// The width an amount takes at the right of a line of the text column, never more than half the
-// column (the advances are rounded down, hence the pixel more).
+// The width an amount takes at the right of a line of the text column (the advances are rounded
+// down, hence the pixel more): all it needs, up to the whole column, in which it is drawn smaller.
 int moneyWidth(const QString& text, const QFontMetrics& metrics, int textWidth)
 {
-    return std::min(metrics.horizontalAdvance(text) + 1, textWidth / 2);
+    return std::min(metrics.horizontalAdvance(text) + 1, textWidth);
 }
 
 } // namespace
@@ -224,12 +224,15 @@ void ExpenseRowDelegate::paintRow(
     painter.drawText(QRect(left, content.top(), textWidth, vendorMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         vendorMetrics.elidedText(vendor.simplified(), Qt::ElideRight, textWidth));
 
-    // A text drawn right-aligned at `end` on a baseline, in the width moneyWidth gives it; returns
-    // where it begins.
+    // A figure drawn whole, right-aligned at `end` on a baseline, in the width moneyWidth gives it
+    // (in smaller type where the column is narrower still); returns where it begins.
     const auto drawMoney = [&](const QString& text, const QFontMetrics& metrics, int end, int baseline) {
         const int width = moneyWidth(text, metrics, textWidth);
-        const QString shown = metrics.elidedText(text, Qt::ElideLeft, width);
-        painter.drawText(QPoint(end - metrics.horizontalAdvance(shown), baseline), shown);
+        const QFont font = painter.font();
+        const QFont fitted = Theme::fitting(font, text, width);
+        painter.setFont(fitted);
+        painter.drawText(QPoint(end - QFontMetrics(fitted).horizontalAdvance(text), baseline), text);
+        painter.setFont(font);
         return end - width;
     };
     painter.setFont(expenseAmountFont());

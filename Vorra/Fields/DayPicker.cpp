@@ -1,58 +1,60 @@
 #include "DayPicker.h"
 
+#include "TypingEnd.h"
+
+#include "Theme/Shapes.h"
+#include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QValidator>
 #include <QWheelEvent>
 
-DayPicker::DayPicker(QWidget* parent)
-    : QDateEdit(parent)
-{
-    setLocale(QLocale::c());
-    setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    setCalendarPopup(true);
-    setFont(Theme::Typo::body());
-    setMaximumWidth(130);
-    setDate(Day::today().date().date());
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (date.isValid())
-            emit dayChosen(Day(date.year(), date.month(), date.day()));
-    });
-    lineEdit()->installEventFilter(this);
-    // Assistive technology reads the field as one text: the part selected is said from here.
-    connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
-        if (!QAccessible::isActive() || !hasFocus())
-            return;
-        const int start = lineEdit()->selectionStart();
-        QAccessibleTextSelectionEvent event(this, start, start + int(lineEdit()->selectedText().size()));
-        QAccessible::updateAccessibility(&event);
-    });
-}
-
-bool DayPicker::focusNextPrevChild(bool next)
-{
-    // Tab leaves the field rather than stepping through its parts.
-    return QWidget::focusNextPrevChild(next);
-}
-
-void DayPicker::focusInEvent(QFocusEvent* event)
-{
-    m_typed.clear();
-    QDateEdit::focusInEvent(event);
-}
-
-void DayPicker::focusOutEvent(QFocusEvent* event)
-{
-    m_typed.clear();
-    QDateEdit::focusOutEvent(event);
-}
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 enum Part { dayPart, monthPart, yearPart, parts };
+
+// What a key does to the keys typed into the field.
+enum class KeyRole {
+    types, // a character: typed on
+    erases, // Backspace: takes the last key typed back
+    modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
+    ends, // any other key: the typing ends before it acts
+};
+
+bool isReturn(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+KeyRole roleOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const QString text = event.text();
+    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && text.size() == 1 && text.front().isPrint()
+        && !isReturn(event))
+        return KeyRole::types;
+    if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Backspace)
+        return KeyRole::erases;
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return KeyRole::modifies;
+    default:
+        return KeyRole::ends;
+    }
+}
 
 // The runs of digits and of letters in what was typed; whether it ends after a separator, where
 // the next part begins.
@@ -93,10 +95,13 @@ int monthOf(const QString& run)
 }
 
 // The date the runs make when the first stands for `from`, the parts not typed taken from `base`:
-// none when a run fits no part, an invalid date for a day the month does not have (31 Jun).
-std::optional<QDate> dateOf(const QStringList& runs, int from, const QDate& base)
+// none when a run fits no part, or when they end on a separator after the year (nothing follows a
+// whole date); an invalid date for a day the month does not have (31 Jun). `wholeYear` is false
+// while a year run has one or three digits, a year still being typed.
+std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const QDate& base, bool& wholeYear)
 {
-    if (from + runs.size() > parts)
+    wholeYear = true;
+    if (from + runs.size() + (open ? 1 : 0) > parts)
         return std::nullopt;
     int day = base.day();
     int month = base.month();
@@ -122,6 +127,8 @@ std::optional<QDate> dateOf(const QStringList& runs, int from, const QDate& base
                 year = 2000 + run.toInt();
             else if (run.size() == 4)
                 year = run.toInt();
+            else
+                wholeYear = false;
             break;
         }
     }
@@ -130,58 +137,201 @@ std::optional<QDate> dateOf(const QStringList& runs, int from, const QDate& base
 
 } // namespace
 
-bool DayPicker::showTyped(const QString& typed)
+DayPicker::DayPicker(QWidget* parent)
+    : QDateEdit(parent)
 {
-    bool open = false;
-    const QStringList runs = runsOf(typed, open);
+    setLocale(QLocale::c());
+    setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    setCalendarPopup(true);
+    setFont(Theme::Typo::body());
+    setMaximumWidth(130);
+    setDate(Day::today().date().date());
+    m_chosen = date();
+    // Return tells the date again: only a day other than the one the field had is reported.
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (!date.isValid() || date == m_chosen)
+            return;
+        m_chosen = date;
+        emit dayChosen(Day(date.year(), date.month(), date.day()));
+    });
+    lineEdit()->installEventFilter(this);
+    // Assistive technology reads the field as one text: the part selected is said from here.
+    connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
+        if (!QAccessible::isActive() || !hasFocus())
+            return;
+        const int start = lineEdit()->selectionStart();
+        QAccessibleTextSelectionEvent event(this, start, start + int(lineEdit()->selectedText().size()));
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+bool DayPicker::focusNextPrevChild(bool next)
+{
+    // Tab leaves the field rather than stepping through its parts.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DayPicker::focusOutEvent(QFocusEvent* event)
+{
+    endTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+std::optional<DayPicker::Reading> DayPicker::read(const QString& typed) const
+{
+    Reading reading;
+    const QStringList runs = runsOf(typed, reading.open);
     // Read from the part the typing began in; what fits no date there (a whole date begun in the
     // year, a day begun in the month) is read from the day on.
-    int from = m_typedFrom;
-    std::optional<QDate> read = dateOf(runs, from, m_typedOver);
-    if (!read && from != dayPart)
-        read = dateOf(runs, from = dayPart, m_typedOver);
-    if (!read)
+    reading.from = m_typedFrom;
+    std::optional<QDate> date = dateOf(runs, reading.open, reading.from, m_typedOver, reading.wholeYear);
+    if (!date && reading.from != dayPart)
+        date = dateOf(runs, reading.open, reading.from = dayPart, m_typedOver, reading.wholeYear);
+    if (!date)
+        return std::nullopt;
+    reading.reached = reading.from + int(runs.size());
+    reading.date = *date;
+    return reading;
+}
+
+std::optional<QDate> DayPicker::typedDay() const
+{
+    const std::optional<Reading> reading = read(m_typed);
+    if (!reading || !reading->date.isValid() || !reading->wholeYear)
+        return std::nullopt;
+    return reading->date;
+}
+
+void DayPicker::showTyping(const QString& typed)
+{
+    const bool wasTyping = isTyping();
+    m_typed = typed;
+    m_refused = false;
+    update();
+    if (!isTyping()) {
+        stopTyping();
+        // Every key taken back: the day the field had, with the part the typing began in selected.
+        setDate(m_typedOver);
+        setCurrentSectionIndex(m_typedFrom);
+        setSelectedSection(currentSection());
+        return;
+    }
+    if (!wasTyping) {
+        // A click anywhere, or the window closing, ends the typing before it acts.
+        qApp->installEventFilter(this);
+    }
+    const Reading reading = *read(typed);
+    // The parts before the one the typing is read from, the keys as typed, then the parts they have
+    // not reached as the field showed them: what the field shows, and what a screen reader reads,
+    // is only what was typed, never a day made up on the way («20» of «2026» read as 2020).
+    const QStringList shown = locale().toString(m_typedOver, displayFormat()).split(u' ');
+    QString text;
+    for (int part = dayPart; part < reading.from; ++part)
+        text += shown.value(part) + u' ';
+    text += typed;
+    const int caret = int(text.size());
+    for (int part = reading.reached; part < parts; ++part)
+        text += (part == reading.reached && reading.open ? QString() : u" "_s) + shown.value(part);
+    m_typingAt = std::min<int>(yearPart, reading.open ? reading.reached : std::max(reading.from, reading.reached - 1));
+    // Written past the date edit and its validator, which would read a half-typed text as a date
+    // of their own («31 Jun» as 30 Jun).
+    QLineEdit* box = lineEdit();
+    const QSignalBlocker quiet(box);
+    if (box->text() != text) {
+        const QValidator* validator = box->validator();
+        box->setValidator(nullptr);
+        box->setText(text);
+        box->setValidator(validator);
+    }
+    box->setCursorPosition(caret);
+}
+
+void DayPicker::stopTyping()
+{
+    m_typed.clear();
+    m_refused = false;
+    qApp->removeEventFilter(this);
+    update();
+}
+
+void DayPicker::endTyping()
+{
+    if (!isTyping())
+        return;
+    const std::optional<QDate> day = typedDay();
+    stopTyping();
+    // Reported once, when the day differs from the one the field had; or that day shown again.
+    setDate(day.value_or(m_typedOver));
+    if (hasFocus()) {
+        setCurrentSectionIndex(m_typingAt);
+        setSelectedSection(currentSection());
+    }
+}
+
+bool DayPicker::refusesReturn(const QKeyEvent& key)
+{
+    if (!isReturn(key) || !isTyping() || typedDay())
         return false;
-    // Until the keys make a real day, the field shows the day it had.
-    const QDate shown = read->isValid() ? *read : m_typedOver;
-    if (shown != date())
-        setDate(shown);
-    const int typing = std::min<int>(parts - 1, from + std::max<int>(0, int(runs.size()) - (open ? 0 : 1)));
-    setCurrentSectionIndex(typing);
-    setSelectedSection(currentSection());
+    // No such day: Return records nothing with the day the field had, and the field says so.
+    m_refused = true;
+    update();
     return true;
+}
+
+bool DayPicker::event(QEvent* event)
+{
+    if (event->type() == TypingEnd::eventType()) {
+        endTyping();
+        return true;
+    }
+    // A shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts only once the typing has ended, on the
+    // day the keys make; Return on keys that make none is the field's.
+    if (event->type() == QEvent::ShortcutOverride && isTyping()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (roleOf(*key) == KeyRole::ends) {
+            if (refusesReturn(*key)) {
+                event->accept();
+                return true;
+            }
+            endTyping();
+        }
+    }
+    return QDateEdit::event(event);
 }
 
 void DayPicker::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const QString text = event->text();
-    const bool typing = (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && text.size() == 1
-        && text.front().isPrint() && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter;
-    if (typing) {
-        if (m_typed.isEmpty()) {
+    switch (roleOf(*event)) {
+    case KeyRole::types: {
+        if (!isTyping()) {
             m_typedFrom = currentSectionIndex();
             m_typedOver = date();
         }
-        // A key that fits no date is refused, and stays in the field all the same.
-        if (showTyped(m_typed + text))
-            m_typed += text;
+        const QString typed = m_typed + event->text();
+        // A key that fits no date is refused, as is a separator before anything is typed, and the
+        // keys stay in the field all the same.
+        if (read(typed) && typed.front().isLetterOrNumber())
+            showTyping(typed);
         event->accept();
         return;
     }
-    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
-        m_typed.chop(1);
-        if (!m_typed.isEmpty())
-            showTyped(m_typed);
+    case KeyRole::erases:
+        if (!isTyping())
+            break;
+        showTyping(m_typed.chopped(1));
         event->accept();
         return;
+    case KeyRole::modifies:
+        break;
+    case KeyRole::ends:
+        if (refusesReturn(*event)) {
+            event->accept();
+            return;
+        }
+        endTyping();
+        break;
     }
-    // Shift pressed on its own for a capital letter is part of the typing.
-    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
-        || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr
-        || event->key() == Qt::Key_CapsLock;
-    if (!modifierAlone)
-        m_typed.clear();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
         if (at >= 0 && at < sectionCount()) {
@@ -196,8 +346,14 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        m_typed.clear(); // what is typed next begins in the part clicked
+    // While keys are typed, the whole program is watched: a click anywhere (a button that takes no
+    // focus, a row of a list, the calendar's button, or the field itself, where what is typed next
+    // begins in the part clicked) and the window closing end the typing before they act.
+    if (isTyping()) {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (press || (event->type() == QEvent::Close && watched == window()))
+            endTyping();
+    }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Once the box has placed the caret where the click fell, the part under it is selected,
@@ -213,6 +369,17 @@ bool DayPicker::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
+void DayPicker::paintEvent(QPaintEvent* event)
+{
+    QDateEdit::paintEvent(event);
+    if (!m_refused)
+        return;
+    // Keys that make no real day, refused: the outline other fields wear for a text they refuse.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::strokeInside(painter, QRectF(rect()), 2, Theme::color(Theme::brick, this), 1.4);
+}
+
 Day DayPicker::day() const
 {
     const QDate d = date();
@@ -224,9 +391,10 @@ void DayPicker::setDay(const Day& day)
     const QDate shown = day.date().date();
     if (shown == date())
         return;
-    m_typed.clear(); // another record's day: what was typed belonged to the last
+    stopTyping(); // another record's day: what was typed belonged to the last
     const QSignalBlocker quiet(this);
     setDate(shown);
+    m_chosen = date();
 }
 
 void DayPicker::wheelEvent(QWheelEvent* event)

@@ -4,16 +4,27 @@
 
 #include <QDateEdit>
 
+#include <optional>
+
 // A calendar day in an editable date field ("15 Jun 2025", English month names) with a calendar
 // pop-up. Only the user's edits are reported, through dayChosen; setDay from the caller shows the
-// day (today for a day that forms no real date) without reporting anything. What is typed goes into
-// a part of the date: Tab comes in with the day selected, Left and Right select the part before or
-// after, and a click selects the part clicked, so what is typed replaces it (a bare caret in the
-// middle of "15" would refuse every digit). The keys typed are read together, from the part they
-// were begun in: "27" into the day, "Nov 2026" into the month, and a whole date ("24 Nov 2026",
-// "24/11/26") wherever it was begun. A key that fits no date is refused, and the keys stay in the
-// field: neither a separator nor a complete date moves the keyboard on. The field is one stop of
-// the Tab key.
+// day (today for a day that forms no real date) without reporting anything. A day chosen in the
+// pop-up or stepped with Up and Down is reported at once.
+//
+// What is typed goes into a part of the date: Tab comes in with the day selected, Left and Right
+// select the part before or after, and a click selects the part clicked, so what is typed replaces
+// it (a bare caret in the middle of "15" would refuse every digit). The keys typed are read
+// together, from the part they were begun in: "27" into the day, "Nov 2026" into the month, and a
+// whole date ("24 Nov 2026", "24/11/26") wherever it was begun. A key that fits no date is refused,
+// and the keys stay in the field: neither a separator nor a complete date moves the keyboard on.
+//
+// While the keys are typed the field shows them as typed, in place of the parts they stand for,
+// and reports nothing: the day is reported once, when the typing ends (the field is left, Return,
+// any other key or a click elsewhere, the window closes, or TypingEnd::now()), and only a real day
+// the keys make, with a whole year ("20" is 2020, while "202" is a year still being typed). Return
+// on keys that make no real day («31 Jun») is the field's own: it reports nothing, its outline
+// turns brick and the keys stay to be mended; leaving the field then shows the day it had again.
+// The field is one stop of the Tab key.
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -26,21 +37,49 @@ signals:
     void dayChosen(const Day& day);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // The wheel scrolls what the field stands in and never steps its day.
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Reads what was typed so far as a date; false, and nothing shown, when it can begin none.
-    bool showTyped(const QString& typed);
+    // How keys typed so far read: the part they are read from, how many parts they reach, whether
+    // they end on a separator (the next part begun), and the date they make with the parts not
+    // typed (an invalid date for a day the month does not have); none when they can begin no date.
+    struct Reading {
+        int from = 0;
+        int reached = 0;
+        bool open = false;
+        QDate date;
+        bool wholeYear = true; // false for a year still being typed (one or three digits)
+    };
+    std::optional<Reading> read(const QString& typed) const;
+    // The real day the keys typed make, none while they make none.
+    std::optional<QDate> typedDay() const;
 
-    // The keys typed since the person began typing in the field, the part they began in and the day
-    // the field showed then.
+    // Shows the keys typed so far in place of the parts they stand for (the day the field had when
+    // there are none left).
+    void showTyping(const QString& typed);
+    // Ends the typing: the day the keys make is reported, or the day the field had shows again.
+    void endTyping();
+    // Forgets the keys typed, the refusal and the watch on the rest of the program.
+    void stopTyping();
+    // Whether the key is Return on keys that make no real day, which the field takes and refuses.
+    bool refusesReturn(const QKeyEvent& key);
+    bool isTyping() const { return !m_typed.isEmpty(); }
+
+    // The keys typed since the person began typing in the field, the part they began in, the day
+    // the field showed then, and the part the typing has reached.
     QString m_typed;
     int m_typedFrom = 0;
     QDate m_typedOver;
+    int m_typingAt = 0;
+    // Return came on keys that make no real day: the outline is brick until the next key.
+    bool m_refused = false;
+    // The day the field last reported or was given.
+    QDate m_chosen;
 };

@@ -11,6 +11,7 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
     setFont(font);
     row()->addWidget(m_edit, 1);
     m_edit->setSelectsAllOnClickIn(true);
+    m_edit->setFigure(true);
     watch(m_edit);
     connect(m_edit, &TextBox::edited, this, &NumberField::commit);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {

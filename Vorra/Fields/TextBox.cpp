@@ -1,10 +1,13 @@
 #include "TextBox.h"
 
+#include "Theme/Typo.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <utility>
 
 TextBox::TextBox(QWidget* parent)
@@ -94,28 +97,46 @@ QRect TextBox::textLine() const
         contents.width() - 2 * kLineMarginX, height };
 }
 
+void TextBox::setFigure(bool figure)
+{
+    m_figure = figure;
+    update();
+}
+
 QString TextBox::shownText() const
 {
-    // A figure (a box aligned to the right) is never cut: its last digits matter as much as its first.
-    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal || (alignment() & Qt::AlignRight))
+    if (m_figure || m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
         return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, textLine().width()));
+}
+
+QFont TextBox::shownFont() const
+{
+    if (!m_figure || m_editing || text().isEmpty())
+        return font();
+    return Theme::fitting(font(), text(), std::max(1, textLine().width()));
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
 {
     const QString shown = shownText();
-    if (shown == text()) {
+    const QFont drawn = shownFont();
+    if (shown == text() && drawn == font()) {
         QLineEdit::paintEvent(event);
         return;
     }
-    // The box's panel, then the start of the text and the ellipsis on the line where the box
-    // draws its text, on the same baseline.
+    // The box's panel, then the text on the line where the box draws its text: the start of it and
+    // the ellipsis on the same baseline, or the whole figure in the smaller type, centred on it.
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect line = textLine();
     painter.setPen(palette().text().color());
-    painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
+    if (drawn == font()) {
+        painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
+        return;
+    }
+    painter.setFont(drawn);
+    painter.drawText(line, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
 }

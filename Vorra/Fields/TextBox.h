@@ -10,7 +10,7 @@
 // that opens with the keyboard in the box has its whole text selected, so that the first key
 // replaces what the window opened with. While no one is editing it, a text wider than the box shows
 // its start and ends in an ellipsis (a long vendor or client name in a narrow window), never a part
-// scrolled to wherever the caret last was.
+// scrolled to wherever the caret last was; a figure is never cut at all, but drawn smaller.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,10 +22,15 @@ public:
     // next keys replace it, and so does the first click into a box a window opened on; a click into
     // the box that has the keyboard otherwise places the caret.
     void setSelectsAllOnClickIn(bool selects) { m_selectsAllOnClickIn = selects; }
+    // A box that holds a figure (a number field's): its last digits matter as much as its first.
+    void setFigure(bool figure);
     // The text as the box draws it: while it is being edited, the text itself (scrolled to the
     // caret as every box is); otherwise from its start, cut with an ellipsis where it is wider
-    // than the box.
+    // than the box, but a figure whole.
     QString shownText() const;
+    // The font the text is drawn in: the box's, but for a figure wider than the box while no one
+    // edits it, one just small enough that the whole figure fits.
+    QFont shownFont() const;
 
 signals:
     void edited(const QString& text);
@@ -43,6 +48,7 @@ private:
     QRect textLine() const;
 
     bool m_showing = false;
+    bool m_figure = false;
     bool m_selectsAllOnClickIn = false;
     bool m_clickedIn = false; // the focus came with a click whose release is still to come
     bool m_hadFocus = false; // the box had the keyboard before: a window coming back keeps the caret

@@ -1,5 +1,8 @@
 #include "Typo.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +35,23 @@ QFont font(qreal pixels, QFont::Weight weight, Design design)
     // same): a half goes to the even neighbour, so 11.5 is 12, 10.5 is 10 and 12.5 is 12.
     f.setPixelSize(std::max(1, int(std::nearbyint(pixels))));
     return f;
+}
+
+QFont fitting(const QFont& font, const QString& text, int width)
+{
+    QFont fitted = font;
+    const bool pixels = font.pixelSize() > 0;
+    int size = pixels ? font.pixelSize() : int(std::floor(font.pointSizeF()));
+    // Down in proportion to what is missing, then a size at a time where rounding leaves it wide.
+    for (int advance = QFontMetrics(fitted).horizontalAdvance(text); advance > width && size > 1;
+         advance = QFontMetrics(fitted).horizontalAdvance(text)) {
+        size = std::max(1, std::min(size - 1, int(std::floor(qreal(size) * std::max(width, 1) / advance))));
+        if (pixels)
+            fitted.setPixelSize(size);
+        else
+            fitted.setPointSize(size);
+    }
+    return fitted;
 }
 
 namespace Typo {

@@ -14,6 +14,9 @@ QString family(Design design);
 // A font of the family at a size in logical pixels and a weight. Sizes are whole pixels: a half
 // rounds to the even neighbour (11.5 → 12, 10.5 → 10, 12.5 → 12).
 QFont font(qreal pixels, QFont::Weight weight, Design design = Design::sans);
+// The font at the largest whole pixel size, its own at most, at which the text fits the width: a
+// figure is drawn whole in smaller type rather than cut.
+QFont fitting(const QFont& font, const QString& text, int width);
 
 namespace Typo {
 const QFont& display(); // 30, semibold, serif

@@ -8,6 +8,7 @@
 #include "AppModel/IncomingFiles.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/PDFArchive.h"
+#include "Fields/TypingEnd.h"
 #include "Platform/DesktopHooks.h"
 #include "SelfTest/SelfTest.h"
 #include "SettingsView/SettingsWindow.h"
@@ -168,6 +169,8 @@ bool AppDelegate::isFilingFiles() const
 
 void AppDelegate::beginQuit()
 {
+    // A date half typed when the program quits goes into the books it saves on the way out.
+    TypingEnd::now();
     if (!m_leaving) {
         m_leaving = true;
         // Files of launches that reached the program already come in here, and are filed too.

@@ -53,9 +53,9 @@ public:
     // the library is loaded wait for it. The window comes to the front.
     void openFiles(const QStringList& files);
 
-    // Every quit first takes no more files from later launches (quitBegun) and waits until the files
-    // opened with the program or handed to it are in the books, so that the save on the way out
-    // holds them.
+    // Every quit first ends the typing in the field with the keyboard (a date half typed), takes no
+    // more files from later launches (quitBegun) and waits until the files opened with the program
+    // or handed to it are in the books, so that the save on the way out holds them.
     // The user's quit (the menu, closing the window, the updater's restart): saves at once and
     // ends the program; when that save fails, asks first, and a No keeps the program running.
     // True when the program is ending.

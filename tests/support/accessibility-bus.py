@@ -1111,7 +1111,7 @@ class Check:
         parts = (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
                  self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
                  self.mail_handed_over, self.rate_menu_named, self.names_and_roles)
-        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed)
+        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed, self.toast_undone_by_key)
         for part in parts:
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
@@ -1461,6 +1461,26 @@ class Check:
         except Failed as e:
             self.problem(str(e))
         self.books_change("the mail sent", before)
+
+    def toast_undone_by_key(self):
+        """An expense deleted by a key in the list: the toast's words, with the key that undoes it,
+        are said after the keyboard moves on to the next row, and Ctrl+Z takes the delete back."""
+        self.screen("Expenses")
+        listing = self.need(self.look(), "list", "Expenses")
+        self.focus_on(listing, "the list 'Expenses'")
+        self.key("Down")
+        before = self.books()
+        heard = self.keys_heard("Delete in the list 'Expenses'", "Delete", wanted=lambda h: h.type.startswith(
+            "object:announcement") and h.data.startswith("Deleted "))
+        said = [h.data for h in heard if h.type.startswith("object:announcement")]
+        if not any(text.startswith("Deleted ") and "Ctrl+Z" in text for text in said):
+            self.problem(f"an expense deleted by a key: the toast was said as {said}")
+        self.figures.append(f"an expense deleted by a key was said as {said}")
+        deleted = self.books_change("the expense deleted", before)
+        self.key("z", "Control_L")
+        wait_for("Ctrl+Z to bring the expense back", lambda: self.books() == before)
+        if not deleted:
+            self.problem("Delete in the list 'Expenses' deleted nothing")
 
     def choose_rate(self, button, rate):
         """Chooses a rate in a rate menu, by its item's press, and waits for the button to show it."""

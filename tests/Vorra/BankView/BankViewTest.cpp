@@ -544,11 +544,20 @@ TEST_F(BankScreenTest, TheLastLineMatchedLeavesTheKeyboardOnTheWordsThatSaySo)
     QApplication::setActiveWindow(view->window());
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    // Every control the keyboard passes through on the way is heard: it goes straight to the words.
+    QStringList passed;
+    const auto heard = QObject::connect(qApp, &QApplication::focusChanged, [&passed](QWidget*, QWidget* now) {
+        passed.append(
+            now ? QString::fromLatin1(now->metaObject()->className()) + u' ' + now->objectName() : u"nothing"_s);
+    });
     BankActions::setAside(*m_model, only);
     view->refreshNow();
+    QApplication::processEvents();
+    QObject::disconnect(heard);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(str(focus->objectName()), "emptyStateWords");
     EXPECT_EQ(str(focus->accessibleName()), "Everything is matched");
     EXPECT_TRUE(view->isAncestorOf(focus));
+    EXPECT_EQ(str(passed.join(u", "_s)), "ThemedLabel emptyStateWords");
 }

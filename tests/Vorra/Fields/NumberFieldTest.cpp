@@ -1,6 +1,7 @@
 #include "Fields/MoneyField.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
+#include "Fields/TextBox.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
 
@@ -377,4 +378,32 @@ TEST(NumberFields, TheFirstClickIntoAFieldAWindowOpenedOnSelectsItsNumber)
     EXPECT_EQ(field->value(), 250000);
     QTest::mouseClick(box, Qt::LeftButton, {}, first);
     EXPECT_FALSE(box->hasSelectedText());
+}
+
+// A figure wider than its box is drawn whole in smaller type while no one edits it, in the large
+// amount of an editor's title and in a small box aligned to the right alike; edited, it is the
+// box's own type again, scrolled to the caret as every box is.
+TEST(NumberFields, AFigureIsNeverCut)
+{
+    const qint64 amount = 123'456'789'012; // ₹1,23,45,67,890.12
+    for (const MoneyField::Options options :
+        { MoneyField::Options(MoneyField::Option::large), MoneyField::Options() }) {
+        SCOPED_TRACE(options.testFlag(MoneyField::Option::large) ? "large" : "small");
+        Editing editing(new MoneyField(u"INR"_s, u"0.00"_s, options));
+        editing.field->setFixedWidth(options.testFlag(MoneyField::Option::large) ? 220 : 110);
+        editing.field->setValue(amount);
+        QApplication::processEvents();
+        auto* box = qobject_cast<TextBox*>(editing.box());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), u"1,23,45,67,890.12"_s);
+        EXPECT_EQ(box->shownText(), box->text());
+        EXPECT_LT(box->shownFont().pixelSize(), box->font().pixelSize());
+        EXPECT_LE(QFontMetrics(box->shownFont()).horizontalAdvance(box->text()), box->contentsRect().width());
+
+        editing.focus();
+        EXPECT_EQ(box->shownFont(), box->font());
+        editing.leave();
+        editing.field->setValue(12'345); // ₹123.45 fits
+        EXPECT_EQ(box->shownFont(), box->font());
+    }
 }

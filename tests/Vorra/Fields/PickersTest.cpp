@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -260,33 +261,69 @@ TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
 
 // What is typed into a date field is read together, from the part it was begun in: a part alone,
 // or a whole date begun anywhere; a key that fits no date is refused, and no key leaves the field.
+// While the keys are typed the field shows them as typed and reports nothing; the day they make is
+// reported once, when the typing ends: Tab, Return, a shortcut or a click on a button that takes
+// no focus, each of which acts on that day. Keys that make no real day report nothing: Tab shows
+// the day the field had again, Return is the field's own and leaves them to be mended.
 TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
 {
+    enum class End { tab, enter, shortcut, click };
     const struct {
         int part; // 0 the day, 1 the month, 2 the year
         QString typed;
-        QString shown;
+        QString typing; // what the field shows while the keys are typed
+        End end;
+        QString shown; // once the typing has ended
+        QStringList reported; // every day the field reported
     } cases[] = {
-        { 0, u"27"_s, u"27 Sep 2025"_s }, { 0, u"7"_s, u"7 Sep 2025"_s }, { 1, u"Nov 2026"_s, u"3 Nov 2026"_s },
-        { 1, u"11"_s, u"3 Nov 2025"_s }, { 1, u"ju"_s, u"3 Jun 2025"_s }, { 2, u"2024"_s, u"3 Sep 2024"_s },
-        { 2, u"24 Nov 2026"_s, u"24 Nov 2026"_s }, { 1, u"24 Nov 2026"_s, u"24 Nov 2026"_s },
-        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s }, { 0, u"24/11/26"_s, u"24 Nov 2026"_s },
-        { 0, u"24-11-2026"_s, u"24 Nov 2026"_s }, { 0, u"24nov2026"_s, u"24 Nov 2026"_s },
-        { 0, u"31 Oct"_s, u"31 Oct 2025"_s },
-        { 0, u"3x1"_s, u"3 Sep 2025"_s }, // the letter is refused, and 31 Sep is no day: it waits
-        { 0, u"31 Jun 2026"_s, u"3 Sep 2025"_s }, // no such day, whatever follows
-        { 0, u"99"_s, u"9 Sep 2025"_s }, // the second 9 fits no day and is refused
-        { 0, u"24 Nov 2026 5"_s, u"24 Nov 2026"_s }, // nothing after a whole date
+        { 0, u"27"_s, u"27 Sep 2025"_s, End::tab, u"27 Sep 2025"_s, { u"27 Sep 2025"_s } },
+        { 0, u"7"_s, u"7 Sep 2025"_s, End::tab, u"7 Sep 2025"_s, { u"7 Sep 2025"_s } },
+        { 0, u"3"_s, u"3 Sep 2025"_s, End::tab, u"3 Sep 2025"_s, {} }, // the day it had
+        { 1, u"Nov 2026"_s, u"3 Nov 2026"_s, End::tab, u"3 Nov 2026"_s, { u"3 Nov 2026"_s } },
+        { 1, u"11"_s, u"3 11 2025"_s, End::tab, u"3 Nov 2025"_s, { u"3 Nov 2025"_s } },
+        { 1, u"ju"_s, u"3 ju 2025"_s, End::tab, u"3 Jun 2025"_s, { u"3 Jun 2025"_s } },
+        // The year typed alone: never 2020 on the way to 2024.
+        { 2, u"2024"_s, u"3 Sep 2024"_s, End::tab, u"3 Sep 2024"_s, { u"3 Sep 2024"_s } },
+        { 2, u"20"_s, u"3 Sep 20"_s, End::tab, u"3 Sep 2020"_s, { u"3 Sep 2020"_s } }, // two digits: this century
+        { 2, u"202"_s, u"3 Sep 202"_s, End::tab, u"3 Sep 2025"_s, {} }, // a year still being typed
+        { 2, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 1, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24/11/26"_s, u"24/11/26"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24-11-2026"_s, u"24-11-2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24nov2026"_s, u"24nov2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24/11/"_s, u"24/11/2025"_s, End::tab, u"24 Nov 2025"_s, { u"24 Nov 2025"_s } },
+        { 0, u"31 Oct"_s, u"31 Oct 2025"_s, End::tab, u"31 Oct 2025"_s, { u"31 Oct 2025"_s } },
+        // The letter is refused, and 31 Sep is no day: the day the field had comes back.
+        { 0, u"3x1"_s, u"31 Sep 2025"_s, End::tab, u"3 Sep 2025"_s, {} },
+        { 0, u"31 Jun 2026"_s, u"31 Jun 2026"_s, End::tab, u"3 Sep 2025"_s, {} }, // no such day
+        { 0, u"24 Nov 202"_s, u"24 Nov 202"_s, End::tab, u"3 Sep 2025"_s, {} },
+        { 0, u"99"_s, u"9 Sep 2025"_s, End::tab, u"9 Sep 2025"_s, { u"9 Sep 2025"_s } }, // the second 9 fits no day
+        { 0, u"24 Nov 2026 5"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u" 5"_s, u"5 Sep 2025"_s, End::tab, u"5 Sep 2025"_s, { u"5 Sep 2025"_s } }, // no separator first
+        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::enter, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 2, u"2027"_s, u"3 Sep 2027"_s, End::enter, u"3 Sep 2027"_s, { u"3 Sep 2027"_s } },
+        // Return on no real day stays in the field with the keys as typed.
+        { 0, u"31 Jun"_s, u"31 Jun 2025"_s, End::enter, u"31 Jun 2025"_s, {} },
+        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::shortcut, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::click, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
     };
-    QWidget page;
-    auto* column = new QVBoxLayout(&page);
-    auto* picker = new DayPicker;
-    auto* next = new QLineEdit;
-    column->addWidget(picker);
-    column->addWidget(next);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page, kPatientMs));
+    TestWindow page;
+    auto* picker = page.add(new DayPicker);
+    auto* next = page.add(new QLineEdit);
+    // A button that takes no focus, and a shortcut of the window: each acts on the day the field has.
+    auto* act = page.add(new QPushButton(u"Act"_s));
+    act->setFocusPolicy(Qt::NoFocus);
+    auto* shortcut = new QAction(&page);
+    shortcut->setShortcut(QKeySequence(u"Ctrl+N"_s));
+    page.addAction(shortcut);
+    QStringList actedOn;
+    const auto note = [&] { actedOn.append(picker->day().formatted(u"d MMM yyyy")); };
+    QObject::connect(act, &QAbstractButton::clicked, &page, note);
+    QObject::connect(shortcut, &QAction::triggered, &page, note);
+    page.open();
+    const QColor brick = Theme::color(Theme::brick, picker);
+    const auto edge = [picker] { return pixelAt(picker, QPoint(0, picker->height() / 2)); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " from part " + std::to_string(c.part));
         picker->setDay(Day(2025, 9, 3));
@@ -295,6 +332,8 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
         picker->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         picker->setCurrentSectionIndex(c.part);
+        QSignalSpy chosen(picker, &DayPicker::dayChosen);
+        actedOn.clear();
         for (const QChar key : c.typed) {
             // A capital comes after Shift pressed on its own, as the window system sends it.
             if (key.isUpper())
@@ -303,9 +342,43 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
             if (key.isUpper())
                 QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
         }
-        EXPECT_EQ(picker->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(picker->text().toStdString(), c.typing.toStdString());
         EXPECT_TRUE(picker->hasFocus()) << "the keys left the field";
         EXPECT_EQ(next->text().toStdString(), "");
+        EXPECT_EQ(chosen.count(), 0) << "reported while typed";
+
+        switch (c.end) {
+        case End::tab:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(next->hasFocus());
+            break;
+        case End::enter:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(picker->hasFocus());
+            break;
+        case End::shortcut:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+            break;
+        case End::click:
+            QTest::mouseClick(act, Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(picker->text().toStdString(), c.shown.toStdString());
+        QStringList reported;
+        for (const QList<QVariant>& signal : chosen)
+            reported.append(signal.first().value<Day>().formatted(u"d MMM yyyy"));
+        EXPECT_EQ(reported, c.reported);
+        if (c.end == End::shortcut || c.end == End::click) {
+            EXPECT_EQ(actedOn, QStringList { c.shown }) << "acted before the typing ended";
+        }
+        // Return refused the keys: the field says so until it is left, and then shows its day.
+        EXPECT_EQ(sameColor(edge(), brick, 24), c.end == End::enter && c.reported.isEmpty());
+        if (c.end == End::enter && c.reported.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(picker->text().toStdString(), "3 Sep 2025");
+            EXPECT_EQ(chosen.count(), 0);
+            EXPECT_FALSE(sameColor(edge(), brick, 24));
+        }
     }
 }
 

@@ -176,6 +176,38 @@ TEST(AccessibleChoices, ADateFieldIsOneTextStopReadAsItShows)
     EXPECT_EQ(chosen.last().at(0).value<Day>(), Day(2026, 12, 3));
 }
 
+// While a date is typed the field reads as the keys typed, in place of the parts they stand for,
+// never as a day made up on the way (the «20» of «2026» read as 2020); the day is chosen once, as
+// the typing ends.
+TEST(AccessibleChoices, ADateBeingTypedReadsAsTyped)
+{
+    TestWindow window;
+    auto* picker = window.add(new DayPicker);
+    picker->setAccessibleName(u"Date"_s);
+    picker->setDay(Day(2026, 11, 20));
+    auto* after = window.add(new QCheckBox(u"After"_s));
+    window.open();
+    picker->setFocus(Qt::TabFocusReason);
+    QSignalSpy chosen(picker, &DayPicker::dayChosen);
+
+    QAccessibleInterface* date = interfaceOf(picker);
+    QStringList heard;
+    for (const QChar key : u"18 Nov 2026"_s) {
+        QTest::keyClick(picker, key.toLatin1());
+        heard.append(date->text(QAccessible::Value));
+        EXPECT_EQ(shownText(date), heard.last());
+    }
+    EXPECT_EQ(heard,
+        (QStringList { u"1 Nov 2026"_s, u"18 Nov 2026"_s, u"18 Nov 2026"_s, u"18 N 2026"_s, u"18 No 2026"_s,
+            u"18 Nov 2026"_s, u"18 Nov 2026"_s, u"18 Nov 2"_s, u"18 Nov 20"_s, u"18 Nov 202"_s, u"18 Nov 2026"_s }));
+    EXPECT_EQ(chosen.count(), 0);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(date->text(QAccessible::Value), u"18 Nov 2026"_s);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last().at(0).value<Day>(), Day(2026, 11, 18));
+}
+
 TEST(AccessibleChoices, AStepperIsOneSpinButtonWithItsNumber)
 {
     TestWindow window;

@@ -42,7 +42,9 @@
 #include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <functional>
@@ -845,47 +847,138 @@ TEST_F(TypingTest, ARateThatReadsAsAnotherNumberIsNotUsed)
     EXPECT_EQ(str(Typist::shown(edit)), "82");
 }
 
-TEST_F(TypingTest, DigitsGoIntoThePartOfTheDateClicked)
+// A date typed into each date field as a person types it, one key at a time with the screens
+// refreshing between keys, into the part clicked, and the typing ended by Tab, Return, the sheet's
+// button or the window closing. The books keep the day the field had while the keys are typed and
+// are written once, with the day the keys make, when the typing ends; the field reports that day
+// and no other. Return on keys that make no real day records nothing: the sheet stays open, the
+// field's outline turns brick, and leaving the field shows the day it had again.
+TEST_F(TypingTest, ADateIsWrittenOnceWithTheDayItsKeysMake)
 {
-    const struct {
-        QString field;
+    struct Field {
         std::function<QWidget*(TypingTest&)> open;
         QString find;
-        std::function<void(TypingTest&)> finish;
-        std::function<Day(const TypingTest&)> stored;
+        std::function<std::optional<Day>(const TypingTest&)> stored;
+    };
+    const Field expenseDate { [](TypingTest& t) {
+                                 return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular; },
+                                     [](Expense& e) { e.date = Day(2026, 10, 14); });
+                             },
+        u"dayPicker"_s, [](const TypingTest& t) { return t.lib().expense(t.record())->date; } };
+    const auto draftWith = [](TypingTest& t) {
+        return t.draft([](Document& d) {
+            d.issueDate = Day(2026, 10, 14);
+            d.dueDate = Day(2026, 10, 29);
+        });
+    };
+    const Field issueDate { draftWith, u"issueDate"_s,
+        [](const TypingTest& t) { return t.lib().document(t.record())->issueDate; } };
+    const Field dueDate { draftWith, u"dueDate"_s,
+        [](const TypingTest& t) { return t.lib().document(t.record())->dueDate; } };
+    // Opened on today, 15 Jun 2025; what is stored is the payment's day, once it is recorded.
+    const Field paymentDate { [](TypingTest& t) {
+                                 t.m_record = t.unpaidInvoice();
+                                 return t.sheet(Sheet::payment(t.m_record));
+                             },
+        u"date"_s,
+        [](const TypingTest& t) -> std::optional<Day> {
+            const QList<Payment>& payments = t.lib().document(t.record())->payments;
+            return payments.isEmpty() ? std::nullopt : std::optional<Day>(payments.last().date);
+        } };
+
+    enum class At { day, year };
+    enum class End { tab, enter, record, closeWindow };
+    const struct {
+        const char* name;
+        const Field& field;
+        At at; // the part clicked
+        QString typed;
+        End end;
+        std::optional<Day> made; // the day the keys make, the only one reported and written
     } dates[] = {
-        { u"expense date"_s,
-            [](TypingTest& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular; }); },
-            u"dayPicker"_s, {}, [](const TypingTest& t) { return t.lib().expense(t.record())->date; } },
-        { u"issue date"_s, [](TypingTest& t) { return t.draft(); }, u"issueDate"_s, {},
-            [](const TypingTest& t) { return t.lib().document(t.record())->issueDate; } },
-        { u"due date"_s, [](TypingTest& t) { return t.draft(); }, u"dueDate"_s, {},
-            [](const TypingTest& t) { return t.lib().document(t.record())->dueDate; } },
-        { u"payment date"_s,
-            [](TypingTest& t) {
-                t.m_record = t.unpaidInvoice();
-                return t.sheet(Sheet::payment(t.m_record));
-            },
-            u"date"_s, [](TypingTest& t) { t.pressPrimary(); },
-            [](const TypingTest& t) { return t.lib().document(t.record())->payments.last().date; } },
+        { "expense date, day", expenseDate, At::day, u"27"_s, End::tab, Day(2026, 10, 27) },
+        { "issue date, day", issueDate, At::day, u"27"_s, End::tab, Day(2026, 10, 27) },
+        { "due date, day", dueDate, At::day, u"27"_s, End::tab, Day(2026, 10, 27) },
+        { "payment date, day", paymentDate, At::day, u"27"_s, End::record, Day(2025, 6, 27) },
+        { "expense date, whole", expenseDate, At::day, u"24 Nov 2026"_s, End::tab, Day(2026, 11, 24) },
+        { "expense date, year alone", expenseDate, At::year, u"2027"_s, End::tab, Day(2027, 10, 14) },
+        { "expense date, Return", expenseDate, At::day, u"24 Nov 2026"_s, End::enter, Day(2026, 11, 24) },
+        { "payment date, Return", paymentDate, At::day, u"24 Nov 2026"_s, End::enter, Day(2026, 11, 24) },
+        { "payment date, no such day", paymentDate, At::day, u"31 Jun"_s, End::enter, std::nullopt },
+        { "expense date, window closed", expenseDate, At::day, u"24 Nov 2026"_s, End::closeWindow, Day(2026, 11, 24) },
     };
     for (const auto& d : dates) {
-        SCOPED_TRACE(d.field.toStdString());
-        QWidget* in = d.open(*this);
-        auto* picker = in->findChild<DayPicker*>(d.find);
+        SCOPED_TRACE(d.name);
+        QWidget* in = d.field.open(*this);
+        auto* picker = in->findChild<DayPicker*>(d.field.find);
         ASSERT_NE(picker, nullptr);
         QLineEdit* edit = picker->findChild<QLineEdit*>();
-        const Day shown = picker->day();
-        // Into the day, at the left end of the box.
+        const QString before = picker->text();
+        const std::optional<Day> storedBefore = d.field.stored(*this);
+        // Every day the books hold for the field, as they change.
+        QList<std::optional<Day>> written;
+        const QMetaObject::Connection watch
+            = QObject::connect(&m_model->books(), &OpenBooks::libChanged, picker, [&, this] {
+                  const std::optional<Day> now = d.field.stored(*this);
+                  if (now != (written.isEmpty() ? storedBefore : written.last()))
+                      written.append(now);
+              });
+        QSignalSpy reported(picker, &DayPicker::dayChosen);
+
         QApplication::setActiveWindow(picker->window());
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        QTest::mouseClick(
+            edit, Qt::LeftButton, {}, QPoint(d.at == At::day ? 4 : edit->width() - 3, edit->height() / 2));
         Typist::settle();
-        Typist::type(edit, u"27"_s);
-        const QString typed = Day(shown.y, shown.m, 27).formatted(u"d MMM yyyy");
-        EXPECT_EQ(str(picker->day().formatted(u"d MMM yyyy")), str(typed));
-        if (d.finish)
-            d.finish(*this);
-        EXPECT_EQ(str(d.stored(*this).formatted(u"d MMM yyyy")), str(typed)) << "in the books";
+        ASSERT_TRUE(picker->hasFocus());
+        Typist::type(QApplication::focusWidget(), d.typed);
+        EXPECT_EQ(reported.count(), 0) << "reported while typed";
+        EXPECT_TRUE(written.isEmpty()) << "written while typed";
+
+        QPointer<QWidget> sheet = picker->window() == m_root.get() ? nullptr : picker->window();
+        switch (d.end) {
+        case End::tab:
+            Typist::leave(QApplication::focusWidget());
+            break;
+        case End::enter:
+            Typist::key(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case End::record:
+            pressPrimary();
+            break;
+        case End::closeWindow:
+            m_root->close();
+            Typist::settle();
+            break;
+        }
+        QObject::disconnect(watch);
+        QList<Day> days;
+        for (const QList<QVariant>& signal : reported)
+            days.append(signal.first().value<Day>());
+        EXPECT_EQ(days, d.made ? QList<Day> { *d.made } : QList<Day> {});
+        EXPECT_EQ(written, d.made ? QList<std::optional<Day>> { d.made } : QList<std::optional<Day>> {});
+        if (d.made) {
+            EXPECT_EQ(d.field.stored(*this), d.made) << "in the books";
+            EXPECT_FALSE(sheet && sheet->isVisible()) << "the sheet stayed open";
+        } else {
+            // Refused: the sheet is open with the keys as typed in a brick outline, nothing recorded;
+            // leaving the field puts its day back.
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            EXPECT_EQ(str(picker->text()), str(d.typed + before.mid(before.lastIndexOf(u' '))));
+            EXPECT_EQ(d.field.stored(*this), std::nullopt);
+            const auto edge = [picker] { return pixelAt(picker, QPoint(0, picker->height() / 2)); };
+            const QColor brick = Theme::color(Theme::brick, picker);
+            EXPECT_TRUE(sameColor(edge(), brick, 24)) << qPrintable(edge().name());
+            Typist::leave(QApplication::focusWidget());
+            EXPECT_EQ(str(picker->text()), str(before));
+            EXPECT_FALSE(sameColor(edge(), brick, 24));
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(d.field.stored(*this), std::nullopt);
+        }
+        if (d.end == End::closeWindow) {
+            m_root->show();
+            QApplication::setActiveWindow(m_root.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_root.get(), kPatientMs));
+        }
     }
 }
 

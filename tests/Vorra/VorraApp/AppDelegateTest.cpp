@@ -1,5 +1,6 @@
 #include "ShellAppTestSupport.h"
 
+#include "Fields/DayPicker.h"
 #include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
@@ -220,6 +221,52 @@ TEST_F(DelegateTest, HangingUpWithinTheSaveDelayKeepsTheEdit)
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_quits == 1; }, kPatientMs));
     EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(libraryOnDisk()->business.name, u"Studio"_s);
+}
+
+// A date half typed in the expense editor when the program quits is in the books it saves, whichever
+// way it quits: the window closed, Ctrl+Q, a signal, or the end of the event loop.
+TEST_F(DelegateTest, ADateHalfTypedWhenTheProgramQuitsIsInTheBooksItSaves)
+{
+    const struct {
+        const char* way;
+        std::function<void(MainWindow&)> quit;
+    } ways[] = {
+        { "the window closed",
+            [](MainWindow& window) {
+                QCloseEvent close;
+                QApplication::sendEvent(&window, &close);
+            } },
+        { "Ctrl+Q", [](MainWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); } },
+        { "a signal", [this](MainWindow&) { m_delegate->quitWithoutAsking(); } },
+        { "the end of the event loop", [this](MainWindow&) { m_delegate->aboutToQuit(); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        makeDelegate();
+        Library books;
+        books.expenses = { expenseOf(u"Café"_s, Day(2026, 10, 14), 45000) };
+        LibraryStore(libraryPath()).save(books);
+        launchAndWait();
+        MainWindow& window = *m_delegate->window();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        m_model->screenState().setScreen(Screen::expenses);
+        m_model->selection().setSelectedExpense(books.expenses.first().id);
+        DayPicker* date = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                date = window.findChild<DayPicker*>(u"dayPicker"_s);
+                return date && date->isVisible() && date->text() == u"14 Oct 2026"_s;
+            },
+            kPatientMs));
+        date->setFocus(Qt::TabFocusReason); // on the day
+        for (const QChar key : u"24 Nov 2026"_s)
+            QTest::keyClick(date, key.toLatin1());
+        ASSERT_EQ(m_model->books().lib().expenses.first().date, Day(2026, 10, 14)) << "written while typed";
+        way.quit(window);
+        ASSERT_TRUE(libraryOnDisk());
+        EXPECT_EQ(libraryOnDisk()->expenses.first().date, Day(2026, 11, 24));
+    }
 }
 
 TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
