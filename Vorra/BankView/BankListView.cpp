@@ -12,6 +12,7 @@
 #include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
 #include "Views/MeasuredColumn.h"
+#include "Views/RemovalKeys.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -232,12 +233,29 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     auto* menu = new ActionsMenu(parent);
     menu->setAccessibleName(u"Actions for this bank line"_s);
     const QUuid id = line.id;
+    // Chosen with the keys, the two items that take a line or its link away ask first: a key meant
+    // for the menu's neighbour never removes what a pointer would have to aim at.
+    const QString named = u"\u201c"_s + line.text.simplified() + u"\u201d"_s;
     const auto addDelete = [&] {
         QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
         ActionsMenu::setDestructive(remove);
+        RemovalKeys::askFirst(remove, menu, model, [named, matched = line.isMatched()] {
+            return Question { u"Delete the bank line "_s + named + u"?"_s,
+                matched ? u"What it was matched to stays, without it; a payment recorded from it is taken off its "
+                          u"invoice."_s
+                        : QString(),
+                u"Delete Line"_s };
+        });
     };
     if (line.isMatched() || line.ignored) {
-        menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
+        QAction* unmatch = menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
+        RemovalKeys::askFirst(unmatch, menu, model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
+            return Question { u"Unmatch the bank line "_s + named + u"?"_s,
+                set        ? u"It goes back among the lines to match."_s
+                    : paid ? u"The payment recorded from it is taken off its invoice."_s
+                           : u"The expense stays, without its link to the line."_s,
+                u"Unmatch"_s };
+        });
         menu->addSeparator();
         addDelete();
         return menu;

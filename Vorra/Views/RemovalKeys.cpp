@@ -3,11 +3,22 @@
 #include "AppModel/AppModel.h"
 #include "Theme/ButtonKeys.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
+
+// Asks through the model's hook, the question marked as one that loses something.
+bool confirmed(AppModel* model, std::function<Question()>& question)
+{
+    Question asked = question();
+    asked.risk = Question::Risk::loses;
+    return model && model->confirm && model->confirm(asked);
+}
 
 class KeyGuard : public QObject {
 public:
@@ -52,16 +63,53 @@ private:
     {
         if (!m_button || !m_model || !m_button->isEnabled())
             return;
-        Question question = m_question();
-        question.risk = Question::Risk::loses;
         // The question runs an event loop of its own, in which this guard and its button may go.
         const QPointer<QAbstractButton> button = m_button;
-        const bool yes = m_model->confirm && m_model->confirm(question);
-        if (yes && button)
+        if (confirmed(m_model, m_question) && button)
             button->click();
     }
 
     QPointer<QAbstractButton> m_button;
+    QPointer<AppModel> m_model;
+    std::function<Question()> m_question;
+};
+
+class MenuKeyGuard : public QObject {
+public:
+    MenuKeyGuard(QAction* item, QMenu* menu, AppModel& model, std::function<Question()> question)
+        : QObject(menu)
+        , m_item(item)
+        , m_menu(menu)
+        , m_model(&model)
+        , m_question(std::move(question))
+    {
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_menu || event->type() != QEvent::KeyPress || !m_item || !m_item->isEnabled()
+            || m_menu->activeAction() != m_item)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool chooses = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+        if (!chooses)
+            return QObject::eventFilter(watched, event);
+        // The menu and those it opened from close first; the question runs an event loop of its own,
+        // after which the item is acted on only if it is still there.
+        const QPointer<QAction> item = m_item;
+        for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+            popup->close();
+        if (!key->isAutoRepeat() && confirmed(m_model, m_question) && item)
+            item->trigger();
+        return true;
+    }
+
+private:
+    QPointer<QAction> m_item;
+    QMenu* m_menu;
     QPointer<AppModel> m_model;
     std::function<Question()> m_question;
 };
@@ -73,6 +121,11 @@ namespace RemovalKeys {
 void askFirst(QAbstractButton* button, AppModel& model, std::function<Question()> question)
 {
     new KeyGuard(button, model, std::move(question));
+}
+
+void askFirst(QAction* item, QMenu* menu, AppModel& model, std::function<Question()> question)
+{
+    new MenuKeyGuard(item, menu, model, std::move(question));
 }
 
 } // namespace RemovalKeys

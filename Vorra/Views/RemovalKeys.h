@@ -6,6 +6,8 @@
 
 class AppModel;
 class QAbstractButton;
+class QAction;
+class QMenu;
 
 // A button that removes a record, pressed from the keyboard (Space, or Return and Enter where the
 // button takes them), asks first through the model's confirm hook and removes only on yes: a person
@@ -17,5 +19,9 @@ namespace RemovalKeys {
 // The question is made when the key is pressed, so that it names the record as it is then; it
 // loses what the button removes, and says so.
 void askFirst(QAbstractButton* button, AppModel& model, std::function<Question()> question);
+// The same for an item of a menu that removes or unlinks a record, chosen with the keys (Return,
+// Enter or Space on it): the menu closes, the question is asked, and the item acts only on yes.
+// Chosen with the pointer or through assistive technology, it acts at once.
+void askFirst(QAction* item, QMenu* menu, AppModel& model, std::function<Question()> question);
 
 } // namespace RemovalKeys
