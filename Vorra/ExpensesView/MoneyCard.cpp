@@ -5,6 +5,7 @@
 #include "ExpenseBinding.h"
 
 #include "Books/DocumentStatus.h"
+#include "Books/Expenses.h"
 #include "Fields/CurrencyPicker.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
@@ -39,6 +40,10 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     m_distance->setObjectName(u"distanceField"_s);
     connect(m_distance, &QuantityField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.distanceMilli = value; }); });
+    // A distance or rate that would make the trip's amount too large to be kept is refused in the
+    // box that makes it so.
+    m_distance->setLimit([this](qint64 milli) { return mileageFits(milli, m_mileageRate->value()); });
+    m_mileageRate->setLimit([this](qint64 minor) { return mileageFits(m_distance->value(), minor); });
     m_mileageRate->setFixedWidth(110);
     m_mileageRate->setObjectName(u"mileageRateField"_s);
     connect(m_mileageRate, &MoneyField::valueEdited, this,

@@ -10,8 +10,6 @@
 
 #include <QHBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QFont& largeFigures()
@@ -71,20 +69,9 @@ std::optional<qint64> MoneyField::read(const QString& text) const
     return number;
 }
 
-bool MoneyField::refuses(const QString& text) const
-{
-    // Digits with anything but a currency mark or a sign around them («3Rs. 2,500», «2500/-») are
-    // no amount: what they would read as never stands for one.
-    const bool digits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
-    if (digits && !number)
-        return true;
-    return !m_allowNegative && number && *number < 0;
-}
-
 FieldFrame::Border MoneyField::border() const
 {
-    if (isEditing() && refuses(lineEdit()->text()))
+    if (showsRefusal())
         return { Theme::brick, 1.4 };
     return isEditing() ? Border { Theme::coin, 1.4 } : Border { Theme::ruleStrong, 1 };
 }

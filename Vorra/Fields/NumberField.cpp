@@ -3,6 +3,26 @@
 #include "TextBox.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+bool isReturn(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
 
 NumberField::NumberField(int padding, int height, const QFont& font, QWidget* parent)
     : FieldFrame(padding, height, Theme::Radius::control, parent)
@@ -35,6 +55,32 @@ void NumberField::setValue(qint64 value)
     reformat();
 }
 
+void NumberField::setLimit(std::function<bool(qint64)> keeps)
+{
+    m_keeps = std::move(keeps);
+}
+
+std::optional<qint64> NumberField::accepted(const QString& text) const
+{
+    const std::optional<qint64> number = read(text);
+    if (number && m_keeps && !m_keeps(*number))
+        return std::nullopt;
+    return number;
+}
+
+bool NumberField::showsRefusal() const
+{
+    if (m_returnRefused)
+        return true;
+    const QString text = m_edit->text();
+    if (!isEditing() || accepted(text) || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    // A number still being typed: digits to come make it one («2,» of «2,500», «2,50,0» of «2,50,000»).
+    const QString more[] = { QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000") };
+    return std::none_of(
+        std::begin(more), std::end(more), [&](const QString& digits) { return accepted(text + digits); });
+}
+
 void NumberField::reformat()
 {
     m_edit->showText(display());
@@ -45,7 +91,10 @@ void NumberField::commit()
     const QString text = m_edit->text();
     if (!isEditing())
         m_valueBeforeEditing = m_value;
-    const std::optional<qint64> number = refuses(text) ? m_valueBeforeEditing : read(text);
+    m_returnRefused = false;
+    std::optional<qint64> number = accepted(text);
+    if (!number && !isBlank(text))
+        number = m_valueBeforeEditing;
     if (number && *number != m_value) {
         m_value = *number;
         valueChanged();
@@ -55,15 +104,35 @@ void NumberField::commit()
     // as it would after leaving the box.
     if (!isEditing() && reformatsOnLeaving())
         reformat();
-    textChanged();
+    update();
 }
 
 void NumberField::editingChanged(bool editing)
 {
+    m_returnRefused = false;
     if (editing)
         m_valueBeforeEditing = m_value;
     else if (reformatsOnLeaving())
         reformat();
+}
+
+bool NumberField::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return, or a shortcut with it, while the text reads as no number: the field takes it, and the
+    // outline says why nothing happened.
+    if (watched == m_edit && isReturn(event) && !accepted(m_edit->text())) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            m_returnRefused = true;
+            update();
+        }
+        return true;
+    }
+    // A key over the whole text selected begins a new edit, which replaces the number as it stands.
+    if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->hasSelectedText()
+        && m_edit->selectedText() == m_edit->text())
+        m_valueBeforeEditing = m_value;
+    return FieldFrame::eventFilter(watched, event);
 }
 
 void NumberField::showEvent(QShowEvent* event)

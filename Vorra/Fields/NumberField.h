@@ -2,6 +2,7 @@
 
 #include "FieldFrame.h"
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -11,12 +12,22 @@ class TextBox;
 // the field the number it holds with setValue and hears the field's writes through valueEdited.
 //
 // Every change of the text that the field did not make itself (typing, paste, text set through the
-// accessibility interface) is read and, when it reads as a number, written at once. The field
-// rewrites its text from the number only at fixed moments, never under the caret of a person
-// typing: when it comes on screen, when it loses the focus or on Return (as each field says), and
-// when the caller hands it a number other than the one it holds (a button, a menu, another
-// record), which shows at once, focus or not. The caller handing back the number the field just
-// wrote changes nothing, so a screen may refresh the field as often as it likes.
+// accessibility interface) is read and, when it reads as a number, written at once. Text that
+// reads as none (a number out of other numbers, such as «12.5.2026», something among the digits,
+// a number of a kind the field does not take) gives the number back as it was before the edit
+// began (the box took the keyboard, or a key replaced its whole text), so that nothing passed on
+// the way (the 1.2 of «1.2.3», the 450 of «450-») stands for it;
+// an emptied box leaves what each field says. Such text is refused: the outline turns brick while
+// it stands, unless it is a number still being typed («2,» on the way to «2,500»). Return in the box
+// while its text reads as no number is taken by the field, so that it never acts on the number
+// from before (a sheet's button, an editor's shortcut); the outline turns brick until the text
+// changes or the box is left.
+//
+// The field rewrites its text from the number only at fixed moments, never under the caret of a
+// person typing: when it comes on screen, when it loses the focus or on Return (as each field
+// says), and when the caller hands it a number other than the one it holds (a button, a menu,
+// another record), which shows at once, focus or not. The caller handing back the number the field
+// just wrote changes nothing, so a screen may refresh the field as often as it likes.
 //
 // A click that gives the field the keyboard selects its whole text, as Tab does, so that what is
 // typed next replaces the number instead of joining it; a second click places the caret.
@@ -26,7 +37,12 @@ public:
     qint64 value() const { return m_value; }
     // The number from the caller: shown at once when it differs from the field's own.
     void setValue(qint64 value);
+    // The numbers the caller can keep (a line's quantity × price must fit its total): text that
+    // reads as another number is refused as text that reads as none is. Every number by default.
+    void setLimit(std::function<bool(qint64)> keeps);
     QLineEdit* lineEdit() const;
+    // Whether the outline shows the text refused.
+    bool showsRefusal() const;
 
 signals:
     // The field wrote a new number (the two-way binding's write).
@@ -37,26 +53,20 @@ protected:
 
     // The canonical text of the number.
     virtual QString display() const = 0;
-    // The number a text commits, or nothing to leave the number as it is.
+    // The number a text stands for, or nothing. Blank text that stands for no number leaves the
+    // number as it is.
     virtual std::optional<qint64> read(const QString& text) const = 0;
-    // Whether the text is refused outright (a number of a kind the field does not take): the number
-    // goes back to what it was before this edit began, so that nothing passed on the way (the 450 of
-    // «450-») stands for it.
-    virtual bool refuses(const QString& text) const
-    {
-        Q_UNUSED(text);
-        return false;
-    }
     virtual bool reformatsOnLeaving() const { return true; }
     virtual bool reformatsOnReturn() const { return false; }
     // The number changed (from either side): a subclass may restyle.
     virtual void valueChanged() { }
-    // The text changed from outside the program (a key, a paste): a subclass may restyle.
-    virtual void textChanged() { }
 
+    // The number the text stands for, within the caller's limit.
+    std::optional<qint64> accepted(const QString& text) const;
     // Rewrites the text from the number.
     void reformat();
     void editingChanged(bool editing) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -64,7 +74,10 @@ private:
 
     TextBox* m_edit;
     qint64 m_value = 0;
-    // The number when the box took the focus, or when the caller last handed one over since.
+    // The number when the box took the focus, when the caller last handed one over since, or when a
+    // key came over the whole text selected.
     qint64 m_valueBeforeEditing = 0;
+    std::function<bool(qint64)> m_keeps;
+    bool m_returnRefused = false;
     bool m_shown = false;
 };

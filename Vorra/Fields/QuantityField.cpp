@@ -20,10 +20,12 @@ QString QuantityField::display() const
 
 std::optional<qint64> QuantityField::read(const QString& text) const
 {
-    return MoneyFormat::parseQuantity(text);
+    return MoneyFormat::parseTypedQuantity(text);
 }
 
 FieldFrame::Border QuantityField::border() const
 {
+    if (showsRefusal())
+        return { Theme::brick, 1 };
     return isEditing() ? Border { Theme::coin, 1 } : Border { Theme::ruleStrong, 1 };
 }

@@ -2,8 +2,10 @@
 
 #include "NumberField.h"
 
-// A quantity in thousandths: always shows the number (0 too); while edited, writes what reads as a
-// quantity and ignores the rest (empty, unreadable or negative text); leaving the box tidies it.
+// A quantity (or a distance) in thousandths: always shows the number (0 too); while edited, writes
+// text that is one plain number, a unit after it at most («2.5», «1,000», «12.5 km»), leaves the
+// number as it is when the box is emptied, and refuses any other text («1.2.3», «3 2,500», «2e3»,
+// «-1») as every number field refuses text. Leaving the box tidies it.
 class QuantityField : public NumberField {
     Q_OBJECT
 public:

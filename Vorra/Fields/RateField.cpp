@@ -34,15 +34,9 @@ std::optional<qint64> RateField::read(const QString& text) const
     return MoneyFormat::parseTypedFXRate(text, Currency::of(m_home));
 }
 
-bool RateField::refuses(const QString& text) const
-{
-    // Text with a rate in it somewhere that is not one plain rate.
-    return MoneyFormat::parseFXRate(text).has_value() && !read(text).has_value();
-}
-
 bool RateField::holdsRate() const
 {
-    return read(lineEdit()->text()).has_value();
+    return accepted(lineEdit()->text()).has_value();
 }
 
 bool RateField::reformatsOnLeaving() const

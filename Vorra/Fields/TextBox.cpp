@@ -2,21 +2,104 @@
 
 #include "Theme/Typo.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028)
+        || c == QChar(0x2029);
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), isLineBreak);
+}
+
+// The text with each run of line breaks as one space, or as nothing beside a blank or at either end.
+// `caret` moves with the text before it.
+QString withLineBreaksAsSpaces(const QString& text, int* caret = nullptr)
+{
+    QString result;
+    result.reserve(text.size());
+    int newCaret = caret ? *caret : 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isLineBreak(text[i])) {
+            result.append(text[i++]);
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isLineBreak(text[i]))
+            ++i;
+        const bool atEnd = start == 0 || i == text.size();
+        const bool besideBlank = (start > 0 && text[start - 1].isSpace()) || (i < text.size() && text[i].isSpace());
+        const QString replacement = atEnd || besideBlank ? QString() : QStringLiteral(" ");
+        if (caret && *caret > start)
+            newCaret -= int(std::min<qsizetype>(*caret, i) - start) - int(replacement.size());
+        result.append(replacement);
+    }
+    if (caret)
+        *caret = std::clamp(newCaret, 0, int(result.size()));
+    return result;
+}
+
+} // namespace
+
+// Takes in every change of the text that the program did not make, so that a line break that came
+// by any way (a paste from the context menu or the selection, a drop, a screen reader) is gone
+// before anyone reads the text.
+class TextBoxOneLine : public QValidator {
+public:
+    explicit TextBoxOneLine(TextBox* box)
+        : QValidator(box)
+        , m_box(box)
+    {
+    }
+
+    State validate(QString& input, int& caret) const override
+    {
+        if (!m_box->m_showing && hasLineBreak(input))
+            input = withLineBreaksAsSpaces(input, &caret);
+        return Acceptable;
+    }
+
+private:
+    TextBox* m_box;
+};
+
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
 {
+    setValidator(new TextBoxOneLine(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_showing)
             emit edited(text);
     });
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    // A paste with line breaks goes in as one line, as one step of the undo history.
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (hasLineBreak(pasted)) {
+            insert(withLineBreaksAsSpaces(pasted));
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TextBox::showText(const QString& text)

@@ -11,6 +11,11 @@
 // replaces what the window opened with. While no one is editing it, a text wider than the box shows
 // its start and ends in an ellipsis (a long vendor or client name in a narrow window), never a part
 // scrolled to wherever the caret last was; a figure is never cut at all, but drawn smaller.
+//
+// A one-line box keeps one line: a line break that comes in with a paste, a drop or a screen
+// reader's text becomes a space (none beside a blank, none at either end of the text), so that
+// what the box shows is what its caller gets («Kavya⏎Shetty» is «Kavya Shetty»; a number pasted
+// with a line break after it reads as the number). A paste keeps its place in the undo history.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,6 +41,7 @@ signals:
     void edited(const QString& text);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +49,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class TextBoxOneLine;
+
     // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
     // and a small margin of its own either side.
     QRect textLine() const;

@@ -77,6 +77,18 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     m_price->setFixedWidth(130);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 minor) { m_edit([minor](Line& line) { line.priceMinor = minor; }); });
+    // A quantity or price that would make the line too large for its total, with the tax on it, to
+    // be kept is refused in the box that makes it so.
+    m_quantity->setLimit([this](qint64 milli) {
+        Line line = m_line;
+        line.qtyMilli = milli;
+        return DocMath::fits(line, m_supply);
+    });
+    m_price->setLimit([this](qint64 minor) {
+        Line line = m_line;
+        line.priceMinor = minor;
+        return DocMath::fits(line, m_supply);
+    });
 
     if (india) {
         m_hsn = new HSNField;
@@ -141,8 +153,11 @@ void LineRow::buildDiscountMenu()
     m_discount->setMenu(discounts);
 }
 
-void LineRow::refresh(const Line& line, const QString& currency, bool taxes, const LineTotals& totals)
+void LineRow::refresh(
+    const Line& line, SupplyType supply, const QString& currency, bool taxes, const LineTotals& totals)
 {
+    m_line = line;
+    m_supply = supply;
     m_name->setTextIfChanged(line.name);
     const QString amount = DocTexts::money(totals.taxable, currency);
     // A total that changes under the user's keys is said; one that changes from elsewhere is not.

@@ -30,7 +30,7 @@ public:
 
     LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* parent = nullptr);
 
-    void refresh(const Line& line, const QString& currency, bool taxes, const LineTotals& totals);
+    void refresh(const Line& line, SupplyType supply, const QString& currency, bool taxes, const LineTotals& totals);
 
     // The discount menu's face: "−10%" for a discount, "Discount" for none.
     static QString discountLabel(qint64 discountBP);
@@ -56,6 +56,9 @@ private:
     PullDown* m_discount;
     QWidget* m_rebilled;
     FlowRow* m_controls;
+    // The line as last shown, against which a typed quantity or price is checked.
+    Line m_line;
+    SupplyType m_supply = SupplyType::intraState;
 };
 
 // The HSN/SAC box: monospaced, 70 wide inside its margins, outlined in amber while empty.

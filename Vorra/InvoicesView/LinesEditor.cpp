@@ -145,7 +145,7 @@ void LinesEditor::refresh(const Document& draft)
         // The totals of the first line with this id.
         const qsizetype first = ids.indexOf(line.id);
         const LineTotals& lineTotals = totals.lines.value(first < 0 ? 0 : first);
-        m_rows.at(i)->refresh(line, draft.currency, taxed, lineTotals);
+        m_rows.at(i)->refresh(line, draft.supply, draft.currency, taxed, lineTotals);
     }
 
     const std::optional<IndianState> state = IndianState::of(draft.placeOfSupply);

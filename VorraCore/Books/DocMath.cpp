@@ -75,6 +75,16 @@ LineTotals line(const Line& line, SupplyType supply)
     return result;
 }
 
+bool fits(const Line& line, SupplyType supply)
+{
+    if (!MoneyMath::checkedMulDiv(line.qtyMilli, line.priceMinor, 1000))
+        return false;
+    const LineTotals totals = DocMath::line(line, supply);
+    const TaxSplit& tax = totals.tax;
+    const __int128 total = static_cast<__int128>(totals.taxable) + tax.cgst + tax.sgst + tax.igst + tax.other;
+    return MoneyMath::saturate(total) == total;
+}
+
 DocTotals totals(const Document& document)
 {
     DocTotals result;

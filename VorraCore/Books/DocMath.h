@@ -69,6 +69,9 @@ size_t qHash(const DocTotals& totals, size_t seed = 0) noexcept;
 namespace DocMath {
 
 LineTotals line(const Line& line, SupplyType supply);
+// Whether the line's amounts keep their true values: its quantity × price, and its total with the
+// tax on it, within the 64-bit range, where line() would hold them at its end.
+bool fits(const Line& line, SupplyType supply);
 DocTotals totals(const Document& document);
 
 // The `taxable` and `total` of totals(document) alone, without the lists.

@@ -158,6 +158,11 @@ qint64 mileageAmount(qint64 distanceMilli, qint64 rateMinor)
     return MoneyMath::mulDiv(distanceMilli, rateMinor, 1000);
 }
 
+bool mileageFits(qint64 distanceMilli, qint64 rateMinor)
+{
+    return MoneyMath::checkedMulDiv(distanceMilli, rateMinor, 1000).has_value();
+}
+
 qint64 homeCost(const Library& library, const Expense& expense)
 {
     return toHomeCurrency(library, expense.cost(), expense);

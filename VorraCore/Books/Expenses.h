@@ -44,6 +44,9 @@ bool unclaimedForWantOfGSTIN(const Library& library, const Expense& expense);
 
 // The amount of a trip: thousandths of a distance unit at a rate per whole unit.
 qint64 mileageAmount(qint64 distanceMilli, qint64 rateMinor);
+// Whether that amount keeps its true value, where mileageAmount would hold it at the end of the
+// 64-bit range.
+bool mileageFits(qint64 distanceMilli, qint64 rateMinor);
 
 // What the expense costs in the home currency at its own rate.
 qint64 homeCost(const Library& library, const Expense& expense);

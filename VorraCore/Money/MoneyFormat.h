@@ -39,19 +39,24 @@ QString fxRate(qint64 micros);
 // 2,500.00» is 2,500 rupees. Plain digits in E notation («1.5E+03», as spreadsheets export them)
 // are read by their value. Absent when no number can be read or the amount does not fit 64 bits.
 std::optional<qint64> parse(QStringView text, const Currency& currency);
-// An amount as a person types it into an amount box: what parse() reads, where the currency marks
-// and signs stand only before or after the number and nothing but digits, points, commas and
-// blanks stands among its digits. Absent for any other text, which would read as another amount:
-// «3Rs. 2,500» is no 3.25.
+// An amount as a person types or pastes it into an amount box: one number, grouped in one way or
+// not at all, with at most one decimal separator, and currency marks and signs only before or
+// after it («₹ 2,500.50», «Rs.2500», «2,50,000», «2,500 INR», «(450.00)»). Absent for any other
+// text, which would read as some other amount: «12.5.2026» is no 12,52,026, «3 2,500» no 32,500,
+// «2e3» no 2,000 and «3Rs. 2,500» no 3.25.
 std::optional<qint64> parseTyped(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);
+// A quantity or distance as a person types it into its box, in thousandths: one plain number that
+// is not negative (grouping commas only between whole groups, a decimal point), optionally with a
+// unit after it («12.5 km»). Absent for any other text: «1.2.3» is no 1.2 and «2e3» no 2,000.
+std::optional<qint64> parseTypedQuantity(QStringView text);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or
 // round to 0 millionths.
 std::optional<qint64> parseFXRate(QStringView text);
 // An exchange rate as a person types it into a rate box, in millionths: one plain positive rate
-// (grouping commas only between whole groups, a decimal point, E notation), optionally followed by
-// the home currency's code. Absent for any other text, which would read as another rate: «84,12»
+// (grouping commas only between whole groups, a decimal point), optionally followed by the home
+// currency's code. Absent for any other text, which would read as another rate: «84,12»
 // is no 8,412 and «1 USD = 83.5 INR» no 1.
 std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home);
 

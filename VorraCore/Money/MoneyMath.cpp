@@ -23,10 +23,10 @@ qint64 saturate(__int128 value)
     return static_cast<qint64>(value);
 }
 
-qint64 roundedQuotient(__int128 n, __int128 d)
+namespace {
+// n ÷ d rounded to the nearest integer, halves away from zero, in full (d ≠ 0).
+__int128 unsaturatedQuotient(__int128 n, __int128 d)
 {
-    if (d == 0)
-        return 0;
     const bool negative = (n < 0) != (d < 0);
     const __int128 an = absolute(n);
     const __int128 ad = absolute(d);
@@ -35,13 +35,31 @@ qint64 roundedQuotient(__int128 n, __int128 d)
     // Halves away from zero: round up the magnitude when the remainder is at least half.
     if (r >= ad - r)
         q += 1;
-    return saturate(negative ? -q : q);
+    return negative ? -q : q;
+}
+} // namespace
+
+qint64 roundedQuotient(__int128 n, __int128 d)
+{
+    if (d == 0)
+        return 0;
+    return saturate(unsaturatedQuotient(n, d));
 }
 
 qint64 mulDiv(qint64 a, qint64 b, qint64 c)
 {
     // |a × b| < 2^126, so the product is exact in 128 bits.
     return roundedQuotient(static_cast<__int128>(a) * b, c);
+}
+
+std::optional<qint64> checkedMulDiv(qint64 a, qint64 b, qint64 c)
+{
+    if (c == 0)
+        return std::nullopt;
+    const __int128 q = unsaturatedQuotient(static_cast<__int128>(a) * b, c);
+    if (q > kMax || q < kMin)
+        return std::nullopt;
+    return static_cast<qint64>(q);
 }
 
 qint64 percent(qint64 amount, qint64 basisPoints)

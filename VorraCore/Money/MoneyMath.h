@@ -10,6 +10,8 @@ namespace MoneyMath {
 
 // a × b ÷ c, rounded once; c must not be 0 (0 is returned for it).
 qint64 mulDiv(qint64 a, qint64 b, qint64 c);
+// The same, absent where mulDiv would saturate (or c is 0): for a product that must be kept whole.
+std::optional<qint64> checkedMulDiv(qint64 a, qint64 b, qint64 c);
 // The amount at a rate in basis points (1800 is 18 %).
 qint64 percent(qint64 amount, qint64 basisPoints);
 // The nearest multiple of scale, halves away from zero; unchanged when scale is below 2.

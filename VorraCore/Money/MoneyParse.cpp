@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace MoneyFormat {
 
@@ -186,45 +185,82 @@ std::optional<qint64> amountOf(const Decimal& number, const Currency& currency, 
     return static_cast<qint64>(negative ? 0 - *size : *size);
 }
 
-// Whether digits parted by commas into groups of these sizes are grouped as people group them:
-// Western groups of three, or Indian ones (twos, then a last three), after a first of one to three.
-bool groupedInPlace(const QList<qsizetype>& groups)
+// Whether digits parted by separators into groups of these sizes are grouped as people group them:
+// Western groups of three, or, where allowed, Indian ones (twos, then a last three), after a first
+// of one to three. A single group is any run of digits.
+enum class Groups { westernOrIndian, western };
+
+bool groupedInPlace(const QList<qsizetype>& groups, Groups allowed = Groups::westernOrIndian)
 {
     if (groups.size() == 1)
         return true;
     const qsizetype first = groups.first();
     const QList<qsizetype> rest = groups.mid(1);
     const bool western = first >= 1 && first <= 3 && rest.count(3) == rest.size();
-    bool indian = first >= 1 && first <= 2 && rest.last() == 3;
+    bool indian = allowed == Groups::westernOrIndian && first >= 1 && first <= 2 && rest.last() == 3;
     for (qsizetype g = 0; g + 1 < rest.size(); ++g)
         indian = indian && rest[g] == 2;
     return western || indian;
 }
 
-// Whether the text is one plain number: digits with commas only between whole groups (1,234,567
-// or 12,34,567), an optional point with digits after it, and optional E notation; nothing else.
-bool isPlainNumber(QStringView text)
+// The sizes of the runs of digits between the separators, in characters[from, to).
+QList<qsizetype> runs(const CodePoints& characters, qsizetype from, qsizetype to, char32_t separator)
+{
+    QList<qsizetype> sizes = { 0 };
+    for (qsizetype i = from; i < to; ++i) {
+        if (characters[i] == separator)
+            sizes.append(0);
+        else
+            ++sizes.last();
+    }
+    return sizes;
+}
+
+// Which decimal separator a number may have: the point alone (quantities, rates), or also the
+// comma of European amounts («12,50», «1.234,56»).
+enum class Decimals { point, pointOrComma };
+
+// Whether the text is one number, written as people write one: decimal digits, grouped in one way
+// or not at all, with at most one decimal separator; nothing else, no blank nor letter among the
+// digits. «1,23,456.78», «1,234,567», «.5», «12.», and where a decimal comma is allowed «12,50»,
+// «1.234,56» and «1.234.567». Not «12.5.2026», «1.2.3», «3 2,500», «2e3» nor «2,5,0».
+bool isOneNumber(QStringView text, Decimals decimals)
 {
     const CodePoints characters = codePoints(text);
-    const auto isDigit
-        = [&](qsizetype i) { return i < characters.size() && UnicodeNumeric::decimalDigit(characters[i]) >= 0; };
-    qsizetype i = 0;
-    QList<qsizetype> groups = { 0 };
-    for (; i < characters.size() && (isDigit(i) || characters[i] == U','); ++i) {
-        if (characters[i] == U',')
-            groups.append(0);
-        else
-            ++groups.last();
-    }
-    qsizetype digits = std::accumulate(groups.cbegin(), groups.cend(), qsizetype(0));
-    if (i < characters.size() && characters[i] == U'.') {
-        for (++i; isDigit(i); ++i)
+    qsizetype digits = 0;
+    for (const char32_t c : characters) {
+        if (UnicodeNumeric::decimalDigit(c) >= 0)
             ++digits;
+        else if (c != U'.' && c != U',')
+            return false;
     }
     if (digits == 0)
         return false;
-    readExponent(characters, i); // a broken one stays, and the text is no plain number
-    return i == characters.size() && groupedInPlace(groups);
+    const qsizetype points = characters.count(U'.');
+    const qsizetype commas = characters.count(U',');
+    const qsizetype size = characters.size();
+
+    // A decimal point, every comma before it grouping the whole part.
+    if (points <= 1) {
+        const qsizetype point = points == 1 ? characters.indexOf(U'.') : size;
+        const QList<qsizetype> whole = runs(characters, 0, point, U',');
+        const bool bareFraction = whole.size() == 1 && whole.first() == 0 && point + 1 < size; // «.5»
+        if (characters.lastIndexOf(U',') < point && (whole.first() > 0 || bareFraction) && groupedInPlace(whole))
+            return true;
+    }
+    if (decimals == Decimals::point)
+        return false;
+    // A decimal comma with one or two digits after it, every point before it grouping the whole
+    // part in threes.
+    if (commas == 1) {
+        const qsizetype comma = characters.indexOf(U',');
+        const qsizetype after = size - comma - 1;
+        const QList<qsizetype> whole = runs(characters, 0, comma, U'.');
+        if ((after == 1 || after == 2) && whole.first() > 0 && groupedInPlace(whole, Groups::western))
+            return true;
+    }
+    // Points grouping a whole number in threes («1.234.567»); a single point is always decimal.
+    return commas == 0 && points >= 2 && groupedInPlace(runs(characters, 0, size, U'.'), Groups::western);
 }
 
 // The text of a number with the currency marks and the signs around it taken off, and whether
@@ -271,19 +307,6 @@ Unwrapped unwrap(QStringView input, const Currency& currency)
         negative = !negative;
     }
     return { text, negative };
-}
-
-// Whether the text holds nothing but a number's own characters: digits, points, commas and blanks.
-bool onlyNumber(QStringView text)
-{
-    bool digit = false;
-    for (const char32_t c : codePoints(text)) {
-        if (UnicodeNumeric::decimalDigit(c) >= 0)
-            digit = true;
-        else if (c != U'.' && c != U',' && !QChar::isSpace(c))
-            return false;
-    }
-    return digit;
 }
 
 // The amount of a number whose currency marks and signs are already taken off.
@@ -357,7 +380,7 @@ std::optional<qint64> parse(QStringView input, const Currency& currency)
 std::optional<qint64> parseTyped(QStringView text, const Currency& currency)
 {
     const Unwrapped unwrapped = unwrap(text, currency);
-    if (!readENotation(unwrapped.text.trimmed()) && !onlyNumber(unwrapped.text))
+    if (!isOneNumber(unwrapped.text, Decimals::pointOrComma))
         return std::nullopt;
     return parseUnwrapped(unwrapped, currency);
 }
@@ -385,6 +408,21 @@ std::optional<qint64> parseFXRate(QStringView text)
     return static_cast<qint64>(*size);
 }
 
+std::optional<qint64> parseTypedQuantity(QStringView text)
+{
+    text = text.trimmed();
+    // A unit after the number («12.5 km», «2hrs»): letters, and points after the first of them.
+    qsizetype unit = text.size();
+    while (unit > 0 && (text[unit - 1].isLetter() || text[unit - 1] == u'.'))
+        --unit;
+    while (unit < text.size() && !text[unit].isLetter())
+        ++unit;
+    text = text.first(unit).trimmed();
+    if (!isOneNumber(text, Decimals::point))
+        return std::nullopt;
+    return parseQuantity(text);
+}
+
 std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home)
 {
     text = text.trimmed();
@@ -395,7 +433,7 @@ std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home)
         if (before.isEmpty() || !before.back().isLetter())
             text = before.trimmed();
     }
-    if (!isPlainNumber(text))
+    if (!isOneNumber(text, Decimals::point))
         return std::nullopt;
     return parseFXRate(text);
 }

@@ -205,10 +205,17 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
 }
 
 // A rate backspaced to nothing, or typed over with 0, is warned of while it is typed, and once
-// left the box shows the rate the books went on using, which the rupee figure is worked out at.
+// left the box shows the rate the books went on using, which the rupee figure is worked out at:
+// the 8 passed on the way for the emptied box, the rate from before the edit for the 0.
 TEST_F(ExpenseEditorTest, ARateLeftWithoutARateShowsTheRateInUse)
 {
-    for (const QString& typedOver : { QString(), u"0"_s }) {
+    const struct {
+        QString typedOver;
+        qint64 used;
+        QString shown;
+        QString inRupees;
+    } cases[] = { { QString(), 8'000'000, u"8"_s, u"₹144.00"_s }, { u"0"_s, 84'120'000, u"84.12"_s, u"₹1,514.16"_s } };
+    for (const auto& [typedOver, used, shown, inRupees] : cases) {
         openOne([](Expense& e) {
             e.currency = u"USD"_s;
             e.amount = 1800;
@@ -231,14 +238,14 @@ TEST_F(ExpenseEditorTest, ARateLeftWithoutARateShowsTheRateInUse)
             QTest::keyClicks(box, QString(c));
             settle();
         }
-        EXPECT_EQ(stored().rateMicros, 8'000'000) << "the 8 passed on the way";
+        EXPECT_EQ(stored().rateMicros, used);
         EXPECT_COLOR(
             pixelAt(rate, QPoint(0, rate->height() / 2)), Theme::color(Theme::brick, Theme::Appearance::light));
 
         key(Qt::Key_Tab);
-        EXPECT_EQ(box->text(), u"8"_s) << qPrintable(typedOver);
-        EXPECT_EQ(stored().rateMicros, 8'000'000);
-        EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), u"₹144.00"_s);
+        EXPECT_EQ(box->text(), shown) << qPrintable(typedOver);
+        EXPECT_EQ(stored().rateMicros, used);
+        EXPECT_EQ(child<ThemedLabel>(money, u"homeAmount"_s)->text(), inRupees);
     }
 }
 

@@ -4,9 +4,14 @@
 #include "Fields/TextBox.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
+#include "support/TestValues.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -170,15 +175,6 @@ TEST(MoneyField, ANegativeAmountWhereNoneIsAllowedIsRefused)
             EXPECT_FALSE(sameColor(border(), Theme::color(Theme::brick, e.field)));
         }
     }
-    // Return shows the amount kept too; the outline is the focus's again.
-    Editing e(new MoneyField(u"INR"_s, u"0.00"_s, MoneyField::Option::large));
-    e.field->setValue(12345);
-    e.focus();
-    e.replace(u"-5"_s);
-    QTest::keyClick(e.box(), Qt::Key_Return);
-    EXPECT_EQ(e.box()->text(), u"123.45"_s);
-    EXPECT_EQ(e.field->value(), 12345);
-    EXPECT_COLOR(pixelAt(e.field, QPoint(0, e.field->height() / 2)), Theme::color(Theme::coin, e.field));
 }
 
 TEST(QuantityField, WritesReadableQuantitiesOnly)
@@ -231,12 +227,19 @@ TEST(RateField, KeepsTheTextAsTypedAndWarnsWhileThereIsNoRate)
     EXPECT_EQ(e.box()->text(), u"1"_s);
 }
 
-// Backspaced to nothing, or typed over with 0, the box shows the rate the field went on holding
-// once it is left; until then the outline warns.
+// Backspaced to nothing, the box shows the rate the field went on holding (the 8 passed on the way)
+// once it is left; typed over with text that is no rate, the rate from before the edit. Until then
+// the outline warns.
 TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
 {
     const QColor brick = Theme::color(Theme::brick, Theme::Appearance::light);
-    for (const QString& typedOver : { QString(), u"0"_s, u"abc"_s }) {
+    const struct {
+        QString typedOver;
+        qint64 used;
+        QString shown;
+    } cases[] = { { QString(), 8'000'000, u"8"_s }, { u"0"_s, 84'120'000, u"84.12"_s },
+        { u"abc"_s, 84'120'000, u"84.12"_s } };
+    for (const auto& [typedOver, used, shown] : cases) {
         Editing e(new RateField);
         const auto border = [&] { return pixelAt(e.field, QPoint(0, e.field->height() / 2)); };
         e.field->setValue(84'120'000);
@@ -246,10 +249,10 @@ TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
             QTest::keyClick(e.box(), Qt::Key_Backspace);
         EXPECT_EQ(e.box()->text(), u""_s);
         e.type(typedOver);
-        EXPECT_EQ(e.field->value(), 8'000'000) << qPrintable(typedOver); // the 8 passed on the way
+        EXPECT_EQ(e.field->value(), used) << qPrintable(typedOver);
         EXPECT_COLOR(border(), brick);
         e.leave();
-        EXPECT_EQ(e.box()->text(), u"8"_s) << qPrintable(typedOver);
+        EXPECT_EQ(e.box()->text(), shown) << qPrintable(typedOver);
         EXPECT_FALSE(sameColor(border(), brick));
     }
 }
@@ -406,4 +409,149 @@ TEST(NumberFields, AFigureIsNeverCut)
         editing.field->setValue(12'345); // ₹123.45 fits
         EXPECT_EQ(box->shownFont(), box->font());
     }
+}
+
+// Every number field reads one number written in one way: text that is a number out of other numbers
+// is refused (the number from before the edit stays, the outline is brick while the text stands),
+// while a number still being typed never shows brick on its way.
+TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
+{
+    const auto money = [] { return new MoneyField(u"INR"_s, u"0.00"_s); };
+    const auto quantity = [] { return new QuantityField; };
+    const auto rate = [] {
+        auto* field = new RateField;
+        field->setHomeCurrency(u"INR"_s);
+        return field;
+    };
+    const struct {
+        std::function<NumberField*()> make;
+        QString typed;
+        std::optional<qint64> stored; // absent: refused, the number before the edit stays
+    } cases[] = {
+        { money, u"2,50,000"_s, 25'000'000 },
+        { money, u"12,34,56,789.50"_s, 12'345'678'950 },
+        { money, u"Rs.2500"_s, 250'000 },
+        { money, u"12.5.2026"_s, std::nullopt },
+        { money, u"1.2.3"_s, std::nullopt },
+        { money, u"3 2,500"_s, std::nullopt },
+        { money, u"2 500.50 000"_s, std::nullopt },
+        { money, u"2e3"_s, std::nullopt },
+        { money, u"(2500)"_s, std::nullopt },
+        { quantity, u"1,00,000"_s, 100'000'000 },
+        { quantity, u"12.5 km"_s, 12'500 },
+        { quantity, u"1.2.3"_s, std::nullopt },
+        { quantity, u"12.5.2026"_s, std::nullopt },
+        { quantity, u"3 2,500"_s, std::nullopt },
+        { quantity, u"2e3"_s, std::nullopt },
+        { rate, u"84.12"_s, 84'120'000 }, // a rate box warns of any text that is no rate yet
+        { rate, u"2e3"_s, std::nullopt },
+        { rate, u"83.5.1"_s, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Editing e(c.make());
+        const auto brick = [&] {
+            return sameColor(pixelAt(e.field, QPoint(0, e.field->height() / 2)), Theme::color(Theme::brick, e.field));
+        };
+        e.field->setValue(7'000);
+        e.focus();
+        e.box()->selectAll();
+        QStringList brickOnTheWay;
+        for (const QChar key : c.typed) {
+            e.type(QString(key));
+            if (brick() && e.box()->text() != c.typed)
+                brickOnTheWay.append(e.box()->text());
+        }
+        EXPECT_EQ(e.field->value(), c.stored.value_or(7'000));
+        EXPECT_EQ(brick(), !c.stored);
+        if (c.stored) {
+            EXPECT_EQ(str(brickOnTheWay.join(u" | "_s)), "");
+        }
+        e.leave();
+        EXPECT_FALSE(brick());
+        EXPECT_EQ(e.field->value(), c.stored.value_or(7'000));
+    }
+}
+
+// Return, or a shortcut with it, in a box whose text reads as no number is the field's: the dialog's
+// default button is not pressed with the number from before, and the outline stays brick until the
+// text changes. With a number in the box, Return goes on to the button.
+TEST(NumberFields, ReturnOnTextThatIsNoNumberNeverReachesTheDialog)
+{
+    const struct {
+        std::function<NumberField*()> make;
+        QString refused;
+        QString number;
+    } cases[] = {
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, u"(2500)"_s, u"2500"_s },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, u"2,500 300"_s, u"2,500"_s },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, u"abc"_s, u"12"_s },
+        { [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, u"2,"_s, u"2,5"_s },
+        { [] { return new QuantityField; }, u"1.2.3"_s, u"1.5"_s },
+        { [] { return new QuantityField; }, QString(), u"3"_s },
+        { [] { return new RateField; }, u"84,12"_s, u"84.12"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
+        QDialog dialog;
+        Theme::forceAppearance(&dialog, Theme::Appearance::light);
+        auto* column = new QVBoxLayout(&dialog);
+        NumberField* field = c.make();
+        column->addWidget(field);
+        auto* button = new QPushButton(u"Record"_s);
+        button->setDefault(true);
+        column->addWidget(button);
+        int shortcuts = 0;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &dialog);
+        QObject::connect(shortcut, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+        QSignalSpy pressed(button, &QPushButton::clicked);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setValue(7'000);
+        const auto brick = [&] {
+            return sameColor(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+        };
+        QLineEdit* box = field->lineEdit();
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        box->insert(c.refused);
+        if (c.refused.isEmpty())
+            box->clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(pressed.count(), 0);
+        EXPECT_EQ(shortcuts, 0);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(box->text(), c.refused);
+        EXPECT_TRUE(brick());
+        EXPECT_EQ(field->value(), 7'000);
+
+        box->selectAll();
+        QTest::keyClicks(box, c.number);
+        EXPECT_FALSE(brick());
+        QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(shortcuts, 1);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_NE(field->value(), 7'000);
+    }
+}
+
+// A number the caller cannot keep is refused as text that reads as none is.
+TEST(NumberFields, ANumberBeyondTheCallersLimitIsRefused)
+{
+    Editing e(new QuantityField);
+    e.field->setLimit([](qint64 milli) { return milli <= 1'000'000; });
+    e.field->setValue(2'000);
+    e.focus();
+    e.box()->selectAll();
+    e.type(u"1000"_s);
+    EXPECT_EQ(e.field->value(), 1'000'000);
+    e.type(u"0"_s);
+    EXPECT_EQ(e.field->value(), 2'000);
+    EXPECT_COLOR(pixelAt(e.field, QPoint(0, e.field->height() / 2)), Theme::color(Theme::brick, e.field));
+    e.leave();
+    EXPECT_EQ(e.box()->text(), u"2"_s);
 }

@@ -9,14 +9,21 @@
 #include "Theme/Typo.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
+#include "support/TestValues.h"
 
 #include "Tax/GSTIN.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,4 +207,68 @@ TEST(SearchField, ClearButtonShowsWhileThereIsTextAndEmptiesIt)
     EXPECT_TRUE(clear->isVisible());
     search->setText(QString());
     EXPECT_FALSE(clear->isVisible());
+}
+
+// A one-line box keeps one line whichever way a line break comes in: pasted with the keys (a step
+// the undo history takes back), from the menu's Paste, dropped or set by a screen reader. Each run of
+// breaks is a space, none beside a blank or at either end; the caller gets what the box shows.
+TEST(TextBox, ALineBreakComingInIsASpaceAndTheCallerGetsWhatTheBoxShows)
+{
+    const struct {
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        { u"Kavya\nShetty"_s, u"Kavya Shetty"_s },
+        { u"Kavya\r\nShetty"_s, u"Kavya Shetty"_s },
+        { u"Kavya\n\n\nShetty"_s, u"Kavya Shetty"_s },
+        { u"Kavya \nShetty"_s, u"Kavya Shetty"_s },
+        { u"Kavya\u2028Shetty\u2029Rao"_s, u"Kavya Shetty Rao"_s },
+        { u"Kavya Shetty\n"_s, u"Kavya Shetty"_s },
+        { u"\r\nKavya Shetty\r\n"_s, u"Kavya Shetty"_s },
+        { u"\n"_s, u""_s },
+    };
+    const auto routes = {
+        std::pair { "keys", std::function<void(QLineEdit*)>([](QLineEdit* box) {
+                       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                   }) },
+        std::pair { "menu", std::function<void(QLineEdit*)>([](QLineEdit* box) { box->paste(); }) },
+        std::pair { "screen reader", std::function<void(QLineEdit*)>([](QLineEdit* box) {
+                       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+                       accessible->editableTextInterface()->replaceText(
+                           0, int(box->text().size()), QGuiApplication::clipboard()->text());
+                   }) },
+    };
+    for (const auto& c : cases) {
+        for (const auto& [route, paste] : routes) {
+            SCOPED_TRACE(c.pasted.toStdString() + " by " + route);
+            TestWindow window;
+            auto* field = window.add(new KField(u"Vendor"_s));
+            window.open();
+            field->setText(u"Old"_s);
+            QSignalSpy edits(field, &KField::textEdited);
+            QLineEdit* box = field->lineEdit();
+            box->setFocus();
+            box->selectAll();
+            QGuiApplication::clipboard()->setText(c.pasted);
+            paste(box);
+            EXPECT_EQ(str(field->text()), str(c.shown));
+            ASSERT_FALSE(edits.isEmpty());
+            for (const QList<QVariant>& edit : edits)
+                EXPECT_FALSE(edit.first().toString().contains(u'\n'));
+            EXPECT_EQ(str(edits.last().first().toString()), str(c.shown));
+        }
+    }
+    // Pasted into the middle of a text with the keys, and taken back with Ctrl+Z.
+    TestWindow window;
+    auto* box = window.add(plainLineEdit(Theme::Typo::body()));
+    window.open();
+    box->showText(u"Kavya Rao"_s);
+    box->setFocus();
+    box->setCursorPosition(6);
+    QGuiApplication::clipboard()->setText(u"S.\nShetty\n"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(str(box->text()), "Kavya S. ShettyRao");
+    EXPECT_EQ(box->cursorPosition(), 15);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(str(box->text()), "Kavya Rao");
 }

@@ -18,6 +18,7 @@
 #include "ClientsView/ClientsView.h"
 #include "ExpensesView/ExpensesView.h"
 #include "Fields/DayPicker.h"
+#include "Fields/KField.h"
 #include "Fields/TaxIDField.h"
 #include "Fixtures/SampleBooks.h"
 #include "InvoicesView/DocActions.h"
@@ -48,6 +49,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -782,6 +784,368 @@ TEST_F(TypingTest, ANegativeAmountOrOneWithSomethingAmongItsDigitsIsRefused)
                 EXPECT_FALSE(sameColor(border(), brick));
             }
         }
+    }
+}
+
+// Every number box of the editors reads one number in one grouping, with a currency mark (an
+// amount) or a unit (a quantity) before or after it at most. A number out of other numbers, typed
+// or pasted, is refused: the books keep what they held (never a number passed on the way, as the 1.2
+// of «1.2.3»), the outline is brick while the text stands, and the box shows what is kept once left.
+TEST_F(TypingTest, TextThatIsNotOneNumberIsRefusedInEveryNumberBox)
+{
+    using T = TypingTest;
+    enum class Kind { amount, quantity, rate };
+    const auto ofExpense = [](qint64 Expense::*field) {
+        return [field](const T& t) { return t.lib().expense(t.record()).value_or(Expense()).*field; };
+    };
+    const auto ofLine = [](qint64 Line::*field) {
+        return [field](const T& t) { return t.lib().document(t.record())->lines.first().*field; };
+    };
+    const auto rupeeExpense = [](T& t) {
+        return t.expense(
+            [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; });
+    };
+    const auto trip = [](T& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); };
+    const auto invoice = [](T& t) {
+        return t.draft([](Document& d) {
+            d.currency = u"INR"_s;
+            d.rateMicros = 1'000'000;
+            d.lines.first().qtyMilli = 2'500;
+        });
+    };
+    const struct {
+        QString field;
+        Kind kind;
+        std::function<QWidget*(T&)> open;
+        QString find;
+        std::function<qint64(const T&)> stored;
+    } places[] = {
+        { u"expense amount"_s, Kind::amount, rupeeExpense, u"amountField"_s, ofExpense(&Expense::amount) },
+        { u"GST paid"_s, Kind::amount, rupeeExpense, u"taxField"_s, ofExpense(&Expense::tax) },
+        { u"line price"_s, Kind::amount, invoice, u"linePrice"_s, ofLine(&Line::priceMinor) },
+        { u"item price"_s, Kind::amount, [](T& t) { return t.item(); }, u"Price"_s,
+            [](const T& t) { return t.lib().items.first().priceMinor; } },
+        { u"trip's rate"_s, Kind::amount, trip, u"mileageRateField"_s, ofExpense(&Expense::mileageRateMinor) },
+        { u"line quantity"_s, Kind::quantity, invoice, u"lineQuantity"_s, ofLine(&Line::qtyMilli) },
+        { u"distance"_s, Kind::quantity, trip, u"distanceField"_s, ofExpense(&Expense::distanceMilli) },
+        { u"exchange rate"_s, Kind::rate,
+            [](T& t) { return t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; }); },
+            u"exchangeRateField"_s, ofExpense(&Expense::rateMicros) },
+    };
+    const QStringList everyKind
+        = { u"12.5.2026"_s, u"1.2.3"_s, u"3 2,500"_s, u"2 500.50 000"_s, u"2e3"_s, u"2,500\n300"_s };
+    const QStringList amountsToo = { u"(2500)"_s, u"2500/-"_s };
+    const auto shownOnLeaving = [](Kind kind, qint64 kept) {
+        switch (kind) {
+        case Kind::amount:
+            return kept == 0 ? QString() : MoneyFormat::string(kept, Currency::of(u"INR"_s), { .symbol = false });
+        case Kind::quantity:
+            return MoneyFormat::quantity(kept);
+        case Kind::rate:
+            return MoneyFormat::fxRate(kept);
+        }
+        return QString();
+    };
+    for (const auto& place : places) {
+        const QStringList texts = place.kind == Kind::amount ? everyKind + amountsToo : everyKind;
+        for (const QString& text : texts) {
+            for (const bool pasted : { false, true }) {
+                if (!pasted && text.contains(u'\n'))
+                    continue; // a line break comes only with a paste
+                SCOPED_TRACE((place.field + u" «"_s + text + (pasted ? u"» pasted"_s : u"» typed"_s)).toStdString());
+                QWidget* in = place.open(*this);
+                const qint64 before = place.stored(*this);
+                QWidget* edit = box(in, place.find);
+                ASSERT_NE(edit, nullptr);
+                QWidget* field = edit->parentWidget();
+                const auto brick = [field] {
+                    return sameColor(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+                };
+                Typist::clickInto(edit);
+                Typist::selectAll(edit);
+                if (pasted)
+                    Typist::paste(edit, text);
+                else
+                    Typist::type(edit, text);
+                EXPECT_EQ(str(Typist::shown(edit)), str(QString(text).replace(u'\n', u' ')));
+                EXPECT_EQ(place.stored(*this), before) << "while the text stands";
+                EXPECT_TRUE(brick());
+                Typist::leave(edit);
+                EXPECT_EQ(place.stored(*this), before);
+                EXPECT_EQ(str(Typist::shown(edit)), str(shownOnLeaving(place.kind, before)));
+                EXPECT_FALSE(brick());
+            }
+        }
+    }
+}
+
+// Any number box reads one number in one grouping, with a currency mark or a unit before or after
+// it, typed or pasted, and a line break pasted after it.
+TEST_F(TypingTest, OneNumberWithAMarkAroundItIsReadInEveryNumberBox)
+{
+    using T = TypingTest;
+    const Place rupees { u"expense editor"_s, [](T& t) {
+                            return t.expense([](const Expense& e) {
+                                return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                            });
+                        } };
+    const Place trip { u"mileage trip"_s,
+        [](T& t) { return t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; }); } };
+    const Place invoice { u"draft invoice"_s, [](T& t) {
+                             return t.draft([](Document& d) {
+                                 d.currency = u"INR"_s;
+                                 d.rateMicros = 1'000'000;
+                             });
+                         } };
+    const Place payment { u"payment sheet"_s,
+        [](T& t) {
+            t.m_record = t.unpaidInvoice();
+            return t.sheet(Sheet::payment(t.m_record));
+        },
+        [](T& t) { t.pressPrimary(); } };
+    const Place paymentWithTDS { u"payment sheet"_s,
+        [](T& t) {
+            t.m_record = t.unpaidInvoice();
+            return t.sheet(Sheet::payment(t.m_record));
+        },
+        [](T& t) {
+            QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
+            t.pressPrimary();
+        } };
+    const auto ofExpense = [](qint64 Expense::*field) {
+        return [field](const T& t) { return number(t.lib().expense(t.record()).value_or(Expense()).*field); };
+    };
+    const auto ofLine = [](qint64 Line::*field) {
+        return [field](const T& t) { return number(t.lib().document(t.record())->lines.first().*field); };
+    };
+    const auto lastPayment = [](qint64 Payment::*field) {
+        return [field](const T& t) {
+            const Document d = t.lib().document(t.record()).value_or(Document());
+            return d.payments.isEmpty() ? QString() : number(d.payments.last().*field);
+        };
+    };
+    const Box boxes[] = {
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"2,50,000"_s, u"2,50,000.00"_s,
+            ofExpense(&Expense::amount), u"25000000"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"₹ 2,500.50"_s, u"2,500.50"_s,
+            ofExpense(&Expense::amount), u"250050"_s },
+        { u"amount"_s, rupees, u"amountField"_s, Empty::zero, u"2,500 INR"_s, u"2,500.00"_s,
+            ofExpense(&Expense::amount), u"250000"_s },
+        { u"line price"_s, invoice, u"linePrice"_s, Empty::zero, u"Rs.2500"_s, u"2,500.00"_s, ofLine(&Line::priceMinor),
+            u"250000"_s },
+        { u"line quantity"_s, invoice, u"lineQuantity"_s, Empty::kept, u"1,00,000"_s, u"100000"_s,
+            ofLine(&Line::qtyMilli), u"100000000"_s },
+        { u"distance"_s, trip, u"distanceField"_s, Empty::kept, u"12.5 km"_s, u"12.5"_s,
+            ofExpense(&Expense::distanceMilli), u"12500"_s },
+        { u"received"_s, payment, u"received"_s, Empty::zero, u"₹ 2,500.50"_s, u"2,500.50"_s,
+            lastPayment(&Payment::amount), u"250050"_s },
+        { u"TDS"_s, paymentWithTDS, u"tds"_s, Empty::zero, u"2,500 INR"_s, u"2,500.00"_s, lastPayment(&Payment::tds),
+            u"250000"_s },
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE((b.place.name + u": "_s + b.field + u" «"_s + b.typed + u"»"_s).toStdString());
+        typeOver(b);
+        pasteOver(b);
+        // Copied with the line break after it, as a cell or a line of text is.
+        Box withLineBreak = b;
+        withLineBreak.typed += u"\n"_s;
+        SCOPED_TRACE("with a line break after it");
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::paste(edit, withLineBreak.typed);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed));
+        Typist::leave(edit);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        finish(b);
+    }
+}
+
+// In a sheet, Return while a number box shows refused text records nothing: the sheet stays open,
+// the box keeps the text and its brick outline. Once the box holds a number, Return records it.
+TEST_F(TypingTest, ReturnInASheetNeverRecordsTheNumberFromBeforeARefusedText)
+{
+    using T = TypingTest;
+    const auto payments = [](const T& t) { return t.lib().document(t.record())->payments; };
+    const auto creditNotes = [](const T& t) {
+        QList<Document> notes;
+        for (const Document& d : t.lib().documents) {
+            if (d.kind == DocKind::creditNote && d.linkedID == t.record())
+                notes.append(d);
+        }
+        return notes;
+    };
+    const struct {
+        QString field;
+        std::function<QWidget*(T&)> open;
+        QString find;
+        QString number; // typed after the refusal
+        std::function<qsizetype(const T&)> records;
+        std::function<QString(const T&)> recorded;
+        QString expected;
+    } places[] = {
+        { u"received"_s,
+            [](T& t) {
+                t.m_record = t.unpaidInvoice();
+                return t.sheet(Sheet::payment(t.m_record));
+            },
+            u"received"_s, u"1,000"_s, [payments](const T& t) { return payments(t).size(); },
+            [payments](const T& t) { return number(payments(t).last().amount); }, u"100000"_s },
+        { u"TDS"_s,
+            [](T& t) {
+                t.m_record = t.unpaidInvoice();
+                QWidget* sheet = t.sheet(Sheet::payment(t.m_record));
+                QWidget* received = box(sheet, u"received"_s);
+                Typist::clickInto(received);
+                Typist::selectAll(received);
+                Typist::type(received, u"1,000"_s);
+                return sheet;
+            },
+            u"tds"_s, u"250"_s, [payments](const T& t) { return payments(t).size(); },
+            [payments](
+                const T& t) { return number(payments(t).last().amount) + u" + "_s + number(payments(t).last().tds); },
+            u"100000 + 25000"_s },
+        { u"credit note amount"_s,
+            [](T& t) {
+                t.m_record = t.unpaidInvoice();
+                return t.sheet(Sheet::creditNote(t.m_record));
+            },
+            u"amount"_s, u"1,180"_s, [creditNotes](const T& t) { return creditNotes(t).size(); },
+            [creditNotes](const T& t) { return number(DocMath::total(creditNotes(t).last())); }, u"118000"_s },
+    };
+    const QString texts[] = { u"(2500)"_s, u"12.5.2026"_s, u"3 2,500"_s, u"2e3"_s, u"2,500\n300"_s, u"abc"_s };
+    for (const auto& place : places) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE((place.field + u" «"_s + text + u"»"_s).toStdString());
+            QWidget* sheet = place.open(*this);
+            const qsizetype before = place.records(*this);
+            QWidget* edit = box(sheet, place.find);
+            ASSERT_NE(edit, nullptr);
+            QWidget* field = edit->parentWidget();
+            Typist::clickInto(edit);
+            Typist::selectAll(edit);
+            if (text.contains(u'\n'))
+                Typist::paste(edit, text);
+            else
+                Typist::type(edit, text);
+            Typist::key(edit, Qt::Key_Return);
+            EXPECT_EQ(place.records(*this), before) << "recorded with the number from before";
+            auto* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(str(Typist::shown(edit)), str(QString(text).replace(u'\n', u' ')));
+            EXPECT_COLOR(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+
+            Typist::selectAll(edit);
+            Typist::type(edit, place.number);
+            Typist::key(edit, Qt::Key_Return);
+            ASSERT_EQ(place.records(*this), before + 1);
+            EXPECT_EQ(str(place.recorded(*this)), str(place.expected));
+        }
+    }
+}
+
+// A quantity or price that would make a line's total, with the tax on it, too large to keep is
+// refused in whichever box makes it so (thirteen nines of each): the line keeps the number it had,
+// and its total is never held at the end of the range.
+TEST_F(TypingTest, ALineTooLargeForItsTotalIsRefusedInTheBoxThatMakesItSo)
+{
+    const QString nines = u"9999999999999"_s;
+    for (const bool priceFirst : { true, false }) {
+        SCOPED_TRACE(priceFirst ? "price typed first" : "quantity typed first");
+        QWidget* in = draft([](Document& d) {
+            d.currency = u"INR"_s;
+            d.rateMicros = 1'000'000;
+            d.lines = { Line(u"Work"_s, 1'000, 100, 1800) };
+        });
+        const auto line = [this] { return lib().document(m_record)->lines.first(); };
+        QWidget* first = box(in, priceFirst ? u"linePrice"_s : u"lineQuantity"_s);
+        QWidget* second = box(in, priceFirst ? u"lineQuantity"_s : u"linePrice"_s);
+        ASSERT_TRUE(first && second);
+        Typist::clickInto(first);
+        Typist::selectAll(first);
+        Typist::type(first, nines);
+        Typist::leave(first);
+        EXPECT_EQ(priceFirst ? line().priceMinor : line().qtyMilli, 999'999'999'999'900 * (priceFirst ? 1 : 10));
+
+        Typist::clickInto(second);
+        Typist::selectAll(second);
+        Typist::type(second, nines);
+        EXPECT_EQ(str(Typist::shown(second)), str(nines));
+        QWidget* field = second->parentWidget();
+        EXPECT_COLOR(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+        EXPECT_EQ(priceFirst ? line().qtyMilli : line().priceMinor, priceFirst ? 1'000 : 100);
+        Typist::leave(second);
+        EXPECT_EQ(str(Typist::shown(second)), priceFirst ? "1" : "1.00");
+        EXPECT_LT(DocMath::total(*lib().document(m_record)), std::numeric_limits<qint64>::max());
+    }
+}
+
+// A line break pasted into a one-line box is a space (none at either end): the books keep what the
+// box shows. A GSTIN pasted with a second line is no GSTIN, and the field says so.
+TEST_F(TypingTest, ALineBreakPastedIntoAOneLineBoxIsASpace)
+{
+    using T = TypingTest;
+    const QString gstin = Fixtures::saffronGSTIN();
+    const auto regular = [](T& t) {
+        return t.expense([](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s; });
+    };
+    const auto expenseText = [](QString Expense::*field) {
+        return [field](const T& t) { return t.lib().expense(t.record()).value_or(Expense()).*field; };
+    };
+    const auto clientText = [](QString Client::*field) {
+        return [field](const T& t) { return t.lib().client(t.record()).value_or(Client(QString())).*field; };
+    };
+    const struct {
+        QString field;
+        std::function<QWidget*(T&)> open;
+        QString find;
+        QString pasted;
+        QString shown;
+        std::function<QString(const T&)> stored;
+        QString verdict = {}; // the line under a tax ID, when it says something
+    } boxes[] = {
+        { u"vendor"_s, regular, u"vendorField"_s, u"Kavya\nShetty"_s, u"Kavya Shetty"_s,
+            expenseText(&Expense::vendor) },
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin + u"\n"_s, gstin, expenseText(&Expense::vendorTaxID) },
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin + u"\nextra"_s, gstin + u" extra"_s,
+            expenseText(&Expense::vendorTaxID), u"A GSTIN has 15 characters."_s },
+        { u"client name"_s, [](T& t) { return t.client(); }, u"clientName"_s, u"Kavya\r\nShetty\r\n"_s,
+            u"Kavya Shetty"_s, clientText(&Client::name) },
+        { u"client GSTIN"_s, [](T& t) { return t.client(); }, u"GSTIN"_s, gstin + u"\nextra"_s, gstin + u" extra"_s,
+            clientText(&Client::taxID), u"A GSTIN has 15 characters."_s },
+        { u"line name"_s, [](T& t) { return t.draft(); }, u"lineName"_s, u"Logo\ndesign"_s, u"Logo design"_s,
+            [](const T& t) { return t.lib().document(t.record())->lines.first().name; } },
+        { u"business name"_s, [](T& t) { return t.settings(0); }, u"businessName"_s, u"Kaveri\nStudio"_s,
+            u"Kaveri Studio"_s, [](const T& t) { return t.lib().business.name; } },
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE((b.field + u" «"_s + b.pasted + u"»"_s).toStdString());
+        QWidget* in = b.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::paste(edit, b.pasted);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        EXPECT_EQ(str(b.stored(*this)), str(b.shown)) << "while the box has the focus";
+        QWidget* up = edit;
+        while (up && !qobject_cast<TaxIDField*>(up))
+            up = up->parentWidget();
+        if (auto* taxID = qobject_cast<TaxIDField*>(up)) {
+            auto* verdict = child<ThemedLabel>(taxID, u"taxIDStatus"_s);
+            EXPECT_EQ(taxID->field()->isInvalid(), !b.verdict.isEmpty());
+            if (!b.verdict.isEmpty()) {
+                EXPECT_TRUE(verdict->isVisible());
+                EXPECT_EQ(str(verdict->text()), str(b.verdict));
+            }
+        }
+        Typist::leave(edit);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.shown));
+        EXPECT_EQ(str(b.stored(*this)), str(b.shown));
     }
 }
 

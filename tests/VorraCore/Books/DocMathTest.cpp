@@ -204,3 +204,39 @@ TEST(DocMath, AbsurdAmountsSaturateInsteadOfOverflowing)
     EXPECT_EQ(DocMath::totals(positive).total, kMax - kMax % 100);
     EXPECT_EQ(DocMath::totals(document({ line(kMax, kMin, 0, 2800) }, SupplyType::simple, false)).total, kMin);
 }
+
+// A line fits while its quantity × price and its total with the tax on it stay inside the range;
+// thirteen nines of each, the line typed that once showed a capped total without its tax, does not.
+TEST(DocMath, ALineFitsWhileItsTotalWithTaxHoldsItsTrueValue)
+{
+    constexpr qint64 nines = 9'999'999'999'999;
+    // The largest price of a line of one that still holds its tax at 28 %.
+    const qint64 largestTaxed = kMax / 12'800 * 10'000;
+    const struct {
+        Line line;
+        SupplyType supply;
+        bool fits;
+    } rows[] = {
+        { line(1'000, 500'000, 0, 1800), SupplyType::intraState, true },
+        { line(nines * 1000, nines * 100, 0, 1800), SupplyType::intraState, false },
+        { line(nines * 1000, 100, 0, 1800), SupplyType::intraState, true },
+        { line(1'000, kMax, 0, 0), SupplyType::intraState, true },
+        { line(1'000, kMax, 0, 1800), SupplyType::intraState, false }, // the tax on it is what overflows
+        { line(1'000, kMax, 0, 1800), SupplyType::exportLUT, true }, // no tax charged
+        { line(1'000, largestTaxed, 0, 2800), SupplyType::interState, true },
+        { line(1'000, largestTaxed + 10'000, 0, 2800), SupplyType::interState, false },
+        { line(1'001, kMax, 0, 0), SupplyType::simple, false },
+        { line(-1'000, kMax, 0, 0), SupplyType::simple, true },
+        { line(2'000, kMin / 2, 0, 0), SupplyType::simple, true },
+        { line(2'001, kMin / 2, 0, 0), SupplyType::simple, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.line.qtyMilli) + " x " + std::to_string(row.line.priceMinor));
+        EXPECT_EQ(DocMath::fits(row.line, row.supply), row.fits);
+        if (row.fits) {
+            const LineTotals totals = DocMath::line(row.line, row.supply);
+            EXPECT_EQ(
+                static_cast<__int128>(totals.taxable) + totals.tax.total(), static_cast<__int128>(totals.total()));
+        }
+    }
+}

@@ -308,6 +308,10 @@ TEST(Expenses, MileageAndHomeAmounts)
     EXPECT_EQ(mileageAmount(1'500, 333), 500); // 499.5
     EXPECT_EQ(mileageAmount(-1'500, 333), -500);
     EXPECT_EQ(mileageAmount(0, 1'000), 0);
+    EXPECT_TRUE(mileageFits(12'500, 1'000));
+    EXPECT_TRUE(mileageFits(1'000, std::numeric_limits<qint64>::max()));
+    EXPECT_FALSE(mileageFits(1'001, std::numeric_limits<qint64>::max()));
+    EXPECT_FALSE(mileageFits(9'999'999'999'999'000, 999'999'999'999'900));
 
     Library library;
     Expense expense(Day(2025, 3, 1));

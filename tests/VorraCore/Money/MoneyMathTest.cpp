@@ -40,6 +40,14 @@ TEST(MoneyMath, ResultsBeyondTheRangeSaturate)
     EXPECT_EQ(MoneyMath::mulDiv(min, 1, -1), max);
     EXPECT_EQ(MoneyMath::mulDiv(min, min, max), max);
     EXPECT_EQ(MoneyMath::mulDiv(7, 3, 0), 0);
+    // The checked product is absent exactly where the plain one saturates.
+    EXPECT_EQ(MoneyMath::checkedMulDiv(max, max, 1), std::nullopt);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(min, -1, 1), std::nullopt);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(min, 1, 1), min);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(max, 1000, 1000), max);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(max, 1001, 1000), std::nullopt);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(1'500, 333, 1000), 500);
+    EXPECT_EQ(MoneyMath::checkedMulDiv(7, 3, 0), std::nullopt);
     EXPECT_EQ(MoneyMath::checkedAdd(max, 1), std::nullopt);
     EXPECT_EQ(MoneyMath::checkedAdd(9'000'000'000'000'000'000, 9'000'000'000'000'000'000), std::nullopt);
     EXPECT_EQ(MoneyMath::checkedAdd(2, 3), 5);

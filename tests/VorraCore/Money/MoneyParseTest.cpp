@@ -292,7 +292,6 @@ TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
         { u"1,234.5"_s, 1'234'500'000 },
         { u"1,23,456"_s, 123'456'000'000 },
         { u"1,234,567"_s, 1'234'567'000'000 },
-        { u"8.32E+01"_s, 83'200'000 },
         { u"१.५"_s, 1'500'000 },
         // Text that reads as another number is none.
         { u"84,12"_s, std::nullopt },
@@ -310,6 +309,10 @@ TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
         { u"83 5"_s, std::nullopt },
         { u"+83.5"_s, std::nullopt },
         { u"83.5E"_s, std::nullopt },
+        { u"8.32E+01"_s, std::nullopt },
+        { u"2e3"_s, std::nullopt },
+        { u"12.5.2026"_s, std::nullopt },
+        { u"83.5\n1"_s, std::nullopt },
         { u"INR"_s, std::nullopt },
         // Rates that are not above 0, as for every rate.
         { u"0"_s, std::nullopt },
@@ -321,9 +324,10 @@ TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
         EXPECT_EQ(MoneyFormat::parseTypedFXRate(row.text, Currency::inr()), row.expected) << row.text.toStdString();
 }
 
-// An amount typed into a box: the marks and signs stand only around the number, and nothing but
-// digits, points, commas and blanks among its digits.
-TEST(MoneyParse, TypedAmountHasMarksOnlyAroundTheNumber)
+// An amount typed or pasted into a box: one number in one grouping, the marks and signs only
+// around it. The core's reading of statements and receipts reads each of the refused texts as some
+// amount; a box refuses them.
+TEST(MoneyParse, TypedAmountIsOneNumberWithMarksOnlyAroundIt)
 {
     struct Row {
         QString text;
@@ -331,24 +335,92 @@ TEST(MoneyParse, TypedAmountHasMarksOnlyAroundTheNumber)
     };
     const Row rows[] = {
         { u"2,500"_s, 250'000 },
+        { u"2,50,000"_s, 25'000'000 },
+        { u"12,34,56,789"_s, 12'345'678'900 },
+        { u"1,234,567.5"_s, 123'456'750 },
         { u"Rs. 2,500.00"_s, 250'000 },
+        { u"Rs.2500"_s, 250'000 },
         { u"2,700.00 Rs."_s, 270'000 },
+        { u"2,500 INR"_s, 250'000 },
         { u"₹ 18.00"_s, 1'800 },
+        { u"₹ 2,500.50"_s, 250'050 },
+        { u"₹ 2,500.00\n"_s, 250'000 },
         { u"1,20,000.50"_s, 12'000'050 },
         { u"(Rs. 450.00)"_s, -45'000 },
+        { u"(2500)"_s, -250'000 },
         { u"Rs. 450 Dr"_s, -45'000 },
         { u"450-"_s, -45'000 },
-        { u"1.5E+03"_s, 150'000 },
+        { u"₹-500"_s, -50'000 },
         { u"12,50"_s, 1'250 },
-        { u"2 500"_s, 250'000 },
-        // A mark or another sign among the digits reads as some other amount: none.
+        { u"1.234,56"_s, 123'456 },
+        { u"1.234.567"_s, 123'456'700 },
+        { u"1.234"_s, 123 }, // a single point is always the decimal point
+        { u"12."_s, 1'200 },
+        { u".5"_s, 50 },
+        { u"१२५०"_s, 125'000 },
+        // Numbers out of other numbers, or with something among their digits: none.
+        { u"12.5.2026"_s, std::nullopt },
+        { u"1.2.3"_s, std::nullopt },
+        { u"3 2,500"_s, std::nullopt },
+        { u"2 500"_s, std::nullopt },
+        { u"2 500.50 000"_s, std::nullopt },
+        { u"2,500\n300"_s, std::nullopt },
+        { u"2e3"_s, std::nullopt },
+        { u"1.5E+03"_s, std::nullopt },
+        { u"2,5,0"_s, std::nullopt },
+        { u"1234,567"_s, std::nullopt },
+        { u"12,345,67,890"_s, std::nullopt },
+        { u"2,"_s, std::nullopt },
+        { u",5"_s, std::nullopt },
+        { u"1,234.5,6"_s, std::nullopt },
         { u"3Rs. 2,500"_s, std::nullopt },
         { u"3 Rs 2,500"_s, std::nullopt },
         { u"2500/-"_s, std::nullopt },
         { u"25x00"_s, std::nullopt },
+        { u"2½"_s, std::nullopt },
+        { u"+500"_s, std::nullopt },
         { u"Rs. 2,500 only"_s, std::nullopt },
         { u"Rs."_s, std::nullopt },
+        { u"99999999999999999999"_s, std::nullopt },
     };
     for (const Row& row : rows)
         EXPECT_EQ(MoneyFormat::parseTyped(row.text, Currency::inr()), row.expected) << row.text.toStdString();
+}
+
+// A quantity or distance typed or pasted into its box: one plain number, a unit after it at most.
+TEST(MoneyParse, TypedQuantityIsOnePlainNumber)
+{
+    struct Row {
+        QString text;
+        std::optional<qint64> expected;
+    };
+    const Row rows[] = {
+        { u"2.5"_s, 2'500 },
+        { u" 3 "_s, 3'000 },
+        { u"0"_s, 0 },
+        { u"1,000"_s, 1'000'000 },
+        { u"1,00,000"_s, 100'000'000 },
+        { u"12.5 km"_s, 12'500 },
+        { u"2hrs"_s, 2'000 },
+        { u"12."_s, 12'000 },
+        { u".5"_s, 500 },
+        { u"0.0005"_s, 1 },
+        { u"2\n"_s, 2'000 },
+        { u"1.2.3"_s, std::nullopt },
+        { u"12.5.2026"_s, std::nullopt },
+        { u"3 2,500"_s, std::nullopt },
+        { u"2e3"_s, std::nullopt },
+        { u"1.5E+03"_s, std::nullopt },
+        { u"1,5"_s, std::nullopt }, // no decimal comma in a quantity: neither 15 nor 1.5
+        { u"2,\n300"_s, std::nullopt },
+        { u"-1"_s, std::nullopt },
+        { u"+3"_s, std::nullopt },
+        { u"km"_s, std::nullopt },
+        { u"12 km 3"_s, std::nullopt },
+        { QString(), std::nullopt },
+        { u"9223372036854775.807"_s, 9'223'372'036'854'775'807 },
+        { u"9223372036854775.808"_s, std::nullopt },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MoneyFormat::parseTypedQuantity(row.text), row.expected) << row.text.toStdString();
 }
