@@ -5,11 +5,9 @@
 #include <sanitizer/allocator_interface.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -19,23 +17,24 @@ constexpr qint64 kLargestStream = 64 * 1024;
 constexpr qint64 kLargestContent = 256 * 1024;
 const BoundedPDF::TreeBounds kTreeBounds { 64, 16, 64 * 1024, 256 * 1024 };
 
-// Whatever the bytes, the checks end within this processor time and hold no more memory than a few
-// times the input's size and what the object streams may inflate to: a file written to be read over
-// and over, inflated without end or walked without end shows here as a failure, before it grows to
-// a size that would take the program minutes or gigabytes.
-constexpr auto kSlowest = std::chrono::seconds(1);
+// Whatever the bytes, the checks end within this much work and hold no more memory than a few times
+// the input's size and what the object streams may inflate to: a file written to be read over and
+// over, inflated without end or walked without end shows here as a failure, before it grows to a
+// size that would take the program minutes or gigabytes. The work is counted as the checks do it (a
+// unit about a byte looked at, read or inflated), not timed, so that the same input always costs the
+// same and a busy machine never stops a run. An ordinary file costs about a dozen units a byte at
+// most (each byte looked through and read a few times, each object indexed, each stream's filters
+// set up), and what may be inflated, every layer, a few units a byte: the most is several times that.
+qint64 mostWork(size_t size)
+{
+    constexpr qint64 kPerByte = 64;
+    constexpr qint64 kPerInflatedByte = 16;
+    constexpr qint64 kFloor = 1024 * 1024;
+    return kPerByte * qint64(size) + kPerInflatedByte * (kLargestContent + kTreeBounds.objectStreamBytes) + kFloor;
+}
 qint64 mostMemory(size_t size)
 {
     return 8 * (qint64(size) + kTreeBounds.objectStreamBytes) + 1024 * 1024;
-}
-
-// The processor time this thread has used, which a busy machine does not stretch as it does the
-// time on the clock.
-std::chrono::nanoseconds processorTime()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // The bytes allocated, and the most since the count was last started, noted by the sanitizer's hooks
@@ -56,9 +55,11 @@ void noteRelease(const volatile void* pointer)
 }
 
 // The options a run takes unless it is given others: inputs long enough for a file that costs the
-// checks more than its size to show it, a time after which an input counts as hung, and the most
-// memory the whole run may hold (the sanitizers' own included).
-const char* const kDefaultOptions[] = { "-max_len=262144", "-timeout=10", "-rss_limit_mb=1024" };
+// checks more than its size to show it, a time after which an input counts as hung (only a step the
+// work above does not count could hang, so the time is far beyond any input's, and beyond the minute
+// for which a busy shared machine has been seen to stall a run), and the most memory the whole run
+// may hold (the sanitizers' own included).
+const char* const kDefaultOptions[] = { "-max_len=262144", "-timeout=300", "-rss_limit_mb=1024" };
 
 // Two measures as the program tells them apart: any value that is not finite (a NaN, an infinity)
 // is refused alike wherever a size or a width is used, so one such value is as good as another.
@@ -91,17 +92,17 @@ bool sameRequest(const PDFReadingWire::Request& a, const PDFReadingWire::Request
     return true;
 }
 
-// The measure of the compressed drawing data and the walk of the page tree, each within its time and
+// The measure of the compressed drawing data and the walk of the page tree, both within their work and
 // memory.
 void checkWithinBounds(const QByteArray& bytes)
 {
     g_mostAllocated = g_allocated.load();
     const qint64 before = g_allocated.load();
-    const std::chrono::nanoseconds started = processorTime();
-    BoundedPDF::contentTooLarge(bytes, kLargestStream, kLargestContent);
-    BoundedPDF::pageTree(bytes, QDeadlineTimer(QDeadlineTimer::Forever), kTreeBounds);
-    if (processorTime() - started > kSlowest)
-        fuzzFail("the checks of a PDF took longer than their bounds allow");
+    BoundedPDF::CheckWork work(QDeadlineTimer(QDeadlineTimer::Forever), mostWork(size_t(bytes.size())));
+    BoundedPDF::contentTooLarge(bytes, work, kLargestStream, kLargestContent);
+    BoundedPDF::pageTree(bytes, work, kTreeBounds);
+    if (work.reachedMost())
+        fuzzFail("the checks of a PDF did more work than their bounds allow");
     if (g_mostAllocated.load() - before > mostMemory(size_t(bytes.size())))
         fuzzFail("the checks of a PDF held more memory than their bounds allow");
 }

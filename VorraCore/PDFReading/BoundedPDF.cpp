@@ -35,8 +35,38 @@ Reading tooComplex()
     return { Outcome::tooComplex, 0, {}, {} };
 }
 
+// How much of the file is read, and of the request written to the helper, at a time.
+constexpr qsizetype kPiece = 1024 * 1024;
+
+// The limits with the moment the reading ends: its deadline, or else the end of its wait from now.
+Limits withDeadline(const Limits& limits)
+{
+    Limits bounded = limits;
+    if (bounded.deadline.isForever())
+        bounded.deadline = QDeadlineTimer(std::chrono::seconds(limits.waitSeconds));
+    return bounded;
+}
+
+// Writes bytes to the helper a piece at a time, each once the one before has gone, so that no more
+// than a piece of them is ever copied on the way; false when the deadline passes first or the helper
+// stops reading.
+bool send(QProcess& process, QByteArrayView bytes, const QDeadlineTimer& until)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype piece = std::min(kPiece, bytes.size() - at);
+        if (process.write(bytes.data() + at, piece) != piece)
+            return false;
+        at += piece;
+        while (process.bytesToWrite() > 0) {
+            if (until.hasExpired() || !process.waitForBytesWritten(int(std::max<qint64>(until.remainingTime(), 1))))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Reads in the helper process; absent when the helper could not be started.
-std::optional<Reading> readInHelper(const QString& helper, const QByteArray& request, const Limits& limits)
+std::optional<Reading> readInHelper(const QString& helper, const PDFReadingWire::Request& request, const Limits& limits)
 {
     // The wait and the processor time end with the deadline at the latest.
     qint64 waitMilliseconds = qint64(limits.waitSeconds) * 1000;
@@ -46,6 +76,7 @@ std::optional<Reading> readInHelper(const QString& helper, const QByteArray& req
         waitMilliseconds = std::min(waitMilliseconds, remaining);
         processorSeconds = int(std::clamp<qint64>((remaining + 999) / 1000, 1, processorSeconds));
     }
+    const QDeadlineTimer until(waitMilliseconds);
     QProcess process;
     process.setProgram(helper);
     process.setArguments(
@@ -54,9 +85,13 @@ std::optional<Reading> readInHelper(const QString& helper, const QByteArray& req
     process.start();
     if (!process.waitForStarted(10'000))
         return std::nullopt;
-    process.write(request);
+    // The PDF goes from the bytes it was given, not from a request made of a copy of them. When the
+    // helper stops reading, or the deadline passes, how the helper ends says what came of it.
+    const PDFReadingWire::Framing framing = PDFReadingWire::framing(request);
+    if (send(process, framing.before, until) && send(process, request.pdf, until))
+        send(process, framing.after, until);
     process.closeWriteChannel();
-    if (!process.waitForFinished(int(waitMilliseconds))) {
+    if (until.hasExpired() || !process.waitForFinished(int(std::max<qint64>(until.remainingTime(), 1)))) {
         process.kill();
         process.waitForFinished(10'000);
         return tooComplex();
@@ -73,6 +108,27 @@ std::optional<Reading> readInHelper(const QString& helper, const QByteArray& req
     }
     const std::optional<PDFReadingWire::Reading> wire = PDFReadingWire::decodeReading(process.readAllStandardOutput());
     return wire ? fromWire(*wire) : Reading();
+}
+
+// The whole of a file of at most the largest PDF's size, read a piece at a time until the deadline:
+// as much as it holds and one byte more, to see that it did not grow past its size. Absent when the
+// deadline passes first; empty when it cannot be read.
+std::optional<QByteArray> readWithin(QFile& file, const QDeadlineTimer& deadline)
+{
+    QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        if (deadline.hasExpired())
+            return std::nullopt;
+        const qint64 count = file.read(bytes.data() + filled, std::min(kPiece, bytes.size() - filled));
+        if (count < 0)
+            return QByteArray();
+        if (count == 0)
+            break;
+        filled += qsizetype(count);
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 } // namespace
@@ -95,16 +151,15 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
 {
     if (!PDFPages::looksLikePDF(pdf))
         return {};
-    // The checks made here count against the reading's time as the helper's reading does: by the
-    // deadline, or else within the wait.
-    Limits bounded = limits;
-    if (bounded.deadline.isForever())
-        bounded.deadline = QDeadlineTimer(std::chrono::seconds(limits.waitSeconds));
-    if (bounded.deadline.hasExpired() || pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf))
+    // The checks made here count against the reading's time as the helper's reading does, and end
+    // by the deadline (or else the end of the wait): both share one count of their work.
+    const Limits bounded = withDeadline(limits);
+    CheckWork work(bounded.deadline);
+    if (bounded.deadline.hasExpired() || pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf, work))
         return tooComplex();
     // A page tree that loops is no PDF that can be opened; the PDF library would go round it until
     // the helper's processor time ran out.
-    switch (pageTree(pdf, bounded.deadline)) {
+    switch (pageTree(pdf, work)) {
     case PageTree::sound:
         break;
     case PageTree::loops:
@@ -112,7 +167,6 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
     case PageTree::tooComplex:
         return tooComplex();
     }
-    const PDFReadingWire::Request request { pdf, textPages, pictures };
     static const QString installed = helperProgram();
     const QString helper = limits.helper.isEmpty() ? installed : limits.helper;
     // Without the helper the file is not read at all: in this process, a file that passed the first
@@ -121,7 +175,7 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
         return { Outcome::noReader, 0, {}, {} };
     if (bounded.deadline.hasExpired())
         return tooComplex();
-    if (std::optional<Reading> reading = readInHelper(helper, PDFReadingWire::encode(request), bounded))
+    if (std::optional<Reading> reading = readInHelper(helper, { pdf, textPages, pictures }, bounded))
         return *reading;
     return { Outcome::noReader, 0, {}, {} };
 }
@@ -133,15 +187,16 @@ Reading readFile(
     if (!QFileInfo(path).isFile())
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     if (file.size() > PDFReadingWire::kLargestPDF)
         return tooComplex();
-    // As much as the file holds, and one byte more to see that it did not grow past the limit.
-    const QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() > PDFReadingWire::kLargestPDF)
+    // Reading a large file takes time of its own, which the deadline bounds too.
+    const Limits bounded = withDeadline(limits);
+    const std::optional<QByteArray> bytes = readWithin(file, bounded.deadline);
+    if (!bytes || bytes->size() > PDFReadingWire::kLargestPDF)
         return tooComplex();
-    return read(bytes, textPages, pictures, limits);
+    return read(*bytes, textPages, pictures, bounded);
 }
 
 } // namespace BoundedPDF

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PDFReading/CheckWork.h"
 #include "PDFReading/PDFReadingWire.h"
 
 #include <QByteArrayView>
@@ -10,10 +11,10 @@
 // cost only a bounded time and memory, whatever it holds: a page whose few hundred compressed
 // kilobytes inflate to hundreds of megabytes of drawing instructions, or drawings nested in one
 // another thousands of times over, would otherwise take minutes and gigabytes, or end the program.
-// Two guards: the compressed drawing instructions are measured before the PDF library sees them,
-// and the library then reads the file in a helper process of its own, limited in memory and
-// processor time and stopped when it runs too long. Runs on any thread; the program's own PDFs
-// (its documents, their preview) are read in place.
+// Two guards: the compressed drawing instructions are measured and the page tree is walked before the
+// PDF library sees them, both ending by the reading's deadline, and the library then reads the file
+// in a helper process of its own, limited in memory and processor time and stopped when it runs too
+// long. Runs on any thread; the program's own PDFs (its documents, their preview) are read in place.
 namespace BoundedPDF {
 
 enum class Outcome {
@@ -48,19 +49,27 @@ inline constexpr qint64 kLargestStream = 8 * 1024 * 1024;
 inline constexpr qint64 kLargestContent = 64 * 1024 * 1024;
 
 // Reads the first `textPages` pages' sizes and text layers and draws the pictures asked for (a
-// page from 0, and a width in pixels).
+// page from 0, and a width in pixels). The helper is given the PDF from these bytes, a piece at a
+// time, with no copy of them made.
 Reading read(
     const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 // The same for a file: only a regular file that declares itself a PDF, of at most 256 MB (a larger
-// one is too complex).
+// one is too complex), read once and by the deadline (one that passes while it is read makes it too
+// complex).
 Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
 // Whether the compressed drawing instructions would inflate beyond the limits: one stream beyond
-// `largestStream` bytes or all of them beyond `largestTotal`. A stream counts when its filters
-// inflate it, alone or after undoing a hexadecimal or ASCII85 text form («[/AHx /Fl]»). Pictures,
-// fonts, embedded files and the streams of the file's own objects are not counted.
+// `largestStream` bytes or all of them beyond `largestTotal`, each layer of a stream compressed more
+// than once counted as a stream is («[/Fl /Fl]»). A stream counts when its filters inflate it, alone
+// or after or before undoing a hexadecimal or ASCII85 text form («[/AHx /Fl]»); one that names more
+// filters than any PDF writer uses is beyond the limits. Pictures, fonts, embedded files and the
+// streams of the file's own objects are not counted.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
+// The same, its work counted in `work`: once that ends (by its deadline), the content is too large
+// to be measured in time.
+bool contentTooLarge(
+    QByteArrayView pdf, CheckWork& work, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 
 // What the walk of a page tree found.
 enum class PageTree {
@@ -75,17 +84,20 @@ enum class PageTree {
 struct TreeBounds {
     int mostKids = 10'000; // listed by one node of pages
     int deepest = 128; // nodes of pages, each below the one before
-    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated
-    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, those given up on included
+    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated, each layer of its filters
+    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, every layer, those given up on included
 };
 
 // Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among
 // those of a node below it, which the PDF library would walk round for ever, or one node under two
 // parents, which it walks once for each way down to it (twice as many ways with each level). A
-// page listed twice is no such fault. Objects packed in compressed object streams are looked at too.
-// The walk ends by the deadline, whatever the file holds.
+// page listed twice is no such fault. Objects packed in compressed object streams are looked at too,
+// through every layer of their filters, each within the bounds of what an object stream may inflate
+// to. The walk ends by the deadline, whatever the file holds.
 PageTree pageTree(QByteArrayView pdf, const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever),
     const TreeBounds& bounds = {});
+// The same, its work counted in `work` and ended with it.
+PageTree pageTree(QByteArrayView pdf, CheckWork& work, const TreeBounds& bounds = {});
 
 // The helper program, when one is installed beside the running program (or was built with it);
 // empty when there is none, and PDFs from outside are then not read at all (Outcome::noReader).

@@ -1,12 +1,11 @@
 #include "PDFObjects.h"
 #include "PDFCharacters.h"
 
+#include "StreamFilters.h"
+
 #include "Support/HexDigit.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <limits>
 
 namespace PDFObjects {
 
@@ -25,6 +24,8 @@ constexpr qsizetype kMostObjects = 250'000;
 // over. A small file may be read this much besides.
 constexpr qint64 kReadsPerByte = 4;
 constexpr qint64 kReadableFloor = 64 * 1024;
+// The work of indexing an object besides the bytes looked through to find it.
+constexpr qint64 kObjectIndexed = 32;
 
 bool isDigit(char c)
 {
@@ -44,77 +45,12 @@ std::optional<qint64> wholeNumber(QByteArrayView word)
     return number;
 }
 
-struct Inflation {
-    qsizetype size = 0; // counted only to just past the limit
-    bool whole = false; // inflated to its end within the limit
-};
-
-// How much a compressed stream's data inflates to, counted a piece at a time into a scratch buffer
-// up to just past `limit` bytes, so that nothing of it is held.
-Inflation inflatedSize(QByteArrayView data, qsizetype limit)
-{
-    z_stream stream {};
-    if (inflateInit(&stream) != Z_OK)
-        return {};
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = uInt(std::min<qsizetype>(data.size(), std::numeric_limits<uInt>::max()));
-    unsigned char scratch[16384];
-    Inflation counted;
-    int status = Z_OK;
-    while (status == Z_OK && counted.size <= limit) {
-        stream.next_out = scratch;
-        stream.avail_out = sizeof scratch;
-        status = inflate(&stream, Z_NO_FLUSH);
-        counted.size += qsizetype(sizeof scratch - stream.avail_out);
-    }
-    inflateEnd(&stream);
-    counted.whole = status == Z_STREAM_END && counted.size <= limit;
-    return counted;
-}
-
-// The data of a compressed stream inflated, when it inflates to exactly `size` bytes.
-std::optional<QByteArray> inflated(QByteArrayView data, qsizetype size)
-{
-    z_stream stream {};
-    if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    QByteArray out(size, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = uInt(std::min<qsizetype>(data.size(), std::numeric_limits<uInt>::max()));
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(size);
-    const int status = inflate(&stream, Z_FINISH);
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || stream.avail_out != 0)
-        return std::nullopt;
-    return out;
-}
-
-// Whether a stream's only filter is Flate, without parameters.
-bool flateOnly(QByteArrayView dictionary)
-{
-    if (member(dictionary, "DecodeParms"))
-        return false;
-    const std::optional<Value> filter = member(dictionary, "Filter");
-    if (!filter)
-        return false;
-    const auto isFlate = [](const Value& name) { return name.name == "FlateDecode" || name.name == "Fl"; };
-    if (filter->kind == Value::Kind::name)
-        return isFlate(*filter);
-    if (filter->kind != Value::Kind::list)
-        return false;
-    const QList<Value> filters = elements(*filter);
-    return filters.size() == 1 && isFlate(filters[0]);
-}
-
 } // namespace
 
-ReadingBudget::ReadingBudget(qint64 bytes, const QDeadlineTimer& deadline)
+ReadingBudget::ReadingBudget(qint64 bytes, BoundedPDF::CheckWork& work)
     : m_left(bytes)
-    , m_deadline(deadline)
+    , m_work(work)
 {
-    if (m_deadline.hasExpired())
-        m_spent = true;
 }
 
 void ReadingBudget::charge(qint64 bytes)
@@ -122,14 +58,8 @@ void ReadingBudget::charge(qint64 bytes)
     m_left -= bytes;
     if (m_left < 0)
         m_spent = true;
-    // The clock is looked at now and then, not for every value read.
-    m_sinceLook += bytes;
-    if (++m_chargesSinceLook >= 256 || m_sinceLook >= 1024 * 1024) {
-        m_chargesSinceLook = 0;
-        m_sinceLook = 0;
-        if (m_deadline.hasExpired())
-            m_spent = true;
-    }
+    if (!m_work.spend(bytes + 1))
+        m_spent = true;
 }
 
 Reader::Reader(QByteArrayView text, qsizetype at, ReadingBudget* budget)
@@ -356,26 +286,29 @@ QList<Value> elements(const Value& list)
     return found;
 }
 
-Objects::Objects(QByteArrayView pdf, const Bounds& bounds)
+Objects::Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork& work)
     : m_pdf(pdf)
     , m_bounds(bounds)
-    , m_budget(kReadsPerByte * pdf.size() + kReadableFloor, bounds.deadline)
+    , m_budget(kReadsPerByte * pdf.size() + kReadableFloor, work)
 {
-    qsizetype found = 0;
-    for (qsizetype at = pdf.indexOf("obj"); at >= 0 && !beyondBounds(); at = pdf.indexOf("obj", at + 3)) {
+    for (qsizetype at = BoundedPDF::indexOf(pdf, "obj", 0, work); at >= 0 && !beyondBounds();
+         at = BoundedPDF::indexOf(pdf, "obj", at + 3, work)) {
         if (const std::optional<qint64> number = numberBefore(at))
             m_direct.insert(*number, at + 3);
         if (m_direct.size() > kMostObjects)
             m_budget.spend();
-        if (++found % 4096 == 0 && bounds.deadline.hasExpired())
-            m_budget.spend();
+        // Each found is looked at and indexed, the words before it read back.
+        work.spend(kObjectIndexed);
     }
 }
 
 std::optional<Value> Objects::catalogue()
 {
+    qsizetype looked = m_pdf.size();
     for (qsizetype at = m_pdf.lastIndexOf("/Root"); at >= 0 && !beyondBounds();
          at = at > 0 ? m_pdf.lastIndexOf("/Root", at - 1) : -1) {
+        m_budget.work().spend(looked - at);
+        looked = at;
         const std::optional<Value> value = Reader(m_pdf, at + 5, &m_budget).value();
         if (value && value->kind == Value::Kind::reference && !beyondBounds())
             return value;
@@ -454,6 +387,7 @@ std::optional<qint64> Objects::numberBefore(qsizetype at) const
 void Objects::unpackObjectStreams()
 {
     m_unpacked = true;
+    StreamFilters::Decoder decoder(m_budget.work());
     for (auto object = m_direct.cbegin(); object != m_direct.cend() && !beyondBounds(); ++object) {
         Reader reader(m_pdf, *object, &m_budget);
         const std::optional<Value> head = reader.value();
@@ -464,31 +398,38 @@ void Objects::unpackObjectStreams()
             continue;
         // The filters and the two numbers below look through the dictionary four times more.
         m_budget.charge(4 * head->text.size());
-        if (beyondBounds() || !flateOnly(head->text))
+        const StreamFilters::Named filters = StreamFilters::named(head->text);
+        if (filters.tooMany) {
+            m_budget.spend();
+            return;
+        }
+        if (beyondBounds() || !filters.filters.contains(StreamFilters::Filter::flate))
             continue;
         const std::optional<Value> count = PDFObjects::member(head->text, "N");
         const std::optional<Value> first = PDFObjects::member(head->text, "First");
         const qint64 packed = count ? wholeNumber(count->text).value_or(-1) : -1;
         const qint64 start = first ? wholeNumber(first->text).value_or(-1) : -1;
-        if (packed < 0 || start < 0)
-            continue;
         qsizetype data = reader.at();
         if (data < m_pdf.size() && m_pdf[data] == '\r')
             ++data;
         if (data < m_pdf.size() && m_pdf[data] == '\n')
             ++data;
-        const qsizetype limit = std::min(m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated);
-        const Inflation counted = inflatedSize(m_pdf.sliced(data), limit);
-        m_inflated += counted.size;
-        if (counted.size > limit) {
+        // Every layer that inflates counts, also when the objects cannot be unpacked: the PDF
+        // library inflates them all the same. Only a stream whose every filter is undone here, with
+        // no parameters to apply after them, is unpacked.
+        const bool unpack = filters.all && packed >= 0 && start >= 0 && !PDFObjects::member(head->text, "DecodeParms");
+        StreamFilters::Decoding decoding = decoder.decode(m_pdf.sliced(data), filters.filters,
+            { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
+            unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
+        m_inflated += decoding.inflated;
+        if (decoding.ending == StreamFilters::Ending::tooLarge || decoding.ending == StreamFilters::Ending::workEnded) {
             m_budget.spend();
             return;
         }
-        std::optional<QByteArray> bytes = counted.whole ? inflated(m_pdf.sliced(data), counted.size) : std::nullopt;
-        if (!bytes)
+        if (!unpack || decoding.ending != StreamFilters::Ending::whole)
             continue;
-        m_budget.add(kReadsPerByte * bytes->size());
-        m_streams.push_back(std::move(*bytes));
+        m_budget.add(kReadsPerByte * decoding.data.size());
+        m_streams.push_back(std::move(decoding.data));
         const QByteArrayView unpacked(m_streams.back());
         Reader pairs(unpacked, 0, &m_budget);
         for (qint64 i = 0; i < packed && !beyondBounds(); ++i) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PDFReading/CheckWork.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 
@@ -25,23 +26,23 @@ struct Value {
 
 // How much of a file may still be read: each reader given it reads no further than it allows and
 // is charged for what it reads, so that a file written to be read over and over (a string left
-// open in each of its objects) is read only so far. Once it is spent, or its deadline has passed,
-// those readers read nothing more.
+// open in each of its objects) is read only so far. What is read is counted as work too, each
+// reading at least one unit. Once it is spent, or the work has ended, those readers read nothing
+// more.
 class ReadingBudget {
 public:
-    ReadingBudget(qint64 bytes, const QDeadlineTimer& deadline);
-    bool spent() const { return m_spent; }
+    ReadingBudget(qint64 bytes, BoundedPDF::CheckWork& work);
+    bool spent() const { return m_spent || m_work.ended(); }
     // What may still be read.
-    qint64 room() const { return m_spent ? 0 : m_left; }
+    qint64 room() const { return spent() ? 0 : m_left; }
     void charge(qint64 bytes);
     void add(qint64 bytes) { m_left += bytes; }
     void spend() { m_spent = true; }
+    BoundedPDF::CheckWork& work() { return m_work; }
 
 private:
     qint64 m_left = 0;
-    QDeadlineTimer m_deadline;
-    qint64 m_sinceLook = 0; // bytes charged since the deadline was last looked at
-    int m_chargesSinceLook = 0;
+    BoundedPDF::CheckWork& m_work;
     bool m_spent = false;
 };
 
@@ -91,21 +92,21 @@ QList<Value> elements(const Value& list);
 // What reading a file's objects may cost besides reading its text; past any of it the file is
 // beyond bounds.
 struct Bounds {
-    qsizetype largestObjectStream = 0; // inflated
-    qsizetype objectStreamBytes = 0; // all of them inflated, those given up on included
-    QDeadlineTimer deadline { QDeadlineTimer::Forever };
+    qsizetype largestObjectStream = 0; // inflated, each layer of its filters
+    qsizetype objectStreamBytes = 0; // all of them inflated, every layer, those given up on included
 };
 
 // The objects of a PDF by number, as their text: each found by its "12 0 obj" wherever it lies, the
 // last of a number standing (a later revision is written after the earlier), and the objects packed
-// in object streams compressed with Flate alone, unpacked when one is first asked for that is not
-// written out. Whatever the file holds, reading it costs a bounded time and memory: each byte of the
-// file, and of what its object streams inflate to, is read a few times at most, the object streams
-// inflate within their bounds, and once any of these is passed (or more objects are found than any
-// receipt holds, or the deadline has passed) the objects are beyond bounds and nothing more is read.
+// in object streams (compressed with Flate, once or more, and written in the text forms as the
+// filters undo them), unpacked when one is first asked for that is not written out. Whatever the
+// file holds, reading it costs a bounded time and memory: each byte of the file, and of what its
+// object streams inflate to, is read a few times at most, each layer of an object stream inflates
+// within the bounds, and once any of these is passed (or more objects are found than any receipt
+// holds, or the work has ended) the objects are beyond bounds and nothing more is read.
 class Objects {
 public:
-    Objects(QByteArrayView pdf, const Bounds& bounds);
+    Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork& work);
     Objects(const Objects&) = delete;
     Objects& operator=(const Objects&) = delete;
 

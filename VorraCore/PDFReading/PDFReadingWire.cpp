@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -62,41 +63,71 @@ std::optional<std::optional<QImage>> readPicture(QDataStream& in)
 
 } // namespace
 
-QByteArray encode(const Request& request)
+Framing framing(const Request& request)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(kVersion);
-    out << kRequestMark << request.pdf << qint32(request.textPages) << qint32(request.pictures.size());
+    Framing framing;
+    QDataStream before(&framing.before, QIODevice::WriteOnly);
+    before.setVersion(kVersion);
+    // The PDF is written as the stream writes a byte array: its length, then its bytes. The mark and
+    // the length are the request's head.
+    before << kRequestMark << quint32(request.pdf.size());
+    QDataStream after(&framing.after, QIODevice::WriteOnly);
+    after.setVersion(kVersion);
+    after << qint32(request.textPages) << qint32(request.pictures.size());
     for (const auto& [page, width] : request.pictures)
-        out << qint32(page) << width;
-    return bytes;
+        after << qint32(page) << width;
+    return framing;
 }
 
-std::optional<Request> decodeRequest(const QByteArray& bytes)
+QByteArray encode(const Request& request)
 {
-    QDataStream in(bytes);
-    in.setVersion(kVersion);
-    quint32 mark = 0;
+    const Framing framed = framing(request);
+    return framed.before + request.pdf + framed.after;
+}
+
+std::optional<Request> decodeRequest(QByteArray bytes)
+{
     Request request;
-    qint32 textPages = 0;
-    qint32 pictures = 0;
-    in >> mark >> request.pdf >> textPages >> pictures;
-    if (in.status() != QDataStream::Ok || mark != kRequestMark || request.pdf.size() > kLargestPDF || textPages < 0
-        || textPages > kMostPages || pictures < 0 || pictures > kMostPictures)
-        return std::nullopt;
-    request.textPages = textPages;
-    for (qint32 i = 0; i < pictures; ++i) {
-        qint32 page = 0;
-        double width = 0;
-        in >> page >> width;
-        if (in.status() != QDataStream::Ok || page < 0)
+    quint32 pdfSize = 0;
+    {
+        QDataStream in(bytes);
+        in.setVersion(kVersion);
+        quint32 mark = 0;
+        qint32 textPages = 0;
+        qint32 pictures = 0;
+        in >> mark >> pdfSize;
+        if (in.status() != QDataStream::Ok || mark != kRequestMark || pdfSize > kLargestPDF
+            || in.skipRawData(int(pdfSize)) != int(pdfSize))
             return std::nullopt;
-        request.pictures.append({ page, width });
+        in >> textPages >> pictures;
+        if (in.status() != QDataStream::Ok || textPages < 0 || textPages > kMostPages || pictures < 0
+            || pictures > kMostPictures)
+            return std::nullopt;
+        request.textPages = textPages;
+        for (qint32 i = 0; i < pictures; ++i) {
+            qint32 page = 0;
+            double width = 0;
+            in >> page >> width;
+            if (in.status() != QDataStream::Ok || page < 0)
+                return std::nullopt;
+            request.pictures.append({ page, width });
+        }
+        if (!in.atEnd())
+            return std::nullopt;
     }
-    if (!in.atEnd())
-        return std::nullopt;
+    // The PDF is taken where it lies in the bytes given, not copied out of them.
+    bytes.remove(0, kRequestHeadSize);
+    bytes.truncate(pdfSize);
+    request.pdf = std::move(bytes);
     return request;
+}
+
+qsizetype requestSize(QByteArrayView head)
+{
+    if (head.size() < kRequestHeadSize)
+        return -1;
+    const quint32 pdfSize = qFromBigEndian<quint32>(head.data() + 4);
+    return kRequestHeadSize + qsizetype(pdfSize) + 8 + kMostPictures * 12;
 }
 
 QByteArray encode(const Reading& reading)

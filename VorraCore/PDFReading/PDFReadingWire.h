@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -45,7 +46,20 @@ inline constexpr int kMostPictures = 4;
 inline constexpr qsizetype kLongestPageText = 1'000'000; // characters; the rest is cut off
 
 QByteArray encode(const Request& request);
-std::optional<Request> decodeRequest(const QByteArray& bytes);
+// A request as it is written around the PDF's own bytes: what comes before them and what follows.
+// The bytes are written between the two from where they lie, so that a large PDF is never copied to
+// be sent; the three together are what encode() gives.
+struct Framing {
+    QByteArray before;
+    QByteArray after;
+};
+Framing framing(const Request& request);
+// The request the bytes hold; its PDF takes the bytes' own storage when they are not shared.
+std::optional<Request> decodeRequest(QByteArray bytes);
+// How many bytes, at most, a request takes, from its head (the first kRequestHeadSize bytes); -1
+// when fewer have come.
+inline constexpr qsizetype kRequestHeadSize = 8;
+qsizetype requestSize(QByteArrayView head);
 QByteArray encode(const Reading& reading);
 std::optional<Reading> decodeReading(const QByteArray& bytes);
 

@@ -11,16 +11,23 @@
 // each way down to it, twice as many ways with each level. The tree is walked here first, on the
 // file's own text; what cannot be made out (a damaged or encrypted file) is left to the helper's
 // limits. The walk is bounded as the rest of the reading is: by how much of the file it may read
-// (each byte a few times over), by what object streams may inflate to, by the kids of one node and
-// the depth of the tree, and by the deadline; past any of them the file is too complex.
+// (each byte a few times over), by what object streams may inflate to, every layer of their filters,
+// by the kids of one node and the depth of the tree, and by the deadline; past any of them the file
+// is too complex.
 
 namespace BoundedPDF {
 
 PageTree pageTree(QByteArrayView pdf, const QDeadlineTimer& deadline, const TreeBounds& bounds)
 {
+    CheckWork work(deadline);
+    return pageTree(pdf, work, bounds);
+}
+
+PageTree pageTree(QByteArrayView pdf, CheckWork& work, const TreeBounds& bounds)
+{
     using PDFObjects::Reader;
     using PDFObjects::Value;
-    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes, deadline });
+    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
     const auto unlessBeyond
         = [&objects](PageTree answer) { return objects.beyondBounds() ? PageTree::tooComplex : answer; };
     const std::optional<Value> root = objects.catalogue();

@@ -51,11 +51,13 @@ long long argument(int argc, char** argv, const char* name, long long fallback)
     return fallback;
 }
 
-// The whole of standard input, up to a little more than the largest request.
+// The whole of standard input, up to a little more than the largest request, in room made for all
+// of it once its head has said how much is coming.
 QByteArray readAll()
 {
     constexpr qsizetype kMost = PDFReadingWire::kLargestPDF + 4096;
     QByteArray bytes;
+    bool roomMade = false;
     char buffer[65536];
     while (bytes.size() <= kMost) {
         const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -67,6 +69,10 @@ QByteArray readAll()
             return {};
         }
         bytes.append(buffer, qsizetype(count));
+        if (!roomMade && bytes.size() >= PDFReadingWire::kRequestHeadSize) {
+            roomMade = true;
+            bytes.reserve(std::min(PDFReadingWire::requestSize(bytes), kMost + qsizetype(sizeof buffer)));
+        }
     }
     return bytes;
 }

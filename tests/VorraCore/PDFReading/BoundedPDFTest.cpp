@@ -229,6 +229,12 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
             PDFBombs::pdf(
                 { "<< /Type /Catalog /Pages 3 0 R >>", QByteArray(loopingStream).replace("/FlateDecode", "[ /Fl ]") }),
             true },
+        { "packed in a stream compressed twice",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
+                                           { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } },
+                    2) }),
+            true },
         { "packed in a stream with another filter",
             PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
                 QByteArray(loopingStream).replace("/FlateDecode", "[/Fl /Fl]") }),
@@ -336,6 +342,11 @@ TEST(BoundedPDF, ThePageTreeWalkIsTooComplexPastItsBoundsAndOnlyThere)
         { "object streams that inflate to all they may", PDFBombs::inflatingObjectStreams(4, 8 * 1024 * 1024),
             PageTree::sound },
         { "one more", PDFBombs::inflatingObjectStreams(5, 8 * 1024 * 1024), PageTree::tooComplex },
+        { "an object stream compressed twice that inflates to all it may",
+            PDFBombs::inflatingObjectStreams(1, 8 * 1024 * 1024, PDFBombs::Ending::whole, 2), PageTree::sound },
+        { "one that inflates a byte more",
+            PDFBombs::inflatingObjectStreams(1, 8 * 1024 * 1024 + 1, PDFBombs::Ending::whole, 2),
+            PageTree::tooComplex },
         { "one list of kids read again for each of three nodes", PDFBombs::sharedKids(3, 5'000), PageTree::sound },
     };
     for (const auto& test : cases)
@@ -388,6 +399,30 @@ TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
         { "hexadecimal of ASCII85, then inflated",
             page("<< /Filter [/AHx /A85 /Fl] >>\nstream\n" + ascii85(PDFBombs::deflated(kilobyte.repeated(70))).toHex()
                 + ">\nendstream"),
+            true },
+        // Every layer of a stream compressed more than once is measured, with the same limits.
+        { "inflated twice, 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60), {}, 2)), false },
+        { "inflated twice, 70 KB", page(PDFBombs::flateStream(kilobyte.repeated(70), {}, 2)), true },
+        { "inflated twice, the first layer 70 KB past where the second ends",
+            page("<< /Filter [/Fl /Fl] >>\nstream\n"
+                + PDFBombs::deflated(PDFBombs::deflated(kilobyte) + kilobyte.repeated(70)) + "\nendstream"),
+            true },
+        { "inflated twice, ASCII85 first",
+            page("<< /Filter [/A85 /Fl /Fl] >>\nstream\n" + ascii85(PDFBombs::deflated(kilobyte.repeated(70), 2))
+                + "\nendstream"),
+            true },
+        { "inflated, then hexadecimal, then inflated",
+            page("<< /Filter [/Fl /AHx /Fl] >>\nstream\n"
+                + PDFBombs::deflated(PDFBombs::deflated(kilobyte.repeated(70)).toHex() + '>') + "\nendstream"),
+            true },
+        { "eight layers of a small drawing", page(PDFBombs::flateStream(kilobyte, {}, 8)), false },
+        { "nine layers of a small drawing", page(PDFBombs::flateStream(kilobyte, {}, 9)), true },
+        { "a filter named in a text before the stream's own",
+            page("<< /T (/Filter /LZWDecode) /Filter /FlateDecode >>\nstream\n"
+                + PDFBombs::deflated(kilobyte.repeated(70)) + "\nendstream"),
+            true },
+        { "a filter's name spelled with an escape",
+            page("<< /Filter /Fl#61teDecode >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70)) + "\nendstream"),
             true },
         // A picture, a font and a stream of objects are no drawing instructions.
         { "a picture", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Subtype /Image ")), false },
@@ -460,6 +495,15 @@ TEST(BoundedPDF, WhatTravelsToAndFromTheHelperComesBackWhole)
     const PDFReadingWire::Request request { "%PDF-1.4", 3, { { 0, 520.0 }, { 2, 1487.5 } } };
     EXPECT_EQ(PDFReadingWire::decodeRequest(PDFReadingWire::encode(request)), request);
 
+    // The helper takes the PDF where it lies in what it read, not as a copy of it.
+    QByteArray requested = PDFReadingWire::encode(request);
+    const char* const storage = requested.constData();
+    const std::optional<PDFReadingWire::Request> taken = PDFReadingWire::decodeRequest(std::move(requested));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pdf, request.pdf);
+    EXPECT_GE(taken->pdf.constData(), storage);
+    EXPECT_LE(taken->pdf.constData(), storage + PDFReadingWire::kRequestHeadSize);
+
     // Anything cut short, added to or made up is refused.
     const QByteArray bytes = PDFReadingWire::encode(reading);
     EXPECT_FALSE(PDFReadingWire::decodeReading(bytes.chopped(1)));
@@ -467,4 +511,141 @@ TEST(BoundedPDF, WhatTravelsToAndFromTheHelperComesBackWhole)
     EXPECT_FALSE(PDFReadingWire::decodeReading(PDFReadingWire::encode(request)));
     EXPECT_FALSE(PDFReadingWire::decodeRequest(QByteArray(64, '\xFF')));
     EXPECT_FALSE(PDFReadingWire::decodeReading(QByteArray()));
+}
+
+// A page's drawing or an object stream compressed twice: a few kilobytes whose second layer alone
+// inflates past the bounds. Every layer is measured, so the file is refused before the helper starts.
+TEST(BoundedPDF, AStreamCompressedTwiceIsRefusedBeforeTheHelperStarts)
+{
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "a page's drawing", PDFBombs::twiceCompressedDrawing(700'000) },
+        { "an object stream", PDFBombs::inflatingObjectStreams(1, 9 * kMegabyte, PDFBombs::Ending::whole, 2) },
+    };
+    for (const auto& test : cases) {
+        ASSERT_LT(test.pdf.size(), 8'000) << test.name;
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        const QString path = folder.write(u"receipt.pdf"_s, test.pdf);
+        EXPECT_EQ(BoundedPDF::readFile(path, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex)
+            << test.name;
+        EXPECT_FALSE(QFile::exists(runs)) << test.name << ": the helper was started";
+    }
+}
+
+// The checks look at the clock once every so much work, so that a deadline that has passed ends
+// each of them within that much, however much more the file would cost.
+TEST(BoundedPDF, TheChecksEndWithinALookOfTheirDeadline)
+{
+    using BoundedPDF::CheckWork;
+    const QByteArray pdf = PDFBombs::manySmallDrawings(40'000);
+    CheckWork measure;
+    EXPECT_FALSE(BoundedPDF::contentTooLarge(pdf, measure));
+    CheckWork walk;
+    EXPECT_EQ(BoundedPDF::pageTree(pdf, walk), BoundedPDF::PageTree::sound);
+    ASSERT_GT(std::min(measure.done(), walk.done()), 16 * CheckWork::kLookEvery);
+
+    // The deadline passes once each has begun: the clock was looked at as it began, and is looked at
+    // next after a stretch of work.
+    for (const bool measuring : { true, false }) {
+        const QDeadlineTimer deadline(20);
+        CheckWork late(deadline);
+        const bool begunInTime = !late.ended();
+        while (!deadline.hasExpired()) { }
+        if (measuring) {
+            EXPECT_TRUE(BoundedPDF::contentTooLarge(pdf, late));
+        } else {
+            EXPECT_EQ(BoundedPDF::pageTree(pdf, late), BoundedPDF::PageTree::tooComplex);
+        }
+        EXPECT_LT(late.done(), 2 * CheckWork::kLookEvery);
+        if (begunInTime) { // else a starved machine let the deadline pass before the work began
+            EXPECT_GT(late.done(), 0);
+        }
+        EXPECT_FALSE(late.reachedMost());
+    }
+    // Passed before they begin, it ends them at once.
+    CheckWork passed(QDeadlineTimer(0));
+    EXPECT_TRUE(BoundedPDF::contentTooLarge(pdf, passed));
+    EXPECT_EQ(BoundedPDF::pageTree(pdf, passed), BoundedPDF::PageTree::tooComplex);
+    EXPECT_EQ(passed.done(), 0);
+}
+
+// What the checks cost is counted, not timed: the same file costs the same work each time, and a most
+// set on it ends the checks, as the deadline does, only when they would pass it.
+TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
+{
+    using BoundedPDF::CheckWork;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "a receipt", ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520) },
+        { "many small drawings", PDFBombs::manySmallDrawings(2'000) },
+        { "a page tree read again for each node", PDFBombs::sharedKids(3, 5'000) },
+        { "a drawing compressed twice", PDFBombs::twiceCompressedDrawing(10'000) },
+    };
+    for (const auto& test : cases) {
+        qint64 counted[2] = {};
+        for (qint64& done : counted) {
+            CheckWork work;
+            EXPECT_FALSE(BoundedPDF::contentTooLarge(test.pdf, work)) << test.name;
+            EXPECT_EQ(BoundedPDF::pageTree(test.pdf, work), BoundedPDF::PageTree::sound) << test.name;
+            done = work.done();
+        }
+        EXPECT_EQ(counted[0], counted[1]) << test.name;
+
+        CheckWork enough(QDeadlineTimer(QDeadlineTimer::Forever), counted[0]);
+        EXPECT_FALSE(BoundedPDF::contentTooLarge(test.pdf, enough)) << test.name;
+        EXPECT_EQ(BoundedPDF::pageTree(test.pdf, enough), BoundedPDF::PageTree::sound) << test.name;
+        EXPECT_FALSE(enough.reachedMost()) << test.name;
+        CheckWork oneShort(QDeadlineTimer(QDeadlineTimer::Forever), counted[0] - 1);
+        const bool refused = BoundedPDF::contentTooLarge(test.pdf, oneShort)
+            || BoundedPDF::pageTree(test.pdf, oneShort) == BoundedPDF::PageTree::tooComplex;
+        EXPECT_TRUE(refused) << test.name;
+        EXPECT_TRUE(oneShort.reachedMost()) << test.name;
+    }
+}
+
+// A file handed to the helper is held once in the program: the request goes to the helper from the
+// bytes read, a piece at a time, and no copy of them is made for it.
+TEST(BoundedPDF, AFileIsHandedToTheHelperWithoutASecondCopy)
+{
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    ReceiptFolder folder;
+    const QString received = folder.path(u"received"_s);
+    const QString helper
+        = folder.write(u"vorra-pdf-reader"_s, "#!/bin/sh\ncat > '" + received.toUtf8() + "'\nexit 2\n");
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // A receipt with 48 MB of white space after its end, which the checks look through.
+    QByteArray pdf = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
+    pdf += QByteArray(48 * kMegabyte, ' ');
+    const QString path = folder.write(u"receipt.pdf"_s, pdf);
+    const qsizetype size = pdf.size();
+    pdf = QByteArray(); // not held while the memory is measured
+    BoundedPDF::Limits limits;
+    limits.helper = helper;
+
+    const MemoryRise memory;
+    EXPECT_EQ(BoundedPDF::readFile(path, 2, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::unreadable);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The file's bytes and a piece or two besides; a request made of a copy of them would double it.
+    EXPECT_LT(memory.kilobytes(), size / 1024 + 12 * 1024);
+#endif
+
+    // The helper was given the request whole.
+    QFile sent(received);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    const std::optional<PDFReadingWire::Request> request = PDFReadingWire::decodeRequest(sent.readAll());
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->pdf.size(), size);
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(request->pdf == original.readAll());
+    EXPECT_EQ(request->textPages, 2);
+    EXPECT_EQ(request->pictures, (QList<std::pair<int, double>> { { 0, 520.0 } }));
 }

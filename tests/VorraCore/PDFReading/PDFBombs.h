@@ -21,10 +21,21 @@ inline QByteArray deflated(const QByteArray& data)
     return out;
 }
 
-inline QByteArray flateStream(const QByteArray& data, const QByteArray& extra = {})
+// The data compressed `times` over.
+inline QByteArray deflated(QByteArray data, int times)
 {
-    const QByteArray packed = deflated(data);
-    return "<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode " + extra + ">>\nstream\n"
+    for (int i = 0; i < times; ++i)
+        data = deflated(data);
+    return data;
+}
+
+// A stream of the data compressed `times` over, its filters saying so.
+inline QByteArray flateStream(const QByteArray& data, const QByteArray& extra = {}, int times = 1)
+{
+    const QByteArray packed = deflated(data, times);
+    const QByteArray filters
+        = times == 1 ? QByteArray("/FlateDecode") : "[" + QByteArray("/FlateDecode ").repeated(times) + "]";
+    return "<< /Length " + QByteArray::number(packed.size()) + " /Filter " + filters + ' ' + extra + ">>\nstream\n"
         + packed + "\nendstream";
 }
 
@@ -52,6 +63,27 @@ inline QByteArray contentBomb(qsizetype lines)
     return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
         flateStream(QByteArray("0 0 m 1 1 l S\n").repeated(lines)) });
+}
+
+// One A4 page whose drawing of `lines` lines is compressed twice: each layer inflates a
+// thousandfold, so a few kilobytes hold what only its second layer shows to be megabytes.
+inline QByteArray twiceCompressedDrawing(qsizetype lines)
+{
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+        flateStream(QByteArray("0 0 m 1 1 l S\n").repeated(lines), {}, 2) });
+}
+
+// `count` objects, each a small compressed drawing on its own, the catalogue's pages among none of
+// them so that each is looked at for packed objects: a file that costs the checks a little work for
+// every few dozen bytes, and no more.
+inline QByteArray manySmallDrawings(int count)
+{
+    const QByteArray stream = flateStream("q Q\n");
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number)
+        out += QByteArray::number(number) + " 0 obj\n" + stream + "\nendobj\n";
+    return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
 }
 
 // One A4 page that draws a form `fan` times, which draws the next `fan` times, `depth` deep: a
@@ -136,15 +168,18 @@ enum class Ending {
 };
 
 // `count` object streams that each inflate to `inflatedBytes` of spaces, the catalogue among none of
-// them: a few kilobytes each that inflate a thousandfold.
-inline QByteArray inflatingObjectStreams(int count, qsizetype inflatedBytes, Ending ending = Ending::whole)
+// them: a few kilobytes each that inflate a thousandfold, compressed `times` over.
+inline QByteArray inflatingObjectStreams(
+    int count, qsizetype inflatedBytes, Ending ending = Ending::whole, int times = 1)
 {
-    QByteArray packed = deflated(QByteArray(inflatedBytes, ' '));
+    QByteArray packed = deflated(QByteArray(inflatedBytes, ' '), times);
     if (ending == Ending::cutShort)
         packed.chop(16);
+    const QByteArray filters
+        = times == 1 ? QByteArray("/FlateDecode") : "[" + QByteArray("/FlateDecode ").repeated(times) + "]";
     QByteArray out = "%PDF-1.4\n";
     for (int number = 1; number <= count; ++number) {
-        out += QByteArray::number(number) + " 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length "
+        out += QByteArray::number(number) + " 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter " + filters + " /Length "
             + QByteArray::number(packed.size()) + " >>\nstream\n" + packed + "\nendstream\nendobj\n";
     }
     return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
@@ -190,8 +225,8 @@ inline QByteArray deepPageTree(int depth)
     return pdf(objects);
 }
 
-// The objects packed, by number, in one object stream compressed with Flate.
-inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects)
+// The objects packed, by number, in one object stream compressed with Flate `times` over.
+inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, int times = 1)
 {
     QByteArray offsets;
     QByteArray bodies;
@@ -201,7 +236,8 @@ inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects)
     }
     return flateStream(offsets + bodies,
         "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
-            + ' ');
+            + ' ',
+        times);
 }
 
 } // namespace PDFBombs

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "PDFReading/CheckWork.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <zlib.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The filters a PDF stream's data is written through, undone before the PDF library sees the file:
+// Flate, and the hexadecimal and ASCII85 text forms, in any order and as many layers over as a
+// stream names (a few hundred bytes compressed twice inflate to a gigabyte). Every layer is undone
+// a piece at a time, so that no more than a piece of any is held, and what each inflating layer
+// gives is counted against the same bounds; the work is counted as it is done.
+namespace StreamFilters {
+
+enum class Filter {
+    flate, // FlateDecode: zlib-wrapped, as the format asks, or raw deflate
+    hex, // ASCIIHexDecode
+    base85, // ASCII85Decode
+};
+
+// More filters than any PDF writer puts on one stream: a stream that names more is beyond bounds.
+inline constexpr int kMostFilters = 8;
+
+// The filter of a name as a stream's dictionary writes it (long or short), when it is one above.
+std::optional<Filter> filterNamed(QByteArrayView name);
+
+// What a stream's dictionary names as its filters.
+struct Named {
+    QList<Filter> filters; // those undone here, in order, up to the first that is not (or the end)
+    bool all = true; // every filter named is among them; true when none is named
+    bool tooMany = false; // more than kMostFilters are named
+};
+// The filters the dictionary (its text, "<<" first) names under /Filter.
+Named named(QByteArrayView dictionary);
+
+// What the inflating layers of one stream may give.
+struct Bounds {
+    qint64 largestLayer = 0; // each of them
+    qint64 allLayers = 0; // all of them together
+};
+
+enum class Ending {
+    whole, // every filter reached the end of its data
+    damaged, // a filter met data it could not undo, or its data ended first
+    tooLarge, // an inflating layer gave more than the bounds allow
+    workEnded, // the work of the checks ended first
+};
+
+struct Decoding {
+    Ending ending = Ending::damaged;
+    qint64 inflated = 0; // what the inflating layers gave, all of them, counted to just past the bounds
+    qsizetype read = 0; // of the data, by the first filter
+    qsizetype size = 0; // what the last filter gave
+    QByteArray data; // what the last filter gave, when it was asked for and the decoding is whole
+};
+
+enum class Keep {
+    nothing,
+    data, // what the last filter gives, when the decoding is whole (undone twice: measured, then kept)
+};
+
+// Undoes the filters of one stream after another, each from the start of the data it is given (which
+// may run on past the stream's end), reusing its inflaters from one stream to the next. Every step
+// is counted in `work`.
+class Decoder {
+public:
+    explicit Decoder(BoundedPDF::CheckWork& work);
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    Decoding decode(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep);
+
+private:
+    friend class Run;
+    Decoding decodeOnce(
+        QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room);
+    // The inflater of a layer, made ready for data zlib-wrapped or raw; null when zlib has no memory.
+    z_stream* inflater(int layer, bool wrapped);
+
+    BoundedPDF::CheckWork& m_work;
+    std::array<z_stream, kMostFilters> m_inflaters {};
+    std::array<bool, kMostFilters> m_made {};
+    std::vector<unsigned char> m_scratch; // a piece of output for each layer
+};
+
+} // namespace StreamFilters
