@@ -449,13 +449,16 @@ public:
                 const Library before = lib();
                 const bool sampleBefore = OpenBooks::of(*m_model).isSample();
                 const QPointer<QWidget> sheetBefore = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
-                // A menu the key opens may run an event loop of its own: it is closed from inside.
+                // A menu the key opens may run an event loop of its own: it is closed from inside, once
+                // it is on the screen.
                 bool menu = false;
                 QTimer closer;
                 closer.setInterval(5);
                 QObject::connect(&closer, &QTimer::timeout, [&menu] {
                     while (QWidget* popup = QApplication::activePopupWidget()) {
                         menu = true;
+                        if (!Typist::onScreen(popup))
+                            return;
                         popup->close();
                     }
                 });
@@ -463,10 +466,8 @@ public:
                 Typist::key(focused, key);
                 finish();
                 closer.stop();
-                while (QWidget* popup = QApplication::activePopupWidget()) {
-                    menu = true;
-                    popup->close();
-                }
+                menu = menu || QApplication::activePopupWidget();
+                Typist::closePopups();
                 Typist::settle();
                 const Census::Change change = sampleBefore == OpenBooks::of(*m_model).isSample()
                     ? Census::changeOf(before, lib())
@@ -666,8 +667,7 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
                 const Library before = lib();
                 m_model->confirm = [](const QString&, const QString&, const QString&) { return false; };
                 Typist::key(start ? start : m_root.get(), key);
-                while (QWidget* popup = QApplication::activePopupWidget())
-                    popup->close();
+                Typist::closePopups();
                 Typist::settle();
                 const QString where
                     = Screens::title(screen) + (left.isEmpty() ? QString() : u" (left on "_s + left + u")"_s);
