@@ -53,8 +53,7 @@ public:
     // person finds the window.
     void reset()
     {
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
+        Typist::closePopups();
         m_model->screenState().setSheet(std::nullopt);
         if (m_settings)
             m_settings->hide();

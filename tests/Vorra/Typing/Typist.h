@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 // Uses a box as a person does: a click to put the caret in it, one key at a time with the event
 // loop turning and every shown view's deferred refresh run between two keys (as the frames between
@@ -97,14 +98,34 @@ inline void leave(QWidget* box)
     key(box, Qt::Key_Tab);
 }
 
-// Opens a button's menu and chooses an item with the keys, as a person picks it; the focus the
-// menu took goes back where it was when it closes.
+// Whether a popup is on the screen. The offscreen platform activates every window it shows, a
+// popup too, by an event it queues ahead of the window's exposure; a popup closed before that event
+// is handled (a menu's own event loop may run a timer first) is made the active window after it has
+// gone, and the window it was opened from loses the keyboard for good. Nobody picks from a menu that
+// is not drawn yet, so a test acts on a popup only once it is exposed: its activation came first.
+inline bool onScreen(QWidget* popup)
+{
+    const QWindow* window = popup->windowHandle();
+    return window && window->isExposed();
+}
+
+// Closes every open popup, each once it is on the screen.
+inline void closePopups()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        (void)QTest::qWaitForWindowExposed(popup, kPatientMs);
+        popup->close();
+    }
+}
+
+// Opens a button's menu and chooses an item with the keys, as a person picks it once the menu is on
+// the screen; the focus the menu took goes back where it was when it closes.
 inline void choose(QAbstractButton* button, const QString& item)
 {
     bool chosen = false;
     const auto pick = [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        if (!menu || !onScreen(menu))
             return false;
         for (QAction* action : menu->actions()) {
             if (action->text() == item) {

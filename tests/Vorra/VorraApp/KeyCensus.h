@@ -108,11 +108,9 @@ public:
         }
     }
 
-    static void closePopups()
-    {
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    }
+    // Each once it is on the screen: a menu closed before the platform has shown it would be made
+    // the active window afterwards, and the window would lose the keyboard.
+    static void closePopups() { Typist::closePopups(); }
 
     // Where the keyboard is in the main window, or the window itself: where a person's keys go.
     QWidget* keysGoTo() const
@@ -350,6 +348,8 @@ public:
                     closePopups();
                 return;
             }
+            if (!Typist::onScreen(shown))
+                return; // read and chosen in once it is on the screen, as a person does
             pressed.opened = true;
             if (menus.isEmpty() && menu)
                 *menu = itemsOf(shown);
