@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenWindows.h"
 #include "Typist.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
@@ -64,30 +65,13 @@ public:
     // The model's sheet, shown and active as it opens: the keyboard is wherever the sheet put it.
     QWidget* openSheet(const Sheet& sheet)
     {
-        m_model->screenState().setSheet(sheet);
-        Typist::settle();
-        QDialog* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
+        QDialog* dialog = OpenWindows::sheet(*m_model, m_root.get(), sheet);
         EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return m_root.get();
-        QApplication::setActiveWindow(dialog);
-        (void)QTest::qWaitForWindowActive(dialog);
-        Typist::settle();
-        return dialog;
+        return dialog ? static_cast<QWidget*>(dialog) : m_root.get();
     }
 
     // The settings window (without the self-update's tab) on a page, shown and active.
-    QWidget* openSettings(int page)
-    {
-        if (!m_settings)
-            m_settings = std::make_unique<SettingsWindow>(*m_model, SettingsWindow::Updates {});
-        m_settings->setCurrentIndex(page);
-        m_settings->show();
-        QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
-        Typist::settle();
-        return m_settings.get();
-    }
+    QWidget* openSettings(int page) { return OpenWindows::settings(*m_model, m_settings, page); }
 
     // An issued invoice in rupees, with whatever was paid on it taken off.
     QUuid unpaidInvoice()

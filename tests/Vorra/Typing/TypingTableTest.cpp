@@ -90,6 +90,29 @@ public:
         QString expected;
     };
 
+    // The payment sheet of an unpaid invoice, recorded by its primary button.
+    static Place paymentSheet()
+    {
+        return { u"payment sheet"_s,
+            [](TypingTest& t) {
+                t.m_record = t.unpaidInvoice();
+                return t.sheet(Sheet::payment(t.m_record));
+            },
+            [](TypingTest& t) { t.pressPrimary(); } };
+    }
+
+    // The same with TDS typed: "Full balance" for the rest, then Record.
+    static Place paymentSheetWithTDS()
+    {
+        Place place = paymentSheet();
+        place.finish = [](TypingTest& t) {
+            QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
+            t.pressPrimary();
+        };
+        return place;
+    }
+
     const Library& lib() const { return m_model->books().lib(); }
     AppModel& model() { return *m_model; }
     const QUuid& record() const { return m_record; }
@@ -411,23 +434,8 @@ QList<TypingTest::Box> TypingTest::boxes()
                                  } };
     const Place client { u"client editor"_s, [](T& t) { return t.client(); } };
     const Place item { u"catalogue item"_s, [](T& t) { return t.item(); } };
-    const Place payment { u"payment sheet"_s,
-        [](T& t) {
-            t.m_record = t.unpaidInvoice();
-            return t.sheet(Sheet::payment(t.m_record));
-        },
-        [](T& t) { t.pressPrimary(); } };
-    // TDS typed, then "Full balance" for the rest, then Record.
-    const Place paymentWithTDS { u"payment sheet"_s,
-        [](T& t) {
-            t.m_record = t.unpaidInvoice();
-            return t.sheet(Sheet::payment(t.m_record));
-        },
-        [](T& t) {
-            QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
-            QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
-            t.pressPrimary();
-        } };
+    const Place payment = paymentSheet();
+    const Place paymentWithTDS = paymentSheetWithTDS();
     const auto creditNoteSheet = [](T& t) {
         t.m_record = t.unpaidInvoice();
         return t.sheet(Sheet::creditNote(t.m_record));
@@ -897,22 +905,8 @@ TEST_F(TypingTest, OneNumberWithAMarkAroundItIsReadInEveryNumberBox)
                                  d.rateMicros = 1'000'000;
                              });
                          } };
-    const Place payment { u"payment sheet"_s,
-        [](T& t) {
-            t.m_record = t.unpaidInvoice();
-            return t.sheet(Sheet::payment(t.m_record));
-        },
-        [](T& t) { t.pressPrimary(); } };
-    const Place paymentWithTDS { u"payment sheet"_s,
-        [](T& t) {
-            t.m_record = t.unpaidInvoice();
-            return t.sheet(Sheet::payment(t.m_record));
-        },
-        [](T& t) {
-            QDialog* dialog = child<SheetHost>(t.m_root.get(), u"sheetHost"_s)->dialog();
-            QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"fullBalance"_s), Qt::LeftButton);
-            t.pressPrimary();
-        } };
+    const Place payment = paymentSheet();
+    const Place paymentWithTDS = paymentSheetWithTDS();
     const auto ofExpense = [](qint64 Expense::*field) {
         return [field](const T& t) { return number(t.lib().expense(t.record()).value_or(Expense()).*field); };
     };

@@ -8,6 +8,7 @@
 #include "KeyCensusChanges.h"
 
 #include "Vorra/AppModel/ModelTestSupport.h"
+#include "Vorra/Typing/OpenWindows.h"
 #include "Vorra/Typing/Typist.h"
 #include "support/ChildByName.h"
 #include "support/Patience.h"
@@ -193,29 +194,12 @@ public:
     // The model's sheet, shown and active as it opens: the keyboard is wherever the sheet put it.
     QWidget* openSheet(const Sheet& sheet)
     {
-        m_model->screenState().setSheet(sheet);
-        Typist::settle();
-        QDialog* dialog = child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog();
-        if (!dialog)
-            return cannot(u"the sheet did not open"_s);
-        QApplication::setActiveWindow(dialog);
-        (void)QTest::qWaitForWindowActive(dialog);
-        Typist::settle();
-        return dialog;
+        QDialog* dialog = OpenWindows::sheet(*m_model, m_window.get(), sheet);
+        return dialog ? dialog : cannot(u"the sheet did not open"_s);
     }
 
     // The settings window (without the self-update's tab) on a page, shown and active.
-    QWidget* openSettings(int page)
-    {
-        if (!m_settings)
-            m_settings = std::make_unique<SettingsWindow>(*m_model, SettingsWindow::Updates {});
-        m_settings->setCurrentIndex(page);
-        m_settings->show();
-        QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
-        Typist::settle();
-        return m_settings.get();
-    }
+    QWidget* openSettings(int page) { return OpenWindows::settings(*m_model, m_settings, page); }
 
     // What a place that cannot be opened answers, with the reason.
     QWidget* cannot(const QString& why)
