@@ -102,6 +102,12 @@ LaunchMode AppDelegate::launch(const QProcessEnvironment& environment)
         if (m_window)
             Theme::warmUpType(m_window.get());
     });
+    // Files that waited for books read again are filed once they are in (the first read files its
+    // own above).
+    connect(&OpenBooks::of(m_model), &OpenBooks::waitingForBooksChanged, this, [this] {
+        if (m_launched && !OpenBooks::of(m_model).loading() && !m_waitingFiles.isEmpty())
+            file(std::exchange(m_waitingFiles, {}));
+    });
     m_window = std::make_unique<MainWindow>(m_model, menuApplication());
     connect(m_window.get(), &MainWindow::closeRequested, this, &AppDelegate::requestQuit);
     m_window->restoreFrame();
@@ -147,8 +153,16 @@ void AppDelegate::openFiles(const QStringList& files)
         m_window->raise();
         m_window->activateWindow();
     }
-    if (!files.isEmpty())
-        file(files);
+    if (files.isEmpty())
+        return;
+    // Books read again, once the program that held them let go of them, take no change until they
+    // are in: this program takes the files handed to it from the moment it holds the books, and
+    // they wait for the read rather than meet books that refuse them.
+    if (OpenBooks::of(m_model).loading()) {
+        m_waitingFiles += files;
+        return;
+    }
+    file(files);
 }
 
 void AppDelegate::file(const QStringList& files)
@@ -164,7 +178,8 @@ void AppDelegate::file(const QStringList& files)
 
 bool AppDelegate::isFilingFiles() const
 {
-    return m_filing > 0 || (m_loadBegun && !m_launched && !m_waitingFiles.isEmpty());
+    return m_filing > 0
+        || (!m_waitingFiles.isEmpty() && ((m_loadBegun && !m_launched) || OpenBooks::of(m_model).loading()));
 }
 
 void AppDelegate::beginQuit()

@@ -327,6 +327,24 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
     EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
 }
 
+// Files handed over once the program that held the books let go of them, while this one reads them
+// again, wait for that read too: the program takes files from the moment it holds the books.
+TEST_F(DelegateTest, FilesHandedWhileHeldBooksAreReadAgainGoIntoThem)
+{
+    LibraryStore(libraryPath()).save(Library());
+    auto holder = std::make_unique<AppModel>(libraryPath(), std::make_shared<ManualScheduler>());
+    holder->load();
+    launchAndWait();
+    ASSERT_TRUE(m_model->books().heldBy());
+    holder.reset(); // the other program quits
+    m_scheduler->advance(AppModel::kHeldBooksLookMs);
+    ASSERT_TRUE(m_model->books().loading());
+    m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    EXPECT_TRUE(m_delegate->isFilingFiles());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    EXPECT_FALSE(m_model->books().readOnly());
+}
+
 // Files opened with the program or handed to it just before it quits, however it quits, and also
 // before its books are in, are read and filed before the save on the way out, which holds them.
 TEST_F(DelegateTest, FilesOpenedJustBeforeAQuitAreInTheBooksItSaves)
