@@ -150,6 +150,15 @@ protected:
         return holder ? holder->pid : 0;
     }
 
+    // How a program that should still run ended, and what it said.
+    static std::string howItEnded(QProcess* process)
+    {
+        const QString how = process->exitStatus() == QProcess::CrashExit
+            ? u"killed by signal "_s + QString::number(process->exitCode())
+            : u"ended with status "_s + QString::number(process->exitCode());
+        return (how + u"; it said: "_s + QString::fromLocal8Bit(process->readAllStandardError())).toStdString();
+    }
+
     // Ends the program as a logout does, and waits for it: it saves on the way out.
     static void quit(QProcess* process)
     {
@@ -201,7 +210,7 @@ TEST_F(Launches, TwoAtTheSameInstantComeUpAsOneThatTakesEveryFile)
         EXPECT_TRUE(next->readAllStandardError().contains("handed to it"));
         EXPECT_TRUE(statementsSaved(library, { first, second, later }))
             << statementsOnDisk(library).join(u", "_s).toStdString();
-        EXPECT_EQ(running->state(), QProcess::Running);
+        EXPECT_EQ(running->state(), QProcess::Running) << howItEnded(running);
         quit(running);
     }
 }
