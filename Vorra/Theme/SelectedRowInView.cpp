@@ -51,9 +51,10 @@ void SelectedRowInView::scrollLater()
 bool SelectedRowInView::eventFilter(QObject* watched, QEvent* event)
 {
     // The list lays its rows out for its new size after this event (or for the size it shows at):
-    // the row is placed after that.
-    if (m_following && watched == m_view->viewport()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // the row is placed after that. The kind of event is looked at first: the viewport still has
+    // events while the list is being destroyed, when it is no list any more to be asked for it.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && m_following
+        && watched == m_view->viewport())
         scrollLater();
     return QObject::eventFilter(watched, event);
 }

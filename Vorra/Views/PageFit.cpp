@@ -20,9 +20,11 @@ protected:
     {
         // A new layout of the page, or a new size given to it by a fit made while its content was
         // still another: fit again, once the events of this turn are through. A fit that changes
-        // nothing resizes nothing, so this ends.
+        // nothing resizes nothing, so this ends. The kind of event is looked at first: the page
+        // still has events (its children going) while the area it is in is being destroyed, when
+        // the area is no scroll area any more and must not be asked for its page.
         const bool relaid = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize;
-        if (watched == m_area->widget() && relaid)
+        if (relaid && watched == m_area->widget())
             QCoreApplication::postEvent(m_area, new QEvent(QEvent::LayoutRequest));
         return QObject::eventFilter(watched, event);
     }
