@@ -306,7 +306,8 @@ static void hugeReceipts(benchmark::State& state)
             last = clock.elapsed();
         });
         tick.start(5);
-        const QList<ReceiptThumb*> tiles = child<ReceiptsSection>(screen.view, u"receipts"_s)->thumbs();
+        const QList<ReceiptThumb*> tiles
+            = child<ReceiptsSection>(child<ExpenseEditor>(screen.view, u"expenseEditor"_s), u"receipts"_s)->thumbs();
         while (!(tiles.size() == 2 && tiles[1]->hasPicture() && ThumbnailLoader::running() == 0)
             && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -98,7 +98,7 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
     // The same sheet again keeps the dialog; another one replaces it with a fresh one.
     EXPECT_EQ(open(Sheet::payment(first)), dialog);
     QPointer<QDialog> old = dialog;
-    auto* replaced = dynamic_cast<RecordSheet*>(open(Sheet::payment(second)));
+    const QPointer<RecordSheet> replaced = dynamic_cast<RecordSheet*>(open(Sheet::payment(second)));
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->record, second);
     EXPECT_EQ(m_model->screenState().sheet(), Sheet::payment(second));
@@ -107,7 +107,7 @@ TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)
     // Setting no sheet closes it.
     m_model->screenState().setSheet(std::nullopt);
     EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
-    EXPECT_FALSE(replaced->isVisible());
+    EXPECT_TRUE(replaced.isNull() || !replaced->isVisible());
 }
 
 TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)

@@ -1240,7 +1240,7 @@ TEST_F(TypingTest, ADateIsWrittenOnceWithTheDayItsKeysMake)
                              },
         u"date"_s,
         [](const TypingTest& t) -> std::optional<Day> {
-            const QList<Payment>& payments = t.lib().document(t.record())->payments;
+            const QList<Payment> payments = t.lib().document(t.record())->payments;
             return payments.isEmpty() ? std::nullopt : std::optional<Day>(payments.last().date);
         } };
 

@@ -44,7 +44,8 @@ TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
     list->setFocus(Qt::TabFocusReason);
     Typist::key(list, Qt::Key_Delete);
     ASSERT_EQ(expenses(), all - 1);
-    auto* vendor = child<QLineEdit>(&window, u"vendorField"_s);
+    // The editor shown, not the spare one the screen makes, hidden, once it has been still a moment.
+    auto* vendor = child<QLineEdit>(child<QWidget>(&window, u"expenseEditor"_s), u"vendorField"_s);
     ASSERT_NE(vendor, nullptr);
     const QString was = vendor->text();
     Typist::clickInto(vendor);
