@@ -42,8 +42,9 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.distanceMilli = value; }); });
     // A distance or rate that would make the trip's amount too large to be kept is refused in the
     // box that makes it so.
-    m_distance->setLimit([this](qint64 milli) { return mileageFits(milli, m_mileageRate->value()); });
-    m_mileageRate->setLimit([this](qint64 minor) { return mileageFits(m_distance->value(), minor); });
+    const QString tooLarge = u"Too large: the trip's amount could not hold it."_s;
+    m_distance->setLimit([this](qint64 milli) { return mileageFits(milli, m_mileageRate->value()); }, tooLarge);
+    m_mileageRate->setLimit([this](qint64 minor) { return mileageFits(m_distance->value(), minor); }, tooLarge);
     m_mileageRate->setFixedWidth(110);
     m_mileageRate->setObjectName(u"mileageRateField"_s);
     connect(m_mileageRate, &MoneyField::valueEdited, this,

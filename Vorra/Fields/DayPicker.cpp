@@ -1,7 +1,9 @@
 #include "DayPicker.h"
 
+#include "FieldRefusal.h"
 #include "TypingEnd.h"
 
+#include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -139,7 +142,9 @@ std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const 
 
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
+    , m_refusal(new FieldRefusal(this, this))
 {
+    Refusals::watchPresses();
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("d MMM yyyy"));
     setCalendarPopup(true);
@@ -173,8 +178,37 @@ bool DayPicker::focusNextPrevChild(bool next)
 
 void DayPicker::focusOutEvent(QFocusEvent* event)
 {
+    // The keyboard gone to another window or a pop-up is not the person leaving the field: the keys
+    // typed stay as typed, neither read nor tidied (the date edit would read them as a date of its
+    // own), until the keyboard comes back or goes to another control of this window.
+    // Keys that make no day, taken from by a click on a button, stay until the press was judged:
+    // when it is stopped the keyboard comes straight back; else the typing ends then.
+    const Qt::FocusReason reason = event->reason();
+    const bool refusedKeys = reason == Qt::MouseFocusReason && isTyping() && !typedDay();
+    if (isTyping() && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || refusedKeys)) {
+        QApplication::sendEvent(lineEdit(), event);
+        QWidget::focusOutEvent(event);
+        if (refusedKeys) {
+            QTimer::singleShot(0, this, [this] {
+                if (!hasFocus())
+                    endTyping();
+            });
+        }
+        return;
+    }
     endTyping();
     QDateEdit::focusOutEvent(event);
+}
+
+void DayPicker::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window: the keys typed are still shown, and the date edit keeps them.
+    if (isTyping() && event->reason() == Qt::ActiveWindowFocusReason) {
+        QApplication::sendEvent(lineEdit(), event);
+        QWidget::focusInEvent(event);
+        return;
+    }
+    QDateEdit::focusInEvent(event);
 }
 
 std::optional<DayPicker::Reading> DayPicker::read(const QString& typed) const
@@ -244,6 +278,7 @@ void DayPicker::showTyping(const QString& typed)
         box->setValidator(validator);
     }
     box->setCursorPosition(caret);
+    followRefusal();
 }
 
 void DayPicker::stopTyping()
@@ -251,6 +286,7 @@ void DayPicker::stopTyping()
     m_typed.clear();
     m_refused = false;
     qApp->removeEventFilter(this);
+    followRefusal();
     update();
 }
 
@@ -259,22 +295,55 @@ void DayPicker::endTyping()
     if (!isTyping())
         return;
     const std::optional<QDate> day = typedDay();
+    const QString reason = refusal();
     stopTyping();
-    // Reported once, when the day differs from the one the field had; or that day shown again.
+    // Reported once, when the day differs from the one the field had; or that day shown again,
+    // and said.
     setDate(day.value_or(m_typedOver));
     if (hasFocus()) {
         setCurrentSectionIndex(m_typingAt);
         setSelectedSection(currentSection());
     }
+    if (!day)
+        m_refusal->kept(reason, locale().toString(m_typedOver, displayFormat()));
 }
 
-bool DayPicker::refusesReturn(const QKeyEvent& key)
+QString DayPicker::refusal() const
 {
-    if (!isReturn(key) || !isTyping() || typedDay())
-        return false;
-    // No such day: Return records nothing with the day the field had, and the field says so.
+    if (!isTyping() || typedDay())
+        return {};
+    const std::optional<Reading> reading = read(m_typed);
+    if (reading && !reading->wholeYear)
+        return u"Not a whole date: type the year in full, such as "_s + QString::number(m_typedOver.year()) + u'.';
+    if (reading && !reading->date.isValid())
+        return u"There is no such day: "_s + m_typed.trimmed() + u'.';
+    return u"Not a date: type one such as "_s + locale().toString(m_typedOver, displayFormat()) + u'.';
+}
+
+void DayPicker::followRefusal()
+{
+    const QString reason = refusal();
+    Refusals::set(this, reason);
+    m_refusal->show(m_refused ? reason : QString());
+}
+
+void DayPicker::refuse()
+{
+    // No such day: what would act records nothing with the day the field had, and the field says so.
     m_refused = true;
+    followRefusal();
+    m_refusal->insist();
     update();
+}
+
+bool DayPicker::refusesKey(const QKeyEvent& key)
+{
+    if (!isTyping() || typedDay())
+        return false;
+    const Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (!isReturn(key) && !(key.modifiers() & shortcut))
+        return false;
+    refuse();
     return true;
 }
 
@@ -284,12 +353,23 @@ bool DayPicker::event(QEvent* event)
         endTyping();
         return true;
     }
+    if (event->type() == Refusals::stoppedEventType()) {
+        refuse();
+        return true;
+    }
+    // A click anywhere ends the typing before it acts, but for one that would act on the day
+    // from before while the keys make none: that one is stopped.
+    if (event->type() == Refusals::PressComing::eventType()) {
+        if (isTyping() && (typedDay() || !static_cast<Refusals::PressComing*>(event)->acts()))
+            endTyping();
+        return true;
+    }
     // A shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts only once the typing has ended, on the
     // day the keys make; Return on keys that make none is the field's.
     if (event->type() == QEvent::ShortcutOverride && isTyping()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (roleOf(*key) == KeyRole::ends) {
-            if (refusesReturn(*key)) {
+            if (refusesKey(*key)) {
                 event->accept();
                 return true;
             }
@@ -324,7 +404,7 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
     case KeyRole::modifies:
         break;
     case KeyRole::ends:
-        if (refusesReturn(*event)) {
+        if (refusesKey(*event)) {
             event->accept();
             return;
         }
@@ -346,12 +426,17 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // While keys are typed, the whole program is watched: a click anywhere (a button that takes no
-    // focus, a row of a list, the calendar's button, or the field itself, where what is typed next
-    // begins in the part clicked) and the window closing end the typing before they act.
+    // While keys are typed, the whole program is watched: the window closing, and the keyboard
+    // coming back from another window to another control of this one (a screen switched meanwhile)
+    // end the typing before they act. A click anywhere (a button that takes no focus, a row of a
+    // list, the calendar's button, or the field itself, where what is typed next begins in the part
+    // clicked) comes as Refusals::PressComing.
     if (isTyping()) {
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-        if (press || (event->type() == QEvent::Close && watched == window()))
+        const bool back = event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        const auto* focused = back ? qobject_cast<QWidget*>(watched) : nullptr;
+        const bool elsewhere = focused && focused != this && focused != lineEdit() && focused->window() == window();
+        if (elsewhere || (event->type() == QEvent::Close && watched == window()))
             endTyping();
     }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class FieldRefusal;
+
 // A calendar day in an editable date field ("15 Jun 2025", English month names) with a calendar
 // pop-up. Only the user's edits are reported, through dayChosen; setDay from the caller shows the
 // day (today for a day that forms no real date) without reporting anything. A day chosen in the
@@ -25,6 +27,11 @@
 // on keys that make no real day («31 Jun») is the field's own: it reports nothing, its outline
 // turns brick and the keys stay to be mended; leaving the field then shows the day it had again.
 // The field is one stop of the Tab key.
+//
+// Keys that make no real day are refused as a number field refuses text (FieldRefusal, Refusals):
+// Return, a shortcut or a click on a button that would act on the day from before is stopped, the
+// reason is said under the field and to a screen reader, and leaving the field says which day it
+// kept. The keyboard going to another window or a pop-up is not leaving: the keys stay as typed.
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -41,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The wheel scrolls what the field stands in and never steps its day.
@@ -68,8 +76,15 @@ private:
     void endTyping();
     // Forgets the keys typed, the refusal and the watch on the rest of the program.
     void stopTyping();
-    // Whether the key is Return on keys that make no real day, which the field takes and refuses.
-    bool refusesReturn(const QKeyEvent& key);
+    // Whether the key is Return, or a shortcut, on keys that make no real day, which the field takes
+    // and refuses.
+    bool refusesKey(const QKeyEvent& key);
+    // Refuses the keys typed for the press or key that would act on the day from before.
+    void refuse();
+    // Why the keys typed make no day, in the person's words; empty while they make one.
+    QString refusal() const;
+    // Tells the window and the screen reader what the field refuses now.
+    void followRefusal();
     bool isTyping() const { return !m_typed.isEmpty(); }
 
     // The keys typed since the person began typing in the field, the part they began in, the day
@@ -82,4 +97,5 @@ private:
     bool m_refused = false;
     // The day the field last reported or was given.
     QDate m_chosen;
+    FieldRefusal* m_refusal;
 };

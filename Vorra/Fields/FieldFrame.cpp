@@ -4,7 +4,6 @@
 
 #include "Theme/Shapes.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -19,21 +18,26 @@ FieldFrame::FieldFrame(int padding, int height, qreal radius, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void FieldFrame::watch(QWidget* box)
+FieldFrame::~FieldFrame()
 {
-    box->installEventFilter(this);
-    setFocusProxy(box);
+    // The box loses the keyboard as the frame's widget goes: it tells no frame that is half gone.
+    if (m_box)
+        disconnect(m_box, nullptr, this, nullptr);
 }
 
-bool FieldFrame::eventFilter(QObject* watched, QEvent* event)
+void FieldFrame::watch(TextBox* box)
 {
-    const bool focusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
-    if (focusChange && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        m_editing = event->type() == QEvent::FocusIn;
+    m_box = box;
+    setFocusProxy(box);
+    connect(box, &TextBox::editingChanged, this, [this](bool editing) {
         update();
-        editingChanged(m_editing);
-    }
-    return QWidget::eventFilter(watched, event);
+        editingChanged(editing);
+    });
+}
+
+bool FieldFrame::isEditing() const
+{
+    return m_box && m_box->isEditing();
 }
 
 void FieldFrame::paintEvent(QPaintEvent*)

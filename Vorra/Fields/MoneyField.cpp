@@ -79,5 +79,18 @@ FieldFrame::Border MoneyField::border() const
 void MoneyField::valueChanged()
 {
     // The box is what the keyboard and the screen reader land on: it says the amount in full.
-    Accessible::describe(lineEdit(), MoneyFormat::string(value(), Currency::of(m_currency)));
+    describe(spoken());
+}
+
+QString MoneyField::spoken() const
+{
+    return MoneyFormat::string(value(), Currency::of(m_currency));
+}
+
+QString MoneyField::refusal(const QString& text) const
+{
+    const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
+    if (number && *number < 0 && !m_allowNegative)
+        return QStringLiteral("An amount here is never negative.");
+    return QStringLiteral("Not an amount: type one such as 2,500.50.");
 }

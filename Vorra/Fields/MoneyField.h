@@ -30,6 +30,8 @@ protected:
     bool reformatsOnReturn() const override { return true; }
     Border border() const override;
     void valueChanged() override;
+    QString refusal(const QString& text) const override;
+    QString spoken() const override;
 
 private:
     QString m_currency;

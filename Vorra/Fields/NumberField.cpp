@@ -1,6 +1,9 @@
 #include "NumberField.h"
 
+#include "FieldRefusal.h"
 #include "TextBox.h"
+
+#include "Theme/Refusals.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,12 +30,14 @@ bool isReturn(const QEvent* event)
 NumberField::NumberField(int padding, int height, const QFont& font, QWidget* parent)
     : FieldFrame(padding, height, Theme::Radius::control, parent)
     , m_edit(plainLineEdit(font))
+    , m_refusal(new FieldRefusal(this, m_edit))
 {
     setFont(font);
     row()->addWidget(m_edit, 1);
     m_edit->setSelectsAllOnClickIn(true);
     m_edit->setFigure(true);
     watch(m_edit);
+    m_edit->installEventFilter(this);
     connect(m_edit, &TextBox::edited, this, &NumberField::commit);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (reformatsOnReturn())
@@ -55,9 +60,15 @@ void NumberField::setValue(qint64 value)
     reformat();
 }
 
-void NumberField::setLimit(std::function<bool(qint64)> keeps)
+void NumberField::setLimit(std::function<bool(qint64)> keeps, const QString& reason)
 {
     m_keeps = std::move(keeps);
+    m_beyondLimit = reason;
+}
+
+void NumberField::describe(const QString& description)
+{
+    m_refusal->setDescription(description);
 }
 
 std::optional<qint64> NumberField::accepted(const QString& text) const
@@ -81,9 +92,32 @@ bool NumberField::showsRefusal() const
         std::begin(more), std::end(more), [&](const QString& digits) { return accepted(text + digits); });
 }
 
+bool NumberField::holdsUnread() const
+{
+    const QString text = m_edit->text();
+    return isEditing() && !isBlank(text) && !accepted(text);
+}
+
 void NumberField::reformat()
 {
     m_edit->showText(display());
+    followRefusal();
+}
+
+QString NumberField::reasonFor(const QString& text) const
+{
+    const std::optional<qint64> number = read(text);
+    if (number && m_keeps && !m_keeps(*number) && !m_beyondLimit.isEmpty())
+        return m_beyondLimit;
+    return refusal(text);
+}
+
+void NumberField::followRefusal()
+{
+    const QString text = m_edit->text();
+    const QString reason = isEditing() && !accepted(text) ? reasonFor(text) : QString();
+    Refusals::set(this, holdsUnread() ? reason : QString());
+    m_refusal->show(showsRefusal() ? reason : QString());
 }
 
 void NumberField::commit()
@@ -104,16 +138,40 @@ void NumberField::commit()
     // as it would after leaving the box.
     if (!isEditing() && reformatsOnLeaving())
         reformat();
+    followRefusal();
     update();
 }
 
 void NumberField::editingChanged(bool editing)
 {
     m_returnRefused = false;
-    if (editing)
+    if (editing) {
         m_valueBeforeEditing = m_value;
-    else if (reformatsOnLeaving())
+        followRefusal();
+        return;
+    }
+    // Left holding text that stands for no number: the number it kept comes back, and is said.
+    const QString text = m_edit->text();
+    const QString reason = !isBlank(text) && !accepted(text) ? reasonFor(text) : QString();
+    if (reformatsOnLeaving())
         reformat();
+    followRefusal();
+    if (!reason.isEmpty())
+        m_refusal->kept(reason, spoken());
+}
+
+bool NumberField::event(QEvent* event)
+{
+    // A press stopped for the text: the outline shows it refused until it changes, and the box
+    // takes the keyboard back and says why.
+    if (event->type() == Refusals::stoppedEventType()) {
+        m_returnRefused = true;
+        followRefusal();
+        m_refusal->insist();
+        update();
+        return true;
+    }
+    return FieldFrame::event(event);
 }
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event)
@@ -124,6 +182,8 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         if (event->type() == QEvent::KeyPress) {
             m_returnRefused = true;
+            followRefusal();
+            m_refusal->insist();
             update();
         }
         return true;

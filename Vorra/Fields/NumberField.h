@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class FieldRefusal;
 class QLineEdit;
 class TextBox;
 
@@ -31,6 +32,12 @@ class TextBox;
 //
 // A click that gives the field the keyboard selects its whole text, as Tab does, so that what is
 // typed next replaces the number instead of joining it; a second click places the caret.
+//
+// A refusal is said as well as drawn (FieldRefusal): the reason under the box and to a screen
+// reader, and when the person leaves the box with text that reads as no number, the number it
+// kept. While the box holds such text, on its way to a number or not, no press in the window acts
+// on the number from before (Refusals): the press is stopped, the box takes the keyboard back and
+// says why.
 class NumberField : public FieldFrame {
     Q_OBJECT
 public:
@@ -39,10 +46,14 @@ public:
     void setValue(qint64 value);
     // The numbers the caller can keep (a line's quantity × price must fit its total): text that
     // reads as another number is refused as text that reads as none is. Every number by default.
-    void setLimit(std::function<bool(qint64)> keeps);
+    // `reason` says why a number beyond the limit is refused.
+    void setLimit(std::function<bool(qint64)> keeps, const QString& reason);
     QLineEdit* lineEdit() const;
     // Whether the outline shows the text refused.
     bool showsRefusal() const;
+    // Whether the box holds text that stands for no number the field keeps (refused, or on its way
+    // to a number), which no press may act past.
+    bool holdsUnread() const;
 
 signals:
     // The field wrote a new number (the two-way binding's write).
@@ -60,17 +71,28 @@ protected:
     virtual bool reformatsOnReturn() const { return false; }
     // The number changed (from either side): a subclass may restyle.
     virtual void valueChanged() { }
+    // Why the text (read as no number, or as a number the field does not take) is refused, in the
+    // person's words.
+    virtual QString refusal(const QString& text) const = 0;
+    // The number as a screen reader says it, and as the note of a kept number names it.
+    virtual QString spoken() const { return display(); }
+    // The box's description: the number as said.
+    void describe(const QString& description);
 
     // The number the text stands for, within the caller's limit.
     std::optional<qint64> accepted(const QString& text) const;
     // Rewrites the text from the number.
     void reformat();
     void editingChanged(bool editing) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void commit();
+    // Tells the window and the screen reader what the field refuses now.
+    void followRefusal();
+    QString reasonFor(const QString& text) const;
 
     TextBox* m_edit;
     qint64 m_value = 0;
@@ -78,6 +100,8 @@ private:
     // key came over the whole text selected.
     qint64 m_valueBeforeEditing = 0;
     std::function<bool(qint64)> m_keeps;
+    QString m_beyondLimit;
+    FieldRefusal* m_refusal;
     bool m_returnRefused = false;
     bool m_shown = false;
 };

@@ -23,6 +23,11 @@ std::optional<qint64> QuantityField::read(const QString& text) const
     return MoneyFormat::parseTypedQuantity(text);
 }
 
+QString QuantityField::refusal(const QString&) const
+{
+    return QStringLiteral("Not a number: type one such as 2 or 1.5.");
+}
+
 FieldFrame::Border QuantityField::border() const
 {
     if (showsRefusal())

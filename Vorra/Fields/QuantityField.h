@@ -15,4 +15,5 @@ protected:
     QString display() const override;
     std::optional<qint64> read(const QString& text) const override;
     Border border() const override;
+    QString refusal(const QString& text) const override;
 };

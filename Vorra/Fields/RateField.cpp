@@ -34,6 +34,11 @@ std::optional<qint64> RateField::read(const QString& text) const
     return MoneyFormat::parseTypedFXRate(text, Currency::of(m_home));
 }
 
+QString RateField::refusal(const QString&) const
+{
+    return QStringLiteral("Not a rate: type one such as 83.25.");
+}
+
 bool RateField::holdsRate() const
 {
     return accepted(lineEdit()->text()).has_value();

@@ -24,6 +24,7 @@ protected:
     std::optional<qint64> read(const QString& text) const override;
     bool reformatsOnLeaving() const override;
     Border border() const override;
+    QString refusal(const QString& text) const override;
     void valueChanged() override { update(); }
 
 private:

@@ -77,3 +77,8 @@ void SearchField::showClear()
 {
     m_clear->setVisible(!m_edit->text().isEmpty());
 }
+
+QLineEdit* SearchField::lineEdit() const
+{
+    return m_edit;
+}

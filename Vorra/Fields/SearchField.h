@@ -3,6 +3,7 @@
 #include "FieldFrame.h"
 
 class QLineEdit;
+class TextBox;
 class QAbstractButton;
 
 // The search box of the lists: a magnifying glass, the box with its prompt, and while there is any
@@ -16,7 +17,7 @@ public:
 
     QString text() const;
     void setText(const QString& text);
-    QLineEdit* lineEdit() const { return m_edit; }
+    QLineEdit* lineEdit() const;
 
 signals:
     void textEdited(const QString& text);
@@ -27,6 +28,6 @@ protected:
 private:
     void showClear();
 
-    QLineEdit* m_edit;
+    TextBox* m_edit;
     QAbstractButton* m_clear;
 };

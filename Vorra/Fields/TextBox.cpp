@@ -1,14 +1,16 @@
 #include "TextBox.h"
 
+#include "Theme/Refusals.h"
 #include "Theme/Typo.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -92,7 +94,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 {
     // A paste with line breaks goes in as one line, as one step of the undo history.
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        const QString pasted = QGuiApplication::clipboard()->text();
+        const QString pasted = QApplication::clipboard()->text();
         if (hasLineBreak(pasted)) {
             insert(withLineBreaksAsSpaces(pasted));
             event->accept();
@@ -111,9 +113,42 @@ void TextBox::showText(const QString& text)
     m_showing = false;
 }
 
+void TextBox::setEditing(bool editing)
+{
+    if (!editing && m_away)
+        disconnect(std::exchange(m_away, {}));
+    if (editing == m_editing)
+        return;
+    m_editing = editing;
+    if (!editing)
+        m_selectedByWindow = false;
+    update();
+    emit editingChanged(editing);
+}
+
+void TextBox::awayFromWindow()
+{
+    if (m_away || !m_editing)
+        return;
+    m_away = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == this)
+            disconnect(std::exchange(m_away, {}));
+        else if (now && now->window() == window())
+            setEditing(false);
+    });
+}
+
+void TextBox::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    // Gone from the screen while its window was behind: the box is left as the window comes back.
+    if (!hasFocus() && m_editing && !event->spontaneous())
+        setEditing(false);
+}
+
 void TextBox::focusInEvent(QFocusEvent* event)
 {
-    m_editing = true;
+    setEditing(true);
     const bool first = !std::exchange(m_hadFocus, true);
     QLineEdit::focusInEvent(event);
     if (m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason)
@@ -130,11 +165,19 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     m_clickedIn = false;
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        m_selectedByWindow = false;
-        m_editing = false;
-    }
     QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        awayFromWindow();
+    } else if (event->reason() == Qt::MouseFocusReason && Refusals::refuses(this)) {
+        // A click on a button took the keyboard from text the box refuses: the press is judged
+        // first, and when it is stopped the keyboard comes straight back.
+        QTimer::singleShot(0, this, [this] {
+            if (!hasFocus())
+                setEditing(false);
+        });
+    } else {
+        setEditing(false);
+    }
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event)

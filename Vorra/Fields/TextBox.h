@@ -16,6 +16,13 @@
 // reader's text becomes a space (none beside a blank, none at either end of the text), so that
 // what the box shows is what its caller gets («Kavya⏎Shetty» is «Kavya Shetty»; a number pasted
 // with a line break after it reads as the number). A paste keeps its place in the undo history.
+//
+// The box is being edited from the moment it takes the keyboard until the person leaves it: for
+// another control of its window, or because the box goes from the screen. The keyboard going to
+// another window (a sheet, another program, the window minimised) or to a pop-up (a menu over the
+// box) is not leaving: the editing goes on when the keyboard comes back, with the text as it was,
+// neither written again nor tidied. Only a box whose window gave the keyboard to another of its
+// controls meanwhile (a screen switched while the window was behind) is left once the window is back.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,9 +43,13 @@ public:
     // The font the text is drawn in: the box's, but for a figure wider than the box while no one
     // edits it, one just small enough that the whole figure fits.
     QFont shownFont() const;
+    // Whether the person is editing the box, as said above.
+    bool isEditing() const { return m_editing; }
 
 signals:
     void edited(const QString& text);
+    // The person began or ended editing the box.
+    void editingChanged(bool editing);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class TextBoxOneLine;
@@ -54,6 +66,10 @@ private:
     // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
     // and a small margin of its own either side.
     QRect textLine() const;
+    void setEditing(bool editing);
+    // The keyboard went to another window or a pop-up while the box was edited: the editing ends
+    // only if it comes back to another control of the box's window.
+    void awayFromWindow();
 
     bool m_showing = false;
     bool m_figure = false;
@@ -63,4 +79,5 @@ private:
     bool m_selectedByWindow = false; // the opening window selected the text; no click has come since
     // The box has the keyboard, or had it when a menu opened over it or its window went behind.
     bool m_editing = false;
+    QMetaObject::Connection m_away;
 };

@@ -29,6 +29,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// Why a quantity or price that would make the line's total overflow is refused.
+const QString kTooLarge = QStringLiteral("Too large: the line's total could not hold it.");
+
 const QList<qint64>& discountSteps()
 {
     static const QList<qint64> steps { 0, 500, 1000, 1500, 2000, 2500, 5000 };
@@ -79,16 +82,20 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
         [this](qint64 minor) { m_edit([minor](Line& line) { line.priceMinor = minor; }); });
     // A quantity or price that would make the line too large for its total, with the tax on it, to
     // be kept is refused in the box that makes it so.
-    m_quantity->setLimit([this](qint64 milli) {
-        Line line = m_line;
-        line.qtyMilli = milli;
-        return DocMath::fits(line, m_supply);
-    });
-    m_price->setLimit([this](qint64 minor) {
-        Line line = m_line;
-        line.priceMinor = minor;
-        return DocMath::fits(line, m_supply);
-    });
+    m_quantity->setLimit(
+        [this](qint64 milli) {
+            Line line = m_line;
+            line.qtyMilli = milli;
+            return DocMath::fits(line, m_supply);
+        },
+        kTooLarge);
+    m_price->setLimit(
+        [this](qint64 minor) {
+            Line line = m_line;
+            line.priceMinor = minor;
+            return DocMath::fits(line, m_supply);
+        },
+        kTooLarge);
 
     if (india) {
         m_hsn = new HSNField;

@@ -4,6 +4,8 @@
 #include "AppModel/ScreenState.h"
 #include "SheetFrame.h"
 
+#include "Theme/Refusals.h"
+
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,6 +49,8 @@ VorraButton* SheetDialog::makeCancelButton()
 {
     VorraButton* cancel = makeButton(VorraButton::Kind::secondary, u"Cancel"_s);
     cancel->setObjectName(u"cancel"_s);
+    // Closing without acting acts on nothing a box holds.
+    Refusals::letPass(cancel);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     return cancel;
 }

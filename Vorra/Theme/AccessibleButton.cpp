@@ -3,6 +3,7 @@
 #include "Accessible.h"
 #include "PlainText.h"
 #include "Pressable.h"
+#include "Refusals.h"
 #include "SteppedNumber.h"
 
 #include <QAbstractButton>
@@ -157,7 +158,9 @@ void AccessibleButton::doAction(const QString& action)
         b,
         [b, opens, shown = QPointer<QMenu>(menu())] {
             if (!opens) {
-                b->click();
+                // As a click would be: not past text a box of the window refuses.
+                if (!Refusals::stopsPress(b, b->window()))
+                    b->click();
                 return;
             }
             if (!shown)

@@ -1,8 +1,10 @@
 #include "AccessibleMenuItem.h"
 
 #include "PlainText.h"
+#include "Refusals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -164,7 +166,16 @@ void AccessibleMenuItem::doAction(const QString& action)
     if (!m_action || !m_action->isEnabled())
         return;
     if (action == pressAction() && !m_action->menu()) {
-        QMetaObject::invokeMethod(m_action, &QAction::trigger, Qt::QueuedConnection);
+        // As a choice with the pointer would be: not past text a box of the window refuses.
+        QMetaObject::invokeMethod(
+            m_action,
+            [action = m_action] {
+                QWidget* focus = QApplication::focusWidget();
+                const QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+                if (action && (!window || !Refusals::stopsPress(action, window)))
+                    action->trigger();
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (action != showMenuAction() || !m_action->menu())

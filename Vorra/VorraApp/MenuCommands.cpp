@@ -9,6 +9,7 @@
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/StatementImport.h"
+#include "Theme/Refusals.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -95,7 +96,8 @@ void MenuCommands::buildFile(QMenuBar* bar)
     add(file, u"exportYearAction"_s, u"Export Year-End Bundle…"_s, QKeySequence(u"Ctrl+Alt+E"_s),
         [&m] { ScreenState::of(m).setSheet(Sheet::exportYear()); });
     file->addSeparator();
-    add(file, u"quitAction"_s, u"Quit"_s, QKeySequence(u"Ctrl+Q"_s), m_application.quit);
+    // Quitting keeps what the books hold; the text a box refuses is not in them.
+    Refusals::letPass(add(file, u"quitAction"_s, u"Quit"_s, QKeySequence(u"Ctrl+Q"_s), m_application.quit));
 }
 
 void MenuCommands::buildEdit(QMenuBar* bar)
@@ -116,6 +118,10 @@ void MenuCommands::buildEdit(QMenuBar* bar)
     add(edit, u"selectAllAction"_s, u"Select All"_s, QKeySequence::SelectAll, [] { onFocusedText("selectAll()"); });
     edit->addSeparator();
     add(edit, u"settingsAction"_s, u"Settings…"_s, QKeySequence(u"Ctrl+,"_s), m_application.showSettings);
+    // The text commands work on the text in the box, whatever it reads as, and the settings open a
+    // window of their own: none acts on a number or day a box refused text for.
+    for (QAction* action : edit->actions())
+        Refusals::letPass(action);
 }
 
 void MenuCommands::buildView(QMenuBar* bar)
@@ -157,10 +163,11 @@ void MenuCommands::buildHelp(QMenuBar* bar)
     QMenu* help = bar->addMenu(u"&Help"_s);
     help->setObjectName(u"helpMenu"_s);
     m_menus.append(help);
-    add(help, u"helpAction"_s, u"Vorra Help"_s, {}, m_application.openHelp);
+    Refusals::letPass(add(help, u"helpAction"_s, u"Vorra Help"_s, {}, m_application.openHelp));
     help->addSeparator();
     QAction* about = add(help, u"aboutAction"_s, u"About Vorra"_s, {}, m_application.showAbout);
     about->setMenuRole(QAction::AboutRole);
+    Refusals::letPass(about);
     // A build that doesn't look for updates offers no command for it.
     if (QAction* updates
         = m_application.makeCheckForUpdatesAction ? m_application.makeCheckForUpdatesAction(help) : nullptr) {

@@ -543,7 +543,7 @@ TEST(NumberFields, ReturnOnTextThatIsNoNumberNeverReachesTheDialog)
 TEST(NumberFields, ANumberBeyondTheCallersLimitIsRefused)
 {
     Editing e(new QuantityField);
-    e.field->setLimit([](qint64 milli) { return milli <= 1'000'000; });
+    e.field->setLimit([](qint64 milli) { return milli <= 1'000'000; }, u"Too large for the line."_s);
     e.field->setValue(2'000);
     e.focus();
     e.box()->selectAll();

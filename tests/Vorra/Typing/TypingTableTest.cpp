@@ -32,6 +32,7 @@
 #include "SettingsView/SettingsWindow.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/ActionsMenu.h"
+#include "Theme/BusStates.h"
 #include "Theme/PlainText.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
@@ -40,6 +41,7 @@
 #include "support/Patience.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QLayout>
@@ -958,9 +960,11 @@ TEST_F(TypingTest, OneNumberWithAMarkAroundItIsReadInEveryNumberBox)
     }
 }
 
-// In a sheet, Return while a number box shows refused text records nothing: the sheet stays open,
-// the box keeps the text and its brick outline. Once the box holds a number, Return records it.
-TEST_F(TypingTest, ReturnInASheetNeverRecordsTheNumberFromBeforeARefusedText)
+// In a sheet, no press while a number box shows refused text records anything, however it comes:
+// Return, a click on the sheet's button, or its press through the accessibility interface. The
+// sheet stays open, the box keeps the keyboard, the text, its brick outline and its invalid state.
+// Once the box holds a number, Return records it.
+TEST_F(TypingTest, NoPressInASheetRecordsTheNumberFromBeforeARefusedText)
 {
     using T = TypingTest;
     const auto payments = [](const T& t) { return t.lib().document(t.record())->payments; };
@@ -1011,33 +1015,55 @@ TEST_F(TypingTest, ReturnInASheetNeverRecordsTheNumberFromBeforeARefusedText)
             [creditNotes](const T& t) { return number(DocMath::total(creditNotes(t).last())); }, u"118000"_s },
     };
     const QString texts[] = { u"(2500)"_s, u"12.5.2026"_s, u"3 2,500"_s, u"2e3"_s, u"2,500\n300"_s, u"abc"_s };
+    const struct {
+        const char* name;
+        std::function<void(QWidget* edit, QAbstractButton* primary)> press;
+    } ways[] = {
+        { "Return", [](QWidget* edit, QAbstractButton*) { Typist::key(edit, Qt::Key_Return); } },
+        { "a click", [](QWidget*, QAbstractButton* primary) { QTest::mouseClick(primary, Qt::LeftButton); } },
+        { "the accessibility press",
+            [](QWidget*, QAbstractButton* primary) {
+                QAccessible::queryAccessibleInterface(primary)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            } },
+    };
     for (const auto& place : places) {
         for (const QString& text : texts) {
-            SCOPED_TRACE((place.field + u" «"_s + text + u"»"_s).toStdString());
-            QWidget* sheet = place.open(*this);
-            const qsizetype before = place.records(*this);
-            QWidget* edit = box(sheet, place.find);
-            ASSERT_NE(edit, nullptr);
-            QWidget* field = edit->parentWidget();
-            Typist::clickInto(edit);
-            Typist::selectAll(edit);
-            if (text.contains(u'\n'))
-                Typist::paste(edit, text);
-            else
-                Typist::type(edit, text);
-            Typist::key(edit, Qt::Key_Return);
-            EXPECT_EQ(place.records(*this), before) << "recorded with the number from before";
-            auto* dialog = child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog();
-            ASSERT_TRUE(dialog && dialog->isVisible());
-            EXPECT_TRUE(edit->hasFocus());
-            EXPECT_EQ(str(Typist::shown(edit)), str(QString(text).replace(u'\n', u' ')));
-            EXPECT_COLOR(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+            for (const auto& way : ways) {
+                SCOPED_TRACE((place.field + u" «"_s + text + u"», "_s + QString::fromLatin1(way.name)).toStdString());
+                QWidget* sheet = place.open(*this);
+                const qsizetype before = place.records(*this);
+                QWidget* edit = box(sheet, place.find);
+                ASSERT_NE(edit, nullptr);
+                QWidget* field = edit->parentWidget();
+                Typist::clickInto(edit);
+                Typist::selectAll(edit);
+                if (text.contains(u'\n'))
+                    Typist::paste(edit, text);
+                else
+                    Typist::type(edit, text);
+                auto* dialog = qobject_cast<SheetDialog*>(child<SheetHost>(m_root.get(), u"sheetHost"_s)->dialog());
+                ASSERT_TRUE(dialog);
+                // A button that cannot act offers a screen reader no press.
+                const bool pressed
+                    = dialog->primaryButton()->isEnabled() || std::string(way.name) != "the accessibility press";
+                way.press(edit, dialog->primaryButton());
+                Typist::settle();
+                EXPECT_EQ(place.records(*this), before) << "recorded with the number from before";
+                ASSERT_TRUE(dialog->isVisible());
+                EXPECT_TRUE(edit->hasFocus());
+                EXPECT_EQ(str(Typist::shown(edit)), str(QString(text).replace(u'\n', u' ')));
+                if (pressed) {
+                    EXPECT_COLOR(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
+                    EXPECT_TRUE(BusStates::isInvalidEntry(edit));
+                }
 
-            Typist::selectAll(edit);
-            Typist::type(edit, place.number);
-            Typist::key(edit, Qt::Key_Return);
-            ASSERT_EQ(place.records(*this), before + 1);
-            EXPECT_EQ(str(place.recorded(*this)), str(place.expected));
+                Typist::selectAll(edit);
+                Typist::type(edit, place.number);
+                Typist::key(edit, Qt::Key_Return);
+                ASSERT_EQ(place.records(*this), before + 1);
+                EXPECT_EQ(str(place.recorded(*this)), str(place.expected));
+            }
         }
     }
 }

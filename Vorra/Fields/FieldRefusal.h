@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+class QWidget;
+class RefusalNote;
+
+// What a field says of text it refuses, on the screen and to a screen reader, so that a refusal is
+// never only a colour. While the refusal shows, its reason stands in a note under the field and is
+// the box's description, and the box is an invalid entry; a screen reader hears the reason once the
+// keys pause, or at once when Return or a press was refused for it. When the person leaves the field
+// holding such text and the value it had comes back, the note says which value was kept, for a few
+// seconds, and so does the screen reader.
+class FieldRefusal : public QObject {
+    Q_OBJECT
+public:
+    // `field` is what the note stands under; `box` is what the keyboard and the screen reader land on.
+    FieldRefusal(QWidget* field, QWidget* box);
+    ~FieldRefusal() override;
+
+    // Shows the refusal's reason, or (empty) that nothing is refused.
+    void show(const QString& reason);
+    bool shows() const { return !m_reason.isEmpty(); }
+    // The box's description while nothing is refused (an amount in full).
+    void setDescription(const QString& description);
+    // Says the reason at once: Return, or a press, was refused for it; the box takes the keyboard.
+    void insist();
+    // The text was refused as the person left the field: the value it had, as said, came back.
+    void kept(const QString& reason, const QString& value);
+
+    // How long the note of a kept value stays.
+    static constexpr int kKeptNoteMs = 5000;
+
+private:
+    void describe();
+
+    QPointer<QWidget> m_field;
+    QPointer<QWidget> m_box;
+    QPointer<RefusalNote> m_note;
+    QTimer* m_keptTimer;
+    QString m_reason;
+    QString m_description;
+};

@@ -1,0 +1,259 @@
+#include "Refusals.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kReason[] = "vorraRefusal";
+constexpr char kLetPass[] = "vorraLetPass";
+
+QList<QPointer<QWidget>>& refusing()
+{
+    static QList<QPointer<QWidget>> fields;
+    return fields;
+}
+
+// The button a press on the widget presses: the widget or the button it is part of, when that
+// button acts. A checkable button chooses a value, as a field does, and acts on nothing. A button
+// that cannot act now (disabled, as a sheet's is while its amount is 0) counts too: the person
+// pressing it learns why nothing happens.
+QAbstractButton* actingButton(QWidget* widget)
+{
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->isCheckable() ? nullptr : button;
+    }
+    return nullptr;
+}
+
+// The widget a menu was opened from: what its items act in.
+QWidget* openerOf(const QMenu* menu)
+{
+    for (QWidget* parent = menu->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (!qobject_cast<QMenu*>(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
+bool isPressKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+        || key->key() == Qt::Key_Select;
+}
+
+// Whether the press on the control, placed in `placed` (the control itself, or what opened its
+// menu), is stopped for a field of the window.
+bool stops(QObject* control, QWidget* placed, const QWidget* window)
+{
+    QWidget* field = Refusals::in(window);
+    if (!field || control->property(kLetPass).toBool())
+        return false;
+    if (placed && (placed == field || field->isAncestorOf(placed)))
+        return false;
+    QEvent stopped(Refusals::stoppedEventType());
+    QApplication::sendEvent(field, &stopped);
+    // A click gives its button the keyboard whether the press goes on or not, before or after the
+    // press is judged: once it is over, the keyboard is back in the field.
+    QTimer::singleShot(0, field, [field = QPointer<QWidget>(field)] {
+        QWidget* focus = QApplication::focusWidget();
+        if (field && field->isVisible() && focus != field && !field->isAncestorOf(focus))
+            field->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+}
+
+class PressGuard : public QObject {
+public:
+    explicit PressGuard(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return press(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return release(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::KeyPress:
+            return key(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Shortcut:
+            return shortcut(watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool press(QObject* watched, QMouseEvent* event)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        // A press not taken goes on to the widget's parents, through here again: judged once.
+        const bool judged = m_judgedOn && m_judgedAt == event->timestamp() && m_judgedType == event->type()
+            && widget->isAncestorOf(m_judgedOn);
+        m_judgedOn = widget;
+        m_judgedAt = event->timestamp();
+        m_judgedType = event->type();
+        if (judged)
+            return false;
+        QAbstractButton* button = qobject_cast<QMenu*>(widget) ? nullptr : actingButton(widget);
+        if (QWidget* focus = QApplication::focusWidget()) {
+            Refusals::PressComing coming(button != nullptr);
+            QApplication::sendEvent(focus, &coming);
+        }
+        if (!button || !stops(button, button, button->window()))
+            return false;
+        m_stopped = button;
+        event->accept();
+        return true;
+    }
+
+    bool release(QObject* watched, QMouseEvent* event)
+    {
+        if (m_stopped && watched == m_stopped) {
+            m_stopped = nullptr;
+            event->accept();
+            return true;
+        }
+        auto* menu = qobject_cast<QMenu*>(watched);
+        return menu && choice(menu, menu->actionAt(event->position().toPoint()));
+    }
+
+    bool key(QObject* watched, QKeyEvent* event)
+    {
+        if (!isPressKey(event) || event->isAutoRepeat())
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            return choice(menu, menu->activeAction());
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || actingButton(button) != button || !stops(button, button, button->window()))
+            return false;
+        event->accept();
+        return true;
+    }
+
+    bool shortcut(QObject* watched)
+    {
+        QWidget* placed = qobject_cast<QWidget*>(watched);
+        if (const auto* shortcut = qobject_cast<QShortcut*>(watched))
+            placed = qobject_cast<QWidget*>(shortcut->parent());
+        QWidget* focus = QApplication::focusWidget();
+        const QWidget* window = placed ? placed->window() : focus ? focus->window() : QApplication::activeWindow();
+        return window && stops(watched, placed, window);
+    }
+
+    // An item chosen in a menu: stopped as the press of a button in the window the menu opened
+    // over; the menus close so that the keyboard can go back to the field.
+    bool choice(QMenu* menu, QAction* action)
+    {
+        if (!action || action->menu() || action->isSeparator() || !action->isEnabled())
+            return false;
+        QWidget* opener = openerOf(menu);
+        const QWidget* window = opener ? opener->window() : QApplication::activeWindow();
+        if (!window || !stops(action, opener, window))
+            return false;
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        return true;
+    }
+
+    QPointer<QWidget> m_judgedOn;
+    quint64 m_judgedAt = 0;
+    QEvent::Type m_judgedType = QEvent::None;
+    QPointer<QWidget> m_stopped;
+};
+
+} // namespace
+
+namespace Refusals {
+
+void set(QWidget* field, const QString& reason)
+{
+    if (field->property(kReason).toString() == reason)
+        return;
+    field->setProperty(kReason, reason);
+    QList<QPointer<QWidget>>& fields = refusing();
+    fields.removeAll(nullptr);
+    if (reason.isEmpty()) {
+        fields.removeAll(field);
+        return;
+    }
+    watchPresses();
+    if (!fields.contains(field))
+        fields.append(field);
+}
+
+QWidget* in(const QWidget* window)
+{
+    for (const QPointer<QWidget>& field : std::as_const(refusing())) {
+        if (field && field->window() == window && field->isVisible() && !reasonOf(field).isEmpty())
+            return field;
+    }
+    return nullptr;
+}
+
+bool refuses(const QWidget* box)
+{
+    return std::any_of(refusing().cbegin(), refusing().cend(), [box](const QPointer<QWidget>& field) {
+        return field && (field == box || field->isAncestorOf(box)) && !reasonOf(field).isEmpty();
+    });
+}
+
+QString reasonOf(const QWidget* field)
+{
+    return field->property(kReason).toString();
+}
+
+void letPass(QObject* control)
+{
+    control->setProperty(kLetPass, true);
+}
+
+bool stopsPress(QObject* control, const QWidget* window)
+{
+    return stops(control, qobject_cast<QWidget*>(control), window);
+}
+
+QEvent::Type stoppedEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+PressComing::PressComing(bool acts)
+    : QEvent(eventType())
+    , m_acts(acts)
+{
+}
+
+QEvent::Type PressComing::eventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void watchPresses()
+{
+    static QPointer<PressGuard> guard;
+    if (!guard && qApp)
+        guard = new PressGuard(qApp);
+}
+
+} // namespace Refusals
