@@ -10,8 +10,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -160,6 +163,7 @@ DayPicker::DayPicker(QWidget* parent)
         emit dayChosen(Day(date.year(), date.month(), date.day()));
     });
     lineEdit()->installEventFilter(this);
+    lineEdit()->setAcceptDrops(true);
     // Assistive technology reads the field as one text: the part selected is said from here.
     connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
         if (!QAccessible::isActive() || !hasFocus())
@@ -308,16 +312,93 @@ void DayPicker::endTyping()
         m_refusal->kept(reason, locale().toString(m_typedOver, displayFormat()));
 }
 
+namespace {
+
+// Why keys read as `reading` (none when they fit no date) make no real day over `base`.
+QString noDayReason(
+    const std::optional<QDate>& date, bool wholeYear, const QString& typed, const QString& base, int year)
+{
+    if (date && !wholeYear)
+        return u"Not a whole date: type the year in full, such as "_s + QString::number(year) + u'.';
+    if (date && !date->isValid())
+        return u"There is no such day: "_s + typed.trimmed() + u'.';
+    return u"Not a date: type one such as "_s + base + u'.';
+}
+
+} // namespace
+
 QString DayPicker::refusal() const
 {
     if (!isTyping() || typedDay())
         return {};
     const std::optional<Reading> reading = read(m_typed);
-    if (reading && !reading->wholeYear)
-        return u"Not a whole date: type the year in full, such as "_s + QString::number(m_typedOver.year()) + u'.';
-    if (reading && !reading->date.isValid())
-        return u"There is no such day: "_s + m_typed.trimmed() + u'.';
-    return u"Not a date: type one such as "_s + locale().toString(m_typedOver, displayFormat()) + u'.';
+    return noDayReason(reading ? std::optional<QDate>(reading->date) : std::nullopt, !reading || reading->wholeYear,
+        m_typed, locale().toString(m_typedOver, displayFormat()), m_typedOver.year());
+}
+
+std::optional<QDate> DayPicker::wholeDay(const QString& text, QString* reason) const
+{
+    bool open = false;
+    bool wholeYear = true;
+    const QStringList runs = runsOf(text.trimmed(), open);
+    const std::optional<QDate> date
+        = runs.isEmpty() || open ? std::nullopt : dateOf(runs, open, dayPart, this->date(), wholeYear);
+    if (date && date->isValid() && wholeYear)
+        return date;
+    if (reason)
+        *reason
+            = noDayReason(date, wholeYear, text, locale().toString(this->date(), displayFormat()), this->date().year());
+    return std::nullopt;
+}
+
+bool DayPicker::takesWhole(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->source() != lineEdit() && drag->mimeData()->hasText() && wholeDay(drag->mimeData()->text())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QDate> day
+            = drop->mimeData()->hasText() ? wholeDay(drop->mimeData()->text()) : std::nullopt;
+        if (!day || drop->source() == lineEdit()) {
+            drop->ignore();
+            return true;
+        }
+        stopTyping();
+        setFocus(Qt::OtherFocusReason);
+        setDate(*day);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !clipboard->supportsSelection())
+            return false;
+        const QString text = clipboard->text(QClipboard::Selection);
+        QString reason;
+        if (text.trimmed().isEmpty()) {
+            // nothing selected anywhere: nothing to paste
+        } else if (const std::optional<QDate> day = wholeDay(text, &reason)) {
+            stopTyping();
+            setDate(*day);
+        } else {
+            m_refusal->kept(reason, locale().toString(date(), displayFormat()));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void DayPicker::followRefusal()
@@ -439,6 +520,8 @@ bool DayPicker::eventFilter(QObject* watched, QEvent* event)
         if (elsewhere || (event->type() == QEvent::Close && watched == window()))
             endTyping();
     }
+    if (watched == lineEdit() && takesWhole(event))
+        return true;
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Once the box has placed the caret where the click fell, the part under it is selected,

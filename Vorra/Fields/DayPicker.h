@@ -32,6 +32,10 @@ class FieldRefusal;
 // Return, a shortcut or a click on a button that would act on the day from before is stopped, the
 // reason is said under the field and to a screen reader, and leaving the field says which day it
 // kept. The keyboard going to another window or a pop-up is not leaving: the keys stay as typed.
+//
+// A text dropped on the field, or pasted with the middle button, is read whole, as keys typed from
+// the day on: a whole real day is chosen at once, anything else is refused whole (a drop never
+// lands, a paste is said to be refused and the day kept).
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -68,6 +72,11 @@ private:
     std::optional<Reading> read(const QString& typed) const;
     // The real day the keys typed make, none while they make none.
     std::optional<QDate> typedDay() const;
+    // The real day a whole text makes, read from the day on over the field's day; none when it makes
+    // none (`reason` then says why).
+    std::optional<QDate> wholeDay(const QString& text, QString* reason = nullptr) const;
+    // Handles text dropped on the field's box or pasted into it with the middle button.
+    bool takesWhole(QEvent* event);
 
     // Shows the keys typed so far in place of the parts they stand for (the day the field had when
     // there are none left).

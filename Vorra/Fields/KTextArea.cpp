@@ -4,6 +4,8 @@
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
     m_editor->setPalette(clear);
     m_editor->viewport()->setAutoFillBackground(false);
     setFocusProxy(m_editor);
+    m_editor->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -46,6 +49,24 @@ void KTextArea::setText(const QString& text)
     m_settingText = true;
     m_editor->setPlainText(text);
     m_settingText = false;
+}
+
+bool KTextArea::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool drag
+        = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
+    if (!drag || m_forwarding || watched != m_editor->viewport())
+        return QWidget::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->source() || drop->source() == m_editor || drop->source() == m_editor->viewport())
+        return false;
+    // From another box: the box takes it as it takes any drag, then as a copy.
+    m_forwarding = true;
+    QApplication::sendEvent(watched, event);
+    m_forwarding = false;
+    if (event->isAccepted())
+        drop->setDropAction(Qt::CopyAction);
+    return true;
 }
 
 void KTextArea::paintEvent(QPaintEvent*)

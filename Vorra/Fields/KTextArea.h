@@ -6,7 +6,8 @@ class QPlainTextEdit;
 
 // The multi-line text box of fixed height (longer text scrolls inside it), with a placeholder while
 // empty. Every edit goes to the caller through textEdited; setText changes the box only when the
-// text differs.
+// text differs. Text dragged from another box is copied, as every box of the program takes it: the
+// box it came from keeps its text.
 class KTextArea : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +22,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPlainTextEdit* m_editor;
     bool m_settingText = false;
+    bool m_forwarding = false; // a drag event passed on to the box, changed to a copy once it has it
 };

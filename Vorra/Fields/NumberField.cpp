@@ -39,6 +39,11 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
     watch(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &TextBox::edited, this, &NumberField::commit);
+    // A drop or the middle button brings a number whole: it replaces the number, or is refused
+    // and the number kept is said.
+    m_edit->setTakesWhole([this](const QString& text) { return accepted(text).has_value(); });
+    connect(m_edit, &TextBox::refusedWhole, this,
+        [this](const QString& text) { m_refusal->kept(reasonFor(text), spoken()); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (reformatsOnReturn())
             reformat();

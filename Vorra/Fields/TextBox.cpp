@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -197,10 +199,95 @@ void TextBox::mousePressEvent(QMouseEvent* event)
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The middle button pastes the primary selection: into a box of one value, whole or not at all.
+    QClipboard* clipboard = QApplication::clipboard();
+    if (m_takesWhole && event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        const QString text = withLineBreaksAsSpaces(clipboard->text(QClipboard::Selection)).trimmed();
+        if (text.isEmpty())
+            ; // nothing selected anywhere: nothing to paste
+        else if (m_takesWhole(text))
+            replaceWhole(text);
+        else
+            emit refusedWhole(text);
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     // A drag that selected part of the text keeps what it selected.
     if (std::exchange(m_clickedIn, false) && event->button() == Qt::LeftButton && !hasSelectedText())
         selectAll();
+}
+
+TextBox::Take TextBox::takeOf(const QDropEvent* event) const
+{
+    if (isReadOnly() || !event->mimeData()->hasText())
+        return Take::refused;
+    if (!m_takesWhole)
+        return Take::asText;
+    // A value's text is not rearranged by dragging inside it.
+    if (event->source() == this)
+        return Take::refused;
+    const QString text = withLineBreaksAsSpaces(event->mimeData()->text()).trimmed();
+    return !text.isEmpty() && m_takesWhole(text) ? Take::whole : Take::refused;
+}
+
+void TextBox::dragOver(QDragMoveEvent* event)
+{
+    switch (takeOf(event)) {
+    case Take::refused:
+        event->ignore();
+        return;
+    case Take::whole:
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    case Take::asText:
+        if (event->type() == QEvent::DragEnter)
+            QLineEdit::dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        else
+            QLineEdit::dragMoveEvent(event);
+        if (event->isAccepted() && event->source() != this)
+            event->setDropAction(Qt::CopyAction);
+        return;
+    }
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragOver(event);
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    dragOver(event);
+}
+
+void TextBox::dropEvent(QDropEvent* event)
+{
+    switch (takeOf(event)) {
+    case Take::refused:
+        event->ignore();
+        return;
+    case Take::whole:
+        replaceWhole(withLineBreaksAsSpaces(event->mimeData()->text()).trimmed());
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    case Take::asText:
+        if (event->source() != this)
+            setFocus(Qt::OtherFocusReason);
+        QLineEdit::dropEvent(event);
+        if (event->isAccepted() && event->source() != this)
+            event->setDropAction(Qt::CopyAction);
+        return;
+    }
+}
+
+void TextBox::replaceWhole(const QString& text)
+{
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    insert(text);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 // The one-line box inside every text and number field. It tells the program's text from everyone
 // else's: each change of its text that the program did not make through showText (a key, a paste,
 // undo, a drop, or text set through the accessibility interface) is reported through edited, so
@@ -23,6 +25,12 @@
 // box) is not leaving: the editing goes on when the keyboard comes back, with the text as it was,
 // neither written again nor tidied. Only a box whose window gave the keyboard to another of its
 // controls meanwhile (a screen switched while the window was behind) is left once the window is back.
+//
+// Text dragged from another box is copied, never moved: the box it came from keeps its text,
+// and the drop is one step of this box's undo history, which it takes the keyboard for. A box
+// whose text is one value (a number field's) takes text dropped on it, or pasted with the middle
+// button (the primary selection), whole: it replaces the value when the caller takes it, and is
+// refused whole otherwise, the drag never landing and nothing joining the number.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -45,11 +53,16 @@ public:
     QFont shownFont() const;
     // Whether the person is editing the box, as said above.
     bool isEditing() const { return m_editing; }
+    // Makes the box one value's, as said above: `takes` says whether a text dropped or pasted with
+    // the middle button stands for a value the caller keeps.
+    void setTakesWhole(std::function<bool(const QString&)> takes) { m_takesWhole = std::move(takes); }
 
 signals:
     void edited(const QString& text);
     // The person began or ended editing the box.
     void editingChanged(bool editing);
+    // A text dropped or pasted with the middle button was refused whole.
+    void refusedWhole(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +72,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TextBoxOneLine;
@@ -70,6 +86,12 @@ private:
     // The keyboard went to another window or a pop-up while the box was edited: the editing ends
     // only if it comes back to another control of the box's window.
     void awayFromWindow();
+    // How a drag over the box is taken.
+    enum class Take { refused, whole, asText };
+    Take takeOf(const QDropEvent* event) const;
+    void dragOver(QDragMoveEvent* event);
+    // Puts a value's whole text in place of the box's, as one step of the undo history.
+    void replaceWhole(const QString& text);
 
     bool m_showing = false;
     bool m_figure = false;
@@ -80,4 +102,5 @@ private:
     // The box has the keyboard, or had it when a menu opened over it or its window went behind.
     bool m_editing = false;
     QMetaObject::Connection m_away;
+    std::function<bool(const QString&)> m_takesWhole;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -244,5 +245,67 @@ TEST(Refusals, AWindowLosingTheKeyboardIsNotLeavingTheBox)
         EXPECT_FALSE(amount->isEditing());
         EXPECT_EQ(str(Typist::shown(form.box)), "");
         EXPECT_EQ(str(form.note()), "An amount here is never negative. Kept ₹0.00.");
+    }
+}
+
+namespace {
+
+// Drags the text over the box and drops it there, as the platform's drag delivers it from another
+// program; what the drop did: refused (it never landed), or taken, and as what.
+std::optional<Qt::DropAction> drop(QWidget* box, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    if (enter.isAccepted())
+        QApplication::sendEvent(box, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(box, &leave);
+        return std::nullopt;
+    }
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &dropped);
+    Typist::settle();
+    return dropped.isAccepted() ? std::optional(dropped.dropAction()) : std::nullopt;
+}
+
+} // namespace
+
+// A number or date box takes a drop whole: a text that stands for a value it keeps replaces the
+// value, as one step Ctrl+Z takes back, and is copied (whatever it came from keeps it); any other
+// text is refused as a drop, and the value stays.
+TEST(Refusals, ADropOnANumberOrDateIsTakenWholeOrRefusedWhole)
+{
+    {
+        SCOPED_TRACE("amount");
+        auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
+        Form form(amount);
+        amount->setValue(48600);
+        EXPECT_EQ(drop(form.box, u"Paid cash to driver 12.5.2026"_s), std::nullopt);
+        EXPECT_EQ(amount->value(), 48600);
+        EXPECT_EQ(str(Typist::shown(form.box)), "486.00");
+        EXPECT_EQ(drop(form.box, u"2,500"_s), Qt::CopyAction);
+        EXPECT_EQ(amount->value(), 250000);
+        EXPECT_EQ(str(Typist::shown(form.box)), "2,500");
+        Typist::key(form.box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(amount->value(), 48600);
+    }
+    {
+        SCOPED_TRACE("date");
+        auto* picker = new DayPicker;
+        Form form(picker);
+        picker->setDay(Day(2026, 11, 16));
+        QList<Day> chosen;
+        QObject::connect(picker, &DayPicker::dayChosen, [&chosen](const Day& d) { chosen.append(d); });
+        QWidget* box = picker->findChild<QLineEdit*>();
+        for (const QString& refused : { u"Paid cash to driver"_s, u"31 Jun 2026"_s, u"1/1/0"_s })
+            EXPECT_EQ(drop(box, refused), std::nullopt) << str(refused);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(drop(box, u"24 Nov 2026"_s), Qt::CopyAction);
+        EXPECT_EQ(chosen, QList<Day> { Day(2026, 11, 24) });
     }
 }
