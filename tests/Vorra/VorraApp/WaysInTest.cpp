@@ -635,8 +635,9 @@ public:
             checkShows(box, u"the paste"_s);
             checkRefusalHeard(box, u"the paste"_s);
         }
-        // Ctrl+Z takes the paste back, as one step.
-        if (box.kind != Kind::day && chance(30)) {
+        // Ctrl+Z takes the paste back, as one step (a tax number, which the box writes in its clean
+        // form, is left out).
+        if (box.kind != Kind::day && box.kind != Kind::taxID && chance(30)) {
             step(u"Ctrl+Z in "_s + box.name);
             Typist::key(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
             e.pending = before;
@@ -1030,6 +1031,8 @@ public:
         act();
         finish();
         const Census::Change change = Census::changeOf(before, lib());
+        const bool recordedBefore = m_recordedOnce;
+        m_recordedOnce = m_recordedOnce || change.any();
         if (refusing >= 0) {
             const Box& b = m_boxes.at(refusing);
             if (change.any())
@@ -1060,7 +1063,7 @@ public:
             else if (change.made.size() != 1 || !change.rewritten.isEmpty())
                 fail(how + u" with every box accepted made \u201C"_s + change.said()
                     + u"\u201D where one record was due"_s);
-            if (m_recordedOnce && change.any())
+            if (recordedBefore && change.any())
                 fail(how + u" recorded a second time"_s);
             checkRecorded(before, holds, how);
         }
@@ -1486,7 +1489,7 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonLeftAndRecordsOncePerPress)
     clock.start();
     int run = 0;
     for (int i = 0; seconds ? clock.elapsed() < qint64(*seconds) * 1000 : i < sequences; ++i) {
-        const quint64 one = replay.isEmpty() ? mixed(seed + quint64(i)) : replay.toULongLong(nullptr, 0);
+        const quint64 one = replay.isEmpty() ? mixed(mixed(seed) + quint64(i)) : replay.toULongLong(nullptr, 0);
         runOne(one, where);
         ++run;
         if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL"))
