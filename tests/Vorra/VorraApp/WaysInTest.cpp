@@ -1028,6 +1028,7 @@ public:
             holds.insert(b.key.section(u' ', 1).section(u" #"_s, 0, 0), standsFor(b).value_or(QString()));
         const Library before = lib();
         const QPointer<SheetDialog> guard(sheet);
+        const QString refusedText = refusing >= 0 ? shownIn(m_boxes.at(refusing)) : QString();
         act();
         finish();
         const Census::Change change = Census::changeOf(before, lib());
@@ -1036,8 +1037,8 @@ public:
         if (refusing >= 0) {
             const Box& b = m_boxes.at(refusing);
             if (change.any())
-                fail(how + u" while "_s + b.name + u" shows \u00AB"_s + shownIn(b) + u"\u00BB, a text it refuses: "_s
-                    + change.said() + u" (the books hold "_s + heldNow(b) + u")"_s);
+                fail(how + u" while "_s + b.name + u" shows \u00AB"_s + refusedText
+                    + u"\u00BB, a text it refuses, recorded: "_s + change.said() + recordedPayment(before));
             if (!guard || !guard->isVisible()) {
                 fail(how + u" while "_s + b.name + u" shows a text it refuses closed the sheet"_s);
                 m_over = true;
@@ -1071,6 +1072,19 @@ public:
         if (!guard || !guard->isVisible())
             m_over = true;
         m_in = focusedBox();
+    }
+
+    // The payment a press made, in words.
+    QString recordedPayment(const Library& before) const
+    {
+        for (const Document& d : lib().documents) {
+            const std::optional<Document> was = before.document(d.id);
+            if (was && d.payments.size() == was->payments.size() + 1)
+                return u" of "_s + QString::number(d.payments.last().amount) + u" (TDS "_s
+                    + QString::number(d.payments.last().tds) + u", dated "_s + d.payments.last().date.iso() + u") on "_s
+                    + d.number.value_or(QString());
+        }
+        return {};
     }
 
     QString heldNow(const Box& box) const { return box.edit ? heldBy(box) : QString(); }
