@@ -98,6 +98,8 @@ public:
     AppModel& model() { return *m_model; }
     MainWindow* window() const { return m_window.get(); }
     const Library& fresh() const { return m_fresh; }
+    // A file of the test's own scratch folder.
+    QString scratch(const QString& name) const { return tempPath(name); }
 
     // Lets the window and the work it started in the background finish: a receipt read, the bank's
     // suggestions, an editor made on the next turn.
@@ -152,17 +154,21 @@ public:
         Typist::settle();
     }
 
-    // Puts the books back as they were read, and the window and what it shows as a launch makes
-    // them: nothing a press changed (the month the home screen shows, the keyboard's place in a
-    // screen, a filter) is left over.
-    void restore()
+    // What a fresh window starts on: the books as they were read, or as the last press left them.
+    enum class Books { asRead, asLeft };
+
+    // Puts the books back as they were read (or leaves them as they are), and the window and what
+    // it shows as a launch makes them: nothing a press changed (the month the home screen shows,
+    // the keyboard's place in a screen, a filter) is left over.
+    void restore(Books books = Books::asRead)
     {
         closeAll();
         m_settings.reset();
         m_window.reset();
         if (OpenBooks::of(*m_model).isSample())
             m_model->leaveSample();
-        m_model->books().changeLib([this](Library& l) { l = m_fresh; });
+        if (books == Books::asRead)
+            m_model->books().changeLib([this](Library& l) { l = m_fresh; });
         Toast::of(*m_model).dismiss();
         ScreenState& state = m_model->screenState();
         state.setScreen(Screen::vorra);

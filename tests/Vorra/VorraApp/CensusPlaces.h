@@ -1,0 +1,321 @@
+#pragma once
+
+// The places the key census visits, each as a person comes to it on the demo books: an open record
+// of each kind, a document of each kind in each state it takes, each tab of the clients, bank and
+// reports screens, each sheet and a new record of each kind. The census walks them; the test of
+// the ways in types into their boxes.
+
+#include "KeyCensus.h"
+
+#include "AppModel/ClientActions.h"
+#include "AppModel/DocumentActions.h"
+#include "AppModel/ExpenseActions.h"
+#include "AppModel/StatementImport.h"
+#include "ClientsView/ClientsView.h"
+#include "Fixtures/SampleStatements.h"
+#include "ReportsView/ReportContext.h"
+#include "ReportsView/ReportTabs.h"
+
+#include <QFile>
+#include <QFuture>
+
+namespace {
+
+namespace CensusPlaces {
+
+using Place = KeyCensus::Place;
+
+// Whether the main window shows a widget of the name.
+bool showing(KeyCensus& t, const QString& name)
+{
+    for (QWidget* widget : t.window()->findChildren<QWidget*>(name)) {
+        if (widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+QWidget* shown(KeyCensus& t, const QString& name, const QString& missing)
+{
+    return showing(t, name) ? t.window() : t.cannot(missing);
+}
+
+std::optional<QUuid> firstDocument(const Library& library, const std::function<bool(const Document&)>& which)
+{
+    for (const Document& d : library.documents) {
+        if (which(d))
+            return d.id;
+    }
+    return std::nullopt;
+}
+
+// An issued invoice in rupees, with a dollar rate set for the sheets that offer to convert.
+std::optional<QUuid> issuedInvoice(KeyCensus& t)
+{
+    t.model().books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
+    return firstDocument(t.lib(), [](const Document& d) {
+        return d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s;
+    });
+}
+
+// The states a document of the kind takes: an estimate is also accepted or declined.
+bool takes(DocKind kind, DocState state)
+{
+    switch (state) {
+    case DocState::draft:
+    case DocState::issued:
+    case DocState::void_:
+        return true;
+    case DocState::accepted:
+    case DocState::declined:
+        return kind == DocKind::estimate;
+    }
+    return false;
+}
+
+QString stateName(DocState state)
+{
+    return state == DocState::void_ ? u"void"_s : rawValue(state);
+}
+
+// A document of the kind in the state: the demo books' first, else one made by the program's own
+// actions from one a step before it.
+std::optional<QUuid> documentIn(KeyCensus& t, DocKind kind, DocState state)
+{
+    if (const std::optional<QUuid> held
+        = firstDocument(t.lib(), [&](const Document& d) { return d.kind == kind && d.state == state; }))
+        return held;
+    AppModel& model = t.model();
+    switch (state) {
+    case DocState::draft:
+        if (kind == DocKind::creditNote) {
+            const std::optional<QUuid> invoice = issuedInvoice(t);
+            if (!invoice || DocumentActions::creditNote(model, *invoice, std::nullopt, u"Returned goods"_s))
+                return std::nullopt;
+            return model.selection().selectedDoc();
+        }
+        return DocumentActions::newDocument(model, kind, t.lib().clients.first().id).id;
+    case DocState::issued:
+        if (const std::optional<QUuid> draft = documentIn(t, kind, DocState::draft)) {
+            DocumentActions::issue(model, *draft);
+            KeyCensus::finish();
+        }
+        break;
+    case DocState::void_:
+        if (const std::optional<QUuid> issued = documentIn(t, kind, DocState::issued)) {
+            model.confirm = [](const Question&) { return true; };
+            DocumentActions::voidDoc(model, *issued);
+            model.confirm = [](const Question&) { return false; };
+        }
+        break;
+    case DocState::accepted:
+    case DocState::declined:
+        if (const std::optional<QUuid> issued = documentIn(t, kind, DocState::issued))
+            DocumentActions::setEstimate(model, *issued, state == DocState::accepted);
+        break;
+    }
+    return firstDocument(t.lib(), [&](const Document& d) { return d.kind == kind && d.state == state; });
+}
+
+Place documentOpen(DocKind kind, DocState state)
+{
+    return { u"Invoices, "_s + plural(kind).toLower() + u", "_s + stateName(state) + u" open"_s,
+        [kind, state](KeyCensus& t) -> QWidget* {
+            const std::optional<QUuid> id = documentIn(t, kind, state);
+            if (!id)
+                return t.cannot(u"no such document, and none could be made"_s);
+            t.model().screenState().setDocKind(kind);
+            t.model().screenState().setDocFilter(DocFilter::all);
+            t.model().selection().setSelectedDoc(id);
+            t.goTo(Screen::invoices);
+            if (t.model().selection().selectedDoc() != id)
+                return t.cannot(u"the document is not the one chosen"_s);
+            return shown(t, u"docDetail"_s, u"no document shows"_s);
+        } };
+}
+
+Place expenseOpen(ExpenseKind kind)
+{
+    return { u"Expenses, "_s + rawValue(kind) + u" expense open"_s, [kind](KeyCensus& t) -> QWidget* {
+                std::optional<QUuid> id;
+                bool withReceipt = false;
+                // One with its receipt where there is one, so that the editor shows it.
+                for (const Expense& e : t.lib().expenses) {
+                    if (e.kind == kind && (!id || (!withReceipt && !e.attachments.isEmpty()))) {
+                        id = e.id;
+                        withReceipt = !e.attachments.isEmpty();
+                    }
+                }
+                if (!id)
+                    return t.cannot(u"the books hold no such expense"_s);
+                t.model().selection().setSelectedExpense(id);
+                t.goTo(Screen::expenses);
+                return shown(t, u"expenseEditor"_s, u"no expense editor shows"_s);
+            } };
+}
+
+ClientsView* clientsScreen(KeyCensus& t)
+{
+    t.goTo(Screen::clients);
+    return qobject_cast<ClientsView*>(t.screenShown());
+}
+
+Place clientsTab(ClientsTab tab)
+{
+    return { u"Clients, the "_s + ClientsTabs::title(tab) + u" tab with a record open"_s,
+        [tab](KeyCensus& t) -> QWidget* {
+            switch (tab) {
+            case ClientsTab::clients:
+                t.model().selection().setSelectedClient(t.lib().clients.first().id);
+                t.goTo(Screen::clients);
+                return shown(t, u"clientEditor"_s, u"no client editor shows"_s);
+            case ClientsTab::catalogue:
+                if (ClientsView* view = clientsScreen(t)) {
+                    view->setTab(tab);
+                    view->setSelectedItem(t.lib().items.first().id);
+                    KeyCensus::finish();
+                }
+                return shown(t, u"itemEditor"_s, u"no item editor shows"_s);
+            }
+            return nullptr;
+        } };
+}
+
+QString tabName(BankFilter filter)
+{
+    switch (filter) {
+    case BankFilter::toMatch:
+        return u"To match"_s;
+    case BankFilter::matched:
+        return u"Matched"_s;
+    case BankFilter::all:
+        return u"All"_s;
+    }
+    return {};
+}
+
+Place bankTab(BankFilter filter)
+{
+    return { u"Bank, the "_s + tabName(filter) + u" tab"_s, [filter](KeyCensus& t) -> QWidget* {
+                t.model().screenState().setBankFilter(filter);
+                t.goTo(Screen::bank);
+                if (t.model().screenState().bankFilter() != filter)
+                    return t.cannot(u"the tab did not stay chosen"_s);
+                return shown(t, u"bankTabs"_s, u"no bank screen shows"_s);
+            } };
+}
+
+Place reportTab(const ReportTabRow& row)
+{
+    return { u"Reports, "_s + row.title, [&row](KeyCensus& t) -> QWidget* {
+                t.goTo(Screen::reports);
+                t.model().screenState().setReportTab(row.id);
+                KeyCensus::finish();
+                // The tab's report shows, and no other.
+                const std::unique_ptr<ReportTabView> made(row.make(t.model()));
+                const QByteArrayView kind(made->metaObject()->className());
+                int others = 0;
+                bool ours = false;
+                for (ReportTabView* tabView : t.window()->findChildren<ReportTabView*>()) {
+                    if (!tabView->isVisible())
+                        continue;
+                    if (QByteArrayView(tabView->metaObject()->className()) == kind)
+                        ours = true;
+                    else
+                        ++others;
+                }
+                return ours && others == 0 ? t.window() : t.cannot(u"the report does not show"_s);
+            } };
+}
+
+// The summary a bank statement's import gives, on books the import changed.
+std::optional<QString> importSummary(KeyCensus& t)
+{
+    const QString file = t.scratch(u"statement.csv"_s);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return std::nullopt;
+    out.write(Fixtures::bankCSV({ { Day::today().addingDays(-2), u"UPI/DR/CABVIO/RIDE"_s, -31200 },
+                                    { Day::today().addingDays(-1), u"NEFT CR SAFFRON LABS"_s, 6490000 } })
+                  .toUtf8());
+    out.close();
+    QFuture<QString> summary = StatementImport::importStatement(t.model(), file);
+    if (!QTest::qWaitFor([&] { return summary.isFinished(); }, kPatientMs))
+        return std::nullopt;
+    KeyCensus::finish();
+    return summary.result();
+}
+
+// The sheet of the kind about a record the demo books hold, over the home screen.
+Place sheetOf(Sheet::Kind kind)
+{
+    return { u"the sheet "_s + SheetHost::kindName(kind), [kind](KeyCensus& t) -> QWidget* {
+                t.goTo(Screen::vorra);
+                std::optional<Sheet> sheet;
+                switch (kind) {
+                case Sheet::Kind::payment:
+                case Sheet::Kind::creditNote:
+                case Sheet::Kind::reminder:
+                    if (const std::optional<QUuid> invoice = issuedInvoice(t))
+                        sheet = Sheet { kind, *invoice, {} };
+                    break;
+                case Sheet::Kind::rebill:
+                    sheet = Sheet::rebill(t.lib().clients.first().id);
+                    break;
+                case Sheet::Kind::bankResult:
+                    if (const std::optional<QString> summary = importSummary(t))
+                        sheet = Sheet::bankResult(*summary);
+                    break;
+                case Sheet::Kind::recurring:
+                    sheet = Sheet::recurring();
+                    break;
+                case Sheet::Kind::exportYear:
+                    sheet = Sheet::exportYear();
+                    break;
+                case Sheet::Kind::onboarding:
+                    sheet = Sheet::onboarding();
+                    break;
+                case Sheet::Kind::rates:
+                    issuedInvoice(t);
+                    sheet = Sheet::rates();
+                    break;
+                }
+                return sheet ? t.openSheet(*sheet) : t.cannot(u"the books hold nothing it is about"_s);
+            } };
+}
+
+// A record just made by the program's action for it, open in its editor as the action left it.
+QList<Place> newRecords()
+{
+    QList<Place> places;
+    for (const ExpenseKind kind : allCases<ExpenseKind>())
+        places.append({ u"a new "_s + rawValue(kind) + u" expense"_s, [kind](KeyCensus& t) {
+                           ExpenseActions::newExpense(t.model(), kind == ExpenseKind::mileage);
+                           KeyCensus::finish();
+                           return shown(t, u"expenseEditor"_s, u"no expense editor shows"_s);
+                       } });
+    for (const DocKind kind : allCases<DocKind>())
+        places.append({ u"a new "_s + title(kind).toLower(), [kind](KeyCensus& t) {
+                           DocumentActions::newDocument(t.model(), kind);
+                           KeyCensus::finish();
+                           return shown(t, u"docEditor"_s, u"no document editor shows"_s);
+                       } });
+    places.append({ u"a new client"_s, [](KeyCensus& t) {
+                       ClientActions::newClient(t.model());
+                       KeyCensus::finish();
+                       return shown(t, u"clientEditor"_s, u"no client editor shows"_s);
+                   } });
+    places.append({ u"a new item"_s, [](KeyCensus& t) {
+                       if (ClientsView* view = clientsScreen(t)) {
+                           view->setTab(ClientsTab::catalogue);
+                           view->setSelectedItem(ClientActions::addItem(t.model()).id);
+                           KeyCensus::finish();
+                       }
+                       return shown(t, u"itemEditor"_s, u"no item editor shows"_s);
+                   } });
+    return places;
+}
+
+} // namespace CensusPlaces
+
+} // namespace
