@@ -206,8 +206,9 @@ void DayPicker::focusOutEvent(QFocusEvent* event)
 
 void DayPicker::focusInEvent(QFocusEvent* event)
 {
-    // Back from another window: the keys typed are still shown, and the date edit keeps them.
-    if (isTyping() && event->reason() == Qt::ActiveWindowFocusReason) {
+    // Back from another window, or from a press stopped for the keys: the keys typed are still
+    // shown, and the date edit, which would show its day again, keeps them.
+    if (isTyping()) {
         QApplication::sendEvent(lineEdit(), event);
         QWidget::focusInEvent(event);
         return;

@@ -52,7 +52,10 @@ std::optional<QUuid> firstDocument(const Library& library, const std::function<b
 // An issued invoice in rupees, with a dollar rate set for the sheets that offer to convert.
 std::optional<QUuid> issuedInvoice(KeyCensus& t)
 {
-    t.model().books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
+    // A rate to show, unless the books have one already (the rate a person just typed, when the
+    // place opens again on the books as they were left).
+    if (t.lib().rates.isEmpty())
+        t.model().books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
     return firstDocument(t.lib(), [](const Document& d) {
         return d.kind == DocKind::invoice && d.state == DocState::issued && d.currency == u"INR"_s;
     });

@@ -32,6 +32,7 @@
 #include "SettingsView/SettingsForm.h"
 #include "Sheets/SheetDialog.h"
 #include "Tax/GSTIN.h"
+#include "Theme/BusStates.h"
 #include "Theme/RowFocus.h"
 #include "Theme/ThemedLabel.h"
 #include "Views/Row.h"
@@ -246,14 +247,12 @@ QString heldBy(const Box& box)
     return Typist::shown(box.edit);
 }
 
-// The box's invalid state, on the field or its line of text, as assistive technology reads it.
+// The box's invalid entry, on the field or its line of text, as the accessibility bus hands it to
+// assistive technology (Qt's own state set has no invalid entry: BusStates adds it).
 bool saysInvalid(const Box& box)
 {
     for (QWidget* widget : { box.field.data(), box.edit.data() }) {
-        if (!widget)
-            continue;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        if (accessible && accessible->state().invalid)
+        if (widget && BusStates::isInvalidEntry(widget))
             return true;
     }
     return false;
@@ -694,8 +693,8 @@ public:
     }
 
     // A box's selected text dragged onto another box and dropped there, as the window system hands
-    // it over: text/plain offered to be moved. The source removes its text only when the drop took
-    // it as a move.
+    // it over: text/plain offered to be moved or copied, a move proposed (as a plain drag between two
+    // boxes does). The source removes its text only when the drop took it as a move.
     void dropOnto(int index)
     {
         const Box target = m_boxes.at(index);
@@ -742,12 +741,12 @@ public:
         mime->setText(text);
         QWidget* into = target.edit;
         const QPointF at(into->width() - 3, into->height() / 2.0);
-        // Offered as a move alone, which is what a plain drag between two boxes proposes.
-        const Qt::DropActions actions = Qt::MoveAction;
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
         QDragEnterEvent enter(at.toPoint(), actions, mime, Qt::LeftButton, Qt::NoModifier);
         enter.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(into, &enter);
         bool taken = false;
+        bool moved = false;
         if (enter.isAccepted()) {
             QDragMoveEvent move(at.toPoint(), actions, mime, Qt::LeftButton, Qt::NoModifier);
             move.setDropAction(Qt::MoveAction);
@@ -756,11 +755,12 @@ public:
                 QDropEvent drop(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
                 drop.setDropAction(Qt::MoveAction);
                 QApplication::sendEvent(into, &drop);
-                taken = drop.isAccepted() && drop.dropAction() == Qt::MoveAction;
+                taken = drop.isAccepted();
+                moved = taken && drop.dropAction() == Qt::MoveAction;
             }
         }
         delete mime;
-        if (taken) {
+        if (moved) {
             if (auto* line = qobject_cast<QLineEdit*>(source.edit.data()); line && line->hasSelectedText())
                 line->del();
             else if (auto* area = qobject_cast<QPlainTextEdit*>(source.edit.data()))
@@ -768,6 +768,11 @@ public:
         }
         Typist::settle();
         expect(source).pending = shownIn(source);
+        // A drop that gave the keyboard to the box it landed on left the box it came from.
+        if (focusedBox() != from) {
+            left(source);
+            m_in = focusedBox();
+        }
         Expect& e = expect(target);
         if (target.kind == Kind::text || target.kind == Kind::taxID || target.kind == Kind::lines) {
             // A text box takes the text where it was dropped, and keeps it.
@@ -788,11 +793,14 @@ public:
         // Taken: the box must accept what the drop put in it, and keep it.
         if (heldBy(target) == heldBefore && heldBefore != wanted) {
             fail(target.name + u" refused what the drop of \u00AB"_s + text + u"\u00BB made of \u00AB"_s + targetBefore
-                + u"\u00BB, yet took it as a move: "_s + source.name + u" lost its text (now \u00AB"_s + shownIn(source)
-                + u"\u00BB)"_s);
+                + u"\u00BB, yet took the drop"_s
+                + (moved ? u" as a move: "_s + source.name + u" lost its text (now \u00AB"_s + shownIn(source)
+                            + u"\u00BB)"_s
+                         : QString()));
         } else if (!wanted || heldBy(target) != *wanted) {
             fail(target.name + u" took the drop of \u00AB"_s + text + u"\u00BB from "_s + source.name
-                + u" (the source lost it) and shows \u00AB"_s + shownIn(target) + u"\u00BB holding "_s + heldBy(target)
+                + (moved ? u" (the source lost it)"_s : QString()) + u" and shows \u00AB"_s + shownIn(target)
+                + u"\u00BB holding "_s + heldBy(target)
                 + (wanted ? u", where the text stands for "_s + *wanted : u", a text it refuses"_s));
         }
         if (wanted) {
