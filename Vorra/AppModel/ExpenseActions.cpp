@@ -33,26 +33,23 @@ void deleteExpense(AppModel& model, const QUuid& id)
         Selection::of(model).setSelectedExpense(model.firstListedExpense());
 
     // Undo and the later move of the receipt files both belong to the folder the delete was made in.
+    // The files move six seconds after the delete, or once its Undo is no longer offered when that
+    // is later (an Undo stays on offer beneath the toast of a delete made after it), unless it was
+    // taken back.
+    struct Receipts {
+        bool undone = false;
+        bool offered = true;
+        bool due = false;
+    };
     const QString folder = OpenBooks::of(model).store().folder();
-    auto undone = std::make_shared<bool>(false);
+    auto receipts = std::make_shared<Receipts>();
     const QString vendor = removed->expense.vendor;
     const QList<Attachment> attachments = removed->expense.attachments;
     QPointer<AppModel> held(&model);
-    auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), undone](AppModel& current) {
-        Library restored = OpenBooks::of(current).lib();
-        if (!removed.restore(restored))
-            return;
-        *undone = true;
-        OpenBooks::of(current).setLib(std::move(restored));
-        Selection::of(current).setSelectedExpense(removed.expense.id);
-    });
-    Toast::of(model).show(
-        u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { u"Undo"_s, std::move(undo) });
-
-    model.scheduler().after(kRemoveReceiptsAfterMs, [held, id, attachments, folder, undone] {
+    const auto moveReceipts = [held, id, attachments, folder, receipts] {
         // Its own Undo keeps the files, whatever happened since: the same expense deleted again
         // has a move of its own.
-        if (!held || attachments.isEmpty() || *undone)
+        if (!held || attachments.isEmpty() || receipts->undone)
             return;
         if (OpenBooks::of(*held).store().folder() == folder) {
             if (OpenBooks::of(*held).lib().expense(id))
@@ -65,6 +62,27 @@ void deleteExpense(AppModel& model, const QUuid& id)
             for (const Attachment& attachment : attachments)
                 store.removeAttachment(attachment);
         }
+    };
+    auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), receipts](AppModel& current) {
+        Library restored = OpenBooks::of(current).lib();
+        if (!removed.restore(restored))
+            return;
+        receipts->undone = true;
+        OpenBooks::of(current).setLib(std::move(restored));
+        Selection::of(current).setSelectedExpense(removed.expense.id);
+    });
+    const auto ended = [receipts, moveReceipts] {
+        receipts->offered = false;
+        if (receipts->due)
+            moveReceipts();
+    };
+    Toast::of(model).offerUndo(
+        u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { std::move(undo), {}, ended });
+
+    model.scheduler().after(kRemoveReceiptsAfterMs, [receipts, moveReceipts] {
+        receipts->due = true;
+        if (!receipts->offered)
+            moveReceipts();
     });
 }
 
@@ -172,8 +190,8 @@ std::optional<Project> addProject(AppModel& model, const QUuid& expenseID)
                 library.projects.removeIf([&made](const Project& p) { return p.id == made; });
         });
     });
-    Toast::of(model).show(
-        u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s, { u"Undo"_s, std::move(undo) });
+    Toast::of(model).offerUndo(
+        u"Project added. Rename it under Clients."_s, u"folder.badge.plus"_s, { std::move(undo) });
     return project;
 }
 

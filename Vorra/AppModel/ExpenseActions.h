@@ -12,7 +12,8 @@ class AppModel;
 // Making, editing and deleting expenses and recurring expenses, each one write of the model's books.
 namespace ExpenseActions {
 
-// How long a deleted expense's Undo is on offer before its receipt files move into "Removed".
+// How long after a delete its receipt files move into "Removed", if its Undo is no longer offered
+// by then (else once it is no longer offered), unless the delete was taken back.
 inline constexpr int kRemoveReceiptsAfterMs = 6000;
 
 // Where the tax split of an expense being written comes from.

@@ -7,8 +7,10 @@
 #include "Selection.h"
 #include "Toast.h"
 
+#include "Books/DocMath.h"
 #include "Books/DocumentActions.h"
 #include "Books/DocumentIndex.h"
+#include "Money/MoneyFormat.h"
 
 #include <QSet>
 
@@ -51,6 +53,14 @@ void restore(AppModel& model, const DeletedDraft& deleted)
         library.documents.insert(std::min(deleted.position, library.documents.size()), draft);
     });
     Selection::of(model).setSelectedDoc(id);
+}
+
+// Which draft it was, as the list shows it: "invoice for Nandi Traders, ₹1,180.00".
+QString draftInWords(const Library& library, const Document& draft)
+{
+    const QString party = ModelActions::partyName(library, draft);
+    return ::title(draft.kind).toLower() + (party.isEmpty() ? u" with no client"_s : u" for "_s + party) + u", "_s
+        + MoneyFormat::string(DocMath::total(draft), Currency::of(draft.currency));
 }
 
 } // namespace
@@ -100,9 +110,9 @@ void deleteDraft(AppModel& model, const QUuid& id)
         const DocumentRows listed = model.docs();
         Selection::of(model).setSelectedDoc(listed.isEmpty() ? std::nullopt : std::optional<QUuid>(listed.first().id));
     }
-    Toast::of(model).show(u"Draft deleted"_s, u"trash"_s,
-        { u"Undo"_s,
-            ModelActions::undoInTheseBooks(model, [deleted](AppModel& current) { restore(current, deleted); }) });
+    Toast::of(model).offerUndo(u"Draft deleted"_s, u"trash"_s,
+        { ModelActions::undoInTheseBooks(model, [deleted](AppModel& current) { restore(current, deleted); }),
+            u"Draft deleted: "_s + draftInWords(books, deleted.draft) });
 }
 
 void duplicate(AppModel& model, const QUuid& id)

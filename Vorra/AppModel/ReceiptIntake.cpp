@@ -350,9 +350,9 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
                 if (OpenBooks::of(books).lib().expense(before.id) == afterReading)
                     ExpenseActions::update(books, before);
             });
-            Toast::of(*model).show(u"Read "_s + refilled.vendor + u" \u00B7 "_s
+            Toast::of(*model).offerUndo(u"Read "_s + refilled.vendor + u" \u00B7 "_s
                     + MoneyFormat::string(refilled.amount, Currency::of(refilled.currency)),
-                kReceipt, { u"Undo"_s, std::move(undo) });
+                kReceipt, { std::move(undo) });
         }
         done->finish();
     });

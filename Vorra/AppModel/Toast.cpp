@@ -2,20 +2,92 @@
 
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
+// An Undo on offer: the message that offers it, shown again when the Undo above it is taken back.
+struct Toast::Offer {
+    QString text;
+    QString symbol;
+    QString said;
+    std::function<void()> takeBack;
+    std::function<void()> ended;
+    QUuid shownAs; // the message that offers it now
+    bool taken = false;
+    bool over = false; // no longer offered
+};
+
 Toast::Toast(Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_scheduler(scheduler)
 {
 }
 
+Toast::~Toast() = default;
+
 void Toast::show(const QString& text, const QString& symbol, Button action, Button secondAction)
 {
+    endOffers();
     const auto title
         = [](const Button& button) { return button.title.isEmpty() ? std::nullopt : std::optional(button.title); };
     if (!title(action))
         secondAction = {};
-    present({ QUuid::createUuid(), text, symbol, title(action), title(secondAction) }, std::move(action.onPress),
+    present({ QUuid::createUuid(), text, symbol, title(action), title(secondAction), text }, std::move(action.onPress),
         std::move(secondAction.onPress));
+}
+
+void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
+{
+    // Whatever is on offer still is the chain's: a message without an Undo, or the last one's
+    // time running out, ended the rest.
+    auto offer = std::make_shared<Offer>();
+    offer->text = text;
+    offer->symbol = symbol;
+    offer->said = undo.said.isEmpty() ? text : undo.said;
+    offer->takeBack = std::move(undo.takeBack);
+    offer->ended = std::move(undo.ended);
+    m_offers.append(offer);
+    presentOffer(offer);
+}
+
+void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
+{
+    Message message { QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true };
+    offer->shownAs = message.id;
+    // The callback holds the offer itself, so that a copy of it taken while it showed (the
+    // self-test's) still takes it back.
+    present(
+        std::move(message), [this, offer] { takeBack(offer); }, nullptr);
+}
+
+void Toast::takeBack(const std::shared_ptr<Offer>& offer)
+{
+    if (std::exchange(offer->taken, true))
+        return;
+    const bool last = !m_offers.isEmpty() && m_offers.last() == offer;
+    m_offers.removeOne(offer);
+    // Its message goes with it, whoever pressed.
+    if (m_current && m_current->id == offer->shownAs) {
+        m_onAction = nullptr;
+        m_scheduler.cancel(std::exchange(m_hide, 0));
+        setCurrent(std::nullopt);
+    }
+    if (offer->takeBack)
+        offer->takeBack();
+    if (!std::exchange(offer->over, true) && offer->ended)
+        offer->ended();
+    // The one before it is what the next Ctrl+Z takes back: its message comes again, unless taking
+    // back had a message of its own to show (which ended the chain if it offered no Undo).
+    if (last && !m_current && !m_offers.isEmpty())
+        presentOffer(m_offers.last());
+}
+
+void Toast::endOffers()
+{
+    const QList<std::shared_ptr<Offer>> ended = std::exchange(m_offers, {});
+    for (const std::shared_ptr<Offer>& offer : ended) {
+        if (!std::exchange(offer->over, true) && offer->ended)
+            offer->ended();
+    }
 }
 
 void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)
@@ -26,10 +98,14 @@ void Toast::present(Message message, std::function<void()> onAction, std::functi
     m_onSecondAction = std::move(onSecondAction);
     setCurrent(std::move(message));
     m_scheduler.cancel(m_hide);
-    m_hide = m_scheduler.after(delay, [this] {
-        m_hide = 0;
-        setCurrent(std::nullopt);
-    });
+    m_hide = m_scheduler.after(delay, [this] { hide(); });
+}
+
+void Toast::hide()
+{
+    m_hide = 0;
+    setCurrent(std::nullopt);
+    endOffers();
 }
 
 bool Toast::hidePending() const
@@ -39,7 +115,7 @@ bool Toast::hidePending() const
 
 bool Toast::offersUndo() const
 {
-    return m_current && m_current->action == QStringLiteral("Undo") && m_onAction;
+    return m_current && m_current->undoes && m_onAction;
 }
 
 void Toast::pressAction()
@@ -69,6 +145,7 @@ void Toast::dismiss()
     m_scheduler.cancel(m_hide);
     m_hide = 0;
     setCurrent(std::nullopt);
+    endOffers();
 }
 
 void Toast::setCurrent(std::optional<Message> message)

@@ -90,7 +90,7 @@ void ToastOverlay::currentChanged()
     const auto& message = m_toast.current();
     if (message) {
         m_view->setAvailableWidth(availableWidth());
-        m_view->setMessage(message->text, message->symbol, message->action, message->secondAction);
+        m_view->setMessage(message->text, message->symbol, message->action, message->secondAction, message->said);
         m_view->adjustSize();
         if (!m_showing) {
             m_showing = true;
@@ -102,9 +102,10 @@ void ToastOverlay::currentChanged()
         }
         Accessible::announce(m_view);
         // The alert alone is cut short by the keyboard moving on a moment later (a deleted row's
-        // neighbour takes it): the words follow once the keys pause, with how to undo by a key.
+        // neighbour takes it): the words follow once the keys pause, naming what was removed, with
+        // how to undo by a key.
         Accessible::sayPolitely(
-            m_view, message->text + (m_toast.offersUndo() ? u". Press Ctrl+Z to undo."_s : QString()));
+            m_view, message->said + (m_toast.offersUndo() ? u". Press Ctrl+Z to undo."_s : QString()));
     } else if (m_showing) {
         m_showing = false;
         animateTo(0);

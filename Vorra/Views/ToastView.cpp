@@ -59,11 +59,11 @@ QRect ToastView::capsuleRect() const
 }
 
 void ToastView::setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action,
-    const std::optional<QString>& secondAction)
+    const std::optional<QString>& secondAction, const QString& said)
 {
     m_symbol->setSymbol(symbol);
     m_message = text;
-    QString accessible = text;
+    QString accessible = said.isEmpty() ? text : said;
     for (const auto& [button, title] : { std::pair { m_action, action }, std::pair { m_secondAction, secondAction } }) {
         button->setVisible(title.has_value());
         button->setText(title ? escapeMnemonic(*title) : QString());

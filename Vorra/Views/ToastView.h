@@ -18,8 +18,10 @@ class ToastView : public QWidget {
 public:
     explicit ToastView(QWidget* parent = nullptr);
 
+    // A screen reader hears `said` in place of the text when it is given: words that name what the
+    // text only counts ("Draft deleted").
     void setMessage(const QString& text, const QString& symbol, const std::optional<QString>& action,
-        const std::optional<QString>& secondAction = std::nullopt);
+        const std::optional<QString>& secondAction = std::nullopt, const QString& said = {});
     QString text() const;
     QString symbol() const;
     // The action button; hidden when the message has no action title.

@@ -9,9 +9,10 @@ class Toast;
 
 // What Edit › Undo and Redo act on. Undo takes back the typing of the text box that has the
 // keyboard while it has any, else what the toast on screen offers to undo (a deleted expense or
-// draft, a receipt read again, a project made), so that a person who removed something by a key
-// takes it back by a key: Ctrl+Z. Redo redoes a text box's typing. Each is enabled only while it
-// can act, as the keyboard moves, the text changes and the toast comes and goes.
+// draft, a receipt read again, a project made; after it, an Undo still on offer beneath it), so
+// that a person who removed something takes it back by a key, Ctrl+Z, however the removal began. Redo redoes a text
+// box's typing. Each is enabled only while it can act, as the keyboard moves, the text changes and the toast comes and
+// goes.
 class EditHistory : public QObject {
     Q_OBJECT
 public:

@@ -108,12 +108,40 @@ TEST_F(DocumentModelTest, DeletingADraftMovesTheSelectionAndOffersUndo)
     m_model->toast().pressAction();
     EXPECT_EQ(m_model->selection().selectedDoc(), older);
     EXPECT_TRUE(m_model->books().lib().document(older));
-    EXPECT_FALSE(m_model->books().lib().document(newer)); // its Undo was replaced
+    EXPECT_FALSE(m_model->books().lib().document(newer));
+    // The first delete's Undo was on offer beneath the second's: it comes back next.
+    ASSERT_TRUE(m_model->toast().offersUndo());
+    m_model->toast().pressAction();
+    EXPECT_EQ(m_model->selection().selectedDoc(), newer);
+    EXPECT_EQ(m_model->docs().size(), 2);
 
     const QUuid issued = issuedInvoice(1000);
     DocumentActions::deleteDraft(*m_model, issued);
     EXPECT_EQ(toastText(), u"Issued documents keep their number. Void it instead, so the series has no gaps."_s);
     EXPECT_FALSE(m_model->toast().current()->action);
+}
+
+TEST_F(DocumentModelTest, ADeletedDraftsToastSaysWhichDraftItWas)
+{
+    // The text stays "Draft deleted"; a screen reader hears which one, as the list names it.
+    const struct {
+        DocKind kind;
+        std::optional<QUuid> client;
+        qint64 price;
+        QString said;
+    } cases[] = {
+        { DocKind::invoice, nandi().id, 1000, u"Draft deleted: invoice for Nandi Foods, ₹11.80"_s },
+        { DocKind::estimate, std::nullopt, 250000, u"Draft deleted: estimate with no client, ₹2,950.00"_s },
+        { DocKind::creditNote, acme().id, 100, u"Draft deleted: credit note for "_s + acme().name + u", ₹1.18"_s },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.said.toStdString());
+        DocumentActions::deleteDraft(*m_model, draft(row.kind, row.client, row.price));
+        ASSERT_TRUE(m_model->toast().current());
+        EXPECT_EQ(m_model->toast().current()->text, u"Draft deleted"_s);
+        EXPECT_EQ(m_model->toast().current()->said, row.said);
+        EXPECT_TRUE(m_model->toast().offersUndo());
+    }
 }
 
 TEST_F(DocumentModelTest, UndoOfADraftDeleteKeepsWhatChangedSince)

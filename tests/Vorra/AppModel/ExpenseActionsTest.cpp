@@ -432,7 +432,7 @@ TEST_F(ModelTest, DeletedReceiptsMoveToRemovedAfterSixSecondsUnlessUndone)
     m_model->toast().pressAction();
     ExpenseActions::deleteExpense(*m_model, gone.id);
     advance(1000);
-    ExpenseActions::deleteExpense(*m_model, alsoGone.id); // replaces the toast: only this one can be undone now
+    ExpenseActions::deleteExpense(*m_model, alsoGone.id); // the first's Undo stays on offer beneath
     EXPECT_TRUE(inPlace(gone));
     advance(4999);
     EXPECT_TRUE(inPlace(kept));
@@ -467,6 +467,59 @@ TEST_F(ModelTest, EachUndoKeepsTheReceiptsWhateverFollows)
     ASSERT_TRUE(m_model->books().lib().expense(expense.id));
     EXPECT_TRUE(QFile::exists(receipt));
     EXPECT_FALSE(QDir(m_model->books().store().removedFolder()).exists(QFileInfo(receipt).fileName()));
+}
+
+TEST_F(ModelTest, TwoDeletesInARowComeBackByTwoUndosLastFirst)
+{
+    m_model->load();
+    Library lib;
+    Expense first = expenseOf(u"First"_s, Day(2025, 6, 1), 100);
+    Expense cab = expenseOf(u"City Cabs"_s, Day(2025, 6, 2), 118000);
+    Expense tea = expenseOf(u"Tea Stall"_s, Day(2025, 6, 3), 4000);
+    Expense last = expenseOf(u"Last"_s, Day(2025, 6, 4), 100);
+    for (Expense* expense : { &cab, &tea })
+        expense->attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), *expense));
+    for (const Expense& expense : { first, cab, tea, last })
+        lib.expenses.append(expense);
+    m_model->books().setLib(lib);
+    const Library before = m_model->books().lib();
+    const auto inPlace = [this](const Expense& expense) {
+        return QFile::exists(*m_model->books().store().url(expense.attachments.first()));
+    };
+
+    // The row after a deleted one takes its place, and a doubled Delete takes that one too.
+    ExpenseActions::deleteExpense(*m_model, cab.id);
+    advance(4000);
+    ExpenseActions::deleteExpense(*m_model, tea.id);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
+    EXPECT_EQ(m_model->toast().current()->text, u"Deleted Tea Stall"_s);
+    // Past the first delete's six seconds its files stay: its Undo is still on offer.
+    advance(4000);
+    EXPECT_TRUE(inPlace(cab));
+    m_model->toast().pressAction();
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
+    EXPECT_EQ(m_model->selection().selectedExpense(), tea.id);
+    EXPECT_EQ(m_model->toast().current()->text, u"Deleted City Cabs"_s);
+    advance(4000);
+    m_model->toast().pressAction();
+    EXPECT_EQ(m_model->books().lib(), before); // each in its place
+    EXPECT_EQ(m_model->selection().selectedExpense(), cab.id);
+    advance(10000);
+    EXPECT_TRUE(inPlace(cab));
+    EXPECT_TRUE(inPlace(tea));
+
+    // Left alone, the chain ends with its last toast, and only then do the first delete's files move.
+    ExpenseActions::deleteExpense(*m_model, cab.id);
+    advance(4000);
+    ExpenseActions::deleteExpense(*m_model, tea.id);
+    advance(4999);
+    EXPECT_TRUE(inPlace(cab));
+    advance(1);
+    EXPECT_FALSE(m_model->toast().current());
+    EXPECT_FALSE(inPlace(cab));
+    EXPECT_TRUE(inPlace(tea));
+    advance(1000);
+    EXPECT_FALSE(inPlace(tea));
 }
 
 TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)

@@ -73,3 +73,124 @@ TEST(Toast, PressingTheActionRunsItOnceAndHidesAtOnce)
     toast.onAction()();
     EXPECT_EQ(undone, 2);
 }
+
+namespace {
+
+// Undos offered through a toast, each recording when it was taken back and when it ended.
+struct Offers {
+    explicit Offers(Toast& toast)
+        : m_toast(toast)
+    {
+    }
+
+    void offer(const QString& name)
+    {
+        m_toast.offerUndo(u"Deleted "_s + name, u"trash"_s,
+            { [this, name] { taken.append(name); }, {}, [this, name] { ended.append(name); } });
+    }
+
+    Toast& m_toast;
+    QStringList taken;
+    QStringList ended;
+};
+
+} // namespace
+
+TEST(Toast, UndosOfferedWhileAnotherIsOnOfferAreTakenBackLastFirst)
+{
+    ManualScheduler time;
+    Toast toast(time);
+    Offers offers(toast);
+    offers.offer(u"Café"_s);
+    time.advance(4000);
+    offers.offer(u"Taxi"_s); // as a doubled key makes it
+    time.advance(4000); // past the first message's own time: it is on offer beneath
+    EXPECT_EQ(toast.undosOffered(), 2);
+    EXPECT_EQ(toast.current()->text, u"Deleted Taxi"_s);
+    EXPECT_TRUE(toast.offersUndo());
+
+    toast.pressAction();
+    EXPECT_EQ(offers.taken, QStringList { u"Taxi"_s });
+    // What the next Ctrl+Z takes back is on screen again, for its full time.
+    ASSERT_TRUE(toast.current());
+    EXPECT_EQ(toast.current()->text, u"Deleted Café"_s);
+    EXPECT_TRUE(toast.offersUndo());
+    time.advance(4999);
+    toast.pressAction();
+    EXPECT_EQ(offers.taken, (QStringList { u"Taxi"_s, u"Café"_s }));
+    EXPECT_EQ(offers.ended, (QStringList { u"Taxi"_s, u"Café"_s }));
+    EXPECT_FALSE(toast.current());
+    EXPECT_EQ(toast.undosOffered(), 0);
+    toast.pressAction();
+    EXPECT_EQ(offers.taken.size(), 2);
+}
+
+TEST(Toast, EveryUndoOnOfferEndsWithTheChain)
+{
+    struct Case {
+        const char* how;
+        std::function<void(Toast&, ManualScheduler&)> end;
+    };
+    const QList<Case> cases {
+        { "a message without an Undo", [](Toast& toast, ManualScheduler&) { toast.show(u"Saved"_s, u"doc"_s); } },
+        { "a message with another action",
+            [](Toast& toast, ManualScheduler&) {
+                toast.show(u"Couldn’t"_s, u"doc"_s, { u"Copy Text"_s, [] {} });
+            } },
+        { "the last message's time", [](Toast&, ManualScheduler& time) { time.advance(5000); } },
+        { "a dismissal", [](Toast& toast, ManualScheduler&) { toast.dismiss(); } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.how);
+        ManualScheduler time;
+        Toast toast(time);
+        Offers offers(toast);
+        offers.offer(u"Café"_s);
+        time.advance(1000);
+        offers.offer(u"Taxi"_s);
+        time.advance(4999);
+        EXPECT_TRUE(offers.ended.isEmpty());
+        row.end(toast, time);
+        EXPECT_EQ(offers.ended, (QStringList { u"Café"_s, u"Taxi"_s }));
+        EXPECT_EQ(toast.undosOffered(), 0);
+        EXPECT_FALSE(toast.offersUndo());
+        // A later Undo starts a chain of its own: taking it back brings none of the old back.
+        offers.offer(u"Bus"_s);
+        toast.pressAction();
+        EXPECT_EQ(offers.taken, QStringList { u"Bus"_s });
+        EXPECT_FALSE(toast.current());
+        EXPECT_EQ(offers.ended, (QStringList { u"Café"_s, u"Taxi"_s, u"Bus"_s }));
+    }
+}
+
+TEST(Toast, AnUndoIsKnownByWhatItDoesNotByItsTitle)
+{
+    ManualScheduler time;
+    Toast toast(time);
+    int pressed = 0;
+    // A button titled "Undo" that takes nothing back is a plain action: Ctrl+Z leaves it alone.
+    toast.show(u"Deleted"_s, u"trash"_s, { u"Undo"_s, [&] { ++pressed; } });
+    EXPECT_FALSE(toast.offersUndo());
+    EXPECT_FALSE(toast.current()->undoes);
+
+    Offers offers(toast);
+    toast.offerUndo(u"Draft deleted"_s, u"trash"_s,
+        { [&offers] { offers.taken.append(u"draft"_s); }, u"Draft deleted: invoice for Nandi Traders, ₹1,180.00"_s });
+    ASSERT_TRUE(toast.current());
+    EXPECT_TRUE(toast.offersUndo());
+    EXPECT_EQ(toast.current()->action, u"Undo"_s);
+    EXPECT_EQ(toast.current()->text, u"Draft deleted"_s);
+    EXPECT_EQ(toast.current()->said, u"Draft deleted: invoice for Nandi Traders, ₹1,180.00"_s);
+    offers.offer(u"Café"_s);
+    EXPECT_EQ(toast.current()->said, u"Deleted Café"_s); // the text says it
+
+    // A copy of the button's callback taken while it showed (the self-test's) still takes its own
+    // Undo back after the message has gone, once.
+    const std::function<void()> copy = toast.onAction();
+    time.advance(5000);
+    EXPECT_EQ(offers.ended, QStringList { u"Café"_s });
+    copy();
+    copy();
+    EXPECT_EQ(offers.taken, QStringList { u"Café"_s });
+    EXPECT_EQ(pressed, 0);
+}

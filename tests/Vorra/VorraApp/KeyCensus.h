@@ -449,12 +449,11 @@ public:
 
     QDialog* sheetShown() const { return child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog(); }
 
-    // Whether the toast offers Undo and Ctrl+Z, pressed where the keyboard is (Edit › Undo),
-    // puts the books back as they were.
+    // Whether the toast offers to take back what it reports, and Ctrl+Z, pressed where the keyboard
+    // is (Edit › Undo), puts the books back as they were.
     bool undoByKey(const Library& before)
     {
-        const std::optional<Toast::Message> toast = Toast::of(*m_model).current();
-        if (!toast || toast->action != u"Undo"_s)
+        if (!Toast::of(*m_model).offersUndo())
             return false;
         QApplication::setActiveWindow(m_window.get());
         Typist::settle();
