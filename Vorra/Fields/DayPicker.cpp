@@ -258,10 +258,14 @@ QStringList DayPicker::shownParts() const
 void DayPicker::showRefusedTyping(const QString& typed)
 {
     // Keys that no more keys make a date of («32», «3x», «24 Nov 2026 5»): shown as typed after the
-    // parts before the one they began in, and refused as they stand.
+    // parts before the one they began in (none when they stand for more parts than are left, as a
+    // whole date begun in the month does), and refused as they stand.
+    bool open = false;
+    const qsizetype runs = runsOf(typed, open).size();
+    const int from = m_typedFrom + runs + (open ? 1 : 0) > parts ? int(dayPart) : m_typedFrom;
     const QStringList shown = shownParts();
     QString text;
-    for (int part = dayPart; part < m_typedFrom; ++part)
+    for (int part = dayPart; part < from; ++part)
         text += shown.value(part) + u' ';
     text += typed;
     m_typingAt = m_typedFrom;

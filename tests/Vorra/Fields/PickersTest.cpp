@@ -409,6 +409,8 @@ TEST(DayPicker, TheKeysAreReadWholeAndRefusedWhole)
         { 0, u"13/13/2026"_s, u"13/13/2026"_s, true, QString() },
         { 0, u"Nov 24"_s, u"Nov 24"_s, true, QString() },
         { 1, u"x"_s, u"3 x"_s, true, QString() },
+        { 1, u"32/01/2026"_s, u"32/01/2026"_s, true, QString() }, // a whole date begun in the month
+        { 2, u"32/01/2026"_s, u"32/01/2026"_s, true, QString() },
         { 0, u"0"_s, u"0 Sep 2025"_s, false, QString() },
         { 0, u"05"_s, u"05 Sep 2025"_s, false, u"5 Sep 2025"_s },
         { 1, u"05"_s, u"3 05 2025"_s, false, u"3 May 2025"_s },
