@@ -101,6 +101,7 @@ void MoneyCard::display(const Expense& expense, const Library& library)
     m_distanceRow->setVisible(trip);
     m_rateRow->setVisible(trip);
     if (trip) {
+        m_distance->setUnit(unit);
         m_distance->setValue(expense.distanceMilli);
         m_distanceUnit->setTextIfChanged(unit);
         m_mileageRate->setCurrency(expense.currency);

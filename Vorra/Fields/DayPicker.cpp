@@ -1,5 +1,6 @@
 #include "DayPicker.h"
 
+#include "CalendarPopUp.h"
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
@@ -102,11 +103,12 @@ int monthOf(const QString& run)
 
 // The date the runs make when the first stands for `from`, the parts not typed taken from `base`:
 // none when a run fits no part, or when they end on a separator after the year (nothing follows a
-// whole date); an invalid date for a day the month does not have (31 Jun). `wholeYear` is false
-// while a year run has one or three digits, a year still being typed.
-std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const QDate& base, bool& wholeYear)
+// whole date); an invalid date for a day the month does not have (31 Jun). `whole` is false while a
+// part is still being typed: a day or month of «0» as the last key (on the way to «05»), a year of
+// one or three digits. A year of two digits is the one Day::fullYear reads near today.
+std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const QDate& base, bool& whole)
 {
-    wholeYear = true;
+    whole = true;
     if (from + runs.size() + (open ? 1 : 0) > parts)
         return std::nullopt;
     int day = base.day();
@@ -114,27 +116,33 @@ std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const 
     int year = base.year();
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const QString& run = runs.at(i);
+        const bool last = i + 1 == runs.size() && !open;
         switch (from + int(i)) {
         case dayPart:
             if (!run.front().isDigit() || run.size() > 2 || run.toInt() > 31)
                 return std::nullopt;
             if (run.toInt() > 0)
                 day = run.toInt();
+            else if (run.size() == 1 && last)
+                whole = false;
+            else
+                return std::nullopt;
             break;
         case monthPart:
-            if (!(month = monthOf(run)))
+            if (run == u"0"_s && last)
+                whole = false;
+            else if (!(month = monthOf(run)))
                 return std::nullopt;
             break;
         case yearPart:
             if (!run.front().isDigit() || run.size() > 4)
                 return std::nullopt;
-            // Two digits are a year of this century; one or three, a year still being typed.
             if (run.size() == 2)
-                year = 2000 + run.toInt();
+                year = int(Day::fullYear(run.toInt(), Day::today()));
             else if (run.size() == 4)
                 year = run.toInt();
             else
-                wholeYear = false;
+                whole = false;
             break;
         }
     }
@@ -151,6 +159,7 @@ DayPicker::DayPicker(QWidget* parent)
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("d MMM yyyy"));
     setCalendarPopup(true);
+    CalendarPopUp::attach(this);
     setFont(Theme::Typo::body());
     setMaximumWidth(130);
     setDate(Day::today().date().date());
@@ -223,9 +232,9 @@ std::optional<DayPicker::Reading> DayPicker::read(const QString& typed) const
     // Read from the part the typing began in; what fits no date there (a whole date begun in the
     // year, a day begun in the month) is read from the day on.
     reading.from = m_typedFrom;
-    std::optional<QDate> date = dateOf(runs, reading.open, reading.from, m_typedOver, reading.wholeYear);
+    std::optional<QDate> date = dateOf(runs, reading.open, reading.from, m_typedOver, reading.whole);
     if (!date && reading.from != dayPart)
-        date = dateOf(runs, reading.open, reading.from = dayPart, m_typedOver, reading.wholeYear);
+        date = dateOf(runs, reading.open, reading.from = dayPart, m_typedOver, reading.whole);
     if (!date)
         return std::nullopt;
     reading.reached = reading.from + int(runs.size());
@@ -236,7 +245,7 @@ std::optional<DayPicker::Reading> DayPicker::read(const QString& typed) const
 std::optional<QDate> DayPicker::typedDay() const
 {
     const std::optional<Reading> reading = read(m_typed);
-    if (!reading || !reading->date.isValid() || !reading->wholeYear)
+    if (!reading || !reading->date.isValid() || !reading->whole)
         return std::nullopt;
     return reading->date;
 }
@@ -259,19 +268,53 @@ void DayPicker::showTyping(const QString& typed)
         // A click anywhere, or the window closing, ends the typing before it acts.
         qApp->installEventFilter(this);
     }
-    const Reading reading = *read(typed);
+    const std::optional<Reading> reading = read(typed);
+    if (!reading) {
+        showRefusedTyping(typed);
+        return;
+    }
     // The parts before the one the typing is read from, the keys as typed, then the parts they have
     // not reached as the field showed them: what the field shows, and what a screen reader reads,
     // is only what was typed, never a day made up on the way («20» of «2026» read as 2020).
-    const QStringList shown = locale().toString(m_typedOver, displayFormat()).split(u' ');
+    const QStringList shown = shownParts();
     QString text;
-    for (int part = dayPart; part < reading.from; ++part)
+    for (int part = dayPart; part < reading->from; ++part)
         text += shown.value(part) + u' ';
     text += typed;
     const int caret = int(text.size());
-    for (int part = reading.reached; part < parts; ++part)
-        text += (part == reading.reached && reading.open ? QString() : u" "_s) + shown.value(part);
-    m_typingAt = std::min<int>(yearPart, reading.open ? reading.reached : std::max(reading.from, reading.reached - 1));
+    for (int part = reading->reached; part < parts; ++part)
+        text += (part == reading->reached && reading->open ? QString() : u" "_s) + shown.value(part);
+    m_typingAt
+        = std::min<int>(yearPart, reading->open ? reading->reached : std::max(reading->from, reading->reached - 1));
+    showText(text, caret);
+}
+
+QStringList DayPicker::shownParts() const
+{
+    return locale().toString(m_typedOver, displayFormat()).split(u' ');
+}
+
+void DayPicker::showRefusedTyping(const QString& typed)
+{
+    // Keys that no more keys make a date of («32», «3x», «24 Nov 2026 5»): shown as typed after the
+    // parts before the one they began in (none when they stand for more parts than are left, as a
+    // whole date begun in the month does), and refused as they stand.
+    bool open = false;
+    const qsizetype runs = runsOf(typed, open).size();
+    const int from = m_typedFrom + runs + (open ? 1 : 0) > parts ? int(dayPart) : m_typedFrom;
+    const QStringList shown = shownParts();
+    QString text;
+    for (int part = dayPart; part < from; ++part)
+        text += shown.value(part) + u' ';
+    text += typed;
+    m_typingAt = m_typedFrom;
+    m_refused = true;
+    update();
+    showText(text, int(text.size()));
+}
+
+void DayPicker::showText(const QString& text, int caret)
+{
     // Written past the date edit and its validator, which would read a half-typed text as a date
     // of their own («31 Jun» as 30 Jun).
     QLineEdit* box = lineEdit();
@@ -315,12 +358,12 @@ void DayPicker::endTyping()
 
 namespace {
 
-// Why keys read as `reading` (none when they fit no date) make no real day over `base`.
-QString noDayReason(
-    const std::optional<QDate>& date, bool wholeYear, const QString& typed, const QString& base, int year)
+// Why keys that read as `date` (none when they fit no date; `whole` false while a part is still
+// being typed) make no real day; `base` is the field's day, as an example of one.
+QString noDayReason(const std::optional<QDate>& date, bool whole, const QString& typed, const QString& base)
 {
-    if (date && !wholeYear)
-        return u"Not a whole date: type the year in full, such as "_s + QString::number(year) + u'.';
+    if (date && !whole)
+        return u"Not a whole date: type it in full, such as "_s + base + u'.';
     if (date && !date->isValid())
         return u"There is no such day: "_s + typed.trimmed() + u'.';
     return u"Not a date: type one such as "_s + base + u'.';
@@ -333,8 +376,8 @@ QString DayPicker::refusal() const
     if (!isTyping() || typedDay())
         return {};
     const std::optional<Reading> reading = read(m_typed);
-    return noDayReason(reading ? std::optional<QDate>(reading->date) : std::nullopt, !reading || reading->wholeYear,
-        m_typed, locale().toString(m_typedOver, displayFormat()), m_typedOver.year());
+    return noDayReason(reading ? std::optional<QDate>(reading->date) : std::nullopt, !reading || reading->whole,
+        m_typed, locale().toString(m_typedOver, displayFormat()));
 }
 
 std::optional<QDate> DayPicker::wholeDay(const QString& text, QString* reason) const
@@ -347,8 +390,7 @@ std::optional<QDate> DayPicker::wholeDay(const QString& text, QString* reason) c
     if (date && date->isValid() && wholeYear)
         return date;
     if (reason)
-        *reason
-            = noDayReason(date, wholeYear, text, locale().toString(this->date(), displayFormat()), this->date().year());
+        *reason = noDayReason(date, wholeYear, text, locale().toString(this->date(), displayFormat()));
     return std::nullopt;
 }
 
@@ -470,9 +512,10 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
             m_typedOver = date();
         }
         const QString typed = m_typed + event->text();
-        // A key that fits no date is refused, as is a separator before anything is typed, and the
-        // keys stay in the field all the same.
-        if (read(typed) && typed.front().isLetterOrNumber())
+        // Every key is taken, whether or not it still fits a date: the keys are read, and refused,
+        // as a whole (a «2» dropped from «32/01/2026» would leave 3 Jan 2026). A separator before
+        // anything is typed begins nothing.
+        if (typed.front().isLetterOrNumber())
             showTyping(typed);
         event->accept();
         return;

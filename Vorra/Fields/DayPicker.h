@@ -10,15 +10,20 @@ class FieldRefusal;
 
 // A calendar day in an editable date field ("15 Jun 2025", English month names) with a calendar
 // pop-up. Only the user's edits are reported, through dayChosen; setDay from the caller shows the
-// day (today for a day that forms no real date) without reporting anything. A day chosen in the
-// pop-up or stepped with Up and Down is reported at once.
+// day (today for a day that forms no real date) without reporting anything. A day stepped with Up
+// and Down is reported at once; in the calendar pop-up the keys only move its selection, and the
+// day is reported when Return or a click chooses it, while Escape leaves the field's day
+// (CalendarPopUp).
 //
 // What is typed goes into a part of the date: Tab comes in with the day selected, Left and Right
 // select the part before or after, and a click selects the part clicked, so what is typed replaces
 // it (a bare caret in the middle of "15" would refuse every digit). The keys typed are read
 // together, from the part they were begun in: "27" into the day, "Nov 2026" into the month, and a
-// whole date ("24 Nov 2026", "24/11/26") wherever it was begun. A key that fits no date is refused,
-// and the keys stay in the field: neither a separator nor a complete date moves the keyboard on.
+// whole date ("24 Nov 2026", "24/11/26") wherever it was begun; a two-digit year is the one
+// Day::fullYear reads near today. The keys are read whole and refused whole: once no more keys can
+// make a date of them («32/01/2026», «24 Nov 2026 5»), they stay as typed in a brick outline and
+// make no day, never a date read from what is left («3/01/2026»). No key leaves the field: neither
+// a separator nor a complete date moves the keyboard on.
 //
 // While the keys are typed the field shows them as typed, in place of the parts they stand for,
 // and reports nothing: the day is reported once, when the typing ends (the field is left, Return,
@@ -67,7 +72,7 @@ private:
         int reached = 0;
         bool open = false;
         QDate date;
-        bool wholeYear = true; // false for a year still being typed (one or three digits)
+        bool whole = true; // false for a part still being typed (a day of «0», a year of one or three digits)
     };
     std::optional<Reading> read(const QString& typed) const;
     // The real day the keys typed make, none while they make none.
@@ -81,6 +86,12 @@ private:
     // Shows the keys typed so far in place of the parts they stand for (the day the field had when
     // there are none left).
     void showTyping(const QString& typed);
+    // Shows keys that no more keys make a date of, refused.
+    void showRefusedTyping(const QString& typed);
+    // The day, month and year the field showed when the typing began.
+    QStringList shownParts() const;
+    // Puts the text in the box with the caret at `caret`, as it stands.
+    void showText(const QString& text, int caret);
     // Ends the typing: the day the keys make is reported, or the day the field had shows again.
     void endTyping();
     // Forgets the keys typed, the refusal and the watch on the rest of the program.
@@ -102,7 +113,8 @@ private:
     int m_typedFrom = 0;
     QDate m_typedOver;
     int m_typingAt = 0;
-    // Return came on keys that make no real day: the outline is brick until the next key.
+    // Return came on keys that make no real day, or the keys typed make no date whatever follows:
+    // the outline is brick until the next key.
     bool m_refused = false;
     // The day the field last reported or was given.
     QDate m_chosen;

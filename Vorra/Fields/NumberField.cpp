@@ -91,9 +91,14 @@ bool NumberField::showsRefusal() const
     const QString text = m_edit->text();
     if (!isEditing() || accepted(text) || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return false;
-    // A number still being typed: digits to come make it one («2,» of «2,500», «2,50,0» of «2,50,000»).
+    return !stillBeingTyped(text);
+}
+
+bool NumberField::stillBeingTyped(const QString& text) const
+{
+    // Digits to come make it one («2,» of «2,500», «2,50,0» of «2,50,000»).
     const QString more[] = { QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000") };
-    return std::none_of(
+    return std::any_of(
         std::begin(more), std::end(more), [&](const QString& digits) { return accepted(text + digits); });
 }
 

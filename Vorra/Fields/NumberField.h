@@ -81,6 +81,9 @@ protected:
 
     // The number the text stands for, within the caller's limit.
     std::optional<qint64> accepted(const QString& text) const;
+    // Whether text the field refuses is a number still being typed, which more keys make one: its
+    // outline stays as it is on the way.
+    virtual bool stillBeingTyped(const QString& text) const;
     // Rewrites the text from the number.
     void reformat();
     void editingChanged(bool editing) override;

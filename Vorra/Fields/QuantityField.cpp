@@ -20,7 +20,7 @@ QString QuantityField::display() const
 
 std::optional<qint64> QuantityField::read(const QString& text) const
 {
-    return MoneyFormat::parseTypedQuantity(text);
+    return MoneyFormat::parseTypedQuantity(text, m_unit);
 }
 
 QString QuantityField::refusal(const QString&) const
@@ -33,4 +33,16 @@ FieldFrame::Border QuantityField::border() const
     if (showsRefusal())
         return { Theme::brick, 1 };
     return isEditing() ? Border { Theme::coin, 1 } : Border { Theme::ruleStrong, 1 };
+}
+
+bool QuantityField::stillBeingTyped(const QString& text) const
+{
+    if (NumberField::stillBeingTyped(text))
+        return true;
+    const QString unit = m_unit.trimmed();
+    for (qsizetype begun = 1; begun < unit.size(); ++begun) {
+        if (text.endsWith(QStringView(unit).first(begun), Qt::CaseInsensitive) && accepted(text + unit.mid(begun)))
+            return true;
+    }
+    return false;
 }

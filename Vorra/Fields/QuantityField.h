@@ -3,17 +3,27 @@
 #include "NumberField.h"
 
 // A quantity (or a distance) in thousandths: always shows the number (0 too); while edited, writes
-// text that is one plain number, a unit after it at most («2.5», «1,000», «12.5 km»), leaves the
-// number as it is when the box is emptied, and refuses any other text («1.2.3», «3 2,500», «2e3»,
-// «-1») as every number field refuses text. Leaving the box tidies it.
+// text that is one plain number with at most the unit it is counted in after it («2.5», «1,000»,
+// «12.5 km» for a distance in km), leaves the number as it is when the box is emptied, and refuses
+// any other text («1.2.3», «3 2,500», «2e3», «-1», and a word that is not the unit: «5k», «12 lakh»,
+// «2,500 INR») as every number field refuses text. Leaving the box tidies it.
 class QuantityField : public NumberField {
     Q_OBJECT
 public:
     explicit QuantityField(QWidget* parent = nullptr);
+
+    // The unit the quantity is counted in (a line's «hrs», the trip's «km»), which may follow the
+    // number typed; none by default.
+    void setUnit(const QString& unit) { m_unit = unit; }
 
 protected:
     QString display() const override;
     std::optional<qint64> read(const QString& text) const override;
     Border border() const override;
     QString refusal(const QString& text) const override;
+    // Also a unit begun after the number («12.5 k» of «12.5 km»).
+    bool stillBeingTyped(const QString& text) const override;
+
+private:
+    QString m_unit;
 };

@@ -172,6 +172,7 @@ void LineRow::refresh(
         Accessible::sayPolitely(m_amount, u"Line total "_s + amount);
     m_amount->setTextIfChanged(amount);
     m_detail->setTextIfChanged(line.detail);
+    m_quantity->setUnit(line.unit);
     m_quantity->setValue(line.qtyMilli);
     m_unit->setTextIfChanged(line.unit);
     if (m_price->currency() != currency)

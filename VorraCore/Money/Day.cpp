@@ -116,6 +116,15 @@ Day Day::fromDateTime(const QDateTime& moment)
     return fromQDate(date);
 }
 
+qint64 Day::fullYear(qint64 year, const Day& today)
+{
+    constexpr qint64 kYearsAheadOfToday = 20;
+    if (year < 0 || year >= 100)
+        return year;
+    const qint64 last = today.y + kYearsAheadOfToday;
+    return last - ((last - year) % 100 + 100) % 100;
+}
+
 qint64 Day::daysIn(qint64 year, qint64 month)
 {
     switch (month) {

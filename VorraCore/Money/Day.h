@@ -30,6 +30,11 @@ struct Day {
     static Day fromDateTime(const QDateTime& moment);
     // Length of a month; any month number outside 1 to 12 has 31 days.
     static qint64 daysIn(qint64 year, qint64 month);
+    // The year a year written with two digits stands for, wherever a date is read (a receipt, a
+    // statement, a date typed into a field): the year ending in those digits within the hundred
+    // years that end twenty years after today's. In 2026, 95 is 1995, 46 is 2046 and 47 is 1947.
+    // A year of 100 or more, or below 0, is the year as written.
+    static qint64 fullYear(qint64 year, const Day& today);
 
     // Noon of the day in the local time zone (the present moment when there is no such day).
     QDateTime date() const;

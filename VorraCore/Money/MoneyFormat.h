@@ -40,17 +40,20 @@ QString fxRate(qint64 micros);
 // are read by their value. Absent when no number can be read or the amount does not fit 64 bits.
 std::optional<qint64> parse(QStringView text, const Currency& currency);
 // An amount as a person types or pastes it into an amount box: one number, grouped in one way or
-// not at all, with at most one decimal separator, and currency marks and signs only before or
-// after it («₹ 2,500.50», «Rs.2500», «2,50,000», «2,500 INR», «(450.00)»). Absent for any other
-// text, which would read as some other amount: «12.5.2026» is no 12,52,026, «3 2,500» no 32,500,
-// «2e3» no 2,000 and «3Rs. 2,500» no 3.25.
+// not at all, with at most one decimal separator and no more decimals than the currency has, and
+// currency marks and signs only before or after it («₹ 2,500.50», «Rs.2500», «2,50,000», «2,500 INR»,
+// «(450.00)»). Absent for any other text, which would read as some other amount: «12.5.2026» is no
+// 12,52,026, «3 2,500» no 32,500, «2e3» no 2,000, «3Rs. 2,500» no 3.25, and «486.0099» or «0.005»
+// in rupees no amount rounded to paise.
 std::optional<qint64> parseTyped(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);
 // A quantity or distance as a person types it into its box, in thousandths: one plain number that
-// is not negative (grouping commas only between whole groups, a decimal point), optionally with a
-// unit after it («12.5 km»). Absent for any other text: «1.2.3» is no 1.2 and «2e3» no 2,000.
-std::optional<qint64> parseTypedQuantity(QStringView text);
+// is not negative (grouping commas only between whole groups, a decimal point), with at most the
+// unit it is counted in after it, in any case («12.5 km» for a distance in km, «2 hrs» for a line in
+// hrs). Absent for any other text: «1.2.3» is no 1.2, «2e3» no 2,000, and a word the unit is not
+// («5k», «12 lakh», «2,500 INR») makes no quantity of 5, 12 or 2,500.
+std::optional<qint64> parseTypedQuantity(QStringView text, QStringView unit);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or
 // round to 0 millionths.
 std::optional<qint64> parseFXRate(QStringView text);

@@ -309,8 +309,12 @@ Unwrapped unwrap(QStringView input, const Currency& currency)
     return { text, negative };
 }
 
+// What becomes of digits past the currency's decimals: rounded away (an amount read from a file), or
+// the amount refused (one typed, where «486.0099» is no ₹486.01).
+enum class ExtraDecimals { rounded, refused };
+
 // The amount of a number whose currency marks and signs are already taken off.
-std::optional<qint64> parseUnwrapped(const Unwrapped& unwrapped, const Currency& currency)
+std::optional<qint64> parseUnwrapped(const Unwrapped& unwrapped, const Currency& currency, ExtraDecimals extra)
 {
     const QStringView text = unwrapped.text;
     bool negative = unwrapped.negative;
@@ -367,6 +371,8 @@ std::optional<qint64> parseUnwrapped(const Unwrapped& unwrapped, const Currency&
     const std::optional<Decimal> number = readDecimal(kept, false);
     if (!number)
         return std::nullopt;
+    if (extra == ExtraDecimals::refused && number->fraction.size() > std::max<qint64>(currency.exponent, 0))
+        return std::nullopt;
     return amountOf(*number, currency, negative);
 }
 
@@ -374,7 +380,7 @@ std::optional<qint64> parseUnwrapped(const Unwrapped& unwrapped, const Currency&
 
 std::optional<qint64> parse(QStringView input, const Currency& currency)
 {
-    return parseUnwrapped(unwrap(input, currency), currency);
+    return parseUnwrapped(unwrap(input, currency), currency, ExtraDecimals::rounded);
 }
 
 std::optional<qint64> parseTyped(QStringView text, const Currency& currency)
@@ -382,7 +388,7 @@ std::optional<qint64> parseTyped(QStringView text, const Currency& currency)
     const Unwrapped unwrapped = unwrap(text, currency);
     if (!isOneNumber(unwrapped.text, Decimals::pointOrComma))
         return std::nullopt;
-    return parseUnwrapped(unwrapped, currency);
+    return parseUnwrapped(unwrapped, currency, ExtraDecimals::refused);
 }
 
 std::optional<qint64> parseQuantity(QStringView text)
@@ -408,16 +414,17 @@ std::optional<qint64> parseFXRate(QStringView text)
     return static_cast<qint64>(*size);
 }
 
-std::optional<qint64> parseTypedQuantity(QStringView text)
+std::optional<qint64> parseTypedQuantity(QStringView text, QStringView unit)
 {
     text = text.trimmed();
-    // A unit after the number («12.5 km», «2hrs»): letters, and points after the first of them.
-    qsizetype unit = text.size();
-    while (unit > 0 && (text[unit - 1].isLetter() || text[unit - 1] == u'.'))
-        --unit;
-    while (unit < text.size() && !text[unit].isLetter())
-        ++unit;
-    text = text.first(unit).trimmed();
+    unit = unit.trimmed();
+    // The unit after the number, in any case («12.5 km», «2HRS»), and never the end of a longer
+    // word: «5 hrs» does not end in the unit «s».
+    if (!unit.isEmpty() && text.size() > unit.size() && text.endsWith(unit, Qt::CaseInsensitive)) {
+        const QStringView before = text.first(text.size() - unit.size());
+        if (!before.back().isLetter())
+            text = before.trimmed();
+    }
     if (!isOneNumber(text, Decimals::point))
         return std::nullopt;
     return parseQuantity(text);

@@ -26,23 +26,10 @@ std::optional<qint64> monthNumber(QStringView name)
     return std::nullopt;
 }
 
-// The years a two-digit year can stand for end twenty years after today's.
-constexpr qint64 kYearsAheadOfToday = 20;
-
-// A year below 100 stands for the year ending in those digits within the hundred years that end
-// twenty years after today's: in 2026, 95 is 1995, 24 is 2024, 46 is 2046 and 47 is 1947.
-qint64 fullYear(qint64 year, const Day& today)
-{
-    if (year < 0 || year >= 100)
-        return year;
-    const qint64 last = today.y + kYearsAheadOfToday;
-    return last - ((last - year) % 100 + 100) % 100;
-}
-
-// A real Gregorian day; a two-digit year is read as fullYear says.
+// A real Gregorian day; a two-digit year is read as Day::fullYear says.
 void appendIfValid(QList<Day>& days, qint64 year, qint64 month, qint64 day, const Day& today)
 {
-    year = fullYear(year, today);
+    year = Day::fullYear(year, today);
     if (month < 1 || month > 12 || day < 1)
         return;
     if (day > Day::daysIn(year, month))

@@ -418,6 +418,13 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
 {
     const auto money = [] { return new MoneyField(u"INR"_s, u"0.00"_s); };
     const auto quantity = [] { return new QuantityField; };
+    const auto quantityIn = [](const QString& unit) {
+        return [unit] {
+            auto* field = new QuantityField;
+            field->setUnit(unit);
+            return field;
+        };
+    };
     const auto rate = [] {
         auto* field = new RateField;
         field->setHomeCurrency(u"INR"_s);
@@ -437,8 +444,16 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
         { money, u"2 500.50 000"_s, std::nullopt },
         { money, u"2e3"_s, std::nullopt },
         { money, u"(2500)"_s, std::nullopt },
+        { money, u"486.0099"_s, std::nullopt }, // more decimals than the rupee has
+        { money, u"0.005"_s, std::nullopt },
         { quantity, u"1,00,000"_s, 100'000'000 },
-        { quantity, u"12.5 km"_s, 12'500 },
+        { quantityIn(u"km"_s), u"12.5 km"_s, 12'500 },
+        { quantityIn(u"hrs"_s), u"2 HRS"_s, 2'000 },
+        { quantity, u"12.5 km"_s, std::nullopt }, // a word after the number that is not its unit
+        { quantityIn(u"nos"_s), u"5k"_s, std::nullopt },
+        { quantityIn(u"nos"_s), u"12 lakh"_s, std::nullopt },
+        { quantityIn(u"nos"_s), u"2,500 INR"_s, std::nullopt },
+        { quantityIn(u"hr"_s), u"5 hrs"_s, std::nullopt },
         { quantity, u"1.2.3"_s, std::nullopt },
         { quantity, u"12.5.2026"_s, std::nullopt },
         { quantity, u"3 2,500"_s, std::nullopt },

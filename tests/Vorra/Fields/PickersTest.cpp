@@ -13,7 +13,9 @@
 #include "support/Patience.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -260,7 +264,7 @@ TEST(DayPicker, ShowsTheDayAndReportsOnlyTheUsersChoice)
 }
 
 // What is typed into a date field is read together, from the part it was begun in: a part alone,
-// or a whole date begun anywhere; a key that fits no date is refused, and no key leaves the field.
+// or a whole date begun anywhere; keys that fit no date are refused whole, and no key leaves the field.
 // While the keys are typed the field shows them as typed and reports nothing; the day they make is
 // reported once, when the typing ends: Tab, Return, a shortcut or a click on a button that takes
 // no focus, each of which acts on that day. Keys that make no real day report nothing: Tab shows
@@ -284,7 +288,7 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
         { 1, u"ju"_s, u"3 ju 2025"_s, End::tab, u"3 Jun 2025"_s, { u"3 Jun 2025"_s } },
         // The year typed alone: never 2020 on the way to 2024.
         { 2, u"2024"_s, u"3 Sep 2024"_s, End::tab, u"3 Sep 2024"_s, { u"3 Sep 2024"_s } },
-        { 2, u"20"_s, u"3 Sep 20"_s, End::tab, u"3 Sep 2020"_s, { u"3 Sep 2020"_s } }, // two digits: this century
+        { 2, u"20"_s, u"3 Sep 20"_s, End::tab, u"3 Sep 2020"_s, { u"3 Sep 2020"_s } }, // two digits: near today
         { 2, u"202"_s, u"3 Sep 202"_s, End::tab, u"3 Sep 2025"_s, {} }, // a year still being typed
         { 2, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
         { 1, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
@@ -294,12 +298,12 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
         { 0, u"24nov2026"_s, u"24nov2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
         { 0, u"24/11/"_s, u"24/11/2025"_s, End::tab, u"24 Nov 2025"_s, { u"24 Nov 2025"_s } },
         { 0, u"31 Oct"_s, u"31 Oct 2025"_s, End::tab, u"31 Oct 2025"_s, { u"31 Oct 2025"_s } },
-        // The letter is refused, and 31 Sep is no day: the day the field had comes back.
-        { 0, u"3x1"_s, u"31 Sep 2025"_s, End::tab, u"3 Sep 2025"_s, {} },
+        // The letter makes no date of the keys: the day the field had comes back.
+        { 0, u"3x1"_s, u"3x1"_s, End::tab, u"3 Sep 2025"_s, {} },
         { 0, u"31 Jun 2026"_s, u"31 Jun 2026"_s, End::tab, u"3 Sep 2025"_s, {} }, // no such day
         { 0, u"24 Nov 202"_s, u"24 Nov 202"_s, End::tab, u"3 Sep 2025"_s, {} },
-        { 0, u"99"_s, u"9 Sep 2025"_s, End::tab, u"9 Sep 2025"_s, { u"9 Sep 2025"_s } }, // the second 9 fits no day
-        { 0, u"24 Nov 2026 5"_s, u"24 Nov 2026"_s, End::tab, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
+        { 0, u"99"_s, u"99"_s, End::tab, u"3 Sep 2025"_s, {} }, // no day 99, nor 9 read from it
+        { 0, u"24 Nov 2026 5"_s, u"24 Nov 2026 5"_s, End::tab, u"3 Sep 2025"_s, {} },
         { 0, u" 5"_s, u"5 Sep 2025"_s, End::tab, u"5 Sep 2025"_s, { u"5 Sep 2025"_s } }, // no separator first
         { 0, u"24 Nov 2026"_s, u"24 Nov 2026"_s, End::enter, u"24 Nov 2026"_s, { u"24 Nov 2026"_s } },
         { 2, u"2027"_s, u"3 Sep 2027"_s, End::enter, u"3 Sep 2027"_s, { u"3 Sep 2027"_s } },
@@ -380,6 +384,171 @@ TEST(DayPicker, TheKeysTypedAreReadAsOneDateFromThePartTheyBeganIn)
             EXPECT_FALSE(sameColor(edge(), brick, 24));
         }
     }
+}
+
+// The keys typed into a date field are read whole and refused whole: keys that no more keys make a
+// date of («32/01/2026», where a dropped «2» would leave 3 Jan) show brick at once and make no day,
+// by Return (which keeps them to be mended) or by Tab (which shows the day the field had). A part
+// still being typed («0» of «05», a year of one digit) is no refusal until the typing ends on it. A
+// year of two digits is the year ending in them within the hundred years ending twenty years after
+// today's (15 Jun 2025 here).
+TEST(DayPicker, TheKeysAreReadWholeAndRefusedWhole)
+{
+    const struct {
+        int part; // 0 the day, 1 the month, 2 the year
+        QString typed;
+        QString typing; // what the field shows while the keys are typed
+        bool refusedAtOnce;
+        QString made; // the day the keys make, or none
+    } cases[] = {
+        { 0, u"32/01/2026"_s, u"32/01/2026"_s, true, QString() },
+        { 0, u"32"_s, u"32"_s, true, QString() },
+        { 0, u"00/11/2026"_s, u"00/11/2026"_s, true, QString() },
+        { 0, u"0/11/2026"_s, u"0/11/2026"_s, true, QString() },
+        { 0, u"1/1/20266"_s, u"1/1/20266"_s, true, QString() },
+        { 0, u"13/13/2026"_s, u"13/13/2026"_s, true, QString() },
+        { 0, u"Nov 24"_s, u"Nov 24"_s, true, QString() },
+        { 1, u"x"_s, u"3 x"_s, true, QString() },
+        { 1, u"32/01/2026"_s, u"32/01/2026"_s, true, QString() }, // a whole date begun in the month
+        { 2, u"32/01/2026"_s, u"32/01/2026"_s, true, QString() },
+        { 0, u"0"_s, u"0 Sep 2025"_s, false, QString() },
+        { 0, u"05"_s, u"05 Sep 2025"_s, false, u"5 Sep 2025"_s },
+        { 1, u"05"_s, u"3 05 2025"_s, false, u"3 May 2025"_s },
+        { 0, u"1/1/0"_s, u"1/1/0"_s, false, QString() },
+        { 0, u"29/2/2027"_s, u"29/2/2027"_s, false, QString() },
+        { 0, u"24/11/99"_s, u"24/11/99"_s, false, u"24 Nov 1999"_s },
+        { 0, u"1/1/50"_s, u"1/1/50"_s, false, u"1 Jan 1950"_s },
+        { 0, u"1/1/45"_s, u"1/1/45"_s, false, u"1 Jan 2045"_s },
+        { 2, u"99"_s, u"3 Sep 99"_s, false, u"3 Sep 1999"_s },
+    };
+    TestWindow page;
+    auto* picker = page.add(new DayPicker);
+    auto* next = page.add(new QLineEdit);
+    page.open();
+    const QColor brick = Theme::color(Theme::brick, picker);
+    const auto refused
+        = [picker, &brick] { return sameColor(pixelAt(picker, QPoint(0, picker->height() / 2)), brick, 24); };
+    for (const auto& c : cases) {
+        for (const int end : { Qt::Key_Return, Qt::Key_Tab }) {
+            SCOPED_TRACE(c.typed.toStdString() + " from part " + std::to_string(c.part)
+                + (end == Qt::Key_Tab ? " then Tab" : " then Return"));
+            picker->setDay(Day(2025, 9, 3));
+            next->setFocus(Qt::TabFocusReason);
+            picker->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            picker->setCurrentSectionIndex(c.part);
+            QSignalSpy chosen(picker, &DayPicker::dayChosen);
+            for (const QChar key : c.typed)
+                QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+            EXPECT_EQ(picker->text().toStdString(), c.typing.toStdString());
+            EXPECT_EQ(refused(), c.refusedAtOnce);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(end));
+            QStringList reported;
+            for (const QList<QVariant>& signal : chosen)
+                reported.append(signal.first().value<Day>().formatted(u"d MMM yyyy"));
+            EXPECT_EQ(reported, c.made.isEmpty() ? QStringList() : QStringList { c.made });
+            if (!c.made.isEmpty()) {
+                EXPECT_EQ(picker->text().toStdString(), c.made.toStdString());
+                EXPECT_FALSE(refused());
+            } else if (end == Qt::Key_Return) {
+                // Kept to be mended, refused; leaving the field shows the day it had.
+                EXPECT_TRUE(picker->hasFocus());
+                EXPECT_EQ(picker->text().toStdString(), c.typing.toStdString());
+                EXPECT_TRUE(refused());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(chosen.count(), 0);
+            }
+            EXPECT_EQ(picker->day(), c.made.isEmpty() ? Day(2025, 9, 3) : picker->day());
+            if (c.made.isEmpty()) {
+                EXPECT_EQ(picker->text().toStdString(), "3 Sep 2025");
+                EXPECT_FALSE(refused());
+            }
+        }
+    }
+}
+
+// The calendar a date field's arrow opens chooses nothing while keys move it: arrow keys, and digits
+// typed into it («2027», a key at a time with the event loop turning, until the calendar takes the
+// date they make), report no day and leave the field's; Escape closes it on the day the field had,
+// also while the digits typed still show. Return chooses the day the keys reached, and so does a
+// click on a day, each reported once.
+TEST(DayPicker, TheCalendarChoosesOnlyOnReturnOrAClick)
+{
+    TestWindow page;
+    auto* picker = page.add(new DayPicker);
+    page.open();
+    picker->setDay(Day(2026, 11, 16));
+    QSignalSpy chosen(picker, &DayPicker::dayChosen);
+    const auto openCalendar = [picker]() -> QWidget* {
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+        QWidget* popUp = QApplication::activePopupWidget();
+        if (!popUp || !QTest::qWaitForWindowExposed(popUp, kPatientMs))
+            return nullptr;
+        return popUp;
+    };
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QApplication::processEvents();
+    };
+    // The date typed into the calendar shows in a box over it until the calendar takes it.
+    const auto typedDateShows = [](QWidget* popUp) {
+        const QList<QLabel*> labels = popUp->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](QLabel* label) { return label->isVisible(); });
+    };
+    const auto closed = [] { return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kPatientMs); };
+
+    QWidget* popUp = openCalendar();
+    ASSERT_NE(popUp, nullptr);
+    press(Qt::Key_Right);
+    EXPECT_EQ(chosen.count(), 0) << "an arrow key in the calendar chose a day";
+    for (const QChar digit : u"2027"_s)
+        press(Qt::Key_0 + digit.digitValue());
+    ASSERT_TRUE(typedDateShows(popUp));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !typedDateShows(popUp); }, kPatientMs));
+    EXPECT_EQ(chosen.count(), 0) << "the digits typed into the calendar chose a day";
+    EXPECT_EQ(picker->day(), Day(2026, 11, 16));
+    EXPECT_EQ(picker->text().toStdString(), "16 Nov 2026");
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(picker->day(), Day(2026, 11, 16));
+    EXPECT_EQ(picker->text().toStdString(), "16 Nov 2026");
+
+    // Escape while the digits typed still show closes the calendar too.
+    popUp = openCalendar();
+    ASSERT_NE(popUp, nullptr);
+    press(Qt::Key_5);
+    ASSERT_TRUE(typedDateShows(popUp));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(picker->day(), Day(2026, 11, 16));
+
+    // The keys move the selection; Return chooses where they reached.
+    popUp = openCalendar();
+    ASSERT_NE(popUp, nullptr);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(chosen.count(), 0);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last().first().value<Day>(), Day(2026, 11, 18));
+    EXPECT_EQ(picker->day(), Day(2026, 11, 18));
+
+    // A click on a day chooses it.
+    popUp = openCalendar();
+    ASSERT_NE(popUp, nullptr);
+    press(Qt::Key_Down);
+    EXPECT_EQ(chosen.count(), 1);
+    auto* table = popUp->findChild<QAbstractItemView*>();
+    ASSERT_NE(table, nullptr);
+    const QRect cell = table->visualRect(table->currentIndex());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.last().first().value<Day>(), Day(2026, 11, 25));
+    EXPECT_EQ(picker->day(), Day(2026, 11, 25));
 }
 
 // The wheel over a picker scrolls the page it stands in and changes nothing: reading down an editor

@@ -167,7 +167,7 @@ TEST(Refusals, LeavingRefusedTextSaysWhichValueWasKept)
         { "date, no such day", [] { return new DayPicker; }, true, u"29 Feb 2027"_s,
             u"There is no such day: 29 Feb 2027. Kept 16 Nov 2026."_s },
         { "date, a year not whole", [] { return new DayPicker; }, true, u"1/1/0"_s,
-            u"Not a whole date: type the year in full, such as 2026. Kept 16 Nov 2026."_s },
+            u"Not a whole date: type it in full, such as 16 Nov 2026. Kept 16 Nov 2026."_s },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

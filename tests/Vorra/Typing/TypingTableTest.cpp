@@ -44,12 +44,14 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -821,6 +823,7 @@ TEST_F(TypingTest, TextThatIsNotOneNumberIsRefusedInEveryNumberBox)
             d.currency = u"INR"_s;
             d.rateMicros = 1'000'000;
             d.lines.first().qtyMilli = 2'500;
+            d.lines.first().unit = u"nos"_s;
         });
     };
     const struct {
@@ -844,7 +847,11 @@ TEST_F(TypingTest, TextThatIsNotOneNumberIsRefusedInEveryNumberBox)
     };
     const QStringList everyKind
         = { u"12.5.2026"_s, u"1.2.3"_s, u"3 2,500"_s, u"2 500.50 000"_s, u"2e3"_s, u"2,500\n300"_s };
-    const QStringList amountsToo = { u"(2500)"_s, u"2500/-"_s };
+    // More decimals than the rupee has: never rounded to paise.
+    const QStringList amountsToo = { u"(2500)"_s, u"2500/-"_s, u"486.0099"_s, u"0.005"_s };
+    // A word after the number that is not the unit it is counted in (the line's, the trip's km): never
+    // a quantity of 5, 12 or 2,500. On the trip, «5k» begins «5 km», a distance still being typed.
+    const QStringList quantitiesToo = { u"12 lakh"_s, u"2,500 INR"_s, u"5 hrs"_s };
     const auto shownOnLeaving = [](Kind kind, qint64 kept) {
         switch (kind) {
         case Kind::amount:
@@ -857,7 +864,11 @@ TEST_F(TypingTest, TextThatIsNotOneNumberIsRefusedInEveryNumberBox)
         return QString();
     };
     for (const auto& place : places) {
-        const QStringList texts = place.kind == Kind::amount ? everyKind + amountsToo : everyKind;
+        QStringList texts = place.kind == Kind::amount ? everyKind + amountsToo
+            : place.kind == Kind::quantity             ? everyKind + quantitiesToo
+                                                       : everyKind;
+        if (place.find == u"lineQuantity"_s)
+            texts.append(u"5k"_s);
         for (const QString& text : texts) {
             for (const bool pasted : { false, true }) {
                 if (!pasted && text.contains(u'\n'))
@@ -907,6 +918,13 @@ TEST_F(TypingTest, OneNumberWithAMarkAroundItIsReadInEveryNumberBox)
                                  d.rateMicros = 1'000'000;
                              });
                          } };
+    const Place invoiceInHours { u"draft invoice, a line in hours"_s, [](T& t) {
+                                    return t.draft([](Document& d) {
+                                        d.currency = u"INR"_s;
+                                        d.rateMicros = 1'000'000;
+                                        d.lines.first().unit = u"hrs"_s;
+                                    });
+                                } };
     const Place payment = paymentSheet();
     const Place paymentWithTDS = paymentSheetWithTDS();
     const auto ofExpense = [](qint64 Expense::*field) {
@@ -932,6 +950,8 @@ TEST_F(TypingTest, OneNumberWithAMarkAroundItIsReadInEveryNumberBox)
             u"250000"_s },
         { u"line quantity"_s, invoice, u"lineQuantity"_s, Empty::kept, u"1,00,000"_s, u"100000"_s,
             ofLine(&Line::qtyMilli), u"100000000"_s },
+        { u"line quantity"_s, invoiceInHours, u"lineQuantity"_s, Empty::kept, u"5 hrs"_s, u"5"_s,
+            ofLine(&Line::qtyMilli), u"5000"_s },
         { u"distance"_s, trip, u"distanceField"_s, Empty::kept, u"12.5 km"_s, u"12.5"_s,
             ofExpense(&Expense::distanceMilli), u"12500"_s },
         { u"received"_s, payment, u"received"_s, Empty::zero, u"₹ 2,500.50"_s, u"2,500.50"_s,
@@ -1014,7 +1034,8 @@ TEST_F(TypingTest, NoPressInASheetRecordsTheNumberFromBeforeARefusedText)
             u"amount"_s, u"1,180"_s, [creditNotes](const T& t) { return creditNotes(t).size(); },
             [creditNotes](const T& t) { return number(DocMath::total(creditNotes(t).last())); }, u"118000"_s },
     };
-    const QString texts[] = { u"(2500)"_s, u"12.5.2026"_s, u"3 2,500"_s, u"2e3"_s, u"2,500\n300"_s, u"abc"_s };
+    const QString texts[]
+        = { u"(2500)"_s, u"12.5.2026"_s, u"3 2,500"_s, u"2e3"_s, u"2,500\n300"_s, u"abc"_s, u"0.005"_s, u"486.0099"_s };
     const struct {
         const char* name;
         std::function<void(QWidget* edit, QAbstractButton* primary)> press;
@@ -1286,6 +1307,10 @@ TEST_F(TypingTest, ADateIsWrittenOnceWithTheDayItsKeysMake)
         { "payment date, day", paymentDate, At::day, u"27"_s, End::record, Day(2025, 6, 27) },
         { "expense date, whole", expenseDate, At::day, u"24 Nov 2026"_s, End::tab, Day(2026, 11, 24) },
         { "expense date, year alone", expenseDate, At::year, u"2027"_s, End::tab, Day(2027, 10, 14) },
+        // Two-digit years near today (15 Jun 2025): the hundred years that end in 2045.
+        { "expense date, two-digit year 99", expenseDate, At::day, u"24/11/99"_s, End::tab, Day(1999, 11, 24) },
+        { "expense date, two-digit year 50", expenseDate, At::day, u"1/1/50"_s, End::tab, Day(1950, 1, 1) },
+        { "payment date, two-digit year 26", paymentDate, At::day, u"24/11/26"_s, End::record, Day(2026, 11, 24) },
         { "expense date, Return", expenseDate, At::day, u"24 Nov 2026"_s, End::enter, Day(2026, 11, 24) },
         { "payment date, Return", paymentDate, At::day, u"24 Nov 2026"_s, End::enter, Day(2026, 11, 24) },
         { "payment date, no such day", paymentDate, At::day, u"31 Jun"_s, End::enter, std::nullopt },
@@ -1395,6 +1420,160 @@ TEST_F(TypingTest, ADateTypedWholeStaysInItsFieldFromEitherSide)
         pressPrimary();
         ASSERT_FALSE(lib().document(m_record)->payments.isEmpty());
         EXPECT_EQ(lib().document(m_record)->payments.last().date, Day(2026, 11, 24));
+    }
+}
+
+// A date typed into an editor or a sheet is read whole and refused whole: «32/01/2026» typed as a
+// person types it is no 3 Jan 2026 (its «2» dropped), nor any other day. The outline is brick as soon
+// as the keys can make no date; Return keeps them, brick, to be mended and records nothing (the sheet
+// stays open); leaving the field shows the day it had, and the books keep theirs.
+TEST_F(TypingTest, ADateIsReadWholeAndRefusedWhole)
+{
+    enum class End { tab, enter };
+    const struct {
+        const char* name;
+        bool sheet; // the payment sheet's date, else an expense's
+        QString typed;
+        End end;
+    } cases[] = {
+        { "expense date, Tab", false, u"32/01/2026"_s, End::tab },
+        { "expense date, Return", false, u"32/01/2026"_s, End::enter },
+        { "expense date, a day of 00", false, u"00/11/2026"_s, End::tab },
+        { "expense date, a month of 13", false, u"12/13/2026"_s, End::enter },
+        { "payment date, Return", true, u"32/01/2026"_s, End::enter },
+        { "payment date, a year of five digits", true, u"1/1/20266"_s, End::enter },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* in = nullptr;
+        if (c.sheet) {
+            m_record = unpaidInvoice();
+            in = sheet(Sheet::payment(m_record));
+        } else {
+            in = expense([](const Expense& e) { return e.kind == ExpenseKind::regular; },
+                [](Expense& e) { e.date = Day(2026, 10, 14); });
+        }
+        // Guarded: a sheet that recorded the date closes, and the field goes with it.
+        const QPointer<DayPicker> picker = in->findChild<DayPicker*>(c.sheet ? u"date"_s : u"dayPicker"_s);
+        ASSERT_NE(picker, nullptr);
+        QLineEdit* edit = picker->findChild<QLineEdit*>();
+        const QString before = picker->text();
+        // What the books hold for the field: the expense's day, or the payments recorded.
+        const auto books = [&, this] {
+            return c.sheet ? QString::number(lib().document(m_record)->payments.size())
+                           : lib().expense(m_record)->date.iso();
+        };
+        const QString booksBefore = books();
+        const auto brick = [picker] {
+            return sameColor(pixelAt(picker, QPoint(0, picker->height() / 2)), Theme::color(Theme::brick, picker), 24);
+        };
+        QSignalSpy reported(picker, &DayPicker::dayChosen);
+
+        QApplication::setActiveWindow(picker->window());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        Typist::settle();
+        ASSERT_TRUE(picker->hasFocus());
+        Typist::type(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(str(picker->text()), str(c.typed));
+        EXPECT_TRUE(brick()) << "refused only later";
+        if (c.end == End::enter) {
+            Typist::key(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(picker) << "recorded: " << str(books());
+            EXPECT_TRUE(picker->hasFocus());
+            EXPECT_EQ(str(picker->text()), str(c.typed));
+            EXPECT_TRUE(brick());
+        }
+        Typist::leave(QApplication::focusWidget());
+        EXPECT_EQ(str(picker->text()), str(before));
+        EXPECT_FALSE(brick());
+        EXPECT_EQ(reported.count(), 0);
+        EXPECT_EQ(str(books()), str(booksBefore));
+        if (c.sheet) {
+            EXPECT_TRUE(picker->window()->isVisible()) << "the sheet closed";
+        }
+    }
+}
+
+// The calendar a date field's arrow opens, used with the keys one at a time with the screens
+// refreshing between them: «2027» typed into it (until the calendar takes the date the digits make)
+// and an arrow key write nothing, and Escape closes it with the field and the books on the day they
+// had; in a sheet, the sheet stays open. Return then chooses the day the keys reached: written once
+// in the editor, recorded with the payment in the sheet.
+TEST_F(TypingTest, TheCalendarsKeysWriteNothingUntilReturn)
+{
+    for (const bool inSheet : { false, true }) {
+        SCOPED_TRACE(inSheet ? "payment sheet" : "expense editor");
+        QWidget* in = nullptr;
+        if (inSheet) {
+            m_record = unpaidInvoice();
+            in = sheet(Sheet::payment(m_record)); // opened on today, 15 Jun 2025
+        } else {
+            in = expense([](const Expense& e) { return e.kind == ExpenseKind::regular; },
+                [](Expense& e) { e.date = Day(2026, 11, 16); });
+        }
+        auto* picker = in->findChild<DayPicker*>(inSheet ? u"date"_s : u"dayPicker"_s);
+        ASSERT_NE(picker, nullptr);
+        const Day had = picker->day();
+        const QString shownBefore = picker->text();
+        const qsizetype paymentsBefore = inSheet ? lib().document(m_record)->payments.size() : 0;
+        QList<Day> written;
+        const QMetaObject::Connection watch = QObject::connect(&m_model->books(), &OpenBooks::libChanged, picker, [&] {
+            if (inSheet)
+                return;
+            const Day now = lib().expense(m_record)->date;
+            if (now != (written.isEmpty() ? had : written.last()))
+                written.append(now);
+        });
+        const auto openCalendar = [picker]() -> QWidget* {
+            QApplication::setActiveWindow(picker->window());
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+            Typist::settle();
+            QWidget* popUp = QApplication::activePopupWidget();
+            return popUp && QTest::qWaitForWindowExposed(popUp, kPatientMs) ? popUp : nullptr;
+        };
+        const auto typedDateShows = [](QWidget* popUp) {
+            const QList<QLabel*> labels = popUp->findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(), [](QLabel* label) { return label->isVisible(); });
+        };
+        const auto closed
+            = [] { return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kPatientMs); };
+
+        QWidget* popUp = openCalendar();
+        ASSERT_NE(popUp, nullptr);
+        Typist::type(QApplication::focusWidget(), u"2027"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !typedDateShows(popUp); }, kPatientMs));
+        Typist::key(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(written, QList<Day> {}) << "written by a key in the calendar";
+        EXPECT_EQ(picker->day(), had);
+        Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(closed());
+        Typist::settle();
+        EXPECT_EQ(written, QList<Day> {});
+        EXPECT_EQ(picker->day(), had);
+        EXPECT_EQ(str(picker->text()), str(shownBefore));
+        if (inSheet) {
+            ASSERT_TRUE(picker->window()->isVisible()) << "Escape in the calendar closed the sheet";
+            EXPECT_EQ(lib().document(m_record)->payments.size(), paymentsBefore);
+        }
+
+        popUp = openCalendar();
+        ASSERT_NE(popUp, nullptr);
+        Typist::key(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(written, QList<Day> {});
+        Typist::key(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(closed());
+        Typist::settle();
+        const Day next = had.addingDays(1);
+        EXPECT_EQ(picker->day(), next);
+        if (inSheet) {
+            pressPrimary();
+            const QList<Payment> payments = lib().document(m_record)->payments;
+            ASSERT_EQ(payments.size(), paymentsBefore + 1);
+            EXPECT_EQ(payments.last().date, next);
+        } else {
+            EXPECT_EQ(written, QList<Day> { next });
+        }
+        QObject::disconnect(watch);
     }
 }
 

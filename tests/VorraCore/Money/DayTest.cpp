@@ -146,6 +146,34 @@ TEST(Day, MonthLengths)
     EXPECT_EQ(Day::daysIn(2024, 0), 31);
 }
 
+// A two-digit year is the year ending in those digits within the hundred years that end twenty
+// years after today's, on either side of a century; other years are as written.
+TEST(Day, ReadsATwoDigitYearNearToday)
+{
+    const struct {
+        Day today;
+        qint64 written;
+        qint64 year;
+    } rows[] = {
+        { Day(2026, 1, 10), 95, 1995 },
+        { Day(2026, 1, 10), 24, 2024 },
+        { Day(2026, 1, 10), 46, 2046 },
+        { Day(2026, 1, 10), 47, 1947 },
+        { Day(2026, 12, 31), 0, 2000 },
+        { Day(2025, 6, 15), 99, 1999 },
+        { Day(2025, 6, 15), 50, 1950 },
+        { Day(2025, 6, 15), 45, 2045 },
+        { Day(2080, 3, 1), 0, 2100 },
+        { Day(2080, 3, 1), 1, 2001 },
+        { Day(2080, 3, 1), 99, 2099 },
+        { Day(2026, 1, 10), 2024, 2024 },
+        { Day(2026, 1, 10), 100, 100 },
+        { Day(2026, 1, 10), -5, -5 },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Day::fullYear(row.written, row.today), row.year) << row.written << " in " << row.today.y;
+}
+
 TEST(Day, FormatsWithEnglishNamesWhateverTheLocale)
 {
     const QLocale saved;

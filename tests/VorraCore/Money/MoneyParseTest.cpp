@@ -354,7 +354,7 @@ TEST(MoneyParse, TypedAmountIsOneNumberWithMarksOnlyAroundIt)
         { u"12,50"_s, 1'250 },
         { u"1.234,56"_s, 123'456 },
         { u"1.234.567"_s, 123'456'700 },
-        { u"1.234"_s, 123 }, // a single point is always the decimal point
+        { u"1.234"_s, std::nullopt }, // a single point is always the decimal point: three decimals
         { u"12."_s, 1'200 },
         { u".5"_s, 50 },
         { u"१२५०"_s, 125'000 },
@@ -387,40 +387,95 @@ TEST(MoneyParse, TypedAmountIsOneNumberWithMarksOnlyAroundIt)
         EXPECT_EQ(MoneyFormat::parseTyped(row.text, Currency::inr()), row.expected) << row.text.toStdString();
 }
 
-// A quantity or distance typed or pasted into its box: one plain number, a unit after it at most.
+// A typed amount has no more decimals than its currency: digits past them would be rounded away
+// without a word («486.0099» kept as ₹486.01, «0.005» as 1 paisa), so the amount is refused whole,
+// zeros past them too. The grouping and the decimal comma count as for any typed amount.
+TEST(MoneyParse, TypedAmountHasNoMoreDecimalsThanItsCurrency)
+{
+    const struct {
+        QString text;
+        QString currency;
+        std::optional<qint64> expected;
+    } rows[] = {
+        { u"486.01"_s, u"INR"_s, 48'601 },
+        { u"486.0099"_s, u"INR"_s, std::nullopt },
+        { u"486.000"_s, u"INR"_s, std::nullopt },
+        { u"0.005"_s, u"INR"_s, std::nullopt },
+        { u"₹ 2,500.505"_s, u"INR"_s, std::nullopt },
+        { u"(0.001)"_s, u"INR"_s, std::nullopt },
+        { u"2,50,000.001"_s, u"INR"_s, std::nullopt },
+        { u"0.5"_s, u"USD"_s, 50 },
+        { u"$0.125"_s, u"USD"_s, std::nullopt },
+        { u"1,250"_s, u"JPY"_s, 1'250 },
+        { u"1250."_s, u"JPY"_s, 1'250 },
+        { u"1250.5"_s, u"JPY"_s, std::nullopt },
+        { u"1,250.00"_s, u"JPY"_s, std::nullopt },
+        { u"12,50"_s, u"JPY"_s, std::nullopt }, // a decimal comma in yen
+        { u"1.234"_s, u"KWD"_s, 1'234 },
+        { u"1.2345"_s, u"KWD"_s, std::nullopt },
+        { u"12,50"_s, u"EUR"_s, 1'250 },
+        { u"1.234,5"_s, u"EUR"_s, 123'450 },
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(MoneyFormat::parseTyped(row.text, Currency::of(row.currency)), row.expected)
+            << row.text.toStdString() << " in " << row.currency.toStdString();
+    }
+    // Read from a file, the same digits are still rounded as before.
+    EXPECT_EQ(MoneyFormat::parse(u"486.0099", Currency::inr()), 48'601);
+}
+
+// A quantity or distance typed or pasted into its box: one plain number, with at most the unit it
+// is counted in after it. Any other word after the number is refused, never read past.
 TEST(MoneyParse, TypedQuantityIsOnePlainNumber)
 {
     struct Row {
         QString text;
+        QString unit;
         std::optional<qint64> expected;
     };
     const Row rows[] = {
-        { u"2.5"_s, 2'500 },
-        { u" 3 "_s, 3'000 },
-        { u"0"_s, 0 },
-        { u"1,000"_s, 1'000'000 },
-        { u"1,00,000"_s, 100'000'000 },
-        { u"12.5 km"_s, 12'500 },
-        { u"2hrs"_s, 2'000 },
-        { u"12."_s, 12'000 },
-        { u".5"_s, 500 },
-        { u"0.0005"_s, 1 },
-        { u"2\n"_s, 2'000 },
-        { u"1.2.3"_s, std::nullopt },
-        { u"12.5.2026"_s, std::nullopt },
-        { u"3 2,500"_s, std::nullopt },
-        { u"2e3"_s, std::nullopt },
-        { u"1.5E+03"_s, std::nullopt },
-        { u"1,5"_s, std::nullopt }, // no decimal comma in a quantity: neither 15 nor 1.5
-        { u"2,\n300"_s, std::nullopt },
-        { u"-1"_s, std::nullopt },
-        { u"+3"_s, std::nullopt },
-        { u"km"_s, std::nullopt },
-        { u"12 km 3"_s, std::nullopt },
-        { QString(), std::nullopt },
-        { u"9223372036854775.807"_s, 9'223'372'036'854'775'807 },
-        { u"9223372036854775.808"_s, std::nullopt },
+        { u"2.5"_s, u"nos"_s, 2'500 },
+        { u" 3 "_s, u"nos"_s, 3'000 },
+        { u"0"_s, u"nos"_s, 0 },
+        { u"1,000"_s, u"nos"_s, 1'000'000 },
+        { u"1,00,000"_s, u"nos"_s, 100'000'000 },
+        { u"12.5 km"_s, u"km"_s, 12'500 },
+        { u"2hrs"_s, u"hrs"_s, 2'000 },
+        { u"2 HRS"_s, u" hrs "_s, 2'000 },
+        { u"4 sq ft"_s, u"sq ft"_s, 4'000 },
+        { u"5"_s, QString(), 5'000 },
+        { u"12."_s, u"nos"_s, 12'000 },
+        { u".5"_s, u"nos"_s, 500 },
+        { u"0.0005"_s, u"nos"_s, 1 },
+        { u"2\n"_s, u"nos"_s, 2'000 },
+        // A word that is not the unit: no number read past it.
+        { u"5k"_s, u"nos"_s, std::nullopt },
+        { u"12 lakh"_s, u"nos"_s, std::nullopt },
+        { u"2,500 INR"_s, u"nos"_s, std::nullopt },
+        { u"5 hrs"_s, QString(), std::nullopt },
+        { u"5 hrs"_s, u"hr"_s, std::nullopt },
+        { u"5 hrs"_s, u"s"_s, std::nullopt },
+        { u"12.5 mi"_s, u"km"_s, std::nullopt },
+        { u"12 km km"_s, u"km"_s, std::nullopt },
+        { u"km 12"_s, u"km"_s, std::nullopt },
+        { u"km"_s, u"km"_s, std::nullopt },
+        { u"12 km 3"_s, u"km"_s, std::nullopt },
+        // Not one number.
+        { u"1.2.3"_s, u"nos"_s, std::nullopt },
+        { u"12.5.2026"_s, u"nos"_s, std::nullopt },
+        { u"3 2,500"_s, u"nos"_s, std::nullopt },
+        { u"2e3"_s, u"nos"_s, std::nullopt },
+        { u"1.5E+03"_s, u"nos"_s, std::nullopt },
+        { u"1,5"_s, u"nos"_s, std::nullopt }, // no decimal comma in a quantity: neither 15 nor 1.5
+        { u"2,\n300"_s, u"nos"_s, std::nullopt },
+        { u"-1"_s, u"nos"_s, std::nullopt },
+        { u"+3"_s, u"nos"_s, std::nullopt },
+        { QString(), u"nos"_s, std::nullopt },
+        { u"9223372036854775.807"_s, u"nos"_s, 9'223'372'036'854'775'807 },
+        { u"9223372036854775.808"_s, u"nos"_s, std::nullopt },
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(MoneyFormat::parseTypedQuantity(row.text), row.expected) << row.text.toStdString();
+    for (const Row& row : rows) {
+        EXPECT_EQ(MoneyFormat::parseTypedQuantity(row.text, row.unit), row.expected)
+            << row.text.toStdString() << " in " << row.unit.toStdString();
+    }
 }
