@@ -287,6 +287,8 @@ QString helperProgram()
 
 Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits)
 {
+    if (!PDFPages::looksLikePDF(pdf))
+        return {};
     QElapsedTimer waited;
     waited.start();
     const std::optional<ReaderTurn> turn = ReaderTurn::take(limits.interest);

@@ -22,7 +22,7 @@
 //
 // A drawing counts each time it is drawn: a page's drawings as often as the page lists them, and a
 // form as often as the drawings that draw it do, through forms inside forms (ten to a level, nine
-// levels deep, is a thousand million drawings of the deepest). What a page draws is read from the
+// levels deep, is a hundred million drawings of the deepest). What a page draws is read from the
 // page tree and each drawing's own instructions, by the names its resources give its forms; a
 // drawing is measured whatever its dictionary says of itself, as the library draws it all the same.
 // Every other stream counts once, but pictures, fonts, embedded files and the file's metadata, which

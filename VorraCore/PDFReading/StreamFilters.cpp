@@ -301,8 +301,12 @@ public:
         , m_keep(keep)
         , m_sink(sink)
     {
-        for (const Filter filter : filters)
-            m_layers.push_back(Layer { filter, byteDecoder(filter) });
+        for (const Filter filter : filters) {
+            Layer layer;
+            layer.filter = filter;
+            layer.bytes = byteDecoder(filter);
+            m_layers.push_back(std::move(layer));
+        }
         charge(kLayerSetUp * qint64(m_layers.size()));
         if (keep == Keep::data)
             m_data.reserve(room);
@@ -360,7 +364,7 @@ public:
 
 private:
     struct Layer {
-        Filter filter;
+        Filter filter = Filter::flate;
         std::unique_ptr<ByteDecoder> bytes; // of any filter but Flate
         z_stream* inflater = nullptr; // of Flate, once its first two bytes have told its form
         QByteArray head; // those two bytes, until then
