@@ -18,6 +18,14 @@ QString OpenBooks::readOnlyReason() const
     return u"Nothing can be changed until Vorra can read its books."_s;
 }
 
+std::shared_ptr<RefusedPDFs> OpenBooks::refusedPDFs() const
+{
+    const QString file = m_store.refusedPDFsFile();
+    if (!m_refusedPDFs || m_refusedPDFs->path() != file)
+        m_refusedPDFs = std::make_shared<RefusedPDFs>(file);
+    return m_refusedPDFs;
+}
+
 void OpenBooks::setLib(Library library)
 {
     if (readOnly()) {

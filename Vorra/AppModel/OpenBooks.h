@@ -4,6 +4,7 @@
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
+#include "PDFReading/RefusedPDFs.h"
 
 #include <QObject>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -49,6 +51,9 @@ public:
     quint64 loadCount() const { return m_loadCount; }
 
     const LibraryStore& store() const { return m_store; }
+    // The PDFs refused as too complex, remembered beside the books open now: every reading of a
+    // receipt's PDF for these books, the intake's and the thumbnails', shares them. Main thread only.
+    std::shared_ptr<RefusedPDFs> refusedPDFs() const;
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
@@ -102,6 +107,7 @@ private:
     mutable ExpenseLookup m_expenseLookup;
     quint64 m_revision = 0;
     LibraryStore m_store;
+    mutable std::shared_ptr<RefusedPDFs> m_refusedPDFs;
     bool m_loaded = false;
     bool m_loading = false;
     quint64 m_loadCount = 0;

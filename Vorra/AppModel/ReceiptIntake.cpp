@@ -44,11 +44,13 @@ struct Read {
     std::optional<ReceiptReader::ReadError> problem;
 };
 
-// Runs on a worker and touches nothing but the file.
-Read readReceipt(const QString& path, DateOrder order, const Day& today)
+// Runs on a worker and touches nothing but the file, and the refusals remembered beside the books.
+Read readReceipt(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused)
 {
+    BoundedPDF::Limits limits;
+    limits.refused = std::move(refused);
     try {
-        return { ReceiptScanner::scan(path, order, today), std::nullopt };
+        return { ReceiptScanner::scan(path, order, today, limits), std::nullopt };
     } catch (const ReceiptReader::ReadError& error) {
         return { std::nullopt, error };
     } catch (...) {
@@ -124,6 +126,7 @@ struct IntakeRun {
     Day today;
     DateOrder order = DateOrder::dmy;
     QString folder; // the library folder the run files into
+    std::shared_ptr<RefusedPDFs> refused; // the PDFs refused as too complex, remembered beside its books
     qsizetype next = 0;
     qsizetype missing = 0; // files gone before they could be filed
     qsizetype unfiled = 0; // files read whose copy the library folder refused
@@ -260,7 +263,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
 void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
 {
     // Should the model go, the continuation is dropped with the run, which ends its future.
-    whenRead(&model, QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today),
+    whenRead(&model, QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today, run->refused),
         [model = &model, run](const Read& read) { handleRead(*model, run, read); });
 }
 } // namespace
@@ -295,6 +298,7 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     run->today = Day::today();
     run->order = OpenBooks::of(model).lib().business.receiptDateOrder;
     run->folder = OpenBooks::of(model).store().folder();
+    run->refused = OpenBooks::of(model).refusedPDFs();
     run->done.start();
     QFuture<void> done = run->done.future();
 
@@ -326,7 +330,8 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
     addScanning(model, 1);
     // A stored path that could lead outside the library folder is read as a missing file.
     const QFuture<Read> read = path
-        ? QtConcurrent::run(readReceipt, *path, OpenBooks::of(model).lib().business.receiptDateOrder, Day::today())
+        ? QtConcurrent::run(readReceipt, *path, OpenBooks::of(model).lib().business.receiptDateOrder, Day::today(),
+            OpenBooks::of(model).refusedPDFs())
         : QtFuture::makeReadyFuture(Read());
     auto done = std::make_shared<QPromise<void>>();
     done->start();

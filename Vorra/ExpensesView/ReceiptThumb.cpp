@@ -3,6 +3,7 @@
 #include "ThumbnailLoader.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/OpenBooks.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/SlipShape.h"
@@ -103,12 +104,18 @@ ReceiptThumb::ReceiptThumb(
     }
     m_spinTimer = startTimer(80);
     QPointer<ReceiptThumb> self(this);
-    ThumbnailLoader::load(path).then(this, [self](const std::optional<QImage>& image) {
-        // A file that gives no picture keeps the spinner for as long as it is there; the loader
-        // remembers it, so the next tile does not read it again.
-        if (self && image)
-            self->setPicture(*image);
-    });
+    ThumbnailLoader::load(path, m_interest, OpenBooks::of(model).refusedPDFs())
+        .then(this, [self](const std::optional<QImage>& image) {
+            // A file that gives no picture keeps the spinner for as long as it is there; the loader
+            // remembers it, so the next tile does not read it again.
+            if (self && image)
+                self->setPicture(*image);
+        });
+}
+
+ReceiptThumb::~ReceiptThumb()
+{
+    m_interest.drop();
 }
 
 QSize ReceiptThumb::faceSize(const QSize& picture)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PDFReading/ReaderTurn.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -15,13 +17,15 @@ class QToolButton;
 // PDF, the image, or the file's icon for a saved e-mail), a spinner while the picture is being made
 // or while the file gives none, or "File missing" when the file is gone. Over it, while the pointer
 // is on it, a bar opens the file, shows it in the file manager, or removes it from the expense; a
-// double click opens it. The picture is made off the main thread each time a tile is made; a
-// picture that arrives after its tile has gone is dropped.
+// double click opens it. The picture is made off the main thread each time a tile is made; a tile
+// that goes before its picture is made drops it: a PDF's reading waiting for its turn is not made,
+// one under way is stopped, and a picture that arrives after its tile has gone is let go.
 class ReceiptThumb : public QWidget {
     Q_OBJECT
 public:
     ReceiptThumb(AppModel& model, const QString& path, const QString& name, std::function<void()> remove,
         QWidget* parent = nullptr);
+    ~ReceiptThumb() override;
 
     const QString& path() const { return m_path; }
     bool hasPicture() const { return !m_image.isNull(); }
@@ -55,6 +59,7 @@ private:
 
     AppModel& m_model;
     QString m_path;
+    BoundedPDF::Interest m_interest; // in the picture, while the tile is there
     QImage m_image;
     QPixmap m_paper; // the slip and its shadow at the tile's size
     QWidget* m_bar;

@@ -2,7 +2,6 @@
 
 #include "LibraryStore/FileStamp.h"
 #include "PDFCanvas/ImageFile.h"
-#include "PDFReading/BoundedPDF.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -16,24 +15,62 @@ namespace ThumbnailLoader {
 
 namespace {
 
-QThreadPool& pool()
+QThreadPool& pool(int threads)
 {
-    static QThreadPool threads;
-    static const bool sized = [] {
-        threads.setMaxThreadCount(kAtOnce);
-        return true;
-    }();
-    (void)sized;
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(threads);
+    return *made;
+}
+
+// Images, a few at a time.
+QThreadPool& picturePool()
+{
+    static QThreadPool& threads = pool(kAtOnce);
+    return threads;
+}
+
+// PDFs, one at a time, in the order asked.
+QThreadPool& pdfPool()
+{
+    static QThreadPool& threads = pool(1);
     return threads;
 }
 
 std::atomic<int> g_running { 0 };
 
-// The files that gave no picture, each as it was then; the pool's threads write it.
+// The files that gave no picture, each as it was then; the pools' threads write it.
 QMutex g_failedLock;
 QHash<QString, FileStamp> g_failed;
 
+bool isPDF(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == u"pdf";
+}
+
+// A picture made, or none, and whether that was because the reading was dropped.
+struct Made {
+    std::optional<QImage> picture;
+    bool dropped = false;
+};
+
+Made makeNow(const QString& path, const BoundedPDF::Limits& limits)
+{
+    if (isPDF(path)) {
+        // Page 1 only, read within bounds of time and memory like every PDF from outside.
+        const BoundedPDF::Reading reading = BoundedPDF::readFile(path, 0, { { 0, double(kPDFWidth) } }, limits);
+        return { reading.pictures.value(0), reading.outcome == BoundedPDF::Outcome::dropped };
+    }
+    const qint64 limit = qint64(kMaxFace.width()) * 2 * kMaxFace.height() * 2;
+    return { ImageFile::loadWithin(path, limit), false };
+}
+
 } // namespace
+
+BoundedPDF::Limits& limits()
+{
+    static BoundedPDF::Limits standard;
+    return standard;
+}
 
 bool failedBefore(const QString& path)
 {
@@ -43,32 +80,33 @@ bool failedBefore(const QString& path)
     return stamp && found != g_failed.cend() && *found == *stamp;
 }
 
-std::optional<QImage> make(const QString& path)
+std::optional<QImage> make(const QString& path, const BoundedPDF::Limits& limits)
 {
-    if (QFileInfo(path).suffix().toLower() == u"pdf") {
-        // Page 1 only, read within bounds of time and memory like every PDF from outside.
-        const BoundedPDF::Reading reading = BoundedPDF::readFile(path, 0, { { 0, double(kPDFWidth) } });
-        return reading.pictures.value(0);
-    }
-    const qint64 limit = qint64(kMaxFace.width()) * 2 * kMaxFace.height() * 2;
-    return ImageFile::loadWithin(path, limit);
+    return makeNow(path, limits).picture;
 }
 
-QFuture<std::optional<QImage>> load(const QString& path)
+QFuture<std::optional<QImage>> load(
+    const QString& path, const BoundedPDF::Interest& interest, std::shared_ptr<RefusedPDFs> refused)
 {
     if (failedBefore(path))
         return QtFuture::makeReadyFuture(std::optional<QImage>());
-    return QtConcurrent::run(&pool(), [path] {
+    BoundedPDF::Limits asked = limits();
+    asked.interest = interest;
+    asked.refused = std::move(refused);
+    return QtConcurrent::run(isPDF(path) ? &pdfPool() : &picturePool(), [path, asked] {
+        // A tile gone before its turn came is not read at all.
+        if (asked.interest.dropped())
+            return std::optional<QImage>();
         // Taken before the read: a file changed meanwhile is not remembered as failed.
         const std::optional<FileStamp> stamp = FileStamp::of(path);
         ++g_running;
-        std::optional<QImage> image = make(path);
+        Made made = makeNow(path, asked);
         --g_running;
-        if (!image && stamp && FileStamp::of(path) == stamp) {
+        if (!made.picture && !made.dropped && stamp && FileStamp::of(path) == stamp) {
             const QMutexLocker locked(&g_failedLock);
             g_failed.insert(path, *stamp);
         }
-        return image;
+        return std::move(made.picture);
     });
 }
 

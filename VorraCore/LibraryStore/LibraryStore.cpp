@@ -81,6 +81,11 @@ QString LibraryStore::fileURL() const
     return m_folder + u"/vorra.json"_s;
 }
 
+QString LibraryStore::refusedPDFsFile() const
+{
+    return m_folder + u"/refused-pdfs.txt"_s;
+}
+
 QString LibraryStore::receiptsFolder() const
 {
     return m_folder + u"/Receipts"_s;

@@ -89,6 +89,8 @@ public:
     QString assetsFolder() const;
     QString backupsFolder() const;
     QString removedFolder() const;
+    // The small file beside the books that remembers the PDFs refused as too complex (RefusedPDFs).
+    QString refusedPDFsFile() const;
 
     // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
     // StoreError::notFound when the folder is behind a link that leads nowhere.

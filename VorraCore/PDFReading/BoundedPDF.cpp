@@ -1,8 +1,11 @@
 #include "BoundedPDF.h"
 
 #include "PDFCanvas/PDFPages.h"
+#include "PDFReading/PDFChecks.h"
 #include "PDFReading/PDFReaderExit.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,13 +33,32 @@ Reading fromWire(const PDFReadingWire::Reading& wire)
     return { Outcome::read, wire.pageCount, wire.pages, wire.pictures };
 }
 
-Reading tooComplex()
+Reading withOutcome(Outcome outcome)
 {
-    return { Outcome::tooComplex, 0, {}, {} };
+    return { outcome, 0, {}, {} };
+}
+
+// How a reading ended that gave no picture or text: too complex, and whether by what the file holds.
+struct Refusal {
+    bool byTheFile = false;
+};
+
+// What a reading in the helper came to: a reading, or a refusal.
+struct Answer {
+    Reading reading;
+    std::optional<Refusal> refusal; // of a reading too complex
+};
+
+Answer refused(bool byTheFile)
+{
+    return { withOutcome(Outcome::tooComplex), Refusal { byTheFile } };
 }
 
 // How much of the file is read, and of the request written to the helper, at a time.
 constexpr qsizetype kPiece = 1024 * 1024;
+// How long the program waits on the helper at a time before it looks whether the reading is still
+// wanted.
+constexpr int kLookMilliseconds = 100;
 
 // The limits with the moment the reading ends: its deadline, or else the end of its wait from now.
 Limits withDeadline(const Limits& limits)
@@ -47,26 +69,59 @@ Limits withDeadline(const Limits& limits)
     return bounded;
 }
 
+// The limits of a reading that waited so long for its turn: a deadline it was given moves on by as
+// much, as the wait is none of the reading's.
+Limits afterTurn(const Limits& limits, qint64 waitedMilliseconds)
+{
+    Limits moved = limits;
+    if (!moved.deadline.isForever())
+        moved.deadline += waitedMilliseconds;
+    return moved;
+}
+
+// Whether a reading with these limits has the helper's standard ones, or more: a refusal by its
+// limits is then one by the file alone.
+bool standardLimits(const Limits& limits, int processorSeconds)
+{
+    const Limits standard;
+    return limits.memoryBytes >= standard.memoryBytes && processorSeconds >= standard.processorSeconds;
+}
+
+// Waits on the helper until it has written what it was given or finished, the deadline passes or
+// the reading is dropped, a look at a time; true when it is done.
+template <typename Done>
+bool waitOn(QProcess& process, const QDeadlineTimer& until, const Interest& interest, Done done)
+{
+    while (!done()) {
+        if (until.hasExpired() || interest.dropped() || process.state() == QProcess::NotRunning)
+            return done();
+        const int look = int(std::clamp<qint64>(until.remainingTime(), 1, kLookMilliseconds));
+        if (process.bytesToWrite() > 0)
+            process.waitForBytesWritten(look);
+        else
+            process.waitForFinished(look);
+    }
+    return true;
+}
+
 // Writes bytes to the helper a piece at a time, each once the one before has gone, so that no more
-// than a piece of them is ever copied on the way; false when the deadline passes first or the helper
-// stops reading.
-bool send(QProcess& process, QByteArrayView bytes, const QDeadlineTimer& until)
+// than a piece of them is ever copied on the way; false when the deadline passes first, the
+// reading is dropped or the helper stops reading.
+bool send(QProcess& process, QByteArrayView bytes, const QDeadlineTimer& until, const Interest& interest)
 {
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype piece = std::min(kPiece, bytes.size() - at);
         if (process.write(bytes.data() + at, piece) != piece)
             return false;
         at += piece;
-        while (process.bytesToWrite() > 0) {
-            if (until.hasExpired() || !process.waitForBytesWritten(int(std::max<qint64>(until.remainingTime(), 1))))
-                return false;
-        }
+        if (!waitOn(process, until, interest, [&process] { return process.bytesToWrite() == 0; }))
+            return false;
     }
     return true;
 }
 
 // Reads in the helper process; absent when the helper could not be started.
-std::optional<Reading> readInHelper(const QString& helper, const PDFReadingWire::Request& request, const Limits& limits)
+std::optional<Answer> readInHelper(const QString& helper, const PDFReadingWire::Request& request, const Limits& limits)
 {
     // The wait and the processor time end with the deadline at the latest.
     qint64 waitMilliseconds = qint64(limits.waitSeconds) * 1000;
@@ -88,26 +143,33 @@ std::optional<Reading> readInHelper(const QString& helper, const PDFReadingWire:
     // The PDF goes from the bytes it was given, not from a request made of a copy of them. When the
     // helper stops reading, or the deadline passes, how the helper ends says what came of it.
     const PDFReadingWire::Framing framing = PDFReadingWire::framing(request);
-    if (send(process, framing.before, until) && send(process, request.pdf, until))
-        send(process, framing.after, until);
+    if (send(process, framing.before, until, limits.interest) && send(process, request.pdf, until, limits.interest))
+        send(process, framing.after, until, limits.interest);
     process.closeWriteChannel();
-    if (until.hasExpired() || !process.waitForFinished(int(std::max<qint64>(until.remainingTime(), 1)))) {
+    const bool finished
+        = waitOn(process, until, limits.interest, [&process] { return process.state() == QProcess::NotRunning; });
+    if (!finished) {
         process.kill();
         process.waitForFinished(10'000);
-        return tooComplex();
+        if (limits.interest.dropped())
+            return Answer { withOutcome(Outcome::dropped), std::nullopt };
+        return refused(false); // stopped at the wait, which a busy machine stretches
     }
+    // Ended by its limits, or by the reader failing on the file: a refusal of the file when the
+    // limits were the standard ones.
+    const bool byTheFile = standardLimits(limits, processorSeconds);
     if (process.exitStatus() != QProcess::NormalExit)
-        return tooComplex(); // ended by its limits (or by the reader failing on the file)
+        return refused(byTheFile);
     switch (process.exitCode()) {
     case PDFReaderExit::read:
         break;
     case PDFReaderExit::badRequest:
-        return Reading();
+        return Answer { Reading(), std::nullopt };
     default:
-        return tooComplex();
+        return refused(byTheFile);
     }
     const std::optional<PDFReadingWire::Reading> wire = PDFReadingWire::decodeReading(process.readAllStandardOutput());
-    return wire ? fromWire(*wire) : Reading();
+    return Answer { wire ? fromWire(*wire) : Reading(), std::nullopt };
 }
 
 // The whole of a file of at most the largest PDF's size, read a piece at a time until the deadline:
@@ -131,6 +193,82 @@ std::optional<QByteArray> readWithin(QFile& file, const QDeadlineTimer& deadline
     return bytes;
 }
 
+// The digest of the bytes, a piece at a time within the work of the checks; absent once it ends.
+std::optional<QByteArray> digestWithin(QByteArrayView pdf, CheckWork& work)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
+        const QByteArrayView piece = pdf.sliced(at, std::min(kPiece, pdf.size() - at));
+        if (!work.spend(piece.size()))
+            return std::nullopt;
+        hash.addData(piece);
+    }
+    if (work.ended())
+        return std::nullopt;
+    return hash.result();
+}
+
+// The checks and the helper's reading, once the reading has its turn and its deadline.
+Answer readInTurn(
+    const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& bounded)
+{
+    // The checks made here count against the reading's time as the helper's reading does, and end
+    // by the deadline: they share one count of their work.
+    CheckWork work(bounded.deadline);
+    if (bounded.deadline.hasExpired() || pdf.size() > PDFReadingWire::kLargestPDF)
+        return refused(false);
+    const TreeBounds bounds;
+    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
+    const Checked checked = check(objects, bounds, kLargestStream, kLargestContent);
+    // What the checks' bounds refuse is the file's; what the deadline ends is the machine's.
+    if (checked.contentTooLarge)
+        return refused(!work.ended());
+    // A page tree that loops is no PDF that can be opened; the PDF library would go round it until
+    // the helper's processor time ran out.
+    switch (checked.tree) {
+    case PageTree::sound:
+        break;
+    case PageTree::loops:
+        return { Reading(), std::nullopt };
+    case PageTree::tooComplex:
+        return refused(!work.ended());
+    }
+    static const QString installed = helperProgram();
+    const QString helper = bounded.helper.isEmpty() ? installed : bounded.helper;
+    // Without the helper the file is not read at all: in this process, a file that passed the first
+    // guard could still take minutes and gigabytes, or end the program.
+    if (helper.isEmpty())
+        return { withOutcome(Outcome::noReader), std::nullopt };
+    if (bounded.deadline.hasExpired())
+        return refused(false);
+    if (std::optional<Answer> answer = readInHelper(helper, { pdf, textPages, pictures }, bounded))
+        return *answer;
+    return { withOutcome(Outcome::noReader), std::nullopt };
+}
+
+// Reads the bytes in the turn taken: a file remembered as refused is refused at once, and one
+// refused now by what it holds is remembered.
+Reading readBytes(
+    const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits)
+{
+    if (!PDFPages::looksLikePDF(pdf))
+        return {};
+    const Limits bounded = withDeadline(limits);
+    std::optional<QByteArray> digest;
+    if (bounded.refused && pdf.size() <= PDFReadingWire::kLargestPDF) {
+        CheckWork hashing(bounded.deadline);
+        digest = digestWithin(pdf, hashing);
+        if (!digest)
+            return withOutcome(Outcome::tooComplex);
+        if (bounded.refused->contains(*digest))
+            return withOutcome(Outcome::tooComplex);
+    }
+    const Answer answer = readInTurn(pdf, textPages, pictures, bounded);
+    if (answer.refusal && answer.refusal->byTheFile && digest)
+        bounded.refused->add(*digest);
+    return answer.reading;
+}
+
 } // namespace
 
 QString helperProgram()
@@ -151,33 +289,12 @@ Reading read(const QByteArray& pdf, int textPages, const QList<std::pair<int, do
 {
     if (!PDFPages::looksLikePDF(pdf))
         return {};
-    // The checks made here count against the reading's time as the helper's reading does, and end
-    // by the deadline (or else the end of the wait): both share one count of their work.
-    const Limits bounded = withDeadline(limits);
-    CheckWork work(bounded.deadline);
-    if (bounded.deadline.hasExpired() || pdf.size() > PDFReadingWire::kLargestPDF || contentTooLarge(pdf, work))
-        return tooComplex();
-    // A page tree that loops is no PDF that can be opened; the PDF library would go round it until
-    // the helper's processor time ran out.
-    switch (pageTree(pdf, work)) {
-    case PageTree::sound:
-        break;
-    case PageTree::loops:
-        return {};
-    case PageTree::tooComplex:
-        return tooComplex();
-    }
-    static const QString installed = helperProgram();
-    const QString helper = limits.helper.isEmpty() ? installed : limits.helper;
-    // Without the helper the file is not read at all: in this process, a file that passed the first
-    // guard could still take minutes and gigabytes, or end the program.
-    if (helper.isEmpty())
-        return { Outcome::noReader, 0, {}, {} };
-    if (bounded.deadline.hasExpired())
-        return tooComplex();
-    if (std::optional<Reading> reading = readInHelper(helper, { pdf, textPages, pictures }, bounded))
-        return *reading;
-    return { Outcome::noReader, 0, {}, {} };
+    QElapsedTimer waited;
+    waited.start();
+    const std::optional<ReaderTurn> turn = ReaderTurn::take(limits.interest);
+    if (!turn)
+        return withOutcome(Outcome::dropped);
+    return readBytes(pdf, textPages, pictures, afterTurn(limits, waited.elapsed()));
 }
 
 Reading readFile(
@@ -186,17 +303,23 @@ Reading readFile(
     // A pipe or a device named like a PDF would be read without end.
     if (!QFileInfo(path).isFile())
         return {};
+    // The file is read in the turn too, so that one reading at a time holds a file in memory.
+    QElapsedTimer waited;
+    waited.start();
+    const std::optional<ReaderTurn> turn = ReaderTurn::take(limits.interest);
+    if (!turn)
+        return withOutcome(Outcome::dropped);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     if (file.size() > PDFReadingWire::kLargestPDF)
-        return tooComplex();
+        return withOutcome(Outcome::tooComplex);
     // Reading a large file takes time of its own, which the deadline bounds too.
-    const Limits bounded = withDeadline(limits);
+    const Limits bounded = withDeadline(afterTurn(limits, waited.elapsed()));
     const std::optional<QByteArray> bytes = readWithin(file, bounded.deadline);
     if (!bytes || bytes->size() > PDFReadingWire::kLargestPDF)
-        return tooComplex();
-    return read(*bytes, textPages, pictures, bounded);
+        return withOutcome(Outcome::tooComplex);
+    return readBytes(*bytes, textPages, pictures, bounded);
 }
 
 } // namespace BoundedPDF

@@ -2,10 +2,14 @@
 
 #include "PDFReading/CheckWork.h"
 #include "PDFReading/PDFReadingWire.h"
+#include "PDFReading/ReaderTurn.h"
+#include "PDFReading/RefusedPDFs.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QString>
+
+#include <memory>
 
 // PDFs from outside (receipts, e-mail attachments, thumbnails of them) read so that one file can
 // cost only a bounded time and memory, whatever it holds: a page whose few hundred compressed
@@ -14,7 +18,10 @@
 // Two guards: the compressed drawing instructions are measured and the page tree is walked before the
 // PDF library sees them, both ending by the reading's deadline, and the library then reads the file
 // in a helper process of its own, limited in memory and processor time and stopped when it runs too
-// long. Runs on any thread; the program's own PDFs (its documents, their preview) are read in place.
+// long. One such reading runs at a time in the whole program (ReaderTurn), and a file refused as too
+// complex is remembered by its content, where the reading is given somewhere to remember it, and
+// refused at once when it comes again. Runs on any thread, but never the main thread: a reading may
+// wait for the one before it. The program's own PDFs (its documents, their preview) are read in place.
 namespace BoundedPDF {
 
 enum class Outcome {
@@ -22,6 +29,7 @@ enum class Outcome {
     unreadable, // not a PDF the reader can open
     tooComplex, // more than a receipt could need: refused unread, or stopped at a limit
     noReader, // the helper is missing or could not start: nothing is read in this process instead
+    dropped, // no longer wanted (Limits::interest): not read, or its helper stopped
 };
 
 struct Reading {
@@ -40,8 +48,15 @@ struct Limits {
     // The moment by which the reading ends, whatever the wait above, so that readings that share one
     // allowance of time (the attachments of one e-mail) end together. A reading asked for once it
     // has passed is not started, and is too complex; one whose checks in the program reach it is
-    // too complex too.
+    // too complex too. The time a reading waits for its turn is not its own: the moment moves on by
+    // as much, for that reading.
     QDeadlineTimer deadline { QDeadlineTimer::Forever };
+    // Whether whoever asked still wants the reading.
+    Interest interest;
+    // Where refusals are remembered: a file remembered there is too complex at once, unread, and one
+    // refused as too complex by what it holds (by the checks' bounds, or the helper's limits when they
+    // are no smaller than the standard ones; never by a deadline) is remembered. None: nothing is.
+    std::shared_ptr<RefusedPDFs> refused;
 };
 
 // The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.
@@ -59,12 +74,14 @@ Reading read(
 Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
-// Whether the compressed drawing instructions would inflate beyond the limits: one stream beyond
-// `largestStream` bytes or all of them beyond `largestTotal`, each layer of a stream compressed more
-// than once counted as a stream is («[/Fl /Fl]»). A stream counts when its filters inflate it, alone
-// or after or before undoing a hexadecimal or ASCII85 text form («[/AHx /Fl]»); one that names more
-// filters than any PDF writer uses is beyond the limits. Pictures, fonts, embedded files and the
-// streams of the file's own objects are not counted.
+// Whether the compressed drawing instructions would inflate beyond the limits: one layer of a stream
+// beyond `largestStream` bytes, or all of them beyond `largestTotal`, each layer of every stream
+// counted (a stream compressed twice, «[/Fl /Fl]», gives two; an ASCII85 text form «[/Fl /A85]»
+// gives one more, four bytes for each «z»), and a drawing counted each time it is drawn: as often
+// as the pages list it, and a form as often as the drawings that draw it do. A stream that names
+// more filters than any PDF writer uses is beyond the limits. Pictures, fonts, embedded files and
+// the file's metadata are not counted, but as drawings; every object stream of the file is measured
+// with the objects, within the bounds of TreeBounds, and one past them is beyond the limits too.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 // The same, its work counted in `work`: once that ends (by its deadline), the content is too large
 // to be measured in time.

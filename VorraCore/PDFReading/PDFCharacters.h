@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
+
+#include <optional>
+
 // The three classes of character a PDF file's syntax knows: white space, the delimiters that end a
 // word and start a value of their own, and the regular characters that make up words and numbers.
 namespace PDFCharacters {
@@ -31,6 +35,25 @@ inline bool isDelimiter(char c)
 inline bool isRegular(char c)
 {
     return !isWhite(c) && !isDelimiter(c);
+}
+
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of a whole number written in digits alone, of twelve at most; absent for anything else.
+inline std::optional<qint64> wholeNumber(QByteArrayView word)
+{
+    if (word.isEmpty() || word.size() > 12)
+        return std::nullopt;
+    qint64 number = 0;
+    for (const char c : word) {
+        if (!isDigit(c))
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
 } // namespace PDFCharacters

@@ -3,288 +3,43 @@
 
 #include "StreamFilters.h"
 
-#include "Support/HexDigit.h"
-
 #include <algorithm>
 
 namespace PDFObjects {
 
 namespace {
 
+using PDFCharacters::isDigit;
 using PDFCharacters::isRegular;
 using PDFCharacters::isWhite;
+using PDFCharacters::wholeNumber;
 
-constexpr int kDeepestValue = 64; // lists and dictionaries inside one another
 // More objects than any receipt holds: a file of more is beyond bounds rather than indexed here, in
 // the program's own memory.
 constexpr qsizetype kMostObjects = 250'000;
 // How many times over the file, and what its object streams inflate to, may be read: an ordinary
-// file is read twice at most (the start of each object once when looking for packed ones, and
-// the nodes and pages of its page tree once each), so more is a file written to be read over and
+// file is read about three times at most (each object's value once when the objects are indexed,
+// the dictionaries of its streams once more for their lengths and filters, and the nodes and pages
+// of its page tree and what they draw once each), so more is a file written to be read over and
 // over. A small file may be read this much besides.
-constexpr qint64 kReadsPerByte = 4;
+constexpr qint64 kReadsPerByte = 6;
 constexpr qint64 kReadableFloor = 64 * 1024;
 // The work of indexing an object besides the bytes looked through to find it.
 constexpr qint64 kObjectIndexed = 32;
+// References that lead to references: the PDF library follows a chain only so far.
+constexpr int kMostHops = 32;
+// How far back a comment is looked for on the line before an object's "obj".
+constexpr qsizetype kLongestHeaderLine = 4096;
 
-bool isDigit(char c)
+// Whether `word` stands in `text` at `at` as a word of its own.
+bool wordAt(QByteArrayView text, qsizetype at, QByteArrayView word)
 {
-    return c >= '0' && c <= '9';
-}
-
-std::optional<qint64> wholeNumber(QByteArrayView word)
-{
-    if (word.isEmpty() || word.size() > 12)
-        return std::nullopt;
-    qint64 number = 0;
-    for (const char c : word) {
-        if (!isDigit(c))
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    return number;
+    const qsizetype after = at + word.size();
+    return text.sliced(at).startsWith(word) && (at == 0 || !isRegular(text[at - 1]))
+        && (after >= text.size() || !isRegular(text[after]));
 }
 
 } // namespace
-
-ReadingBudget::ReadingBudget(qint64 bytes, BoundedPDF::CheckWork& work)
-    : m_left(bytes)
-    , m_work(work)
-{
-}
-
-void ReadingBudget::charge(qint64 bytes)
-{
-    m_left -= bytes;
-    if (m_left < 0)
-        m_spent = true;
-    if (!m_work.spend(bytes + 1))
-        m_spent = true;
-}
-
-Reader::Reader(QByteArrayView text, qsizetype at, ReadingBudget* budget)
-    : m_whole(text)
-    , m_text(text)
-    , m_at(at)
-    , m_budget(budget)
-    , m_charged(at)
-{
-    settle();
-}
-
-void Reader::settle()
-{
-    if (!m_budget)
-        return;
-    const qsizetype reached = std::max(m_at, m_looked);
-    // Read as far as it was let, short of the text's end: it may have had further to go.
-    if (reached >= m_text.size() && m_text.size() < m_whole.size())
-        m_budget->spend();
-    m_budget->charge(reached - m_charged);
-    m_charged = reached;
-    m_text = m_whole.first(qsizetype(std::min<qint64>(m_whole.size(), m_charged + m_budget->room())));
-}
-
-bool Reader::take(QByteArrayView token)
-{
-    const bool taken = takeHere(token);
-    settle();
-    return taken;
-}
-
-QByteArrayView Reader::word()
-{
-    const QByteArrayView found = wordHere();
-    settle();
-    return found;
-}
-
-std::optional<QByteArray> Reader::name()
-{
-    std::optional<QByteArray> found = nameHere();
-    settle();
-    return found;
-}
-
-std::optional<Value> Reader::value()
-{
-    std::optional<Value> found = valueHere(0);
-    settle();
-    return found;
-}
-
-bool Reader::seek(QByteArrayView key)
-{
-    bool found = false;
-    if (takeHere("<<")) {
-        while (!found && !takeHere(">>")) {
-            const std::optional<QByteArray> name = nameHere();
-            if (!name)
-                break;
-            found = *name == key;
-            if (!found && !valueHere(0))
-                break;
-        }
-    }
-    settle();
-    return found;
-}
-
-bool Reader::takeHere(QByteArrayView token)
-{
-    skipWhite();
-    if (!m_text.sliced(m_at).startsWith(token))
-        return false;
-    m_at += token.size();
-    return true;
-}
-
-QByteArrayView Reader::wordHere()
-{
-    skipWhite();
-    const qsizetype from = m_at;
-    while (m_at < m_text.size() && isRegular(m_text[m_at]))
-        ++m_at;
-    return m_text.sliced(from, m_at - from);
-}
-
-std::optional<QByteArray> Reader::nameHere()
-{
-    if (!takeHere("/"))
-        return std::nullopt;
-    const qsizetype from = m_at;
-    while (m_at < m_text.size() && isRegular(m_text[m_at]))
-        ++m_at;
-    const QByteArrayView written = m_text.sliced(from, m_at - from);
-    if (!written.contains('#'))
-        return written.toByteArray();
-    QByteArray name;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
-            && hexDigitValue(written[i + 2]) >= 0) {
-            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
-            i += 2;
-        } else {
-            name += written[i];
-        }
-    }
-    return name;
-}
-
-std::optional<Value> Reader::valueHere(int depth)
-{
-    if (depth > kDeepestValue)
-        return std::nullopt;
-    skipWhite();
-    if (m_at >= m_text.size())
-        return std::nullopt;
-    const qsizetype from = m_at;
-    const auto valueOf = [&](Value::Kind kind) { return Value { kind, m_text.sliced(from, m_at - from), -1, {} }; };
-    switch (m_text[m_at]) {
-    case '<':
-        if (takeHere("<<")) {
-            while (!takeHere(">>")) {
-                if (!nameHere() || !valueHere(depth + 1))
-                    return std::nullopt;
-            }
-            return valueOf(Value::Kind::dictionary);
-        } else {
-            const qsizetype end = m_text.indexOf('>', m_at);
-            m_at = end < 0 ? m_text.size() : end + 1; // looked through to the end when it has none
-            if (end < 0)
-                return std::nullopt;
-            return valueOf(Value::Kind::other);
-        }
-    case '[':
-        ++m_at;
-        while (!takeHere("]")) {
-            if (!valueHere(depth + 1))
-                return std::nullopt;
-        }
-        return valueOf(Value::Kind::list);
-    case '(':
-        ++m_at;
-        if (!skipString())
-            return std::nullopt;
-        return valueOf(Value::Kind::other);
-    case '/': {
-        Value named = valueOf(Value::Kind::name);
-        std::optional<QByteArray> text = nameHere();
-        named.text = m_text.sliced(from, m_at - from);
-        named.name = std::move(*text);
-        return named;
-    }
-    default:
-        break;
-    }
-    const QByteArrayView first = wordHere();
-    if (first.isEmpty())
-        return std::nullopt; // a stray delimiter
-    if (const std::optional<qint64> number = wholeNumber(first)) {
-        const qsizetype after = m_at;
-        if (wholeNumber(wordHere()) && wordHere() == "R") {
-            Value reference = valueOf(Value::Kind::reference);
-            reference.number = *number;
-            return reference;
-        }
-        m_looked = std::max(m_looked, m_at);
-        m_at = after;
-    }
-    return valueOf(Value::Kind::other);
-}
-
-void Reader::skipWhite()
-{
-    while (m_at < m_text.size()) {
-        if (isWhite(m_text[m_at])) {
-            ++m_at;
-        } else if (m_text[m_at] == '%') {
-            while (m_at < m_text.size() && m_text[m_at] != '\r' && m_text[m_at] != '\n')
-                ++m_at;
-        } else {
-            break;
-        }
-    }
-}
-
-bool Reader::skipString()
-{
-    int open = 1;
-    for (; m_at < m_text.size(); ++m_at) {
-        const char c = m_text[m_at];
-        if (c == '\\') {
-            ++m_at; // the byte escaped
-        } else if (c == '(') {
-            ++open;
-        } else if (c == ')' && --open == 0) {
-            ++m_at;
-            return true;
-        }
-    }
-    m_at = m_text.size();
-    return false;
-}
-
-std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key)
-{
-    Reader reader(dictionary);
-    if (!reader.seek(key))
-        return std::nullopt;
-    return reader.value();
-}
-
-QList<Value> elements(const Value& list)
-{
-    QList<Value> found;
-    Reader reader(list.text, 1);
-    while (!reader.take("]")) {
-        std::optional<Value> value = reader.value();
-        if (!value)
-            break;
-        found.append(std::move(*value));
-    }
-    return found;
-}
 
 Objects::Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork& work)
     : m_pdf(pdf)
@@ -293,13 +48,19 @@ Objects::Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork
 {
     for (qsizetype at = BoundedPDF::indexOf(pdf, "obj", 0, work); at >= 0 && !beyondBounds();
          at = BoundedPDF::indexOf(pdf, "obj", at + 3, work)) {
-        if (const std::optional<qint64> number = numberBefore(at))
-            m_direct.insert(*number, at + 3);
-        if (m_direct.size() > kMostObjects)
-            m_budget.spend();
         // Each found is looked at and indexed, the words before it read back.
         work.spend(kObjectIndexed);
+        if (!wordAt(pdf, at, "obj"))
+            continue;
+        const std::optional<qint64> number = numberBefore(at);
+        if (number)
+            m_direct.insert(*number, at + 3);
+        findStream(at + 3, number);
+        if (m_direct.size() > kMostObjects || qsizetype(m_streams.size()) > kMostObjects)
+            m_budget.spend();
     }
+    unpackObjectStreams();
+    settleEnds();
 }
 
 std::optional<Value> Objects::catalogue()
@@ -320,10 +81,8 @@ std::optional<QByteArrayView> Objects::text(qint64 number)
 {
     if (const auto found = m_direct.constFind(number); found != m_direct.cend())
         return m_pdf.sliced(*found);
-    if (!m_unpacked)
-        unpackObjectStreams();
     if (const auto found = m_packed.constFind(number); found != m_packed.cend())
-        return QByteArrayView(m_streams[size_t(found->stream)]).sliced(found->at);
+        return QByteArrayView(m_unpacked[size_t(found->stream)]).sliced(found->at);
     return std::nullopt;
 }
 
@@ -357,17 +116,134 @@ Reader Objects::list(Reader at)
     return Reader(QByteArrayView());
 }
 
-// The number of an object whose "obj" keyword lies at `at` ("12 0 obj").
-std::optional<qint64> Objects::numberBefore(qsizetype at) const
+std::optional<Value> Objects::resolved(const Value& value)
 {
-    if (at + 3 < m_pdf.size() && isRegular(m_pdf[at + 3]))
+    if (value.kind != Value::Kind::reference)
+        return value;
+    if (const auto known = m_resolved.constFind(value.number); known != m_resolved.cend())
+        return *known;
+    Value current = value;
+    for (int hop = 0; current.kind == Value::Kind::reference && !beyondBounds(); ++hop) {
+        const std::optional<QByteArrayView> object = hop < kMostHops ? text(current.number) : std::nullopt;
+        if (!object)
+            return std::nullopt;
+        std::optional<Value> next = Reader(*object, 0, &m_budget).value();
+        if (!next)
+            return std::nullopt;
+        current = std::move(*next);
+    }
+    if (beyondBounds())
         return std::nullopt;
+    m_resolved.insert(value.number, current);
+    return current;
+}
+
+std::optional<Value> Objects::memberValue(const Value& value, QByteArrayView key)
+{
+    const std::optional<Value> dictionary = resolved(value);
+    if (!dictionary || dictionary->kind != Value::Kind::dictionary)
+        return std::nullopt;
+    Reader reader(dictionary->text, 0, &m_budget);
+    if (!reader.seek(key))
+        return std::nullopt;
+    const std::optional<Value> found = reader.value();
+    return found ? resolved(*found) : std::nullopt;
+}
+
+QList<Value> Objects::listed(const Value& value)
+{
+    const std::optional<Value> whole = resolved(value);
+    if (!whole)
+        return {};
+    if (whole->kind != Value::Kind::list)
+        return { *whole };
+    QList<Value> found;
+    Reader reader(whole->text, 1, &m_budget);
+    while (!reader.take("]") && !beyondBounds()) {
+        const std::optional<Value> element = reader.value();
+        if (!element)
+            break;
+        if (std::optional<Value> target = resolved(*element))
+            found.append(std::move(*target));
+    }
+    return found;
+}
+
+QHash<QByteArray, Value> Objects::entries(const Value& value)
+{
+    QHash<QByteArray, Value> found;
+    const std::optional<Value> dictionary = resolved(value);
+    if (!dictionary || dictionary->kind != Value::Kind::dictionary)
+        return found;
+    Reader reader(dictionary->text, 0, &m_budget);
+    for (const auto& [key, at] : reader.entries()) {
+        if (std::optional<Value> entry = Reader(dictionary->text, at, &m_budget).value())
+            found.insert(key, std::move(*entry));
+    }
+    return found;
+}
+
+std::optional<Value> Objects::dictionary(const Stream& stream)
+{
+    return Reader(m_pdf, stream.dictionary, &m_budget).value();
+}
+
+QList<StreamFilters::Named> Objects::filters(const Stream& stream)
+{
+    using StreamFilters::Filter;
+    // The /Filter the PDF library takes first, then any other written in the dictionary.
+    QList<qsizetype> written;
+    Reader top(m_pdf, stream.dictionary, &m_budget);
+    if (top.seek("Filter"))
+        written.append(top.at());
+    Reader every(m_pdf, stream.dictionary, &m_budget);
+    for (const qsizetype at : every.everyKey("Filter")) {
+        if (!written.contains(at))
+            written.append(at);
+    }
+    // LZW's parameters: the early change unless one is written that turns it off.
+    bool late = false;
+    Reader parameters(m_pdf, stream.dictionary, &m_budget);
+    for (const qsizetype at : parameters.everyKey("EarlyChange")) {
+        const std::optional<Value> change = Reader(m_pdf, at, &m_budget).value();
+        const std::optional<Value> value = change ? resolved(*change) : std::nullopt;
+        late = late || !value || value->text.trimmed() != "1";
+    }
+    QList<StreamFilters::Named> found;
+    for (const qsizetype at : std::as_const(written)) {
+        const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
+        if (!filter)
+            continue;
+        StreamFilters::Named named;
+        const QList<Value> names = listed(*filter);
+        named.tooMany = names.size() > StreamFilters::kMostFilters;
+        for (const Value& name : names) {
+            const std::optional<Filter> known
+                = name.kind == Value::Kind::name ? StreamFilters::filterNamed(name.name) : std::nullopt;
+            if (!known) {
+                named.all = false;
+                break;
+            }
+            named.filters.append(*known);
+        }
+        found.append(named);
+        if (late && named.filters.contains(Filter::lzw)) {
+            std::replace(named.filters.begin(), named.filters.end(), Filter::lzw, Filter::lzwLate);
+            found.append(named);
+        }
+    }
+    return found;
+}
+
+// The number of an object whose "obj" keyword lies at `at` ("12 0 obj"), comments between its words
+// as the PDF library allows them.
+std::optional<qint64> Objects::numberBefore(qsizetype at)
+{
     qsizetype from = at;
     std::optional<qint64> number;
     for (int word = 0; word < 2; ++word) { // the generation, then the number
         const qsizetype end = from;
-        while (from > 0 && isWhite(m_pdf[from - 1]))
-            --from;
+        from = backOverWhite(from);
         if (from == end)
             return std::nullopt;
         const qsizetype digitsEnd = from;
@@ -382,66 +258,186 @@ std::optional<qint64> Objects::numberBefore(qsizetype at) const
     return number;
 }
 
-// Indexes the objects packed in the file's object streams that are not written out on their own,
-// within bounds of memory. A stream whose inflation is given up on still counts what it gave.
+qsizetype Objects::backOverWhite(qsizetype at)
+{
+    while (true) {
+        bool lineBroken = false;
+        while (at > 0 && isWhite(m_pdf[at - 1])) {
+            lineBroken = lineBroken || m_pdf[at - 1] == '\n' || m_pdf[at - 1] == '\r';
+            --at;
+        }
+        if (!lineBroken || at == 0)
+            return at;
+        // The line before may end in a comment: it runs from its line's first "%".
+        qsizetype lineStart = at;
+        while (lineStart > 0 && at - lineStart < kLongestHeaderLine && m_pdf[lineStart - 1] != '\n'
+            && m_pdf[lineStart - 1] != '\r')
+            --lineStart;
+        m_budget.work().spend(at - lineStart);
+        const qsizetype comment = m_pdf.first(at).indexOf('%', lineStart);
+        if (comment < 0)
+            return at;
+        at = comment;
+    }
+}
+
+void Objects::findStream(qsizetype at, std::optional<qint64> number)
+{
+    Reader reader(m_pdf, at, &m_budget);
+    const std::optional<Value> head = reader.value();
+    if (!head || head->kind != Value::Kind::dictionary || reader.word() != "stream")
+        return;
+    // The data begins on the line after the keyword, whatever stands after it on its own line.
+    qsizetype data = reader.at();
+    const qsizetype keywordEnd = data;
+    while (data < m_pdf.size() && m_pdf[data] != '\n' && m_pdf[data] != '\r')
+        ++data;
+    if (data < m_pdf.size() && m_pdf[data] == '\r')
+        ++data;
+    if (data < m_pdf.size() && m_pdf[data] == '\n')
+        ++data;
+    m_budget.charge(data - keywordEnd);
+    Stream stream;
+    stream.number = number.value_or(-1);
+    stream.dictionary = head->text.data() - m_pdf.data();
+    stream.data = data;
+    stream.end = endKeyword(data);
+    if (number)
+        m_streamOfObject.insert(*number, qsizetype(m_streams.size()));
+    m_streams.push_back(stream);
+}
+
+qsizetype Objects::endKeyword(qsizetype from)
+{
+    if (m_endSearchFrom >= 0 && from >= m_endSearchFrom && (m_endFound < 0 || from <= m_endFound))
+        return m_endFound < 0 ? m_pdf.size() : m_endFound;
+    m_endSearchFrom = from;
+    m_endFound = -1;
+    for (qsizetype at = BoundedPDF::indexOf(m_pdf, "end", from, m_budget.work()); at >= 0;
+         at = BoundedPDF::indexOf(m_pdf, "end", at + 3, m_budget.work())) {
+        if (wordAt(m_pdf, at, "endstream") || wordAt(m_pdf, at, "endobj")) {
+            m_endFound = at;
+            break;
+        }
+    }
+    return m_endFound < 0 ? m_pdf.size() : m_endFound;
+}
+
+std::optional<qsizetype> Objects::dataEnd(const Stream& stream, bool final)
+{
+    qsizetype end = stream.end;
+    Reader every(m_pdf, stream.dictionary, &m_budget);
+    for (const qsizetype at : every.everyKey("Length")) {
+        const std::optional<Value> written = Reader(m_pdf, at, &m_budget).value();
+        const std::optional<Value> length = written ? resolved(*written) : std::nullopt;
+        if (!length && written && written->kind == Value::Kind::reference && !final)
+            return std::nullopt; // its length may be found later
+        const std::optional<qint64> bytes = length ? wholeNumber(length->text.trimmed()) : std::nullopt;
+        if (bytes && *bytes > 0 && *bytes <= m_pdf.size() - stream.data)
+            end = std::max(end, stream.data + qsizetype(*bytes));
+    }
+    return end;
+}
+
+void Objects::settleEnds()
+{
+    for (Stream& stream : m_streams) {
+        if (beyondBounds())
+            return;
+        stream.end = dataEnd(stream, true).value_or(stream.end);
+    }
+}
+
+// Unpacks the file's object streams, each within bounds of memory: one whose dictionary refers to an
+// object packed in another waits for the others, and once none is unpacked in a round the rest are
+// unpacked with what they refer to that is not found taken as absent. Every layer of every one
+// counts, also when its objects cannot be unpacked: the PDF library inflates them all the same.
 void Objects::unpackObjectStreams()
 {
-    m_unpacked = true;
     StreamFilters::Decoder decoder(m_budget.work());
-    for (auto object = m_direct.cbegin(); object != m_direct.cend() && !beyondBounds(); ++object) {
-        Reader reader(m_pdf, *object, &m_budget);
-        const std::optional<Value> head = reader.value();
-        if (!head || head->kind != Value::Kind::dictionary || !reader.take("stream"))
-            continue;
-        Reader type(head->text, 0, &m_budget);
-        if (!type.seek("Type") || type.name() != "ObjStm")
-            continue;
-        // The filters and the two numbers below look through the dictionary four times more.
-        m_budget.charge(4 * head->text.size());
-        const StreamFilters::Named filters = StreamFilters::named(head->text);
+    std::vector<qsizetype> waiting(m_streams.size());
+    for (size_t i = 0; i < waiting.size(); ++i)
+        waiting[i] = qsizetype(i);
+    bool last = false;
+    while (!waiting.empty() && !beyondBounds()) {
+        std::vector<qsizetype> still;
+        for (const qsizetype index : waiting) {
+            if (beyondBounds())
+                return;
+            if (!unpack(decoder, index, last))
+                still.push_back(index);
+        }
+        if (still.size() == waiting.size())
+            last = true;
+        waiting = std::move(still);
+    }
+}
+
+bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last)
+{
+    const Stream stream = m_streams[size_t(index)];
+    const std::optional<Value> head = dictionary(stream);
+    if (!head)
+        return true;
+    Reader typed(head->text, 0, &m_budget);
+    const std::optional<Value> written = typed.seek("Type") ? typed.value() : std::nullopt;
+    const std::optional<Value> type = written ? resolved(*written) : std::nullopt;
+    if (!type && written && written->kind == Value::Kind::reference && !last)
+        return false;
+    if (!type || type->kind != Value::Kind::name || type->name != "ObjStm")
+        return true;
+    const std::optional<qsizetype> end = dataEnd(stream, last);
+    if (!end)
+        return false;
+    const QList<StreamFilters::Named> chains = filters(stream);
+    const std::optional<Value> count = memberValue(*head, "N");
+    const std::optional<Value> first = memberValue(*head, "First");
+    m_objectStreams.insert(index);
+    const qint64 packed = count ? wholeNumber(count->text.trimmed()).value_or(-1) : -1;
+    const qint64 start = first ? wholeNumber(first->text.trimmed()).value_or(-1) : -1;
+    const QByteArrayView data = m_pdf.sliced(stream.data, *end - stream.data);
+    for (qsizetype chain = 0; chain < chains.size() && !beyondBounds(); ++chain) {
+        const StreamFilters::Named& filters = chains[chain];
         if (filters.tooMany) {
             m_budget.spend();
-            return;
+            return true;
         }
-        if (beyondBounds() || !filters.filters.contains(StreamFilters::Filter::flate))
+        if (filters.filters.isEmpty())
             continue;
-        const std::optional<Value> count = PDFObjects::member(head->text, "N");
-        const std::optional<Value> first = PDFObjects::member(head->text, "First");
-        const qint64 packed = count ? wholeNumber(count->text).value_or(-1) : -1;
-        const qint64 start = first ? wholeNumber(first->text).value_or(-1) : -1;
-        qsizetype data = reader.at();
-        if (data < m_pdf.size() && m_pdf[data] == '\r')
-            ++data;
-        if (data < m_pdf.size() && m_pdf[data] == '\n')
-            ++data;
-        // Every layer that inflates counts, also when the objects cannot be unpacked: the PDF
-        // library inflates them all the same. Only a stream whose every filter is undone here, with
-        // no parameters to apply after them, is unpacked.
-        const bool unpack = filters.all && packed >= 0 && start >= 0 && !PDFObjects::member(head->text, "DecodeParms");
-        StreamFilters::Decoding decoding = decoder.decode(m_pdf.sliced(data), filters.filters,
+        // Only the filters the PDF library takes, every one of them undone here with no parameters
+        // to apply after them, give objects to unpack; any other is measured.
+        const bool unpack = chain == 0 && filters.all && packed >= 0 && start >= 0 && !memberValue(*head, "DecodeParms")
+            && m_inflated < m_bounds.objectStreamBytes;
+        StreamFilters::Decoding decoding = decoder.decode(data, filters.filters,
             { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
             unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
-        m_inflated += decoding.inflated;
+        m_inflated += decoding.given;
         if (decoding.ending == StreamFilters::Ending::tooLarge || decoding.ending == StreamFilters::Ending::workEnded) {
             m_budget.spend();
-            return;
+            return true;
         }
-        if (!unpack || decoding.ending != StreamFilters::Ending::whole)
-            continue;
-        m_budget.add(kReadsPerByte * decoding.data.size());
-        m_streams.push_back(std::move(decoding.data));
-        const QByteArrayView unpacked(m_streams.back());
-        Reader pairs(unpacked, 0, &m_budget);
-        for (qint64 i = 0; i < packed && !beyondBounds(); ++i) {
-            const std::optional<qint64> number = wholeNumber(pairs.word());
-            const std::optional<qint64> offset = wholeNumber(pairs.word());
-            if (!number || !offset || start + *offset >= unpacked.size())
-                break;
-            if (!m_direct.contains(*number))
-                m_packed.insert(*number, { qsizetype(m_streams.size() - 1), qsizetype(start + *offset) });
-            if (m_direct.size() + m_packed.size() > kMostObjects)
-                m_budget.spend();
-        }
+        if (unpack && decoding.ending == StreamFilters::Ending::whole)
+            indexPacked(std::move(decoding.data), packed, start);
+    }
+    return true;
+}
+
+// Indexes the objects an object stream holds that are not written out on their own.
+void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start)
+{
+    m_budget.add(kReadsPerByte * unpacked.size());
+    m_unpacked.push_back(std::move(unpacked));
+    const QByteArrayView text(m_unpacked.back());
+    Reader pairs(text, 0, &m_budget);
+    for (qint64 i = 0; i < packed && !beyondBounds(); ++i) {
+        const std::optional<qint64> number = wholeNumber(pairs.word());
+        const std::optional<qint64> offset = wholeNumber(pairs.word());
+        if (!number || !offset || start + *offset >= text.size())
+            break;
+        if (!m_direct.contains(*number))
+            m_packed.insert(*number, { qsizetype(m_unpacked.size() - 1), qsizetype(start + *offset) });
+        if (m_direct.size() + m_packed.size() > kMostObjects)
+            m_budget.spend();
     }
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "PDFReading/CheckWork.h"
+#include "PDFReading/StreamFilters.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <deque>
 #include <optional>
+#include <vector>
 
-// The objects of a PDF as its text writes them, read without the PDF library: its values (numbers,
-// names, lists, dictionaries, "12 0 R" references), and each object found by its number, written
-// out in the file or packed in a compressed object stream. Enough to follow the references of a
-// file from outside before the library is given it; what cannot be made out is absent.
+// The objects of a PDF as its text writes them, read without the PDF library and as it reads them:
+// its values (numbers, names, strings, lists, dictionaries, "12 0 R" references), each object found
+// by its number, written out in the file or packed in a compressed object stream, and each stream
+// with its dictionary and its data. Enough to follow the references of a file from outside before
+// the library is given it; what cannot be made out is absent.
 namespace PDFObjects {
 
 struct Value {
@@ -46,7 +50,10 @@ private:
     bool m_spent = false;
 };
 
-// Reads the values of PDF text one after another; with a budget, within it.
+// Reads the values of PDF text one after another, as the PDF library does; with a budget, within it.
+// A dictionary is read as the library reads it: what stands where a key should is passed over, a key
+// whose value cannot be read is dropped, "endobj" ends it, and of a key written twice the last
+// stands.
 class Reader {
 public:
     explicit Reader(QByteArrayView text, qsizetype at = 0, ReadingBudget* budget = nullptr);
@@ -59,16 +66,29 @@ public:
     std::optional<QByteArray> name();
     // The next value; absent when none comes next, or it is cut off or nested too deep.
     std::optional<Value> value();
-    // Moves to the value of `key` in the dictionary that comes next; false when it is no dictionary
-    // or has no such key before its end (or a value that cannot be read).
+    // Moves to the value of `key` in the dictionary that comes next, its last when it is written more
+    // than once; false when it is no dictionary or has no such key (or a value that cannot be read).
     bool seek(QByteArrayView key);
+    // Where the values of `key` begin, wherever the key stands in the value that comes next (in a
+    // dictionary inside it too), outside its strings; the reader moves past that value.
+    QList<qsizetype> everyKey(QByteArrayView key);
+    // The entries of the dictionary that comes next, each key with where its value begins, in the
+    // order written.
+    QList<std::pair<QByteArray, qsizetype>> entries();
 
 private:
-    // What the four above do, without settling with the budget.
+    // What those above do, without settling with the budget.
     bool takeHere(QByteArrayView token);
     QByteArrayView wordHere();
     std::optional<QByteArray> nameHere();
     std::optional<Value> valueHere(int depth);
+    // The entries of the dictionary whose "<<" was taken, each told with where its value begins;
+    // false when it is cut off or nested too deep.
+    template <typename Entry>
+    bool entriesHere(int depth, Entry&& entry);
+    // Passes over one word as the PDF library reads a word: a run of regular characters, or a
+    // delimiter ("<<" and ">>" as one).
+    void skipWordHere();
     void skipWhite();
     // A literal string, "(" taken: its brackets nest and a backslash escapes the next byte.
     bool skipString();
@@ -96,14 +116,24 @@ struct Bounds {
     qsizetype objectStreamBytes = 0; // all of them inflated, every layer, those given up on included
 };
 
+// A stream of the file: its dictionary and its data.
+struct Stream {
+    qint64 number = -1; // of its object, when it can be made out
+    qsizetype dictionary = 0; // where its dictionary begins in the file
+    qsizetype data = 0; // where its data begins: the line after its keyword, as the PDF library takes it
+    // Where its data ends at the furthest the library may take it: its length, or else the first
+    // "endstream" or "endobj" (the end of the file when there is none).
+    qsizetype end = 0;
+};
+
 // The objects of a PDF by number, as their text: each found by its "12 0 obj" wherever it lies, the
 // last of a number standing (a later revision is written after the earlier), and the objects packed
-// in object streams (compressed with Flate, once or more, and written in the text forms as the
-// filters undo them), unpacked when one is first asked for that is not written out. Whatever the
-// file holds, reading it costs a bounded time and memory: each byte of the file, and of what its
-// object streams inflate to, is read a few times at most, each layer of an object stream inflates
-// within the bounds, and once any of these is passed (or more objects are found than any receipt
-// holds, or the work has ended) the objects are beyond bounds and nothing more is read.
+// in object streams, every object stream of the file unpacked (or measured, when its filters or
+// their parameters are not all undone here) whether anything refers to it or not. Whatever the file
+// holds, reading it costs a bounded time and memory: each byte of the file, and of what its object
+// streams inflate to, is read a few times at most, each layer of an object stream inflates within
+// the bounds, and once any of these is passed (or more objects are found than any receipt holds, or
+// the work has ended) the objects are beyond bounds and nothing more is read.
 class Objects {
 public:
     Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork& work);
@@ -111,6 +141,8 @@ public:
     Objects& operator=(const Objects&) = delete;
 
     bool beyondBounds() const { return m_budget.spent(); }
+    BoundedPDF::CheckWork& work() { return m_budget.work(); }
+    QByteArrayView pdf() const { return m_pdf; }
     // The reference to the catalogue, as the last trailer or cross-reference stream names it.
     std::optional<Value> catalogue();
     // The object's value as written, and what follows it; absent when the file holds no such object.
@@ -123,23 +155,68 @@ public:
     // time, as far as the list goes.
     Reader list(Reader at);
 
+    // The value itself, or what it refers to (and that refers to, a few times over); absent when a
+    // reference leads nowhere.
+    std::optional<Value> resolved(const Value& value);
+    // The value of `key` in the dictionary a value is or refers to, resolved; absent when it has none.
+    std::optional<Value> memberValue(const Value& value, QByteArrayView key);
+    // The elements of the list a value is or refers to, each resolved; the value alone when it is no
+    // list.
+    QList<Value> listed(const Value& value);
+    // The entries of the dictionary a value is or refers to, each key once with its value as written
+    // last (unresolved).
+    QHash<QByteArray, Value> entries(const Value& value);
+
+    // Every stream of the file, in the order they are written.
+    const std::vector<Stream>& streams() const { return m_streams; }
+    // The dictionary of a stream.
+    std::optional<Value> dictionary(const Stream& stream);
+    // Where the stream an object is lies in streams(); -1 when it is none.
+    qsizetype streamOf(qint64 number) const { return m_streamOfObject.value(number, -1); }
+    // The filter lists a stream may be undone through: one for each /Filter written in its
+    // dictionary, wherever it stands, and for LZW with and without the early change when its
+    // parameters are not plain. More than one only in a dictionary written to be read two ways.
+    QList<StreamFilters::Named> filters(const Stream& stream);
+    // Whether an object stream was measured here.
+    bool isObjectStream(qsizetype stream) const { return m_objectStreams.contains(stream); }
+
 private:
     struct Packed {
         qsizetype stream = 0;
         qsizetype at = 0;
     };
 
-    std::optional<qint64> numberBefore(qsizetype at) const;
+    std::optional<qint64> numberBefore(qsizetype at);
+    // Back from `at` over white space and the comments at the ends of lines.
+    qsizetype backOverWhite(qsizetype at);
+    // The stream whose object's value begins at `at`, when it is one.
+    void findStream(qsizetype at, std::optional<qint64> number);
+    // The first "endstream" or "endobj" at or after `from`, each a word of its own.
+    qsizetype endKeyword(qsizetype from);
+    // Where a stream's data ends at the furthest, its lengths resolved; absent while a length
+    // refers to an object not found yet (and `final` is false).
+    std::optional<qsizetype> dataEnd(const Stream& stream, bool final);
+    // Sets where each stream's data ends, now that every object that can be found has been.
+    void settleEnds();
     void unpackObjectStreams();
+    // Unpacks, or measures, the stream at `index` when it is an object stream; false when it must
+    // wait for an object not found yet (and `last` is false).
+    bool unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last);
+    void indexPacked(QByteArray unpacked, qint64 packed, qint64 start);
 
     QByteArrayView m_pdf;
     Bounds m_bounds;
     ReadingBudget m_budget;
     QHash<qint64, qsizetype> m_direct; // where each object's value begins
     QHash<qint64, Packed> m_packed;
-    std::deque<QByteArray> m_streams; // the object streams unpacked
-    bool m_unpacked = false;
+    std::deque<QByteArray> m_unpacked; // the object streams unpacked
     qsizetype m_inflated = 0; // by the object streams, those given up on included
+    std::vector<Stream> m_streams;
+    QHash<qint64, qsizetype> m_streamOfObject;
+    QHash<qint64, Value> m_resolved; // references followed before
+    QSet<qsizetype> m_objectStreams;
+    qsizetype m_endSearchFrom = -1; // the last search for an end keyword, and what it found
+    qsizetype m_endFound = -1;
 };
 
 } // namespace PDFObjects

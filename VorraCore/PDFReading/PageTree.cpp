@@ -1,4 +1,5 @@
 #include "BoundedPDF.h"
+#include "PDFChecks.h"
 #include "PDFObjects.h"
 
 #include <QSet>
@@ -25,9 +26,15 @@ PageTree pageTree(QByteArrayView pdf, const QDeadlineTimer& deadline, const Tree
 
 PageTree pageTree(QByteArrayView pdf, CheckWork& work, const TreeBounds& bounds)
 {
+    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
+    return walkPages(objects, bounds, [](const PageMet&) { return true; });
+}
+
+PageTree walkPages(
+    PDFObjects::Objects& objects, const TreeBounds& bounds, const std::function<bool(const PageMet&)>& page)
+{
     using PDFObjects::Reader;
     using PDFObjects::Value;
-    PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
     const auto unlessBeyond
         = [&objects](PageTree answer) { return objects.beyondBounds() ? PageTree::tooComplex : answer; };
     const std::optional<Value> root = objects.catalogue();
@@ -42,20 +49,27 @@ PageTree pageTree(QByteArrayView pdf, CheckWork& work, const TreeBounds& bounds)
     // soon as it passes them.
     struct Level {
         Reader kids; // at the kids still to walk
+        std::optional<Value> resources; // of the node, or of the nearest above it that has them
         int walked = 0;
+    };
+    // The resources a node gives the nodes and pages below it.
+    const auto resourcesOf = [&objects](const Value& node, const std::optional<Value>& above) {
+        std::optional<Reader> own = objects.member(node, "Resources");
+        std::optional<Value> resources = own ? own->value() : std::nullopt;
+        return resources ? resources : above;
     };
     QSet<qint64> entered { pages->number };
     QSet<qint64> leaves;
     std::vector<Level> way;
     // Walks the kids a node lists next; false when that would go deeper than the bounds.
-    const auto descend = [&](const Reader& kids) {
+    const auto descend = [&](const Reader& kids, const std::optional<Value>& resources) {
         if (way.size() >= size_t(bounds.deepest))
             return false;
-        way.push_back({ objects.list(kids) });
+        way.push_back({ objects.list(kids), resources, 0 });
         return true;
     };
     if (const std::optional<Reader> kids = objects.member(*pages, "Kids"))
-        descend(*kids);
+        descend(*kids, resourcesOf(*pages, std::nullopt));
     while (!way.empty()) {
         Level& level = way.back();
         const std::optional<Value> kid = level.kids.take("]") ? std::nullopt : level.kids.value();
@@ -68,14 +82,22 @@ PageTree pageTree(QByteArrayView pdf, CheckWork& work, const TreeBounds& bounds)
         const bool referred = kid->kind == Value::Kind::reference;
         if (referred && entered.contains(kid->number))
             return PageTree::loops;
-        if (referred && leaves.contains(kid->number))
+        if (referred && leaves.contains(kid->number)) {
+            if (!page({ *kid, level.resources }))
+                return PageTree::tooComplex;
             continue;
+        }
         const std::optional<Reader> kids = objects.member(*kid, "Kids");
         if (objects.beyondBounds())
             return PageTree::tooComplex;
         if (referred)
             (kids ? entered : leaves).insert(kid->number);
-        if (kids && !descend(*kids))
+        if (!kids) {
+            if (!page({ *kid, level.resources }))
+                return PageTree::tooComplex;
+            continue;
+        }
+        if (!descend(*kids, resourcesOf(*kid, level.resources)))
             return PageTree::tooComplex;
     }
     return unlessBeyond(PageTree::sound);

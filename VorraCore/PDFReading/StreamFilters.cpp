@@ -1,6 +1,5 @@
 #include "StreamFilters.h"
 #include "PDFCharacters.h"
-#include "PDFObjects.h"
 
 #include "Support/HexDigit.h"
 
@@ -12,7 +11,7 @@ namespace StreamFilters {
 namespace {
 
 // How much of a stream's data the first filter is given at a time, and how much each layer gives
-// the next at a time.
+// the next at a time (a filter that decodes byte by byte may pass it by one step's output).
 constexpr qsizetype kPiece = 65536;
 constexpr qsizetype kScratch = 16384;
 // What a step costs besides the bytes it looks at: an inflater made (its state and window taken
@@ -30,30 +29,46 @@ bool zlibHeader(unsigned char first, unsigned char second)
 
 } // namespace
 
-// One text form undone piece by piece: each piece of text gives the bytes it completes.
-class TextFormDecoder {
+// A filter that decodes its data byte by byte, a piece at a time: each piece gives what it
+// completes. Each stops once `room` bytes of output are waiting, to be given more (or nothing more)
+// once they have gone on.
+class ByteDecoder {
+public:
+    virtual ~ByteDecoder() = default;
+    bool ended() const { return m_ended; }
+    // Decodes what it can of `data` into `out` while `out` is short of `room`; returns how much of
+    // `data` it took, less than all once it has ended or `out` has filled.
+    virtual qsizetype feed(QByteArrayView data, QByteArray& out, qsizetype room) = 0;
+    // Completes what the end of the data leaves unfinished.
+    virtual void finish(QByteArray& out) = 0;
+
+protected:
+    bool m_ended = false;
+};
+
+namespace {
+
+// A text form. Both skip what is no part of the form, where the PDF library stops or skips it, and
+// end only at their end marks («>», «~>»); ASCII85's «z» gives four zero bytes wherever it stands.
+class TextFormDecoder final : public ByteDecoder {
 public:
     explicit TextFormDecoder(Filter form)
         : m_form(form)
     {
     }
-    bool ended() const { return m_ended; }
-    // Decodes what it can of `text` into `out`; returns how much of `text` it read, less than all
-    // once the form's end mark (or anything outside the form) is reached.
-    qsizetype feed(QByteArrayView text, QByteArray& out)
+    qsizetype feed(QByteArrayView text, QByteArray& out, qsizetype room) override
     {
         qsizetype i = 0;
-        for (; i < text.size() && !m_ended; ++i) {
+        for (; i < text.size() && !m_ended && out.size() < room; ++i) {
             const char c = text[i];
-            if (PDFCharacters::isWhite(c))
-                continue;
-            if (m_form == Filter::hex ? !hexDigit(c, out) : !base85Digit(c, out))
-                finish(out);
+            if (m_form == Filter::hex)
+                hexDigit(c, out);
+            else
+                base85Digit(c, out);
         }
         return i;
     }
-    // Completes what an end mark (or the end of the data) leaves unfinished.
-    void finish(QByteArray& out)
+    void finish(QByteArray& out) override
     {
         if (m_ended)
             return;
@@ -70,27 +85,36 @@ public:
     }
 
 private:
-    bool hexDigit(char c, QByteArray& out)
+    void hexDigit(char c, QByteArray& out)
     {
+        if (c == '>') {
+            finish(out);
+            return;
+        }
         const int value = hexDigitValue(c);
         if (value < 0)
-            return false; // ">" ends the data
+            return;
         m_value = m_value << 4 | quint64(value);
         if (++m_count == 2) {
             out += char(m_value);
             m_value = 0;
             m_count = 0;
         }
-        return true;
     }
-    bool base85Digit(char c, QByteArray& out)
+    void base85Digit(char c, QByteArray& out)
     {
-        if (c == 'z' && m_count == 0) {
+        if (c == '~') {
+            finish(out);
+            return;
+        }
+        if (c == 'z') {
             out.append(4, '\0');
-            return true;
+            m_value = 0;
+            m_count = 0;
+            return;
         }
         if (c < '!' || c > 'u')
-            return false; // "~>" ends the data
+            return;
         m_value = m_value * 85 + quint64(c - '!');
         if (++m_count == 5) {
             for (int i = 0; i < 4; ++i)
@@ -98,27 +122,191 @@ private:
             m_value = 0;
             m_count = 0;
         }
-        return true;
     }
 
     Filter m_form;
     quint64 m_value = 0;
     int m_count = 0;
-    bool m_ended = false;
 };
+
+// LZW: codes of 9 to 12 bits, 256 clearing the table and 257 ending the data. A code past the table
+// repeats the string before it with that string's first byte added, whatever code it is, as the PDF
+// library takes it.
+class LZWDecoder final : public ByteDecoder {
+public:
+    explicit LZWDecoder(bool earlyChange)
+        : m_early(earlyChange ? 1 : 0)
+        , m_prefix(kTable)
+        , m_last(kTable)
+        , m_first(kTable)
+        , m_length(kTable)
+        , m_string(kTable)
+    {
+        for (int code = 0; code < 256; ++code) {
+            m_last[size_t(code)] = uchar(code);
+            m_first[size_t(code)] = uchar(code);
+            m_length[size_t(code)] = 1;
+        }
+    }
+    qsizetype feed(QByteArrayView data, QByteArray& out, qsizetype room) override
+    {
+        qsizetype i = 0;
+        while (!m_ended && out.size() < room) {
+            if (m_bitCount < m_width) {
+                if (i >= data.size())
+                    break;
+                m_bits = (m_bits << 8 | uchar(data[i++])) & 0xFFFFFF;
+                m_bitCount += 8;
+                continue;
+            }
+            m_bitCount -= m_width;
+            const int code = int(m_bits >> m_bitCount) & ((1 << m_width) - 1);
+            decode(code, out);
+        }
+        return i;
+    }
+    void finish(QByteArray&) override { m_ended = true; }
+
+private:
+    static constexpr int kTable = 4096;
+    static constexpr int kClear = 256;
+    static constexpr int kEnd = 257;
+
+    void decode(int code, QByteArray& out)
+    {
+        if (code == kClear) {
+            m_next = 258;
+            m_width = 9;
+            m_previous = -1;
+            return;
+        }
+        if (code == kEnd) {
+            m_ended = true;
+            return;
+        }
+        uchar first = 0;
+        if (code < 256 || (code >= 258 && code < m_next)) {
+            first = m_first[size_t(code)];
+            write(code, out);
+        } else if (m_previous >= 0) {
+            first = m_first[size_t(m_previous)];
+            write(m_previous, out);
+            out += char(first);
+        } else {
+            m_ended = true; // a code that means nothing yet: where the PDF library stops too
+            return;
+        }
+        if (m_previous >= 0 && m_next < kTable) {
+            const size_t entry = size_t(m_next++);
+            m_prefix[entry] = quint16(m_previous);
+            m_last[entry] = first;
+            m_first[entry] = m_first[size_t(m_previous)];
+            m_length[entry] = quint16(m_length[size_t(m_previous)] + 1);
+        }
+        m_previous = code < m_next ? code : m_next - 1;
+        if (m_next + m_early >= (1 << m_width) && m_width < 12)
+            ++m_width;
+    }
+    // The string of a code in the table, its bytes found from the last back to the first.
+    void write(int code, QByteArray& out)
+    {
+        const int length = m_length[size_t(code)];
+        for (int at = length - 1; at >= 0; --at) {
+            m_string[size_t(at)] = m_last[size_t(code)];
+            code = m_prefix[size_t(code)];
+        }
+        out.append(reinterpret_cast<const char*>(m_string.data()), length);
+    }
+
+    int m_early = 1;
+    std::vector<quint16> m_prefix;
+    std::vector<uchar> m_last;
+    std::vector<uchar> m_first;
+    std::vector<quint16> m_length;
+    std::vector<uchar> m_string;
+    int m_next = 258;
+    int m_width = 9;
+    int m_previous = -1;
+    quint32 m_bits = 0;
+    int m_bitCount = 0;
+};
+
+// Run-length: a byte below 128 copies that many bytes and one more, one above it repeats the next
+// byte 257 less its value times, and 128 ends the data.
+class RunLengthDecoder final : public ByteDecoder {
+public:
+    qsizetype feed(QByteArrayView data, QByteArray& out, qsizetype room) override
+    {
+        qsizetype i = 0;
+        for (; i < data.size() && !m_ended && out.size() < room; ++i) {
+            const uchar byte = uchar(data[i]);
+            if (m_copy > 0) {
+                out += char(byte);
+                --m_copy;
+            } else if (m_repeat > 0) {
+                out.append(m_repeat, char(byte));
+                m_repeat = 0;
+            } else if (byte < 128) {
+                m_copy = byte + 1;
+            } else if (byte == 128) {
+                m_ended = true;
+            } else {
+                m_repeat = 257 - byte;
+            }
+        }
+        return i;
+    }
+    void finish(QByteArray& out) override
+    {
+        // A repeat cut off before its byte is counted all the same.
+        if (!m_ended && m_repeat > 0)
+            out.append(m_repeat, '\0');
+        m_ended = true;
+    }
+
+private:
+    int m_copy = 0;
+    int m_repeat = 0;
+};
+
+std::unique_ptr<ByteDecoder> byteDecoder(Filter filter)
+{
+    switch (filter) {
+    case Filter::hex:
+    case Filter::base85:
+        return std::make_unique<TextFormDecoder>(filter);
+    case Filter::lzw:
+        return std::make_unique<LZWDecoder>(true);
+    case Filter::lzwLate:
+        return std::make_unique<LZWDecoder>(false);
+    case Filter::runLength:
+        return std::make_unique<RunLengthDecoder>();
+    case Filter::flate:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // One stream's data undone through its filters: each layer gives what it decodes to the next as it
 // comes, and the last keeps it or lets it go.
 class Run {
 public:
     // With `room` for what the last filter gives, when it is kept.
-    Run(Decoder& decoder, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room)
+    Run(Decoder& decoder, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room,
+        const Sink& sink)
         : m_decoder(decoder)
         , m_bounds(bounds)
         , m_keep(keep)
+        , m_sink(sink)
     {
-        for (const Filter filter : filters)
-            m_layers.push_back(Layer { filter, TextFormDecoder(filter) });
+        for (const Filter filter : filters) {
+            Layer layer;
+            layer.filter = filter;
+            layer.bytes = byteDecoder(filter);
+            m_layers.push_back(std::move(layer));
+        }
         charge(kLayerSetUp * qint64(m_layers.size()));
         if (keep == Keep::data)
             m_data.reserve(room);
@@ -134,7 +322,7 @@ public:
         Layer& layer = m_layers[index];
         if (layer.ended || stopped())
             return piece.size();
-        return layer.filter == Filter::flate ? inflate(index, piece) : undoText(index, piece);
+        return layer.filter == Filter::flate ? inflate(index, piece) : undoBytes(index, piece);
     }
 
     // The data of a layer has ended.
@@ -149,7 +337,7 @@ public:
             layer.ended = true; // cut short: no end of the compressed data was met
         } else {
             QByteArray out;
-            layer.text.finish(out);
+            layer.bytes->finish(out);
             layer.ended = true;
             layer.whole = true;
             pass(index, out);
@@ -160,7 +348,7 @@ public:
     Decoding result(qsizetype read)
     {
         Decoding decoding;
-        decoding.inflated = m_inflated;
+        decoding.given = m_given;
         decoding.read = read;
         decoding.size = m_size;
         if (m_stop) {
@@ -176,11 +364,11 @@ public:
 
 private:
     struct Layer {
-        Filter filter;
-        TextFormDecoder text; // of a text form
+        Filter filter = Filter::flate;
+        std::unique_ptr<ByteDecoder> bytes; // of any filter but Flate
         z_stream* inflater = nullptr; // of Flate, once its first two bytes have told its form
         QByteArray head; // those two bytes, until then
-        qint64 given = 0; // of Flate, what it inflated to
+        qint64 given = 0; // what it gave
         bool ended = false;
         bool whole = false;
     };
@@ -191,31 +379,48 @@ private:
             m_stop = Ending::workEnded;
     }
 
-    // What a layer decoded goes to the next, or is kept after the last.
+    // What a layer decoded counts against the bounds, and goes to the next, or is kept after the last.
     void pass(size_t index, QByteArrayView out)
     {
         if (out.isEmpty() || stopped())
             return;
+        Layer& layer = m_layers[index];
+        layer.given += out.size();
+        m_given += out.size();
+        if (layer.given > m_bounds.largestLayer || m_given > m_bounds.allLayers) {
+            m_stop = Ending::tooLarge;
+            return;
+        }
         if (index + 1 < m_layers.size()) {
             give(index + 1, out);
             return;
         }
         m_size += out.size();
+        if (m_sink)
+            m_sink(out);
         if (m_keep == Keep::data)
             m_data.append(out);
     }
 
-    qsizetype undoText(size_t index, QByteArrayView piece)
+    // A filter undone byte by byte, its output handed on a piece at a time.
+    qsizetype undoBytes(size_t index, QByteArrayView piece)
     {
         Layer& layer = m_layers[index];
+        qsizetype taken = 0;
         QByteArray out;
-        const qsizetype taken = layer.text.feed(piece, out);
-        charge(taken + out.size() + 1);
-        if (layer.text.ended()) {
-            layer.ended = true;
-            layer.whole = true;
+        while (!layer.ended && !stopped()) {
+            out.clear();
+            const qsizetype took = layer.bytes->feed(piece.sliced(taken), out, kScratch);
+            taken += took;
+            charge(took + out.size() + 1);
+            if (layer.bytes->ended()) {
+                layer.ended = true;
+                layer.whole = true;
+            }
+            pass(index, out);
+            if (out.size() < kScratch)
+                break; // all it was given is taken, and all it can give from it given
         }
-        pass(index, out);
         if (layer.ended)
             end(index + 1);
         return taken;
@@ -262,19 +467,15 @@ private:
             const int status = ::inflate(&stream, Z_NO_FLUSH);
             const qsizetype given = kScratch - qsizetype(stream.avail_out);
             charge(qint64(before - stream.avail_in) + given + 1);
-            layer.given += given;
-            m_inflated += given;
-            if (layer.given > m_bounds.largestLayer || m_inflated > m_bounds.allLayers)
-                m_stop = Ending::tooLarge;
-            pass(index, QByteArrayView(reinterpret_cast<const char*>(scratch), given));
             if (status == Z_STREAM_END) {
                 layer.ended = true;
                 layer.whole = true;
             } else if (status != Z_OK && !(status == Z_BUF_ERROR && stream.avail_in == 0)) {
                 layer.ended = true; // data it cannot inflate
-            } else if (stream.avail_in == 0 && stream.avail_out != 0) {
-                break; // all it was given is taken, and all it can give from it given
             }
+            pass(index, QByteArrayView(reinterpret_cast<const char*>(scratch), given));
+            if (!layer.ended && stream.avail_in == 0 && stream.avail_out != 0)
+                break; // all it was given is taken, and all it can give from it given
         }
         if (layer.ended)
             end(index + 1);
@@ -284,8 +485,9 @@ private:
     Decoder& m_decoder;
     Bounds m_bounds;
     Keep m_keep;
+    const Sink& m_sink;
     std::vector<Layer> m_layers;
-    qint64 m_inflated = 0;
+    qint64 m_given = 0;
     qsizetype m_size = 0; // what the last filter gave
     QByteArray m_data;
     std::optional<Ending> m_stop;
@@ -295,32 +497,15 @@ std::optional<Filter> filterNamed(QByteArrayView name)
 {
     if (name == "FlateDecode" || name == "Fl")
         return Filter::flate;
+    if (name == "LZWDecode" || name == "LZW")
+        return Filter::lzw;
+    if (name == "RunLengthDecode" || name == "RL")
+        return Filter::runLength;
     if (name == "ASCIIHexDecode" || name == "AHx")
         return Filter::hex;
     if (name == "ASCII85Decode" || name == "A85")
         return Filter::base85;
     return std::nullopt;
-}
-
-Named named(QByteArrayView dictionary)
-{
-    using PDFObjects::Value;
-    Named found;
-    const std::optional<Value> filter = PDFObjects::member(dictionary, "Filter");
-    if (!filter)
-        return found;
-    const QList<Value> names = filter->kind == Value::Kind::list ? PDFObjects::elements(*filter) : QList { *filter };
-    found.tooMany = names.size() > kMostFilters;
-    for (const Value& name : names) {
-        const std::optional<Filter> known
-            = name.kind == Value::Kind::name ? filterNamed(name.name) : std::optional<Filter>();
-        if (!known) {
-            found.all = false;
-            break;
-        }
-        found.filters.append(*known);
-    }
-    return found;
 }
 
 Decoder::Decoder(BoundedPDF::CheckWork& work)
@@ -350,22 +535,23 @@ z_stream* Decoder::inflater(int layer, bool wrapped)
     return &stream;
 }
 
-Decoding Decoder::decode(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep)
+Decoding Decoder::decode(
+    QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, const Sink& sink)
 {
     if (filters.isEmpty() || filters.size() > kMostFilters)
         return {};
     // What is kept is undone twice: first only to be measured, so that nothing is held of data that
     // passes the bounds or is damaged, then into room of just its size.
-    const Decoding measured = decodeOnce(data, filters, bounds, Keep::nothing, 0);
+    const Decoding measured = decodeOnce(data, filters, bounds, Keep::nothing, 0, sink);
     if (keep == Keep::nothing || measured.ending != Ending::whole)
         return measured;
-    return decodeOnce(data, filters, bounds, Keep::data, measured.size);
+    return decodeOnce(data, filters, bounds, Keep::data, measured.size, {});
 }
 
-Decoding Decoder::decodeOnce(
-    QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room)
+Decoding Decoder::decodeOnce(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep,
+    qsizetype room, const Sink& sink)
 {
-    Run run(*this, filters, bounds, keep, room);
+    Run run(*this, filters, bounds, keep, room, sink);
     qsizetype read = 0;
     while (!run.stopped() && !run.firstEnded()) {
         if (read >= data.size()) {

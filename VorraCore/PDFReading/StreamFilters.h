@@ -9,18 +9,24 @@
 #include <zlib.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 // The filters a PDF stream's data is written through, undone before the PDF library sees the file:
-// Flate, and the hexadecimal and ASCII85 text forms, in any order and as many layers over as a
-// stream names (a few hundred bytes compressed twice inflate to a gigabyte). Every layer is undone
-// a piece at a time, so that no more than a piece of any is held, and what each inflating layer
-// gives is counted against the same bounds; the work is counted as it is done.
+// Flate, LZW and run-length compression and the hexadecimal and ASCII85 text forms, in any order and
+// as many layers over as a stream names (a few hundred bytes compressed twice inflate to a gigabyte).
+// Every layer is undone a piece at a time, so that no more than a piece of any is held, and what
+// every layer gives is counted against the same bounds, the text forms' too (an ASCII85 «z» gives
+// four bytes); the work is counted as it is done. Each filter is undone at least as far as the PDF
+// library undoes it: what it would stop at, or skip, never ends a layer here sooner.
 namespace StreamFilters {
 
 enum class Filter {
     flate, // FlateDecode: zlib-wrapped, as the format asks, or raw deflate
+    lzw, // LZWDecode, its codes a bit wider one code early (EarlyChange 1, the default)
+    lzwLate, // LZWDecode with EarlyChange 0
+    runLength, // RunLengthDecode
     hex, // ASCIIHexDecode
     base85, // ASCII85Decode
 };
@@ -28,7 +34,8 @@ enum class Filter {
 // More filters than any PDF writer puts on one stream: a stream that names more is beyond bounds.
 inline constexpr int kMostFilters = 8;
 
-// The filter of a name as a stream's dictionary writes it (long or short), when it is one above.
+// The filter of a name as a stream's dictionary writes it (long or short), when it is one above (LZW
+// as lzw: its parameters say whether it is lzwLate).
 std::optional<Filter> filterNamed(QByteArrayView name);
 
 // What a stream's dictionary names as its filters.
@@ -37,10 +44,8 @@ struct Named {
     bool all = true; // every filter named is among them; true when none is named
     bool tooMany = false; // more than kMostFilters are named
 };
-// The filters the dictionary (its text, "<<" first) names under /Filter.
-Named named(QByteArrayView dictionary);
 
-// What the inflating layers of one stream may give.
+// What the layers of one stream may give.
 struct Bounds {
     qint64 largestLayer = 0; // each of them
     qint64 allLayers = 0; // all of them together
@@ -49,13 +54,13 @@ struct Bounds {
 enum class Ending {
     whole, // every filter reached the end of its data
     damaged, // a filter met data it could not undo, or its data ended first
-    tooLarge, // an inflating layer gave more than the bounds allow
+    tooLarge, // a layer gave more than the bounds allow
     workEnded, // the work of the checks ended first
 };
 
 struct Decoding {
     Ending ending = Ending::damaged;
-    qint64 inflated = 0; // what the inflating layers gave, all of them, counted to just past the bounds
+    qint64 given = 0; // what the layers gave, all of them, counted to just past the bounds
     qsizetype read = 0; // of the data, by the first filter
     qsizetype size = 0; // what the last filter gave
     QByteArray data; // what the last filter gave, when it was asked for and the decoding is whole
@@ -66,9 +71,11 @@ enum class Keep {
     data, // what the last filter gives, when the decoding is whole (undone twice: measured, then kept)
 };
 
-// Undoes the filters of one stream after another, each from the start of the data it is given (which
-// may run on past the stream's end), reusing its inflaters from one stream to the next. Every step
-// is counted in `work`.
+// Told each piece the last filter gives, as it comes.
+using Sink = std::function<void(QByteArrayView piece)>;
+
+// Undoes the filters of one stream after another, each from the start of the data it is given,
+// reusing its inflaters from one stream to the next. Every step is counted in `work`.
 class Decoder {
 public:
     explicit Decoder(BoundedPDF::CheckWork& work);
@@ -76,12 +83,14 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    Decoding decode(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep);
+    // `sink`, when given, is told what the last filter gives while it is measured (once).
+    Decoding decode(
+        QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, const Sink& sink = {});
 
 private:
     friend class Run;
-    Decoding decodeOnce(
-        QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room);
+    Decoding decodeOnce(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep,
+        qsizetype room, const Sink& sink);
     // The inflater of a layer, made ready for data zlib-wrapped or raw; null when zlib has no memory.
     z_stream* inflater(int layer, bool wrapped);
 

@@ -76,6 +76,9 @@ void throwUnlessRead(const BoundedPDF::Reading& reading)
         throw ReadError(ReadError::Kind::tooComplex);
     case BoundedPDF::Outcome::noReader:
         throw ReadError(ReadError::Kind::noReader);
+    case BoundedPDF::Outcome::dropped:
+        // No reading of a receipt is given up on; one that were would have read nothing.
+        throw ReadError(ReadError::Kind::unreadable);
     }
 }
 

@@ -98,7 +98,7 @@ Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, Date
     return result;
 }
 
-Result scan(const QString& path, DateOrder order, const Day& today)
+Result scan(const QString& path, DateOrder order, const Day& today, const BoundedPDF::Limits& limits)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"eml"_s || extension == u"emlx"_s) {
@@ -107,11 +107,11 @@ Result scan(const QString& path, DateOrder order, const Day& today)
         // only give made-up figures read from its bytes.
         if (!EmailReceipt::beginsWithHeaders(mail))
             throw ReceiptReader::ReadError(ReceiptReader::ReadError::Kind::notAnEmail);
-        return scanMail(EmailReceipt::parse(mail), path, order, today);
+        return scanMail(EmailReceipt::parse(mail), path, order, today, limits);
     }
 
     Result result;
-    result.guess = ReceiptParser::parse(ReceiptReader::lines(path), order, today);
+    result.guess = ReceiptParser::parse(ReceiptReader::lines(path, limits), order, today);
     result.files.append({ QFileInfo(path).fileName(), std::nullopt, path });
     return result;
 }

@@ -191,6 +191,15 @@ TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
     EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
     EXPECT_EQ(m_model->books().lib().expenses.first().attachments.size(), 1);
     EXPECT_EQ(m_model->toast().current()->text, u"Filed Plan.pdf — too complex to read, fill in the details"_s);
+    // Remembered by its content beside the books, in a file of its own, for every later reading of it
+    // (its thumbnail's among them), also after a restart.
+    QFile planFile(plan);
+    ASSERT_TRUE(planFile.open(QIODevice::ReadOnly));
+    const QByteArray digest = RefusedPDFs::digest(planFile.readAll());
+    EXPECT_TRUE(m_model->books().refusedPDFs()->contains(digest));
+    // Written into the books' folder, once the filing has made it.
+    EXPECT_TRUE(RefusedPDFs(m_model->books().store().refusedPDFsFile()).contains(digest));
+    EXPECT_NE(m_model->books().store().refusedPDFsFile(), libraryFile());
 
     // In a run of several, the summary counts it.
     ASSERT_TRUE(finishes(

@@ -1,5 +1,6 @@
 #include "ExpensesTestSupport.h"
 
+#include "ExpensesView/ExpenseListView.h"
 #include "ExpensesView/ReceiptDropZone.h"
 #include "ExpensesView/ReceiptThumb.h"
 #include "ExpensesView/ReceiptsSection.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QThread>
 #include <QToolButton>
@@ -221,6 +223,84 @@ TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
     timer.start();
     EXPECT_FALSE(ThumbnailLoader::make(plan).has_value());
     EXPECT_LT(timer.elapsed(), 3000);
+}
+
+// PDF thumbnails are read one at a time, each in its turn with every other reading of a PDF in the
+// program. Stepping through expenses, a tile gone before its turn came drops its reading: only the
+// last expense's PDF is read. A tile gone while its PDF is being read stops the reading.
+TEST_F(ReceiptsTest, APDFThumbnailWaitsItsTurnAndIsDroppedWithItsTile)
+{
+    const QString runs = tempPath(u"runs"_s);
+    const QString helper = writeFile(tempPath(u"vorra-pdf-reader"_s),
+        "#!/bin/sh\ncat > '" + runs.toUtf8() + ".request'\ngrep -ao 'receipt-[0-9a-z]*' '" + runs.toUtf8()
+            + ".request' >> '" + runs.toUtf8() + "'\nif grep -q receipt-stalls '" + runs.toUtf8()
+            + ".request'; then exec sleep 600; fi\nexit 2\n");
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ThumbnailLoader::limits().helper = helper;
+    ThumbnailLoader::limits().waitSeconds = 600;
+    const auto restore = qScopeGuard([] { ThumbnailLoader::limits() = BoundedPDF::Limits(); });
+    const auto noted = [&runs] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray pdf = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
+    QList<Expense> expenses;
+    for (const QString& name :
+        { u"receipt-1"_s, u"receipt-2"_s, u"receipt-3"_s, u"receipt-4"_s, u"receipt-stalls"_s }) {
+        writeFile(QDir(libraryPath()).filePath(u"Receipts/"_s + name + u".pdf"_s), pdf + "%" + name.toUtf8() + "\n");
+        Expense expense = expenseOf(name, Day(2025, 6, 20 - int(expenses.size())), 100, int(expenses.size()) + 1);
+        expense.attachments = { Attachment(u"Receipts/"_s + name + u".pdf"_s, name + u".pdf"_s) };
+        expenses.append(expense);
+    }
+    expenses.append(expenseOf(u"No receipt"_s, Day(2025, 6, 1), 100, 9));
+    setExpenses(expenses);
+
+    // Another reading holds the turn while the list is stepped through.
+    std::optional<BoundedPDF::ReaderTurn> held = BoundedPDF::ReaderTurn::take({});
+    m_model->selection().setSelectedExpense(expenses.first().id);
+    open();
+    ExpenseListView* view = list().view();
+    view->setFocus();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(view, Qt::Key_Down);
+        settle();
+    }
+    ASSERT_EQ(receipts().thumbs().size(), 1);
+    const QString fourth = receipts().thumbs().first()->path();
+    held.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&fourth] { return ThumbnailLoader::failedBefore(fourth); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, 60'000));
+    EXPECT_EQ(noted(), "receipt-4\n");
+
+    // Read while its tile goes: the reading stops, long before its wait would end it.
+    QTest::keyClick(view, Qt::Key_Down);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&noted] { return noted().endsWith("receipt-stalls\n"); }, 60'000));
+    QTest::keyClick(view, Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(receipts().thumbs().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, 60'000));
+}
+
+// A PDF refused as too complex, known by its content in the refusals kept beside the books (by the
+// intake, or before the program last quit), gives no picture and is not read again.
+TEST_F(ReceiptsTest, APDFRefusedBeforeIsNotReadForItsThumbnail)
+{
+    const QString runs = tempPath(u"runs"_s);
+    const QString helper
+        = writeFile(tempPath(u"vorra-pdf-reader"_s), "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexit 2\n");
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ThumbnailLoader::limits().helper = helper;
+    const auto restore = qScopeGuard([] { ThumbnailLoader::limits() = BoundedPDF::Limits(); });
+    const QByteArray pdf = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520) + "%refused\n";
+    writeFile(QDir(libraryPath()).filePath(u"Receipts/plan.pdf"_s), pdf);
+    RefusedPDFs(m_model->books().store().refusedPDFsFile()).add(RefusedPDFs::digest(pdf));
+
+    openOne({ Attachment(u"Receipts/plan.pdf"_s, u"plan.pdf"_s) });
+    ReceiptThumb* tile = receipts().thumbs().first();
+    ASSERT_TRUE(QTest::qWaitFor([tile] { return ThumbnailLoader::failedBefore(tile->path()); }, 60'000));
+    EXPECT_FALSE(tile->hasPicture());
+    EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
 }
 
 // A receipt dropped on one of the sample books' expenses would be thrown away with them: it is

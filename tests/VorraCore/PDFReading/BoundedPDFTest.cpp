@@ -358,23 +358,34 @@ TEST(BoundedPDF, ThePageTreeWalkIsTooComplexPastItsBoundsAndOnlyThere)
     EXPECT_EQ(BoundedPDF::pageTree(receipt, QDeadlineTimer(0)), PageTree::tooComplex);
 }
 
-// Measured here with limits of 64 KB a stream and 256 KB in all.
+// Measured here with limits of 64 KB a layer and 256 KB in all.
 TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
 {
-    const auto page = [](const QByteArray& stream) {
-        return PDFBombs::pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>", stream });
+    // A page that draws the streams listed, objects 4 on, with the objects after them beside.
+    const auto drawings = [](const QList<QByteArray>& streams, const QList<QByteArray>& beside = {}) {
+        QByteArray listed;
+        for (qsizetype i = 0; i < streams.size(); ++i)
+            listed += QByteArray::number(i + 4) + " 0 R ";
+        return PDFBombs::pdf(
+            QList<QByteArray> { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents [" + listed + "] >>" }
+            + streams + beside);
     };
+    const auto page = [&drawings](const QByteArray& stream) { return drawings({ stream }); };
     const QByteArray kilobyte(1024, 'x');
+    const QByteArray small = PDFBombs::flateStream("0 0 m 1 1 l S\n");
+    // A drawing stored uncompressed in its compressed form, a line of it a word that ends a stream.
+    const QByteArray stored = PDFBombs::deflated("%\nendstream\n" + kilobyte.repeated(70), 1, 0);
     const struct {
         const char* name;
         QByteArray pdf;
         bool tooLarge;
     } cases[] = {
-        { "a small drawing", page(PDFBombs::flateStream("0 0 m 1 1 l S\n")), false },
+        { "a small drawing", page(small), false },
         { "a drawing of 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60))), false },
         { "a drawing of 70 KB", page(PDFBombs::flateStream(kilobyte.repeated(70))), true },
-        { "five drawings of 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60)).repeated(5)), true },
+        { "five drawings of 60 KB", drawings(QList<QByteArray>(5, PDFBombs::flateStream(kilobyte.repeated(60)))),
+            true },
         { "white space and a short name",
             page("<<\n/Length 10\r\n/Filter\t/Fl>>\r\nstream\r\n" + PDFBombs::deflated(kilobyte.repeated(70))
                 + "\nendstream"),
@@ -400,6 +411,32 @@ TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
             page("<< /Filter [/AHx /A85 /Fl] >>\nstream\n" + ascii85(PDFBombs::deflated(kilobyte.repeated(70))).toHex()
                 + ">\nendstream"),
             true },
+        // The text form after the inflating counts too: four bytes for each «z».
+        { "inflated to 20 KB of «z», four bytes each",
+            page("<< /Filter [/Fl /A85] >>\nstream\n" + PDFBombs::deflated(QByteArray(20 * 1024, 'z') + "~>")
+                + "\nendstream"),
+            true },
+        { "inflated to 15 KB of «z»",
+            page("<< /Filter [/Fl /A85] >>\nstream\n" + PDFBombs::deflated(QByteArray(15 * 1024, 'z') + "~>")
+                + "\nendstream"),
+            false },
+        // LZW and run-length compression are undone as Flate is.
+        { "LZW, then inflated",
+            page("<< /Filter [/LZWDecode /FlateDecode] >>\nstream\n"
+                + PDFBombs::lzw(PDFBombs::deflated(kilobyte.repeated(70))) + "\nendstream"),
+            true },
+        { "LZW alone", page("<< /Filter /LZW >>\nstream\n" + PDFBombs::lzw(kilobyte.repeated(70)) + "\nendstream"),
+            true },
+        { "LZW alone, 60 KB",
+            page("<< /Filter /LZW >>\nstream\n" + PDFBombs::lzw(kilobyte.repeated(60)) + "\nendstream"), false },
+        { "LZW without the early change",
+            page("<< /Filter /LZW /DecodeParms << /EarlyChange 0 >> >>\nstream\n"
+                + PDFBombs::lzw(kilobyte.repeated(70), false) + "\nendstream"),
+            true },
+        { "run-length, then inflated",
+            page("<< /Filter [/RL /Fl] >>\nstream\n" + PDFBombs::runLength(PDFBombs::deflated(kilobyte.repeated(70)))
+                + "\nendstream"),
+            true },
         // Every layer of a stream compressed more than once is measured, with the same limits.
         { "inflated twice, 60 KB", page(PDFBombs::flateStream(kilobyte.repeated(60), {}, 2)), false },
         { "inflated twice, 70 KB", page(PDFBombs::flateStream(kilobyte.repeated(70), {}, 2)), true },
@@ -424,21 +461,166 @@ TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
         { "a filter's name spelled with an escape",
             page("<< /Filter /Fl#61teDecode >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70)) + "\nendstream"),
             true },
-        // A picture, a font and a stream of objects are no drawing instructions.
-        { "a picture", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Subtype /Image ")), false },
-        { "a font", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Length1 307200 ")), false },
-        { "objects", page(PDFBombs::flateStream(kilobyte.repeated(300), "/Type/ObjStm ")), false },
+        // Its data runs as far as its length says when that ends at its "endstream", past an
+        // "endstream" inside it; with no length, to the first.
+        { "a line «endstream» inside its data, its length past it",
+            page("<< /Length " + QByteArray::number(stored.size()) + " /Filter /FlateDecode >>\nstream\n" + stored
+                + "\nendstream"),
+            true },
+        { "a line «endstream» inside its data, and no length",
+            page("<< /Filter /FlateDecode >>\nstream\n" + stored + "\nendstream"), false },
+        // A picture, a font and a stream of objects beside the page's drawing are no drawing
+        // instructions; a page's drawing is one, whatever its dictionary says of itself.
+        { "a picture", drawings({ small }, { PDFBombs::flateStream(kilobyte.repeated(300), "/Subtype /Image ") }),
+            false },
+        { "a font", drawings({ small }, { PDFBombs::flateStream(kilobyte.repeated(300), "/Length1 307200 ") }), false },
+        { "objects", drawings({ small }, { PDFBombs::flateStream(kilobyte.repeated(300), "/Type/ObjStm ") }), false },
+        { "a page's drawing that calls itself a picture",
+            page(PDFBombs::flateStream(kilobyte.repeated(70), "/Subtype /Image ")), true },
+        { "a page's drawing with a font program's length",
+            page(PDFBombs::flateStream(kilobyte.repeated(70), "/Length1 71680 ")), true },
         // What cannot be inflated, or is not compressed, is left to the helper's limits.
         { "not compressed", page("<< /Length 71680 >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
         { "damaged", page("<< /Filter /FlateDecode >>\nstream\n" + kilobyte.repeated(70) + "\nendstream"), false },
         { "another compression first",
-            page("<< /Filter [/LZWDecode /FlateDecode] >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70))
+            page("<< /Filter [/DCTDecode /FlateDecode] >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70))
                 + "\nendstream"),
             false },
-        { "a keyword without its line break", "%PDF-1.4\n<< /Filter /FlateDecode >>stream" + kilobyte, false },
+        { "a stream in no object, which no reader reads",
+            "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + PDFBombs::deflated(kilobyte.repeated(70)), false },
     };
     for (const auto& test : cases)
         EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf, 64 * 1024, 256 * 1024), test.tooLarge) << test.name;
+}
+
+// Files written so that a measure reading names rather than the stream would pass them: each a few
+// kilobytes whose drawing inflates past the bounds (here 21 MB, where a gigabyte fits as well), read
+// as the PDF library reads it and refused before the helper starts.
+TEST(BoundedPDF, ADrawingWrittenToPassAMeasureOfNamesIsRefusedBeforeTheHelperStarts)
+{
+    constexpr qsizetype kMebibyte = 1024 * 1024;
+    const QByteArray drawing = QByteArray("0 0 m 1 1 l S\n").repeated(1'500'000);
+    const QByteArray twice = PDFBombs::deflated(drawing, 2);
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    const QByteArray pages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    // A page that draws object 4, with the objects after it beside it.
+    const auto page = [&](const QByteArray& contents, const QList<QByteArray>& beside = {}) {
+        return PDFBombs::pdf(QList<QByteArray> { catalogue, pages,
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>", contents }
+            + beside);
+    };
+    const auto stream
+        = [](const QByteArray& dictionary, const QByteArray& data, const QByteArray& keyword = "\nstream\n") {
+              return dictionary + keyword + data + "\nendstream";
+          };
+    const QByteArray sevenPointNine = PDFBombs::flateStream(QByteArray(7'900'000, ' '));
+    QByteArray headerWithComments = page(stream("<< /Filter [/Fl /Fl] >>", twice));
+    headerWithComments.replace("4 0 obj", "4 %the number\n0 %its generation\nobj");
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "its filters in an object of their own",
+            page(stream("<< /Length " + QByteArray::number(twice.size()) + " /Filter 5 0 R >>", twice),
+                { "[/FlateDecode /FlateDecode]" }) },
+        { "each of its filters in an object of its own",
+            page(stream("<< /Filter [5 0 R 5 0 R] >>", twice), { "/Fl" }) },
+        { "a picture's name in a string of its dictionary",
+            page(stream("<< /T (/Subtype /Image) /Filter [/Fl /Fl] >>", twice)) },
+        { "a space after its keyword", page(stream("<< /Filter [/Fl /Fl] >>", twice, "\nstream \r\n")) },
+        { "a comment between its dictionary and its keyword",
+            page(stream("<< /Filter [/Fl /Fl] >>", twice, " % its data:\nstream\n")) },
+        { "its filters 5 KB before its keyword",
+            page(stream("<< /Filter [/Fl /Fl] /Note (" + QByteArray(5000, 'n') + ") >>", twice)) },
+        { "a font program's length", page(stream("<< /Length1 9 /Filter [/Fl /Fl] >>", twice)) },
+        { "its own word that it is a picture", page(stream("<< /Subtype /Image /Filter [/Fl /Fl] >>", twice)) },
+        { "its filter written twice, the last standing", page(stream("<< /Filter /AHx /Filter [/Fl /Fl] >>", twice)) },
+        { "LZW first", page(stream("<< /Filter [/LZW /Fl /Fl] >>", PDFBombs::lzw(twice))) },
+        { "run-length first", page(stream("<< /Filter [/RL /Fl /Fl] >>", PDFBombs::runLength(twice))) },
+        { "comments between its object's number and keyword", headerWithComments },
+        { "an object stream inflated twice that nothing refers to",
+            page(PDFBombs::flateStream("0 0 m 1 1 l S\n"),
+                { stream("<< /Type /ObjStm /N 1 /First 4 /Filter [/Fl /Fl] >>",
+                    PDFBombs::deflated(QByteArray(20 * kMebibyte, ' '), 2)) }) },
+        // Within the largest a stream may be, drawn many times over.
+        { "a drawing of 7.9 MB listed 10,000 times",
+            PDFBombs::pdf({ catalogue, pages,
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents ["
+                    + QByteArray("4 0 R ").repeated(10'000) + "] >>",
+                sevenPointNine }) },
+        { "a form of 7.9 MB drawn 10,000 times",
+            page(PDFBombs::flateStream(QByteArray("/F Do\n").repeated(10'000)),
+                { PDFBombs::flateStream(QByteArray(7'900'000, ' '), "/Type /XObject /Subtype /Form /BBox [0 0 1 1] ") })
+                .replace("/Contents 4 0 R", "/Contents 4 0 R /Resources << /XObject << /F 5 0 R >> >>") },
+        { "forms nested nine deep, ten to a level", PDFBombs::nestedDrawings(9, 10) },
+    };
+    for (const auto& test : cases) {
+        ASSERT_LT(test.pdf.size(), 80'000) << test.name;
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        const QString path = folder.write(u"receipt.pdf"_s, test.pdf);
+        EXPECT_EQ(BoundedPDF::readFile(path, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex)
+            << test.name;
+        EXPECT_FALSE(QFile::exists(runs)) << test.name << ": the helper was started";
+    }
+}
+
+// A drawing counts each time it is drawn: as often as the pages list it, and a form as often as the
+// drawings that draw it draw it by its name, forms in forms multiplying; a form that draws itself
+// is drawn once, and a picture drawn is no drawing. Measured with the standard limits, 8 MB a layer
+// and 64 MB in all.
+TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
+{
+    constexpr qsizetype kMebibyte = 1024 * 1024;
+    const QByteArray catalogue = "<< /Type /Catalog /Pages 2 0 R >>";
+    const QByteArray pages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    const QByteArray mebibyte = PDFBombs::flateStream(QByteArray(kMebibyte, ' '));
+    const auto listed = [&](int times) {
+        return PDFBombs::pdf({ catalogue, pages,
+            "<< /Type /Page /Parent 2 0 R /Contents [" + QByteArray("4 0 R ").repeated(times) + "] >>", mebibyte });
+    };
+    // A page whose drawing is `drawing`, its forms A (object 5) and B (object 6) as given.
+    const auto withForms = [&](const QByteArray& drawing, const QByteArray& a, const QByteArray& b) {
+        return PDFBombs::pdf({ catalogue, pages,
+            "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >>",
+            PDFBombs::flateStream(drawing), a, b });
+    };
+    const auto form = [](const QByteArray& drawing, const QByteArray& more = {}) {
+        return PDFBombs::flateStream(drawing, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] " + more);
+    };
+    const QByteArray large = QByteArray(kMebibyte, ' ');
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        bool tooLarge;
+    } cases[] = {
+        { "a drawing of 1 MB listed 64 times", listed(64), false },
+        { "listed 65 times", listed(65), true },
+        { "a form of 1 MB drawn 63 times", withForms(QByteArray("/B Do\n").repeated(63), form("q Q"), form(large)),
+            false },
+        { "drawn 65 times", withForms(QByteArray("/B Do\n").repeated(65), form("q Q"), form(large)), true },
+        { "a small form drawn 100 times beside one of 1 MB drawn once",
+            withForms(QByteArray("/A Do\n").repeated(100) + "/B Do\n", form("q Q"), form(large)), false },
+        { "a form drawn by its name in a string",
+            withForms(QByteArray("(B) Do\n").repeated(65), form("q Q"), form(large)), true },
+        { "a picture of 1 MB drawn 100 times",
+            withForms(QByteArray("/B Do\n").repeated(100), form("q Q"),
+                PDFBombs::flateStream(large, "/Type /XObject /Subtype /Image /Width 1024 /Height 1024 ")),
+            false },
+        { "a form of 1 MB inside one drawn 65 times",
+            withForms(QByteArray("/A Do\n").repeated(65), form("/B Do", "/Resources << /XObject << /B 6 0 R >> >> "),
+                form(large)),
+            true },
+        { "a form that draws itself",
+            withForms("/A Do", form(large + " /A Do", "/Resources << /XObject << /A 5 0 R >> >> "), form("q Q")),
+            false },
+        { "forms nested seven deep, ten to a level", PDFBombs::nestedDrawings(7, 10), false },
+        { "eight deep", PDFBombs::nestedDrawings(8, 10), true },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf), test.tooLarge) << test.name;
 }
 
 // Without a helper that starts, a PDF from outside is not read at all: in this process it could

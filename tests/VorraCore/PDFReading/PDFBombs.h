@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <utility>
@@ -11,22 +12,131 @@
 // thousandfold, and drawings nested in one another so that a few kilobytes draw millions of lines.
 namespace PDFBombs {
 
+// The data compressed with zlib, at its best or (level 0) stored as it is, its bytes as they were.
+inline QByteArray deflated(const QByteArray& data, int times, int level);
+
 inline QByteArray deflated(const QByteArray& data)
+{
+    return deflated(data, 1, 9);
+}
+
+inline QByteArray deflatedOnce(const QByteArray& data, int level)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-        uLong(data.size()), 9);
+        uLong(data.size()), level);
     out.resize(qsizetype(size));
     return out;
 }
 
 // The data compressed `times` over.
-inline QByteArray deflated(QByteArray data, int times)
+inline QByteArray deflated(const QByteArray& data, int times, int level)
 {
+    QByteArray out = data;
     for (int i = 0; i < times; ++i)
-        data = deflated(data);
-    return data;
+        out = deflatedOnce(out, level);
+    return out;
+}
+
+inline QByteArray deflated(const QByteArray& data, int times)
+{
+    return deflated(data, times, 9);
+}
+
+// The data written with LZW, as a PDF writer does: the table cleared first and whenever it fills,
+// codes a bit wider one code early (`earlyChange`, the default) or when they must be, and the end
+// code last.
+inline QByteArray lzw(const QByteArray& data, bool earlyChange = true)
+{
+    QByteArray out;
+    quint32 bits = 0;
+    int count = 0;
+    int width = 9;
+    const auto put = [&](int code) {
+        bits = bits << width | quint32(code);
+        count += width;
+        while (count >= 8) {
+            out += char(bits >> (count - 8));
+            count -= 8;
+        }
+        bits &= (1u << count) - 1;
+    };
+    // The reader's table runs one code behind the writer's: it adds a string as it reads the code
+    // after it, and widens its codes from there.
+    int readerNext = 258;
+    bool readerHasPrevious = false;
+    const auto read = [&](int code) {
+        if (code == 256) {
+            readerNext = 258;
+            readerHasPrevious = false;
+            width = 9;
+            return;
+        }
+        if (readerHasPrevious && readerNext < 4096)
+            ++readerNext;
+        readerHasPrevious = true;
+        if (readerNext + (earlyChange ? 1 : 0) >= (1 << width) && width < 12)
+            ++width;
+    };
+    const auto send = [&](int code) {
+        put(code);
+        read(code);
+    };
+    QHash<std::pair<int, char>, int> table;
+    int next = 258;
+    send(256);
+    int string = -1;
+    for (const char c : data) {
+        if (string < 0) {
+            string = uchar(c);
+            continue;
+        }
+        if (const auto known = table.constFind({ string, c }); known != table.cend()) {
+            string = *known;
+            continue;
+        }
+        send(string);
+        if (next < 4096)
+            table.insert({ string, c }, next++);
+        if (next == 4096) {
+            send(256);
+            table.clear();
+            next = 258;
+        }
+        string = uchar(c);
+    }
+    if (string >= 0)
+        send(string);
+    send(257);
+    if (count > 0)
+        out += char(bits << (8 - count));
+    return out;
+}
+
+// The data written with run-length compression: repeats as repeats, the rest copied, and the end mark.
+inline QByteArray runLength(const QByteArray& data)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < data.size();) {
+        qsizetype run = 1;
+        while (at + run < data.size() && run < 128 && data[at + run] == data[at])
+            ++run;
+        if (run > 1) {
+            out += char(257 - run);
+            out += data[at];
+            at += run;
+            continue;
+        }
+        qsizetype copied = 1;
+        while (at + copied < data.size() && copied < 128
+            && !(at + copied + 1 < data.size() && data[at + copied] == data[at + copied + 1]))
+            ++copied;
+        out += char(copied - 1);
+        out += data.sliced(at, copied);
+        at += copied;
+    }
+    return out + char(128);
 }
 
 // A stream of the data compressed `times` over, its filters saying so.

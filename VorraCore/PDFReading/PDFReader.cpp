@@ -1,0 +1,376 @@
+#include "PDFCharacters.h"
+#include "PDFObjects.h"
+
+#include "Support/HexDigit.h"
+
+#include <algorithm>
+
+// The values of a PDF's text, read one after another as the PDF library reads them, within a budget.
+
+namespace PDFObjects {
+
+namespace {
+
+using PDFCharacters::isRegular;
+using PDFCharacters::isWhite;
+using PDFCharacters::wholeNumber;
+
+constexpr int kDeepestValue = 64; // lists and dictionaries inside one another
+
+// The words that end an object: never a value, and a dictionary or list ends before them.
+bool endsObject(QByteArrayView word)
+{
+    return word == "endobj" || word == "stream" || word == "endstream";
+}
+
+} // namespace
+
+ReadingBudget::ReadingBudget(qint64 bytes, BoundedPDF::CheckWork& work)
+    : m_left(bytes)
+    , m_work(work)
+{
+}
+
+void ReadingBudget::charge(qint64 bytes)
+{
+    m_left -= bytes;
+    if (m_left < 0)
+        m_spent = true;
+    if (!m_work.spend(bytes + 1))
+        m_spent = true;
+}
+
+Reader::Reader(QByteArrayView text, qsizetype at, ReadingBudget* budget)
+    : m_whole(text)
+    , m_text(text)
+    , m_at(at)
+    , m_budget(budget)
+    , m_charged(at)
+{
+    settle();
+}
+
+void Reader::settle()
+{
+    if (!m_budget)
+        return;
+    const qsizetype reached = std::max(m_at, m_looked);
+    // Read as far as it was let, short of the text's end: it may have had further to go.
+    if (reached >= m_text.size() && m_text.size() < m_whole.size())
+        m_budget->spend();
+    m_budget->charge(reached - m_charged);
+    m_charged = reached;
+    m_text = m_whole.first(qsizetype(std::min<qint64>(m_whole.size(), m_charged + m_budget->room())));
+}
+
+bool Reader::take(QByteArrayView token)
+{
+    const bool taken = takeHere(token);
+    settle();
+    return taken;
+}
+
+QByteArrayView Reader::word()
+{
+    const QByteArrayView found = wordHere();
+    settle();
+    return found;
+}
+
+std::optional<QByteArray> Reader::name()
+{
+    std::optional<QByteArray> found = nameHere();
+    settle();
+    return found;
+}
+
+std::optional<Value> Reader::value()
+{
+    std::optional<Value> found = valueHere(0);
+    settle();
+    return found;
+}
+
+template <typename Entry>
+bool Reader::entriesHere(int depth, Entry&& entry)
+{
+    while (true) {
+        skipWhite();
+        if (m_at >= m_text.size())
+            return false;
+        if (takeHere(">>"))
+            return true;
+        if (m_text[m_at] != '/') {
+            const qsizetype before = m_at;
+            if (endsObject(wordHere())) {
+                m_at = before;
+                return true;
+            }
+            m_at = before;
+            skipWordHere();
+            continue;
+        }
+        const QByteArray key = nameHere().value_or(QByteArray());
+        skipWhite();
+        const qsizetype valueAt = m_at;
+        if (valueHere(depth + 1)) {
+            entry(key, valueAt);
+            continue;
+        }
+        if (m_at >= m_text.size())
+            return false;
+        // What is no value is read again where a key would stand.
+        m_at = valueAt;
+    }
+}
+
+bool Reader::seek(QByteArrayView key)
+{
+    std::optional<qsizetype> found;
+    if (takeHere("<<")) {
+        entriesHere(0, [&found, key](const QByteArray& name, qsizetype valueAt) {
+            if (name == key)
+                found = valueAt;
+        });
+    }
+    if (found) {
+        m_looked = std::max(m_looked, m_at);
+        m_at = *found;
+    }
+    settle();
+    return found.has_value();
+}
+
+QList<qsizetype> Reader::everyKey(QByteArrayView key)
+{
+    QList<qsizetype> found;
+    skipWhite();
+    const qsizetype from = m_at;
+    if (!valueHere(0)) {
+        settle();
+        return found;
+    }
+    const qsizetype to = m_at;
+    for (qsizetype at = from; at < to;) {
+        const char c = m_text[at];
+        if (c == '(') {
+            m_at = at + 1;
+            skipString();
+            at = std::min(m_at, to);
+        } else if (c == '%') {
+            while (at < to && m_text[at] != '\r' && m_text[at] != '\n')
+                ++at;
+        } else if (c == '<') {
+            // A dictionary's "<<", or a hexadecimal string to its ">".
+            const qsizetype end = at + 1 < to && m_text[at + 1] == '<' ? at + 1 : m_text.first(to).indexOf('>', at);
+            at = end < 0 ? to : end + 1;
+        } else if (c == '/') {
+            m_at = at;
+            const std::optional<QByteArray> name = nameHere();
+            if (name == key) {
+                skipWhite();
+                found.append(m_at);
+            }
+            at = std::max(m_at, at + 1);
+        } else {
+            ++at;
+        }
+    }
+    m_at = to;
+    settle();
+    return found;
+}
+
+QList<std::pair<QByteArray, qsizetype>> Reader::entries()
+{
+    QList<std::pair<QByteArray, qsizetype>> found;
+    if (takeHere("<<"))
+        entriesHere(0, [&found](const QByteArray& name, qsizetype valueAt) { found.append({ name, valueAt }); });
+    settle();
+    return found;
+}
+
+bool Reader::takeHere(QByteArrayView token)
+{
+    skipWhite();
+    if (!m_text.sliced(m_at).startsWith(token))
+        return false;
+    m_at += token.size();
+    return true;
+}
+
+QByteArrayView Reader::wordHere()
+{
+    skipWhite();
+    const qsizetype from = m_at;
+    while (m_at < m_text.size() && isRegular(m_text[m_at]))
+        ++m_at;
+    return m_text.sliced(from, m_at - from);
+}
+
+std::optional<QByteArray> Reader::nameHere()
+{
+    if (!takeHere("/"))
+        return std::nullopt;
+    const qsizetype from = m_at;
+    while (m_at < m_text.size() && isRegular(m_text[m_at]))
+        ++m_at;
+    const QByteArrayView written = m_text.sliced(from, m_at - from);
+    if (!written.contains('#'))
+        return written.toByteArray();
+    QByteArray name;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
+            && hexDigitValue(written[i + 2]) >= 0) {
+            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
+            i += 2;
+        } else {
+            name += written[i];
+        }
+    }
+    return name;
+}
+
+void Reader::skipWordHere()
+{
+    skipWhite();
+    if (m_at >= m_text.size())
+        return;
+    const char c = m_text[m_at];
+    if (isRegular(c)) {
+        while (m_at < m_text.size() && isRegular(m_text[m_at]))
+            ++m_at;
+    } else if ((c == '<' || c == '>') && m_at + 1 < m_text.size() && m_text[m_at + 1] == c) {
+        m_at += 2;
+    } else {
+        ++m_at;
+    }
+}
+
+std::optional<Value> Reader::valueHere(int depth)
+{
+    if (depth > kDeepestValue)
+        return std::nullopt;
+    skipWhite();
+    if (m_at >= m_text.size())
+        return std::nullopt;
+    const qsizetype from = m_at;
+    const auto valueOf = [&](Value::Kind kind) { return Value { kind, m_text.sliced(from, m_at - from), -1, {} }; };
+    switch (m_text[m_at]) {
+    case '<':
+        if (takeHere("<<")) {
+            if (!entriesHere(depth, [](const QByteArray&, qsizetype) {}))
+                return std::nullopt;
+            return valueOf(Value::Kind::dictionary);
+        } else {
+            const qsizetype end = m_text.indexOf('>', m_at);
+            m_at = end < 0 ? m_text.size() : end + 1; // looked through to the end when it has none
+            if (end < 0)
+                return std::nullopt;
+            return valueOf(Value::Kind::other);
+        }
+    case '[':
+        ++m_at;
+        // A list ends at its "]", or as the PDF library ends one, at what is no value.
+        while (!takeHere("]")) {
+            const qsizetype before = m_at;
+            if (valueHere(depth + 1))
+                continue;
+            if (m_at >= m_text.size())
+                return std::nullopt;
+            m_at = before;
+            const qsizetype word = m_at;
+            if (endsObject(wordHere()))
+                m_at = word;
+            else
+                skipWordHere();
+            break;
+        }
+        return valueOf(Value::Kind::list);
+    case '(':
+        ++m_at;
+        if (!skipString())
+            return std::nullopt;
+        return valueOf(Value::Kind::other);
+    case '/': {
+        Value named = valueOf(Value::Kind::name);
+        std::optional<QByteArray> text = nameHere();
+        named.text = m_text.sliced(from, m_at - from);
+        named.name = std::move(*text);
+        return named;
+    }
+    default:
+        break;
+    }
+    const QByteArrayView first = wordHere();
+    if (first.isEmpty() || endsObject(first)) {
+        m_at = from;
+        return std::nullopt; // a stray delimiter, or the end of the object
+    }
+    if (const std::optional<qint64> number = wholeNumber(first)) {
+        const qsizetype after = m_at;
+        if (wholeNumber(wordHere()) && wordHere() == "R") {
+            Value reference = valueOf(Value::Kind::reference);
+            reference.number = *number;
+            return reference;
+        }
+        m_looked = std::max(m_looked, m_at);
+        m_at = after;
+    }
+    return valueOf(Value::Kind::other);
+}
+
+void Reader::skipWhite()
+{
+    while (m_at < m_text.size()) {
+        if (isWhite(m_text[m_at])) {
+            ++m_at;
+        } else if (m_text[m_at] == '%') {
+            while (m_at < m_text.size() && m_text[m_at] != '\r' && m_text[m_at] != '\n')
+                ++m_at;
+        } else {
+            break;
+        }
+    }
+}
+
+bool Reader::skipString()
+{
+    int open = 1;
+    for (; m_at < m_text.size(); ++m_at) {
+        const char c = m_text[m_at];
+        if (c == '\\') {
+            ++m_at; // the byte escaped
+        } else if (c == '(') {
+            ++open;
+        } else if (c == ')' && --open == 0) {
+            ++m_at;
+            return true;
+        }
+    }
+    m_at = m_text.size();
+    return false;
+}
+
+std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key)
+{
+    Reader reader(dictionary);
+    if (!reader.seek(key))
+        return std::nullopt;
+    return reader.value();
+}
+
+QList<Value> elements(const Value& list)
+{
+    QList<Value> found;
+    Reader reader(list.text, 1);
+    while (!reader.take("]")) {
+        std::optional<Value> value = reader.value();
+        if (!value)
+            break;
+        found.append(std::move(*value));
+    }
+    return found;
+}
+
+} // namespace PDFObjects

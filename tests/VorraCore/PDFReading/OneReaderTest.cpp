@@ -1,0 +1,242 @@
+#include "PDFBombs.h"
+#include "PDFReading/BoundedPDF.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
+#include "VorraCore/Receipts/ReceiptTestFiles.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+using BoundedPDF::Outcome;
+
+namespace {
+
+// Waits until the condition holds; false after a minute, far beyond what a starved machine takes.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 6000 && !condition(); ++i)
+        QThread::msleep(10);
+    return condition();
+}
+
+QByteArray aReceipt()
+{
+    return ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
+}
+
+// The lines a stand-in helper noted.
+QList<QByteArray> linesNoted(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+// A stand-in for the reading helper, made in the folder: it reads its request, notes "run" in
+// `runs` (and "together" when another stand-in is running: each holds a folder while it runs),
+// and ends as `ending` says.
+QString standIn(ReceiptFolder& folder, const QString& runs, const QByteArray& ending)
+{
+    const QByteArray held = folder.path(u"running"_s).toUtf8();
+    const QByteArray log = runs.toUtf8();
+    const QString path = folder.write(u"vorra-pdf-reader"_s,
+        "#!/bin/sh\ncat > /dev/null\nmkdir '" + held + "' 2>/dev/null || echo together >> '" + log + "'\necho run >> '"
+            + log + "'\nsleep 0.2\nrmdir '" + held + "'\n" + ending + "\n");
+    EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return path;
+}
+
+// A stand-in that notes "run" and then never answers.
+QString neverAnswering(ReceiptFolder& folder, const QString& runs)
+{
+    const QString path
+        = folder.write(u"stalling-reader"_s, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\nexec sleep 600\n");
+    EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return path;
+}
+
+} // namespace
+
+// However many threads read PDFs at once, from files or from bytes, one helper runs at a time, and
+// every reading is made.
+TEST(OneReader, OneHelperRunsAtATimeInTheWholeProgram)
+{
+    ReceiptFolder folder;
+    const QString runs = folder.path(u"runs"_s);
+    BoundedPDF::Limits limits;
+    limits.helper = standIn(folder, runs, "exit 2");
+    std::vector<std::thread> readers;
+    std::vector<Outcome> outcomes(6, Outcome::read);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const QByteArray pdf = aReceipt() + "%" + QByteArray::number(qulonglong(i)) + "\n";
+        const QString path = folder.write(u"receipt-%1.pdf"_s.arg(i), pdf);
+        readers.emplace_back([&outcomes, &limits, i, path, pdf] {
+            outcomes[i] = i % 2 == 0 ? BoundedPDF::readFile(path, 1, { { 0, 200.0 } }, limits).outcome
+                                     : BoundedPDF::read(pdf, 1, {}, limits).outcome;
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    for (const Outcome outcome : outcomes)
+        EXPECT_EQ(outcome, Outcome::unreadable); // the stand-in knew no request
+    const QList<QByteArray> lines = linesNoted(runs);
+    EXPECT_EQ(lines.count("run"), 6);
+    EXPECT_EQ(lines.count("together"), 0) << "two helpers ran side by side";
+    EXPECT_EQ(BoundedPDF::ReaderTurn::asked(), 0);
+}
+
+// A reading no longer wanted is dropped: one waiting for its turn never starts its helper, and one
+// whose helper is reading stops it; the turn goes on to the next.
+TEST(OneReader, AReadingNoLongerWantedIsDroppedWaitingOrReading)
+{
+    ReceiptFolder folder;
+    const QString runs = folder.path(u"runs"_s);
+    BoundedPDF::Limits first;
+    first.helper = neverAnswering(folder, runs);
+    first.waitSeconds = 3600;
+    BoundedPDF::Limits second = first;
+    second.interest = BoundedPDF::Interest();
+    const QString path = folder.write(u"receipt.pdf"_s, aReceipt());
+
+    Outcome firstOutcome = Outcome::read;
+    Outcome secondOutcome = Outcome::read;
+    std::thread reading([&] { firstOutcome = BoundedPDF::readFile(path, 1, {}, first).outcome; });
+    ASSERT_TRUE(waitUntil([&runs] { return linesNoted(runs).size() == 1; }));
+    std::thread waiting([&] { secondOutcome = BoundedPDF::read(aReceipt(), 1, {}, second).outcome; });
+    ASSERT_TRUE(waitUntil([] { return BoundedPDF::ReaderTurn::asked() == 2; }));
+
+    second.interest.drop();
+    waiting.join();
+    EXPECT_EQ(secondOutcome, Outcome::dropped);
+    first.interest.drop();
+    reading.join();
+    EXPECT_EQ(firstOutcome, Outcome::dropped);
+    EXPECT_EQ(linesNoted(runs).size(), 1) << "the reading dropped while it waited started its helper";
+    EXPECT_EQ(BoundedPDF::ReaderTurn::asked(), 0);
+
+    // Dropped before it asks, a reading is not made; the turn is free for the next.
+    EXPECT_EQ(BoundedPDF::read(aReceipt(), 1, {}, first).outcome, Outcome::dropped);
+    BoundedPDF::Limits next;
+    next.helper = standIn(folder, runs, "exit 2");
+    EXPECT_EQ(BoundedPDF::readFile(path, 1, {}, next).outcome, Outcome::unreadable);
+    EXPECT_EQ(linesNoted(runs).size(), 2);
+}
+
+// A file refused as too complex by what it holds is not handed to the helper again, under any name
+// and after a restart, known by its content; a refusal that says nothing of the file (a deadline,
+// limits smaller than the standard ones) is not remembered, nor is anything without somewhere to
+// remember it.
+TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
+{
+    ReceiptFolder folder;
+    const QString kept = folder.path(u"refused-pdfs.txt"_s);
+    const QString runs = folder.path(u"runs"_s);
+    BoundedPDF::Limits limits;
+    limits.helper = standIn(folder, runs, "exit 3"); // out of memory
+    limits.refused = std::make_shared<RefusedPDFs>(kept);
+    const QByteArray pdf = aReceipt();
+    const auto outcome = [&](const QString& name, const QByteArray& bytes, const BoundedPDF::Limits& with) {
+        return BoundedPDF::readFile(folder.write(name, bytes), 1, {}, with).outcome;
+    };
+
+    EXPECT_EQ(outcome(u"a.pdf"_s, pdf, limits), Outcome::tooComplex);
+    EXPECT_EQ(linesNoted(runs).size(), 1);
+    EXPECT_EQ(outcome(u"b.pdf"_s, pdf, limits), Outcome::tooComplex);
+    BoundedPDF::Limits restarted = limits;
+    restarted.refused = std::make_shared<RefusedPDFs>(kept);
+    EXPECT_EQ(outcome(u"c.pdf"_s, pdf, restarted), Outcome::tooComplex);
+    EXPECT_EQ(linesNoted(runs).size(), 1) << "a refused file went to the helper again";
+    EXPECT_TRUE(restarted.refused->contains(RefusedPDFs::digest(pdf)));
+
+    // Another file is read, and refused in its turn.
+    EXPECT_EQ(outcome(u"d.pdf"_s, pdf + "%\n", limits), Outcome::tooComplex);
+    EXPECT_EQ(linesNoted(runs).size(), 2);
+    // Refused by the measure before any helper starts: remembered too.
+    const QByteArray bomb = PDFBombs::contentBomb(1'500'000);
+    EXPECT_EQ(outcome(u"plan.pdf"_s, bomb, limits), Outcome::tooComplex);
+    EXPECT_TRUE(RefusedPDFs(kept).contains(RefusedPDFs::digest(bomb)));
+
+    // Refusals of the reading rather than the file are not remembered: each is read again.
+    BoundedPDF::Limits smaller = limits;
+    smaller.memoryBytes = 256 * 1024 * 1024;
+    BoundedPDF::Limits nowhere = limits;
+    nowhere.refused.reset();
+    BoundedPDF::Limits late = limits;
+    late.helper = neverAnswering(folder, runs);
+    late.waitSeconds = 1;
+    const struct {
+        const char* name;
+        const BoundedPDF::Limits& limits;
+    } cases[] = { { "smaller limits", smaller }, { "nowhere to remember", nowhere }, { "stopped at its wait", late } };
+    for (const auto& test : cases) {
+        const QByteArray other = pdf + "% " + test.name + "\n";
+        const qsizetype before = linesNoted(runs).size();
+        EXPECT_EQ(outcome(u"e.pdf"_s, other, test.limits), Outcome::tooComplex) << test.name;
+        EXPECT_EQ(outcome(u"f.pdf"_s, other, test.limits), Outcome::tooComplex) << test.name;
+        EXPECT_EQ(linesNoted(runs).size(), before + 2) << test.name;
+        EXPECT_FALSE(RefusedPDFs(kept).contains(RefusedPDFs::digest(other))) << test.name;
+    }
+}
+
+// The refusals' file is read whole or not at all: one damaged, of another form, or too large is read
+// as empty, and the next refusal writes a sound one in its place. The oldest are let go past the most
+// kept.
+TEST(OneReader, ADamagedFileOfRefusalsIsReadAsEmpty)
+{
+    const QByteArray digest = RefusedPDFs::digest("a refused PDF");
+    const QByteArray line = digest.toHex() + '\n';
+    const QByteArray form = "Vorra refused PDFs 1\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool holds;
+    } cases[] = {
+        { "sound", form + line, true },
+        { "sound, its digest in capitals", form + digest.toHex().toUpper() + '\n', true },
+        { "empty", "", false },
+        { "another form", "Vorra refused PDFs 2\n" + line, false },
+        { "no form", line, false },
+        { "cut off inside a line", form + line.chopped(9), false },
+        { "a line that is no digest", form + line + "not a digest\n", false },
+        { "a digest a digit short", form + line.sliced(1), false },
+        { "noise", QByteArray("\x00\xff\x10\n", 4).repeated(100), false },
+        { "larger than the most kept", form + line.repeated(RefusedPDFs::kMostKept + 3), false },
+    };
+    for (const auto& test : cases) {
+        ReceiptFolder folder;
+        const QString path = folder.write(u"refused-pdfs.txt"_s, test.bytes);
+        RefusedPDFs refused(path);
+        EXPECT_EQ(refused.contains(digest), test.holds) << test.name;
+        const QByteArray another = RefusedPDFs::digest(test.name);
+        refused.add(another);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray expected = form + (test.holds ? line : QByteArray()) + another.toHex() + '\n';
+        EXPECT_EQ(written.readAll(), expected) << test.name;
+    }
+
+    // A file that cannot be written keeps the refusals while the program runs.
+    ReceiptFolder folder;
+    QDir(folder.path({})).mkdir(u"refused-pdfs.txt"_s);
+    RefusedPDFs unwritable(folder.path(u"refused-pdfs.txt"_s));
+    unwritable.add(digest);
+    EXPECT_TRUE(unwritable.contains(digest));
+
+    // The most kept, and one more: the oldest goes.
+    QByteArray full = form;
+    for (qsizetype i = 0; i < RefusedPDFs::kMostKept; ++i)
+        full += RefusedPDFs::digest(QByteArray::number(i)).toHex() + '\n';
+    const QString path = folder.write(u"full.txt"_s, full);
+    RefusedPDFs(path).add(digest);
+    RefusedPDFs reread(path);
+    EXPECT_FALSE(reread.contains(RefusedPDFs::digest("0")));
+    EXPECT_TRUE(reread.contains(RefusedPDFs::digest("1")));
+    EXPECT_TRUE(reread.contains(digest));
+}
