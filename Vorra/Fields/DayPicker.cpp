@@ -581,6 +581,19 @@ bool DayPicker::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
+void DayPicker::showEvent(QShowEvent* event)
+{
+    QDateEdit::showEvent(event);
+    // Shown again while keys are typed (its window restored): the keys as typed, not the day the
+    // date edit shows again as it comes on screen.
+    if (isTyping()) {
+        const bool refused = m_refused;
+        showTyping(m_typed);
+        m_refused = refused;
+        followRefusal();
+    }
+}
+
 void DayPicker::paintEvent(QPaintEvent* event)
 {
     QDateEdit::paintEvent(event);

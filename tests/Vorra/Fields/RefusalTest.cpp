@@ -229,6 +229,11 @@ TEST(Refusals, AWindowLosingTheKeyboardIsNotLeavingTheBox)
         form.typeIn(u"24/1"_s);
         away(form);
         EXPECT_TRUE(chosen.isEmpty()) << "the day was written as the window went behind";
+        // Minimised and restored: shown again with the keys as typed.
+        form.window.hide();
+        form.window.show();
+        activate(&form.window);
+        EXPECT_TRUE(Typist::shown(picker->findChild<QLineEdit*>()).startsWith(u"24/1"_s));
         Typist::type(form.box, u"2/2026"_s);
         Typist::leave(form.box);
         ASSERT_EQ(chosen.size(), 1);
