@@ -14,6 +14,7 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
+#include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
 #include "Views/ScreenView.h"
@@ -103,8 +104,12 @@ void RootView::enterScreen()
                 }
             }
         }
-        if (target)
-            target->setFocus(Qt::TabFocusReason);
+        if (!target)
+            return;
+        // On the list itself, not on a button in one of its rows: a list that has the keyboard
+        // already (the screen's shortcut pressed in it) takes no focus event to start it afresh.
+        RowFocus::toRowOf(target);
+        target->setFocus(Qt::TabFocusReason);
     });
 }
 
