@@ -3,6 +3,7 @@
 #include "Banner.h"
 #include "DoubleClickGuard.h"
 #include "DropVeil.h"
+#include "KeyBounceGuard.h"
 #include "Rail.h"
 #include "ScreenStack.h"
 #include "SheetHost.h"
@@ -60,6 +61,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
     new DoubleClickGuard(this);
+    new KeyBounceGuard(this);
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
