@@ -121,8 +121,11 @@ bool KeyBounceGuard::decide(const QKeyEvent* event)
         return false;
     }
     const quint64 at = event->timestamp();
+    // Within two of the desktop's repeat intervals: a repeat that comes a beat late, or from a
+    // keyboard that repeats slower than the desktop says, is still one. No person presses a key
+    // again that soon.
     const bool again = key == m_key
-        && (event->isAutoRepeat() || (at >= m_pressedAt && at - m_pressedAt <= quint64(repeatInterval())));
+        && (event->isAutoRepeat() || (at >= m_pressedAt && at - m_pressedAt <= quint64(2 * repeatInterval())));
     m_key = key;
     m_pressedAt = at;
     if (m_holding && again) {

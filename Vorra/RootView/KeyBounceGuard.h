@@ -8,8 +8,8 @@ class QKeyEvent;
 // Has a key that bounces or repeats act once. After a key has acted (closed a dialog, as a sheet
 // closes once it has recorded or a question once it is answered; or, Return, Enter or Space,
 // pressed a button, a button drawn in a list's row or a menu's item), the same key pressed again
-// within the desktop's key-repeat interval of its press before, or repeating as it is held, is no
-// new press, and nothing takes it: not the button that opened the sheet, which has the keyboard
+// within two of the desktop's key-repeat intervals of its press before, or repeating as it is
+// held, is no new press, and nothing takes it: not the button that opened the sheet, which has the keyboard
 // back, nor a sheet that button would open again. Another key, or the same key pressed later, is
 // a new press, and so is every key from then on. Key events that carry no time, which only a
 // program sends, are taken as they come. Installed on the application while its parent lives.

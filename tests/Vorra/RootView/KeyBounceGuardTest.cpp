@@ -1,6 +1,6 @@
 // The keys that come after a dialog closed by Return, to the control that has the keyboard back:
-// the same key within the desktop's key-repeat interval, or repeating, is not taken; any other
-// key, the same key later, and a key that carries no time are. A dialog closed by a click holds
+// the same key within the desktop's key-repeat interval (or a beat late), or repeating, is not
+// taken; any other key, the same key later, and a key that carries no time are. A dialog closed by a click holds
 // back no key.
 
 #include "RootView/KeyBounceGuard.h"
@@ -38,9 +38,11 @@ protected:
 
 TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
 {
-    // Within the repeat interval (33 ms at the offscreen platform's 30 a second), and well past it.
+    // Within the repeat interval (33 ms at the offscreen platform's 30 a second), a beat late, and
+    // well past it.
     const int soon = 20;
-    const int later = 4 * KeyBounceGuard::repeatInterval();
+    const int late = KeyBounceGuard::repeatInterval() * 3 / 2;
+    const int later = 3 * KeyBounceGuard::repeatInterval();
     ASSERT_GT(KeyBounceGuard::repeatInterval(), soon);
     const struct {
         QString after;
@@ -52,6 +54,13 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, soon);
                 Typist::press(Qt::Key_Return, soon);
+            },
+            {} },
+        { u"Return repeating a beat late"_s,
+            [late] {
+                Typist::press(Qt::Key_Return, 600);
+                Typist::press(Qt::Key_Return, late);
+                Typist::press(Qt::Key_Return, late);
             },
             {} },
         { u"Return held until it repeats"_s, [] { Typist::hold(Qt::Key_Return, 600, 900); }, {} },
