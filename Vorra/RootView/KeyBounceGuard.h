@@ -9,10 +9,11 @@ class QKeyEvent;
 // closes once it has recorded or a question once it is answered; or, Return, Enter or Space,
 // pressed a button, a button drawn in a list's row or a menu's item), the same key pressed again
 // within two of the desktop's key-repeat intervals of its press before, or repeating as it is
-// held, is no new press, and nothing takes it: not the button that opened the sheet, which has the keyboard
-// back, nor a sheet that button would open again. Another key, or the same key pressed later, is
-// a new press, and so is every key from then on. Key events that carry no time, which only a
-// program sends, are taken as they come. Installed on the application while its parent lives.
+// held, is no new press, and nothing takes it: not the button that opened the sheet, which has
+// the keyboard back, nor a sheet that button would open again. Another key, or the same key
+// pressed later, is a new press, and so is every key from then on. Key events that carry no time,
+// which only a program sends, are taken as they come. Installed on the application while its
+// parent lives.
 class KeyBounceGuard : public QObject {
     Q_OBJECT
 public:
