@@ -3,6 +3,7 @@
 #include "Banner.h"
 #include "DoubleClickGuard.h"
 #include "DropVeil.h"
+#include "KeyBounceGuard.h"
 #include "Rail.h"
 #include "ScreenStack.h"
 #include "SheetHost.h"
@@ -14,6 +15,7 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
+#include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
 #include "Views/ScreenView.h"
@@ -59,6 +61,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
     new DoubleClickGuard(this);
+    new KeyBounceGuard(this);
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
@@ -103,8 +106,12 @@ void RootView::enterScreen()
                 }
             }
         }
-        if (target)
-            target->setFocus(Qt::TabFocusReason);
+        if (!target)
+            return;
+        // On the list itself, not on a button in one of its rows: a list that has the keyboard
+        // already (the screen's shortcut pressed in it) takes no focus event to start it afresh.
+        RowFocus::toRowOf(target);
+        target->setFocus(Qt::TabFocusReason);
     });
 }
 

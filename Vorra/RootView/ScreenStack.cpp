@@ -4,6 +4,7 @@
 
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
+#include "Theme/RowFocus.h"
 #include "Views/PaneFocus.h"
 #include "Views/ScreenView.h"
 
@@ -70,7 +71,9 @@ void ScreenStack::focusInto(QWidget* screen)
         return target && target->isVisible() && target->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
     };
     // Where the screen is about to put it (the first field of a new record), else where the keyboard
-    // was in the screen last, else its first stop.
+    // was in the screen last, else its first stop. In a list, that is the row it was on, never a
+    // button in the row: a screen shown again is entered afresh, and Space or Return pressed at
+    // once presses nothing there.
     QWidget* target = PaneFocus::pending();
     if (!target || !screen->isAncestorOf(target) || !stops(target))
         target = screen->focusWidget();
@@ -79,6 +82,8 @@ void ScreenStack::focusInto(QWidget* screen)
         if (!next->focusProxy())
             target = next;
     }
-    if (stops(target))
-        target->setFocus(Qt::OtherFocusReason);
+    if (!stops(target))
+        return;
+    RowFocus::toRowOf(target);
+    target->setFocus(Qt::OtherFocusReason);
 }

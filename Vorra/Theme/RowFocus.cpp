@@ -76,6 +76,24 @@ void RowFocus::setCurrent(int row, int part)
     moved();
 }
 
+void RowFocus::toRow()
+{
+    if (part() < 0)
+        return;
+    m_row = row();
+    m_part = -1;
+    if (m_view->hasFocus())
+        moved();
+    else
+        m_view->viewport()->update();
+}
+
+void RowFocus::toRowOf(QWidget* widget)
+{
+    if (RowFocus* focus = of(qobject_cast<QAbstractItemView*>(widget)))
+        focus->toRow();
+}
+
 bool RowFocus::stepRow(int from, int delta)
 {
     for (int row = from + delta; row >= 0 && row < rowCount(); row += delta) {

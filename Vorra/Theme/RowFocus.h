@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QPainter;
+class QWidget;
 
 // Where the keyboard is in a list whose rows have buttons drawn in them (RowActions): on a row, or
 // on one of its buttons. A row is a stop of its own, read with what it shows, before its buttons.
@@ -25,6 +26,12 @@ public:
     int row() const;
     int part() const;
     void setCurrent(int row, int part);
+    // Takes the keyboard off a row's button onto the row itself, where a list entered afresh
+    // starts, so that Space or Return pressed next presses nothing in the row. Said at once while
+    // the list has the focus, else with the focus as it comes.
+    void toRow();
+    // The same for the keyboard's place in `widget`, when it is such a list.
+    static void toRowOf(QWidget* widget);
 
     // The mark round the current stop, in the viewport's coordinates, while the list has focus the
     // keys brought.

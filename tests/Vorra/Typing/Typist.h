@@ -9,10 +9,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 // Uses a box as a person does: a click to put the caret in it, one key at a time with the event
 // loop turning and every shown view's deferred refresh run between two keys (as the frames between
@@ -67,6 +71,110 @@ inline void key(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QTest::keyClick(box, Qt::Key(key), modifiers);
     settle();
 }
+
+// The keyboard's own clock, in ms: the time press() stamps its keys with, as a keyboard stamps
+// them, however long the machine takes between two of them.
+inline quint64& keyboardClock()
+{
+    static quint64 now = 1'000'000;
+    return now;
+}
+
+// Where a key pressed now goes: the open menu, else the widget with the keyboard, else the active
+// window.
+inline QWidget* keysGoTo()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+// Sends a key event where the keyboard is as the window system sends one: stamped with its time
+// by the keyboard's clock, a press tried as a shortcut first.
+inline void sendKey(
+    QEvent::Type type, int key, quint64 at, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = keysGoTo();
+    if (!target)
+        return;
+    const char ascii = QTest::keyToAscii(Qt::Key(key));
+    const QString text = ascii && !(modifiers & Qt::ControlModifier) ? QString(QChar::fromLatin1(ascii)) : QString();
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, at, key, modifiers, text, repeat))
+        return;
+    QKeyEvent event(type, key, modifiers, text, repeat);
+    event.setTimestamp(at);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+// Presses the key and lets it go, `after` ms by the keyboard's clock after the key before it, to
+// wherever the keyboard is as each comes, the release a few ms after the press; the event loop
+// turns after each. Keys so pressed a few ms apart are what a bouncing key sends.
+inline void press(int key, int after, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const quint64 at = keyboardClock() += quint64(after);
+    sendKey(QEvent::KeyPress, key, at, false, modifiers);
+    settle();
+    sendKey(QEvent::KeyRelease, key, at + quint64(std::min(8, after / 2)), false, modifiers);
+    settle();
+}
+
+// Holds the key down for `held` ms, pressed `after` ms after the key before it, as the desktop
+// repeats a held key: the press, from `delay` ms on a repeat every `interval` ms (a release and a
+// press, both marked as repeats, as the X server sends them), then the release.
+inline void hold(int key, int after, int held, int delay = 500, int interval = 40)
+{
+    const quint64 at = keyboardClock() += quint64(after);
+    sendKey(QEvent::KeyPress, key, at);
+    settle();
+    for (int repeat = delay; repeat < held; repeat += interval) {
+        sendKey(QEvent::KeyRelease, key, at + quint64(repeat), true);
+        sendKey(QEvent::KeyPress, key, at + quint64(repeat), true);
+        settle();
+    }
+    keyboardClock() = at + quint64(held);
+    sendKey(QEvent::KeyRelease, key, keyboardClock());
+    settle();
+}
+
+// What the desktop's window manager does and the offscreen platform does not, while it lives: a
+// window that closes gives the keyboard to the window it was over at once, before a key pressed
+// a few ms later comes.
+class WindowManager : public QObject {
+public:
+    WindowManager()
+    {
+        QApplication::instance()->installEventFilter(this);
+        // The platform takes the keyboard from a window a moment after it has hidden, maybe after
+        // the window below was given it: it is given it again.
+        QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, this, [this] { giveBack(); }, Qt::QueuedConnection);
+    }
+    ~WindowManager() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && window && window->isWindow() && window->parentWidget()) {
+            m_below = window->parentWidget()->window();
+            QMetaObject::invokeMethod(
+                this, [this] { giveBack(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void giveBack()
+    {
+        if (m_below && m_below->isVisible() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(m_below);
+    }
+
+    QPointer<QWidget> m_below;
+};
 
 inline void type(QWidget* box, const QString& text)
 {

@@ -16,6 +16,10 @@
 #include "CensusPlaces.h"
 
 #include "Fields/DayPicker.h"
+#include "Theme/RowActions.h"
+#include "Theme/RowFocus.h"
+
+#include <QAbstractItemView>
 
 namespace {
 
@@ -35,7 +39,61 @@ class KeyCensusTest : public KeyCensus { };
 class KeyCensusOfDocuments : public KeyCensusTest, public testing::WithParamInterface<DocKind> { };
 
 // Where the keyboard was left before a screen's shortcut is pressed.
-enum class LeftOn { whereTheWindowStarts, theScreensFirstButton, aFieldOfAnOpenRecord };
+enum class LeftOn { whereTheWindowStarts, theScreensFirstButton, aRowsButton, aFieldOfAnOpenRecord };
+
+// Where the keyboard stands in a list whose rows have buttons drawn in them, while it has one.
+RowFocus* rowFocusOf(QWidget* widget)
+{
+    return RowFocus::of(qobject_cast<QAbstractItemView*>(widget));
+}
+
+// Puts the keyboard on a button drawn in a row of one of the screen's lists, as a person does:
+// Tab to the list, Down to the row, Right to the button. The first button that acts there and then
+// (a match, a link) is taken before one that opens a menu. What was done, none where no list of the
+// screen has a row with a button.
+std::optional<QString> onARowsButton(KeyCensus& t, Screen screen)
+{
+    t.goTo(screen);
+    ScreenView* view = t.screenShown();
+    if (!view)
+        return std::nullopt;
+    struct Spot {
+        QAbstractItemView* list = nullptr;
+        int row = -1;
+        int part = -1;
+    };
+    Spot acting;
+    Spot menu;
+    for (QAbstractItemView* list : view->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || !RowFocus::of(list) || !list->model())
+            continue;
+        const RowActions* actions = RowActions::of(list);
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()) && !acting.list; ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            const QList<RowActions::Button> buttons = actions->rowButtons(index, list->visualRect(index));
+            for (int part = 0; part < buttons.size() && !acting.list; ++part) {
+                Spot& spot = buttons.at(part).opensMenu ? menu : acting;
+                if (!spot.list)
+                    spot = { list, row, part };
+            }
+        }
+    }
+    const Spot found = acting.list ? acting : menu;
+    if (!found.list)
+        return std::nullopt;
+    for (int i = 0; i < KeyCensus::kMostStops && QApplication::focusWidget() != found.list; ++i)
+        KeyCensus::tab(t.window());
+    RowFocus* focus = RowFocus::of(found.list);
+    if (QApplication::focusWidget() != found.list)
+        return u"with the list out of the Tab key's reach"_s;
+    for (int i = 0; i < KeyCensus::kMostStops && focus->row() != found.row; ++i)
+        Typist::key(found.list, focus->row() < found.row ? Qt::Key_Down : Qt::Key_Up);
+    for (int i = 0; i < KeyCensus::kMostStops && focus->part() != found.part; ++i)
+        Typist::key(found.list, focus->part() < found.part ? Qt::Key_Right : Qt::Key_Left);
+    if (focus->row() != found.row || focus->part() != found.part)
+        return u"with the arrows short of a row's button"_s;
+    return u"left on "_s + Census::spoken(found.list);
+}
 
 // Opens a record of the screen in its editor, as a click in its list does; the editor's name, none
 // for a screen without records.
@@ -94,6 +152,8 @@ std::optional<QString> leave(KeyCensus& t, Screen screen, LeftOn left)
         }
         return std::nullopt;
     }
+    case LeftOn::aRowsButton:
+        return onARowsButton(t, screen);
     case LeftOn::aFieldOfAnOpenRecord: {
         const std::optional<QString> editorName = openRecord(t, screen);
         if (!editorName)
@@ -128,6 +188,8 @@ QString misplaced(KeyCensus& t, Screen screen, QWidget* start)
         return u"leaves the keyboard in the record's editor"_s;
     if (auto* button = qobject_cast<QAbstractButton*>(start); button && !button->isCheckable())
         return u"leaves the keyboard on a button"_s;
+    if (const RowFocus* focus = rowFocusOf(start); focus && focus->part() >= 0)
+        return u"leaves the keyboard on a row's button"_s;
     if (entry && entry->isVisible() && entry != start && !entry->isAncestorOf(start))
         return u"does not put the keyboard on "_s + Census::spoken(entry);
     return {};
@@ -221,10 +283,11 @@ TEST_F(KeyCensusTest, NoButtonOfANewRecordChangesTheBooksUnasked)
 }
 
 // Each screen's shortcut pressed as keys where the keyboard is: from a fresh window, after the
-// keyboard was left on the screen's first button, and after a click into a field of an open
-// record; with the screen shown already, and from another screen. The keyboard lands on the
-// screen's list (or, without one, its first stop that is no button), never in an editor, and
-// Return, Space and Down pressed there change nothing.
+// keyboard was left on the screen's first button, on a button drawn in a row of one of its lists,
+// and after a click into a field of an open record; with the screen shown already, and from another
+// screen. The keyboard lands on the screen's list itself (or, without one, its first stop that is
+// no button), never on a row's button nor in an editor, and Return, Space and Down pressed there
+// change nothing.
 TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing)
 {
     QStringList failures;
@@ -233,8 +296,8 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
         const int position = int(Screens::all().indexOf(screen));
         const Screen other = Screens::all().at((position + 1) % Screens::all().size());
         const QString shortcut = u"Ctrl+"_s + QString::number(position + 1);
-        for (const LeftOn left :
-            { LeftOn::whereTheWindowStarts, LeftOn::theScreensFirstButton, LeftOn::aFieldOfAnOpenRecord }) {
+        for (const LeftOn left : { LeftOn::whereTheWindowStarts, LeftOn::theScreensFirstButton, LeftOn::aRowsButton,
+                 LeftOn::aFieldOfAnOpenRecord }) {
             for (const bool fromAnother : { false, true }) {
                 if (left == LeftOn::whereTheWindowStarts && fromAnother)
                     continue;
@@ -244,6 +307,11 @@ TEST_F(KeyCensusTest, AScreenEnteredByItsShortcutStartsWhereTheKeysChangeNothing
                     if (!done)
                         continue;
                     QString where = Screens::title(screen) + u" ("_s + *done;
+                    if (const RowFocus* focus = rowFocusOf(keysGoTo());
+                        left == LeftOn::aRowsButton && (!focus || focus->part() < 0)) {
+                        failures.append(where + u"): the keys did not reach a row's button"_s);
+                        continue;
+                    }
                     if (!(lib() == fresh()))
                         failures.append(
                             where + u"): that changed the books: "_s + Census::changeOf(fresh(), lib()).said());
