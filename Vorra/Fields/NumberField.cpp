@@ -91,7 +91,9 @@ bool NumberField::showsRefusal() const
     const QString text = m_edit->text();
     if (!isEditing() || accepted(text) || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return false;
-    return !stillBeingTyped(text);
+    // Only keys typed one at a time can still be on their way: a text pasted, dropped or set whole
+    // is judged as it stands.
+    return !m_typedLast || !stillBeingTyped(text);
 }
 
 bool NumberField::stillBeingTyped(const QString& text) const
@@ -136,6 +138,7 @@ void NumberField::commit()
     if (!isEditing())
         m_valueBeforeEditing = m_value;
     m_returnRefused = false;
+    m_typedLast = std::exchange(m_keyTyped, false);
     std::optional<qint64> number = accepted(text);
     if (!number && !isBlank(text))
         number = m_valueBeforeEditing;
@@ -197,6 +200,11 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
             update();
         }
         return true;
+    }
+    // A key that types a character: the change it makes is one of keys typed one at a time.
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        m_keyTyped = typed.size() == 1 && typed.front().isPrint();
     }
     // A key over the whole text selected begins a new edit, which replaces the number as it stands.
     if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->hasSelectedText()

@@ -106,5 +106,9 @@ private:
     QString m_beyondLimit;
     FieldRefusal* m_refusal;
     bool m_returnRefused = false;
+    // A key that types a character came, and its change is still to be read; the last change read
+    // came from such a key.
+    bool m_keyTyped = false;
+    bool m_typedLast = false;
     bool m_shown = false;
 };

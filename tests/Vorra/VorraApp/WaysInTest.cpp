@@ -663,7 +663,6 @@ public:
             return; // only a display with a selection has a middle-button paste
         leaveWhereTheKeyboardIs(index);
         const QString shownBefore = shownIn(box);
-        const std::optional<QString> standing = standsFor(box);
         clipboard->setText(text, QClipboard::Selection);
         QApplication::setActiveWindow(box.edit->window());
         QTest::mouseClick(box.edit, Qt::MiddleButton, {}, QPoint(box.edit->width() - 3, box.edit->height() / 2));
@@ -675,12 +674,8 @@ public:
             e.pending = now;
             return;
         }
-        if (now == shownBefore) {
-            // Refused as a whole; the box holds what it did.
-            if (standing)
-                e.pending.reset();
-            return;
-        }
+        if (now == shownBefore)
+            return; // refused as a whole: the box holds what it did, typed and not yet left or not
         // The selection replaces the number, as a click and typing do, or the box refuses the text it
         // makes: joined to the number it showed, it stands for none.
         replacing(box);
@@ -1142,8 +1137,8 @@ public:
                 // system does.
                 if (!QApplication::activeWindow())
                     QApplication::setActiveWindow(window());
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : keysGoTo(), Qt::Key_Return);
-                QTest::qWait(20);
+                // Stamped by the keyboard's clock 20 ms apart, as the window system stamps them.
+                Typist::press(Qt::Key_Return, 20);
             }
         });
         // Whatever the later keys opened again is closed unused.
