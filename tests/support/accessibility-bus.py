@@ -1111,7 +1111,8 @@ class Check:
         parts = (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
                  self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
                  self.mail_handed_over, self.rate_menu_named, self.names_and_roles)
-        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed, self.toast_undone_by_key)
+        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed, self.toast_undone_by_key,
+                  self.refusal_heard)
         for part in parts:
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
@@ -1461,6 +1462,48 @@ class Check:
         except Failed as e:
             self.problem(str(e))
         self.books_change("the mail sent", before)
+
+    def refusal_heard(self):
+        """A payment's Received typed as «(2500)» is refused out loud: the box is an invalid entry
+        described by the reason, said once the keys pause; pressing Record through the bus records
+        nothing and says the reason at once; leaving the box says which amount was kept."""
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
+                              lambda name: name.endswith((", Sent", ", Overdue")))
+        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment")
+        dialog = wait_for("the payment sheet", lambda: self.window("dialog"))
+        received = self.need(walk(dialog), "text", "Received")
+        self.focus_on(received, "Received")
+        before = self.books()
+        reason = "An amount here is never negative."
+        self.key("a", "Control_L")
+        heard = self.keys_heard("«(2500)» typed into Received", "parenleft", "2", "5", "0", "0", "parenright",
+                                wanted=lambda h: h.type.startswith("object:announcement") and h.data == reason)
+        if not any(h.type.startswith("object:state-changed:invalid-entry") and h.detail == 1 for h in heard):
+            self.problem("«(2500)» in Received: no change to an invalid entry was heard")
+        if not received.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY):
+            self.problem("«(2500)» in Received: the box lacks invalid-entry in its state set")
+        if received.acc.description != reason:
+            self.problem(f"«(2500)» in Received is described as '{received.acc.description}', not '{reason}'")
+        mark = self.ear.mark()
+        act(self.need(walk(dialog), "push button", "Record").acc, "Press")
+        try:
+            said = self.ear.wait("Record pressed past «(2500)»: the reason", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and h.data == reason for h in heard))
+            self.figures.append(f"Record pressed past a refused amount was said: "
+                                f"{[h.data for h in said if 'announcement' in h.type]}")
+        except Failed as e:
+            self.problem(str(e))
+        if self.window("dialog") is None:
+            self.problem("Record pressed past «(2500)» closed the payment sheet")
+        if self.books() != before:
+            self.problem("Record pressed past «(2500)» changed the books")
+        heard = self.keys_heard("Tab out of «(2500)»", "Tab", wanted=lambda h: h.type.startswith(
+            "object:announcement") and h.data.startswith(reason + " Kept "))
+        self.figures.append(f"leaving a refused amount was said: {[h.data for h in heard if 'announcement' in h.type]}")
+        self.press(self.need(walk(dialog), "push button", "Cancel"), "the payment sheet, Cancel")
+        wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
 
     def toast_undone_by_key(self):
         """An expense deleted by a key in the list: the toast's words, with the key that undoes it,
