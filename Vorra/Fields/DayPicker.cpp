@@ -286,6 +286,8 @@ void DayPicker::showTyping(const QString& typed)
         text += (part == reading->reached && reading->open ? QString() : u" "_s) + shown.value(part);
     m_typingAt
         = std::min<int>(yearPart, reading->open ? reading->reached : std::max(reading->from, reading->reached - 1));
+    // A whole date that is no real day («29 Feb 2027», «31/6/2026»): no more keys make one of it.
+    m_refused = reading->reached >= parts && reading->whole && !reading->open && !reading->date.isValid();
     showText(text, caret);
 }
 

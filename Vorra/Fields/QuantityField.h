@@ -15,6 +15,7 @@ public:
     // The unit the quantity is counted in (a line's «hrs», the trip's «km»), which may follow the
     // number typed; none by default.
     void setUnit(const QString& unit) { m_unit = unit; }
+    QString unit() const { return m_unit; }
 
 protected:
     QString display() const override;

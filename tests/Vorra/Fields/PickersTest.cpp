@@ -415,7 +415,7 @@ TEST(DayPicker, TheKeysAreReadWholeAndRefusedWhole)
         { 0, u"05"_s, u"05 Sep 2025"_s, false, u"5 Sep 2025"_s },
         { 1, u"05"_s, u"3 05 2025"_s, false, u"3 May 2025"_s },
         { 0, u"1/1/0"_s, u"1/1/0"_s, false, QString() },
-        { 0, u"29/2/2027"_s, u"29/2/2027"_s, false, QString() },
+        { 0, u"29/2/2027"_s, u"29/2/2027"_s, true, QString() }, // a whole date, no real day
         { 0, u"24/11/99"_s, u"24/11/99"_s, false, u"24 Nov 1999"_s },
         { 0, u"1/1/50"_s, u"1/1/50"_s, false, u"1 Jan 1950"_s },
         { 0, u"1/1/45"_s, u"1/1/45"_s, false, u"1 Jan 2045"_s },

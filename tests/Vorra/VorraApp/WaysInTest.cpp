@@ -259,6 +259,20 @@ bool saysInvalid(const Box& box)
 }
 
 // What the box keeps for the text, as its books hold it; nothing for a text it refuses.
+// Keys that end in the beginning of the quantity's own unit («5k» of «5 km»): a number still on its
+// way, which the field shows no refusal for until the keys stop short of it.
+bool unitOnItsWay(const Box& box, const QString& text)
+{
+    const auto* quantity = qobject_cast<const QuantityField*>(box.field.data());
+    if (!quantity || quantity->unit().isEmpty())
+        return false;
+    qsizetype letters = 0;
+    while (letters < text.size() && text.at(text.size() - 1 - letters).isLetter())
+        ++letters;
+    return letters > 0 && letters < quantity->unit().size()
+        && quantity->unit().startsWith(text.right(letters), Qt::CaseInsensitive);
+}
+
 std::optional<QString> meaning(const Box& box, const QString& text)
 {
     if (box.kind == Kind::text)
@@ -604,7 +618,8 @@ public:
         }
         checkShows(box, u"the keys"_s);
         if (box.kind != Kind::day)
-            checkRefusalHeard(box, u"the keys"_s);
+            if (!unitOnItsWay(box, text))
+                checkRefusalHeard(box, u"the keys"_s);
     }
 
     void pasteInto(int index)
