@@ -3,15 +3,14 @@
 
 #include "Support/HexDigit.h"
 
+#include <algorithm>
+
 namespace {
 
-// Longer than any name the PDF library keeps a resource under.
-constexpr qsizetype kLongestName = 127;
-
-QByteArray decodedName(const QByteArray& written)
+QByteArray decodedName(QByteArrayView written)
 {
     if (!written.contains('#'))
-        return written;
+        return written.toByteArray();
     QByteArray name;
     for (qsizetype i = 0; i < written.size(); ++i) {
         if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
@@ -36,21 +35,18 @@ void DrawCounter::feed(QByteArrayView piece)
 {
     for (const char c : piece) {
         if (PDFCharacters::isRegular(c)) {
-            if (!m_inToken) {
-                m_inToken = true;
-                m_isName = false;
-            }
-            if (m_token.size() < kLongestName)
-                m_token += c;
+            m_inToken = true;
+            if (m_token.size < Word::kLongest)
+                m_token.chars[size_t(m_token.size++)] = c;
             else
-                m_tooLong = true;
+                m_token.tooLong = true;
             continue;
         }
         if (m_inToken)
             endToken();
         if (c == '/') {
             m_inToken = true;
-            m_isName = true;
+            m_token.name = true;
         }
     }
 }
@@ -63,24 +59,31 @@ void DrawCounter::finish()
 
 void DrawCounter::endToken()
 {
-    const bool draws = !m_isName && !m_tooLong && m_token == "Do";
+    const bool draws = !m_token.name && !m_token.tooLong && m_token.written() == "Do";
     if (draws) {
+        const QByteArray previous = !m_hasPrevious ? QByteArray()
+            : m_previous.name                      ? decodedName(m_previous.written())
+                                                   : m_previous.written().toByteArray();
         if (!m_hasPrevious) {
             ++m_unnamed;
-        } else if (const auto known = m_byName.find(m_previous); known != m_byName.end()) {
+        } else if (const auto known = m_byName.find(previous); known != m_byName.end()) {
             ++*known;
         } else if (m_byName.size() < m_mostNames) {
-            m_byName.insert(m_previous, 1);
+            m_byName.insert(previous, 1);
         } else {
             ++m_unnamed;
         }
         m_hasPrevious = false;
     } else {
-        m_hasPrevious = !m_tooLong;
-        m_previous = m_isName ? decodedName(m_token) : m_token;
+        m_hasPrevious = !m_token.tooLong;
+        if (m_hasPrevious) {
+            std::copy_n(m_token.chars.begin(), m_token.size, m_previous.chars.begin());
+            m_previous.size = m_token.size;
+            m_previous.name = m_token.name;
+        }
     }
-    m_token.clear();
+    m_token.size = 0;
+    m_token.name = false;
+    m_token.tooLong = false;
     m_inToken = false;
-    m_isName = false;
-    m_tooLong = false;
 }
