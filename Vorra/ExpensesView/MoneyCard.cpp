@@ -44,7 +44,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     // box that makes it so.
     m_distance->setLimit([this](qint64 milli) { return mileageFits(milli, m_mileageRate->value()); });
     m_mileageRate->setLimit([this](qint64 minor) { return mileageFits(m_distance->value(), minor); });
-    m_mileageRate->setFixedWidth(110);
+    m_mileageRate->setFixedWidth(MoneyField::narrowest);
     m_mileageRate->setObjectName(u"mileageRateField"_s);
     connect(m_mileageRate, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.mileageRateMinor = value; }); });
@@ -58,7 +58,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
             e.rateMicros = rate;
         });
     });
-    m_rate->setFixedWidth(90);
+    m_rate->setFixedWidth(RateField::narrowest);
     m_rate->setObjectName(u"exchangeRateField"_s);
     connect(m_rate, &RateField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.rateMicros = value; }); });

@@ -11,6 +11,15 @@ class QuantityField : public NumberField {
 public:
     explicit QuantityField(QWidget* parent = nullptr);
 
+    // The largest quantity a box takes, in thousandths (9999999.999): more is refused as text that
+    // reads as no quantity is. Every box is wide enough for it at the smallest size a figure is
+    // drawn in.
+    static constexpr qint64 largest = 9'999'999'999;
+    // The narrowest a box may be, which holds the largest quantity whole in that size.
+    static constexpr int narrowest = 80;
+    // The widest figure the box takes: the largest quantity.
+    static QString widestFigure();
+
 protected:
     QString display() const override;
     std::optional<qint64> read(const QString& text) const override;
