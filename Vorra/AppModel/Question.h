@@ -3,9 +3,11 @@
 #include <QString>
 
 // A question put to the person before an act, through the model's confirm hook: its title, the
-// message under it, the button that acts (beside "Cancel"), and what taking that button costs. One
-// that loses something (removes or replaces records, or leaves changes unsaved) says so itself, and
-// the desktop's question then keeps by default: the act is taken only by moving to its button.
+// message under it, the button that acts (beside "Cancel"), and what taking that button costs. A
+// question is taken to lose something (remove or replace records, leave changes unsaved) unless it
+// says it loses nothing: the desktop's question then keeps by default, and the act is taken only
+// by moving to its button. Only a question that loses nothing makes its button the one Return
+// presses.
 struct Question {
     enum class Risk {
         none,
@@ -15,5 +17,5 @@ struct Question {
     QString title;
     QString message;
     QString button;
-    Risk risk = Risk::none;
+    Risk risk = Risk::loses;
 };

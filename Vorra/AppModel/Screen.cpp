@@ -2,11 +2,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// Whether the value is a screen declared: a new screen does not build until it has its case here.
+// No screen is given a number of its own, so the screens are the values from 0 up to the first
+// that is none, in the order they are declared, and the list of every screen holds a new one by
+// itself.
+constexpr bool declared(Screen screen)
+{
+    switch (screen) {
+    case Screen::vorra:
+    case Screen::expenses:
+    case Screen::invoices:
+    case Screen::clients:
+    case Screen::bank:
+    case Screen::reports:
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 namespace Screens {
 const QList<Screen>& all()
 {
-    static const QList<Screen> screens { Screen::vorra, Screen::expenses, Screen::invoices, Screen::clients,
-        Screen::bank, Screen::reports };
+    static const QList<Screen> screens = [] {
+        QList<Screen> made;
+        for (int value = 0; declared(Screen(value)); ++value)
+            made.append(Screen(value));
+        return made;
+    }();
     return screens;
 }
 

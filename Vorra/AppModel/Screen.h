@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The main screens of the window, in the order of the rail.
+// The main screens of the window, in the order of the rail (Screens::all() lists them as declared).
 enum class Screen { vorra, expenses, invoices, clients, bank, reports };
 
 // The filters of the expense list.

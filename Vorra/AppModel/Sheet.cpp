@@ -1,7 +1,5 @@
 #include "Sheet.h"
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -10,31 +8,24 @@ QString upperId(const QUuid& id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The kind declared after `kind`, none after the last: a new kind does not build until it has its
-// place here, so the list of every kind holds it.
-std::optional<Sheet::Kind> after(Sheet::Kind kind)
+// Whether the value is a kind declared: a new kind does not build until it has its case here. No
+// kind is given a number of its own, so the kinds are the values from 0 up to the first that is
+// none, and the list of every kind below holds a new one by itself.
+constexpr bool declared(Sheet::Kind kind)
 {
     switch (kind) {
     case Sheet::Kind::payment:
-        return Sheet::Kind::creditNote;
     case Sheet::Kind::creditNote:
-        return Sheet::Kind::reminder;
     case Sheet::Kind::reminder:
-        return Sheet::Kind::rebill;
     case Sheet::Kind::rebill:
-        return Sheet::Kind::bankResult;
     case Sheet::Kind::bankResult:
-        return Sheet::Kind::recurring;
     case Sheet::Kind::recurring:
-        return Sheet::Kind::exportYear;
     case Sheet::Kind::exportYear:
-        return Sheet::Kind::onboarding;
     case Sheet::Kind::onboarding:
-        return Sheet::Kind::rates;
     case Sheet::Kind::rates:
-        return std::nullopt;
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 } // namespace
 
@@ -68,8 +59,8 @@ const QList<Sheet::Kind>& all()
 {
     static const QList<Sheet::Kind> kinds = [] {
         QList<Sheet::Kind> made;
-        for (std::optional<Sheet::Kind> kind = Sheet::Kind::payment; kind; kind = after(*kind))
-            made.append(*kind);
+        for (int value = 0; declared(Sheet::Kind(value)); ++value)
+            made.append(Sheet::Kind(value));
         return made;
     }();
     return kinds;

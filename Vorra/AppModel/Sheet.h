@@ -30,6 +30,7 @@ struct Sheet {
 };
 
 namespace SheetKinds {
-// Every kind of sheet the window can show, in the order they are declared.
+// Every kind of sheet the window can show, in the order they are declared: a kind declared is in
+// it, with nothing to add by hand.
 const QList<Sheet::Kind>& all();
 } // namespace SheetKinds

@@ -21,6 +21,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 #include "Views/FlowRow.h"
+#include "Views/RecordEditor.h"
 #include "Views/RemovalKeys.h"
 #include "Views/Row.h"
 #include "Views/TabOrder.h"
@@ -62,6 +63,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     , m_figures(figures)
 {
     setObjectName(u"clientEditor"_s);
+    RecordEditor::mark(this, RecordEditor::Edits::client);
     QVBoxLayout* col = column();
 
     m_title = makeTitleField(u"Client name"_s, this);

@@ -10,6 +10,7 @@
 #include "Tax/TaxRegime.h"
 #include "Theme/Card.h"
 #include "Theme/VorraButton.h"
+#include "Views/RecordEditor.h"
 #include "Views/RemovalKeys.h"
 #include "Views/Row.h"
 
@@ -41,6 +42,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     , m_id(id)
 {
     setObjectName(u"itemEditor"_s);
+    RecordEditor::mark(this, RecordEditor::Edits::item);
     QVBoxLayout* col = column();
     m_name = makeTitleField(u"Item name"_s, this);
     m_name->setObjectName(u"itemName"_s);

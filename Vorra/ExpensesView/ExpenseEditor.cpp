@@ -15,6 +15,7 @@
 #include "Theme/VorraButton.h"
 #include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
+#include "Views/RecordEditor.h"
 #include "Views/TabOrder.h"
 
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ ExpenseEditor::ExpenseEditor(AppModel& model, QWidget* parent)
     // The editor's controls take the keyboard; the scrolling follows them.
     setFocusPolicy(Qt::NoFocus);
     setObjectName(u"expenseEditor"_s);
+    RecordEditor::mark(this, RecordEditor::Edits::expense);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -225,13 +225,15 @@ void ExpenseRowDelegate::paintRow(
         vendorMetrics.elidedText(vendor.simplified(), Qt::ElideRight, textWidth));
 
     // A figure drawn whole, right-aligned at `end` on a baseline, in the width moneyWidth gives it
-    // (in smaller type where the column is narrower still); returns where it begins.
+    // (in smaller type where the column is narrower still, down to the smallest size); returns
+    // where it begins.
     const auto drawMoney = [&](const QString& text, const QFontMetrics& metrics, int end, int baseline) {
         const int width = moneyWidth(text, metrics, textWidth);
         const QFont font = painter.font();
         const QFont fitted = Theme::fitting(font, text, width);
+        const QString shown = Theme::fittedText(fitted, text, width);
         painter.setFont(fitted);
-        painter.drawText(QPoint(end - QFontMetrics(fitted).horizontalAdvance(text), baseline), text);
+        painter.drawText(QPoint(end - QFontMetrics(fitted).horizontalAdvance(shown), baseline), shown);
         painter.setFont(font);
         return end - width;
     };

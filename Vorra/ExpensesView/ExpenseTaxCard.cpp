@@ -51,7 +51,7 @@ ExpenseTaxCard::ExpenseTaxCard(const ExpenseBinding& binding, QWidget* parent)
     , m_explanation(new ThemedLabel(QString(), Theme::Typo::small(), Theme::ink3))
 {
     setObjectName(u"taxCard"_s);
-    m_tax->setFixedWidth(130);
+    m_tax->setFixedWidth(MoneyField::narrowest);
     m_tax->setObjectName(u"taxField"_s);
     m_overTotal->setObjectName(u"overTotal"_s);
     connect(m_tax, &MoneyField::valueEdited, this,

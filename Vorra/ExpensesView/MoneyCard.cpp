@@ -45,7 +45,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
     const QString tooLarge = u"Too large: the trip's amount could not hold it."_s;
     m_distance->setLimit([this](qint64 milli) { return mileageFits(milli, m_mileageRate->value()); }, tooLarge);
     m_mileageRate->setLimit([this](qint64 minor) { return mileageFits(m_distance->value(), minor); }, tooLarge);
-    m_mileageRate->setFixedWidth(110);
+    m_mileageRate->setFixedWidth(MoneyField::narrowest);
     m_mileageRate->setObjectName(u"mileageRateField"_s);
     connect(m_mileageRate, &MoneyField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.mileageRateMinor = value; }); });
@@ -59,7 +59,7 @@ MoneyCard::MoneyCard(const ExpenseBinding& binding, QWidget* parent)
             e.rateMicros = rate;
         });
     });
-    m_rate->setFixedWidth(90);
+    m_rate->setFixedWidth(RateField::narrowest);
     m_rate->setObjectName(u"exchangeRateField"_s);
     connect(m_rate, &RateField::valueEdited, this,
         [&binding](qint64 value) { binding.write([value](Expense& e) { e.rateMicros = value; }); });

@@ -1,6 +1,7 @@
 #include "MoneyField.h"
 
 #include "Money/Currency.h"
+#include "Money/Magnitude.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/Accessible.h"
 #include "Theme/ThemedLabel.h"
@@ -59,12 +60,19 @@ QString MoneyField::display() const
     return MoneyFormat::string(value(), Currency::of(m_currency), { .symbol = false });
 }
 
+QString MoneyField::widestFigure() const
+{
+    return MoneyFormat::string(m_allowNegative ? -largest : largest, Currency::of(m_currency), { .symbol = false });
+}
+
 std::optional<qint64> MoneyField::read(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return 0;
     const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
     if (number && *number < 0 && !m_allowNegative)
+        return std::nullopt;
+    if (number && MoneyFormat::magnitude(*number) > quint64(largest))
         return std::nullopt;
     return number;
 }

@@ -21,6 +21,17 @@ public:
 
     MoneyField(const QString& currency, const QString& prompt, Options options = {}, QWidget* parent = nullptr);
 
+    // The largest amount a box takes, in minor units of its currency (99,999,999,999.99 with two
+    // decimals): more is refused as text that reads as no amount is. Every box is wide enough for
+    // it at the smallest size a figure is drawn in.
+    static constexpr qint64 largest = 9'999'999'999'999;
+    // The narrowest a box without the large option may be: it holds the largest amount whole in
+    // that size after the widest symbol of any currency.
+    static constexpr int narrowest = 140;
+    // The widest figure the box takes in its currency: the largest amount, negative where it
+    // takes negative amounts.
+    QString widestFigure() const;
+
     QString currency() const { return m_currency; }
     void setCurrency(const QString& currency);
 

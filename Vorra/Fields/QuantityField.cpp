@@ -18,9 +18,17 @@ QString QuantityField::display() const
     return MoneyFormat::quantity(value());
 }
 
+QString QuantityField::widestFigure()
+{
+    return MoneyFormat::quantity(largest);
+}
+
 std::optional<qint64> QuantityField::read(const QString& text) const
 {
-    return MoneyFormat::parseTypedQuantity(text, m_unit);
+    const std::optional<qint64> number = MoneyFormat::parseTypedQuantity(text, m_unit);
+    if (number && *number > largest)
+        return std::nullopt;
+    return number;
 }
 
 QString QuantityField::refusal(const QString&) const

@@ -16,6 +16,14 @@ public:
     // number typed; none by default.
     void setUnit(const QString& unit) { m_unit = unit; }
     QString unit() const { return m_unit; }
+    // The largest quantity a box takes, in thousandths (9999999.999): more is refused as text that
+    // reads as no quantity is. Every box is wide enough for it at the smallest size a figure is
+    // drawn in.
+    static constexpr qint64 largest = 9'999'999'999;
+    // The narrowest a box may be, which holds the largest quantity whole in that size.
+    static constexpr int narrowest = 80;
+    // The widest figure the box takes: the largest quantity.
+    static QString widestFigure();
 
 protected:
     QString display() const override;

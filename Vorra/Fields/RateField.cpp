@@ -29,9 +29,17 @@ void RateField::setHomeCurrency(const QString& code)
     update();
 }
 
+QString RateField::widestFigure()
+{
+    return MoneyFormat::fxRate(largest);
+}
+
 std::optional<qint64> RateField::read(const QString& text) const
 {
-    return MoneyFormat::parseTypedFXRate(text, Currency::of(m_home));
+    const std::optional<qint64> rate = MoneyFormat::parseTypedFXRate(text, Currency::of(m_home));
+    if (rate && *rate > largest)
+        return std::nullopt;
+    return rate;
 }
 
 QString RateField::refusal(const QString&) const

@@ -16,6 +16,15 @@ class RateField : public NumberField {
 public:
     explicit RateField(QWidget* parent = nullptr);
 
+    // The largest rate a box takes, in millionths (999999.999999): more is refused as text that
+    // reads as no rate is. Every box is wide enough for it at the smallest size a figure is drawn
+    // in.
+    static constexpr qint64 largest = 999'999'999'999;
+    // The narrowest a box may be, which holds the largest rate whole in that size.
+    static constexpr int narrowest = 90;
+    // The widest figure the box takes: the largest rate.
+    static QString widestFigure();
+
     // The currency the rate is counted in, whose code may follow the typed rate.
     void setHomeCurrency(const QString& code);
 

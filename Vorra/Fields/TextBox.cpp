@@ -318,8 +318,10 @@ void TextBox::setFigure(bool figure)
 
 QString TextBox::shownText() const
 {
-    if (m_figure || m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
+    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
         return text();
+    if (m_figure)
+        return Theme::fittedText(shownFont(), text(), std::max(0, textLine().width()));
     return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, textLine().width()));
 }
 

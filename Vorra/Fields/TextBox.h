@@ -12,7 +12,8 @@
 // that opens with the keyboard in the box has its whole text selected, so that the first key
 // replaces what the window opened with. While no one is editing it, a text wider than the box shows
 // its start and ends in an ellipsis (a long vendor or client name in a narrow window), never a part
-// scrolled to wherever the caret last was; a figure is never cut at all, but drawn smaller.
+// scrolled to wherever the caret last was; a figure is drawn smaller rather than cut, down to the
+// smallest size that reads (a box is made wide enough for its figures at that size).
 //
 // A one-line box keeps one line: a line break that comes in with a paste, a drop or a screen
 // reader's text becomes a space (none beside a blank, none at either end of the text), so that
@@ -46,10 +47,10 @@ public:
     void setFigure(bool figure);
     // The text as the box draws it: while it is being edited, the text itself (scrolled to the
     // caret as every box is); otherwise from its start, cut with an ellipsis where it is wider
-    // than the box, but a figure whole.
+    // than the box, but a figure whole (cut so only in a box too narrow for it at the smallest size).
     QString shownText() const;
     // The font the text is drawn in: the box's, but for a figure wider than the box while no one
-    // edits it, one just small enough that the whole figure fits.
+    // edits it, one just small enough that the whole figure fits, never below the smallest size.
     QFont shownFont() const;
     // Whether the person is editing the box, as said above.
     bool isEditing() const { return m_editing; }

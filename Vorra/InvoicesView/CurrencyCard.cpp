@@ -40,7 +40,7 @@ CurrencyCard::CurrencyCard(const DraftHandle& draft, QWidget* parent)
     });
     m_rate->setObjectName(u"rateField"_s);
     m_rate->setAccessibleName(u"Exchange rate"_s);
-    m_rate->setFixedWidth(90);
+    m_rate->setFixedWidth(RateField::narrowest);
     connect(m_rate, &RateField::valueEdited, this,
         [this](qint64 micros) { m_draft.change([micros](Document& d) { d.rateMicros = micros; }); });
     // The rate goes under the currency when the card is too narrow for both on one line.

@@ -10,6 +10,7 @@
 #include "Theme/Card.h"
 #include "Theme/LinkButton.h"
 #include "Theme/Theme.h"
+#include "Views/RecordEditor.h"
 #include "Views/Row.h"
 #include "Views/TabOrder.h"
 
@@ -23,6 +24,7 @@ DocEditor::DocEditor(const DraftHandle& draft, QWidget* parent)
     , m_notes(new KTextArea(u"Printed under the lines (optional)"_s, 50))
 {
     setObjectName(u"docEditor"_s);
+    RecordEditor::mark(this, RecordEditor::Edits::document);
     const DocKind kind = draft.read() ? draft.read()->kind : DocKind::invoice;
     m_header = new HeaderCard(draft, kind);
     m_tax = new TaxCard(draft, kind);

@@ -69,7 +69,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
 
     m_quantity->setObjectName(u"lineQuantity"_s);
     Accessible::setName(m_quantity, u"Quantity"_s);
-    m_quantity->setFixedWidth(64);
+    m_quantity->setFixedWidth(QuantityField::narrowest);
     connect(m_quantity, &QuantityField::valueEdited, this,
         [this](qint64 milli) { m_edit([milli](Line& line) { line.qtyMilli = milli; }); });
     bindText(m_unit, u"lineUnit"_s, u"Unit"_s, &Line::unit);
@@ -77,7 +77,7 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
     auto* times = new ThemedLabel(u"×"_s, Theme::Typo::body(), Theme::ink3);
     m_price->setObjectName(u"linePrice"_s);
     Accessible::setName(m_price, u"Price"_s);
-    m_price->setFixedWidth(130);
+    m_price->setFixedWidth(MoneyField::narrowest);
     connect(m_price, &MoneyField::valueEdited, this,
         [this](qint64 minor) { m_edit([minor](Line& line) { line.priceMinor = minor; }); });
     // A quantity or price that would make the line too large for its total, with the tax on it, to

@@ -3,11 +3,8 @@
 #include "ViewFactory.h"
 
 #include "AppModel/ScreenState.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/Typo.h"
 
 #include <QDialog>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,17 +49,6 @@ QString SheetHost::kindName(Sheet::Kind kind)
         return u"Exchange Rates"_s;
     }
     return {};
-}
-
-QDialog* SheetHost::textSheet(const QString& text, QWidget* parent)
-{
-    auto* dialog = new QDialog(parent);
-    auto* label = new ThemedLabel(text, Theme::Typo::body(), Theme::ink);
-    label->setWordWrap(true);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(label);
-    return dialog;
 }
 
 void SheetHost::sheetChanged()

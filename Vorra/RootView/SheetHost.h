@@ -24,8 +24,6 @@ public:
 
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
-    // The plain view of a bank result: its text alone.
-    static QDialog* textSheet(const QString& text, QWidget* parent);
     static QString kindName(Sheet::Kind kind);
 
 private:

@@ -1,13 +1,12 @@
 #include "StandardViews.h"
 
-#include "SheetHost.h"
-
 #include "BankView/BankView.h"
 #include "ClientsView/ClientsView.h"
 #include "ExpensesView/ExpensesView.h"
 #include "HomeView/HomeView.h"
 #include "InvoicesView/InvoicesView.h"
 #include "ReportsView/ReportsView.h"
+#include "Sheets/BankResultSheet.h"
 #include "Sheets/CreditNoteSheet.h"
 #include "Sheets/ExportSheet.h"
 #include "Sheets/OnboardingSheet.h"
@@ -48,7 +47,7 @@ QDialog* StandardViews::sheet(const Sheet& sheet, AppModel& model, QWidget* pare
     case Sheet::Kind::rebill:
         return new RebillSheet(model, sheet, parent);
     case Sheet::Kind::bankResult:
-        return SheetHost::textSheet(sheet.text, parent);
+        return new BankResultSheet(model, sheet, parent);
     case Sheet::Kind::recurring:
         return new RecurringSheet(model, sheet, parent);
     case Sheet::Kind::exportYear:

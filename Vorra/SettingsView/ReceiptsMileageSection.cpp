@@ -30,7 +30,7 @@ ReceiptsMileageSection::ReceiptsMileageSection(AppModel& model, QWidget* parent)
 
     m_rate->setObjectName(u"mileageRate"_s);
     Accessible::setName(m_rate, u"Mileage rate"_s);
-    m_rate->setFixedWidth(110);
+    m_rate->setFixedWidth(MoneyField::narrowest);
     connect(m_rate, &MoneyField::valueEdited, this, [this](qint64 minor) {
         SettingsActions::changeBusiness(
             this->model(), [minor](Business& business) { business.mileageRateMinor = minor; });

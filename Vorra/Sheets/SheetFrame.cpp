@@ -30,6 +30,7 @@ SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* p
     }
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
+    m_title->setVisible(!title.isEmpty());
     m_subtitle->setVisible(!subtitle.isEmpty());
     m_body->addLayout(header);
 }
@@ -37,6 +38,7 @@ SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* p
 void SheetFrame::setTitle(const QString& title)
 {
     m_title->setTextIfChanged(title);
+    m_title->setVisible(!title.isEmpty());
 }
 
 void SheetFrame::setSubtitle(const QString& subtitle)

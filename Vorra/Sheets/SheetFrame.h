@@ -13,7 +13,7 @@ class SheetFrame : public QWidget {
 public:
     SheetFrame(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
-    // The title and subtitle as shown; an empty subtitle takes no line and no gap.
+    // The title and subtitle as shown; an empty one takes no line and no gap.
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "AppModel/Sheet.h"
+
 #include "Models/Document.h"
+#include "Models/Library.h"
+#include "Money/Day.h"
 
 #include <QSize>
 #include <QString>
@@ -24,7 +28,15 @@ std::optional<QUuid> exp(const AppModel& model, const QString& vendor);
 // centring the window when asked.
 void setWindowSize(QSize size, bool centre);
 
-// The sheets and settings tabs drawn on their own, then, in the light pass, the sample PDFs.
+// A sheet of the kind over the books as the pictures show it, about a record they hold: an issued
+// invoice still owed, the first one overdue for a reminder, the client of the first expense not
+// billed yet; none when the books hold nothing it could be about.
+std::optional<Sheet> sheetOf(Sheet::Kind kind, const Library& library, const Day& today);
+// The name of the picture of a kind of sheet: "payment", "credit", "bank", …
+QString sheetName(Sheet::Kind kind);
+
+// The sheets (one of every kind, in the order of their list) and settings tabs drawn on their own,
+// then, in the light pass, the sample PDFs.
 void sheetsTabsAndPDFs(AppModel& model, const QString& out, const QString& suffix);
 
 } // namespace SnapshotScenes

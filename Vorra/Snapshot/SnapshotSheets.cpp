@@ -1,5 +1,5 @@
-// The end of a screenshot pass: the seven sheets and six settings tabs drawn on their own, and in
-// the light pass five sample documents as PDF.
+// The end of a screenshot pass: a sheet of every kind and the six settings tabs drawn on their own,
+// and in the light pass five sample documents as PDF.
 #include "SnapshotScenes.h"
 #include "Snapshotter.h"
 
@@ -9,6 +9,7 @@
 #include "SettingsView/UpdateSettingsView.h"
 
 #include "Books/DocumentStatus.h"
+#include "Books/Expenses.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Reports/Reports.h"
@@ -63,35 +64,95 @@ void writePDF(const QString& path, const QByteArray& data)
         file.write(data);
 }
 
+// The first issued invoice in rupees that is still owed.
+std::optional<QUuid> owedInvoice(const Library& library)
+{
+    for (const Document& d : library.documents) {
+        if (d.kind == DocKind::invoice && d.state == DocState::issued && balance(library, d) > 0
+            && d.currency == u"INR"_s)
+            return d.id;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& library, const Day& today)
+{
+    const std::optional<QUuid> owed = owedInvoice(library);
+    switch (kind) {
+    case Sheet::Kind::payment:
+    case Sheet::Kind::creditNote:
+        if (owed)
+            return Sheet { kind, *owed, {} };
+        return std::nullopt;
+    case Sheet::Kind::reminder: {
+        const QList<Document> overdue = Reports(library, today).overdue();
+        if (!overdue.isEmpty())
+            return Sheet::reminder(overdue.first().id);
+        if (owed)
+            return Sheet::reminder(*owed);
+        return std::nullopt;
+    }
+    case Sheet::Kind::rebill:
+        for (const Expense& expense : unbilledExpenses(library, std::nullopt)) {
+            if (expense.clientID)
+                return Sheet::rebill(*expense.clientID);
+        }
+        return std::nullopt;
+    case Sheet::Kind::bankResult:
+        return Sheet::bankResult(u"12 transactions added from CSV, 2 already here, 5 matched"_s);
+    case Sheet::Kind::recurring:
+        return Sheet::recurring();
+    case Sheet::Kind::exportYear:
+        return Sheet::exportYear();
+    case Sheet::Kind::onboarding:
+        return Sheet::onboarding();
+    case Sheet::Kind::rates:
+        return Sheet::rates();
+    }
+    return std::nullopt;
+}
+
+QString SnapshotScenes::sheetName(Sheet::Kind kind)
+{
+    switch (kind) {
+    case Sheet::Kind::payment:
+        return u"payment"_s;
+    case Sheet::Kind::creditNote:
+        return u"credit"_s;
+    case Sheet::Kind::reminder:
+        return u"reminder"_s;
+    case Sheet::Kind::rebill:
+        return u"rebill"_s;
+    case Sheet::Kind::bankResult:
+        return u"bank"_s;
+    case Sheet::Kind::recurring:
+        return u"recurring"_s;
+    case Sheet::Kind::exportYear:
+        return u"export"_s;
+    case Sheet::Kind::onboarding:
+        return u"onboarding"_s;
+    case Sheet::Kind::rates:
+        return u"rates"_s;
+    }
+    return {};
+}
 
 void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, const QString& suffix)
 {
     setWindowSize({ 1320, 820 }, false);
     const Day today = Day::today();
-    const std::optional<QUuid> inv = doc(model, [&](const Document& d) {
-        return d.kind == DocKind::invoice && d.state == DocState::issued && balance(OpenBooks::of(model).lib(), d) > 0
-            && d.currency == u"INR"_s;
-    });
-    const QList<Document> overdue = Reports(OpenBooks::of(model).lib(), today).overdue();
-    const std::optional<QUuid> due = overdue.isEmpty() ? inv : std::optional<QUuid>(overdue.first().id);
 
     const StandardViews views;
-    const auto sheet = [&](const Sheet& what, const QString& scene) {
+    const QList<Sheet::Kind>& kinds = SheetKinds::all();
+    for (qsizetype at = 0; at < kinds.size(); ++at) {
+        const QString scene = QString::number(50 + at) + u"-sheet-"_s + sheetName(kinds.at(at));
         if (!Snapshotter::wanted(scene))
-            return;
-        Snapshotter::render(views.sheet(what, model, nullptr), scene, suffix, out);
-    };
-    if (inv)
-        sheet(Sheet::payment(*inv), u"50-sheet-payment"_s);
-    if (due)
-        sheet(Sheet::reminder(*due), u"51-sheet-reminder"_s);
-    if (inv)
-        sheet(Sheet::creditNote(*inv), u"52-sheet-credit"_s);
-    sheet(Sheet::exportYear(), u"53-sheet-export"_s);
-    sheet(Sheet::recurring(), u"54-sheet-recurring"_s);
-    sheet(Sheet::rates(), u"55-sheet-rates"_s);
-    sheet(Sheet::onboarding(), u"56-sheet-onboarding"_s);
+            continue;
+        if (const std::optional<Sheet> sheet = sheetOf(kinds.at(at), OpenBooks::of(model).lib(), today))
+            Snapshotter::render(views.sheet(*sheet, model, nullptr), scene, suffix, out);
+    }
 
     const auto tab = [&](const QString& scene, const std::function<SettingsPage*()>& make) {
         if (Snapshotter::wanted(scene))
@@ -108,7 +169,7 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     if (suffix != u"light"_s || !Snapshotter::wanted(u"70-pdf"_s))
         return;
     const QList<std::pair<QString, std::optional<QUuid>>> pdfs = {
-        { u"70-pdf-intra"_s, inv },
+        { u"70-pdf-intra"_s, owedInvoice(OpenBooks::of(model).lib()) },
         { u"71-pdf-export"_s,
             doc(model, [](const Document& d) { return d.currency == u"USD"_s && d.kind == DocKind::invoice; }) },
         { u"72-pdf-credit"_s, doc(model, [](const Document& d) { return d.kind == DocKind::creditNote; }) },

@@ -1,5 +1,6 @@
 #include "Typo.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -39,19 +40,25 @@ QFont font(qreal pixels, QFont::Weight weight, Design design)
 
 QFont fitting(const QFont& font, const QString& text, int width)
 {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return font;
     QFont fitted = font;
-    const bool pixels = font.pixelSize() > 0;
-    int size = pixels ? font.pixelSize() : int(std::floor(font.pointSizeF()));
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int smallest = std::min(size, smallestFigure);
+    fitted.setPixelSize(size);
     // Down in proportion to what is missing, then a size at a time where rounding leaves it wide.
-    for (int advance = QFontMetrics(fitted).horizontalAdvance(text); advance > width && size > 1;
+    for (int advance = QFontMetrics(fitted).horizontalAdvance(text); advance > width && size > smallest;
          advance = QFontMetrics(fitted).horizontalAdvance(text)) {
-        size = std::max(1, std::min(size - 1, int(std::floor(qreal(size) * std::max(width, 1) / advance))));
-        if (pixels)
-            fitted.setPixelSize(size);
-        else
-            fitted.setPointSize(size);
+        size = std::max(smallest, std::min(size - 1, int(std::floor(qreal(size) * std::max(width, 1) / advance))));
+        fitted.setPixelSize(size);
     }
     return fitted;
+}
+
+QString fittedText(const QFont& fitted, const QString& text, int width)
+{
+    const QFontMetrics metrics(fitted);
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 namespace Typo {

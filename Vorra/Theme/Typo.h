@@ -14,9 +14,18 @@ QString family(Design design);
 // A font of the family at a size in logical pixels and a weight. Sizes are whole pixels: a half
 // rounds to the even neighbour (11.5 → 12, 10.5 → 10, 12.5 → 12).
 QFont font(qreal pixels, QFont::Weight weight, Design design = Design::sans);
-// The font at the largest whole pixel size, its own at most, at which the text fits the width: a
-// figure is drawn whole in smaller type rather than cut.
+// The smallest size a figure is drawn in, in logical pixels: that of the smallest type (the
+// kicker's), below which digits are no longer read at a glance. A box is made wide enough for the
+// figures it takes at this size.
+inline constexpr int smallestFigure = 10;
+// The font at the largest whole pixel size, its own at most and smallestFigure at least (its own,
+// where that is smaller), at which the text fits the width: a figure is drawn whole in smaller type
+// rather than cut, down to a size that still reads.
 QFont fitting(const QFont& font, const QString& text, int width);
+// The text as a figure in the font fitting gave is drawn in the width: whole where it fits, else
+// (a width too narrow for it even at the smallest size) its start and an ellipsis, so that what is
+// missing shows.
+QString fittedText(const QFont& fitted, const QString& text, int width);
 
 namespace Typo {
 const QFont& display(); // 30, semibold, serif

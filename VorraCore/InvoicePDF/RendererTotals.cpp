@@ -120,9 +120,12 @@ void Renderer::hsnSummary()
     y += 13;
 
     const bool igst = usesIGST(d.supply);
-    const QList<QString> titles = igst
-        ? QList<QString> { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s, u"IGST"_s, u"Total tax"_s }
-        : QList<QString> { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s, u"CGST"_s, stateTaxName(), u"Total tax"_s };
+    QList<QString> titles { u"HSN/SAC"_s, u"Taxable value"_s, u"Rate"_s };
+    if (igst)
+        titles.append(u"IGST"_s);
+    else
+        titles.append({ u"CGST"_s, stateTaxName() });
+    titles.append(u"Total tax"_s);
     const double colW = (pageWidth - 2 * margin) / titles.size();
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const PDFCanvas::Style style = sLabel.aligned(i == 0 ? PDFCanvas::Align::left : PDFCanvas::Align::right);

@@ -69,6 +69,11 @@ QString meantNarration(const QString& text)
 
 } // namespace
 
+BankTransaction::BankTransaction(ForReading)
+    : id()
+{
+}
+
 // Composed, so that canonically equivalent narrations and references give one fingerprint: a line
 // written «Café» with a precomposed é is the line a later statement writes with e and a combining
 // accent.

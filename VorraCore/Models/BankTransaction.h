@@ -42,10 +42,10 @@ struct BankTransaction {
     std::optional<QString> counterparty;
 
     BankTransaction() = default;
-    explicit BankTransaction(ForReading)
-        : id()
-    {
-    }
+    // Compiled once, beside the line's other code, not in each reader: where the reader's list
+    // grows it moves a line made here into place, and GCC, seeing the line's optional texts left
+    // unset, took them for values read before they were set.
+    explicit BankTransaction(ForReading);
     BankTransaction(const Day& day, QString narration, qint64 money)
         : date(day)
         , text(std::move(narration))

@@ -1,15 +1,15 @@
-// Every sheet over the sample books, opened by the main window's sheet host over the window, in the
-// light and the dark appearance, saved as PNG files for looking at the look: SheetGallery <folder>.
+// A sheet of every kind over the sample books, as the screenshot mode picks them, opened by the main
+// window's sheet host over the window, in the light and the dark appearance, saved as PNG files for
+// looking at the look: SheetGallery <folder>.
 
 #include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
-#include "Books/DocumentStatus.h"
-#include "Books/Expenses.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Sheets/SheetDialog.h"
+#include "Snapshot/SnapshotScenes.h"
 #include "Theme/Appearance.h"
 #include "Theme/VorraButton.h"
 
@@ -24,40 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The sheets worth looking at in the sample books, by the file name each is saved under.
-QList<std::pair<QString, Sheet>> sheets(const Library& lib)
-{
-    const Day today = Day::today();
-    std::optional<QUuid> due;
-    std::optional<QUuid> overdue;
-    for (const Document& d : lib.documents) {
-        if (d.kind != DocKind::invoice || d.state != DocState::issued)
-            continue;
-        const DocStatus s = status(lib, d, today);
-        if (s == DocStatus::overdue && !overdue)
-            overdue = d.id;
-        if ((s == DocStatus::sent || s == DocStatus::partial) && !due)
-            due = d.id;
-    }
-    std::optional<QUuid> client;
-    if (const QList<Expense> unbilled = unbilledExpenses(lib, std::nullopt); !unbilled.isEmpty())
-        client = unbilled.first().clientID;
-    QList<std::pair<QString, Sheet>> list;
-    if (due)
-        list.append({ u"payment"_s, Sheet::payment(*due) });
-    if (due)
-        list.append({ u"credit-note"_s, Sheet::creditNote(*due) });
-    if (overdue)
-        list.append({ u"reminder"_s, Sheet::reminder(*overdue) });
-    if (client)
-        list.append({ u"rebill"_s, Sheet::rebill(*client) });
-    list.append({ u"recurring"_s, Sheet::recurring() });
-    list.append({ u"rates"_s, Sheet::rates() });
-    list.append({ u"export"_s, Sheet::exportYear() });
-    list.append({ u"onboarding"_s, Sheet::onboarding() });
-    return list;
-}
 
 // The window with its open sheet drawn over it where the sheet stands, as the screen shows them.
 QImage windowWithSheet(QWidget& window, QDialog& sheet)
@@ -94,13 +60,17 @@ int main(int argc, char** argv)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         const QString suffix = appearance == Theme::Appearance::dark ? u"-dark.png"_s : u"-light.png"_s;
-        for (const auto& [name, sheet] : sheets(model.books().lib())) {
-            model.screenState().setSheet(sheet); // the window's sheet host opens the sheet's dialog
+        for (const Sheet::Kind kind : SheetKinds::all()) {
+            const std::optional<Sheet> sheet = SnapshotScenes::sheetOf(kind, model.books().lib(), Day::today());
+            if (!sheet)
+                continue;
+            const QString name = SnapshotScenes::sheetName(kind);
+            model.screenState().setSheet(*sheet); // the window's sheet host opens the sheet's dialog
             QPointer<QDialog> dialog = window.findChild<SheetHost*>(u"sheetHost"_s)->dialog();
             (void)QTest::qWaitForWindowExposed(dialog);
             QTest::qWait(100);
             windowWithSheet(window, *dialog).save(QDir(folder).filePath(name + suffix));
-            if (sheet.kind == Sheet::Kind::exportYear) {
+            if (kind == Sheet::Kind::exportYear) {
                 // The bundle being written, caught before the event loop hears that it is done.
                 dialog->findChild<VorraButton*>(u"primary"_s)->click();
                 dialog->grab().save(QDir(folder).filePath(u"export-writing"_s + suffix));

@@ -3,6 +3,7 @@
 #include "Books/Recurring.h"
 #include "Models/LibraryJSON.h"
 
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 
@@ -50,8 +51,44 @@ TEST(InterfaceValues, SheetIdsFilterTitlesAndScreenNames)
     EXPECT_EQ(DocFilters::title(DocFilter::all), u"All"_s);
     EXPECT_EQ(DocFilters::title(DocFilter::drafts), u"Drafts"_s);
     EXPECT_EQ(Screens::rawValue(Screen::vorra), u"vorra"_s);
-    EXPECT_EQ(Screens::all().size(), 6);
     EXPECT_EQ(ExpenseFilters::rawValue(ExpenseFilter::noReceipt), u"noReceipt"_s);
+}
+
+// Each screen is listed once, under a raw value and a title of its own (the rail's items, the Go
+// menu's actions and the program's stamps are named by the raw value), and reads back from it.
+TEST(InterfaceValues, EveryScreenHasARawValueAndATitleOfItsOwn)
+{
+    QSet<QString> raws;
+    QSet<QString> titles;
+    for (const Screen screen : Screens::all()) {
+        const QString raw = Screens::rawValue(screen);
+        SCOPED_TRACE(raw.toStdString());
+        EXPECT_EQ(Screens::all().count(screen), 1);
+        EXPECT_FALSE(raw.isEmpty());
+        EXPECT_FALSE(Screens::title(screen).isEmpty());
+        EXPECT_EQ(Screens::fromRawValue(raw), screen);
+        raws.insert(raw);
+        titles.insert(Screens::title(screen));
+    }
+    EXPECT_EQ(raws.size(), Screens::all().size());
+    EXPECT_EQ(titles.size(), Screens::all().size());
+    EXPECT_EQ(Screens::fromRawValue(u"settings"_s), std::nullopt);
+}
+
+// Each kind of sheet is listed once and is a sheet of its own: about the same record, two kinds
+// never share an id, or the window would take the second for the first, already open.
+TEST(InterfaceValues, EveryKindOfSheetHasAnIdOfItsOwn)
+{
+    const QUuid record = QUuid::createUuid();
+    QSet<QString> ids;
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const QString id = Sheet { kind, record, u"Done"_s }.id();
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(SheetKinds::all().count(kind), 1);
+        EXPECT_FALSE(id.isEmpty());
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), SheetKinds::all().size());
 }
 
 TEST_F(ModelTest, PropertiesNotifyOnlyOnChange)

@@ -2,6 +2,7 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TextBox.h"
+#include "Theme/Typo.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
 #include "support/TestValues.h"
@@ -384,30 +385,51 @@ TEST(NumberFields, TheFirstClickIntoAFieldAWindowOpenedOnSelectsItsNumber)
 }
 
 // A figure wider than its box is drawn whole in smaller type while no one edits it, in the large
-// amount of an editor's title and in a small box aligned to the right alike; edited, it is the
-// box's own type again, scrolled to the caret as every box is.
-TEST(NumberFields, AFigureIsNeverCut)
+// amount of an expense's title and in a small box aligned to the right alike, never below the
+// smallest size a figure is drawn in: the boxes the program gives amounts are wide enough for the
+// largest they take at that size, and one narrower than that shows the figure's start and an
+// ellipsis rather than digits too small to read. Edited, it is the box's own type again, scrolled
+// to the caret as every box is.
+TEST(NumberFields, AFigureIsDrawnWholeAndNeverTooSmallToRead)
 {
-    const qint64 amount = 123'456'789'012; // ₹1,23,45,67,890.12
-    for (const MoneyField::Options options :
-        { MoneyField::Options(MoneyField::Option::large), MoneyField::Options() }) {
-        SCOPED_TRACE(options.testFlag(MoneyField::Option::large) ? "large" : "small");
-        Editing editing(new MoneyField(u"INR"_s, u"0.00"_s, options));
-        editing.field->setFixedWidth(options.testFlag(MoneyField::Option::large) ? 220 : 110);
-        editing.field->setValue(amount);
+    const struct {
+        MoneyField::Options options;
+        int width;
+        bool whole;
+    } cases[] = {
+        { MoneyField::Option::large, 220, true }, // the expense's amount
+        { {}, MoneyField::narrowest, true }, // a line's price, an expense's tax
+        { {}, 90, false }, { {}, 60, false }, { {}, 20, false }, // no room for as much as an ellipsis
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Editing editing(new MoneyField(u"INR"_s, u"0.00"_s, c.options));
+        editing.field->setFixedWidth(c.width);
+        editing.field->setValue(MoneyField::largest);
         QApplication::processEvents();
         auto* box = qobject_cast<TextBox*>(editing.box());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), u"1,23,45,67,890.12"_s);
-        EXPECT_EQ(box->shownText(), box->text());
+        EXPECT_EQ(box->text(), u"99,99,99,99,999.99"_s);
         EXPECT_LT(box->shownFont().pixelSize(), box->font().pixelSize());
-        EXPECT_LE(QFontMetrics(box->shownFont()).horizontalAdvance(box->text()), box->contentsRect().width());
+        EXPECT_GE(box->shownFont().pixelSize(), Theme::smallestFigure);
+        EXPECT_LE(QFontMetrics(box->shownFont()).horizontalAdvance(box->shownText()), box->contentsRect().width());
+        if (c.whole) {
+            EXPECT_EQ(box->shownText(), box->text());
+        } else {
+            const QString shown = box->shownText();
+            EXPECT_TRUE(shown.isEmpty() || (shown.endsWith(u'\u2026') && box->text().startsWith(shown.chopped(1))))
+                << qPrintable(shown);
+        }
+        if (!c.whole)
+            continue;
 
         editing.focus();
         EXPECT_EQ(box->shownFont(), box->font());
+        EXPECT_EQ(box->shownText(), box->text());
         editing.leave();
         editing.field->setValue(12'345); // ₹123.45 fits
         EXPECT_EQ(box->shownFont(), box->font());
+        EXPECT_EQ(box->shownText(), box->text());
     }
 }
 
@@ -446,6 +468,8 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
         { money, u"(2500)"_s, std::nullopt },
         { money, u"486.0099"_s, std::nullopt }, // more decimals than the rupee has
         { money, u"0.005"_s, std::nullopt },
+        { money, u"99,99,99,99,999.99"_s, MoneyField::largest }, // the largest an amount box takes
+        { money, u"1,00,00,00,00,000"_s, std::nullopt },
         { quantity, u"1,00,000"_s, 100'000'000 },
         { quantityIn(u"km"_s), u"12.5 km"_s, 12'500 },
         { quantityIn(u"hrs"_s), u"2 HRS"_s, 2'000 },
@@ -458,9 +482,13 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
         { quantity, u"12.5.2026"_s, std::nullopt },
         { quantity, u"3 2,500"_s, std::nullopt },
         { quantity, u"2e3"_s, std::nullopt },
+        { quantity, u"9999999.999"_s, QuantityField::largest },
+        { quantity, u"10000000"_s, std::nullopt },
         { rate, u"84.12"_s, 84'120'000 }, // a rate box warns of any text that is no rate yet
         { rate, u"2e3"_s, std::nullopt },
         { rate, u"83.5.1"_s, std::nullopt },
+        { rate, u"999999.999999"_s, RateField::largest },
+        { rate, u"1000000"_s, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST(DesktopHooks, OnlyAPlainAddressIsGivenToTheMailTool)
@@ -144,13 +146,13 @@ TEST_F(FakeMailTool, ComposeSaysWhyTheMailWasNotTaken)
 // The desktop's question answered from the keyboard alone, the keys pressed where its keyboard is
 // once it shows: a question whose answer loses something keeps it for any key pressed twice, and
 // loses it only when the person moves to its button. What the button costs is the question's own
-// word, whatever the button's words.
+// word, whatever the button's words, and a question that says nothing of it is taken to lose.
 TEST(DesktopHooks, AQuestionThatLosesSomethingKeepsByDefault)
 {
     using Risk = Question::Risk;
     const struct {
         QString button;
-        Risk risk;
+        std::optional<Risk> risk; // none: the question does not say
         QList<Qt::Key> keys;
         bool answer;
     } cases[] = {
@@ -165,6 +167,9 @@ TEST(DesktopHooks, AQuestionThatLosesSomethingKeepsByDefault)
         { u"Don’t Save"_s, Risk::loses, { Qt::Key_Tab, Qt::Key_Space }, true },
         { u"Don’t Stop"_s, Risk::none, { Qt::Key_Return }, true }, // nothing is lost: the button is the default
         { u"Send"_s, Risk::none, { Qt::Key_Escape }, false },
+        { u"Remove Rate"_s, std::nullopt, { Qt::Key_Return }, false },
+        { u"Delete"_s, std::nullopt, { Qt::Key_Space }, false },
+        { u"Delete"_s, std::nullopt, { Qt::Key_Backtab, Qt::Key_Space }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.button + u" by "_s + QString::number(c.keys.size()) + u" keys"_s).toStdString());
@@ -185,8 +190,10 @@ TEST(DesktopHooks, AQuestionThatLosesSomethingKeepsByDefault)
             QTimer::singleShot(200, box, &QMessageBox::reject); // a key that answered nothing
         });
         answer.start();
-        EXPECT_EQ(DesktopHooks::alert({ u"Remove the USD rate?"_s, u"Expenses keep their rate."_s, c.button, c.risk }),
-            c.answer);
-        EXPECT_EQ(str(focused), str(c.risk == Risk::loses ? u"Cancel"_s : c.button));
+        Question question { u"Remove the USD rate?"_s, u"Expenses keep their rate."_s, c.button };
+        if (c.risk)
+            question.risk = *c.risk;
+        EXPECT_EQ(DesktopHooks::alert(question), c.answer);
+        EXPECT_EQ(str(focused), str(c.risk == Risk::none ? c.button : u"Cancel"_s));
     }
 }

@@ -5,7 +5,10 @@
 #include "Theme/ThemedLabel.h"
 #include "support/Patience.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,15 +76,32 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
     }
 }
 
-TEST_F(SheetHostTest, BankResultShowsItsTextAlone)
+// The import's result is told in its own words, never read as markup, and the keyboard lands on
+// "Done", so that Return and Space close the sheet as Escape does.
+TEST_F(SheetHostTest, BankResultTellsItsTextAndItsButtonHoldsTheKeyboard)
 {
     root();
     settle();
-    QDialog* dialog = open(Sheet::bankResult(u"<b>3</b> lines matched"_s));
-    const auto labels = dialog->findChildren<ThemedLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.first()->text(), u"<b>3</b> lines matched"_s);
-    EXPECT_EQ(labels.first()->textFormat(), Qt::PlainText);
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        const Sheet sheet = Sheet::bankResult(u"<b>3</b> lines matched"_s);
+        QDialog* dialog = open(sheet);
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
+        const auto* text = child<ThemedLabel>(dialog, u"result"_s);
+        EXPECT_EQ(text->text(), u"<b>3</b> lines matched"_s);
+        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(text->isVisible());
+
+        auto* done = qobject_cast<QAbstractButton*>(dialog->focusWidget());
+        ASSERT_NE(done, nullptr) << "the keyboard has nowhere to land";
+        EXPECT_EQ(done->text(), u"Done"_s);
+        const QPointer<QDialog> closing = dialog;
+        QTest::keyClick(done, key);
+        EXPECT_EQ(m_model->screenState().sheet(), std::nullopt);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kPatientMs));
+    }
 }
 
 TEST_F(SheetHostTest, TheFactoryMakesTheSheetsAndANewSheetReplacesTheOld)

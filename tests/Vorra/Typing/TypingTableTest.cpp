@@ -1094,7 +1094,10 @@ TEST_F(TypingTest, NoPressInASheetRecordsTheNumberFromBeforeARefusedText)
 // and its total is never held at the end of the range.
 TEST_F(TypingTest, ALineTooLargeForItsTotalIsRefusedInTheBoxThatMakesItSo)
 {
-    const QString nines = u"9999999999999"_s;
+    // The most a price box and a quantity box take, in whole rupees and units: each alone fits a
+    // line, the two together do not.
+    const QString priceNines = u"99999999999"_s;
+    const QString quantityNines = u"9999999"_s;
     for (const bool priceFirst : { true, false }) {
         SCOPED_TRACE(priceFirst ? "price typed first" : "quantity typed first");
         QWidget* in = draft([](Document& d) {
@@ -1108,14 +1111,14 @@ TEST_F(TypingTest, ALineTooLargeForItsTotalIsRefusedInTheBoxThatMakesItSo)
         ASSERT_TRUE(first && second);
         Typist::clickInto(first);
         Typist::selectAll(first);
-        Typist::type(first, nines);
+        Typist::type(first, priceFirst ? priceNines : quantityNines);
         Typist::leave(first);
-        EXPECT_EQ(priceFirst ? line().priceMinor : line().qtyMilli, 999'999'999'999'900 * (priceFirst ? 1 : 10));
+        EXPECT_EQ(priceFirst ? line().priceMinor : line().qtyMilli, priceFirst ? 9'999'999'999'900 : 9'999'999'000);
 
         Typist::clickInto(second);
         Typist::selectAll(second);
-        Typist::type(second, nines);
-        EXPECT_EQ(str(Typist::shown(second)), str(nines));
+        Typist::type(second, priceFirst ? quantityNines : priceNines);
+        EXPECT_EQ(str(Typist::shown(second)), str(priceFirst ? quantityNines : priceNines));
         QWidget* field = second->parentWidget();
         EXPECT_COLOR(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));
         EXPECT_EQ(priceFirst ? line().qtyMilli : line().priceMinor, priceFirst ? 1'000 : 100);

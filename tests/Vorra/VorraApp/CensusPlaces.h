@@ -6,6 +6,7 @@
 // the ways in types into their boxes.
 
 #include "KeyCensus.h"
+#include "Views/RecordEditor.h"
 
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
@@ -38,6 +39,20 @@ bool showing(KeyCensus& t, const QString& name)
 QWidget* shown(KeyCensus& t, const QString& name, const QString& missing)
 {
     return showing(t, name) ? t.window() : t.cannot(missing);
+}
+
+// The window, when it shows the editor of the name marked as the editor of its kind of record: an
+// editor without its mark would be walked as loose controls of its screen, its buttons never
+// asked to come after its fields.
+QWidget* editorShown(KeyCensus& t, const QString& name, RecordEditor::Edits edits)
+{
+    for (QWidget* widget : t.window()->findChildren<QWidget*>(name)) {
+        if (!widget->isVisible())
+            continue;
+        return RecordEditor::markOf(widget) == edits ? t.window()
+                                                     : t.cannot(u"the editor "_s + name + u" is not marked as one"_s);
+    }
+    return t.cannot(u"no "_s + name + u" shows"_s);
 }
 
 std::optional<QUuid> firstDocument(const Library& library, const std::function<bool(const Document&)>& which)
@@ -153,7 +168,7 @@ Place expenseOpen(ExpenseKind kind)
                     return t.cannot(u"the books hold no such expense"_s);
                 t.model().selection().setSelectedExpense(id);
                 t.goTo(Screen::expenses);
-                return shown(t, u"expenseEditor"_s, u"no expense editor shows"_s);
+                return editorShown(t, u"expenseEditor"_s, RecordEditor::Edits::expense);
             } };
 }
 
@@ -171,14 +186,14 @@ Place clientsTab(ClientsTab tab)
             case ClientsTab::clients:
                 t.model().selection().setSelectedClient(t.lib().clients.first().id);
                 t.goTo(Screen::clients);
-                return shown(t, u"clientEditor"_s, u"no client editor shows"_s);
+                return editorShown(t, u"clientEditor"_s, RecordEditor::Edits::client);
             case ClientsTab::catalogue:
                 if (ClientsView* view = clientsScreen(t)) {
                     view->setTab(tab);
                     view->setSelectedItem(t.lib().items.first().id);
                     KeyCensus::finish();
                 }
-                return shown(t, u"itemEditor"_s, u"no item editor shows"_s);
+                return editorShown(t, u"itemEditor"_s, RecordEditor::Edits::item);
             }
             return nullptr;
         } };
@@ -295,18 +310,18 @@ QList<Place> newRecords()
         places.append({ u"a new "_s + rawValue(kind) + u" expense"_s, [kind](KeyCensus& t) {
                            ExpenseActions::newExpense(t.model(), kind == ExpenseKind::mileage);
                            KeyCensus::finish();
-                           return shown(t, u"expenseEditor"_s, u"no expense editor shows"_s);
+                           return editorShown(t, u"expenseEditor"_s, RecordEditor::Edits::expense);
                        } });
     for (const DocKind kind : allCases<DocKind>())
         places.append({ u"a new "_s + title(kind).toLower(), [kind](KeyCensus& t) {
                            DocumentActions::newDocument(t.model(), kind);
                            KeyCensus::finish();
-                           return shown(t, u"docEditor"_s, u"no document editor shows"_s);
+                           return editorShown(t, u"docEditor"_s, RecordEditor::Edits::document);
                        } });
     places.append({ u"a new client"_s, [](KeyCensus& t) {
                        ClientActions::newClient(t.model());
                        KeyCensus::finish();
-                       return shown(t, u"clientEditor"_s, u"no client editor shows"_s);
+                       return editorShown(t, u"clientEditor"_s, RecordEditor::Edits::client);
                    } });
     places.append({ u"a new item"_s, [](KeyCensus& t) {
                        if (ClientsView* view = clientsScreen(t)) {
@@ -314,7 +329,7 @@ QList<Place> newRecords()
                            view->setSelectedItem(ClientActions::addItem(t.model()).id);
                            KeyCensus::finish();
                        }
-                       return shown(t, u"itemEditor"_s, u"no item editor shows"_s);
+                       return editorShown(t, u"itemEditor"_s, RecordEditor::Edits::item);
                    } });
     return places;
 }

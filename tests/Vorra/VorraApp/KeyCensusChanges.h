@@ -5,6 +5,7 @@
 
 #include "ClientsView/ItemEditor.h"
 #include "SettingsView/SettingsWindow.h"
+#include "Views/RecordEditor.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/Selection.h"
@@ -76,8 +77,8 @@ QWidget* editorOf(QWidget* control)
         return settings->page(settings->currentIndex());
     QWidget* editor = nullptr;
     for (QWidget* up = control; up && up != window; up = up->parentWidget()) {
-        if (QByteArrayView(up->metaObject()->className()).endsWith("Editor"))
-            editor = up; // the outermost: a draft's lines belong to the draft
+        if (RecordEditor::markOf(up))
+            editor = up; // the outermost
     }
     return editor;
 }
@@ -119,16 +120,28 @@ Edited editedBy(QWidget* editor, const AppModel& model)
         return {};
     if (qobject_cast<SettingsWindow*>(editor->window()))
         return { Edited::Kind::settings, {} };
-    if (auto* item = qobject_cast<ItemEditor*>(editor))
-        return { Edited::Kind::item, item->id() };
-    const QByteArrayView kind(editor->metaObject()->className());
+    const std::optional<RecordEditor::Edits> edits = RecordEditor::markOf(editor);
+    if (!edits)
+        return {};
     const Selection& chosen = model.selection();
-    if (kind == "ExpenseEditor" && chosen.selectedExpense())
-        return { Edited::Kind::expense, *chosen.selectedExpense() };
-    if (kind == "DocEditor" && chosen.selectedDoc())
-        return { Edited::Kind::document, *chosen.selectedDoc() };
-    if (kind == "ClientEditor" && chosen.selectedClient())
-        return { Edited::Kind::client, *chosen.selectedClient() };
+    switch (*edits) {
+    case RecordEditor::Edits::expense:
+        if (chosen.selectedExpense())
+            return { Edited::Kind::expense, *chosen.selectedExpense() };
+        break;
+    case RecordEditor::Edits::document:
+        if (chosen.selectedDoc())
+            return { Edited::Kind::document, *chosen.selectedDoc() };
+        break;
+    case RecordEditor::Edits::client:
+        if (chosen.selectedClient())
+            return { Edited::Kind::client, *chosen.selectedClient() };
+        break;
+    case RecordEditor::Edits::item:
+        if (auto* item = qobject_cast<ItemEditor*>(editor))
+            return { Edited::Kind::item, item->id() };
+        break;
+    }
     return {};
 }
 

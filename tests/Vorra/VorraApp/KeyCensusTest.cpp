@@ -11,15 +11,24 @@
 // question's focused answer is taken, or be undone by Ctrl+Z while its toast offers Undo. A place
 // that cannot be opened fails. A screen's shortcut, pressed as keys, puts the keyboard where
 // Return, Space and Down change nothing. The census prints every button it found and what each
-// key and item did there.
+// key and item did there. Every number box of those places is wide enough for the widest figure
+// it takes.
 
 #include "CensusPlaces.h"
 
 #include "Fields/DayPicker.h"
+#include "Fields/MoneyField.h"
+#include "Fields/QuantityField.h"
+#include "Fields/RateField.h"
+#include "Fields/TextBox.h"
+#include "Money/Currency.h"
 #include "Theme/RowActions.h"
 #include "Theme/RowFocus.h"
+#include "Theme/Typo.h"
 
 #include <QAbstractItemView>
+#include <QFontInfo>
+#include <QLayout>
 
 namespace {
 
@@ -213,6 +222,56 @@ QString changedBy(KeyCensus& t, Qt::Key key)
     return Census::changeOf(before, t.lib()).said();
 }
 
+// What the field's box draws short of the figure it holds: nothing when the figure is whole and at
+// the smallest size a figure is drawn in or larger.
+QString drawnShort(NumberField* field)
+{
+    field->layout()->activate();
+    auto* box = qobject_cast<TextBox*>(field->lineEdit());
+    if (!box)
+        return u"no box to draw in"_s;
+    const QFont font = box->shownFont();
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    if (box->shownText() == box->text() && size >= Theme::smallestFigure)
+        return {};
+    return u"\u00AB"_s + box->shownText() + u"\u00BB at "_s + QString::number(size) + u" px, the box "_s
+        + QString::number(field->width()) + u" wide"_s;
+}
+
+// Shows the field (its rows hidden until a record needs them too) holding the widest figure it
+// takes, an amount's in every currency; what each drew short.
+QStringList figuresDrawnShort(NumberField* field)
+{
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->isHidden())
+            w->show();
+    }
+    if (QApplication::focusWidget() && field->isAncestorOf(QApplication::focusWidget()))
+        QApplication::focusWidget()->clearFocus();
+    Typist::settle();
+    QStringList missing;
+    const auto check = [&](const QString& figure) {
+        if (const QString drawn = drawnShort(field); !drawn.isEmpty())
+            missing.append(figure + u" drawn "_s + drawn);
+    };
+    if (auto* money = qobject_cast<MoneyField*>(field)) {
+        for (const Currency& currency : Currency::all()) {
+            money->setCurrency(currency.code);
+            money->setValue(MoneyField::largest);
+            check(currency.code + u' ' + money->widestFigure());
+        }
+    } else if (auto* quantity = qobject_cast<QuantityField*>(field)) {
+        quantity->setValue(QuantityField::largest);
+        check(QuantityField::widestFigure());
+    } else if (auto* rate = qobject_cast<RateField*>(field)) {
+        rate->setValue(RateField::largest);
+        check(RateField::widestFigure());
+    } else {
+        missing.append(u"a kind of number box the check does not know"_s);
+    }
+    return missing;
+}
+
 } // namespace
 
 TEST_F(KeyCensusTest, NoButtonOfAScreenAsEnteredChangesTheBooksUnasked)
@@ -280,6 +339,48 @@ TEST_F(KeyCensusTest, NoButtonOfASettingsPageChangesTheBooksUnasked)
 TEST_F(KeyCensusTest, NoButtonOfANewRecordChangesTheBooksUnasked)
 {
     censusOf(newRecords());
+}
+
+// Every number box of the places a person types figures in (an expense of each kind, a draft of
+// each kind of document with its lines, the catalogue's item, every sheet and settings page), each
+// shown with the widest figure it takes: drawn whole, in the smallest size a figure is drawn in or
+// larger. A box's rows hidden for the record at hand (a foreign currency's rate, a trip's distance)
+// are shown for it.
+TEST_F(KeyCensusTest, EveryNumberBoxIsWideEnoughForTheFiguresItTakes)
+{
+    QList<Place> places;
+    for (const ExpenseKind kind : allCases<ExpenseKind>())
+        places.append(expenseOpen(kind));
+    for (const DocKind kind : allCases<DocKind>())
+        places.append(documentOpen(kind, DocState::draft));
+    for (const ClientsTab tab : ClientsTabs::all())
+        places.append(clientsTab(tab));
+    for (const Sheet::Kind kind : SheetKinds::all())
+        places.append(sheetOf(kind));
+    const int pages = SettingsWindow(model(), SettingsWindow::Updates {}).count();
+    for (int page = 0; page < pages; ++page)
+        places.append({ u"the settings, page "_s + QString::number(page + 1),
+            [page](KeyCensus& t) { return t.openSettings(page); } });
+
+    QStringList failures;
+    int boxes = 0;
+    for (const Place& place : places) {
+        QString why;
+        QWidget* window = openAfresh(place, why);
+        if (!window) {
+            failures.append(place.name + u": cannot be opened ("_s + why + u")"_s);
+            continue;
+        }
+        for (NumberField* field : window->findChildren<NumberField*>()) {
+            ++boxes;
+            const QString named = place.name + u", "_s + Census::spoken(field) + u": "_s;
+            for (const QString& drawn : figuresDrawnShort(field))
+                failures.append(named + drawn);
+        }
+    }
+    std::printf("%d number boxes\n", boxes);
+    EXPECT_GT(boxes, 0);
+    EXPECT_TRUE(failures.isEmpty()) << str(failures.join(u"\n"_s));
 }
 
 // Each screen's shortcut pressed as keys where the keyboard is: from a fresh window, after the

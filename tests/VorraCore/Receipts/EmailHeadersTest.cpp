@@ -86,7 +86,7 @@ TEST(EmailHeaders, AttachmentNamesInEveryFormMailProgramsWrite)
         { u"attachment; filename*=UTF-8''%00%00.pdf"_s, u"application/pdf"_s, u"receipt.pdf"_s },
         { u"attachment; filename*=UTF-8''%00.pdf"_s, u"image/png"_s, u"receipt.png"_s },
         { u"attachment; filename*=UTF-8''bill%00%09.pdf"_s, u"application/pdf"_s, u"bill.pdf"_s },
-        { u"attachment; filename=\"=?UTF-8?B??=\""_s, u"image/png"_s, u"receipt.png"_s },
+        { u"attachment; filename=\"=?UTF-8?B?\?=\""_s, u"image/png"_s, u"receipt.png"_s },
         { u"attachment; filename*=UTF-8''"_s, u"image/tiff"_s, u"receipt.tiff"_s },
     };
     for (const auto& test : cases) {
