@@ -1,30 +1,7 @@
 #include "DrawCounter.h"
 #include "PDFCharacters.h"
 
-#include "Support/HexDigit.h"
-
 #include <algorithm>
-
-namespace {
-
-QByteArray decodedName(QByteArrayView written)
-{
-    if (!written.contains('#'))
-        return written.toByteArray();
-    QByteArray name;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
-            && hexDigitValue(written[i + 2]) >= 0) {
-            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
-            i += 2;
-        } else {
-            name += written[i];
-        }
-    }
-    return name;
-}
-
-} // namespace
 
 DrawCounter::DrawCounter(qsizetype mostNames)
     : m_mostNames(mostNames)
@@ -62,7 +39,7 @@ void DrawCounter::endToken()
     const bool draws = !m_token.name && !m_token.tooLong && m_token.written() == "Do";
     if (draws) {
         const QByteArray previous = !m_hasPrevious ? QByteArray()
-            : m_previous.name                      ? decodedName(m_previous.written())
+            : m_previous.name                      ? PDFCharacters::decodedName(m_previous.written())
                                                    : m_previous.written().toByteArray();
         if (!m_hasPrevious) {
             ++m_unnamed;

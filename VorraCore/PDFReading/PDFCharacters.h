@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Support/HexDigit.h"
+
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <optional>
@@ -40,6 +43,24 @@ inline bool isRegular(char c)
 inline bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A name as the PDF library reads it, its «#xx» escapes undone (the slash before it left out).
+inline QByteArray decodedName(QByteArrayView written)
+{
+    if (!written.contains('#'))
+        return written.toByteArray();
+    QByteArray name;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
+            && hexDigitValue(written[i + 2]) >= 0) {
+            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
+            i += 2;
+        } else {
+            name += written[i];
+        }
+    }
+    return name;
 }
 
 // The value of a whole number written in digits alone, of twelve at most; absent for anything else.

@@ -215,20 +215,7 @@ std::optional<QByteArray> Reader::nameHere()
     const qsizetype from = m_at;
     while (m_at < m_text.size() && isRegular(m_text[m_at]))
         ++m_at;
-    const QByteArrayView written = m_text.sliced(from, m_at - from);
-    if (!written.contains('#'))
-        return written.toByteArray();
-    QByteArray name;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        if (written[i] == '#' && i + 2 < written.size() && hexDigitValue(written[i + 1]) >= 0
-            && hexDigitValue(written[i + 2]) >= 0) {
-            name += char(hexDigitValue(written[i + 1]) << 4 | hexDigitValue(written[i + 2]));
-            i += 2;
-        } else {
-            name += written[i];
-        }
-    }
-    return name;
+    return PDFCharacters::decodedName(m_text.sliced(from, m_at - from));
 }
 
 void Reader::skipWordHere()

@@ -1376,6 +1376,19 @@ class Check:
             self.problem(f"the arrows in the profit and loss were said as {cells}")
         self.figures.append(f"the profit and loss read by the arrows: {cells}")
 
+    def payment_sheet_received(self):
+        """Opens the payment sheet of an issued invoice by its button and gives Received the
+        keyboard; the sheet and the box."""
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "All", "Invoices, All")
+        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
+                              lambda name: name.endswith((", Sent", ", Overdue")))
+        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment")
+        dialog = wait_for("the payment sheet", lambda: self.window("dialog"))
+        received = self.need(walk(dialog), "text", "Received")
+        self.focus_on(received, "Received")
+        return dialog, received
+
     def said_as_typed(self):
         """A GSTIN's verdict is the box's description with the invalid-entry state, told as it changes
         and in the box's state set; the offer of the state a GSTIN is from, what a payment leaves to
@@ -1412,14 +1425,7 @@ class Check:
                 self.problem(f"the GSTIN {text} is described as '{gstin.acc.description}', not '{verdict}…'")
             if gstin.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY) != bool(invalid):
                 self.problem(f"the GSTIN {text} {'lacks' if invalid else 'has'} invalid-entry in its state set")
-        self.screen("Invoices")
-        nodes = self.choose(self.look(), "All", "Invoices, All")
-        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
-                              lambda name: name.endswith((", Sent", ", Overdue")))
-        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment")
-        dialog = wait_for("the payment sheet", lambda: self.window("dialog"))
-        received = self.need(walk(dialog), "text", "Received")
-        self.focus_on(received, "Received")
+        dialog, received = self.payment_sheet_received()
         mark = self.ear.mark()
         received.acc.queryEditableText().setTextContents("1000")
         try:
@@ -1467,14 +1473,7 @@ class Check:
         """A payment's Received typed as «(2500)» is refused out loud: the box is an invalid entry
         described by the reason, said once the keys pause; pressing Record through the bus records
         nothing and says the reason at once; leaving the box says which amount was kept."""
-        self.screen("Invoices")
-        nodes = self.choose(self.look(), "All", "Invoices, All")
-        nodes = self.open_row(nodes, "Documents", "Invoices, an issued invoice",
-                              lambda name: name.endswith((", Sent", ", Overdue")))
-        self.press(self.need(nodes, "push button", "Record Payment"), "Record Payment")
-        dialog = wait_for("the payment sheet", lambda: self.window("dialog"))
-        received = self.need(walk(dialog), "text", "Received")
-        self.focus_on(received, "Received")
+        dialog, received = self.payment_sheet_received()
         before = self.books()
         reason = "An amount here is never negative."
         self.key("a", "Control_L")
