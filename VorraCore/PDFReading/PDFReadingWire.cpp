@@ -41,7 +41,7 @@ std::optional<std::optional<QImage>> readPicture(QDataStream& in)
     if (in.status() != QDataStream::Ok)
         return std::nullopt;
     if (!present)
-        return std::optional<QImage>();
+        return std::optional<std::optional<QImage>>(std::in_place);
     qint32 width = 0;
     qint32 height = 0;
     in >> width >> height;
