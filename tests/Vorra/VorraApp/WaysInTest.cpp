@@ -834,9 +834,11 @@ public:
         }
         const QDate shown = QDate::fromString(now, u"d MMM yyyy"_s);
         if (shown.isValid()) {
+            // The day it shows is what the box holds now, and what a press on the record button
+            // records; the day the text stands for, and what it kept before, may still be stored.
             if (const std::optional<QString> day = meaning(box, text))
-                e.kept.append(*day);
-            e.kept.append(Day(shown.year(), shown.month(), shown.day()).iso());
+                e.kept.prepend(*day);
+            e.kept.prepend(Day(shown.year(), shown.month(), shown.day()).iso());
             e.pending.reset();
             return;
         }
