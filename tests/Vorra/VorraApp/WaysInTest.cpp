@@ -889,13 +889,17 @@ public:
             return; // Escape over keys typed into a date: nothing says what a person means by it
         step(u"Escape in "_s + box.name);
         if (sheetOpen()) {
-            // Escape closes a sheet without acting.
+            // Escape closes a sheet without acting. One whose boxes edit the books in place (the
+            // rates) keeps what they hold as it closes, as leaving them does.
+            const bool inPlace = !m_where.sheet;
+            if (inPlace)
+                left(box);
             const Library before = lib();
             Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
             finish();
             if (sheetShown())
                 fail(u"Escape in "_s + box.name + u" left the sheet open"_s);
-            if (!(lib() == before))
+            if (!inPlace && !(lib() == before))
                 fail(u"Escape in "_s + box.name + u" changed the books: "_s + Census::changeOf(before, lib()).said());
             m_over = true;
             return;
@@ -945,8 +949,15 @@ public:
         if (before >= 0 && focusedBox() != before)
             fail(m_boxes.at(before).name + u" lost the keyboard to another window for good"_s);
         if (before >= 0) {
-            checkShows(m_boxes.at(before), u"another window took the keyboard and gave it back"_s);
-            checkRefusalHeard(m_boxes.at(before), u"another window took the keyboard and gave it back"_s);
+            // Keys still on their way (a date's, a number's before its unit) are not yet refused:
+            // the window change did not end them.
+            const Box& box = m_boxes.at(before);
+            const Expect& e = expect(box);
+            const bool onItsWay
+                = (box.kind == Kind::day && e.typingDate) || (e.pending && unitOnItsWay(box, *e.pending));
+            checkShows(box, u"another window took the keyboard and gave it back"_s);
+            if (!onItsWay)
+                checkRefusalHeard(box, u"another window took the keyboard and gave it back"_s);
         }
     }
 
