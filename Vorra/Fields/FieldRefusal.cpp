@@ -156,11 +156,19 @@ void FieldRefusal::insist()
 
 void FieldRefusal::kept(const QString& reason, const QString& value)
 {
+    // The box still shows a text it refuses (a paste refused over keys refused before it): that
+    // refusal stands, outline and words, and why this text was not taken is said beside it.
+    if (shows()) {
+        Accessible::sayPolitely(m_box, reason);
+        return;
+    }
     show({});
     const QString words = reason + u' ' + QStringLiteral("Kept ") + value + u'.';
-    if (!m_note && m_field)
-        m_note = new RefusalNote(m_field);
-    if (m_note && m_field && m_field->isVisible()) {
+    // Only a field on the screen shows it: one hidden with its window (perhaps as the window is
+    // destroyed) makes no note there.
+    if (m_field && m_field->isVisible()) {
+        if (!m_note)
+            m_note = new RefusalNote(m_field);
         m_note->say(words);
         m_keptTimer->start();
     }

@@ -201,10 +201,13 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    // A key that types a character: the change it makes is one of keys typed one at a time.
+    // A key that types a character: the change it makes is one of keys typed one at a time. With
+    // Ctrl or Meta it is a command (a paste), whatever text the keyboard gives it.
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        m_keyTyped = typed.size() == 1 && typed.front().isPrint();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        m_keyTyped = typed.size() == 1 && typed.front().isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     }
     // A key over the whole text selected begins a new edit, which replaces the number as it stands.
     if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->hasSelectedText()

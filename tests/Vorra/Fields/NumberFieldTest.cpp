@@ -2,12 +2,15 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TextBox.h"
+#include "Theme/BusStates.h"
 #include "Theme/Typo.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
 #include "support/TestValues.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -513,6 +516,29 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
         e.leave();
         EXPECT_FALSE(brick());
         EXPECT_EQ(e.field->value(), c.stored.value_or(7'000));
+    }
+}
+
+// Only keys typed one at a time can be a number still on its way («5k» of «5 km»): the same text
+// pasted with Ctrl+V is judged as it stands, whatever text the keyboard gives the paste's key.
+TEST(NumberFields, APasteIsJudgedAsItStandsNotAsKeysOnTheirWay)
+{
+    for (const bool pasted : { false, true }) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        auto* distance = new QuantityField;
+        distance->setUnit(u"km"_s);
+        Editing e(distance);
+        e.focus();
+        e.box()->selectAll();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(u"5k"_s);
+            QTest::sendKeyEvent(QTest::Click, e.box(), Qt::Key_V, u"v"_s, Qt::ControlModifier);
+        } else {
+            e.type(u"5k"_s);
+        }
+        ASSERT_EQ(str(e.box()->text()), "5k");
+        EXPECT_EQ(distance->showsRefusal(), pasted);
+        EXPECT_EQ(BusStates::isInvalidEntry(e.box()), pasted);
     }
 }
 

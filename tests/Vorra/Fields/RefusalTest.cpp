@@ -1,4 +1,5 @@
 #include "Fields/DayPicker.h"
+#include "Fields/FieldRefusal.h"
 #include "Fields/MoneyField.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
@@ -185,6 +186,24 @@ TEST(Refusals, LeavingRefusedTextSaysWhichValueWasKept)
         else
             EXPECT_EQ(str(form.description()), "₹486.00");
     }
+}
+
+// A text put in whole and refused (the middle button's) while the box shows a text it refuses
+// already: that refusal stands, its words under the box and the invalid entry, until it is left.
+TEST(Refusals, ATextRefusedWholeOverRefusedTextLeavesThatRefusalStanding)
+{
+    auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
+    Form form(amount);
+    amount->setValue(48600);
+    form.typeIn(u"(2500)"_s);
+    ASSERT_TRUE(BusStates::isInvalidEntry(form.box));
+    amount->findChild<FieldRefusal*>()->kept(u"Not an amount: type one such as 2,500.50."_s, u"₹486.00"_s);
+    EXPECT_TRUE(BusStates::isInvalidEntry(form.box));
+    EXPECT_EQ(str(form.note()), "An amount here is never negative.");
+    EXPECT_EQ(str(Typist::shown(form.box)), "(2500)");
+    Typist::leave(form.box);
+    EXPECT_FALSE(BusStates::isInvalidEntry(form.box));
+    EXPECT_EQ(str(form.note()), "An amount here is never negative. Kept ₹486.00.");
 }
 
 // The keyboard going to another window and coming back is not the person leaving the box: the
