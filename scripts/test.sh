@@ -10,16 +10,40 @@ bash scripts/setup.sh
 bash scripts/check-format.sh
 
 bash scripts/configure.sh
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# As many jobs as ninja itself would start: two more than there are cores, so that a core does not
+# wait while a job reads its files, and a machine shared with other work gives the build its share.
+build_jobs=$((jobs + 2))
+cmake --build build -j "$build_jobs"
 
 # A debug build, so every assertion is on, but the libraries at -O1, as the checkers' makers advise
 # (the test programs stay at -O0), and with line tables for debug information, all a checker's
 # report reads (the file and line of each frame): it builds in three quarters of the time of -O0 with
 # full debug information, and its tests run in half.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVORRA_SANITIZE=ON \
-    -DVORRA_CORE_ONLY=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target VorraCoreTests
+# It builds while the tests of the first run: they spend more than half their time waiting (on their
+# windows, timers and the accessibility bus), and the build takes the time they leave.
+asan_log=build/sanitizer-build.log
+(
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVORRA_SANITIZE=ON \
+        -DVORRA_CORE_ONLY=ON
+    cmake --build build-asan -j "$build_jobs" --target VorraCoreTests
+) >"$asan_log" 2>&1 &
+asan_build=$!
+stop_tree() {
+    local child
+    for child in $(pgrep -P "$1"); do stop_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+if ! ctest --test-dir build --output-on-failure -j "$jobs"; then
+    stop_tree "$asan_build"
+    exit 1
+fi
+asan_status=0
+wait "$asan_build" || asan_status=$?
+cat "$asan_log"
+if [ "$asan_status" -ne 0 ]; then
+    echo "The sanitizer build failed (exit $asan_status)." >&2
+    exit "$asan_status"
+fi
 # The address checker's hook on __tls_get_addr guesses where a thread's block of a loaded module's
 # thread-local data starts from a header glibc's own allocator would put before it. Under the
 # checker's allocator there is no such header: when the block happens to start 16 bytes past a page
