@@ -143,9 +143,7 @@ void Toast::press(std::function<void()> callback)
 void Toast::dismiss()
 {
     m_scheduler.cancel(m_hide);
-    m_hide = 0;
-    setCurrent(std::nullopt);
-    endOffers();
+    hide();
 }
 
 void Toast::setCurrent(std::optional<Message> message)

@@ -130,10 +130,8 @@ void FieldRefusal::show(const QString& reason)
         return;
     m_reason = reason;
     m_keptTimer->stop();
-    if (!reason.isEmpty() && !m_note && m_field)
-        m_note = new RefusalNote(m_field);
-    if (m_note)
-        m_note->say(reason);
+    if (RefusalNote* note = reason.isEmpty() ? m_note.data() : this->note())
+        note->say(reason);
     describe();
     if (!reason.isEmpty())
         Accessible::sayPolitely(m_box, reason);
@@ -167,12 +165,17 @@ void FieldRefusal::kept(const QString& reason, const QString& value)
     // Only a field on the screen shows it: one hidden with its window (perhaps as the window is
     // destroyed) makes no note there.
     if (m_field && m_field->isVisible()) {
-        if (!m_note)
-            m_note = new RefusalNote(m_field);
-        m_note->say(words);
+        note()->say(words);
         m_keptTimer->start();
     }
     Accessible::sayPolitely(m_box, words);
+}
+
+RefusalNote* FieldRefusal::note()
+{
+    if (!m_note && m_field)
+        m_note = new RefusalNote(m_field);
+    return m_note;
 }
 
 void FieldRefusal::describe()

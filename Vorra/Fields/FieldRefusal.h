@@ -38,6 +38,8 @@ public:
 
 private:
     void describe();
+    // The note under the field, made the first time it is wanted.
+    RefusalNote* note();
 
     QPointer<QWidget> m_field;
     QPointer<QWidget> m_box;

@@ -58,6 +58,13 @@ QString withLineBreaksAsSpaces(const QString& text, int* caret = nullptr)
     return result;
 }
 
+// A text brought whole into a box of one value (dropped, middle-clicked): one line, without the
+// blanks around it.
+QString asOneValue(const QString& text)
+{
+    return withLineBreaksAsSpaces(text).trimmed();
+}
+
 } // namespace
 
 // Takes in every change of the text that the program did not make, so that a line break that came
@@ -202,7 +209,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
     // The middle button pastes the primary selection: into a box of one value, whole or not at all.
     QClipboard* clipboard = QApplication::clipboard();
     if (m_takesWhole && event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        const QString text = withLineBreaksAsSpaces(clipboard->text(QClipboard::Selection)).trimmed();
+        const QString text = asOneValue(clipboard->text(QClipboard::Selection));
         if (text.isEmpty())
             ; // nothing selected anywhere: nothing to paste
         else if (m_takesWhole(text))
@@ -227,7 +234,7 @@ TextBox::Take TextBox::takeOf(const QDropEvent* event) const
     // A value's text is not rearranged by dragging inside it.
     if (event->source() == this)
         return Take::refused;
-    const QString text = withLineBreaksAsSpaces(event->mimeData()->text()).trimmed();
+    const QString text = asOneValue(event->mimeData()->text());
     return !text.isEmpty() && m_takesWhole(text) ? Take::whole : Take::refused;
 }
 
@@ -269,7 +276,7 @@ void TextBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     case Take::whole:
-        replaceWhole(withLineBreaksAsSpaces(event->mimeData()->text()).trimmed());
+        replaceWhole(asOneValue(event->mimeData()->text()));
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;

@@ -17,6 +17,7 @@ namespace {
 constexpr char kReason[] = "vorraRefusal";
 constexpr char kLetPass[] = "vorraLetPass";
 
+// The fields that show text they refuse: those whose reason is not empty (set() keeps the two together).
 QList<QPointer<QWidget>>& refusing()
 {
     static QList<QPointer<QWidget>> fields;
@@ -203,7 +204,7 @@ void set(QWidget* field, const QString& reason)
 QWidget* in(const QWidget* window)
 {
     for (const QPointer<QWidget>& field : std::as_const(refusing())) {
-        if (field && field->window() == window && field->isVisible() && !reasonOf(field).isEmpty())
+        if (field && field->window() == window && field->isVisible())
             return field;
     }
     return nullptr;
@@ -211,9 +212,8 @@ QWidget* in(const QWidget* window)
 
 bool refuses(const QWidget* box)
 {
-    return std::any_of(refusing().cbegin(), refusing().cend(), [box](const QPointer<QWidget>& field) {
-        return field && (field == box || field->isAncestorOf(box)) && !reasonOf(field).isEmpty();
-    });
+    return std::any_of(refusing().cbegin(), refusing().cend(),
+        [box](const QPointer<QWidget>& field) { return field && (field == box || field->isAncestorOf(box)); });
 }
 
 QString reasonOf(const QWidget* field)

@@ -95,7 +95,7 @@ public:
         if (!walk())
             return true;
         for (const Drawing& drawing : m_drawings)
-            m_total = sum(m_total, product(drawing.drawn, m_given.value(drawing.stream)));
+            m_total = sum(m_total, product(drawing.drawn, m_counted.value(drawing.stream).given));
         if (m_total > m_largestTotal)
             return true;
         return !measureTheRest() || m_objects.beyondBounds();
@@ -281,8 +281,7 @@ private:
         }
         counter.finish();
         m_names += counter.byName().size();
-        m_counted.insert(stream, { counter.byName(), counter.unnamed() });
-        m_given.insert(stream, given);
+        m_counted.insert(stream, { counter.byName(), counter.unnamed(), given });
         // Each drawing is drawn once at least.
         m_once = sum(m_once, given);
         return m_once <= m_largestTotal && !m_objects.work().ended();
@@ -293,7 +292,7 @@ private:
     {
         const std::vector<PDFObjects::Stream>& streams = m_objects.streams();
         for (qsizetype index = 0; index < qsizetype(streams.size()); ++index) {
-            if (m_given.contains(index) || m_objects.isObjectStream(index) || setAside(streams[size_t(index)]))
+            if (m_counted.contains(index) || m_objects.isObjectStream(index) || setAside(streams[size_t(index)]))
                 continue;
             const PDFObjects::Stream& stream = streams[size_t(index)];
             const QByteArrayView data = m_objects.pdf().sliced(stream.data, stream.end - stream.data);
@@ -337,9 +336,11 @@ private:
         return false;
     }
 
+    // A drawing's stream, measured once: the forms it draws, and what its layers gave.
     struct Counted {
         QHash<QByteArray, qint64> byName;
         qint64 unnamed = 0;
+        qint64 given = 0;
     };
 
     PDFObjects::Objects& m_objects;
@@ -349,7 +350,6 @@ private:
     std::vector<Drawing> m_drawings;
     QHash<std::pair<qsizetype, const char*>, qsizetype> m_drawingAt;
     QHash<qsizetype, Counted> m_counted; // by stream
-    QHash<qsizetype, qint64> m_given; // by stream: what its layers gave, measured once
     qsizetype m_names = 0;
     qsizetype m_draws = 0;
     qint64 m_once = 0;

@@ -62,8 +62,6 @@ public:
     bool take(QByteArrayView token);
     // A run of regular characters (a number or a keyword); empty when none comes next.
     QByteArrayView word();
-    // A name without its "/", its escapes undone; absent when none comes next.
-    std::optional<QByteArray> name();
     // The next value; absent when none comes next, or it is cut off or nested too deep.
     std::optional<Value> value();
     // Moves to the value of `key` in the dictionary that comes next, its last when it is written more
@@ -104,8 +102,6 @@ private:
     qsizetype m_charged = 0; // how far the budget was charged for
 };
 
-// The value of `key` in a dictionary's text; absent when it has none or is no dictionary.
-std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key);
 // The values of a list.
 QList<Value> elements(const Value& list);
 

@@ -77,13 +77,6 @@ QByteArrayView Reader::word()
     return found;
 }
 
-std::optional<QByteArray> Reader::name()
-{
-    std::optional<QByteArray> found = nameHere();
-    settle();
-    return found;
-}
-
 std::optional<Value> Reader::value()
 {
     std::optional<Value> found = valueHere(0);
@@ -337,14 +330,6 @@ bool Reader::skipString()
     }
     m_at = m_text.size();
     return false;
-}
-
-std::optional<Value> member(QByteArrayView dictionary, QByteArrayView key)
-{
-    Reader reader(dictionary);
-    if (!reader.seek(key))
-        return std::nullopt;
-    return reader.value();
 }
 
 QList<Value> elements(const Value& list)
