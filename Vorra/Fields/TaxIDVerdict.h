@@ -3,8 +3,8 @@
 #include <QString>
 
 // What the tax ID field shows for a text: in India, the GSTIN check of the cleaned text (letters
-// and digits, upper-cased) once it has 15 characters or more, or has 15 and passes; elsewhere
-// nothing. The stored text is never changed.
+// and digits, upper-cased) once it has 15 characters or more, or has 15 and passes, and at once
+// when the text holds a character no one sees; elsewhere nothing. The stored text is never changed.
 struct TaxIDVerdict {
     enum class Line { none, problem, valid };
 

@@ -24,7 +24,7 @@ void OnboardingAnswers::applyTo(Business& business) const
         business.taxID = GSTIN::clean(gstin);
         // Only a valid GSTIN names the state; the State setting is there for the rest.
         business.stateCode = GSTIN::isValid(business.taxID) ? GSTIN::stateCode(business.taxID) : std::nullopt;
-        business.pan = GSTIN::pan(gstin).value_or(QString());
+        business.pan = GSTIN::pan(business.taxID).value_or(QString());
         business.taxIDLabel = u"GSTIN"_s;
         business.homeCurrency = u"INR"_s;
         business.country = u"IN"_s;

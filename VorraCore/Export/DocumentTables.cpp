@@ -64,6 +64,7 @@ CSV invoicesCSV(const Library& library, const Period& period)
         = ExportCells::namesByID(library.clients, [](const Client& client) { return client.name; });
     const Day today = Day::today();
     ExportCells::Currencies currencies;
+    ExportCells::TaxIDs taxIDs(library.business);
     csv.rows.reserve(listed.size());
     for (const Document* document : std::as_const(listed)) {
         const DocTotals totals = DocMath::totals(*document);
@@ -72,11 +73,11 @@ CSV invoicesCSV(const Library& library, const Period& period)
         csv.add({ title(document->kind), document->displayNumber(), title(index.status(*document, today)),
             document->issueDate.iso(), document->dueDate.iso(),
             document->billTo ? document->billTo->name : ExportCells::nameOf(clients, document->clientID),
-            document->billTo ? document->billTo->taxID : QString(), placeOfSupply(*document), title(document->supply),
-            document->currency, MoneyFormat::fxRate(document->rateMicros), money(totals.taxable, currency),
-            money(totals.tax.cgst, currency), money(totals.tax.sgst, currency), money(totals.tax.igst, currency),
-            money(totals.tax.other, currency), money(totals.roundOff, currency), money(totals.total, currency),
-            money(index.paid(*document), currency), money(tdsOf(*document), currency),
+            document->billTo ? taxIDs.of(document->billTo->taxID) : QString(), placeOfSupply(*document),
+            title(document->supply), document->currency, MoneyFormat::fxRate(document->rateMicros),
+            money(totals.taxable, currency), money(totals.tax.cgst, currency), money(totals.tax.sgst, currency),
+            money(totals.tax.igst, currency), money(totals.tax.other, currency), money(totals.roundOff, currency),
+            money(totals.total, currency), money(index.paid(*document), currency), money(tdsOf(*document), currency),
             money(invoice ? index.credits(document->id) : 0, currency), money(index.balance(*document), currency),
             money(MoneyMath::convert(totals.taxable, currency, home, document->rateMicros), home),
             money(MoneyMath::convert(totals.total, currency, home, document->rateMicros), home) });

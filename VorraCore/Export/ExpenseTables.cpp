@@ -65,6 +65,7 @@ CSV expensesCSV(const Library& library, const Period& period, const ReceiptNames
     }
 
     ExportCells::Currencies currencies;
+    ExportCells::TaxIDs taxIDs(library.business);
     csv.rows.reserve(listed.size());
     for (const Expense* expense : std::as_const(listed)) {
         const Currency& currency = currencies.of(expense->currency);
@@ -74,10 +75,11 @@ CSV expensesCSV(const Library& library, const Period& period, const ReceiptNames
         const QString distance = expense->kind == ExpenseKind::mileage
             ? MoneyFormat::quantity(expense->distanceMilli) + u' ' + library.business.distanceUnit
             : QString();
-        csv.add({ expense->date.iso(), expense->vendor, expense->vendorTaxID, nameOf(categories, expense->categoryID),
-            nameOf(projects, expense->projectID), nameOf(clients, expense->clientID), title(expense->method),
-            ExportCells::flag(expense->billable), nameOf(invoices, expense->rebilledInvoiceID), expense->currency,
-            money(expense->amount, currency), money(expense->tax, currency), money(expense->taxSplit.cgst, currency),
+        csv.add({ expense->date.iso(), expense->vendor, taxIDs.of(expense->vendorTaxID),
+            nameOf(categories, expense->categoryID), nameOf(projects, expense->projectID),
+            nameOf(clients, expense->clientID), title(expense->method), ExportCells::flag(expense->billable),
+            nameOf(invoices, expense->rebilledInvoiceID), expense->currency, money(expense->amount, currency),
+            money(expense->tax, currency), money(expense->taxSplit.cgst, currency),
             money(expense->taxSplit.sgst, currency), money(expense->taxSplit.igst, currency),
             money(expense->taxSplit.other, currency), ExportCells::flag(expense->claimTax),
             MoneyFormat::fxRate(expense->rateMicros), inHome(expense->amount), inHome(expense->cost()), distance,
@@ -101,11 +103,12 @@ CSV clientsCSV(const Library& library)
     std::stable_sort(sorted.begin(), sorted.end(),
         [&collator](const Client* a, const Client* b) { return collator.compare(a->name, b->name) < 0; });
 
+    ExportCells::TaxIDs taxIDs(library.business);
     csv.rows.reserve(sorted.size());
     for (const Client* client : std::as_const(sorted)) {
         csv.add({ client->name, client->contact, client->email, client->phone, client->address,
-            ExportCells::state(client->stateCode), client->country, client->taxID, ExportCells::flag(client->sez),
-            client->currency });
+            ExportCells::state(client->stateCode), client->country, taxIDs.of(client->taxID),
+            ExportCells::flag(client->sez), client->currency });
     }
     return csv;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Business.h"
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
 
@@ -35,6 +36,30 @@ public:
 
 private:
     QHash<QString, Currency> m_known;
+};
+
+// Business::writtenTaxID for the tax IDs of many records, each text worked out once: a client's or
+// a vendor's ID repeats on many rows.
+class TaxIDs {
+public:
+    explicit TaxIDs(const Business& business)
+        : m_business(business)
+    {
+    }
+
+    QString of(const QString& taxID)
+    {
+        if (taxID.isEmpty())
+            return taxID;
+        auto found = m_known.constFind(taxID);
+        if (found == m_known.cend())
+            found = m_known.insert(taxID, m_business.writtenTaxID(taxID));
+        return *found;
+    }
+
+private:
+    const Business& m_business;
+    QHash<QString, QString> m_known;
 };
 
 // "09 · Karnataka"-style text of a GST state code; empty for a missing or unknown code.

@@ -82,8 +82,8 @@ void Renderer::header()
     s += c.text(party.name.isEmpty() ? u"Your business"_s : party.name, sName, x, s, blockWidth) + 3;
     s += c.text(party.address, sSmall, x, s, blockWidth) + 2;
     QStringList identity;
-    if (!party.taxID.isEmpty())
-        identity.append((india ? u"GSTIN"_s : b.taxIDLabel) + u' ' + party.taxID);
+    if (const QString taxID = b.writtenTaxID(party.taxID); !taxID.isEmpty())
+        identity.append((india ? u"GSTIN"_s : b.taxIDLabel) + u' ' + taxID);
     if (india && !b.pan.isEmpty())
         identity.append(u"PAN "_s + b.pan);
     if (!identity.isEmpty())
@@ -150,8 +150,8 @@ void Renderer::parties()
     if (const auto party = buyer()) {
         l += c.text(party->name, sStrong, margin, l, w) + 2;
         l += c.text(party->address, sBody, margin, l, w) + 2;
-        if (!party->taxID.isEmpty())
-            l += c.text((india ? u"GSTIN"_s : u"Tax ID"_s) + u' ' + party->taxID, sBody, margin, l, w) + 2;
+        if (const QString taxID = b.writtenTaxID(party->taxID); !taxID.isEmpty())
+            l += c.text((india ? u"GSTIN"_s : u"Tax ID"_s) + u' ' + taxID, sBody, margin, l, w) + 2;
         else if (india && !foreign)
             l += c.text(u"Unregistered"_s, sSmall, margin, l, w) + 2;
         if (india) {

@@ -1,5 +1,6 @@
 #include "Business.h"
 
+#include "Support/UnseenText.h"
 #include "Tax/GSTIN.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,8 +19,17 @@ void Business::takeGSTIN(QStringView typed)
     // Only a whole, valid GSTIN names the state: a half-typed or mistyped one leaves it.
     if (GSTIN::isValid(taxID))
         stateCode = GSTIN::stateCode(taxID);
-    if (std::optional<QString> found = GSTIN::pan(typed); found && pan.isEmpty())
+    if (std::optional<QString> found = GSTIN::pan(taxID); found && pan.isEmpty())
         pan = std::move(*found);
+}
+
+QString Business::writtenTaxID(const QString& text) const
+{
+    if (isIndia()) {
+        if (std::optional<QString> gstin = GSTIN::of(text))
+            return *gstin;
+    }
+    return UnseenText::withoutUnseen(text);
 }
 
 QString Business::displayTaxName() const

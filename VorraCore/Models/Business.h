@@ -60,9 +60,14 @@ struct Business {
     // The state the business supplies from: the one its GSTIN names when that is valid, else the
     // stored state code.
     std::optional<QString> supplierState() const;
-    // Takes a GSTIN as typed: stored cleaned and, when it is a valid GSTIN, with the state it names;
-    // when no PAN is stored yet, the PAN inside it.
+    // Takes a GSTIN as typed: stored cleaned, its letters and digits alone (so never a character no
+    // one sees); when that is a valid GSTIN, with the state it names; when no PAN is stored yet and
+    // it has 15 characters, the PAN inside it.
     void takeGSTIN(QStringView typed);
+    // A tax ID (the business's own, a client's or a vendor's) as documents and exports write it:
+    // under the Indian regimes a valid GSTIN as its 15 characters, however it was typed; any other
+    // text as it stands, without the characters no one sees (empty when that is all it holds).
+    QString writtenTaxID(const QString& text) const;
     // "GST" under the Indian regimes, else the tax name as stored.
     QString displayTaxName() const;
     // The home currency, unknown codes included.

@@ -15,7 +15,7 @@ struct GSTR1 {
     // large inter-state sale to an unregistered one (B2CL).
     struct B2B {
         QUuid id; // the invoice's, shared by its rows
-        QString gstin; // as recorded, empty for B2CL
+        QString gstin; // the 15 characters of the buyer's valid GSTIN (GSTIN::of), empty for B2CL
         QString name;
         QString number; // "Draft" when there is none
         Day date;
@@ -63,7 +63,7 @@ struct GSTR1 {
         QString number;
         Day date;
         qint64 value = 0; // the whole note's total, tax and round-off included, positive
-        QString gstin;
+        QString gstin; // as in B2B: the buyer's valid GSTIN, empty in CDNUR
         QString name; // from the credit note's own bill-to copy, empty when it has none
         QString against; // the credited invoice's number, empty when it is not in the books
         qint64 taxable = 0;

@@ -27,25 +27,27 @@ Buyer buyerOf(const Document& document, const Client* client)
     return {};
 }
 
-// Registered for the return means a valid GSTIN: a foreign VAT number or a mistyped GSTIN in the
-// B2B or CDNR tables would have the whole return refused. Each tax ID is checked once, as a client's
-// ID repeats on all its documents.
+// Registered for the return means a valid GSTIN: a foreign VAT number, a mistyped GSTIN or one
+// holding a character no one sees in the B2B or CDNR tables would have the whole return refused.
+// The return carries the 15 characters the check approved, however the number was typed. Each tax
+// ID is checked once, as a client's ID repeats on all its documents.
 class Registrations {
 public:
-    bool isRegistered(const QString& taxID)
+    // The buyer's GSTIN as the return writes it; empty for a buyer who is not registered.
+    QString gstinOf(const QString& taxID)
     {
         if (taxID.isEmpty())
-            return false;
+            return {};
         const auto known = m_known.constFind(taxID);
         if (known != m_known.cend())
             return *known;
-        const bool valid = GSTIN::isValid(taxID);
-        m_known.insert(taxID, valid);
-        return valid;
+        QString gstin = GSTIN::of(taxID).value_or(QString());
+        m_known.insert(taxID, gstin);
+        return gstin;
     }
 
 private:
-    QHash<QString, bool> m_known;
+    QHash<QString, QString> m_known;
 };
 
 // A zero-rated sale to a foreign client is an export, whoever the buyer is.
@@ -288,7 +290,8 @@ GSTR1 Reports::gstr1(const Period& period) const
             continue;
         }
 
-        const bool registered = registrations.isRegistered(buyer.gstin);
+        const QString gstin = registrations.gstinOf(buyer.gstin);
+        const bool registered = !gstin.isEmpty();
         for (const RateGroup& group : totals.byRate) {
             const qint64 taxable = home.of(*invoice, group.taxable);
             if (group.rateBP == 0) {
@@ -296,8 +299,8 @@ GSTR1 Reports::gstr1(const Period& period) const
                 continue;
             }
             const TaxSplit tax = home.of(*invoice, group.tax);
-            GSTR1::B2B row { invoice->id, buyer.gstin, buyer.name, invoice->displayNumber(), invoice->issueDate, value,
-                pos, group.rateBP, taxable, tax };
+            GSTR1::B2B row { invoice->id, gstin, buyer.name, invoice->displayNumber(), invoice->issueDate, value, pos,
+                group.rateBP, taxable, tax };
             if (registered)
                 result.b2b.append(std::move(row));
             else if (invoice->supply == SupplyType::interState && value > b2clThreshold)
@@ -316,7 +319,9 @@ GSTR1 Reports::gstr1(const Period& period) const
             continue;
         const DocTotals totals = DocMath::totals(note);
         const Client* client = clientOf(note);
-        const QString gstin = note.billTo ? note.billTo->taxID : client ? client->taxID : QString();
+        const QString gstin = registrations.gstinOf(note.billTo ? note.billTo->taxID
+                : client                                        ? client->taxID
+                                                                : QString());
         const Document* invoice = nullptr;
         if (note.linkedID) {
             if (documents.isEmpty())
@@ -328,7 +333,7 @@ GSTR1 Reports::gstr1(const Period& period) const
         GSTR1::Note row { note.id, note.displayNumber(), note.issueDate, home.of(note, totals.total), gstin,
             note.billTo ? note.billTo->name : QString(), invoice ? invoice->displayNumber() : QString(),
             home.of(note, totals.taxable), home.of(note, totals.tax), QString() };
-        if (registrations.isRegistered(gstin)) {
+        if (!gstin.isEmpty()) {
             result.cdnr.append(std::move(row));
             continue;
         }

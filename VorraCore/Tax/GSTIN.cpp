@@ -2,6 +2,8 @@
 
 #include "IndianState.h"
 
+#include "Support/UnseenText.h"
+
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -31,6 +33,15 @@ bool isKnownState(QStringView code)
     return false;
 }
 
+// The text the check reads: the cleaned text, or none when the text holds a character the cleaning
+// would drop though no one can see it.
+std::optional<QString> checked(QStringView text)
+{
+    if (UnseenText::holdsUnseen(text))
+        return std::nullopt;
+    return clean(text);
+}
+
 } // namespace
 
 QString clean(QStringView text)
@@ -54,7 +65,10 @@ QString clean(QStringView text)
 std::optional<Problem> validate(QStringView text)
 {
     static const QRegularExpression shape(u"^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z][1-9A-Z]Z[0-9A-Z]$"_s);
-    const QString cleaned = clean(text);
+    const std::optional<QString> checkedText = checked(text);
+    if (!checkedText)
+        return Problem::unseenCharacter;
+    const QString& cleaned = *checkedText;
     if (characterCount(cleaned) != 15)
         return Problem::length;
     if (!shape.match(cleaned).hasMatch())
@@ -72,9 +86,18 @@ bool isValid(QStringView text)
     return !validate(text).has_value();
 }
 
+std::optional<QString> of(QStringView text)
+{
+    if (!isValid(text))
+        return std::nullopt;
+    return clean(text);
+}
+
 QString problemText(Problem problem)
 {
     switch (problem) {
+    case Problem::unseenCharacter:
+        return u"It holds a character that can\u2019t be seen. Type it again."_s;
     case Problem::length:
         return u"A GSTIN has 15 characters."_s;
     case Problem::format:
@@ -104,10 +127,10 @@ std::optional<QChar> checkCharacter(QStringView first14)
 
 std::optional<QString> stateCode(QStringView text)
 {
-    const QString cleaned = clean(text);
-    if (cleaned.size() < 2)
+    const std::optional<QString> cleaned = checked(text);
+    if (!cleaned || cleaned->size() < 2)
         return std::nullopt;
-    const QString code = cleaned.first(2);
+    const QString code = cleaned->first(2);
     if (!isKnownState(code))
         return std::nullopt;
     return code;
@@ -115,10 +138,10 @@ std::optional<QString> stateCode(QStringView text)
 
 std::optional<QString> pan(QStringView text)
 {
-    const QString cleaned = clean(text);
-    if (cleaned.size() != 15)
+    const std::optional<QString> cleaned = checked(text);
+    if (!cleaned || cleaned->size() != 15)
         return std::nullopt;
-    return cleaned.mid(2, 10);
+    return cleaned->mid(2, 10);
 }
 
 QString make(QStringView state, QStringView panText, QChar entity)

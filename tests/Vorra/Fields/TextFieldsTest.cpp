@@ -152,6 +152,14 @@ TEST(TaxIDField, VerdictOfTheGSTINCheck)
             { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::stateCode) } },
         { u"27ÅAPFU0939F1ZV"_s, true,
             { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::format) } },
+        // A character no one sees makes the text no GSTIN, however short, and is said at once.
+        { u"27AAPFU0939F1Z\u200DV"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
+        { u"\u200B27AAPFU0939F1ZV"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
+        { u"27\u202EAA"_s, true,
+            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
+        { u"27\u202EAA"_s, false, {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(taxIDVerdict(c.text, c.india), c.verdict) << qPrintable(c.text);

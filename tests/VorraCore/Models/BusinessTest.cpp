@@ -76,6 +76,9 @@ TEST(Business, TakesStateAndPANFromATypedGSTIN)
         { u"29AAAAA0000A1ZX"_s, QString(), u"29AAAAA0000A1ZX"_s, u"07"_s, u"AAAAA0000A"_s },
         { u"28ABC"_s, QString(), u"28ABC"_s, u"07"_s, QString() },
         { QString(), QString(), QString(), u"07"_s, QString() },
+        // Stored cleaned, a GSTIN typed with a joiner of no width is stored without it: what is
+        // stored is what the person sees, a valid GSTIN, and it gives its state and PAN.
+        { u"29AAAAA0000A1Z\u200DY"_s, QString(), u"29AAAAA0000A1ZY"_s, u"29"_s, u"AAAAA0000A"_s },
     };
     for (const auto& row : rows) {
         Business business;
@@ -85,6 +88,30 @@ TEST(Business, TakesStateAndPANFromATypedGSTIN)
         EXPECT_EQ(business.taxID, row.taxID) << row.typed.toStdString();
         EXPECT_EQ(business.stateCode, row.stateCode) << row.typed.toStdString();
         EXPECT_EQ(business.pan, row.pan) << row.typed.toStdString();
+    }
+}
+
+// Documents and exports write a valid GSTIN as its 15 characters under the Indian regimes, any other
+// tax ID as it stands, and none of them with a character no one sees.
+TEST(Business, WrittenTaxID)
+{
+    const struct {
+        TaxRegime regime;
+        QString taxID;
+        QString written;
+    } rows[] = {
+        { TaxRegime::gstIndia, u"27 aapfu-0939f 1zv"_s, u"27AAPFU0939F1ZV"_s },
+        { TaxRegime::gstComposition, u"27aapfu0939f1zv"_s, u"27AAPFU0939F1ZV"_s },
+        { TaxRegime::gstIndia, u"27AAPFU0939F1Z\u200DV"_s, u"27AAPFU0939F1ZV"_s },
+        { TaxRegime::gstIndia, u"27 AAPFU 0939F 1ZX"_s, u"27 AAPFU 0939F 1ZX"_s },
+        { TaxRegime::gstIndia, u"\u200B"_s, QString() },
+        { TaxRegime::simple, u"27 aapfu-0939f 1zv"_s, u"27 aapfu-0939f 1zv"_s },
+        { TaxRegime::simple, u"GB 123\u202E 456"_s, u"GB 123 456"_s },
+    };
+    for (const auto& row : rows) {
+        Business business;
+        business.regime = row.regime;
+        EXPECT_EQ(business.writtenTaxID(row.taxID), row.written) << row.taxID.toStdString();
     }
 }
 
