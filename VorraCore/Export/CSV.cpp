@@ -1,6 +1,7 @@
 #include "CSV.h"
 
 #include "Support/AtomicFile.h"
+#include "Support/UnseenText.h"
 
 #include <QRegularExpression>
 
@@ -44,8 +45,11 @@ bool needsQuotes(QStringView text)
 }
 
 // Appends the cell in its written form; the same text as escape() gives, without a copy per cell.
-void appendEscaped(QString& out, const QString& cell)
+// Characters no one sees are left out first: a file read in a spreadsheet or another program must
+// say what the books showed, and a formula hidden behind one is still disarmed.
+void appendEscaped(QString& out, const QString& text)
 {
+    const QString cell = UnseenText::printable(text);
     const bool guard = needsGuard(cell);
     if (!needsQuotes(cell)) {
         if (guard)

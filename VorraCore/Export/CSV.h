@@ -19,7 +19,8 @@ struct CSV {
 
     void add(QStringList row) { rows.append(std::move(row)); }
 
-    // One cell in its written form: formula-like starts disarmed with "'", then quoted when needed.
+    // One cell in its written form: without the characters no one sees (line breaks and tabs stay),
+    // formula-like starts disarmed with "'", then quoted when needed.
     static QString escape(const QString& cell);
     // A copy with the same header and the rows stably ordered by their first cell's text; a row
     // without cells counts as empty text.

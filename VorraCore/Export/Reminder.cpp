@@ -4,6 +4,7 @@
 #include "Books/DocumentStatus.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "Money/MoneyFormat.h"
+#include "Support/UnseenText.h"
 
 #include <QStringList>
 
@@ -166,7 +167,8 @@ Draft draft(const Document& document, const Library& library, Tone tone, const D
 
     const QString block = estimate ? QString() : paymentBlock(document, library.business);
     const QString body = u"Hi "_s + name + u",\n\n"_s + core + block + u"\n\nThank you,\n"_s + sender;
-    return { to, subject, body };
+    // Names and numbers come from the books: what no one would see in them stays out of the mail.
+    return { to, UnseenText::printable(subject), UnseenText::printable(body) };
 }
 
 std::optional<QString> linkRecipient(const QString& to)

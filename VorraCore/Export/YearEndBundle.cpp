@@ -10,6 +10,7 @@
 #include "Reports/Reports.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/UnseenText.h"
 #include "Tax/TaxRegime.h"
 
 #include <QDir>
@@ -26,12 +27,13 @@ namespace {
 
 constexpr qsizetype kLongestFileName = 255; // bytes, as most file systems allow
 
-// A name to create a file under: control characters dropped (a NUL would cut the path short) and
-// the stem shortened until stem and tail fit the file system's limit. Names made from ordinary
-// books pass unchanged.
-QString fileName(QString stem, const QString& tail)
+// A name to create a file under: made one line, without the characters no one sees (a NUL would cut
+// the path short, an override of direction would show the name in another order), and the stem
+// shortened until stem and tail fit the file system's limit. Names made from ordinary books pass
+// unchanged.
+QString fileName(const QString& text, const QString& tail)
 {
-    stem.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    QString stem = UnseenText::asOneLine(text);
     const qsizetype room = kLongestFileName - tail.toUtf8().size();
     while (!stem.isEmpty() && stem.toUtf8().size() > room) {
         stem.chop(1);
@@ -152,7 +154,9 @@ QString readme(const Library& library, const FinancialYear& fy, const Period& pe
         lines << u"  \u00B7 "_s + name;
     lines << QString();
     lines << u"Tax figures are a summary to help your accountant. Check them before filing."_s;
-    return lines.join(u'\n');
+    // The business's name and the receipts' names come from the books and from outside: none of
+    // what no one would see in them reaches the file.
+    return UnseenText::printable(lines.join(u'\n'));
 }
 
 // The steps of one bundle, told to the caller's progress callback as they are done.

@@ -4,6 +4,7 @@
 #include "LibraryStore/LibraryStore.h"
 #include "Money/MoneyFormat.h"
 #include "PDFCanvas/CanvasColor.h"
+#include "Support/UnseenText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +46,8 @@ QString fileName(const Document& document, const QString& client)
 {
     QString kind = ::title(document.kind);
     kind.remove(u' ');
-    QString number = document.displayNumber();
+    // A number's pattern is typed in the settings: what no one sees in it stays out of the name.
+    QString number = UnseenText::asOneLine(document.displayNumber());
     number.replace(u'/', u'-');
     return kind + u' ' + number + u' ' + LibraryStore::slug(client) + u".pdf"_s;
 }

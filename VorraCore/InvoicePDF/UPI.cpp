@@ -4,6 +4,7 @@
 
 #include "Support/Graphemes.h"
 #include "Support/TextTrim.h"
+#include "Support/UnseenText.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
@@ -34,12 +35,15 @@ bool isValidVPA(const QString& text)
 
 QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const QString& note)
 {
+    // The payment app shows the payee and the note as the person paying reads them: nothing no one
+    // sees goes with them.
+    const QString seenNote = UnseenText::asOneLine(note);
     const QList<std::pair<QString, QString>> items = {
         { u"pa"_s, trimmedHorizontally(vpa).toString() },
-        { u"pn"_s, payee },
+        { u"pn"_s, UnseenText::asOneLine(payee) },
         { u"am"_s, MoneyFormat::plain(amountMinor, Currency::inr()) },
         { u"cu"_s, u"INR"_s },
-        { u"tn"_s, Graphemes::first(note, 60).toString() },
+        { u"tn"_s, Graphemes::first(seenNote, 60).toString() },
     };
     QString query;
     for (const auto& [name, value] : items) {

@@ -1,6 +1,7 @@
 #include "LibraryStore.h"
 
 #include "Support/UnicodeAlphabetic.h"
+#include "Support/UnseenText.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -37,7 +38,9 @@ qsizetype utf8Size(QStringView text)
 
 QString LibraryStore::slug(const QString& text)
 {
-    const QString lower = text.toLower();
+    // Line breaks and tabs part words as spaces do; the other characters no one sees go first, as a
+    // joiner of no width would otherwise ride along in the character it follows.
+    const QString lower = UnseenText::asOneLine(text).toLower();
     // The user-perceived characters of the slug: kept characters, and one "-" for each run of
     // others, none at the start.
     QStringList characters;

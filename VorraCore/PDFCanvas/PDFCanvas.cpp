@@ -3,6 +3,8 @@
 #include "CanvasSupport.h"
 #include "PixelLimits.h"
 
+#include "Support/UnseenText.h"
+
 #include <algorithm>
 #include <cairo-pdf.h>
 #include <numbers>
@@ -49,8 +51,11 @@ cairo_surface_t* pdfSurface(QSizeF size, QByteArray* buffer, const QString& titl
     if (!usable(size.width(), size.height()) || size.width() <= 0 || size.height() <= 0)
         return unusableSurface();
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToBuffer, buffer, size.width(), size.height());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, author.toUtf8().constData());
+    // The document's title and author, as a viewer shows them, without what no one would see there.
+    cairo_pdf_surface_set_metadata(
+        surface, CAIRO_PDF_METADATA_TITLE, UnseenText::asOneLine(title).toUtf8().constData());
+    cairo_pdf_surface_set_metadata(
+        surface, CAIRO_PDF_METADATA_AUTHOR, UnseenText::asOneLine(author).toUtf8().constData());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Vorra");
     return surface;
 }

@@ -1,6 +1,8 @@
 #include "CanvasSupport.h"
 #include "PDFCanvas.h"
 
+#include "Support/UnseenText.h"
+
 #include <algorithm>
 #include <memory>
 #include <numbers>
@@ -37,11 +39,13 @@ int pangoUnits(double points)
 }
 
 // The laid-out text of a style: its font, alignment, line spacing and tracking. The colour is set on
-// the context when drawing.
+// the context when drawing. Characters no one sees are left out: a control would draw as a box, and
+// a mark or override of direction could turn the rest of a line round, so that a name printed
+// beside an amount reads as another amount.
 Layout styledLayout(PangoContext* context, const QString& s, const PDFCanvas::Style& style)
 {
     Layout layout(pango_layout_new(context));
-    const QByteArray utf8 = s.toUtf8();
+    const QByteArray utf8 = UnseenText::printable(s).toUtf8();
     pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
     PangoFontDescription* description = fontDescription(style.font.family, style.font.weight, style.font.size);
     pango_layout_set_font_description(layout.get(), description);

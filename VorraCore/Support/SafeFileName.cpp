@@ -1,5 +1,7 @@
 #include "SafeFileName.h"
 
+#include "UnseenText.h"
+
 #include <QList>
 #include <QStringView>
 
@@ -44,8 +46,8 @@ qsizetype SafeFileName::extensionDot(const QString& fileName)
 
 QString SafeFileName::component(const QString& name)
 {
-    QString component = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    component.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    QString component = UnseenText::withoutUnseen(
+        QStringView(name).sliced(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1));
     if (component.isEmpty() || component == u"."_s || component == u".."_s)
         return u"attachment"_s;
     if (component.toUtf8().size() <= kLongestComponent)

@@ -11,8 +11,8 @@ namespace SafeFileName {
 qsizetype extensionDot(const QString& fileName);
 
 // One file-name component made from a name received from outside: its last part after "/" or
-// "\", without control characters, at most 200 UTF-8 bytes with its extension kept; an empty
-// name, "." and ".." become "attachment".
+// "\", without the characters no one sees (controls among them), at most 200 UTF-8 bytes with its
+// extension kept; an empty name, "." and ".." become "attachment".
 QString component(const QString& name);
 
 } // namespace SafeFileName

@@ -40,4 +40,27 @@ QString withoutUnseen(QStringView text)
     return result;
 }
 
+QString asOneLine(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            result.append(u' ');
+        else if (!isUnseen(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QString printable(const QString& text)
+{
+    const auto dropped = [](QChar c) { return isUnseen(c) && c != u'\n' && c != u'\r' && c != u'\t'; };
+    if (std::none_of(text.begin(), text.end(), dropped))
+        return text;
+    QString result = text;
+    result.removeIf(dropped);
+    return result;
+}
+
 } // namespace UnseenText

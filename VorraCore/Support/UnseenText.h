@@ -18,4 +18,13 @@ bool holdsUnseen(QStringView text);
 // The text without its unseen characters, line breaks and tabs among them.
 QString withoutUnseen(QStringView text);
 
+// The text as one line: each line break and tab a space, the other unseen characters left out. A
+// name made of the text (a file's, a document's title) reads as the text does on the screen.
+QString asOneLine(QStringView text);
+
+// The text as a document or a file written out carries it: without its unseen characters, but with
+// its line breaks and tabs, which lay out a text of many lines (an address, a note). A text with
+// nothing to take out is given back as it is, without a copy.
+QString printable(const QString& text);
+
 } // namespace UnseenText

@@ -26,6 +26,14 @@ TEST(CSV, EscapesFormulasThenQuotes)
         { u"semi;colon\ttab "_s, u"semi;colon\ttab "_s },
         { u"\t=1+1"_s, u"'\t=1+1"_s },
         { u"\r=1+1"_s, u"\"'\r=1+1\""_s },
+        // What no one sees is left out, and a formula behind it is still disarmed; line breaks and
+        // tabs stay.
+        { u"=1+1 Kavya\u0007\u001B\u202E Shetty"_s, u"'=1+1 Kavya Shetty"_s },
+        { u"\u200B=1+1"_s, u"'=1+1"_s },
+        { u"\uFEFF-5"_s, u"-5"_s },
+        { u"27AAPFU0939F1Z\u200DV"_s, u"27AAPFU0939F1ZV"_s },
+        { u"14 Lake\u2066 Road\nMysuru\u2069"_s, u"\"14 Lake Road\nMysuru\""_s },
+        { u"\u0000\u0085\u061C\u200E\u2060"_s, u""_s },
     };
     for (const auto& [cell, expected] : rows)
         EXPECT_EQ(CSV::escape(cell), expected) << cell.toStdString();

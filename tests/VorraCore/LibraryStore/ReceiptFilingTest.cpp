@@ -146,7 +146,8 @@ TEST_F(WrittenAttachments, AreFiledUnderTheirOwnNameAndLeaveNothingBehind)
         // Names from a mail are outside input: only their last part names the temporary file.
         { u"../../x/y.pdf"_s, u"Receipts/2024-05/2024-05-03-x-y.pdf"_s },
         { u"..\\..\\win.png"_s, u"Receipts/2024-05/2024-05-03-win.png"_s },
-        { u"a\nb\u0000c.txt"_s, u"Receipts/2024-05/2024-05-03-a-b-c.txt"_s },
+        // A line break parts words; a NUL, which no one sees, parts nothing.
+        { u"a\nb\u0000c.txt"_s, u"Receipts/2024-05/2024-05-03-a-bc.txt"_s },
         { QString(), u"Receipts/2024-05/2024-05-03-attachment.dat"_s },
         { u".."_s, u"Receipts/2024-05/2024-05-03-receipt.dat"_s },
         { u"/"_s, u"Receipts/2024-05/2024-05-03-receipt.dat"_s },

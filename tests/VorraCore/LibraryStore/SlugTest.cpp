@@ -23,6 +23,11 @@ TEST(Slug, Table)
         { u"Shop ٣٤٥"_s, u"shop-٣٤٥"_s },
         { u"Tea☕Shop 🇮🇳"_s, u"tea-shop"_s },
         { u"Family 👨‍👩‍👧 Store"_s, u"family-store"_s },
+        // What no one sees is no part of a name: a joiner of no width does not ride along in the
+        // letter before it, and an override parts nothing; a line break parts words as a space does.
+        { u"Saffron\u200D Labs\u200C"_s, u"saffron-labs"_s },
+        { u"Kav\u0007ya\u202E Shetty\uFEFF"_s, u"kavya-shetty"_s },
+        { u"Blue\nTokai"_s, u"blue-tokai"_s },
         // A base with its combining marks is one character.
         { u"E\u0301clair"_s, u"e\u0301clair"_s },
         // Roman numerals, superscripts and circled letters count as letters or numbers.

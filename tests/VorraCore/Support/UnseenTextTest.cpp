@@ -22,3 +22,13 @@ TEST(UnseenText, TakesOutExactlyTheCharactersNoOneSees)
     EXPECT_TRUE(UnseenText::holdsUnseen(u"\uFEFFSaffron"));
     EXPECT_FALSE(UnseenText::holdsUnseen(u"कृष्णा Traders"));
 }
+
+// Written out, a text of many lines keeps its line breaks and tabs; made one line, each is a space.
+TEST(UnseenText, PrintedOrMadeOneLine)
+{
+    const QString text = u"14 Lake\u2066 Road\r\nMysuru\tKA\u0007"_s;
+    EXPECT_EQ(UnseenText::printable(text), u"14 Lake Road\r\nMysuru\tKA"_s);
+    EXPECT_EQ(UnseenText::asOneLine(text), u"14 Lake Road  Mysuru KA"_s);
+    const QString plain = QString::fromUtf8("Saffron Labs\nBengaluru");
+    EXPECT_EQ(UnseenText::printable(plain).constData(), plain.constData()); // nothing to leave out: no copy
+}
