@@ -2,6 +2,7 @@
 #include "Reports.h"
 
 #include "HomeMoney.h"
+#include "Support/UnseenText.h"
 #include "Tax/GSTIN.h"
 
 #include <QHash>
@@ -66,9 +67,11 @@ GSTR1::Documents documentsLine(const QList<const Document*>& documents)
         if (document->state == DocState::void_)
             line.voided += 1;
         if (document->number)
-            numbers.append(*document->number);
+            numbers.append(UnseenText::withoutUnseen(*document->number));
     }
     // The first and last in plain text order, character by character: INV-10 comes before INV-9.
+    // A number is taken as it reads: a character no one sees in it neither moves it nor goes with
+    // it into the return.
     const auto [first, last] = std::minmax_element(numbers.cbegin(), numbers.cend());
     if (first != numbers.cend()) {
         line.first = *first;

@@ -77,6 +77,8 @@ TEST(UnseenTextInOutputs, TheReturnsTakeOnlyTheGSTINTheCheckApproved)
     ASSERT_EQ(r1.b2cs.size(), 1);
     EXPECT_EQ(r1.b2cs[0].pos, u"27"_s);
     EXPECT_EQ(r1.b2cs[0].taxable, 2'125'000);
+    // The documents issued run from the first number to the last as they read.
+    EXPECT_EQ(r1.documents, (GSTR1::Documents { u"INV/25-26/001"_s, u"INV/25-26/003"_s, 3, 1 }));
 }
 
 TEST(UnseenTextInOutputs, CSVTablesCarryNoneAndTheGSTINAsApproved)
