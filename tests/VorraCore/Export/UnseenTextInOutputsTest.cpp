@@ -118,19 +118,22 @@ TEST(UnseenTextInOutputs, DocumentsPrintWhatTheBooksShowAndAreNamedSo)
     const struct {
         QString number;
         QString fileName;
+        QString title; // the document information a viewer shows
         QStringList prints;
     } documents[] = {
-        { u"INV/25-26/001"_s, u"Invoice INV-25-26-001 1-1-kavya-shetty.pdf"_s,
+        { u"INV/25-26/001"_s, u"Invoice INV-25-26-001 1-1-kavya-shetty.pdf"_s, u"Tax Invoice INV/25-26/001"_s,
             { u"=1+1 Kavya Shetty"_s, u"14 Lake Road"_s, u"GSTIN 27AAPFU0939F1ZV"_s, u"Design hour"_s, u"Logo work"_s,
                 u"Brand workshop"_s, u"Pay by UPI please"_s, u"Due in 15 days"_s } },
-        { u"INV/25-26/\u200B002"_s, u"Invoice INV-25-26-002 saffron-labs-pvt-ltd.pdf"_s,
+        { u"INV/25-26/\u200B002"_s, u"Invoice INV-25-26-002 saffron-labs-pvt-ltd.pdf"_s, u"Tax Invoice INV/25-26/002"_s,
             { u"Saffron Labs Pvt Ltd"_s, u"GSTIN "_s + kSaffronGSTIN, u"INV/25-26/002"_s } },
     };
-    for (const auto& [number, fileName, prints] : documents) {
+    for (const auto& [number, fileName, title, prints] : documents) {
         const Document& document = documentNumbered(library, number);
         EXPECT_EQ(InvoicePDF::fileName(document, document.billTo->name), fileName);
-        QString text = PDFTestSupport::popplerText(
-            InvoicePDF::render(document, library, std::nullopt, kOddBooksToday), PDFTestSupport::Reading::flow);
+        const QByteArray pdf = InvoicePDF::render(document, library, std::nullopt, kOddBooksToday);
+        EXPECT_EQ(
+            PDFTestSupport::LoadedPDF(pdf).document.metaData(QPdfDocument::MetaDataField::Title).toString(), title);
+        QString text = PDFTestSupport::popplerText(pdf, PDFTestSupport::Reading::flow);
         text.remove(u'\f'); // pdftotext's end of a page
         EXPECT_EQ(unseenIn(text), QString()) << text.toStdString();
         for (const QString& part : prints)
