@@ -19,8 +19,8 @@ QString clean(QStringView text);
 std::optional<Problem> validate(QStringView text);
 bool isValid(QStringView text);
 // The GSTIN a text stands for: its 15 characters, upper-cased without spaces, hyphens or other
-// separators, when the text is a valid GSTIN; none otherwise. Whatever takes a tax ID as a GSTIN
-// (the place of supply, the returns, the documents) takes this.
+// separators, when the text is a valid GSTIN; none otherwise. The returns and the documents write
+// what this gives.
 std::optional<QString> of(QStringView text);
 QString problemText(Problem problem);
 // The check character of 14 characters of the alphabet 0-9, A-Z; absent for anything else.
