@@ -16,12 +16,12 @@ namespace {
 
 // A window with the box under test, a second control, and another window to go to.
 struct Place {
+    QList<bool> changes; // first: it outlives the windows, whose going ends the editing
     TestWindow window;
     TestWindow other;
     QLineEdit* box;
     QLineEdit* elsewhere;
     EditingSpan* span;
-    QList<bool> changes;
 
     explicit Place(const std::function<QLineEdit*(TestWindow&)>& make)
         : box(make(window))
