@@ -311,11 +311,18 @@ void announce(QWidget* alert)
 
 void sayPolitely(QWidget* source, const QString& text)
 {
-    if (!QAccessible::isActive() || !source || text.isEmpty())
+    if (!source)
         return;
     // Once the keys pause: a sum that changes at every key is said once, as it stands then.
     constexpr char kSaying[] = "vorraSayPolitely";
     auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
+    if (text.isEmpty()) {
+        if (later)
+            later->stop();
+        return;
+    }
+    if (!QAccessible::isActive())
+        return;
     if (!later) {
         later = new QTimer(source);
         later->setObjectName(QLatin1String(kSaying));
