@@ -248,6 +248,8 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
         run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
     } else {
         store(model, *run, path, read);
+        // A refusal made before the books had a folder is written into the one the filing made.
+        run->refused->writePending();
     }
 
     if (++run->next < run->files.size()) {
