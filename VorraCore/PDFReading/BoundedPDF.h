@@ -39,6 +39,12 @@ struct Reading {
     QList<std::optional<QImage>> pictures; // one for each asked for, absent when it could not be drawn
 };
 
+// What a reading does with a file remembered as refused.
+enum class RefusedBefore {
+    refuse, // refused again at once, unread
+    readAgain, // read once more, as a person asked; once the helper reads it, its refusal is forgotten
+};
+
 // The limits of the helper process for one reading.
 struct Limits {
     qint64 memoryBytes = qint64(1) << 30; // its whole address space
@@ -53,10 +59,15 @@ struct Limits {
     QDeadlineTimer deadline { QDeadlineTimer::Forever };
     // Whether whoever asked still wants the reading.
     Interest interest;
-    // Where refusals are remembered: a file remembered there is too complex at once, unread, and one
-    // refused as too complex by what it holds (by the checks' bounds, or the helper's limits when they
-    // are no smaller than the standard ones; never by a deadline) is remembered. None: nothing is.
+    // Where refusals are remembered: a file remembered there is too complex at once, unread (unless
+    // `refusedBefore` says to read it again), and one refused as too complex by what it holds is
+    // remembered: by the checks' bounds, or by the helper running out of memory or failing on it
+    // while its memory is no less than the standard. A refusal the state of the machine caused is
+    // not: the helper ended from outside (by the system's memory killer, by another program), its
+    // processor time run out (which a busy machine uses up sooner), its wait or the deadline passed.
+    // None: nothing is remembered.
     std::shared_ptr<RefusedPDFs> refused;
+    RefusedBefore refusedBefore = RefusedBefore::refuse;
 };
 
 // The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.

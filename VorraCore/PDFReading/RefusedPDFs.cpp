@@ -93,6 +93,7 @@ void RefusedPDFs::forget(const QByteArray& digest)
         return;
     m_order.removeAll(digest);
     m_forgotten.insert(digest);
+    ++m_forgettings;
     write();
 }
 

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+
 // The PDFs refused as too complex by what they hold, known by their content (the SHA-256 of their
 // bytes), so that a file refused once is not handed to the reader again, whatever it is named or
 // wherever it lies, also after the program has quit: a file that took the reader most of a gigabyte
@@ -41,6 +43,9 @@ public:
     void forget(const QByteArray& digest);
     // Writes what is remembered here and not yet in the file, when anything is.
     void writePending();
+    // How many refusals have been forgotten here: a file that gave nothing while it was remembered
+    // may give something once this has grown.
+    quint64 forgettings() const { return m_forgettings.load(); }
 
     const QString& path() const { return m_path; }
 
@@ -60,4 +65,5 @@ private:
     QList<QByteArray> m_order; // oldest first
     QSet<QByteArray> m_known;
     QSet<QByteArray> m_forgotten; // forgotten here, and so left out of what the file holds
+    std::atomic<quint64> m_forgettings { 0 };
 };
