@@ -85,6 +85,16 @@ Reading read(
 Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
+// The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
+// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
+// a few times at most, and a file of more objects than any receipt holds is not looked through.
+struct TreeBounds {
+    int mostKids = 10'000; // listed by one node of pages
+    int deepest = 128; // nodes of pages, each below the one before
+    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated, each layer of its filters
+    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, every layer, those given up on included
+};
+
 // Whether the compressed drawing instructions would inflate beyond the limits: one layer of a stream
 // beyond `largestStream` bytes, or all of them beyond `largestTotal`, each layer of every stream
 // counted (a stream compressed twice, «[/Fl /Fl]», gives two; an ASCII85 text form «[/Fl /A85]»
@@ -95,25 +105,15 @@ Reading readFile(
 // with the objects, within the bounds of TreeBounds, and one past them is beyond the limits too.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 // The same, its work counted in `work`: once that ends (by its deadline), the content is too large
-// to be measured in time.
-bool contentTooLarge(
-    QByteArrayView pdf, CheckWork& work, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
+// to be measured in time. The object streams are unpacked within `bounds`.
+bool contentTooLarge(QByteArrayView pdf, CheckWork& work, qint64 largestStream = kLargestStream,
+    qint64 largestTotal = kLargestContent, const TreeBounds& bounds = {});
 
 // What the walk of a page tree found.
 enum class PageTree {
     sound, // no node of pages met twice, or no tree that could be made out
     loops, // a node of pages met twice: no PDF that can be opened
     tooComplex, // past the walk's bounds (below) or its deadline
-};
-
-// The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
-// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
-// a few times at most, and a file of more objects than any receipt holds is not looked through.
-struct TreeBounds {
-    int mostKids = 10'000; // listed by one node of pages
-    int deepest = 128; // nodes of pages, each below the one before
-    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated, each layer of its filters
-    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, every layer, those given up on included
 };
 
 // Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among

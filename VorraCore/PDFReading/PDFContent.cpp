@@ -389,9 +389,9 @@ bool contentTooLarge(QByteArrayView pdf, qint64 largestStream, qint64 largestTot
     return contentTooLarge(pdf, work, largestStream, largestTotal);
 }
 
-bool contentTooLarge(QByteArrayView pdf, CheckWork& work, qint64 largestStream, qint64 largestTotal)
+bool contentTooLarge(
+    QByteArrayView pdf, CheckWork& work, qint64 largestStream, qint64 largestTotal, const TreeBounds& bounds)
 {
-    const TreeBounds bounds;
     PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
     return check(objects, bounds, largestStream, largestTotal).contentTooLarge;
 }

@@ -432,6 +432,23 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
     }
 }
 
+// The checks unpack object streams within the bounds they are given, the measure of the drawings as
+// the walk of the page tree: an object stream of 34 million «z»s (four zero bytes each, its ASCII85
+// undone) costs them a few units of work for each byte those bounds let it inflate to, however much
+// more it would inflate to beyond them.
+TEST(BoundedPDF, AnObjectStreamCostsTheChecksNoMoreWorkThanTheirBoundsAllow)
+{
+    const QByteArray zeds = PDFBombs::zedsInAnObjectStream(34'000'000);
+    ASSERT_LT(zeds.size(), 40'000);
+    constexpr qint64 kLargestStream = 64 * 1024;
+    constexpr qint64 kLargestContent = 256 * 1024;
+    const BoundedPDF::TreeBounds small { 64, 16, 64 * 1024, 256 * 1024 };
+    BoundedPDF::CheckWork work;
+    EXPECT_TRUE(BoundedPDF::contentTooLarge(zeds, work, kLargestStream, kLargestContent, small));
+    EXPECT_EQ(BoundedPDF::pageTree(zeds, work, small), BoundedPDF::PageTree::tooComplex);
+    EXPECT_LT(work.done(), 4 * (kLargestContent + small.objectStreamBytes) + 16 * zeds.size());
+}
+
 // Measured here with limits of 64 KB a layer and 256 KB in all.
 TEST(BoundedPDF, OnlyCompressedDrawingDataIsMeasured)
 {

@@ -297,6 +297,16 @@ inline QByteArray inflatingObjectStreams(
     return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
 }
 
+// An object stream of `zeds` «z»s, compressed, that a catalogue's pages are looked for in: each «z»
+// gives four zero bytes once its ASCII85 is undone.
+inline QByteArray zedsInAnObjectStream(qsizetype zeds)
+{
+    const QByteArray packed = deflated(QByteArray(zeds, 'z') + "~>");
+    return pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+        "<< /Type /ObjStm /N 1 /First 4 /Filter [/FlateDecode /ASCII85Decode] /Length "
+            + QByteArray::number(packed.size()) + " >>\nstream\n" + packed + "\nendstream" });
+}
+
 // One node of pages whose kids are one page listed `count` times.
 inline QByteArray onePageListed(int count)
 {
