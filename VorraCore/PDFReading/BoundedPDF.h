@@ -19,8 +19,9 @@
 // PDF library sees them, both ending by the reading's deadline, and the library then reads the file
 // in a helper process of its own, limited in memory and processor time and stopped when it runs too
 // long. One such reading runs at a time in the whole program (ReaderTurn), and a file refused as too
-// complex is remembered by its content, where the reading is given somewhere to remember it, and
-// refused at once when it comes again. Runs on any thread, but never the main thread: a reading may
+// complex by what it holds is remembered by its content, where the reading is given somewhere to
+// remember it, and refused at once when it comes again, unless a person asks for it to be read again.
+// Runs on any thread, but never the main thread: a reading may
 // wait for the one before it. The program's own PDFs (its documents, their preview) are read in place.
 namespace BoundedPDF {
 
@@ -113,7 +114,7 @@ bool contentTooLarge(QByteArrayView pdf, CheckWork& work, qint64 largestStream =
 enum class PageTree {
     sound, // no node of pages met twice, or no tree that could be made out
     loops, // a node of pages met twice: no PDF that can be opened
-    tooComplex, // past the walk's bounds (below) or its deadline
+    tooComplex, // past the walk's bounds (TreeBounds) or its deadline
 };
 
 // Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among

@@ -307,9 +307,9 @@ public:
             layer.filter = named.filters[i];
             layer.bytes = byteDecoder(layer.filter);
             // Only Flate and LZW take a predictor.
-            const Predictor predictor = layer.bytes && layer.filter != Filter::lzw && layer.filter != Filter::lzwLate
-                ? Predictor()
-                : named.predictors.value(i);
+            const bool predicts
+                = layer.filter == Filter::flate || layer.filter == Filter::lzw || layer.filter == Filter::lzwLate;
+            const Predictor predictor = predicts ? named.predictors.value(i) : Predictor();
             layer.refused = predictor.kind == Predictor::Kind::refused;
             if (predictor.kind == Predictor::Kind::png || predictor.kind == Predictor::Kind::tiff)
                 layer.rows = std::make_unique<PredictorRows>(predictor);

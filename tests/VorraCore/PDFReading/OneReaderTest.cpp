@@ -13,6 +13,7 @@
 #include <csignal>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using BoundedPDF::Outcome;
@@ -58,16 +59,16 @@ QString standIn(
     return path;
 }
 
-// Whether the process has a handler of its own for a fault (its caught signals, as the system
-// lists them, include SIGSEGV).
-bool handlesFaults(qint64 pid)
+// Whether the process handles the signal itself (its caught signals, as the system lists them,
+// include it).
+bool catches(qint64 pid, int signal)
 {
     QFile status(u"/proc/%1/status"_s.arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("SigCgt:"))
-            return (line.sliced(7).trimmed().toULongLong(nullptr, 16) >> (SIGSEGV - 1) & 1) != 0;
+            return (line.sliced(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
     }
     return false;
 }
@@ -280,13 +281,19 @@ TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
     EXPECT_EQ(reading.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(reading.exitCode(), PDFReaderExit::outOfTime);
 
-    for (const int signal : { SIGXCPU, SIGSEGV, SIGABRT, SIGKILL }) {
+    // A fault sent from outside too, but where the address checker takes faults for its own reports.
+    std::vector<int> sent { SIGXCPU, SIGABRT, SIGKILL };
+#if !defined(__SANITIZE_ADDRESS__)
+    sent.push_back(SIGSEGV);
+#endif
+    for (const int signal : sent) {
         SCOPED_TRACE(signal);
         QProcess waiting;
         waiting.start(helper, {});
         ASSERT_TRUE(waiting.waitForStarted());
-        // Once it handles its own endings, while it waits for its request.
-        ASSERT_TRUE(waitUntil([&waiting] { return handlesFaults(waiting.processId()); }));
+        // Once it handles its own endings (the processor time's among them), while it waits for its
+        // request.
+        ASSERT_TRUE(waitUntil([&waiting] { return catches(waiting.processId(), SIGXCPU); }));
         ASSERT_EQ(::kill(pid_t(waiting.processId()), signal), 0);
         ASSERT_TRUE(waiting.waitForFinished(60'000));
         EXPECT_EQ(waiting.exitStatus(), QProcess::CrashExit);
