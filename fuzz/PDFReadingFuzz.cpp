@@ -99,7 +99,7 @@ void checkWithinBounds(const QByteArray& bytes)
     g_mostAllocated = g_allocated.load();
     const qint64 before = g_allocated.load();
     BoundedPDF::CheckWork work(QDeadlineTimer(QDeadlineTimer::Forever), mostWork(size_t(bytes.size())));
-    BoundedPDF::contentTooLarge(bytes, work, kLargestStream, kLargestContent);
+    BoundedPDF::contentTooLarge(bytes, work, kLargestStream, kLargestContent, kTreeBounds);
     BoundedPDF::pageTree(bytes, work, kTreeBounds);
     if (work.reachedMost())
         fuzzFail("the checks of a PDF did more work than their bounds allow");

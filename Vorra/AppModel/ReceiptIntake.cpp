@@ -45,10 +45,12 @@ struct Read {
 };
 
 // Runs on a worker and touches nothing but the file, and the refusals remembered beside the books.
-Read readReceipt(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused)
+Read readReceipt(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused,
+    BoundedPDF::RefusedBefore refusedBefore)
 {
     BoundedPDF::Limits limits;
     limits.refused = std::move(refused);
+    limits.refusedBefore = refusedBefore;
     try {
         return { ReceiptScanner::scan(path, order, today, limits), std::nullopt };
     } catch (const ReceiptReader::ReadError& error) {
@@ -248,6 +250,8 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
         run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
     } else {
         store(model, *run, path, read);
+        // A refusal made before the books had a folder is written into the one the filing made.
+        run->refused->writePending();
     }
 
     if (++run->next < run->files.size()) {
@@ -263,7 +267,11 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
 void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
 {
     // Should the model go, the continuation is dropped with the run, which ends its future.
-    whenRead(&model, QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today, run->refused),
+    // A file refused before by what it holds is not read again here: only a person reading it again
+    // has it read once more.
+    whenRead(&model,
+        QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today, run->refused,
+            BoundedPDF::RefusedBefore::refuse),
         [model = &model, run](const Read& read) { handleRead(*model, run, read); });
 }
 } // namespace
@@ -328,10 +336,12 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
     }
     const std::optional<QString> path = OpenBooks::of(model).store().url(expense->attachments.first());
     addScanning(model, 1);
-    // A stored path that could lead outside the library folder is read as a missing file.
+    // A stored path that could lead outside the library folder is read as a missing file. A file
+    // refused before is read once more: the person asks for it, and the machine may have been
+    // busier then than what the file holds explains.
     const QFuture<Read> read = path
         ? QtConcurrent::run(readReceipt, *path, OpenBooks::of(model).lib().business.receiptDateOrder, Day::today(),
-            OpenBooks::of(model).refusedPDFs())
+            OpenBooks::of(model).refusedPDFs(), BoundedPDF::RefusedBefore::readAgain)
         : QtFuture::makeReadyFuture(Read());
     auto done = std::make_shared<QPromise<void>>();
     done->start();

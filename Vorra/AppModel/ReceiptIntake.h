@@ -21,7 +21,8 @@ namespace ReceiptIntake {
 QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
 // Asks for receipt files and files them (into the expense, when one is given).
 void chooseReceipts(AppModel& model, const std::optional<QUuid>& into = std::nullopt);
-// Reads the expense's first receipt file again and fills the expense from it.
+// Reads the expense's first receipt file again and fills the expense from it: also a PDF remembered
+// as refused is read once more, and forgotten as refused once it is read.
 QFuture<void> rescan(AppModel& model, const QUuid& expense);
 // Takes the file off the expense and moves it into "Removed".
 void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid& expense);

@@ -102,15 +102,31 @@ ReceiptThumb::ReceiptThumb(
         setPicture(picture);
         return;
     }
-    m_spinTimer = startTimer(80);
+    load();
+}
+
+void ReceiptThumb::load()
+{
+    m_gaveNone = false;
+    if (!m_spinTimer)
+        m_spinTimer = startTimer(80);
     QPointer<ReceiptThumb> self(this);
-    ThumbnailLoader::load(path, m_interest, OpenBooks::of(model).refusedPDFs())
+    ThumbnailLoader::load(m_path, m_interest, OpenBooks::of(m_model).refusedPDFs())
         .then(this, [self](const std::optional<QImage>& image) {
             // A file that gives no picture keeps the spinner for as long as it is there; the loader
             // remembers it, so the next tile does not read it again.
             if (self && image)
                 self->setPicture(*image);
+            else if (self)
+                self->m_gaveNone = true;
         });
+}
+
+void ReceiptThumb::askAgainIfForgotten()
+{
+    if (m_gaveNone && QFileInfo::exists(m_path)
+        && !ThumbnailLoader::failedBefore(m_path, OpenBooks::of(m_model).refusedPDFs().get()))
+        load();
 }
 
 ReceiptThumb::~ReceiptThumb()

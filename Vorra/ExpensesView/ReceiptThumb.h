@@ -32,6 +32,10 @@ public:
     // Whether the face shows "File missing".
     bool showsMissing() const;
 
+    // Asks for the picture again when the file gave none but might now: it changed, or a refusal of
+    // the books' was forgotten since (a PDF read again, and read after all).
+    void askAgainIfForgotten();
+
     // Opens the file in its default application.
     void open() const;
     // What opening a file does: the desktop's default application, unless a test puts its own.
@@ -54,6 +58,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Has the picture made, spinning until it comes.
+    void load();
     void setPicture(const QImage& image);
     void stopSpinning();
 
@@ -68,4 +74,5 @@ private:
     QToolButton* m_remove;
     int m_spinTimer = 0;
     int m_spinStep = 0;
+    bool m_gaveNone = false; // the file gave no picture when it was last asked
 };

@@ -95,6 +95,9 @@ void ReceiptsSection::display(const Expense& expense)
     QList<QUuid> ids;
     for (const Attachment& attachment : expense.attachments)
         ids.append(attachment.id);
+    // A tile whose file gave no picture asks again when it might give one now (read again, say).
+    for (ReceiptThumb* thumb : std::as_const(m_thumbs))
+        thumb->askAgainIfForgotten();
     if (ids == m_shown)
         return;
     // Tiles of attachments that went away go; new ones are made; the rest keep their pictures.

@@ -38,9 +38,21 @@ QThreadPool& pdfPool()
 
 std::atomic<int> g_running { 0 };
 
-// The files that gave no picture, each as it was then; the pools' threads write it.
+// A file that gave no picture, as it was then, and how many refusals the memory it was read with
+// had forgotten then.
+struct Failure {
+    FileStamp stamp;
+    quint64 forgettings = 0;
+};
+
+// The files that gave no picture; the pools' threads write it.
 QMutex g_failedLock;
-QHash<QString, FileStamp> g_failed;
+QHash<QString, Failure> g_failed;
+
+quint64 forgettingsOf(const RefusedPDFs* refused)
+{
+    return refused ? refused->forgettings() : 0;
+}
 
 bool isPDF(const QString& path)
 {
@@ -72,12 +84,13 @@ BoundedPDF::Limits& limits()
     return standard;
 }
 
-bool failedBefore(const QString& path)
+bool failedBefore(const QString& path, const RefusedPDFs* refused)
 {
     const std::optional<FileStamp> stamp = FileStamp::of(path);
     const QMutexLocker locked(&g_failedLock);
     const auto found = g_failed.constFind(path);
-    return stamp && found != g_failed.cend() && *found == *stamp;
+    return stamp && found != g_failed.cend() && found->stamp == *stamp
+        && (!refused || found->forgettings == forgettingsOf(refused));
 }
 
 std::optional<QImage> make(const QString& path, const BoundedPDF::Limits& limits)
@@ -88,7 +101,7 @@ std::optional<QImage> make(const QString& path, const BoundedPDF::Limits& limits
 QFuture<std::optional<QImage>> load(
     const QString& path, const BoundedPDF::Interest& interest, std::shared_ptr<RefusedPDFs> refused)
 {
-    if (failedBefore(path))
+    if (failedBefore(path, refused.get()))
         return QtFuture::makeReadyFuture(std::optional<QImage>());
     BoundedPDF::Limits asked = limits();
     asked.interest = interest;
@@ -97,14 +110,16 @@ QFuture<std::optional<QImage>> load(
         // A tile gone before its turn came is not read at all.
         if (asked.interest.dropped())
             return std::optional<QImage>();
-        // Taken before the read: a file changed meanwhile is not remembered as failed.
+        // Taken before the read: a file changed meanwhile is not remembered as failed, nor one whose
+        // refusal was forgotten meanwhile.
         const std::optional<FileStamp> stamp = FileStamp::of(path);
+        const quint64 forgettings = forgettingsOf(asked.refused.get());
         ++g_running;
         Made made = makeNow(path, asked);
         --g_running;
         if (!made.picture && !made.dropped && stamp && FileStamp::of(path) == stamp) {
             const QMutexLocker locked(&g_failedLock);
-            g_failed.insert(path, *stamp);
+            g_failed.insert(path, { *stamp, forgettings });
         }
         return std::move(made.picture);
     });

@@ -17,8 +17,9 @@
 // longer wanted (its tile gone) is dropped: not read when its turn comes, or its reading stopped. A
 // file that gave no picture (a PDF too complex to draw, a picture too large to decode) is
 // remembered while it stays as it was, so that the next tile of it does not spend another long read
-// on it; a PDF refused as too complex is remembered by its content with the books' other refusals,
-// also after the program has quit.
+// on it, until a refusal of the books' is forgotten (a PDF read again and read after all); a PDF
+// refused as too complex by what it holds is remembered by its content with the books' other
+// refusals, also after the program has quit.
 namespace ThumbnailLoader {
 
 inline constexpr int kPDFWidth = 520;
@@ -27,12 +28,12 @@ inline constexpr QSize kMaxFace { 260, 280 };
 inline constexpr int kAtOnce = 4;
 
 // Makes the picture on the loader's pools; none when the file gives no picture or the reading was
-// dropped first, at once when it gave none before and has not changed since. A PDF is read with
-// `interest` and remembers refusals in `refused`.
+// dropped first, at once when it gave none before and has not changed since (nor `refused`
+// forgotten a refusal). A PDF is read with `interest` and remembers refusals in `refused`.
 QFuture<std::optional<QImage>> load(
     const QString& path, const BoundedPDF::Interest& interest = {}, std::shared_ptr<RefusedPDFs> refused = {});
-// Whether the file gave no picture, as it is now.
-bool failedBefore(const QString& path);
+// Whether the file gave no picture, as it is now, and with the refusals in `refused` as they are now.
+bool failedBefore(const QString& path, const RefusedPDFs* refused = nullptr);
 // The picture, made on the calling thread (which a PDF's reading may keep waiting for its turn).
 std::optional<QImage> make(const QString& path, const BoundedPDF::Limits& limits = {});
 // How many pictures are being made right now (never more than kAtOnce images and one PDF).

@@ -79,12 +79,36 @@ Limits afterTurn(const Limits& limits, qint64 waitedMilliseconds)
     return moved;
 }
 
-// Whether a reading with these limits has the helper's standard ones, or more: a refusal by its
-// limits is then one by the file alone.
-bool standardLimits(const Limits& limits, int processorSeconds)
+// Whether a reading with these limits has the helper's standard memory, or more: running out of it,
+// or failing on the file for want of it, is then the file's doing alone.
+bool standardMemory(const Limits& limits)
 {
-    const Limits standard;
-    return limits.memoryBytes >= standard.memoryBytes && processorSeconds >= standard.processorSeconds;
+    return limits.memoryBytes >= Limits().memoryBytes;
+}
+
+// What the helper's ending says of the reading, once it ended of itself.
+Answer ending(QProcess& process, const Limits& limits)
+{
+    // A signal the helper raised on itself ends it with an exit of its own: one that ended it was
+    // sent from outside, by the system's memory killer or another program, and says nothing of the
+    // file.
+    if (process.exitStatus() != QProcess::NormalExit)
+        return refused(false);
+    switch (process.exitCode()) {
+    case PDFReaderExit::read:
+        break;
+    case PDFReaderExit::badRequest:
+        return { Reading(), std::nullopt };
+    case PDFReaderExit::outOfMemory:
+    case PDFReaderExit::failed:
+        return refused(standardMemory(limits));
+    default:
+        // Its processor time run out (which the file's own measure, within its bounds, does not
+        // explain, and a busy machine uses up sooner), or an ending it never gives.
+        return refused(false);
+    }
+    const std::optional<PDFReadingWire::Reading> wire = PDFReadingWire::decodeReading(process.readAllStandardOutput());
+    return { wire ? fromWire(*wire) : Reading(), std::nullopt };
 }
 
 // Waits on the helper until it has written what it was given or finished, the deadline passes or
@@ -155,21 +179,7 @@ std::optional<Answer> readInHelper(const QString& helper, const PDFReadingWire::
             return Answer { withOutcome(Outcome::dropped), std::nullopt };
         return refused(false); // stopped at the wait, which a busy machine stretches
     }
-    // Ended by its limits, or by the reader failing on the file: a refusal of the file when the
-    // limits were the standard ones.
-    const bool byTheFile = standardLimits(limits, processorSeconds);
-    if (process.exitStatus() != QProcess::NormalExit)
-        return refused(byTheFile);
-    switch (process.exitCode()) {
-    case PDFReaderExit::read:
-        break;
-    case PDFReaderExit::badRequest:
-        return Answer { Reading(), std::nullopt };
-    default:
-        return refused(byTheFile);
-    }
-    const std::optional<PDFReadingWire::Reading> wire = PDFReadingWire::decodeReading(process.readAllStandardOutput());
-    return Answer { wire ? fromWire(*wire) : Reading(), std::nullopt };
+    return ending(process, limits);
 }
 
 // The whole of a file of at most the largest PDF's size, read a piece at a time until the deadline:
@@ -246,8 +256,8 @@ Answer readInTurn(
     return { withOutcome(Outcome::noReader), std::nullopt };
 }
 
-// Reads the bytes in the turn taken: a file remembered as refused is refused at once, and one
-// refused now by what it holds is remembered.
+// Reads the bytes in the turn taken: a file remembered as refused is refused at once, unless it is
+// to be read again; one refused now by what it holds is remembered, and one read after all forgotten.
 Reading readBytes(
     const QByteArray& pdf, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits)
 {
@@ -255,17 +265,21 @@ Reading readBytes(
         return {};
     const Limits bounded = withDeadline(limits);
     std::optional<QByteArray> digest;
+    bool refusedBefore = false;
     if (bounded.refused && pdf.size() <= PDFReadingWire::kLargestPDF) {
         CheckWork hashing(bounded.deadline);
         digest = digestWithin(pdf, hashing);
         if (!digest)
             return withOutcome(Outcome::tooComplex);
-        if (bounded.refused->contains(*digest))
+        refusedBefore = bounded.refused->contains(*digest);
+        if (refusedBefore && bounded.refusedBefore == RefusedBefore::refuse)
             return withOutcome(Outcome::tooComplex);
     }
     const Answer answer = readInTurn(pdf, textPages, pictures, bounded);
     if (answer.refusal && answer.refusal->byTheFile && digest)
         bounded.refused->add(*digest);
+    else if (refusedBefore && answer.reading.outcome == Outcome::read)
+        bounded.refused->forget(*digest);
     return answer.reading;
 }
 

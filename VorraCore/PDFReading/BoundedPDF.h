@@ -19,8 +19,9 @@
 // PDF library sees them, both ending by the reading's deadline, and the library then reads the file
 // in a helper process of its own, limited in memory and processor time and stopped when it runs too
 // long. One such reading runs at a time in the whole program (ReaderTurn), and a file refused as too
-// complex is remembered by its content, where the reading is given somewhere to remember it, and
-// refused at once when it comes again. Runs on any thread, but never the main thread: a reading may
+// complex by what it holds is remembered by its content, where the reading is given somewhere to
+// remember it, and refused at once when it comes again, unless a person asks for it to be read again.
+// Runs on any thread, but never the main thread: a reading may
 // wait for the one before it. The program's own PDFs (its documents, their preview) are read in place.
 namespace BoundedPDF {
 
@@ -39,6 +40,12 @@ struct Reading {
     QList<std::optional<QImage>> pictures; // one for each asked for, absent when it could not be drawn
 };
 
+// What a reading does with a file remembered as refused.
+enum class RefusedBefore {
+    refuse, // refused again at once, unread
+    readAgain, // read once more, as a person asked; once the helper reads it, its refusal is forgotten
+};
+
 // The limits of the helper process for one reading.
 struct Limits {
     qint64 memoryBytes = qint64(1) << 30; // its whole address space
@@ -53,10 +60,15 @@ struct Limits {
     QDeadlineTimer deadline { QDeadlineTimer::Forever };
     // Whether whoever asked still wants the reading.
     Interest interest;
-    // Where refusals are remembered: a file remembered there is too complex at once, unread, and one
-    // refused as too complex by what it holds (by the checks' bounds, or the helper's limits when they
-    // are no smaller than the standard ones; never by a deadline) is remembered. None: nothing is.
+    // Where refusals are remembered: a file remembered there is too complex at once, unread (unless
+    // `refusedBefore` says to read it again), and one refused as too complex by what it holds is
+    // remembered: by the checks' bounds, or by the helper running out of memory or failing on it
+    // while its memory is no less than the standard. A refusal the state of the machine caused is
+    // not: the helper ended from outside (by the system's memory killer, by another program), its
+    // processor time run out (which a busy machine uses up sooner), its wait or the deadline passed.
+    // None: nothing is remembered.
     std::shared_ptr<RefusedPDFs> refused;
+    RefusedBefore refusedBefore = RefusedBefore::refuse;
 };
 
 // The largest drawing stream and the most drawing data in all, inflated, that a PDF may hold.
@@ -74,6 +86,16 @@ Reading read(
 Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
+// The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
+// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
+// a few times at most, and a file of more objects than any receipt holds is not looked through.
+struct TreeBounds {
+    int mostKids = 10'000; // listed by one node of pages
+    int deepest = 128; // nodes of pages, each below the one before
+    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated, each layer of its filters
+    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, every layer, those given up on included
+};
+
 // Whether the compressed drawing instructions would inflate beyond the limits: one layer of a stream
 // beyond `largestStream` bytes, or all of them beyond `largestTotal`, each layer of every stream
 // counted (a stream compressed twice, «[/Fl /Fl]», gives two; an ASCII85 text form «[/Fl /A85]»
@@ -84,25 +106,15 @@ Reading readFile(
 // with the objects, within the bounds of TreeBounds, and one past them is beyond the limits too.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
 // The same, its work counted in `work`: once that ends (by its deadline), the content is too large
-// to be measured in time.
-bool contentTooLarge(
-    QByteArrayView pdf, CheckWork& work, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);
+// to be measured in time. The object streams are unpacked within `bounds`.
+bool contentTooLarge(QByteArrayView pdf, CheckWork& work, qint64 largestStream = kLargestStream,
+    qint64 largestTotal = kLargestContent, const TreeBounds& bounds = {});
 
 // What the walk of a page tree found.
 enum class PageTree {
     sound, // no node of pages met twice, or no tree that could be made out
     loops, // a node of pages met twice: no PDF that can be opened
-    tooComplex, // past the walk's bounds (below) or its deadline
-};
-
-// The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
-// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
-// a few times at most, and a file of more objects than any receipt holds is not looked through.
-struct TreeBounds {
-    int mostKids = 10'000; // listed by one node of pages
-    int deepest = 128; // nodes of pages, each below the one before
-    qsizetype largestObjectStream = 8 * 1024 * 1024; // inflated, each layer of its filters
-    qsizetype objectStreamBytes = 32 * 1024 * 1024; // all of them inflated, every layer, those given up on included
+    tooComplex, // past the walk's bounds (TreeBounds) or its deadline
 };
 
 // Whether the page tree leads to one of its nodes of pages twice: a node among its own kids or among

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <limits>
 #include <optional>
 
 // The three classes of character a PDF file's syntax knows: white space, the delimiters that end a
@@ -75,6 +76,30 @@ inline std::optional<qint64> wholeNumber(QByteArrayView word)
         number = number * 10 + (c - '0');
     }
     return number;
+}
+
+// A number as the PDF library takes it where it asks for a whole one: its whole part, toward zero
+// and within the range of 64 bits; 0 for a word that is no number.
+inline qint64 integerOf(QByteArrayView word)
+{
+    qsizetype at = 0;
+    const bool negative = !word.isEmpty() && word[0] == '-';
+    if (!word.isEmpty() && (word[0] == '-' || word[0] == '+'))
+        ++at;
+    qint64 number = 0;
+    bool digits = false;
+    for (; at < word.size() && isDigit(word[at]); ++at) {
+        digits = true;
+        number = number > (std::numeric_limits<qint64>::max() - 9) / 10 ? std::numeric_limits<qint64>::max()
+                                                                        : number * 10 + (word[at] - '0');
+    }
+    if (at < word.size() && word[at] == '.') {
+        for (++at; at < word.size() && isDigit(word[at]); ++at)
+            digits = true;
+    }
+    if (!digits || at != word.size())
+        return 0;
+    return negative ? -number : number;
 }
 
 } // namespace PDFCharacters

@@ -263,8 +263,8 @@ private:
                 continue;
             decoded = true;
             const StreamFilters::Decoding decoding
-                = m_decoder.decode(data, filters.filters, { m_largestStream, m_largestTotal },
-                    StreamFilters::Keep::nothing, [&counter, this](QByteArrayView piece) {
+                = m_decoder.decode(data, filters, { m_largestStream, m_largestTotal }, StreamFilters::Keep::nothing,
+                    [&counter, this](QByteArrayView piece) {
                         m_objects.work().spend(piece.size());
                         counter.feed(piece);
                     });
@@ -301,7 +301,7 @@ private:
                     return false;
                 if (filters.filters.isEmpty())
                     continue;
-                const StreamFilters::Decoding decoding = m_decoder.decode(data, filters.filters,
+                const StreamFilters::Decoding decoding = m_decoder.decode(data, filters,
                     { m_largestStream, std::max<qint64>(m_largestTotal - m_total, 0) }, StreamFilters::Keep::nothing);
                 m_total = sum(m_total, decoding.given);
                 if (decoding.ending == StreamFilters::Ending::tooLarge
@@ -389,9 +389,9 @@ bool contentTooLarge(QByteArrayView pdf, qint64 largestStream, qint64 largestTot
     return contentTooLarge(pdf, work, largestStream, largestTotal);
 }
 
-bool contentTooLarge(QByteArrayView pdf, CheckWork& work, qint64 largestStream, qint64 largestTotal)
+bool contentTooLarge(
+    QByteArrayView pdf, CheckWork& work, qint64 largestStream, qint64 largestTotal, const TreeBounds& bounds)
 {
-    const TreeBounds bounds;
     PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
     return check(objects, bounds, largestStream, largestTotal).contentTooLarge;
 }

@@ -209,12 +209,29 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
         const std::optional<Value> value = change ? resolved(*change) : std::nullopt;
         late = late || !value || value->text.trimmed() != "1";
     }
+    // The parameters the library takes: a dictionary for a filter named alone, a list of them, one
+    // for each filter, for a list of filters.
+    Reader parametersAt(m_pdf, stream.dictionary, &m_budget);
+    const std::optional<Value> writtenParameters
+        = parametersAt.seek("DecodeParms") ? parametersAt.value() : std::nullopt;
+    const std::optional<Value> decodeParameters = writtenParameters ? resolved(*writtenParameters) : std::nullopt;
     QList<StreamFilters::Named> found;
     for (const qsizetype at : std::as_const(written)) {
         const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
         if (!filter)
             continue;
         StreamFilters::Named named;
+        const std::optional<Value> filterValue = resolved(*filter);
+        const bool aList = filterValue && filterValue->kind == Value::Kind::list;
+        if (decodeParameters && decodeParameters->kind == Value::Kind::dictionary && !aList)
+            named.predictors = { predictorOf(*decodeParameters) };
+        if (decodeParameters && decodeParameters->kind == Value::Kind::list && aList) {
+            for (const Value& each : elements(*decodeParameters)) {
+                const std::optional<Value> ofOne = resolved(each);
+                named.predictors.append(
+                    ofOne && ofOne->kind == Value::Kind::dictionary ? predictorOf(*ofOne) : StreamFilters::Predictor());
+            }
+        }
         const QList<Value> names = listed(*filter);
         named.tooMany = names.size() > StreamFilters::kMostFilters;
         for (const Value& name : names) {
@@ -233,6 +250,24 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
         }
     }
     return found;
+}
+
+StreamFilters::Predictor Objects::predictorOf(const Value& parameters)
+{
+    const auto integer = [&](QByteArrayView key, qint64 unwritten) {
+        const std::optional<Value> value = memberValue(parameters, key);
+        if (!value) {
+            // Written, but leading nowhere, it is no number.
+            Reader written(parameters.text, 0, &m_budget);
+            return written.seek(key) ? 0 : unwritten;
+        }
+        if (value->kind != Value::Kind::other)
+            return qint64(0);
+        const QByteArrayView word = value->text.trimmed();
+        return word == "true" ? qint64(1) : PDFCharacters::integerOf(word);
+    };
+    return StreamFilters::Predictor::of(
+        integer("Predictor", 0), integer("Colors", 1), integer("BitsPerComponent", 8), integer("Columns", 1));
 }
 
 // The number of an object whose "obj" keyword lies at `at` ("12 0 obj"), comments between its words
@@ -404,13 +439,13 @@ bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last
         }
         if (filters.filters.isEmpty())
             continue;
-        // Only the filters the PDF library takes, every one of them undone here with no parameters
-        // to apply after them, give objects to unpack; any other is measured.
-        const bool unpack = chain == 0 && filters.all && packed >= 0 && start >= 0 && !memberValue(*head, "DecodeParms")
-            && m_inflated < m_bounds.objectStreamBytes;
-        StreamFilters::Decoding decoding = decoder.decode(data, filters.filters,
-            { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
-            unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
+        // Only the filters the PDF library takes, every one of them undone here with its predictor,
+        // give objects to unpack; any other is measured.
+        const bool unpack
+            = chain == 0 && filters.all && packed >= 0 && start >= 0 && m_inflated < m_bounds.objectStreamBytes;
+        StreamFilters::Decoding decoding
+            = decoder.decode(data, filters, { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
+                unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
         m_inflated += decoding.given;
         if (decoding.ending == StreamFilters::Ending::tooLarge || decoding.ending == StreamFilters::Ending::workEnded) {
             m_budget.spend();

@@ -124,8 +124,8 @@ struct Stream {
 
 // The objects of a PDF by number, as their text: each found by its "12 0 obj" wherever it lies, the
 // last of a number standing (a later revision is written after the earlier), and the objects packed
-// in object streams, every object stream of the file unpacked (or measured, when its filters or
-// their parameters are not all undone here) whether anything refers to it or not. Whatever the file
+// in object streams, every object stream of the file unpacked (or measured, when its filters are not
+// all undone here, or the PDF library refuses their parameters) whether anything refers to it or not. Whatever the file
 // holds, reading it costs a bounded time and memory: each byte of the file, and of what its object
 // streams inflate to, is read a few times at most, each layer of an object stream inflates within
 // the bounds, and once any of these is passed (or more objects are found than any receipt holds, or
@@ -172,6 +172,7 @@ public:
     // The filter lists a stream may be undone through: one for each /Filter written in its
     // dictionary, wherever it stands, and for LZW with and without the early change when its
     // parameters are not plain. More than one only in a dictionary written to be read two ways.
+    // Each with the predictors its /DecodeParms names, as the PDF library pairs them with filters.
     QList<StreamFilters::Named> filters(const Stream& stream);
     // Whether an object stream was measured here.
     bool isObjectStream(qsizetype stream) const { return m_objectStreams.contains(stream); }
@@ -182,6 +183,8 @@ private:
         qsizetype at = 0;
     };
 
+    // The predictor a dictionary of a filter's parameters names.
+    StreamFilters::Predictor predictorOf(const Value& parameters);
     std::optional<qint64> numberBefore(qsizetype at);
     // Back from `at` over white space and the comments at the ends of lines.
     qsizetype backOverWhite(qsizetype at);

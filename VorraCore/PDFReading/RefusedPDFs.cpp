@@ -2,17 +2,58 @@
 
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
+#include "Support/HexDigit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kForm = "Vorra refused PDFs 1";
 constexpr qsizetype kDigestLength = 32;
-// A file of the most kept and its first line, with room to spare: anything larger is no such file.
-constexpr qint64 kLargestFile = (RefusedPDFs::kMostKept + 2) * (2 * kDigestLength + 1) + 1024;
+
+// The digest a line holds, when it is one: its hexadecimal digits in either case, and nothing but
+// blanks around them.
+std::optional<QByteArray> digestOf(QByteArrayView line)
+{
+    const QByteArrayView digits = line.trimmed();
+    if (digits.size() != 2 * kDigestLength)
+        return std::nullopt;
+    QByteArray digest(kDigestLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kDigestLength; ++i) {
+        const int high = hexDigitValue(digits[2 * i]);
+        const int low = hexDigitValue(digits[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        digest[i] = char(high << 4 | low);
+    }
+    return digest;
+}
+
+// The bytes of the file open as `descriptor` from `from` to `size`.
+QByteArray readFrom(int descriptor, qint64 from, qint64 size)
+{
+    QByteArray bytes(size - from, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::pread(descriptor, bytes.data() + filled, size_t(bytes.size() - filled), from + filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        filled += count;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
 
 } // namespace
 
@@ -30,8 +71,6 @@ bool RefusedPDFs::contains(const QByteArray& digest)
 {
     const QMutexLocker locked(&m_lock);
     load();
-    if (m_unwritten)
-        write();
     return m_known.contains(digest);
 }
 
@@ -39,25 +78,42 @@ void RefusedPDFs::add(const QByteArray& digest)
 {
     const QMutexLocker locked(&m_lock);
     load();
+    m_forgotten.remove(digest);
     m_order.removeAll(digest);
     m_order.append(digest);
     m_known.insert(digest);
     write();
 }
 
+void RefusedPDFs::forget(const QByteArray& digest)
+{
+    const QMutexLocker locked(&m_lock);
+    load();
+    if (!m_known.remove(digest))
+        return;
+    m_order.removeAll(digest);
+    m_forgotten.insert(digest);
+    ++m_forgettings;
+    write();
+}
+
+void RefusedPDFs::writePending()
+{
+    const QMutexLocker locked(&m_lock);
+    if (m_unwritten)
+        write();
+}
+
 void RefusedPDFs::write()
 {
+    m_unwritten = false;
     if (m_path.isEmpty())
         return;
     // What the file holds now comes first: another program may have added to it since it was read.
+    // What is remembered here follows it, newest last.
     QList<QByteArray> merged = readFile(m_path);
-    QSet<QByteArray> seen(merged.cbegin(), merged.cend());
-    for (const QByteArray& known : std::as_const(m_order)) {
-        if (seen.contains(known))
-            merged.removeAll(known);
-        merged.append(known);
-        seen.insert(known);
-    }
+    merged.removeIf([this](const QByteArray& held) { return m_known.contains(held) || m_forgotten.contains(held); });
+    merged += m_order;
     if (merged.size() > kMostKept)
         merged.remove(0, merged.size() - kMostKept);
     m_order = merged;
@@ -65,12 +121,11 @@ void RefusedPDFs::write()
     QList<QByteArray> lines { kForm + '\n' };
     for (const QByteArray& kept : std::as_const(m_order))
         lines.append(kept.toHex() + '\n');
-    m_unwritten = false;
     try {
         // Only into a folder that is there: the books' folder is made by the books, not here.
         if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir())
             throw FileError(QString());
-        writeFileAtomically(m_path, lines);
+        writeFileAtomically(m_path, lines, AtLink::replace);
     } catch (const std::exception&) {
         // Remembered while the program runs all the same, and written once it can be.
         m_unwritten = true;
@@ -90,25 +145,38 @@ void RefusedPDFs::load()
 
 QList<QByteArray> RefusedPDFs::readFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    // Only a file of its own: a link in its place is none of the program's, and a pipe named so
+    // would be waited on without end.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
         return {};
-    const QByteArray bytes = file.read(kLargestFile + 1);
-    if (bytes.size() > kLargestFile || !bytes.endsWith('\n'))
-        return {};
-    QList<QByteArray> lines = bytes.chopped(1).split('\n');
-    if (lines.isEmpty() || lines.takeFirst() != kForm)
-        return {};
-    QList<QByteArray> digests;
-    for (const QByteArray& line : std::as_const(lines)) {
-        const QByteArray digest = QByteArray::fromHex(line);
-        if (line.size() != 2 * kDigestLength || digest.size() != kDigestLength || digest.toHex() != line.toLower())
-            return {};
-        digests.append(digest);
     }
-    if (digests.size() > kMostKept)
-        return {};
-    return digests;
+    // Its newest lines, and the byte before them: read from inside the file, the first line is whole
+    // only after a line feed.
+    const qint64 from = std::max<qint64>(status.st_size - kMostRead - 1, 0);
+    QByteArray bytes = readFrom(descriptor, from, status.st_size);
+    ::close(descriptor);
+    if (from > 0) {
+        const qsizetype firstLineEnd = bytes.indexOf('\n');
+        bytes = firstLineEnd < 0 ? QByteArray() : bytes.sliced(firstLineEnd + 1);
+    }
+    // The newest first, each digest where it came last, up to the most kept; anything else on a line
+    // of its own (the line of the form, a line damaged or cut off) is passed over.
+    QList<QByteArray> newestFirst;
+    QSet<QByteArray> seen;
+    for (qsizetype end = bytes.size(); end > 0 && newestFirst.size() < kMostKept;) {
+        const qsizetype start = bytes.lastIndexOf('\n', end - 1) + 1;
+        const std::optional<QByteArray> digest = digestOf(QByteArrayView(bytes).sliced(start, end - start));
+        if (digest && !seen.contains(*digest)) {
+            seen.insert(*digest);
+            newestFirst.append(*digest);
+        }
+        end = start - 1;
+    }
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
 }

@@ -1,10 +1,12 @@
 #include "StreamFilters.h"
 #include "PDFCharacters.h"
+#include "PredictorRows.h"
 
 #include "Support/HexDigit.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace StreamFilters {
 
@@ -294,17 +296,23 @@ std::unique_ptr<ByteDecoder> byteDecoder(Filter filter)
 class Run {
 public:
     // With `room` for what the last filter gives, when it is kept.
-    Run(Decoder& decoder, const QList<Filter>& filters, const Bounds& bounds, Keep keep, qsizetype room,
-        const Sink& sink)
+    Run(Decoder& decoder, const Named& named, const Bounds& bounds, Keep keep, qsizetype room, const Sink& sink)
         : m_decoder(decoder)
         , m_bounds(bounds)
         , m_keep(keep)
         , m_sink(sink)
     {
-        for (const Filter filter : filters) {
+        for (qsizetype i = 0; i < named.filters.size(); ++i) {
             Layer layer;
-            layer.filter = filter;
-            layer.bytes = byteDecoder(filter);
+            layer.filter = named.filters[i];
+            layer.bytes = byteDecoder(layer.filter);
+            // Only Flate and LZW take a predictor.
+            const bool predicts
+                = layer.filter == Filter::flate || layer.filter == Filter::lzw || layer.filter == Filter::lzwLate;
+            const Predictor predictor = predicts ? named.predictors.value(i) : Predictor();
+            layer.refused = predictor.kind == Predictor::Kind::refused;
+            if (predictor.kind == Predictor::Kind::png || predictor.kind == Predictor::Kind::tiff)
+                layer.rows = std::make_unique<PredictorRows>(predictor);
             m_layers.push_back(std::move(layer));
         }
         charge(kLayerSetUp * qint64(m_layers.size()));
@@ -342,7 +350,7 @@ public:
             layer.whole = true;
             pass(index, out);
         }
-        end(index + 1);
+        close(index);
     }
 
     Decoding result(qsizetype read)
@@ -368,6 +376,8 @@ private:
         std::unique_ptr<ByteDecoder> bytes; // of any filter but Flate
         z_stream* inflater = nullptr; // of Flate, once its first two bytes have told its form
         QByteArray head; // those two bytes, until then
+        std::unique_ptr<PredictorRows> rows; // its predictor, when it has one
+        bool refused = false; // its predictor's parameters are refused: it gives the next nothing
         qint64 given = 0; // what it gave
         bool ended = false;
         bool whole = false;
@@ -379,7 +389,7 @@ private:
             m_stop = Ending::workEnded;
     }
 
-    // What a layer decoded counts against the bounds, and goes to the next, or is kept after the last.
+    // What a layer decoded counts against the bounds, and goes on through its predictor.
     void pass(size_t index, QByteArrayView out)
     {
         if (out.isEmpty() || stopped())
@@ -391,6 +401,36 @@ private:
             m_stop = Ending::tooLarge;
             return;
         }
+        if (layer.refused)
+            return;
+        if (!layer.rows) {
+            handOn(index, out);
+            return;
+        }
+        QByteArray undone;
+        layer.rows->feed(out, undone);
+        predicted(index, undone);
+    }
+
+    // What a layer's predictor gave counts against the bounds of all the layers, and goes on.
+    void predicted(size_t index, QByteArrayView undone)
+    {
+        if (undone.isEmpty())
+            return;
+        charge(undone.size());
+        m_given += undone.size();
+        if (m_given > m_bounds.allLayers) {
+            m_stop = Ending::tooLarge;
+            return;
+        }
+        handOn(index, undone);
+    }
+
+    // What a layer gives goes to the next, or is kept after the last.
+    void handOn(size_t index, QByteArrayView out)
+    {
+        if (stopped())
+            return;
         if (index + 1 < m_layers.size()) {
             give(index + 1, out);
             return;
@@ -400,6 +440,21 @@ private:
             m_sink(out);
         if (m_keep == Keep::data)
             m_data.append(out);
+    }
+
+    // A layer has ended: its predictor gives the last row it holds, and the data of the next ends.
+    void close(size_t index)
+    {
+        Layer& layer = m_layers[index];
+        if (layer.rows && !stopped()) {
+            QByteArray last;
+            layer.rows->finish(last);
+            layer.rows.reset();
+            predicted(index, last);
+        }
+        if (layer.refused)
+            layer.whole = false;
+        end(index + 1);
     }
 
     // A filter undone byte by byte, its output handed on a piece at a time.
@@ -422,7 +477,7 @@ private:
                 break; // all it was given is taken, and all it can give from it given
         }
         if (layer.ended)
-            end(index + 1);
+            close(index);
         return taken;
     }
 
@@ -441,7 +496,7 @@ private:
             layer.inflater = m_decoder.inflater(int(index), wrapped);
             if (!layer.inflater) {
                 layer.ended = true;
-                end(index + 1);
+                close(index);
                 return piece.size();
             }
             feedInflater(index, layer.head);
@@ -478,7 +533,7 @@ private:
                 break; // all it was given is taken, and all it can give from it given
         }
         if (layer.ended)
-            end(index + 1);
+            close(index);
         return input.size() - qsizetype(stream.avail_in);
     }
 
@@ -538,20 +593,27 @@ z_stream* Decoder::inflater(int layer, bool wrapped)
 Decoding Decoder::decode(
     QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, const Sink& sink)
 {
-    if (filters.isEmpty() || filters.size() > kMostFilters)
+    Named named;
+    named.filters = filters;
+    return decode(data, named, bounds, keep, sink);
+}
+
+Decoding Decoder::decode(QByteArrayView data, const Named& named, const Bounds& bounds, Keep keep, const Sink& sink)
+{
+    if (named.filters.isEmpty() || named.filters.size() > kMostFilters)
         return {};
     // What is kept is undone twice: first only to be measured, so that nothing is held of data that
     // passes the bounds or is damaged, then into room of just its size.
-    const Decoding measured = decodeOnce(data, filters, bounds, Keep::nothing, 0, sink);
+    const Decoding measured = decodeOnce(data, named, bounds, Keep::nothing, 0, sink);
     if (keep == Keep::nothing || measured.ending != Ending::whole)
         return measured;
-    return decodeOnce(data, filters, bounds, Keep::data, measured.size, {});
+    return decodeOnce(data, named, bounds, Keep::data, measured.size, {});
 }
 
-Decoding Decoder::decodeOnce(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep,
-    qsizetype room, const Sink& sink)
+Decoding Decoder::decodeOnce(
+    QByteArrayView data, const Named& named, const Bounds& bounds, Keep keep, qsizetype room, const Sink& sink)
 {
-    Run run(*this, filters, bounds, keep, room, sink);
+    Run run(*this, named, bounds, keep, room, sink);
     qsizetype read = 0;
     while (!run.stopped() && !run.firstEnded()) {
         if (read >= data.size()) {

@@ -38,11 +38,36 @@ inline constexpr int kMostFilters = 8;
 // as lzw: its parameters say whether it is lzwLate).
 std::optional<Filter> filterNamed(QByteArrayView name);
 
+// How the rows of what a Flate or LZW layer gives were written before they were compressed, undone
+// after that layer as the PDF library undoes them (the filter's parameters): as they are, with a PNG
+// predictor (a tag before each row says how its bytes follow from those before and above them), or
+// with the TIFF predictor (each sample the difference from the one before it in its row).
+struct Predictor {
+    enum class Kind {
+        none, // Predictor 1, or any the library takes for none
+        png, // 10 and above
+        tiff, // 2
+        refused, // parameters the library refuses: the layer gives it nothing
+    };
+    Kind kind = Kind::none;
+    int colors = 1;
+    int bitsPerComponent = 8;
+    int columns = 1;
+
+    // The predictor of the parameters as the library reads them (Predictor, Colors,
+    // BitsPerComponent, Columns; those not written at their defaults, 1, 1, 8 and 1).
+    static Predictor of(qint64 predictor, qint64 colors, qint64 bitsPerComponent, qint64 columns);
+    // The bytes of a row of samples: colors × bits × columns, in whole bytes.
+    qint64 rowBytes() const;
+};
+
 // What a stream's dictionary names as its filters.
 struct Named {
     QList<Filter> filters; // those undone here, in order, up to the first that is not (or the end)
     bool all = true; // every filter named is among them; true when none is named
     bool tooMany = false; // more than kMostFilters are named
+    // The predictor after each filter, as its parameters name it; none after those past its end.
+    QList<Predictor> predictors;
 };
 
 // What the layers of one stream may give.
@@ -83,14 +108,19 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    // `sink`, when given, is told what the last filter gives while it is measured (once).
+    // `sink`, when given, is told what the last filter gives while it is measured (once). The rows
+    // of what a layer gives go through its predictor, when it has one, before the next layer; what
+    // a predictor gives counts against the bounds of all the layers, as the PDF library holds it
+    // beside what it was undone from.
+    Decoding decode(QByteArrayView data, const Named& named, const Bounds& bounds, Keep keep, const Sink& sink = {});
+    // The same with no predictors.
     Decoding decode(
         QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep, const Sink& sink = {});
 
 private:
     friend class Run;
-    Decoding decodeOnce(QByteArrayView data, const QList<Filter>& filters, const Bounds& bounds, Keep keep,
-        qsizetype room, const Sink& sink);
+    Decoding decodeOnce(
+        QByteArrayView data, const Named& named, const Bounds& bounds, Keep keep, qsizetype room, const Sink& sink);
     // The inflater of a layer, made ready for data zlib-wrapped or raw; null when zlib has no memory.
     z_stream* inflater(int layer, bool wrapped);
 

@@ -98,9 +98,9 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     writeFileAtomically(path, QList<QByteArray> { bytes });
 }
 
-void writeFileAtomically(const QString& path, const QList<QByteArray>& parts)
+void writeFileAtomically(const QString& path, const QList<QByteArray>& parts, AtLink atLink)
 {
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path, nullptr, atLink);
     for (const QByteArray& bytes : parts)
         file.write(bytes);
     file.commit();
@@ -124,12 +124,12 @@ void copyFileAtomically(const QString& source, const QString& path)
     copy.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& path, Sync sync)
+AtomicFileWriter::AtomicFileWriter(const QString& path, Sync sync, AtLink atLink)
     : m_sync(sync)
 {
     const fs::path given(QFile::encodeName(path).toStdString());
     int hops = 0;
-    const fs::path target = followLinks(given, hops);
+    const fs::path target = atLink == AtLink::follow ? followLinks(given, hops) : given;
     std::error_code error;
     // A link to a drive that is not mounted: writing a file in its place would put a new, separate
     // file where the link was.
@@ -137,8 +137,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, Sync sync)
         throw FileError(u"it is a link to "_s + decodedPath(target) + u", which can\u2019t be found"_s);
     m_target = QByteArray::fromStdString(target.native());
 
+    // Only a file's permissions pass to the new one: a link replaced has none of its own to give.
     struct stat existing { };
-    const bool replacing = ::stat(m_target.constData(), &existing) == 0;
+    const bool replacing = ::lstat(m_target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
         const QByteArray name = temporaryName(target);
         const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -128,4 +128,30 @@ void pageTreeOfAHundredMegabytePDF(benchmark::State& state)
 }
 BENCHMARK(pageTreeOfAHundredMegabytePDF)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Files whose page tree or resources sit in an object stream whose rows are predicted, refused by the
+// checks before any helper would start: a page listing a drawing of 7.9 MiB ten thousand times (0),
+// and forms nested nine deep, ten to a level (1).
+void refuseWhatAPredictedObjectStreamHolds(benchmark::State& state)
+{
+    const PDFBombs::Rows rows { "<< /Predictor 12 /Columns 23 >>",
+        [](const QByteArray& data) { return PDFBombs::pngRows(data, 23); } };
+    const QByteArray pdf = state.range(0) == 0
+        ? PDFBombs::drawingListedInAPackedPage(rows, qsizetype(7.9 * 1024 * 1024) / 14, 10'000)
+        : PDFBombs::nestedDrawingsWithPackedResources(9, 10, rows);
+    BoundedPDF::Limits limits;
+    limits.helper = u"/nonexistent/vorra-pdf-reader"_s;
+    for (auto _ : state) {
+        if (BoundedPDF::read(pdf, 3, { { 0, 520.0 } }, limits).outcome != BoundedPDF::Outcome::tooComplex) {
+            state.SkipWithError("the file was not refused");
+            return;
+        }
+    }
+}
+BENCHMARK(refuseWhatAPredictedObjectStreamHolds)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace

@@ -1,7 +1,10 @@
 // The PDF reading helper: reads one request on its standard input, reads the PDF it holds and
 // writes the reading on its standard output. Before it reads anything it limits itself: its
 // memory, and the processor time after which the system ends it. The program waits for it only so
-// long, too. Whatever a PDF holds, it costs the program no more than these.
+// long, too. Whatever a PDF holds, it costs the program no more than these. How it ends tells the
+// program why (PDFReaderExit).
+
+#include "OwnEndings.h"
 
 #include "PDFReading/PDFReaderExit.h"
 #include "PDFReading/PDFReadingWire.h"
@@ -25,14 +28,16 @@
 
 namespace {
 
-void limit(int resource, rlim_t value)
+// Limits a resource to `value`, and its hard limit, past which the system ends the helper outright,
+// to `hardValue`.
+void limit(int resource, rlim_t value, rlim_t hardValue)
 {
     rlimit bounds {};
     if (::getrlimit(resource, &bounds) != 0)
         return;
     // Lower only: a limit already below this one stays.
     bounds.rlim_cur = bounds.rlim_cur == RLIM_INFINITY ? value : std::min(bounds.rlim_cur, value);
-    bounds.rlim_max = bounds.rlim_max == RLIM_INFINITY ? value : std::min(bounds.rlim_max, value);
+    bounds.rlim_max = bounds.rlim_max == RLIM_INFINITY ? hardValue : std::min(bounds.rlim_max, hardValue);
     bounds.rlim_cur = std::min(bounds.rlim_cur, bounds.rlim_max);
     ::setrlimit(resource, &bounds);
 }
@@ -100,12 +105,17 @@ bool writeAll(const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
+    OwnEndings::install();
     // The address space is not limited under the address sanitizer, which reserves terabytes of it.
 #if !defined(__SANITIZE_ADDRESS__) && !VORRA_ADDRESS_SANITIZER
-    limit(RLIMIT_AS, rlim_t(argument(argc, argv, "--memory", 1LL << 30)));
+    const auto memory = rlim_t(argument(argc, argv, "--memory", 1LL << 30));
+    limit(RLIMIT_AS, memory, memory);
 #endif
-    limit(RLIMIT_CPU, rlim_t(argument(argc, argv, "--seconds", 20)));
-    limit(RLIMIT_CORE, 0);
+    // The system signals the helper when its processor time runs out, and ends it a second later
+    // should it not have ended itself by then.
+    const auto seconds = rlim_t(argument(argc, argv, "--seconds", 20));
+    limit(RLIMIT_CPU, seconds, seconds + 1);
+    limit(RLIMIT_CORE, 0, 0);
     try {
         const std::optional<PDFReadingWire::Request> request = PDFReadingWire::decodeRequest(readAll());
         if (!request)

@@ -627,6 +627,36 @@ TEST_F(IntakeTest, ReadingAgainWithNothingUsableChangesNothing)
     EXPECT_EQ(m_model->screenState().scanning(), 0);
 }
 
+// A receipt remembered as refused (its reader stopped once by what the machine was doing, say) is
+// filed unread whenever it comes; Read Again reads it once more, and forgets the refusal once it is
+// read, so that it is read as any other file when it comes again.
+TEST_F(IntakeTest, ReadingAgainReadsAFileRefusedBeforeAndForgetsItsRefusal)
+{
+    const QString lotus = drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt());
+    QFile lotusFile(lotus);
+    ASSERT_TRUE(lotusFile.open(QIODevice::ReadOnly));
+    const QByteArray digest = RefusedPDFs::digest(lotusFile.readAll());
+    m_model->books().refusedPDFs()->add(digest);
+
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { lotus })));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    const QUuid id = m_model->books().lib().expenses.first().id;
+    EXPECT_EQ(m_model->books().lib().expenses.first().amount, 0);
+    EXPECT_EQ(m_model->toast().current()->text, u"Filed Lotus.pdf — too complex to read, fill in the details"_s);
+    EXPECT_TRUE(RefusedPDFs(m_model->books().store().refusedPDFsFile()).contains(digest));
+
+    ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, id)));
+    const Expense read = *m_model->books().lib().expense(id);
+    EXPECT_EQ(read.vendor, u"Lotus Paper Mart"_s);
+    EXPECT_EQ(read.amount, 118000);
+    EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹1,180.00"_s);
+    EXPECT_FALSE(m_model->books().refusedPDFs()->contains(digest));
+    EXPECT_FALSE(RefusedPDFs(m_model->books().store().refusedPDFsFile()).contains(digest));
+
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { lotus })));
+    EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+}
+
 TEST_F(IntakeTest, RemovingAReceiptFileMovesItIntoRemoved)
 {
     const QString source = dropBytes(u"Bill.pdf"_s, "%PDF-1.4 bill");

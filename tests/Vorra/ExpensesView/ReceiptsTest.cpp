@@ -303,6 +303,28 @@ TEST_F(ReceiptsTest, APDFRefusedBeforeIsNotReadForItsThumbnail)
     EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
 }
 
+// Read Again on a PDF remembered as refused reads it once more: its details come in, its refusal is
+// forgotten, and its tile, which had no picture, is drawn.
+TEST_F(ReceiptsTest, ReadAgainOnAPDFRefusedBeforeBringsItsPicture)
+{
+    const QByteArray pdf = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520) + "%again\n";
+    writeFile(QDir(libraryPath()).filePath(u"Receipts/lotus.pdf"_s), pdf);
+    const QByteArray digest = RefusedPDFs::digest(pdf);
+    m_model->books().refusedPDFs()->add(digest);
+    openOne({ Attachment(u"Receipts/lotus.pdf"_s, u"lotus.pdf"_s) });
+    const QString path = receipts().thumbs().first()->path();
+    const RefusedPDFs* refused = m_model->books().refusedPDFs().get();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ThumbnailLoader::failedBefore(path, refused); }, 60'000));
+    EXPECT_FALSE(receipts().thumbs().first()->hasPicture());
+
+    QTest::mouseClick(child<VorraButton>(&receipts(), u"readAgain"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stored().vendor == u"Lotus Paper Mart"_s; }, 60'000));
+    EXPECT_FALSE(m_model->books().refusedPDFs()->contains(digest));
+    EXPECT_FALSE(ThumbnailLoader::failedBefore(path, refused));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !receipts().thumbs().isEmpty() && receipts().thumbs().first()->hasPicture(); }, 60'000));
+}
+
 // A receipt dropped on one of the sample books' expenses would be thrown away with them: it is
 // refused, and the toast says why.
 TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)

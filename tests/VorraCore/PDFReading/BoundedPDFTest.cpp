@@ -235,6 +235,19 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
                                            { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } },
                     2) }),
             true },
+        { "packed in a stream whose rows are written with a predictor",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
+                                           { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } },
+                    PDFBombs::Rows { "<< /Predictor 12 /Columns 5 >>",
+                        [](const QByteArray& data) { return PDFBombs::pngRows(data, 5); } }) }),
+            true },
+        { "packed in a stream whose parameters the PDF library refuses",
+            PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+                PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>" },
+                                           { 4, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>" } },
+                    PDFBombs::Rows { "<< /Colors -1 >>" }) }),
+            false },
         { "packed in a stream with another filter",
             PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
                 QByteArray(loopingStream).replace("/FlateDecode", "[/Fl /Fl]") }),
@@ -356,6 +369,84 @@ TEST(BoundedPDF, ThePageTreeWalkIsTooComplexPastItsBoundsAndOnlyThere)
     const QByteArray receipt = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520);
     EXPECT_EQ(BoundedPDF::pageTree(receipt, QDeadlineTimer(10'000)), PageTree::sound);
     EXPECT_EQ(BoundedPDF::pageTree(receipt, QDeadlineTimer(0)), PageTree::tooComplex);
+}
+
+// What an object stream holds is measured with the rest whatever its parameters say of its rows:
+// as written, with Predictor 1, with PNG or TIFF predictors, its parameters in a list of one. A page
+// packed in one that lists a drawing of 7.9 MiB ten thousand times, and forms nested nine deep whose
+// resources are packed in one, are refused before any helper starts, as they are when the stream is
+// plain. Parameters the PDF library refuses hide its objects from the library too.
+TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
+{
+    using PDFBombs::Rows;
+    const auto png = [](qsizetype columns, qsizetype pixelBytes) {
+        return [columns, pixelBytes](const QByteArray& data) { return PDFBombs::pngRows(data, columns, pixelBytes); };
+    };
+    const struct {
+        const char* name;
+        Rows rows;
+        QByteArray replaced; // in the file, by what follows
+        QByteArray by;
+        bool measured;
+    } cases[] = {
+        { "a plain object stream", Rows {}, {}, {}, true },
+        { "Predictor 1", Rows { "<< /Predictor 1 >>" }, {}, {}, true },
+        { "PNG rows", Rows { "<< /Predictor 15 /Columns 23 >>", png(23, 1) }, {}, {}, true },
+        { "PNG rows of three-byte pixels", Rows { "<< /Predictor 12 /Colors 3 /Columns 7 >>", png(21, 3) }, {}, {},
+            true },
+        { "TIFF rows",
+            Rows {
+                "<< /Predictor 2 /Columns 9 >>", [](const QByteArray& data) { return PDFBombs::tiffRows(data, 9); } },
+            {}, {}, true },
+        { "PNG rows, the filter and its parameters each in a list",
+            Rows { "<< /Predictor 12 /Columns 5 >>", png(5, 1) },
+            "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 5 >>",
+            "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 5 >>]", true },
+        { "parameters the PDF library refuses", Rows { "<< /Predictor 12 /Columns -5 >>" }, {}, {}, false },
+    };
+    const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QByteArray listed = PDFBombs::drawingListedInAPackedPage(test.rows, lines, 10'000);
+        QByteArray nested = PDFBombs::nestedDrawingsWithPackedResources(9, 10, test.rows);
+        if (!test.replaced.isEmpty()) {
+            listed.replace(test.replaced, test.by);
+            nested.replace(test.replaced, test.by);
+        }
+        ASSERT_LT(listed.size(), 20'000);
+        ASSERT_LT(nested.size(), 20'000);
+        EXPECT_EQ(BoundedPDF::contentTooLarge(listed), test.measured);
+        EXPECT_EQ(BoundedPDF::contentTooLarge(nested), test.measured);
+        if (!test.measured)
+            continue;
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        limits.waitSeconds = 5;
+        for (const QByteArray& pdf : { listed, nested }) {
+            EXPECT_EQ(BoundedPDF::readFile(folder.write(u"receipt.pdf"_s, pdf), 3, { { 0, 520.0 } }, limits).outcome,
+                BoundedPDF::Outcome::tooComplex);
+        }
+        EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
+    }
+}
+
+// The checks unpack object streams within the bounds they are given, the measure of the drawings as
+// the walk of the page tree: an object stream of 34 million «z»s (four zero bytes each, its ASCII85
+// undone) costs them a few units of work for each byte those bounds let it inflate to, however much
+// more it would inflate to beyond them.
+TEST(BoundedPDF, AnObjectStreamCostsTheChecksNoMoreWorkThanTheirBoundsAllow)
+{
+    const QByteArray zeds = PDFBombs::zedsInAnObjectStream(34'000'000);
+    ASSERT_LT(zeds.size(), 40'000);
+    constexpr qint64 kLargestStream = 64 * 1024;
+    constexpr qint64 kLargestContent = 256 * 1024;
+    const BoundedPDF::TreeBounds small { 64, 16, 64 * 1024, 256 * 1024 };
+    BoundedPDF::CheckWork work;
+    EXPECT_TRUE(BoundedPDF::contentTooLarge(zeds, work, kLargestStream, kLargestContent, small));
+    EXPECT_EQ(BoundedPDF::pageTree(zeds, work, small), BoundedPDF::PageTree::tooComplex);
+    EXPECT_LT(work.done(), 4 * (kLargestContent + small.objectStreamBytes) + 16 * zeds.size());
 }
 
 // Measured here with limits of 64 KB a layer and 256 KB in all.

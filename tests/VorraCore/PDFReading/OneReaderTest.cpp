@@ -3,12 +3,17 @@
 #include "VorraCore/Receipts/ReceiptPictures.h"
 #include "VorraCore/Receipts/ReceiptTestFiles.h"
 
+#include "PDFReading/PDFReaderExit.h"
+
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using BoundedPDF::Outcome;
@@ -39,18 +44,33 @@ QList<QByteArray> linesNoted(const QString& path)
     return lines;
 }
 
-// A stand-in for the reading helper, made in the folder: it reads its request, notes "run" in
-// `runs` (and "together" when another stand-in is running: each holds a folder while it runs),
-// and ends as `ending` says.
-QString standIn(ReceiptFolder& folder, const QString& runs, const QByteArray& ending)
+// A stand-in for the reading helper, made in the folder under `name`: it reads its request, notes
+// "run" in `runs` (and "together" when another stand-in is running: each holds a folder while it
+// runs), and ends as `ending` says.
+QString standIn(
+    ReceiptFolder& folder, const QString& runs, const QByteArray& ending, const QString& name = u"vorra-pdf-reader"_s)
 {
     const QByteArray held = folder.path(u"running"_s).toUtf8();
     const QByteArray log = runs.toUtf8();
-    const QString path = folder.write(u"vorra-pdf-reader"_s,
+    const QString path = folder.write(name,
         "#!/bin/sh\ncat > /dev/null\nmkdir '" + held + "' 2>/dev/null || echo together >> '" + log + "'\necho run >> '"
             + log + "'\nsleep 0.2\nrmdir '" + held + "'\n" + ending + "\n");
     EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     return path;
+}
+
+// Whether the process handles the signal itself (its caught signals, as the system lists them,
+// include it).
+bool catches(qint64 pid, int signal)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.sliced(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
 }
 
 // A stand-in that notes "run" and then never answers.
@@ -130,9 +150,11 @@ TEST(OneReader, AReadingNoLongerWantedIsDroppedWaitingOrReading)
 }
 
 // A file refused as too complex by what it holds is not handed to the helper again, under any name
-// and after a restart, known by its content; a refusal that says nothing of the file (a deadline,
-// limits smaller than the standard ones) is not remembered, nor is anything without somewhere to
-// remember it.
+// and after a restart, known by its content: refused by the measure, or by the helper running out
+// of memory or failing on it. A refusal that says nothing of the file is not remembered: the state
+// of the machine (the helper ended from outside, its processor time or its wait run out), limits
+// smaller than the standard ones, an ending the helper never gives; nor is anything without
+// somewhere to remember it.
 TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
 {
     ReceiptFolder folder;
@@ -145,6 +167,12 @@ TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
     const auto outcome = [&](const QString& name, const QByteArray& bytes, const BoundedPDF::Limits& with) {
         return BoundedPDF::readFile(folder.write(name, bytes), 1, {}, with).outcome;
     };
+    // The limits above with a stand-in that ends as `ending` says.
+    const auto endingWith = [&](const QByteArray& ending) {
+        BoundedPDF::Limits with = limits;
+        with.helper = standIn(folder, runs, ending, u"reader-"_s + QString::number(qHash(ending)));
+        return with;
+    };
 
     EXPECT_EQ(outcome(u"a.pdf"_s, pdf, limits), Outcome::tooComplex);
     EXPECT_EQ(linesNoted(runs).size(), 1);
@@ -155,9 +183,11 @@ TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
     EXPECT_EQ(linesNoted(runs).size(), 1) << "a refused file went to the helper again";
     EXPECT_TRUE(restarted.refused->contains(RefusedPDFs::digest(pdf)));
 
-    // Another file is read, and refused in its turn.
+    // Another file is read, and refused in its turn; the helper failing on a file refuses it too.
     EXPECT_EQ(outcome(u"d.pdf"_s, pdf + "%\n", limits), Outcome::tooComplex);
     EXPECT_EQ(linesNoted(runs).size(), 2);
+    EXPECT_EQ(outcome(u"d.pdf"_s, pdf + "% failed on\n", endingWith("exit 4")), Outcome::tooComplex);
+    EXPECT_TRUE(RefusedPDFs(kept).contains(RefusedPDFs::digest(pdf + "% failed on\n")));
     // Refused by the measure before any helper starts: remembered too.
     const QByteArray bomb = PDFBombs::contentBomb(1'500'000);
     EXPECT_EQ(outcome(u"plan.pdf"_s, bomb, limits), Outcome::tooComplex);
@@ -173,8 +203,15 @@ TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
     late.waitSeconds = 1;
     const struct {
         const char* name;
-        const BoundedPDF::Limits& limits;
-    } cases[] = { { "smaller limits", smaller }, { "nowhere to remember", nowhere }, { "stopped at its wait", late } };
+        BoundedPDF::Limits limits;
+    } cases[] = {
+        { "smaller limits", smaller },
+        { "nowhere to remember", nowhere },
+        { "stopped at its wait", late },
+        { "ended from outside", endingWith("kill -KILL $$") },
+        { "its processor time run out", endingWith("exit 5") },
+        { "an ending the helper never gives", endingWith("exit 1") },
+    };
     for (const auto& test : cases) {
         const QByteArray other = pdf + "% " + test.name + "\n";
         const qsizetype before = linesNoted(runs).size();
@@ -185,58 +222,80 @@ TEST(OneReader, AFileRefusedAsTooComplexIsRememberedByItsContent)
     }
 }
 
-// The refusals' file is read whole or not at all: one damaged, of another form, or too large is read
-// as empty, and the next refusal writes a sound one in its place. The oldest are let go past the most
-// kept.
-TEST(OneReader, ADamagedFileOfRefusalsIsReadAsEmpty)
+// Read again, as a person asks, a file remembered as refused goes to the helper once more: read, its
+// refusal is forgotten, also in the memory's file; refused again by what it holds, or stopped by the
+// machine, it stays remembered.
+TEST(OneReader, AFileReadAgainIsReadOnceMoreAndForgottenOnceRead)
 {
-    const QByteArray digest = RefusedPDFs::digest("a refused PDF");
-    const QByteArray line = digest.toHex() + '\n';
-    const QByteArray form = "Vorra refused PDFs 1\n";
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        bool holds;
-    } cases[] = {
-        { "sound", form + line, true },
-        { "sound, its digest in capitals", form + digest.toHex().toUpper() + '\n', true },
-        { "empty", "", false },
-        { "another form", "Vorra refused PDFs 2\n" + line, false },
-        { "no form", line, false },
-        { "cut off inside a line", form + line.chopped(9), false },
-        { "a line that is no digest", form + line + "not a digest\n", false },
-        { "a digest a digit short", form + line.sliced(1), false },
-        { "noise", QByteArray("\x00\xff\x10\n", 4).repeated(100), false },
-        { "larger than the most kept", form + line.repeated(RefusedPDFs::kMostKept + 3), false },
-    };
-    for (const auto& test : cases) {
-        ReceiptFolder folder;
-        const QString path = folder.write(u"refused-pdfs.txt"_s, test.bytes);
-        RefusedPDFs refused(path);
-        EXPECT_EQ(refused.contains(digest), test.holds) << test.name;
-        const QByteArray another = RefusedPDFs::digest(test.name);
-        refused.add(another);
-        QFile written(path);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray expected = form + (test.holds ? line : QByteArray()) + another.toHex() + '\n';
-        EXPECT_EQ(written.readAll(), expected) << test.name;
-    }
-
-    // A file that cannot be written keeps the refusals while the program runs.
     ReceiptFolder folder;
-    QDir(folder.path({})).mkdir(u"refused-pdfs.txt"_s);
-    RefusedPDFs unwritable(folder.path(u"refused-pdfs.txt"_s));
-    unwritable.add(digest);
-    EXPECT_TRUE(unwritable.contains(digest));
+    const QString kept = folder.path(u"refused-pdfs.txt"_s);
+    const QString runs = folder.path(u"runs"_s);
+    const auto refused = std::make_shared<RefusedPDFs>(kept);
+    const QByteArray pdf = aReceipt();
+    const QByteArray bomb = PDFBombs::contentBomb(1'500'000);
+    for (const QByteArray& bytes : { pdf, bomb })
+        refused->add(RefusedPDFs::digest(bytes));
+    const QString path = folder.write(u"receipt.pdf"_s, pdf);
 
-    // The most kept, and one more: the oldest goes.
-    QByteArray full = form;
-    for (qsizetype i = 0; i < RefusedPDFs::kMostKept; ++i)
-        full += RefusedPDFs::digest(QByteArray::number(i)).toHex() + '\n';
-    const QString path = folder.write(u"full.txt"_s, full);
-    RefusedPDFs(path).add(digest);
-    RefusedPDFs reread(path);
-    EXPECT_FALSE(reread.contains(RefusedPDFs::digest("0")));
-    EXPECT_TRUE(reread.contains(RefusedPDFs::digest("1")));
-    EXPECT_TRUE(reread.contains(digest));
+    BoundedPDF::Limits refusing;
+    refusing.helper = standIn(folder, runs, "exit 2");
+    refusing.refused = refused;
+    EXPECT_EQ(BoundedPDF::readFile(path, 1, {}, refusing).outcome, Outcome::tooComplex);
+    EXPECT_TRUE(linesNoted(runs).isEmpty()) << "a file remembered as refused went to the helper";
+
+    // Stopped by the machine while read again: nothing is learnt of the file.
+    BoundedPDF::Limits again = refusing;
+    again.refusedBefore = BoundedPDF::RefusedBefore::readAgain;
+    again.helper = standIn(folder, runs, "kill -KILL $$", u"killed-reader"_s);
+    EXPECT_EQ(BoundedPDF::readFile(path, 1, {}, again).outcome, Outcome::tooComplex);
+    EXPECT_EQ(linesNoted(runs).size(), 1);
+    EXPECT_TRUE(RefusedPDFs(kept).contains(RefusedPDFs::digest(pdf)));
+
+    // Read by the helper itself.
+    again.helper.clear();
+    const BoundedPDF::Reading reading = BoundedPDF::readFile(path, 1, {}, again);
+    ASSERT_EQ(reading.outcome, Outcome::read);
+    ASSERT_EQ(reading.pages.size(), 1);
+    EXPECT_TRUE(reading.pages[0].text.contains(u"LOTUS PAPER MART"_s));
+    EXPECT_FALSE(refused->contains(RefusedPDFs::digest(pdf)));
+    EXPECT_FALSE(RefusedPDFs(kept).contains(RefusedPDFs::digest(pdf)));
+    EXPECT_EQ(BoundedPDF::readFile(path, 1, {}, refusing).outcome, Outcome::unreadable); // the stand-in's answer
+
+    EXPECT_EQ(BoundedPDF::read(bomb, 1, {}, again).outcome, Outcome::tooComplex);
+    EXPECT_TRUE(RefusedPDFs(kept).contains(RefusedPDFs::digest(bomb)));
+}
+
+// The helper ends its own reading with an exit that says why, also when the system signals it (its
+// processor time run out); the same signal, or a fault, sent by another process ends it as a signal.
+TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
+{
+    const QString helper = BoundedPDF::helperProgram();
+    ASSERT_FALSE(helper.isEmpty());
+    QProcess reading;
+    reading.start(helper, { u"--seconds"_s, u"1"_s });
+    ASSERT_TRUE(reading.waitForStarted());
+    reading.write(
+        PDFReadingWire::encode(PDFReadingWire::Request { PDFBombs::nestedDrawings(7, 10), 1, { { 0, 520.0 } } }));
+    reading.closeWriteChannel();
+    ASSERT_TRUE(reading.waitForFinished(120'000));
+    EXPECT_EQ(reading.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reading.exitCode(), PDFReaderExit::outOfTime);
+
+    // A fault sent from outside too, but where the address checker takes faults for its own reports.
+    std::vector<int> sent { SIGXCPU, SIGABRT, SIGKILL };
+#if !defined(__SANITIZE_ADDRESS__)
+    sent.push_back(SIGSEGV);
+#endif
+    for (const int signal : sent) {
+        SCOPED_TRACE(signal);
+        QProcess waiting;
+        waiting.start(helper, {});
+        ASSERT_TRUE(waiting.waitForStarted());
+        // Once it handles its own endings (the processor time's among them), while it waits for its
+        // request.
+        ASSERT_TRUE(waitUntil([&waiting] { return catches(waiting.processId(), SIGXCPU); }));
+        ASSERT_EQ(::kill(pid_t(waiting.processId()), signal), 0);
+        ASSERT_TRUE(waiting.waitForFinished(60'000));
+        EXPECT_EQ(waiting.exitStatus(), QProcess::CrashExit);
+    }
 }

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 
+#include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include <zlib.h>
@@ -295,6 +297,16 @@ inline QByteArray inflatingObjectStreams(
     return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
 }
 
+// An object stream of `zeds` «z»s, compressed, that a catalogue's pages are looked for in: each «z»
+// gives four zero bytes once its ASCII85 is undone.
+inline QByteArray zedsInAnObjectStream(qsizetype zeds)
+{
+    const QByteArray packed = deflated(QByteArray(zeds, 'z') + "~>");
+    return pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
+        "<< /Type /ObjStm /N 1 /First 4 /Filter [/FlateDecode /ASCII85Decode] /Length "
+            + QByteArray::number(packed.size()) + " >>\nstream\n" + packed + "\nendstream" });
+}
+
 // One node of pages whose kids are one page listed `count` times.
 inline QByteArray onePageListed(int count)
 {
@@ -348,6 +360,108 @@ inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects,
         "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
             + ' ',
         times);
+}
+
+// The data written a row of `columns` bytes at a time with the PNG predictors, as a PDF writer
+// writes it before compressing it: each row's tag (0 as it is, 1 less the byte to its left, 2 less
+// the byte above, 3 less their mean, 4 less the nearest of them and their sum less the byte above
+// left) is the row's number modulo five, over pixels of `pixelBytes`; the last row may be short.
+inline QByteArray pngRows(const QByteArray& data, qsizetype columns, qsizetype pixelBytes = 1)
+{
+    QByteArray out;
+    const auto at
+        = [](const QByteArray& row, qsizetype i) { return i >= 0 && i < row.size() ? int(uchar(row[i])) : 0; };
+    QByteArray above;
+    for (qsizetype start = 0, number = 0; start < data.size(); start += columns, ++number) {
+        const QByteArray row = data.sliced(start, std::min(columns, data.size() - start));
+        const int tag = int(number % 5);
+        out += char(tag);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const int left = at(row, i - pixelBytes);
+            const int up = at(above, i);
+            const int upLeft = i >= pixelBytes ? at(above, i - pixelBytes) : 0;
+            const int estimate = left + up - upLeft;
+            const int paeth = std::abs(estimate - left) <= std::abs(estimate - up)
+                    && std::abs(estimate - left) <= std::abs(estimate - upLeft)
+                ? left
+                : std::abs(estimate - up) <= std::abs(estimate - upLeft) ? up
+                                                                         : upLeft;
+            const int predicted[] = { 0, left, up, (left + up) / 2, paeth };
+            out += char(uchar(row[i]) - predicted[tag]);
+        }
+        above = row;
+    }
+    return out;
+}
+
+// The data written a row of `columns` bytes at a time with the TIFF predictor, one byte a sample:
+// each byte less the one `pixelBytes` before it in its row.
+inline QByteArray tiffRows(const QByteArray& data, qsizetype columns, qsizetype pixelBytes = 1)
+{
+    QByteArray out = data;
+    for (qsizetype start = 0; start < data.size(); start += columns) {
+        for (qsizetype i = pixelBytes; i < columns && start + i < data.size(); ++i)
+            out[start + i] = char(uchar(data[start + i]) - uchar(data[start + i - pixelBytes]));
+    }
+    return out;
+}
+
+// How the rows of an object stream are written before it is compressed, and the parameters that
+// say so.
+struct Rows {
+    QByteArray parameters; // the /DecodeParms value; empty for none
+    // The rows as written: as they are, unless it says otherwise.
+    std::function<QByteArray(const QByteArray&)> write = [](const QByteArray& data) { return data; };
+};
+
+// The objects packed, by number, in one object stream written with `rows` and then compressed.
+inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, const Rows& rows)
+{
+    QByteArray offsets;
+    QByteArray bodies;
+    for (const auto& [number, body] : objects) {
+        offsets += QByteArray::number(number) + ' ' + QByteArray::number(bodies.size()) + ' ';
+        bodies += body + '\n';
+    }
+    const QByteArray packed = deflated(rows.write(offsets + bodies));
+    return "<< /Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
+        + " /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode"
+        + (rows.parameters.isEmpty() ? QByteArray() : " /DecodeParms " + rows.parameters) + " >>\nstream\n" + packed
+        + "\nendstream";
+}
+
+// One page, its node of pages and the page itself packed in an object stream written with `rows`,
+// that lists a drawing of `lines` lines `times` over in its contents.
+inline QByteArray drawingListedInAPackedPage(const Rows& rows, qsizetype lines, int times)
+{
+    return pdf({ "<< /Type /Catalog /Pages 4 0 R >>", flateStream(QByteArray("0 0 m 1 1 l S\n").repeated(lines)),
+        objectStream({ { 4, "<< /Type /Pages /Kids [5 0 R] /Count 1 >>" },
+                         { 5,
+                             "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 595 842] /Contents ["
+                                 + QByteArray("2 0 R ").repeated(times) + "] >>" } },
+            rows) });
+}
+
+// One page that draws a form `fan` times, which draws the next `fan` times, `depth` deep, every
+// resources dictionary (the page's and each form's) packed in an object stream written with `rows`.
+inline QByteArray nestedDrawingsWithPackedResources(int depth, int fan, const Rows& rows)
+{
+    // The page is object 3, its drawing 4, the forms 5 on, the object stream after them; the
+    // resources 1000 on.
+    const auto resources = [](int level) { return QByteArray::number(1000 + level) + " 0 R"; };
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources " + resources(0) + " >>",
+        flateStream("/F Do\n") };
+    QList<std::pair<int, QByteArray>> packed;
+    for (int level = 0; level < depth; ++level) {
+        const bool last = level == depth - 1;
+        packed.append({ 1000 + level, "<< /XObject << /F " + QByteArray::number(5 + level) + " 0 R >> >>" });
+        objects.append(flateStream(last ? QByteArray("0 0 m 1 1 l S\n") : QByteArray("/F Do\n").repeated(fan),
+            "/Type /XObject /Subtype /Form /BBox [0 0 10 10] "
+                + (last ? QByteArray() : "/Resources " + resources(level + 1) + ' ')));
+    }
+    objects.append(objectStream(packed, rows));
+    return pdf(objects);
 }
 
 } // namespace PDFBombs

@@ -142,3 +142,74 @@ TEST(StreamFilters, TextFormsAreUndoneAsFarAsThePDFLibraryReadsThem)
         EXPECT_TRUE(decoding.data == test.data) << test.name << ": " << decoding.data.toHex().constData();
     }
 }
+
+// A predictor is undone after the Flate or LZW layer it follows, a row at a time, as the PDF library
+// undoes it: PNG rows of every tag and TIFF rows, over pixels of one byte or more, the last row cut
+// short, sixteen and one bit a sample; Predictor 1 is none. What it gives counts against the bounds
+// of all the layers, and parameters the library refuses give nothing.
+TEST(StreamFilters, PredictorsAreUndoneAfterTheirLayerAsThePDFLibraryUndoesThem)
+{
+    using StreamFilters::Predictor;
+    const QByteArray data = QByteArray("1 0 2 15 3 61 << /Type /Pages /Kids [3 0 R] /Count 1 >>\n").repeated(40);
+    const auto named = [](Filter filter, const Predictor& predictor) {
+        StreamFilters::Named chain;
+        chain.filters = { filter };
+        chain.predictors = { predictor };
+        return chain;
+    };
+    const struct {
+        const char* name;
+        QByteArray written;
+        StreamFilters::Named named;
+        QByteArray data;
+        Ending ending;
+    } cases[] = {
+        { "PNG rows of every tag", PDFBombs::deflated(PDFBombs::pngRows(data, 23)),
+            named(Filter::flate, Predictor::of(15, 1, 8, 23)), data, Ending::whole },
+        { "PNG rows of three-byte pixels", PDFBombs::deflated(PDFBombs::pngRows(data, 21, 3)),
+            named(Filter::flate, Predictor::of(12, 3, 8, 7)), data, Ending::whole },
+        { "PNG rows after LZW", PDFBombs::lzw(PDFBombs::pngRows(data, 23)),
+            named(Filter::lzw, Predictor::of(10, 1, 8, 23)), data, Ending::whole },
+        { "TIFF rows", PDFBombs::deflated(PDFBombs::tiffRows(data, 13)),
+            named(Filter::flate, Predictor::of(2, 1, 8, 13)), data, Ending::whole },
+        { "TIFF rows of three colours", PDFBombs::deflated(PDFBombs::tiffRows(data, 15, 3)),
+            named(Filter::flate, Predictor::of(2, 3, 8, 5)), data, Ending::whole },
+        { "TIFF rows of sixteen bits a sample", PDFBombs::deflated(QByteArray("\x00\x01\x00\x02\xff\xff", 6)),
+            named(Filter::flate, Predictor::of(2, 1, 16, 3)), QByteArray("\x00\x01\x00\x03\x00\x02", 6),
+            Ending::whole },
+        { "TIFF rows of one bit a sample", PDFBombs::deflated("\xff\x0f"),
+            named(Filter::flate, Predictor::of(2, 1, 1, 16)), "\xaa\x0a", Ending::whole },
+        { "Predictor 1", PDFBombs::deflated(data), named(Filter::flate, Predictor::of(1, 1, 8, 1)), data,
+            Ending::whole },
+        { "a predictor after a text form, which takes none", PDFBombs::deflated(data).toHex() + '>',
+            named(Filter::hex, Predictor::of(12, 1, 8, 23)), PDFBombs::deflated(data), Ending::whole },
+        { "colours below zero", PDFBombs::deflated(data), named(Filter::flate, Predictor::of(12, -1, 8, 23)), {},
+            Ending::damaged },
+        { "rows of no bytes", PDFBombs::deflated(data), named(Filter::flate, Predictor::of(12, 1, 8, 0)), {},
+            Ending::damaged },
+        { "rows of more bits than the library counts", PDFBombs::deflated(data),
+            named(Filter::flate, Predictor::of(1, 65536, 65536, 1)), {}, Ending::damaged },
+    };
+    for (const auto& test : cases) {
+        BoundedPDF::CheckWork work;
+        StreamFilters::Decoder decoder(work);
+        const StreamFilters::Decoding decoding
+            = decoder.decode(test.written, test.named, { kMebibyte, kMebibyte }, StreamFilters::Keep::data);
+        EXPECT_EQ(decoding.ending, test.ending) << test.name;
+        EXPECT_TRUE(decoding.data == test.data) << test.name << ": " << decoding.data.left(64).toHex().constData();
+    }
+
+    // The rows undone count as much again as the layer they were undone from.
+    const QByteArray rows = PDFBombs::pngRows(QByteArray(kMebibyte, 'x'), 1023);
+    const StreamFilters::Named png = named(Filter::flate, Predictor::of(12, 1, 8, 1023));
+    BoundedPDF::CheckWork work;
+    StreamFilters::Decoder decoder(work);
+    EXPECT_EQ(
+        decoder.decode(PDFBombs::deflated(rows), png, { 2 * kMebibyte, 3 * kMebibyte }, StreamFilters::Keep::nothing)
+            .given,
+        rows.size() + kMebibyte);
+    EXPECT_EQ(
+        decoder.decode(PDFBombs::deflated(rows), png, { 2 * kMebibyte, 2 * kMebibyte }, StreamFilters::Keep::nothing)
+            .ending,
+        Ending::tooLarge);
+}

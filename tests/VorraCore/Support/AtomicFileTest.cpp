@@ -111,6 +111,22 @@ TEST_F(AtomicFile, WritesThroughALinkAndRefusesOneThatLeadsNowhere)
     EXPECT_FALSE(QFileInfo::exists(path(u"unmounted"_s)));
 }
 
+// A file the program keeps for itself replaces a link in its place, wherever the link leads, and
+// writes nothing through it.
+TEST_F(AtomicFile, ALinkAskedToBeReplacedIsReplacedWhereverItLeads)
+{
+    writeBytes(path(u"books.json"_s), "books");
+    ASSERT_TRUE(QFile::link(path(u"books.json"_s), path(u"to-books.txt"_s)));
+    ASSERT_TRUE(QFile::link(path(u"unmounted/notes.txt"_s), path(u"to-nowhere.txt"_s)));
+    for (const QString& name : { u"to-books.txt"_s, u"to-nowhere.txt"_s }) {
+        writeFileAtomically(path(name), QList<QByteArray> { "own" }, AtLink::replace);
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink()) << qPrintable(name);
+        EXPECT_EQ(readBytes(path(name)), "own") << qPrintable(name);
+    }
+    EXPECT_EQ(readBytes(path(u"books.json"_s)), "books");
+    EXPECT_FALSE(QFileInfo::exists(path(u"unmounted"_s)));
+}
+
 TEST_F(AtomicFile, StaleFilesGoButAWriteStillRunningAndOtherNamesStay)
 {
     const QStringList others
