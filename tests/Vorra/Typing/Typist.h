@@ -250,7 +250,10 @@ inline std::optional<Qt::DropAction> drop(QWidget* box, const QString& text)
     QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
     if (enter.isAccepted())
         QApplication::sendEvent(box, &move);
-    if (!enter.isAccepted() || !move.isAccepted()) {
+    if (!enter.isAccepted())
+        return std::nullopt;
+    if (!move.isAccepted()) {
+        // Left after all: the leave goes where the enter was taken, as the drag manager sends it.
         QDragLeaveEvent leave;
         QApplication::sendEvent(box, &leave);
         return std::nullopt;
