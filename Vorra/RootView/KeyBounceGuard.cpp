@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyleHints>
 #include <QWidget>
 
@@ -61,6 +62,10 @@ bool KeyBounceGuard::eventFilter(QObject* watched, QEvent* event)
         }
         m_acted = true;
         return false;
+    case QEvent::Show:
+        if (qobject_cast<const QMenu*>(watched) && static_cast<const QWidget*>(watched)->isWindow())
+            m_menuKeys = m_down;
+        return false;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -81,9 +86,57 @@ bool KeyBounceGuard::taken(const QKeyEvent* event, const QWidget* receiver)
     const Seen seen { event->type() != QEvent::KeyRelease, event->key(), event->timestamp(), event->isAutoRepeat() };
     if (seen != m_seen) {
         m_seen = seen;
-        m_seenTaken = event->type() == QEvent::KeyRelease ? decideRelease(event) : decide(event, receiver);
+        // Each is judged, so that the times of the keys are kept, whether or not the menu takes it.
+        const bool forMenu = heldForMenu(event);
+        const bool decided = isModifier(event->key()) ? decideModifier(event)
+            : event->type() == QEvent::KeyRelease     ? decideRelease(event)
+                                                      : decide(event, receiver);
+        m_seenTaken = decided && !forMenu;
     }
     return m_seenTaken;
+}
+
+bool KeyBounceGuard::heldForMenu(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool release = event->type() == QEvent::KeyRelease;
+    if (!event->isAutoRepeat()) {
+        if (release)
+            m_down.remove(key);
+        else
+            m_down.insert(key);
+    }
+    // A key pressed afresh is judged as any other (a bounce of it included).
+    if (!m_menuKeys.contains(key) || (!release && !event->isAutoRepeat()))
+        return false;
+    if (!qobject_cast<const QMenu*>(QApplication::activePopupWidget())) {
+        m_menuKeys.clear();
+        return false;
+    }
+    if (release && !event->isAutoRepeat())
+        m_menuKeys.remove(key);
+    return true;
+}
+
+bool KeyBounceGuard::decideModifier(const QKeyEvent* event)
+{
+    const quint64 at = event->timestamp();
+    const bool bounce
+        = event->key() == m_modifier && at >= m_modifierAt && at - m_modifierAt <= quint64(2 * repeatInterval());
+    if (event->type() == QEvent::KeyRelease) {
+        if (!event->isAutoRepeat()) {
+            m_modifier = event->key();
+            m_modifierAt = at;
+        }
+        return !m_dropped.remove(event->key()) && !event->isAutoRepeat();
+    }
+    if (event->isAutoRepeat())
+        return false;
+    m_modifier = event->key();
+    m_modifierAt = at;
+    if (bounce)
+        m_dropped.insert(event->key());
+    return !bounce;
 }
 
 bool KeyBounceGuard::isBounce(int key, quint64 at) const
@@ -97,8 +150,6 @@ bool KeyBounceGuard::isBounce(int key, quint64 at) const
 bool KeyBounceGuard::decide(const QKeyEvent* event, const QWidget* receiver)
 {
     const int key = event->key();
-    if (isModifier(key))
-        return true;
     if (event->isAutoRepeat())
         return !(key == m_key && m_acted) && !Press::acts(event, receiver);
     const quint64 at = event->timestamp();

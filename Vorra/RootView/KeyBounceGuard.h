@@ -20,6 +20,12 @@ class QWidget;
 // of one line is not a second Return for the sheet. A key that types or moves (a letter, an arrow,
 // Space in a box) repeats as the desktop repeats it. Another key, or the same key pressed later, is
 // a new press. Key events that carry no time, which only a program sends, are taken as they come.
+//
+// A key that only changes what another key means (Shift, Ctrl, Alt) acts on nothing by itself but
+// in a menu, which closes when Alt goes down: its repeats are taken by nothing, and neither is its
+// bounce. And a menu opened by keys (Alt+F) stays open: the keys held as it opened reach it no more
+// until they are pressed afresh, neither their repeats nor their release.
+//
 // Installed on the application while its parent lives.
 class KeyBounceGuard : public QObject {
     Q_OBJECT
@@ -42,6 +48,9 @@ private:
     bool decideRelease(const QKeyEvent* event);
     // Whether a press of the key at `at` comes within the bounce of the key's last press or release.
     bool isBounce(int key, quint64 at) const;
+    bool decideModifier(const QKeyEvent* event);
+    // Notes which keys are down; whether the event is one of a key held as the open menu opened.
+    bool heldForMenu(const QKeyEvent* event);
 
     struct Seen {
         bool press = false;
@@ -58,4 +67,11 @@ private:
     quint64 m_touchedAt = 0;
     bool m_acted = false;
     QSet<int> m_dropped; // keys pressed afresh and not taken: their release is not taken either
+
+    // The modifier pressed or let go last, and when.
+    int m_modifier = 0;
+    quint64 m_modifierAt = 0;
+
+    QSet<int> m_down; // the keys down now
+    QSet<int> m_menuKeys; // the keys that were down as the open menu opened, until each is let go
 };
