@@ -217,7 +217,14 @@ void BankRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const BankTransaction& line = m_view->line(row);
     const QString amount = m_view->amount(row);
     const BankRow::Geometry g = BankRow::layout(line, content, amount, m_view->viewport()->width(), option.rect.top());
-    BankRow::paint(*painter, line, content, amount, g, option.widget);
+    // The Match buttons follow the link among the row's buttons (rowButtons()).
+    const int firstMatch = g.link.isEmpty() ? 0 : 1;
+    qsizetype pressed = -1;
+    for (qsizetype i = 0; i < g.matchButtons.size(); ++i) {
+        if (RowPress::isDown(m_view, index, firstMatch + int(i)))
+            pressed = i;
+    }
+    BankRow::paint(*painter, line, content, amount, g, option.widget, pressed);
 }
 
 const BankTransaction& BankListView::line(int row) const

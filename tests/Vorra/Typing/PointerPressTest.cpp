@@ -210,27 +210,45 @@ TEST_F(PointerPressTest, APressActsOnlyWhenLetGoOverWhereItWentDown)
 // leaves it, before it is let go.
 TEST_F(PointerPressTest, ARowsButtonLooksPressedOnlyWhileThePointerHoldsIt)
 {
-    m_model->screenState().setReportTab(ReportTab::owedToYou);
-    show(Screen::reports);
-    auto* list = m_root->findChild<QAbstractItemView*>(u"openInvoices"_s);
-    const Spot remind = rowButton(list, u"Remind"_s);
-    ASSERT_NE(remind.widget, nullptr);
-    // Inside the button's plate, clear of its words.
-    const QPoint plate = remind.at + QPoint(0, 9);
-    const QColor up = pixelAt(remind.widget, plate);
-    QTest::mousePress(remind.widget, Qt::LeftButton, {}, remind.at);
-    Typist::settle();
-    const QColor down = pixelAt(remind.widget, plate);
-    EXPECT_FALSE(sameColor(down, up, 6)) << "held: " << qPrintable(down.name());
-    QTest::mouseMove(remind.widget, elsewhere(remind.widget));
-    Typist::settle();
-    EXPECT_COLOR(pixelAt(remind.widget, plate), up);
-    QTest::mouseMove(remind.widget, remind.at);
-    Typist::settle();
-    EXPECT_COLOR(pixelAt(remind.widget, plate), down);
-    QTest::mouseRelease(remind.widget, Qt::LeftButton, {}, elsewhere(remind.widget));
-    Typist::settle();
-    EXPECT_COLOR(pixelAt(remind.widget, plate), up);
+    using T = PointerPressTest;
+    const struct {
+        QString button;
+        std::function<Spot(T&)> find;
+    } cases[] = {
+        { u"an open invoice's Remind button"_s,
+            [](T& t) {
+                t.model().screenState().setReportTab(ReportTab::owedToYou);
+                t.show(Screen::reports);
+                return rowButton(t.m_root->findChild<QAbstractItemView*>(u"openInvoices"_s), u"Remind"_s);
+            } },
+        { u"a bank line's Match button"_s,
+            [](T& t) {
+                t.model().screenState().setBankFilter(BankFilter::toMatch);
+                t.show(Screen::bank);
+                return rowButton(t.m_root->findChild<QAbstractItemView*>(u"bankLines"_s), u"Match "_s);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        const Spot button = c.find(*this);
+        ASSERT_NE(button.widget, nullptr);
+        // Inside the button's plate, clear of its words.
+        const QPoint plate = button.at + QPoint(0, 9);
+        const QColor up = pixelAt(button.widget, plate);
+        QTest::mousePress(button.widget, Qt::LeftButton, {}, button.at);
+        Typist::settle();
+        const QColor down = pixelAt(button.widget, plate);
+        EXPECT_FALSE(sameColor(down, up, 6)) << "held: " << qPrintable(down.name());
+        QTest::mouseMove(button.widget, elsewhere(button.widget));
+        Typist::settle();
+        EXPECT_COLOR(pixelAt(button.widget, plate), up);
+        QTest::mouseMove(button.widget, button.at);
+        Typist::settle();
+        EXPECT_COLOR(pixelAt(button.widget, plate), down);
+        QTest::mouseRelease(button.widget, Qt::LeftButton, {}, elsewhere(button.widget));
+        Typist::settle();
+        EXPECT_COLOR(pixelAt(button.widget, plate), up);
+    }
 }
 
 // A menu's item acts when let go over the item the press went down on: a press on «Set Aside»
