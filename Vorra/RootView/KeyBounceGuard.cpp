@@ -70,7 +70,11 @@ bool KeyBounceGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->timestamp() == 0 || taken(key, qobject_cast<const QWidget*>(watched)))
+        if (key->timestamp() == 0) {
+            m_seen = {}; // a shortcut it makes is its own, no repeat of a key held before
+            return false;
+        }
+        if (taken(key, qobject_cast<const QWidget*>(watched)))
             return false;
         // Accepted, so that a shortcut does not take it either.
         event->accept();
