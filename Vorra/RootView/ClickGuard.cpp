@@ -1,5 +1,7 @@
 #include "ClickGuard.h"
 
+#include "Theme/Press.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
@@ -27,11 +29,9 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::MouseButtonPress:
-        if (auto* menu = qobject_cast<QMenu*>(watched);
-            menu && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_menu = menu;
-            m_item = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        }
+        if (auto* menu = qobject_cast<QMenu*>(watched); static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Press::menuPressed(
+                menu, menu ? menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()) : nullptr);
         return false;
     case QEvent::MouseButtonRelease: {
         auto* menu = qobject_cast<QMenu*>(watched);
@@ -39,10 +39,9 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event)
         if (!menu || mouse->button() != Qt::LeftButton)
             return false;
         QAction* item = menu->actionAt(mouse->position().toPoint());
-        const bool pressedHere = m_menu == menu && item && m_item == item;
-        m_menu = nullptr;
-        m_item = nullptr;
-        if (pressedHere || !item || item->menu())
+        const bool chooses = Press::choosesItem(menu, item);
+        Press::menuPressed(nullptr, nullptr);
+        if (chooses || !item || item->menu())
             return false;
         // Let go over an item the press did not go down on: the menu stays open, nothing chosen.
         event->accept();

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-
-class QAction;
-class QMenu;
 
 // Has the pointer press Qt's own buttons and menus as it presses every control of ours (Press).
 // The second click of a double-click, which Qt takes as another press, presses no button: a person
@@ -21,8 +17,4 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPointer<QMenu> m_menu; // the menu a press went down in, and on which item
-    QPointer<QAction> m_item;
 };

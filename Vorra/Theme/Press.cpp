@@ -1,10 +1,13 @@
 #include "Press.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
@@ -82,6 +85,25 @@ bool acts(const QKeyEvent* event, const QWidget* focus)
 bool begins(const QMouseEvent* event)
 {
     return event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
+}
+
+namespace {
+
+// The menu and item the left button last went down on; one pointer, so one place.
+QPointer<const QMenu> pressedMenu;
+QPointer<const QAction> pressedItem;
+
+} // namespace
+
+void menuPressed(const QMenu* menu, const QAction* item)
+{
+    pressedMenu = menu;
+    pressedItem = item;
+}
+
+bool choosesItem(const QMenu* menu, const QAction* item)
+{
+    return menu && item && pressedMenu == menu && pressedItem == item;
 }
 
 bool actsAt(const QWidget* widget, QPoint at)

@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 // What a press is, for every control that acts: a button, a button drawn in a list's row, a card,
@@ -33,6 +35,12 @@ bool acts(const QKeyEvent* event, const QWidget* focus);
 // Whether the mouse event begins a press: the left button going down, but for the second press of
 // a double-click.
 bool begins(const QMouseEvent* event);
+
+// A menu's item acts only when let go over the item the press went down on in that menu: the
+// left button went down on `item` in `menu` (none: outside any item, or outside every menu).
+void menuPressed(const QMenu* menu, const QAction* item);
+// Whether letting go over `item` of `menu` chooses it, as the press before says.
+bool choosesItem(const QMenu* menu, const QAction* item);
 
 // A press of the pointer on one of a control's spots (the whole control, or one button drawn in a
 // row): held from the left button going down over a spot until that button is let go, it acts only

@@ -110,6 +110,8 @@ private:
         m_judgedType = event->type();
         if (judged)
             return false;
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && event->button() == Qt::LeftButton)
+            Press::menuPressed(menu, menu->actionAt(event->position().toPoint()));
         // What the press would act on when let go: a button, or a spot of a control drawn by hand
         // (a row's button, a card).
         QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : actingButton(widget);
@@ -133,8 +135,10 @@ private:
             event->accept();
             return true;
         }
+        // Only a release that chooses the item, let go over the one pressed (Press), is judged.
         auto* menu = qobject_cast<QMenu*>(watched);
-        return menu && choice(menu, menu->actionAt(event->position().toPoint()));
+        QAction* item = menu ? menu->actionAt(event->position().toPoint()) : nullptr;
+        return menu && Press::choosesItem(menu, item) && choice(menu, item);
     }
 
     bool key(QObject* watched, QKeyEvent* event)
