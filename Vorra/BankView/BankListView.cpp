@@ -11,6 +11,7 @@
 #include "Theme/Accessible.h"
 #include "Theme/ActionsMenu.h"
 #include "Theme/RowFocus.h"
+#include "Theme/RowPress.h"
 #include "Views/MeasuredColumn.h"
 #include "Views/RemovalKeys.h"
 
@@ -63,8 +64,9 @@ BankListView::BankListView(AppModel& model, BankLineModel& lines, BankSuggestion
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
-    // Tab brings the keyboard in; a click on a card acts without moving the focus.
+    // Tab brings the keyboard in; a click on a card's button acts without moving the focus.
     setFocusPolicy(Qt::TabFocus);
+    new RowPress(this);
     setAccessibleName(u"Bank lines"_s);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
@@ -215,7 +217,14 @@ void BankRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const BankTransaction& line = m_view->line(row);
     const QString amount = m_view->amount(row);
     const BankRow::Geometry g = BankRow::layout(line, content, amount, m_view->viewport()->width(), option.rect.top());
-    BankRow::paint(*painter, line, content, amount, g, option.widget);
+    // The Match buttons follow the link among the row's buttons (rowButtons()).
+    const int firstMatch = g.link.isEmpty() ? 0 : 1;
+    qsizetype pressed = -1;
+    for (qsizetype i = 0; i < g.matchButtons.size(); ++i) {
+        if (RowPress::isDown(m_view, index, firstMatch + int(i)))
+            pressed = i;
+    }
+    BankRow::paint(*painter, line, content, amount, g, option.widget, pressed);
 }
 
 const BankTransaction& BankListView::line(int row) const
@@ -327,18 +336,6 @@ void BankListView::clickAt(int row, QPoint point)
     }
 }
 
-void BankListView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    if (event->button() == Qt::LeftButton && index.isValid()) {
-        clickAt(index.row(), at - QPoint(0, visualRect(index).top()));
-        event->accept();
-        return;
-    }
-    QListView::mousePressEvent(event);
-}
-
 void BankListView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -389,7 +386,7 @@ QList<RowActions::Button> BankListView::rowButtons(const QModelIndex& index, con
         buttons.append({ u"Open "_s + content.linkTitle, g.link });
     for (qsizetype i = 0; i < g.matchButtons.size(); ++i)
         buttons.append({ u"Match "_s + content.suggestions.at(i).title, g.matchButtons.at(i) });
-    buttons.append({ u"Actions for this bank line"_s, g.menu, true });
+    buttons.append({ u"Actions for this bank line"_s, g.menu, true, QMargins(4, 4, 4, 4) });
     return buttons;
 }
 

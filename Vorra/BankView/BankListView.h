@@ -15,10 +15,11 @@ class BankSuggestions;
 class RowFocus;
 class QMenu;
 
-// The bank screen's list of line cards (painted, one per line) and what a click on a card's parts
+// The bank screen's list of line cards (painted, one per line) and what pressing a card's parts
 // does: a link opens its expense or invoice, "Match" links the suggestion, the actions button opens
-// the line's menu. The keyboard reaches every card's link and buttons (RowFocus); assistive
-// technology reads a card as one item with those buttons.
+// the line's menu. The pointer presses them as every painted list's buttons (RowPress), the
+// keyboard reaches every card's link and buttons (RowFocus), and assistive technology reads a card
+// as one item with those buttons.
 //
 // Tens of thousands of cards are laid out at once, so a card's height must cost next to nothing:
 // only the cards near the view measure their narration and ask the matcher whether they have
@@ -52,7 +53,7 @@ public:
     // The line's actions menu, built from the books as they are now.
     static QMenu* actionsMenu(AppModel& model, const BankTransaction& line, QWidget* parent);
 
-    // Does what a click at a point of the row does (tests click through this too).
+    // Does what a press of the part of the row at the point does, once the press is complete.
     void clickAt(int row, QPoint point);
 
     QString rowName(const QModelIndex& index) const override;
@@ -65,7 +66,6 @@ protected:
     // The view keeps no current row of Qt's, whose changes Qt would say as another focus: its place
     // is the chosen row, or its own keyboard place.
     void currentChanged(const QModelIndex&, const QModelIndex&) override { }
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -318,7 +318,7 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
 }
 
 void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
-    const Geometry& g, const QWidget* widget)
+    const Geometry& g, const QWidget* widget, qsizetype pressedMatch)
 {
     const Theme::Appearance a = Theme::appearance(widget);
     painter.save();
@@ -388,7 +388,7 @@ void paint(QPainter& painter, const BankTransaction& line, const Content& conten
         painter.setPen(Theme::color(Theme::ink3, a));
         painter.drawText(QRect(textLeft, textTop + strong.height() + 1, textWidth, small.height()),
             Qt::AlignLeft | Qt::AlignVCenter, small.elidedText(s.suggestion.reason, Qt::ElideRight, textWidth));
-        VorraButton::paint(painter, QRectF(button), VorraButton::Kind::secondary, kMatch, false, widget);
+        VorraButton::paint(painter, QRectF(button), VorraButton::Kind::secondary, kMatch, i == pressedMatch, widget);
     }
 
     painter.setFont(bankAmountFont());

@@ -74,7 +74,8 @@ Shape estimatedShape(const Library& library, const BankTransaction& line, BankSu
 // The height of a row with its gap, as layout() gives it, without placing the parts.
 int height(const Shape& shape);
 Geometry layout(const BankTransaction& line, const Content& content, const QString& amount, int rowWidth, int top);
+// `pressedMatch`: the suggestion whose Match button the pointer holds down, or -1.
 void paint(QPainter& painter, const BankTransaction& line, const Content& content, const QString& amount,
-    const Geometry& geometry, const QWidget* widget);
+    const Geometry& geometry, const QWidget* widget, qsizetype pressedMatch = -1);
 
 } // namespace BankRow

@@ -5,9 +5,9 @@
 #include "Theme/AccessibleRows.h"
 #include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
+#include "Theme/RowPress.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -27,24 +27,13 @@ RecordListView::RecordListView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::PointingHandCursor);
     new ListFocusMark(this);
+    new RowPress(this);
 }
 
 bool RecordListView::isRowSelected(const QModelIndex& index) const
 {
     const auto* rows = qobject_cast<const RecordRowDelegate*>(itemDelegate());
     return rows && index.isValid() && rows->isSelected(index);
-}
-
-void RecordListView::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()) {
-        setFocus(Qt::MouseFocusReason);
-        emit rowClicked(index.row());
-        event->accept();
-        return;
-    }
-    QListView::mousePressEvent(event);
 }
 
 void RecordListView::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "Theme/AccessibleRows.h"
 #include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
+#include "Theme/RowPress.h"
 #include "Theme/SlipShape.h"
 #include "Theme/Theme.h"
 
@@ -32,6 +33,7 @@ ExpenseListView::ExpenseListView(QWidget* parent)
     setTabKeyNavigation(false);
     setAccessibleName(u"Expenses"_s);
     new ListFocusMark(this);
+    new RowPress(this);
 }
 
 void ExpenseListView::setListModel(ExpenseListModel* model, ExpenseRowDelegate* delegate)
@@ -130,9 +132,32 @@ void ExpenseListView::scrollTo(const QModelIndex& index, ScrollHint)
         ensureRowVisible(m_list->rowOfItem(index.row()));
 }
 
+int ExpenseListView::pinnedGroup() const
+{
+    // The header of the month at the top stays while its rows pass beneath it; none while the
+    // month's own header is in its place.
+    const int top = verticalOffset();
+    const int group = m_list ? m_list->groupOfItem(itemAtY(top)) : -1;
+    return group >= 0 && groupTop(group) != top ? group : -1;
+}
+
+QRect ExpenseListView::pinnedHeader() const
+{
+    const int group = pinnedGroup();
+    if (group < 0)
+        return {};
+    // The next month's header pushes it up.
+    int y = 0;
+    if (group + 1 < int(m_list->groups().size()))
+        y = std::min(0, groupTop(group + 1) - verticalOffset() - headerStride());
+    return { 0, y, viewport()->width(), headerStride() };
+}
+
 QModelIndex ExpenseListView::indexAt(const QPoint& point) const
 {
-    const int item = itemAtY(point.y() + verticalOffset());
+    // Under the pinned header lies the header, not the row it covers.
+    const int item = pinnedHeader().contains(point) ? m_list->groups().at(pinnedGroup()).headerItem
+                                                    : itemAtY(point.y() + verticalOffset());
     return item < 0 ? QModelIndex() : model()->index(item, 0);
 }
 
@@ -224,14 +249,11 @@ void ExpenseListView::paintEvent(QPaintEvent* event)
         }
     }
     prepareSlipsAfter(rowWidth);
-    // The header of the month at the top, pinned; the next month's header pushes it up.
-    const int group = m_list->groupOfItem(itemAtY(top));
-    if (group < 0 || groupTop(group) == top)
+    // The header of the month at the top, pinned.
+    const QRect pinned = pinnedHeader();
+    if (pinned.isEmpty())
         return;
-    int y = 0;
-    if (group + 1 < int(m_list->groups().size()))
-        y = std::min(0, groupTop(group + 1) - top - headerStride());
-    const QRect pinned(0, y, viewport()->width(), headerStride());
+    const int group = pinnedGroup();
     painter.fillRect(pinned, Theme::color(Theme::paper, this));
     m_delegate->paintHeader(painter, pinned.adjusted(0, 0, 0, -ExpenseRowDelegate::kGap), m_list->monthTitle(group),
         m_list->totalText(group), this);
@@ -304,21 +326,6 @@ void ExpenseListView::pressRow(const QModelIndex& index)
 
 void ExpenseListView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_list) {
-        const int item = itemAtY(event->position().toPoint().y() + verticalOffset());
-        const int row = item < 0 ? -1 : m_list->rowOfItem(item);
-        if (row >= 0) {
-            const QRect rect = itemRect(item).translated(0, -verticalOffset());
-            // A press on the pinned header is not a press on the row beneath it.
-            const int pinnedGroup = m_list->groupOfItem(itemAtY(verticalOffset()));
-            const bool underPinned = event->position().y() < headerStride() && groupTop(pinnedGroup) != verticalOffset()
-                && rect.top() < headerStride();
-            if (!underPinned) {
-                emit rowPressed(row);
-                setFocus(Qt::MouseFocusReason);
-            }
-        }
-    }
     event->accept();
 }
 

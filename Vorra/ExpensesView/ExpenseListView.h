@@ -11,12 +11,12 @@ class ExpenseRowDelegate;
 // it places them itself: an item's place follows from its group's, found by a binary search over
 // the months, and nothing is measured item by item, however long the list. The header of the month
 // at the top stays pinned while its rows pass beneath it. A press on a row reports it and takes the
-// keyboard focus; while focused, the arrows, Page Up and Page Down, Home and End report a step
-// (ListPaging) and Backspace or Delete reports a delete; each is taken whether or not anything
-// changes. The selection is the
-// application model's, drawn by the delegate: the view keeps none of its own; while the list has
-// focus the keys brought (ListFocusMark) the selected row wears the keyboard's mark. Assistive technology reads the
-// rows as they are drawn and presses a row as a click does.
+// keyboard focus (RowPress), but for one on the pinned header; while focused, the arrows, Page Up
+// and Page Down, Home and End report a step (ListPaging) and Backspace or Delete reports a delete;
+// each is taken whether or not anything changes. The selection is the application model's, drawn
+// by the delegate: the view keeps none of its own; while the list has focus the keys brought
+// (ListFocusMark) the selected row wears the keyboard's mark. Assistive technology reads the rows
+// as they are drawn and presses a row as a click does.
 class ExpenseListView : public QAbstractItemView, public RowActions {
     Q_OBJECT
 public:
@@ -76,6 +76,9 @@ private:
     int headerStride() const;
     int rowStride() const;
     int groupTop(int group) const;
+    // The month whose header is pinned over the top of the view, or -1, and where that header lies.
+    int pinnedGroup() const;
+    QRect pinnedHeader() const;
     void prepareSlipsAfter(int rowWidth);
 
     ExpenseListModel* m_list = nullptr;

@@ -7,6 +7,7 @@
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/CategoryMark.h"
+#include "Theme/FacePress.h"
 #include "Theme/FitLabel.h"
 #include "Theme/Pressable.h"
 #include "Theme/Shapes.h"
@@ -16,7 +17,6 @@
 #include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -26,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A slip that opens its expense when clicked.
+// A slip that opens its expense when pressed.
 class SlipButton : public Slip, public Pressable {
 public:
     explicit SlipButton(std::function<void()> action)
@@ -35,24 +35,12 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        new FacePress(this, [this] { press(); });
     }
 
     void press() override { m_action(); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_action();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)
-            m_action();
-        else
-            Slip::keyPressEvent(event);
-    }
     void paintEvent(QPaintEvent* event) override
     {
         Slip::paintEvent(event);

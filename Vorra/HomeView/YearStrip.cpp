@@ -3,14 +3,13 @@
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
 #include "Theme/Accessible.h"
+#include "Theme/FacePress.h"
 #include "Theme/Pressable.h"
 #include "Theme/Shapes.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,6 +62,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(int(barArea) + kLabelGap + QFontMetrics(labelFont()).height());
         setMinimumWidth(int(2 * kBarWidth + kYearBarGap));
+        new FacePress(this, [this] { press(); });
     }
 
     static const QFont& labelFont()
@@ -94,20 +94,6 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            press();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            press();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

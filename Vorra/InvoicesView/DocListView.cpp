@@ -6,6 +6,7 @@
 #include "Theme/AccessibleRows.h"
 #include "Theme/ListFocusMark.h"
 #include "Theme/ListPaging.h"
+#include "Theme/RowPress.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -32,6 +33,7 @@ DocListView::DocListView(QWidget* parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setAccessibleName(QStringLiteral("Documents"));
     new ListFocusMark(this);
+    new RowPress(this);
 }
 
 void DocListView::keyPressEvent(QKeyEvent* event)
@@ -44,18 +46,6 @@ void DocListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListView::keyPressEvent(event);
-}
-
-void DocListView::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()) {
-        setFocus(Qt::MouseFocusReason);
-        emit rowPressed(index.row());
-        event->accept();
-        return;
-    }
-    QListView::mousePressEvent(event);
 }
 
 bool DocListView::isRowSelected(const QModelIndex& index) const

@@ -4,13 +4,12 @@
 
 #include <QListView>
 
-// The scrolling rows of the document list. A press on a row reports it and takes the keyboard
-// focus; while focused, the arrows, Page Up and Page Down, Home and End report a step (ListPaging)
-// and go no further. The
-// selection is the application model's, drawn by the delegate: the view keeps none of its own.
-// The rows end 20 pixels above the bottom of what can be scrolled. While the list has focus the keys
-// brought (ListFocusMark) the selected row wears the keyboard's mark; assistive technology presses a
-// row as a click does.
+// The scrolling rows of the document list. A press on a row reports it and takes the keyboard focus
+// (RowPress); while focused, the arrows, Page Up and Page Down, Home and End report a step
+// (ListPaging) and go no further. The selection is the application model's, drawn by the delegate:
+// the view keeps none of its own. The rows end 20 pixels above the bottom of what can be scrolled.
+// While the list has focus the keys brought (ListFocusMark) the selected row wears the keyboard's
+// mark; assistive technology presses a row as a click does.
 class DocListView : public QListView, public RowActions {
     Q_OBJECT
 public:
@@ -29,7 +28,6 @@ protected:
     // is the chosen row, or its own keyboard place.
     void currentChanged(const QModelIndex&, const QModelIndex&) override { }
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;

@@ -10,10 +10,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,6 +63,50 @@ void namePickers(QFileDialog& dialog)
     }
 }
 
+// The window a dialog opens over, and gives the keyboard back to as it closes, with the focus where
+// it was. The desktop may leave the keyboard to no window when a dialog closes, or give it back
+// before the program has stopped waiting for the dialog, and so pass it to nothing; a dialog over no
+// window at all is one it need not give the keyboard back from. Made before the dialog, so that it
+// goes after it.
+class KeyboardBack {
+public:
+    KeyboardBack()
+        : m_owner(ownerWindow())
+        , m_focus(m_owner ? m_owner->focusWidget() : nullptr)
+    {
+    }
+    ~KeyboardBack()
+    {
+        if (!m_owner || !m_owner->isVisible())
+            return;
+        m_owner->activateWindow();
+        if (m_focus && m_focus->window() == m_owner && m_focus->isVisible())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+    QWidget* owner() const { return m_owner; }
+
+private:
+    // The one with the keyboard, else the sheet or window the person works in though the desktop
+    // has not given it the keyboard back yet (a dialog closed a moment ago on a busy machine).
+    static QWidget* ownerWindow()
+    {
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const auto main = std::find_if(tops.begin(), tops.end(),
+            [](const QWidget* top) { return qobject_cast<const QMainWindow*>(top) && top->isVisible(); });
+        return main == tops.end() ? nullptr : *main;
+    }
+
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
+};
+
 QString documentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -82,7 +130,8 @@ void reveal(const QString& path)
 
 std::optional<QString> savePanel(const QString& proposedName, const FileTypes& types)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const KeyboardBack back;
+    QFileDialog dialog(back.owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters(types));
@@ -97,7 +146,8 @@ std::optional<QString> savePanel(const QString& proposedName, const FileTypes& t
 
 std::optional<QString> folderPanel(const QString& prompt)
 {
-    QFileDialog dialog(QApplication::activeWindow(), prompt);
+    const KeyboardBack back;
+    QFileDialog dialog(back.owner(), prompt);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, u"Choose"_s);
@@ -110,7 +160,8 @@ std::optional<QString> folderPanel(const QString& prompt)
 
 QStringList openPanel(const FileTypes& types)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const KeyboardBack back;
+    QFileDialog dialog(back.owner());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters(types));
@@ -128,7 +179,8 @@ void copyText(const QString& text)
 bool alert(const Question& question)
 {
     const bool loses = question.risk == Question::Risk::loses;
-    QMessageBox box(QApplication::activeWindow());
+    const KeyboardBack back;
+    QMessageBox box(back.owner());
     box.setTextFormat(Qt::PlainText); // the title can hold a document number the user typed
     box.setText(question.title);
     box.setInformativeText(question.message);

@@ -9,6 +9,7 @@
 #include "Support/CodePointOrder.h"
 #include "Theme/Card.h"
 #include "Theme/Leader.h"
+#include "Theme/RowPress.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -189,7 +190,8 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const qreal right = item.right() + 1 - kBillablePad;
     if (header) {
         const QRectF button = buttonRect(option.rect);
-        VorraButton::paint(p, button, VorraButton::Kind::primary, addText(), m_press.isDown(index), widget);
+        VorraButton::paint(
+            p, button, VorraButton::Kind::primary, addText(), RowPress::isDown(widget, index, 0), widget);
         const QRectF line(left, item.top() + kBillablePad, 0, headerLine());
         const QString total = index.data(BillableModel::AmountRole).toString();
         const qreal totalWidth = QFontMetricsF(Theme::Typo::amountStrong()).horizontalAdvance(total) + 1;
@@ -221,19 +223,6 @@ void BillableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
     }
     p.restore();
-}
-
-bool BillableDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    if (BillableModel::Kind(index.data(BillableModel::KindRole).toInt()) != BillableModel::Kind::header)
-        return false;
-    const RowButtonPress::Outcome outcome = m_press.handle(event, option, index, buttonRect(option.rect));
-    if (outcome == RowButtonPress::Outcome::clicked) {
-        emit addToInvoice(index.data(BillableModel::ExpensesRole).value<QList<QUuid>>(),
-            index.data(BillableModel::ClientRole).toUuid());
-    }
-    return outcome != RowButtonPress::Outcome::ignored;
 }
 
 QList<RowActions::Button> BillableDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const

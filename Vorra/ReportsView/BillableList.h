@@ -3,8 +3,6 @@
 #include "Models/Expense.h"
 #include "Money/Day.h"
 
-#include "RowButtonPress.h"
-
 #include "Theme/RowActions.h"
 
 #include <QAbstractListModel>
@@ -63,8 +61,6 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
 
     static QRectF buttonRect(const QRect& headerRect);
 
@@ -73,7 +69,4 @@ public:
 
 signals:
     void addToInvoice(const QList<QUuid>& expenses, const QUuid& client);
-
-private:
-    RowButtonPress m_press;
 };

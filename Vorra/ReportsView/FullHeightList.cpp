@@ -1,6 +1,7 @@
 #include "FullHeightList.h"
 
 #include "Theme/RowFocus.h"
+#include "Theme/RowPress.h"
 
 #include <QPainter>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@ FullHeightList::FullHeightList(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::TabFocus);
+    new RowPress(this);
 }
 
 void FullHeightList::fitToRows()

@@ -6,8 +6,9 @@ class RowFocus;
 
 // A list inside a scrolling page: as tall as all its rows, so it never scrolls itself; the page's
 // scroll area shows the part in view and only those rows are drawn. Rows are not selectable; the
-// delegate handles the clicks on what it draws, and tells the keyboard and assistive technology of
-// the buttons it draws (RowActions): Tab brings the keyboard to them.
+// delegate tells the pointer, the keyboard and assistive technology of the buttons it draws
+// (RowActions), which a click presses as every painted list's (RowPress) and Tab brings the
+// keyboard to.
 class FullHeightList : public QListView {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "Books/DocumentStatus.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
+#include "Theme/RowPress.h"
 #include "Theme/Shapes.h"
 #include "Theme/StatusChip.h"
 #include "Theme/Theme.h"
@@ -121,7 +122,8 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     Shapes::fillRounded(p, row, 10, Theme::color(Theme::panel, a));
 
     const QRectF button = buttonRect(option.rect);
-    VorraButton::paint(p, button, VorraButton::Kind::secondary, remindText(), m_press.isDown(index), widget);
+    VorraButton::paint(
+        p, button, VorraButton::Kind::secondary, remindText(), RowPress::isDown(widget, index, 0), widget);
 
     qreal right = button.left() - kOpenSpacing;
     const QRectF balance(right - kBalance, row.top(), kBalance, row.height());
@@ -144,15 +146,6 @@ void OpenInvoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     ReportPaint::text(p, QRectF(left, top + nameHeight + 2, width, detailHeight),
         index.data(OpenInvoiceModel::DetailRole).toString(), Theme::Typo::small(), Theme::color(Theme::ink3, a));
     p.restore();
-}
-
-bool OpenInvoiceDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    const RowButtonPress::Outcome outcome = m_press.handle(event, option, index, buttonRect(option.rect));
-    if (outcome == RowButtonPress::Outcome::clicked)
-        emit remindClicked(index.data(OpenInvoiceModel::IdRole).toUuid());
-    return outcome != RowButtonPress::Outcome::ignored;
 }
 
 QList<RowActions::Button> OpenInvoiceDelegate::rowButtons(const QModelIndex&, const QRect& rowRect) const

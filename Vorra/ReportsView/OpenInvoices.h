@@ -4,8 +4,6 @@
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
 
-#include "RowButtonPress.h"
-
 #include "Theme/RowActions.h"
 #include "Views/RowListModel.h"
 
@@ -56,8 +54,6 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
 
     // Where the row's button lies in a row drawn in `rect`.
     static QRectF buttonRect(const QRect& rect);
@@ -68,7 +64,4 @@ public:
 
 signals:
     void remindClicked(const QUuid& invoice);
-
-private:
-    RowButtonPress m_press;
 };

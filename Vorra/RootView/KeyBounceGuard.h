@@ -4,16 +4,29 @@
 #include <QSet>
 
 class QKeyEvent;
+class QWidget;
 
-// Has a key that bounces or repeats act once. After a key has acted (closed a dialog, as a sheet
-// closes once it has recorded or a question once it is answered; or, Return, Enter or Space,
-// pressed a button, a button drawn in a list's row or a menu's item), the same key pressed again
-// within two of the desktop's key-repeat intervals of its press before, or repeating as it is
-// held, is no new press, and nothing takes it: not the button that opened the sheet, which has
-// the keyboard back, nor a sheet that button would open again. Another key, or the same key
-// pressed later, is a new press, and so is every key from then on. Key events that carry no time,
-// which only a program sends, are taken as they come. Installed on the application while its
-// parent lives.
+// Has a key that repeats or bounces act once, as Press says, whatever holds the keyboard when the
+// repeats and bounces come: the button that opened a sheet, the sheet opened again, a question, a
+// menu. It is decided by the keys alone (each press, its release, the key's own repeat flag and the
+// keyboard's timestamps), never by when a window happens to close, which on a busy machine may be
+// turns of the event loop after the key that closed it.
+//
+// A key that acts where it is pressed (Space, Return, Enter, Escape, Delete or Backspace anywhere
+// but in text they type into, and any key that makes a shortcut act) acts once: its repeats while it
+// is held are taken by nothing, and neither is the same key pressed again within two of the
+// desktop's key-repeat intervals of its press or release before (a bounce, or a repeat the window
+// system did not mark). Nor does a key's repeat anywhere press anything: a repeat of Return in a box
+// of one line is not a second Return for the sheet. A key that types or moves (a letter, an arrow,
+// Space in a box) repeats as the desktop repeats it. Another key, or the same key pressed later, is
+// a new press. Key events that carry no time, which only a program sends, are taken as they come.
+//
+// A key that only changes what another key means (Shift, Ctrl, Alt) acts on nothing by itself but
+// in a menu, which closes when Alt goes down: its repeats are taken by nothing, and neither is its
+// bounce. And a menu opened by keys (Alt+F) stays open: the keys held as it opened reach it no more
+// until they are pressed afresh, neither their repeats nor their release.
+//
+// Installed on the application while its parent lives.
 class KeyBounceGuard : public QObject {
     Q_OBJECT
 public:
@@ -27,14 +40,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A key is handled in this turn of the event loop: a dialog that closes in it was closed by it.
-    void keyTurn();
     // Whether the key event is taken: decided once for an event offered to several objects in turn
-    // (as a shortcut first, then to the window, the widget with the keyboard and those above it).
-    bool taken(const QKeyEvent* event);
-    bool decide(const QKeyEvent* event);
-    // Whether a press of the key on the object acts: a button, a list's row, a menu's item.
-    static bool acts(const QObject* watched, const QKeyEvent* event);
+    // (as a shortcut first, then to the widget with the keyboard and those above it), where it is
+    // first offered.
+    bool taken(const QKeyEvent* event, const QWidget* receiver);
+    bool decide(const QKeyEvent* event, const QWidget* receiver);
+    bool decideRelease(const QKeyEvent* event);
+    // Whether a press of the key at `at` comes within the bounce of the key's last press or release.
+    bool isBounce(int key, quint64 at) const;
+    bool decideModifier(const QKeyEvent* event);
+    // Notes which keys are down; whether the event is one of a key held as the open menu opened.
+    bool heldForMenu(const QKeyEvent* event);
 
     struct Seen {
         bool press = false;
@@ -45,10 +61,17 @@ private:
     };
     Seen m_seen;
     bool m_seenTaken = true;
-    bool m_keyTurn = false;
-    bool m_keyTurnEnding = false;
-    bool m_holding = false; // the last key pressed acted: its bounces and repeats are not taken
-    int m_key = 0; // the last key pressed, and when
-    quint64 m_pressedAt = 0;
+
+    // The last key pressed afresh, when it last went down or up, and whether its press acted.
+    int m_key = 0;
+    quint64 m_touchedAt = 0;
+    bool m_acted = false;
     QSet<int> m_dropped; // keys pressed afresh and not taken: their release is not taken either
+
+    // The modifier pressed or let go last, and when.
+    int m_modifier = 0;
+    quint64 m_modifierAt = 0;
+
+    QSet<int> m_down; // the keys down now
+    QSet<int> m_menuKeys; // the keys that were down as the open menu opened, until each is let go
 };

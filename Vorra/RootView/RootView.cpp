@@ -1,7 +1,7 @@
 #include "RootView.h"
 
 #include "Banner.h"
-#include "DoubleClickGuard.h"
+#include "ClickGuard.h"
 #include "DropVeil.h"
 #include "KeyBounceGuard.h"
 #include "Rail.h"
@@ -60,7 +60,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
-    new DoubleClickGuard(this);
+    new ClickGuard(this);
     new KeyBounceGuard(this);
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,

@@ -4,6 +4,7 @@
 
 #include "AppModel/ScreenState.h"
 
+#include <QApplication>
 #include <QDialog>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,6 +75,7 @@ void SheetHost::sheetChanged()
     m_dialog = dialog;
     m_shownID = sheet->id();
     connect(dialog, &QDialog::finished, this, [this, dialog, id = m_shownID] {
+        giveKeyboardBack(dialog);
         if (dialog != m_dialog)
             return;
         m_dialog = nullptr;
@@ -82,6 +84,16 @@ void SheetHost::sheetChanged()
             ScreenState::of(m_model).setSheet(std::nullopt);
     });
     dialog->open();
+}
+
+void SheetHost::giveKeyboardBack(const QDialog* sheet)
+{
+    // The desktop may leave the keyboard to no window as the sheet goes, or give it back to the
+    // window while the sheet still held it blocked and so pass it on to nothing: the window asks
+    // for it, with the focus where it was. Not when another window of the desktop had it meanwhile.
+    const QWidget* active = QApplication::activeWindow();
+    if (m_window->isVisible() && (!active || active == sheet))
+        m_window->window()->activateWindow();
 }
 
 void SheetHost::closeDialog()

@@ -29,6 +29,8 @@ public:
 private:
     void sheetChanged();
     void closeDialog();
+    // The window the sheet was over takes the keyboard back as the sheet goes.
+    void giveKeyboardBack(const QDialog* sheet);
 
     AppModel& m_model;
     const ViewFactory& m_views;

@@ -1,5 +1,7 @@
 #include "ButtonKeys.h"
 
+#include "Press.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
@@ -27,16 +29,11 @@ protected:
         if (watched != m_button || event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!isPlainReturn(key))
-            return false;
-        if (key->isAutoRepeat()) {
-            key->accept();
-            return true;
-        }
         if (!ButtonKeys::presses(key, m_button))
             return false;
         key->accept();
-        m_button->click();
+        if (Press::byKey(key))
+            m_button->click();
         return true;
     }
 

@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // A container that answers a click anywhere on it, gaps and plain labels included (buttons inside
-// keep their own clicks), and Space or Return while it has the keyboard focus. The pointer turns
-// into a hand over it. Assistive technology sees a button; its press is a click.
+// keep their own clicks), and Space or Return while it has the keyboard focus, each taken as a press
+// of any control is (FacePress). The pointer turns into a hand over it. Assistive technology sees
+// a button; its press is a click.
 class ClickArea : public QWidget, public Pressable {
     Q_OBJECT
 public:
@@ -16,12 +17,4 @@ public:
 
 signals:
     void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_pressed = false;
 };

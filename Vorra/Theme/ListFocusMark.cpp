@@ -47,6 +47,12 @@ bool ListFocusMark::isShown(const QWidget* view)
     return mark && mark->m_marked;
 }
 
+void ListFocusMark::clicked(const QWidget* view)
+{
+    if (auto* mark = view ? view->findChild<ListFocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        mark->setMarked(false);
+}
+
 void ListFocusMark::setMarked(bool marked)
 {
     if (marked == m_marked)

@@ -1,5 +1,7 @@
 #include "Refusals.h"
 
+#include "Press.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -45,12 +47,6 @@ QWidget* openerOf(const QMenu* menu)
             return parent;
     }
     return nullptr;
-}
-
-bool isPressKey(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-        || key->key() == Qt::Key_Select;
 }
 
 // Whether the press on the control, placed in `placed` (the control itself, or what opened its
@@ -114,14 +110,20 @@ private:
         m_judgedType = event->type();
         if (judged)
             return false;
-        QAbstractButton* button = qobject_cast<QMenu*>(widget) ? nullptr : actingButton(widget);
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && event->button() == Qt::LeftButton)
+            Press::menuPressed(menu, menu->actionAt(event->position().toPoint()));
+        // What the press would act on when let go: a button, or a spot of a control drawn by hand
+        // (a row's button, a card).
+        QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : actingButton(widget);
+        if (!acting && Press::actsAt(widget, event->position().toPoint()))
+            acting = widget;
         if (QWidget* focus = QApplication::focusWidget()) {
-            Refusals::PressComing coming(button != nullptr);
+            Refusals::PressComing coming(acting != nullptr);
             QApplication::sendEvent(focus, &coming);
         }
-        if (!button || !stops(button, button, button->window()))
+        if (!acting || !stops(acting, acting, acting->window()))
             return false;
-        m_stopped = button;
+        m_stopped = acting;
         event->accept();
         return true;
     }
@@ -133,13 +135,15 @@ private:
             event->accept();
             return true;
         }
+        // Only a release that chooses the item, let go over the one pressed (Press), is judged.
         auto* menu = qobject_cast<QMenu*>(watched);
-        return menu && choice(menu, menu->actionAt(event->position().toPoint()));
+        QAction* item = menu ? menu->actionAt(event->position().toPoint()) : nullptr;
+        return menu && Press::choosesItem(menu, item) && choice(menu, item);
     }
 
     bool key(QObject* watched, QKeyEvent* event)
     {
-        if (!isPressKey(event) || event->isAutoRepeat())
+        if (!Press::isPressKey(event) || event->isAutoRepeat())
             return false;
         if (auto* menu = qobject_cast<QMenu*>(watched))
             return choice(menu, menu->activeAction());

@@ -35,9 +35,11 @@ bool stopsPress(QObject* control, const QWidget* window);
 // The event a field showing refused text gets when a press was stopped for it.
 QEvent::Type stoppedEventType();
 
-// The event the widget with the keyboard gets before a click anywhere in the program is judged:
+// The event the widget with the keyboard gets as the pointer goes down anywhere in the program,
+// before the press is judged and so before the click acts, which is only as it is let go (Press):
 // a field holding keys typed may end the typing there, or refuse the keys when they make no value
-// and the click would act (PressComing::acts).
+// and the click would act (PressComing::acts: the press lies on a button or on a spot of a control
+// drawn by hand that acts).
 class PressComing : public QEvent {
 public:
     explicit PressComing(bool acts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QModelIndex>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,7 @@ public:
         QString name;
         QRect rect; // in the viewport
         bool opensMenu = false;
+        QMargins reach = {}; // how far past its rect a press still lands on it (a small symbol's)
     };
 
     virtual ~RowActions() = default;

@@ -3,6 +3,7 @@
 #include "AccessibleRows.h"
 #include "ListFocusMark.h"
 #include "ListPaging.h"
+#include "Press.h"
 #include "RowActions.h"
 #include "Shapes.h"
 #include "Theme.h"
@@ -241,7 +242,9 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            activate();
+        case Qt::Key_Select:
+            if (Press::byKey(key))
+                activate();
             return true;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "AppModel/AppModel.h"
 #include "Theme/ButtonKeys.h"
+#include "Theme/Press.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
         if (!presses(key))
             return QObject::eventFilter(watched, event);
         // The press asks; neither it nor its release reaches the button, which would remove at once.
-        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+        if (Press::byKey(key))
             ask();
         return true;
     }
@@ -93,8 +94,7 @@ protected:
             || m_menu->activeAction() != m_item)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool chooses = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+        const bool chooses = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Press::isPressKey(key);
         if (!chooses)
             return QObject::eventFilter(watched, event);
         // The menu and those it opened from close first; the question runs an event loop of its own,
@@ -102,7 +102,7 @@ protected:
         const QPointer<QAction> item = m_item;
         for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
             popup->close();
-        if (!key->isAutoRepeat() && confirmed(m_model, m_question) && item)
+        if (Press::byKey(key) && confirmed(m_model, m_question) && item)
             item->trigger();
         return true;
     }

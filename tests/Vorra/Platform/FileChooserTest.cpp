@@ -1,4 +1,5 @@
 #include "Platform/DesktopHooks.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,10 +7,13 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,4 +72,52 @@ TEST(FileChooser, OpensOnEveryFileItTakesAndReturnsAllChosen)
     EXPECT_TRUE(seen.filter.startsWith(u"Receipts ("_s)) << seen.filter.toStdString();
     EXPECT_EQ(seen.listed, QStringList({ u"Bill.pdf"_s, u"Scan.Pdf"_s, u"mail.eml"_s, u"photo.PNG"_s }));
     EXPECT_EQ(chosen, QStringList({ folder.filePath(u"Bill.pdf"_s), folder.filePath(u"photo.PNG"_s) }));
+}
+
+// Each of the desktop's dialogs opens over the window the person works in, also while the desktop
+// has not given that window the keyboard back yet (after a dialog closed a moment before, on a busy
+// machine), and gives it back as it closes, with the focus where it was.
+TEST(FileChooser, EveryDialogGivesTheKeyboardBackToTheWindowItOpenedOver)
+{
+    const FileTypes statements { { u"Bank statements"_s, { u"*.csv"_s } } };
+    const struct {
+        QString dialog;
+        std::function<void()> run;
+    } cases[] = {
+        { u"the open dialog"_s, [&statements] { (void)DesktopHooks::openPanel(statements); } },
+        { u"the save dialog"_s, [&statements] { (void)DesktopHooks::savePanel(u"Report.csv"_s, statements); } },
+        { u"the folder dialog"_s, [] { (void)DesktopHooks::folderPanel(u"Choose a folder"_s); } },
+        { u"the question"_s,
+            [] {
+                (void)DesktopHooks::alert(Question { u"Delete the line?"_s, {}, u"Delete"_s });
+            } },
+    };
+    QMainWindow window;
+    auto* box = new QLineEdit;
+    window.setCentralWidget(box);
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog.toStdString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QApplication::setActiveWindow(nullptr);
+        QWidget* over = nullptr;
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, &over] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            over = dialog->parentWidget();
+            dialog->close();
+        });
+        poll->start();
+        c.run();
+        EXPECT_EQ(over, &window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kPatientMs));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
 }

@@ -1,7 +1,9 @@
 // The keys that come after a dialog closed by Return, to the control that has the keyboard back:
 // the same key within the desktop's key-repeat interval (or a beat late), or repeating, is not
-// taken; any other key, the same key later, and a key that carries no time are. A dialog closed by a click holds
-// back no key.
+// taken; any other key, the same key later, and a key that carries no time are. It is the keys that
+// decide: the dialog's button is pressed once whether the keyboard is on the button or in a box of
+// the dialog, and whether the dialog closes at once or a turn of the event loop later, as it does on
+// a busy machine. A dialog closed by a click holds back no key.
 
 #include "RootView/KeyBounceGuard.h"
 
@@ -9,10 +11,14 @@
 #include "Vorra/WidgetTesting.h"
 #include "support/TestValues.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -46,46 +52,47 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
     ASSERT_GT(KeyBounceGuard::repeatInterval(), soon);
     const struct {
         QString after;
-        std::function<void()> keys; // what closes the dialog (Return on its button), and what follows
+        std::function<void(QWidget* done)>
+            keys; // what closes the dialog (Return, or a click on its button), and what follows
         QStringList taken;
     } cases[] = {
         { u"Return bouncing twice"_s,
-            [soon] {
+            [soon](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, soon);
                 Typist::press(Qt::Key_Return, soon);
             },
             {} },
         { u"Return repeating a beat late"_s,
-            [late] {
+            [late](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, late);
                 Typist::press(Qt::Key_Return, late);
             },
             {} },
-        { u"Return held until it repeats"_s, [] { Typist::hold(Qt::Key_Return, 600, 900); }, {} },
+        { u"Return held until it repeats"_s, [](QWidget*) { Typist::hold(Qt::Key_Return, 600, 900); }, {} },
         { u"Return bouncing, Shift between"_s,
-            [soon] {
+            [soon](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Shift, soon / 2);
                 Typist::press(Qt::Key_Return, soon / 2);
             },
             { u"Shift"_s } },
         { u"Return again a moment later"_s,
-            [later] {
+            [later](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, later);
             },
             { u"Return"_s } },
         { u"Return bouncing, then a moment later"_s,
-            [soon, later] {
+            [soon, later](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, soon);
                 Typist::press(Qt::Key_Return, later);
             },
             { u"Return"_s } },
         { u"typing at once"_s,
-            [soon] {
+            [soon](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_7, soon / 2);
                 Typist::press(Qt::Key_7, soon / 2);
@@ -93,42 +100,161 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
             },
             { u"7"_s, u"7"_s, u"Return"_s } },
         { u"a click closing it, the key before it pressed again"_s,
-            [soon] {
+            [soon](QWidget* done) {
                 Typist::press(Qt::Key_A, 600);
-                QTest::mouseClick(Typist::keysGoTo(), Qt::LeftButton);
+                QTest::mouseClick(done, Qt::LeftButton);
                 Typist::settle();
                 Typist::press(Qt::Key_A, soon);
             },
             { u"A"_s } },
         { u"a Return sent by a program, with no time"_s,
-            [] {
+            [](QWidget*) {
                 Typist::press(Qt::Key_Return, 600);
                 QTest::keyClick(Typist::keysGoTo(), Qt::Key_Return);
             },
             { u"Return"_s } },
+        { u"Return held, its repeats not marked as such"_s,
+            [](QWidget*) {
+                // As a busy machine sends them: a release and a press every 40 ms, neither a repeat.
+                const quint64 at = Typist::keyboardClock() += 600;
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_Return, at);
+                Typist::settle();
+                for (quint64 repeat = 500; repeat < 1000; repeat += 40) {
+                    Typist::sendKey(QEvent::KeyRelease, Qt::Key_Return, at + repeat);
+                    Typist::sendKey(QEvent::KeyPress, Qt::Key_Return, at + repeat);
+                    Typist::settle();
+                }
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Return, Typist::keyboardClock() = at + 1000);
+                Typist::settle();
+            },
+            {} },
+        { u"Return bouncing as it is let go"_s,
+            [soon](QWidget*) {
+                const quint64 at = Typist::keyboardClock() += 600;
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_Return, at);
+                Typist::settle();
+                // Held a while, then its contacts chatter as they part.
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Return, at + 150);
+                Typist::settle();
+                Typist::keyboardClock() = at + 150;
+                Typist::press(Qt::Key_Return, soon / 4);
+            },
+            {} },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.after.toStdString());
-        Typist::WindowManager windowManager;
+        for (const bool inBox : { false, true }) {
+            for (const bool closesLate : { false, true }) {
+                SCOPED_TRACE(c.after.toStdString()
+                    + (inBox ? ", the keyboard in a box" : ", the keyboard on the button")
+                    + (closesLate ? ", the dialog closing a turn later" : ""));
+                Typist::WindowManager windowManager;
+                TestWindow window;
+                KeyBounceGuard guard(&window);
+                auto* notes = window.add(new KeyNotes);
+                window.open();
+                notes->setFocus();
+                // A sheet over the window whose default button Return presses, wherever the keyboard
+                // is in it.
+                const QPointer<QDialog> dialog = new QDialog(&window);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                auto* box = new QLineEdit;
+                auto* done = new QPushButton(u"Done"_s);
+                done->setDefault(true);
+                int pressed = 0;
+                QObject::connect(done, &QPushButton::clicked, dialog, [&pressed, closesLate, d = dialog.data()] {
+                    ++pressed;
+                    if (closesLate)
+                        QTimer::singleShot(0, d, &QDialog::accept);
+                    else
+                        d->accept();
+                });
+                auto* column = new QVBoxLayout(dialog);
+                column->addWidget(box);
+                column->addWidget(done);
+                dialog->open();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                QApplication::setActiveWindow(dialog);
+                QWidget* keys = inBox ? static_cast<QWidget*>(box) : done;
+                keys->setFocus();
+                ASSERT_TRUE(keys->hasFocus());
+                c.keys(done);
+                Typist::settle();
+                EXPECT_FALSE(dialog && dialog->isVisible());
+                EXPECT_EQ(pressed, 1);
+                EXPECT_EQ(str(notes->taken.join(u", "_s)), str(c.taken.join(u", "_s)));
+            }
+        }
+    }
+}
+
+// A key held where it types or moves repeats as the desktop repeats it; one held where it acts (a
+// shortcut, Delete on a list, Return anywhere but in a box of several lines) acts once, and so does
+// one that bounces.
+TEST(KeyBounceGuard, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
+{
+    // The key pressed at 0 ms and held for a second, the desktop repeating it from 500 ms every 40:
+    // the press and 13 repeats.
+    const auto held = [](int key, Qt::KeyboardModifiers modifiers) {
+        const quint64 at = Typist::keyboardClock() += 600;
+        Typist::sendKey(QEvent::KeyPress, key, at, false, modifiers);
+        Typist::settle();
+        for (quint64 repeat = 500; repeat < 1000; repeat += 40) {
+            Typist::sendKey(QEvent::KeyRelease, key, at + repeat, true, modifiers);
+            Typist::sendKey(QEvent::KeyPress, key, at + repeat, true, modifiers);
+            Typist::settle();
+        }
+        Typist::sendKey(QEvent::KeyRelease, key, Typist::keyboardClock() = at + 1000, false, modifiers);
+        Typist::settle();
+    };
+    const auto bouncing = [](int key, Qt::KeyboardModifiers modifiers) {
+        for (const int after : { 600, 20, 20 })
+            Typist::press(key, after, modifiers);
+    };
+    enum class In { box, lines, notes };
+    const struct {
+        QString key;
+        In in;
+        std::function<void()> keys;
+        QString result; // what the box holds, or the keys the notes took, and how often Ctrl+N acted
+    } cases[] = {
+        { u"a letter held in a box"_s, In::box, [held] { held(Qt::Key_A, Qt::NoModifier); }, u"aaaaaaaaaaaaaa, 0"_s },
+        { u"Space held in a box"_s, In::box, [held] { held(Qt::Key_Space, Qt::NoModifier); }, u"              , 0"_s },
+        { u"Return held in a box of several lines"_s, In::lines, [held] { held(Qt::Key_Return, Qt::NoModifier); },
+            QString(14, u'\n') + u", 0"_s },
+        { u"an arrow held on a control"_s, In::notes, [held] { held(Qt::Key_Down, Qt::NoModifier); },
+            QStringList(14, u"Down"_s).join(u" "_s) + u", 0"_s },
+        { u"Delete held on a control"_s, In::notes, [held] { held(Qt::Key_Delete, Qt::NoModifier); }, u"Del, 0"_s },
+        { u"Return held in a box of one line"_s, In::box, [held] { held(Qt::Key_Return, Qt::NoModifier); }, u", 0"_s },
+        { u"Ctrl+N held"_s, In::box, [held] { held(Qt::Key_N, Qt::ControlModifier); }, u", 1"_s },
+        { u"Ctrl+N bouncing"_s, In::box, [bouncing] { bouncing(Qt::Key_N, Qt::ControlModifier); }, u", 1"_s },
+        { u"Ctrl+N twice, a moment apart"_s, In::box,
+            [] {
+                Typist::press(Qt::Key_N, 600, Qt::ControlModifier);
+                Typist::press(Qt::Key_N, 3 * KeyBounceGuard::repeatInterval(), Qt::ControlModifier);
+            },
+            u", 2"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
         TestWindow window;
         KeyBounceGuard guard(&window);
+        auto* box = window.add(new QLineEdit);
+        auto* lines = window.add(new QPlainTextEdit);
         auto* notes = window.add(new KeyNotes);
+        int made = 0;
+        auto* make = new QAction(&window);
+        make->setShortcut(QKeySequence(u"Ctrl+N"_s));
+        QObject::connect(make, &QAction::triggered, [&made] { ++made; });
+        window.addAction(make);
         window.open();
-        notes->setFocus();
-        // A sheet over the window whose default button Return presses.
-        const QPointer<QDialog> dialog = new QDialog(&window);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        auto* done = new QPushButton(u"Done"_s);
-        done->setDefault(true);
-        QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
-        (new QVBoxLayout(dialog))->addWidget(done);
-        dialog->open();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QApplication::setActiveWindow(dialog);
-        done->setFocus();
-        ASSERT_TRUE(done->hasFocus());
+        QWidget* keys = c.in == In::box ? static_cast<QWidget*>(box)
+            : c.in == In::lines         ? static_cast<QWidget*>(lines)
+                                        : notes;
+        keys->setFocus();
         c.keys();
-        EXPECT_FALSE(dialog && dialog->isVisible());
-        EXPECT_EQ(str(notes->taken.join(u", "_s)), str(c.taken.join(u", "_s)));
+        const QString got = c.in == In::box ? box->text()
+            : c.in == In::lines             ? lines->toPlainText()
+                                            : notes->taken.join(u" "_s);
+        EXPECT_EQ(str(got + u", "_s + QString::number(made)), str(c.result));
     }
 }

@@ -138,3 +138,35 @@ TEST_F(SheetHostTest, ASheetSetBeforeTheWindowOpensOnceItShows)
     ASSERT_NE(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
     EXPECT_TRUE(child<SheetHost>(&root(), u"sheetHost"_s)->dialog()->isVisible());
 }
+
+// A sheet closed by its key or its button gives the window the keyboard back, with the focus where it
+// was, also when the desktop leaves the keyboard to no window as the sheet goes.
+TEST_F(SheetHostTest, TheWindowHasTheKeyboardBackAsASheetGoes)
+{
+    QWidget& window = root();
+    settle();
+    QWidget* focus = nullptr;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!focus && button->isVisible() && (button->focusPolicy() & Qt::TabFocus))
+            focus = button;
+    }
+    ASSERT_NE(focus, nullptr);
+    for (const bool byButton : { false, true }) {
+        SCOPED_TRACE(byButton ? "closed by its button" : "closed by Escape");
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        focus->setFocus(Qt::TabFocusReason);
+        QDialog* sheet = open(Sheet::bankResult(u"3 transactions added from CSV"_s));
+        ASSERT_NE(sheet, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        if (byButton)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        // The desktop gives the keyboard to no window.
+        QApplication::setActiveWindow(nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kPatientMs));
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+}

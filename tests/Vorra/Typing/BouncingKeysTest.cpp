@@ -127,14 +127,22 @@ public:
         return dialog;
     }
 
-    // The key where the keyboard is, then the same key bouncing twice, each 20 ms after the one
-    // before; then what it started in the background is let finish.
-    void bouncing(Qt::Key key)
+    // The key where the keyboard is, then the same key bouncing twice, each `apart` ms after the
+    // one before; then what it started in the background is let finish.
+    void bouncing(Qt::Key key, int apart = 20)
     {
         m_sheetsOpened = 0;
         Typist::press(key, 400);
-        Typist::press(key, 20);
-        Typist::press(key, 20);
+        Typist::press(key, apart);
+        Typist::press(key, apart);
+        finish();
+    }
+
+    // The key where the keyboard is, held for a second as the desktop repeats it.
+    void holding(Qt::Key key)
+    {
+        m_sheetsOpened = 0;
+        Typist::hold(key, 400, 1000);
         finish();
     }
 
@@ -230,9 +238,11 @@ qsizetype creditNotesOn(const Library& library, const QUuid& invoice)
 
 } // namespace
 
-// Each sheet that records, opened as a person opens it, filled in, and recorded with a Return that
-// bounces: one record, the sheet closed, and no sheet opened again by the button that opened it
-// (which has the keyboard back) nor recorded by it.
+// Each sheet that records, opened as a person opens it, filled in, and recorded with a key that
+// bounces or is held: Return where the sheet left the keyboard, three times 20 or 60 ms apart or
+// held until it repeats, or Space on its primary button three times 20 ms apart. One record, the
+// sheet closed, and no sheet opened again by the button that opened it (which has the keyboard
+// back) nor recorded by it.
 TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
 {
     using T = BouncingKeysTest;
@@ -344,21 +354,39 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
             [](T&, QDialog* sheet) { typeInto(sheet, u"businessName"_s, u"Kestrel Studio"_s); },
             [](const T& t) { return qsizetype(t.lib().business.name == u"Kestrel Studio"_s ? 1 : 0); } },
     };
+    const struct {
+        QString keys;
+        bool onPrimary; // the keyboard on the sheet's primary button, else where the sheet left it
+        std::function<void(T&)> press;
+    } ways[] = {
+        { u"Return bouncing 20 ms apart"_s, false, [](T& t) { t.bouncing(Qt::Key_Return); } },
+        { u"Return bouncing 60 ms apart"_s, false, [](T& t) { t.bouncing(Qt::Key_Return, 60); } },
+        { u"Return held"_s, false, [](T& t) { t.holding(Qt::Key_Return); } },
+        { u"Space bouncing on the primary button"_s, true, [](T& t) { t.bouncing(Qt::Key_Space); } },
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.sheet.toStdString());
-        afresh();
-        QDialog* sheet = c.open(*this);
-        if (!sheet) {
-            ADD_FAILURE() << "the sheet did not open";
-            continue;
+        for (const auto& way : ways) {
+            SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
+            afresh();
+            QDialog* sheet = c.open(*this);
+            if (!sheet) {
+                ADD_FAILURE() << "the sheet did not open";
+                continue;
+            }
+            const qsizetype before = c.records(*this);
+            c.fill(*this, sheet);
+            if (way.onPrimary) {
+                QAbstractButton* primary = button(sheet, u"primary"_s);
+                ASSERT_NE(primary, nullptr);
+                primary->setFocus(Qt::TabFocusReason);
+                Typist::settle();
+            }
+            way.press(*this);
+            EXPECT_EQ(c.records(*this), before + 1);
+            EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
+            EXPECT_EQ(sheetShown(), nullptr);
+            Typist::closePopups();
         }
-        const qsizetype before = c.records(*this);
-        c.fill(*this, sheet);
-        bouncing(Qt::Key_Return);
-        EXPECT_EQ(c.records(*this), before + 1);
-        EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
-        EXPECT_EQ(sheetShown(), nullptr);
-        Typist::closePopups();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "RootView/Rail.h"
 #include "RootView/RootView.h"
 #include "RootView/ScreenStack.h"
+#include "Vorra/Typing/Typist.h"
 #include "support/Patience.h"
 
 #include "Quorix/Quorix.h"
@@ -224,4 +225,61 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     QApplication::processEvents();
     EXPECT_TRUE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
     EXPECT_TRUE(child<MenuCommands>(&window, u"menuCommands"_s)->action(u"newExpenseAction"_s)->isEnabled());
+}
+
+// Alt+F opens the File menu and it stays open, whatever the keys that opened it send after it is on
+// the screen: their release, an Alt that bounces as it is let go or repeats, an F that bounces.
+TEST_F(MenuCommandsTest, AMenuOpenedByItsKeyStaysOpen)
+{
+    MainWindow& window = launchNormally();
+    QMenu* file = child<MenuCommands>(&window, u"menuCommands"_s)->menu(u"fileMenu"_s);
+    const struct {
+        QString after;
+        std::function<void(quint64 at)> keys; // at: when F went down, by the keyboard's clock
+    } cases[] = {
+        { u"F and then Alt let go"_s,
+            [](quint64 at) {
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_F, at + 60, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + 120, false, Qt::AltModifier);
+            } },
+        { u"Alt bouncing as it is let go"_s,
+            [](quint64 at) {
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_F, at + 12);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + 24, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_Alt, at + 27, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + 31, false, Qt::AltModifier);
+            } },
+        { u"Alt repeating, held"_s,
+            [](quint64 at) {
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_F, at + 12, false, Qt::AltModifier);
+                for (quint64 repeat = 500; repeat < 700; repeat += 40) {
+                    Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + repeat, true, Qt::AltModifier);
+                    Typist::sendKey(QEvent::KeyPress, Qt::Key_Alt, at + repeat, true, Qt::AltModifier);
+                }
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + 700, false, Qt::AltModifier);
+            } },
+        { u"F bouncing"_s,
+            [](quint64 at) {
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_F, at + 5, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_F, at + 9, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_F, at + 14, false, Qt::AltModifier);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Alt, at + 60, false, Qt::AltModifier);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const quint64 at = Typist::keyboardClock() += 1000;
+        Typist::sendKey(QEvent::KeyPress, Qt::Key_Alt, at - 150, false, Qt::AltModifier);
+        Typist::settle();
+        Typist::sendKey(QEvent::KeyPress, Qt::Key_F, at, false, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible() && Typist::onScreen(file); }, kPatientMs));
+        c.keys(at);
+        Typist::settle();
+        EXPECT_TRUE(file->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), file);
+        Typist::closePopups();
+        Typist::settle();
+    }
 }
