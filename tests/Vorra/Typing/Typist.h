@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -49,11 +50,14 @@ inline QString shown(QWidget* box)
     return {};
 }
 
-// The widget that takes the clicks of a box.
+// The widget that takes the clicks of a box: a date field's text, not its arrow, which opens the
+// calendar.
 inline QWidget* surface(QWidget* box)
 {
     if (auto* area = qobject_cast<QPlainTextEdit*>(box))
         return area->viewport();
+    if (qobject_cast<QDateTimeEdit*>(box))
+        return box->findChild<QLineEdit*>();
     return box;
 }
 
