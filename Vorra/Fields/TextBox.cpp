@@ -1,5 +1,7 @@
 #include "TextBox.h"
 
+#include "EditingSpan.h"
+
 #include "Theme/Refusals.h"
 #include "Theme/Typo.h"
 
@@ -12,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -91,7 +92,12 @@ private:
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
+    , m_span(new EditingSpan(this))
 {
+    // A click on a button took the keyboard from text the box refuses: the press is judged first,
+    // and when it is stopped the keyboard comes straight back.
+    m_span->setHeldThroughClick([this] { return Refusals::refuses(this); });
+    connect(m_span, &EditingSpan::editingChanged, this, &TextBox::followEditing);
     setValidator(new TextBoxOneLine(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_showing)
@@ -122,42 +128,21 @@ void TextBox::showText(const QString& text)
     m_showing = false;
 }
 
-void TextBox::setEditing(bool editing)
+bool TextBox::isEditing() const
 {
-    if (!editing && m_away)
-        disconnect(std::exchange(m_away, {}));
-    if (editing == m_editing)
-        return;
-    m_editing = editing;
+    return m_span->isEditing();
+}
+
+void TextBox::followEditing(bool editing)
+{
     if (!editing)
         m_selectedByWindow = false;
     update();
     emit editingChanged(editing);
 }
 
-void TextBox::awayFromWindow()
-{
-    if (m_away || !m_editing)
-        return;
-    m_away = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == this)
-            disconnect(std::exchange(m_away, {}));
-        else if (now && now->window() == window())
-            setEditing(false);
-    });
-}
-
-void TextBox::hideEvent(QHideEvent* event)
-{
-    QLineEdit::hideEvent(event);
-    // Gone from the screen while its window was behind: the box is left as the window comes back.
-    if (!hasFocus() && m_editing && !event->spontaneous())
-        setEditing(false);
-}
-
 void TextBox::focusInEvent(QFocusEvent* event)
 {
-    setEditing(true);
     const bool first = !std::exchange(m_hadFocus, true);
     QLineEdit::focusInEvent(event);
     if (m_selectsAllOnClickIn && event->reason() == Qt::MouseFocusReason)
@@ -175,18 +160,6 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 {
     m_clickedIn = false;
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        awayFromWindow();
-    } else if (event->reason() == Qt::MouseFocusReason && Refusals::refuses(this)) {
-        // A click on a button took the keyboard from text the box refuses: the press is judged
-        // first, and when it is stopped the keyboard comes straight back.
-        QTimer::singleShot(0, this, [this] {
-            if (!hasFocus())
-                setEditing(false);
-        });
-    } else {
-        setEditing(false);
-    }
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event)
@@ -325,7 +298,7 @@ void TextBox::setFigure(bool figure)
 
 QString TextBox::shownText() const
 {
-    if (m_editing || text().isEmpty() || echoMode() != QLineEdit::Normal)
+    if (isEditing() || text().isEmpty() || echoMode() != QLineEdit::Normal)
         return text();
     if (m_figure)
         return Theme::fittedText(shownFont(), text(), std::max(0, textLine().width()));
@@ -334,7 +307,7 @@ QString TextBox::shownText() const
 
 QFont TextBox::shownFont() const
 {
-    if (!m_figure || m_editing || text().isEmpty())
+    if (!m_figure || isEditing() || text().isEmpty())
         return font();
     return Theme::fitting(font(), text(), std::max(1, textLine().width()));
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class EditingSpan;
+
 // The one-line box inside every text and number field. It tells the program's text from everyone
 // else's: each change of its text that the program did not make through showText (a key, a paste,
 // undo, a drop, or text set through the accessibility interface) is reported through edited, so
@@ -20,12 +22,8 @@
 // what the box shows is what its caller gets («Kavya⏎Shetty» is «Kavya Shetty»; a number pasted
 // with a line break after it reads as the number). A paste keeps its place in the undo history.
 //
-// The box is being edited from the moment it takes the keyboard until the person leaves it: for
-// another control of its window, or because the box goes from the screen. The keyboard going to
-// another window (a sheet, another program, the window minimised) or to a pop-up (a menu over the
-// box) is not leaving: the editing goes on when the keyboard comes back, with the text as it was,
-// neither written again nor tidied. Only a box whose window gave the keyboard to another of its
-// controls meanwhile (a screen switched while the window was behind) is left once the window is back.
+// The box is being edited from the moment it takes the keyboard until the person leaves it
+// (EditingSpan): a window change or a pop-up in between is no leaving.
 //
 // Text dragged from another box is copied, never moved: the box it came from keeps its text,
 // and the drop is one step of this box's undo history, which it takes the keyboard for. A box
@@ -53,7 +51,7 @@ public:
     // edits it, one just small enough that the whole figure fits, never below the smallest size.
     QFont shownFont() const;
     // Whether the person is editing the box, as said above.
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const;
     // Makes the box one value's, as said above: `takes` says whether a text dropped or pasted with
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes) { m_takesWhole = std::move(takes); }
@@ -72,7 +70,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -83,10 +80,7 @@ private:
     // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
     // and a small margin of its own either side.
     QRect textLine() const;
-    void setEditing(bool editing);
-    // The keyboard went to another window or a pop-up while the box was edited: the editing ends
-    // only if it comes back to another control of the box's window.
-    void awayFromWindow();
+    void followEditing(bool editing);
     // How a drag over the box is taken.
     enum class Take { refused, whole, asText };
     Take takeOf(const QDropEvent* event) const;
@@ -100,8 +94,6 @@ private:
     bool m_clickedIn = false; // the focus came with a click whose release is still to come
     bool m_hadFocus = false; // the box had the keyboard before: a window coming back keeps the caret
     bool m_selectedByWindow = false; // the opening window selected the text; no click has come since
-    // The box has the keyboard, or had it when a menu opened over it or its window went behind.
-    bool m_editing = false;
-    QMetaObject::Connection m_away;
+    EditingSpan* m_span;
     std::function<bool(const QString&)> m_takesWhole;
 };

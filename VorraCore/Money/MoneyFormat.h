@@ -49,18 +49,20 @@ std::optional<qint64> parseTyped(QStringView text, const Currency& currency);
 // A quantity in thousandths; absent for unreadable or negative text.
 std::optional<qint64> parseQuantity(QStringView text);
 // A quantity or distance as a person types it into its box, in thousandths: one plain number that
-// is not negative (grouping commas only between whole groups, a decimal point), with at most the
-// unit it is counted in after it, in any case («12.5 km» for a distance in km, «2 hrs» for a line in
-// hrs). Absent for any other text: «1.2.3» is no 1.2, «2e3» no 2,000, and a word the unit is not
-// («5k», «12 lakh», «2,500 INR») makes no quantity of 5, 12 or 2,500.
+// is not negative (grouping commas only between whole groups, a decimal point and at most three
+// decimals), with at most the unit it is counted in after it, in any case («12.5 km» for a distance
+// in km, «2 hrs» for a line in hrs). Absent for any other text: «1.2.3» is no 1.2, «2e3» no 2,000, a
+// word the unit is not («5k», «12 lakh», «2,500 INR») makes no quantity of 5, 12 or 2,500, and
+// «1.2345» or «0.0004» no quantity rounded to thousandths.
 std::optional<qint64> parseTypedQuantity(QStringView text, QStringView unit);
 // An exchange rate in millionths; absent for unreadable text and rates that are not above 0 or
 // round to 0 millionths.
 std::optional<qint64> parseFXRate(QStringView text);
 // An exchange rate as a person types it into a rate box, in millionths: one plain positive rate
-// (grouping commas only between whole groups, a decimal point), optionally followed by the home
-// currency's code. Absent for any other text, which would read as another rate: «84,12»
-// is no 8,412 and «1 USD = 83.5 INR» no 1.
+// (grouping commas only between whole groups, a decimal point and at most six decimals), optionally
+// followed by the home currency's code. Absent for any other text, which would read as another
+// rate: «84,12» is no 8,412, «1 USD = 83.5 INR» no 1, and «84.1234567» no rate rounded to
+// millionths.
 std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home);
 
 // An amount in English words as Indian invoices write it, unit first and "Only" last

@@ -263,6 +263,17 @@ bool isOneNumber(QStringView text, Decimals decimals)
     return commas == 0 && points >= 2 && groupedInPlace(runs(characters, 0, size, U'.'), Groups::western);
 }
 
+// How many digits follow the decimal point of one number written with a point (isOneNumber).
+qsizetype decimalsAfterPoint(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? 0 : text.size() - point - 1;
+}
+
+// The places a quantity and an exchange rate are kept to: thousandths and millionths.
+constexpr qsizetype kQuantityDecimals = 3;
+constexpr qsizetype kRateDecimals = 6;
+
 // The text of a number with the currency marks and the signs around it taken off, and whether
 // those signs made it negative.
 struct Unwrapped {
@@ -425,7 +436,7 @@ std::optional<qint64> parseTypedQuantity(QStringView text, QStringView unit)
         if (!before.back().isLetter())
             text = before.trimmed();
     }
-    if (!isOneNumber(text, Decimals::point))
+    if (!isOneNumber(text, Decimals::point) || decimalsAfterPoint(text) > kQuantityDecimals)
         return std::nullopt;
     return parseQuantity(text);
 }
@@ -440,7 +451,7 @@ std::optional<qint64> parseTypedFXRate(QStringView text, const Currency& home)
         if (before.isEmpty() || !before.back().isLetter())
             text = before.trimmed();
     }
-    if (!isOneNumber(text, Decimals::point))
+    if (!isOneNumber(text, Decimals::point) || decimalsAfterPoint(text) > kRateDecimals)
         return std::nullopt;
     return parseFXRate(text);
 }

@@ -293,6 +293,10 @@ TEST(MoneyParse, TypedExchangeRatesAreOnePlainRate)
         { u"1,23,456"_s, 123'456'000'000 },
         { u"1,234,567"_s, 1'234'567'000'000 },
         { u"१.५"_s, 1'500'000 },
+        { u"84.123456"_s, 84'123'456 },
+        // More decimals than millionths keep: never a rate rounded to them.
+        { u"84.1234567"_s, std::nullopt },
+        { u"0.0000004"_s, std::nullopt },
         // Text that reads as another number is none.
         { u"84,12"_s, std::nullopt },
         { u"8,4"_s, std::nullopt },
@@ -446,7 +450,8 @@ TEST(MoneyParse, TypedQuantityIsOnePlainNumber)
         { u"5"_s, QString(), 5'000 },
         { u"12."_s, u"nos"_s, 12'000 },
         { u".5"_s, u"nos"_s, 500 },
-        { u"0.0005"_s, u"nos"_s, 1 },
+        { u"1.125"_s, u"nos"_s, 1'125 },
+        { u"486.009 km"_s, u"km"_s, 486'009 },
         { u"2\n"_s, u"nos"_s, 2'000 },
         // A word that is not the unit: no number read past it.
         { u"5k"_s, u"nos"_s, std::nullopt },
@@ -460,6 +465,11 @@ TEST(MoneyParse, TypedQuantityIsOnePlainNumber)
         { u"km 12"_s, u"km"_s, std::nullopt },
         { u"km"_s, u"km"_s, std::nullopt },
         { u"12 km 3"_s, u"km"_s, std::nullopt },
+        // More decimals than thousandths keep: never a quantity rounded to them.
+        { u"1.2345"_s, u"nos"_s, std::nullopt },
+        { u"0.0004"_s, u"nos"_s, std::nullopt },
+        { u"0.0005"_s, u"nos"_s, std::nullopt },
+        { u"486.0099 km"_s, u"km"_s, std::nullopt },
         // Not one number.
         { u"1.2.3"_s, u"nos"_s, std::nullopt },
         { u"12.5.2026"_s, u"nos"_s, std::nullopt },
