@@ -52,14 +52,13 @@ void CalendarPopUp::place()
     adjustSize();
     const QSize size = sizeHint();
     QPoint at = m_field->mapToGlobal(QPoint(0, m_field->height()));
-    const QScreen* screen = m_field->screen();
-    if (!screen)
-        return move(at);
-    const QRect room = screen->availableGeometry();
-    if (at.y() + size.height() > room.bottom())
-        at.setY(m_field->mapToGlobal(QPoint(0, 0)).y() - size.height());
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-    at.setY(std::max(at.y(), room.top()));
+    if (const QScreen* screen = m_field->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + size.height() > room.bottom())
+            at.setY(m_field->mapToGlobal(QPoint(0, 0)).y() - size.height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setY(std::max(at.y(), room.top()));
+    }
     move(at);
 }
 

@@ -3,6 +3,7 @@
 #include "CalendarPopUp.h"
 #include "DayKeys.h"
 #include "DayText.h"
+#include "EditingSpan.h"
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
-#include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -35,8 +35,16 @@ using DayKeys::Role;
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
     , m_refusal(new FieldRefusal(this, this))
+    , m_span(new EditingSpan(lineEdit()))
 {
     Refusals::watchPresses();
+    // Left (another control of the window, or the field gone from the screen while its window was
+    // behind): what the field holds is reported.
+    m_span->setHeldThroughClick([this] { return isTyping() && !typedDay(); });
+    connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
+        if (!editing)
+            settle();
+    });
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("d MMM yyyy"));
     // The look of a field with an arrow that opens a calendar; the calendar is CalendarPopUp.
@@ -78,26 +86,15 @@ bool DayPicker::focusNextPrevChild(bool next)
 
 void DayPicker::focusOutEvent(QFocusEvent* event)
 {
-    // The keyboard gone to another window or a pop-up (the calendar among them) is not the person
-    // leaving the field: what it holds stays, the keys typed as typed, neither read nor tidied (the
-    // date edit would read them as a date of its own), until the keyboard comes back or goes to
-    // another control of this window. Keys that make no day, taken from by a click on a button, stay
-    // until the press was judged: when it is stopped the keyboard comes straight back; else the
-    // field is left then.
-    const Qt::FocusReason reason = event->reason();
-    const bool refusedKeys = reason == Qt::MouseFocusReason && isTyping() && !typedDay();
-    if (holds() && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || refusedKeys)) {
+    // Not left (EditingSpan: the keyboard gone to another window or a pop-up, the calendar among
+    // them, or taken by a click on a button from keys that make no day, until the press is judged):
+    // what the field holds stays, the keys typed as typed, neither read nor tidied, as the date edit
+    // would read them as a date of its own. Left, the field has reported what it held already.
+    if (holds() && m_span->isEditing()) {
         QApplication::sendEvent(lineEdit(), event);
         QWidget::focusOutEvent(event);
-        if (refusedKeys) {
-            QTimer::singleShot(0, this, [this] {
-                if (!hasFocus())
-                    settle();
-            });
-        }
         return;
     }
-    settle();
     m_keysGoing = true;
     QDateEdit::focusOutEvent(event);
     m_keysGoing = false;
@@ -551,24 +548,18 @@ void DayPicker::contextMenuEvent(QContextMenuEvent* event)
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // While the field holds a day, the whole program is watched: the window closing, and the
-    // keyboard coming back from another window to another control of this one (a screen switched
-    // meanwhile) are the field left before they act. A click anywhere comes as
-    // Refusals::PressComing, told here first whether it is on the field itself (where what is
-    // typed next begins in the part clicked, and the arrow opens the calendar on the day held).
-    if (holds() && watched != lineEdit()) {
+    // While the field holds a day, the whole program is watched: the window closing is the field left
+    // before the window acts. A click anywhere comes as Refusals::PressComing, told here first
+    // whether it is on the field itself (where what is typed next begins in the part clicked, and the
+    // arrow opens the calendar on the day held).
+    if (m_watching) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             auto* pressed = qobject_cast<QWidget*>(watched);
             m_pressOnField = pressed && (pressed == this || isAncestorOf(pressed));
         }
-        const bool back
-            = type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-        const auto* focused = back ? qobject_cast<QWidget*>(watched) : nullptr;
-        const bool elsewhere = focused && focused != this && focused != lineEdit() && focused->window() == window();
-        if (elsewhere || (type == QEvent::Close && watched == window()))
+        if (type == QEvent::Close && watched == window())
             settle();
-        return false;
     }
     if (watched == lineEdit() && takesWhole(event))
         return true;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class CalendarPopUp;
+class EditingSpan;
 class FieldRefusal;
 
 // A calendar day in an editable date field ("15 Jun 2025", English month names) with a calendar
@@ -34,13 +35,13 @@ class FieldRefusal;
 // (CalendarPopUp), which chooses only on Return or a click, reported at once. Return on keys that
 // make no real day («31 Jun») is the field's own: it reports nothing, its outline turns brick and
 // the keys stay to be mended; leaving the field then shows the day it had again. The field is one
-// stop of the Tab key.
+// stop of the Tab key. The keyboard going to another window or a pop-up is not leaving (EditingSpan):
+// what the field holds stays, the keys as typed.
 //
 // Keys that make no real day are refused as a number field refuses text (FieldRefusal, Refusals):
 // Return, or a shortcut or a click on a button that would act on the day from before, is stopped,
 // the reason is said once, under the field and to a screen reader, and leaving the field says which
-// day it kept. The keyboard going to another window or a pop-up is not leaving: the keys stay as
-// typed.
+// day it kept.
 //
 // A text brought in whole is read whole, from the day on: dropped on the field, pasted (Ctrl+V,
 // Shift+Insert, the context menu's Paste, the middle button) or set through the accessibility
@@ -157,5 +158,7 @@ private:
     // The day the field last reported or was given.
     QDate m_chosen;
     FieldRefusal* m_refusal;
+    // From the keyboard coming to the field until the person leaves it.
+    EditingSpan* m_span;
     CalendarPopUp* m_calendar = nullptr;
 };

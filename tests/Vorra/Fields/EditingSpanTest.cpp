@@ -16,12 +16,13 @@ namespace {
 
 // A window with the box under test, a second control, and another window to go to.
 struct Place {
+    // Made first, gone last: the span still tells of the editing as the windows go.
+    QList<bool> changes;
     TestWindow window;
     TestWindow other;
     QLineEdit* box;
     QLineEdit* elsewhere;
     EditingSpan* span;
-    QList<bool> changes;
 
     explicit Place(const std::function<QLineEdit*(TestWindow&)>& make)
         : box(make(window))
