@@ -40,6 +40,8 @@ namespace {
 
 constexpr char kRole[] = "vorraAccessibleRole";
 constexpr char kClosesOnChoice[] = "vorraClosesOnChoice";
+// The timer of what a widget says once the keys pause (sayPolitely).
+constexpr char kSaying[] = "vorraSayPolitely";
 
 // Whether a widget is a container of its own making: its nearest Qt class (the first up its
 // hierarchy named like Qt's) is a plain widget, frame or dialog, whose role can be given without
@@ -314,7 +316,6 @@ void sayPolitely(QWidget* source, const QString& text)
     if (!QAccessible::isActive() || !source || text.isEmpty())
         return;
     // Once the keys pause: a sum that changes at every key is said once, as it stands then.
-    constexpr char kSaying[] = "vorraSayPolitely";
     auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
     if (!later) {
         later = new QTimer(source);
@@ -334,6 +335,11 @@ void sayAtOnce(QWidget* source, const QString& text)
 {
     if (!QAccessible::isActive() || !source || text.isEmpty())
         return;
+    // Said now, the same words are not said again from there once the keys pause (a refusal shown
+    // and insisted on by one press is heard once).
+    auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
+    if (later && later->isActive() && later->property("text").toString() == text)
+        later->stop();
     BusEvents::announce(QAccessible::queryAccessibleInterface(source), text, true);
 }
 

@@ -49,7 +49,8 @@ void announce(QWidget* alert);
 // listens or the widget is hidden by then.
 void sayPolitely(QWidget* source, const QString& text);
 constexpr int kSayAfterTyping = 600; // milliseconds
-// Says at once that something happened out of sight (the mail program took a mail).
+// Says at once that something happened out of sight (the mail program took a mail), in place of the
+// same words waiting from the source for the keys to pause.
 void sayAtOnce(QWidget* source, const QString& text);
 // A box whose text is judged as it is typed (a GSTIN): the verdict is its description and a wrong
 // text is an invalid entry, in the box's state set and told as it changes.
