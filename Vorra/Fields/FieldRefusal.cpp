@@ -1,107 +1,11 @@
 #include "FieldRefusal.h"
 
+#include "RefusalNote.h"
+
 #include "Theme/Accessible.h"
 #include "Theme/Refusals.h"
-#include "Theme/Shapes.h"
-#include "Theme/Theme.h"
-#include "Theme/Typo.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QPainter>
 #include <QTimer>
-
-// The words of a refusal, on a slip of the panel colour with a brick edge, just under the field (or
-// over it, where the window ends below): over whatever is there, for as long as it is said. Clicks
-// go through it to what lies beneath.
-class RefusalNote : public QLabel {
-public:
-    explicit RefusalNote(QWidget* field)
-        : QLabel(field->window())
-        , m_field(field)
-    {
-        setObjectName(QStringLiteral("refusalNote"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setFont(Theme::Typo::small());
-        setContentsMargins(kPadX, kPadY, kPadX, kPadY);
-        hide();
-        window()->installEventFilter(this);
-        field->installEventFilter(this);
-    }
-
-    void say(const QString& words)
-    {
-        if (words.isEmpty()) {
-            hide();
-            return;
-        }
-        setText(words);
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, Theme::color(Theme::brick, this));
-        setPalette(colours);
-        place();
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::LayoutRequest:
-            if (isVisible())
-                place();
-            break;
-        case QEvent::Hide:
-            if (watched == m_field)
-                hide();
-            break;
-        default:
-            break;
-        }
-        return QLabel::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QRectF slip = QRectF(rect());
-            Shapes::fillRounded(painter, slip, Theme::Radius::control, Theme::color(Theme::panel, this));
-            Shapes::strokeInside(painter, slip, Theme::Radius::control, Theme::color(Theme::brick, this), 1);
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    static constexpr int kPadX = 7;
-    static constexpr int kPadY = 4;
-    static constexpr int kGap = 3;
-
-    void place()
-    {
-        QWidget* window = this->window();
-        if (!m_field || !window)
-            return;
-        // One line as wide as the words, or as many lines as the window's width needs.
-        const int room = std::max(2 * kPadX + 1, window->width() - 2 * kGap);
-        const int width = std::min(room, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
-        resize(width, heightForWidth(width));
-        QPoint at = m_field->mapTo(window, QPoint(0, m_field->height() + kGap));
-        if (at.y() + this->height() > window->height())
-            at = m_field->mapTo(window, QPoint(0, -this->height() - kGap));
-        at.setX(std::clamp(at.x(), kGap, std::max(kGap, window->width() - this->width() - kGap)));
-        move(at);
-    }
-
-    QPointer<QWidget> m_field;
-};
 
 FieldRefusal::FieldRefusal(QWidget* field, QWidget* box)
     : QObject(field)
@@ -133,8 +37,8 @@ void FieldRefusal::show(const QString& reason)
     if (RefusalNote* note = reason.isEmpty() ? m_note.data() : this->note())
         note->say(reason);
     describe();
-    if (!reason.isEmpty())
-        Accessible::sayPolitely(m_box, reason);
+    // Once the keys pause; a refusal gone meanwhile is not said.
+    Accessible::sayPolitely(m_box, reason);
 }
 
 void FieldRefusal::setDescription(const QString& description)
@@ -149,6 +53,13 @@ void FieldRefusal::insist()
         m_box->setFocus(Qt::OtherFocusReason);
     if (m_note && shows())
         m_note->say(m_reason);
+    // Said at once, in place of saying it once the keys pause, and once for one press, however many
+    // of its events (a shortcut's, the key's, a button's) were refused for it.
+    Accessible::sayPolitely(m_box, {});
+    if (m_insisted)
+        return;
+    m_insisted = true;
+    QTimer::singleShot(0, this, [this] { m_insisted = false; });
     Accessible::sayAtOnce(m_box, m_reason);
 }
 
@@ -162,13 +73,15 @@ void FieldRefusal::kept(const QString& reason, const QString& value)
     }
     show({});
     const QString words = reason + u' ' + QStringLiteral("Kept ") + value + u'.';
-    // Only a field on the screen shows it: one hidden with its window (perhaps as the window is
-    // destroyed) makes no note there.
-    if (m_field && m_field->isVisible()) {
-        note()->say(words);
-        m_keptTimer->start();
-    }
-    Accessible::sayPolitely(m_box, words);
+    // A field left by switching screens is no longer on the screen: the words lie at the foot of its
+    // window, said from there. One hidden with its window (perhaps as the window is destroyed) makes
+    // no note.
+    QWidget* window = m_field ? m_field->window() : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    note()->say(words, RefusalNote::Words::kept);
+    m_keptTimer->start();
+    Accessible::sayPolitely(m_field->isVisible() ? m_box.data() : window, words);
 }
 
 RefusalNote* FieldRefusal::note()

@@ -9,11 +9,12 @@ class QWidget;
 class RefusalNote;
 
 // What a field says of text it refuses, on the screen and to a screen reader, so that a refusal is
-// never only a colour. While the refusal shows, its reason stands in a note under the field and is
-// the box's description, and the box is an invalid entry; a screen reader hears the reason once the
-// keys pause, or at once when Return or a press was refused for it. When the person leaves the field
-// holding such text and the value it had comes back, the note says which value was kept, for a few
-// seconds, and so does the screen reader.
+// never only a colour. While the refusal shows, its reason stands in a note under the field, in room
+// of its own (RefusalNote), and is the box's description, and the box is an invalid entry; a screen
+// reader hears the reason once the keys pause, or at once, and once, when Return or a press was
+// refused for it. When the person leaves the field holding such text, however they leave it (Tab, a
+// click elsewhere, another screen), and the value it had comes back, the note says which value was
+// kept, for a few seconds, and so does the screen reader.
 class FieldRefusal : public QObject {
     Q_OBJECT
 public:
@@ -47,4 +48,5 @@ private:
     QTimer* m_keptTimer;
     QString m_reason;
     QString m_description;
+    bool m_insisted = false; // the reason was said at once for a press, and the event loop has not turned since
 };

@@ -11,6 +11,10 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QFont& largeFigures()
@@ -95,10 +99,35 @@ QString MoneyField::spoken() const
     return MoneyFormat::string(value(), Currency::of(m_currency));
 }
 
+int MoneyField::decimals() const
+{
+    return int(std::max<qint64>(0, Currency::of(m_currency).exponent));
+}
+
+QString MoneyField::example() const
+{
+    qint64 amount = 2500;
+    for (int i = 0; i < decimals(); ++i)
+        amount = amount * 10 + (i == 0 ? 5 : 0);
+    return MoneyFormat::string(amount, Currency::of(m_currency), { .symbol = false });
+}
+
 QString MoneyField::refusal(const QString& text) const
 {
     const std::optional<qint64> number = MoneyFormat::parseTyped(text, Currency::of(m_currency));
     if (number && *number < 0 && !m_allowNegative)
         return QStringLiteral("An amount here is never negative.");
-    return QStringLiteral("Not an amount: type one such as 2,500.50.");
+    return u"Not an amount: type one such as "_s + example() + u'.';
+}
+
+QString MoneyField::emptyRefusal() const
+{
+    return u"No amount: type one such as "_s + example() + u'.';
+}
+
+QString MoneyField::decimalsRefusal() const
+{
+    if (decimals() == 0)
+        return u"No decimals here: type an amount such as "_s + example() + u'.';
+    return tooManyDecimals(decimals(), example());
 }

@@ -1,8 +1,8 @@
 #include "NumberField.h"
 
 #include "FieldRefusal.h"
-#include "TextBox.h"
 
+#include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 
 #include <QHBoxLayout>
@@ -25,6 +25,12 @@ bool isReturn(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+QString inWords(int count)
+{
+    static const char* const words[] = { "none", "one", "two", "three", "four", "five", "six" };
+    return count >= 0 && count < int(std::size(words)) ? QString::fromLatin1(words[count]) : QString::number(count);
+}
+
 } // namespace
 
 NumberField::NumberField(int padding, int height, const QFont& font, QWidget* parent)
@@ -38,12 +44,14 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
     m_edit->setFigure(true);
     watch(m_edit);
     m_edit->installEventFilter(this);
+    BusEdits::judgeEdits(m_edit);
     connect(m_edit, &TextBox::edited, this, &NumberField::commit);
     // A drop or the middle button brings a number whole: it replaces the number, or is refused
     // and the number kept is said.
-    m_edit->setTakesWhole([this](const QString& text) { return accepted(text).has_value(); });
+    m_edit->setTakesWhole(
+        [this](const QString& text) { return reading(text, TextBox::Way::whole).verdict == Reading::Verdict::number; });
     connect(m_edit, &TextBox::refusedWhole, this,
-        [this](const QString& text) { m_refusal->kept(reasonFor(text), spoken()); });
+        [this](const QString& text) { m_refusal->kept(reading(text, TextBox::Way::whole).reason, spoken()); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (reformatsOnReturn())
             reformat();
@@ -61,6 +69,7 @@ void NumberField::setValue(qint64 value)
         return;
     m_value = value;
     m_valueBeforeEditing = value;
+    m_heldFromOutside = false;
     valueChanged();
     reformat();
 }
@@ -84,16 +93,37 @@ std::optional<qint64> NumberField::accepted(const QString& text) const
     return number;
 }
 
+NumberField::Reading NumberField::reading(const QString& text, TextBox::Way way) const
+{
+    using Verdict = Reading::Verdict;
+    if (isBlank(text)) {
+        // Emptied by the person, a box stands for the number the field says; from outside, for
+        // nothing yet: what replaces the text may be still to come.
+        if (const std::optional<qint64> number = blankNumber(); number && way != TextBox::Way::outside)
+            return { Verdict::number, *number, {} };
+        // A box that showed nothing before shows the number it holds.
+        if (showsBlank(m_valueBeforeEditing))
+            return { Verdict::number, m_valueBeforeEditing, {} };
+        return { way == TextBox::Way::whole ? Verdict::refused : Verdict::onItsWay, 0, emptyRefusal() };
+    }
+    if (const std::optional<qint64> number = accepted(text))
+        return { Verdict::number, *number, {} };
+    // Keys without a digit yet (a currency mark begun: «R» of «Rs.2500») may still come to one.
+    const bool noDigit = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const bool onItsWay = way == TextBox::Way::keys && (noDigit || stillBeingTyped(text));
+    return { onItsWay ? Verdict::onItsWay : Verdict::refused, 0, reasonFor(text) };
+}
+
+NumberField::Reading NumberField::current() const
+{
+    return reading(m_edit->text(), m_way);
+}
+
 bool NumberField::showsRefusal() const
 {
     if (m_returnRefused)
         return true;
-    const QString text = m_edit->text();
-    if (!isEditing() || accepted(text) || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return false;
-    // Only keys typed one at a time can still be on their way: a text pasted, dropped or set whole
-    // is judged as it stands.
-    return !m_typedLast || !stillBeingTyped(text);
+    return holdsEdit() && current().verdict == Reading::Verdict::refused;
 }
 
 bool NumberField::stillBeingTyped(const QString& text) const
@@ -106,8 +136,7 @@ bool NumberField::stillBeingTyped(const QString& text) const
 
 bool NumberField::holdsUnread() const
 {
-    const QString text = m_edit->text();
-    return isEditing() && !isBlank(text) && !accepted(text);
+    return holdsEdit() && current().verdict != Reading::Verdict::number;
 }
 
 void NumberField::reformat()
@@ -116,41 +145,67 @@ void NumberField::reformat()
     followRefusal();
 }
 
+QString NumberField::withDecimalsCut(const QString& text) const
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0 || text.indexOf(u'.', point + 1) >= 0)
+        return {};
+    qsizetype end = point + 1;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    if (end - point - 1 <= decimals())
+        return {};
+    return text.left(point + 1 + decimals()) + text.mid(end);
+}
+
+QString NumberField::tooManyDecimals(int decimals, const QString& example)
+{
+    return QStringLiteral("Too many decimals: type %1 at most, such as %2.").arg(inWords(decimals), example);
+}
+
 QString NumberField::reasonFor(const QString& text) const
 {
     const std::optional<qint64> number = read(text);
     if (number && m_keeps && !m_keeps(*number) && !m_beyondLimit.isEmpty())
         return m_beyondLimit;
+    // One number but for its decimals: the decimals are what is wrong.
+    if (const QString cut = withDecimalsCut(text); !cut.isEmpty() && read(cut))
+        return decimalsRefusal();
     return refusal(text);
 }
 
 void NumberField::followRefusal()
 {
-    const QString text = m_edit->text();
-    const QString reason = isEditing() && !accepted(text) ? reasonFor(text) : QString();
+    const Reading now = current();
+    const QString reason = holdsEdit() ? now.reason : QString();
     Refusals::set(this, holdsUnread() ? reason : QString());
-    m_refusal->show(showsRefusal() ? reason : QString());
+    const bool shows = showsRefusal();
+    m_refusal->show(shows ? reason : QString());
+    BusEdits::setRefused(m_edit, shows);
+    if (shows != std::exchange(m_showsRefusal, shows))
+        emit refusalShown(shows);
 }
 
-void NumberField::commit()
+void NumberField::commit(const QString& text, TextBox::Way way)
 {
-    const QString text = m_edit->text();
-    if (!isEditing())
+    if (!holdsEdit())
         m_valueBeforeEditing = m_value;
     m_returnRefused = false;
-    m_typedLast = std::exchange(m_keyTyped, false);
-    std::optional<qint64> number = accepted(text);
-    if (!number && !isBlank(text))
-        number = m_valueBeforeEditing;
-    if (number && *number != m_value) {
-        m_value = *number;
+    m_way = way;
+    const Reading now = reading(text, way);
+    const qint64 number = now.verdict == Reading::Verdict::number ? now.number : m_valueBeforeEditing;
+    if (number != m_value) {
+        m_value = number;
         valueChanged();
         emit valueEdited(m_value);
     }
-    // Text set from outside while nobody types in the box (the accessibility interface) reads back
-    // as it would after leaving the box.
-    if (!isEditing() && reformatsOnLeaving())
-        reformat();
+    // Text set from outside while nobody edits the box: a number reads back as it would after
+    // leaving the box; any other text stays, refused or on its way, until the box is left.
+    if (!isEditing()) {
+        m_heldFromOutside = now.verdict != Reading::Verdict::number;
+        if (!m_heldFromOutside && reformatsOnLeaving())
+            reformat();
+    }
     followRefusal();
     update();
 }
@@ -159,13 +214,16 @@ void NumberField::editingChanged(bool editing)
 {
     m_returnRefused = false;
     if (editing) {
-        m_valueBeforeEditing = m_value;
+        if (!m_heldFromOutside)
+            m_valueBeforeEditing = m_value;
         followRefusal();
         return;
     }
     // Left holding text that stands for no number: the number it kept comes back, and is said.
-    const QString text = m_edit->text();
-    const QString reason = !isBlank(text) && !accepted(text) ? reasonFor(text) : QString();
+    const Reading left = reading(m_edit->text(), TextBox::Way::whole);
+    const QString reason = left.verdict != Reading::Verdict::number ? left.reason : QString();
+    m_heldFromOutside = false;
+    m_way = TextBox::Way::whole;
     if (reformatsOnLeaving())
         reformat();
     followRefusal();
@@ -173,15 +231,20 @@ void NumberField::editingChanged(bool editing)
         m_refusal->kept(reason, spoken());
 }
 
+void NumberField::refuseNow()
+{
+    m_returnRefused = true;
+    followRefusal();
+    m_refusal->insist();
+    update();
+}
+
 bool NumberField::event(QEvent* event)
 {
     // A press stopped for the text: the outline shows it refused until it changes, and the box
     // takes the keyboard back and says why.
     if (event->type() == Refusals::stoppedEventType()) {
-        m_returnRefused = true;
-        followRefusal();
-        m_refusal->insist();
-        update();
+        refuseNow();
         return true;
     }
     return FieldFrame::event(event);
@@ -189,25 +252,13 @@ bool NumberField::event(QEvent* event)
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event)
 {
-    // Return, or a shortcut with it, while the text reads as no number: the field takes it, and the
-    // outline says why nothing happened.
-    if (watched == m_edit && isReturn(event) && !accepted(m_edit->text())) {
+    // Return, or a shortcut with it, while the text stands for no number: the field takes it, and
+    // the outline says why nothing happened.
+    if (watched == m_edit && isReturn(event) && current().verdict != Reading::Verdict::number) {
         event->accept();
-        if (event->type() == QEvent::KeyPress) {
-            m_returnRefused = true;
-            followRefusal();
-            m_refusal->insist();
-            update();
-        }
+        if (event->type() == QEvent::KeyPress)
+            refuseNow();
         return true;
-    }
-    // A key that types a character: the change it makes is one of keys typed one at a time. With
-    // Ctrl or Meta it is a command (a paste), whatever text the keyboard gives it.
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        m_keyTyped = typed.size() == 1 && typed.front().isPrint()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     }
     // A key over the whole text selected begins a new edit, which replaces the number as it stands.
     if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->hasSelectedText()

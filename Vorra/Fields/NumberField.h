@@ -1,28 +1,42 @@
 #pragma once
 
 #include "FieldFrame.h"
+#include "TextBox.h"
 
 #include <functional>
 #include <optional>
 
 class FieldRefusal;
 class QLineEdit;
-class TextBox;
 
 // What the amount, quantity and exchange-rate fields share. The caller owns the number: it hands
 // the field the number it holds with setValue and hears the field's writes through valueEdited.
 //
-// Every change of the text that the field did not make itself (typing, paste, text set through the
-// accessibility interface) is read and, when it reads as a number, written at once. Text that
-// reads as none (a number out of other numbers, such as «12.5.2026», something among the digits,
-// a number of a kind the field does not take) gives the number back as it was before the edit
-// began (the box took the keyboard, or a key replaced its whole text), so that nothing passed on
-// the way (the 1.2 of «1.2.3», the 450 of «450-») stands for it;
-// an emptied box leaves what each field says. Such text is refused: the outline turns brick while
-// it stands, unless it is a number still being typed («2,» on the way to «2,500»). Return in the box
-// while its text reads as no number is taken by the field, so that it never acts on the number
-// from before (a sheet's button, an editor's shortcut); the outline turns brick until the text
-// changes or the box is left.
+// Every change of the text that the field did not make itself, whichever way it comes (keys, a
+// paste, a drop, the middle button, Cut or Undo, text set through the accessibility interface), is
+// read by one reading (reading()) into a number the field keeps, a number still on its way, or a
+// refusal with its reason; a number is written at once. Only keys typed one at a time can make a
+// number still on its way («2,» on the way to «2,500»): a text brought whole is judged as it
+// stands. A text that is no number (a number out of other numbers, such as «12.5.2026», something
+// among the digits, more decimals than the field keeps, a number beyond what the caller keeps)
+// gives the number back as it was before the edit began (the box took the keyboard, or a key
+// replaced its whole text), so that nothing passed on the way (the 1.2 of «1.2.3», the 450 of
+// «450-») stands for it. An emptied box stands for a number only where the field says so (an
+// amount's 0, or the box that showed nothing already); otherwise it is no number either.
+//
+// Such text is refused: the outline turns brick while it stands, unless it is a number on its way.
+// While the box holds text that stands for no number, on its way or not, no press in the window
+// acts on the number from before (Refusals): the press is stopped, the box takes the keyboard back
+// and says why, and its outline turns brick until the text changes or the box is left; Return in
+// the box is the field's in the same way. A refusal is said as well as drawn (FieldRefusal): the
+// reason under the box and to a screen reader, and when the person leaves the box with such text,
+// the number it kept.
+//
+// Text set from outside while nobody edits the box (the accessibility interface) is judged the
+// same: a number is taken and shown as it would be after leaving the box; anything else stays in
+// the box with its refusal, as if the person had put it there, until the box is left or the caller
+// hands the field another number. An emptied box is, from outside, a number on its way: a screen
+// reader replaces a text by deleting it and inserting the new one, and nothing is written between.
 //
 // The field rewrites its text from the number only at fixed moments, never under the caret of a
 // person typing: when it comes on screen, when it loses the focus or on Return (as each field
@@ -32,15 +46,17 @@ class TextBox;
 //
 // A click that gives the field the keyboard selects its whole text, as Tab does, so that what is
 // typed next replaces the number instead of joining it; a second click places the caret.
-//
-// A refusal is said as well as drawn (FieldRefusal): the reason under the box and to a screen
-// reader, and when the person leaves the box with text that reads as no number, the number it
-// kept. While the box holds such text, on its way to a number or not, no press in the window acts
-// on the number from before (Refusals): the press is stopped, the box takes the keyboard back and
-// says why.
 class NumberField : public FieldFrame {
     Q_OBJECT
 public:
+    // What a text in the box stands for.
+    struct Reading {
+        enum class Verdict { number, onItsWay, refused };
+        Verdict verdict = Verdict::number;
+        qint64 number = 0; // the number the field keeps, for a text that is one
+        QString reason; // why it is no number the field keeps, for any other
+    };
+
     qint64 value() const { return m_value; }
     // The number from the caller: shown at once when it differs from the field's own.
     void setValue(qint64 value);
@@ -49,6 +65,8 @@ public:
     // `reason` says why a number beyond the limit is refused.
     void setLimit(std::function<bool(qint64)> keeps, const QString& reason);
     QLineEdit* lineEdit() const;
+    // The one reading of a text come into the box the way it came.
+    Reading reading(const QString& text, TextBox::Way way) const;
     // Whether the outline shows the text refused.
     bool showsRefusal() const;
     // Whether the box holds text that stands for no number the field keeps (refused, or on its way
@@ -58,22 +76,34 @@ public:
 signals:
     // The field wrote a new number (the two-way binding's write).
     void valueEdited(qint64 value);
+    // The field began or ceased to show a refusal: a line that describes its number says nothing of
+    // it meanwhile.
+    void refusalShown(bool shown);
 
 protected:
     NumberField(int padding, int height, const QFont& font, QWidget* parent);
 
     // The canonical text of the number.
     virtual QString display() const = 0;
-    // The number a text stands for, or nothing. Blank text that stands for no number leaves the
-    // number as it is.
+    // The number a text that is not blank stands for, or nothing.
     virtual std::optional<qint64> read(const QString& text) const = 0;
+    // The number an emptied box stands for, whatever the box held (an amount's 0), if any.
+    virtual std::optional<qint64> blankNumber() const { return std::nullopt; }
+    // Whether the number shows as an empty box (an amount of 0, no rate).
+    virtual bool showsBlank(qint64 number) const = 0;
+    // How many decimals a number in the field may have.
+    virtual int decimals() const = 0;
     virtual bool reformatsOnLeaving() const { return true; }
     virtual bool reformatsOnReturn() const { return false; }
     // The number changed (from either side): a subclass may restyle.
     virtual void valueChanged() { }
     // Why the text (read as no number, or as a number the field does not take) is refused, in the
-    // person's words.
+    // person's words; why an empty box is; and why a number with too many decimals is.
     virtual QString refusal(const QString& text) const = 0;
+    virtual QString emptyRefusal() const = 0;
+    virtual QString decimalsRefusal() const = 0;
+    // Why a number with more decimals than `decimals` is refused, with an example that has them all.
+    static QString tooManyDecimals(int decimals, const QString& example);
     // The number as a screen reader says it, and as the note of a kept number names it.
     virtual QString spoken() const { return display(); }
     // The box's description: the number as said.
@@ -92,10 +122,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void commit();
+    void commit(const QString& text, TextBox::Way way);
+    // The reading of the text the box holds now.
+    Reading current() const;
+    // Whether the box holds text someone put in it: edited, or set from outside and not taken.
+    bool holdsEdit() const { return isEditing() || m_heldFromOutside; }
     // Tells the window and the screen reader what the field refuses now.
     void followRefusal();
+    // The press or Return refused for the text: said at once, and shown until the text changes.
+    void refuseNow();
     QString reasonFor(const QString& text) const;
+    // The text with the digits after its decimal point cut to those the field takes, when it has
+    // more; empty otherwise.
+    QString withDecimalsCut(const QString& text) const;
 
     TextBox* m_edit;
     qint64 m_value = 0;
@@ -105,10 +144,10 @@ private:
     std::function<bool(qint64)> m_keeps;
     QString m_beyondLimit;
     FieldRefusal* m_refusal;
+    // How the text the box holds came.
+    TextBox::Way m_way = TextBox::Way::whole;
     bool m_returnRefused = false;
-    // A key that types a character came, and its change is still to be read; the last change read
-    // came from such a key.
-    bool m_keyTyped = false;
-    bool m_typedLast = false;
+    bool m_heldFromOutside = false;
+    bool m_showsRefusal = false;
     bool m_shown = false;
 };

@@ -5,6 +5,8 @@
 #include "Money/MoneyFormat.h"
 #include "Theme/Typo.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 QuantityField::QuantityField(QWidget* parent)
     : NumberField(6, 26, Theme::Typo::amount(), parent)
 {
@@ -31,9 +33,29 @@ std::optional<qint64> QuantityField::read(const QString& text) const
     return number;
 }
 
-QString QuantityField::refusal(const QString&) const
+QString QuantityField::refusal(const QString& text) const
 {
+    // A number followed by a word that is not the unit (the «hr» of «5 hr» where the unit is «hrs»):
+    // the unit is what is wrong.
+    const QString unit = m_unit.trimmed();
+    const QString typed = text.trimmed();
+    qsizetype word = typed.size();
+    while (word > 0 && typed[word - 1].isLetter())
+        --word;
+    const QString number = typed.first(word).trimmed();
+    if (!unit.isEmpty() && word < typed.size() && accepted(number))
+        return u"Not a number of "_s + unit + u": type "_s + number + u" or "_s + number + u' ' + unit + u'.';
     return QStringLiteral("Not a number: type one such as 2 or 1.5.");
+}
+
+QString QuantityField::emptyRefusal() const
+{
+    return QStringLiteral("No number: type one such as 2 or 1.5.");
+}
+
+QString QuantityField::decimalsRefusal() const
+{
+    return tooManyDecimals(decimals(), u"1.125"_s);
 }
 
 FieldFrame::Border QuantityField::border() const

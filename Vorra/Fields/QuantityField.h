@@ -3,10 +3,12 @@
 #include "NumberField.h"
 
 // A quantity (or a distance) in thousandths: always shows the number (0 too); while edited, writes
-// text that is one plain number with at most the unit it is counted in after it («2.5», «1,000»,
-// «12.5 km» for a distance in km), leaves the number as it is when the box is emptied, and refuses
-// any other text («1.2.3», «3 2,500», «2e3», «-1», and a word that is not the unit: «5k», «12 lakh»,
-// «2,500 INR») as every number field refuses text. Leaving the box tidies it.
+// text that is one plain number with at most three decimals and the unit it is counted in after it
+// («2.5», «1,000», «12.5 km» for a distance in km), and refuses any other text («1.2.3», «3 2,500»,
+// «2e3», «-1», «1.2345», and a word that is not the unit: «5k», «12 lakh», «2,500 INR», «5 hr» where
+// the unit is «hrs», whose reason names the unit) as every number field refuses text. An emptied box
+// stands for no quantity: it keeps the number it had, and no press acts past it. Leaving the box
+// tidies it.
 class QuantityField : public NumberField {
     Q_OBJECT
 public:
@@ -28,8 +30,12 @@ public:
 protected:
     QString display() const override;
     std::optional<qint64> read(const QString& text) const override;
+    bool showsBlank(qint64) const override { return false; }
+    int decimals() const override { return 3; }
     Border border() const override;
     QString refusal(const QString& text) const override;
+    QString emptyRefusal() const override;
+    QString decimalsRefusal() const override;
     // Also a unit begun after the number («12.5 k» of «12.5 km»).
     bool stillBeingTyped(const QString& text) const override;
 

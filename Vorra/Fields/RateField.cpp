@@ -47,6 +47,16 @@ QString RateField::refusal(const QString&) const
     return QStringLiteral("Not a rate: type one such as 83.25.");
 }
 
+QString RateField::emptyRefusal() const
+{
+    return QStringLiteral("No rate: type one such as 83.25.");
+}
+
+QString RateField::decimalsRefusal() const
+{
+    return tooManyDecimals(decimals(), QStringLiteral("83.123456"));
+}
+
 bool RateField::holdsRate() const
 {
     return accepted(lineEdit()->text()).has_value();

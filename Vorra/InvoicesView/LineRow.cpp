@@ -82,20 +82,15 @@ LineRow::LineRow(bool india, Edit edit, std::function<void()> remove, QWidget* p
         [this](qint64 minor) { m_edit([minor](Line& line) { line.priceMinor = minor; }); });
     // A quantity or price that would make the line too large for its total, with the tax on it, to
     // be kept is refused in the box that makes it so.
-    m_quantity->setLimit(
-        [this](qint64 milli) {
+    const auto fitsWith = [this](qint64 Line::*field) {
+        return [this, field](qint64 number) {
             Line line = m_line;
-            line.qtyMilli = milli;
+            line.*field = number;
             return DocMath::fits(line, m_supply);
-        },
-        kTooLarge);
-    m_price->setLimit(
-        [this](qint64 minor) {
-            Line line = m_line;
-            line.priceMinor = minor;
-            return DocMath::fits(line, m_supply);
-        },
-        kTooLarge);
+        };
+    };
+    m_quantity->setLimit(fitsWith(&Line::qtyMilli), kTooLarge);
+    m_price->setLimit(fitsWith(&Line::priceMinor), kTooLarge);
 
     if (india) {
         m_hsn = new HSNField;

@@ -72,6 +72,10 @@ void PaymentSheet::buildRows()
         menu->addAction(MoneyFormat::rate(rate) + u" of taxable value"_s, this, [this, rate] { deductAt(rate); });
     deducted->setMenu(menu);
     m_tdsRow = new Row(u"TDS"_s, kPaymentLabelWidth, sideBySide(8, { m_tdsField, deducted }));
+    // While either box shows a text it refuses, the settlement line, which speaks of the amounts
+    // kept, says nothing: the refusal's note says what was kept.
+    for (MoneyField* field : { m_amountField, m_tdsField })
+        connect(field, &NumberField::refusalShown, this, &PaymentSheet::inputsChanged);
     rows->addWidget(m_tdsRow);
 
     m_datePicker = new DayPicker;
@@ -132,15 +136,16 @@ void PaymentSheet::refresh()
 void PaymentSheet::showInputs()
 {
     const qint64 settled = MoneyMath::saturatingAdd(m_amount, m_tds);
+    const bool refused = m_amountField->showsRefusal() || m_tdsField->showsRefusal();
     const QString before = m_settlement->text();
-    if (settled <= 0)
+    if (settled <= 0 || refused)
         m_settlement->clear();
     else if (settled >= m_balance)
         m_settlement->setTextIfChanged(u"This settles the invoice."_s);
     else
         m_settlement->setTextIfChanged(
             u"Leaves "_s + SheetParts::money(MoneyMath::saturatingSub(m_balance, settled), m_currency) + u" to pay."_s);
-    m_settlement->setVisible(settled > 0);
+    m_settlement->setVisible(!m_settlement->text().isEmpty());
     if (m_settlement->text() != before)
         Accessible::sayPolitely(m_settlement, m_settlement->text());
 

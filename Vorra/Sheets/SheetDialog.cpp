@@ -7,6 +7,7 @@
 #include "Theme/Refusals.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,6 +97,21 @@ void SheetDialog::fitHeight()
         = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
     if (height != this->height() || minimumHeight() != maximumHeight())
         setFixedHeight(height);
+}
+
+bool SheetDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Something inside grew or shrank and the layouts have taken it in: the sheet takes the height
+    // its content needs now, without asking the layouts again (which would ask once more).
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        QLayout* column = layout();
+        const int height
+            = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+        if (height != this->height())
+            setFixedHeight(height);
+    }
+    return handled;
 }
 
 void SheetDialog::showEvent(QShowEvent* event)

@@ -10,7 +10,8 @@ class QHBoxLayout;
 class SheetFrame;
 
 // What every sheet shares: a window-modal dialog over the main window, made on the heap and
-// deleted when it closes, of a fixed width and the height its content needs, drawn in the
+// deleted when it closes, of a fixed width and the height its content needs (as that changes: a
+// refusal's note taking room under its box), drawn in the
 // appearance of the window it opens over. Escape closes it without acting; Return presses its one
 // primary button while that is enabled. It redraws once per turn of the event loop after the books
 // change, and closes itself without acting when the model's open sheet becomes another one.
@@ -46,6 +47,7 @@ protected:
     // Sets the height to what the content needs at the sheet's width.
     void fitHeight();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

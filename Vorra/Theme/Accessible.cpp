@@ -40,8 +40,6 @@ namespace {
 
 constexpr char kRole[] = "vorraAccessibleRole";
 constexpr char kClosesOnChoice[] = "vorraClosesOnChoice";
-// The timer of what a widget says once the keys pause (sayPolitely).
-constexpr char kSaying[] = "vorraSayPolitely";
 
 // Whether a widget is a container of its own making: its nearest Qt class (the first up its
 // hierarchy named like Qt's) is a plain widget, frame or dialog, whose role can be given without
@@ -313,10 +311,18 @@ void announce(QWidget* alert)
 
 void sayPolitely(QWidget* source, const QString& text)
 {
-    if (!QAccessible::isActive() || !source || text.isEmpty())
+    if (!source)
         return;
     // Once the keys pause: a sum that changes at every key is said once, as it stands then.
+    constexpr char kSaying[] = "vorraSayPolitely";
     auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
+    if (text.isEmpty()) {
+        if (later)
+            later->stop();
+        return;
+    }
+    if (!QAccessible::isActive())
+        return;
     if (!later) {
         later = new QTimer(source);
         later->setObjectName(QLatin1String(kSaying));
@@ -335,11 +341,6 @@ void sayAtOnce(QWidget* source, const QString& text)
 {
     if (!QAccessible::isActive() || !source || text.isEmpty())
         return;
-    // Said now, the same words are not said again from there once the keys pause (a refusal shown
-    // and insisted on by one press is heard once).
-    auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
-    if (later && later->isActive() && later->property("text").toString() == text)
-        later->stop();
     BusEvents::announce(QAccessible::queryAccessibleInterface(source), text, true);
 }
 

@@ -46,11 +46,10 @@ void announce(QWidget* alert);
 // Asks the screen reader to say a text that changed as the user typed (what a payment leaves to
 // pay, a line's total), after what it is saying, from the widget that shows it: once the keys have
 // paused for kSayAfterTyping, the last text asked for. Nothing while no assistive technology
-// listens or the widget is hidden by then.
+// listens or the widget is hidden by then. An empty text takes back what was still to be said.
 void sayPolitely(QWidget* source, const QString& text);
 constexpr int kSayAfterTyping = 600; // milliseconds
-// Says at once that something happened out of sight (the mail program took a mail), in place of the
-// same words waiting from the source for the keys to pause.
+// Says at once that something happened out of sight (the mail program took a mail).
 void sayAtOnce(QWidget* source, const QString& text);
 // A box whose text is judged as it is typed (a GSTIN): the verdict is its description and a wrong
 // text is an invalid entry, in the box's state set and told as it changes.

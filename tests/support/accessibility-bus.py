@@ -1486,15 +1486,21 @@ class Check:
             self.problem("«(2500)» in Received: the box lacks invalid-entry in its state set")
         if received.acc.description != reason:
             self.problem(f"«(2500)» in Received is described as '{received.acc.description}', not '{reason}'")
-        mark = self.ear.mark()
-        act(self.need(walk(dialog), "push button", "Record").acc, "Press")
-        try:
-            said = self.ear.wait("Record pressed past «(2500)»: the reason", mark, lambda heard: any(
-                h.type.startswith("object:announcement") and h.data == reason for h in heard))
-            self.figures.append(f"Record pressed past a refused amount was said: "
-                                f"{[h.data for h in said if 'announcement' in h.type]}")
-        except Failed as e:
-            self.problem(str(e))
+        for how, press in (("Record pressed through the bus",
+                            lambda: act(self.need(walk(dialog), "push button", "Record").acc, "Press")),
+                           ("Return", lambda: self.key("Return"))):
+            mark = self.ear.mark()
+            press()
+            try:
+                self.ear.wait(f"{how} past «(2500)»: the reason", mark, lambda heard: any(
+                    h.type.startswith("object:announcement") and h.data == reason for h in heard))
+            except Failed as e:
+                self.problem(str(e))
+            # Said once for the press: neither again at once, nor once the keys pause.
+            said = [h.data for h in self.ear.settle(mark, quiet=1.5) if h.type.startswith("object:announcement")]
+            self.figures.append(f"{how} past a refused amount was said: {said}")
+            if said.count(reason) != 1:
+                self.problem(f"{how} past «(2500)»: the reason was said {said.count(reason)} times: {said}")
         if self.window("dialog") is None:
             self.problem("Record pressed past «(2500)» closed the payment sheet")
         if self.books() != before:
@@ -1503,6 +1509,52 @@ class Check:
             "object:announcement") and h.data.startswith(reason + " Kept "))
         self.figures.append(f"leaving a refused amount was said: {[h.data for h in heard if 'announcement' in h.type]}")
         self.press(self.need(walk(dialog), "push button", "Cancel"), "the payment sheet, Cancel")
+        wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
+        self.activate()
+        self.refused_through_the_bus()
+
+    def refused_through_the_bus(self):
+        """Text set through the EditableText interface into Received, the keyboard on another control,
+        is judged as a paste is: «(2500)» is answered as refused and stays in the box, an invalid
+        entry described by its reason, and Record records nothing; a deletion and an insertion that
+        replace the text are each answered as taken, and Record then records the amount inserted."""
+        dialog, received = self.payment_sheet_received()
+        before = self.books()
+        reason = "An amount here is never negative."
+        self.focus_on(self.need(walk(dialog), "text", "Reference"), "Reference")
+        editable = received.acc.queryEditableText()
+        if editable.setTextContents("(2500)"):
+            self.problem("«(2500)» set through the bus into Received was answered as taken")
+        if text_of(received.acc) != "(2500)":
+            self.problem(f"«(2500)» set through the bus: Received shows '{text_of(received.acc)}'")
+        if not received.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY):
+            self.problem("«(2500)» set through the bus: Received lacks invalid-entry in its state set")
+        if received.acc.description != reason:
+            self.problem(f"«(2500)» set through the bus: Received is described as '{received.acc.description}'")
+        mark = self.ear.mark()
+        act(self.need(walk(dialog), "push button", "Record").acc, "Press")
+        said = [h.data for h in self.ear.settle(mark, quiet=1.5) if h.type.startswith("object:announcement")]
+        self.figures.append(f"Record pressed past «(2500)» set through the bus was said: {said}")
+        if said.count(reason) != 1:
+            self.problem(f"Record pressed past «(2500)» set through the bus: the reason was said {said}")
+        if self.window("dialog") is None or self.books() != before:
+            self.problem("Record pressed past «(2500)» set through the bus recorded it")
+            return
+        self.focus_on(self.need(walk(dialog), "text", "Reference"), "Reference")
+        length = len(text_of(received.acc))
+        if not editable.deleteText(0, length) or not editable.insertText(0, "2500", 4):
+            self.problem("a deletion and an insertion through the bus into Received were answered as refused")
+        if received.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY):
+            self.problem("«2500» inserted through the bus: Received is still an invalid entry")
+        act(self.need(walk(dialog), "push button", "Record").acc, "Press")
+        after = wait_for("the payment set through the bus in the books file",
+                         lambda: (lambda now: now if now and now != before else None)(self.books()))
+
+        def payments(books):
+            return [p for d in books.get("documents", []) for p in d.get("payments", [])]
+        recorded = [p.get("amount") for p in payments(after) if p not in payments(before)]
+        if recorded != [250000]:
+            self.problem(f"the payment set through the bus was recorded as {recorded}, not [250000]")
         wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
 
     def date_heard(self):

@@ -206,7 +206,7 @@ TEST_F(ExpenseEditorTest, CurrencyAndExchangeRate)
 
 // A rate backspaced to nothing, or typed over with 0, is warned of while it is typed, and once
 // left the box shows the rate the books went on using, which the rupee figure is worked out at:
-// the 8 passed on the way for the emptied box, the rate from before the edit for the 0.
+// the rate from before the edit, never the 8 passed on the way.
 TEST_F(ExpenseEditorTest, ARateLeftWithoutARateShowsTheRateInUse)
 {
     const struct {
@@ -214,7 +214,8 @@ TEST_F(ExpenseEditorTest, ARateLeftWithoutARateShowsTheRateInUse)
         qint64 used;
         QString shown;
         QString inRupees;
-    } cases[] = { { QString(), 8'000'000, u"8"_s, u"₹144.00"_s }, { u"0"_s, 84'120'000, u"84.12"_s, u"₹1,514.16"_s } };
+    } cases[]
+        = { { QString(), 84'120'000, u"84.12"_s, u"₹1,514.16"_s }, { u"0"_s, 84'120'000, u"84.12"_s, u"₹1,514.16"_s } };
     for (const auto& [typedOver, used, shown, inRupees] : cases) {
         openOne([](Expense& e) {
             e.currency = u"USD"_s;

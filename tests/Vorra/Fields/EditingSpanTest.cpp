@@ -16,8 +16,7 @@ namespace {
 
 // A window with the box under test, a second control, and another window to go to.
 struct Place {
-    // Made first, gone last: the span still tells of the editing as the windows go.
-    QList<bool> changes;
+    QList<bool> changes; // first: it outlives the windows, whose going ends the editing
     TestWindow window;
     TestWindow other;
     QLineEdit* box;

@@ -231,8 +231,8 @@ TEST(RateField, KeepsTheTextAsTypedAndWarnsWhileThereIsNoRate)
     EXPECT_EQ(e.box()->text(), u"1"_s);
 }
 
-// Backspaced to nothing, the box shows the rate the field went on holding (the 8 passed on the way)
-// once it is left; typed over with text that is no rate, the rate from before the edit. Until then
+// Backspaced to nothing, or typed over with text that is no rate, the field holds the rate from
+// before the edit (never the 8 passed on the way), and the box shows it once it is left. Until then
 // the outline warns.
 TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
 {
@@ -241,7 +241,7 @@ TEST(RateField, TextThatIsNoRateGivesWayToTheRateInUseOnLeaving)
         QString typedOver;
         qint64 used;
         QString shown;
-    } cases[] = { { QString(), 8'000'000, u"8"_s }, { u"0"_s, 84'120'000, u"84.12"_s },
+    } cases[] = { { QString(), 84'120'000, u"84.12"_s }, { u"0"_s, 84'120'000, u"84.12"_s },
         { u"abc"_s, 84'120'000, u"84.12"_s } };
     for (const auto& [typedOver, used, shown] : cases) {
         Editing e(new RateField);

@@ -283,33 +283,6 @@ TEST(Refusals, AWindowLosingTheKeyboardIsNotLeavingTheBox)
     }
 }
 
-namespace {
-
-// Drags the text over the box and drops it there, as the platform's drag delivers it from another
-// program; what the drop did: refused (it never landed), or taken, and as what.
-std::optional<Qt::DropAction> drop(QWidget* box, const QString& text)
-{
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at = box->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(box, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-    if (enter.isAccepted())
-        QApplication::sendEvent(box, &move);
-    if (!enter.isAccepted() || !move.isAccepted()) {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(box, &leave);
-        return std::nullopt;
-    }
-    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(box, &dropped);
-    Typist::settle();
-    return dropped.isAccepted() ? std::optional(dropped.dropAction()) : std::nullopt;
-}
-
-} // namespace
-
 // A number or date box takes a drop whole: a text that stands for a value it keeps replaces the
 // value, as one step Ctrl+Z takes back, and is copied (whatever it came from keeps it); any other
 // text is refused as a drop, and the value stays.
@@ -320,10 +293,10 @@ TEST(Refusals, ADropOnANumberOrDateIsTakenWholeOrRefusedWhole)
         auto* amount = new MoneyField(u"INR"_s, u"0.00"_s);
         Form form(amount);
         amount->setValue(48600);
-        EXPECT_EQ(drop(form.box, u"Paid cash to driver 12.5.2026"_s), std::nullopt);
+        EXPECT_EQ(Typist::drop(form.box, u"Paid cash to driver 12.5.2026"_s), std::nullopt);
         EXPECT_EQ(amount->value(), 48600);
         EXPECT_EQ(str(Typist::shown(form.box)), "486.00");
-        EXPECT_EQ(drop(form.box, u"2,500"_s), Qt::CopyAction);
+        EXPECT_EQ(Typist::drop(form.box, u"2,500"_s), Qt::CopyAction);
         EXPECT_EQ(amount->value(), 250000);
         EXPECT_EQ(str(Typist::shown(form.box)), "2,500");
         Typist::key(form.box, Qt::Key_Z, Qt::ControlModifier);
@@ -338,9 +311,9 @@ TEST(Refusals, ADropOnANumberOrDateIsTakenWholeOrRefusedWhole)
         QObject::connect(picker, &DayPicker::dayChosen, [&chosen](const Day& d) { chosen.append(d); });
         QWidget* box = picker->findChild<QLineEdit*>();
         for (const QString& refused : { u"Paid cash to driver"_s, u"31 Jun 2026"_s, u"1/1/0"_s })
-            EXPECT_EQ(drop(box, refused), std::nullopt) << str(refused);
+            EXPECT_EQ(Typist::drop(box, refused), std::nullopt) << str(refused);
         EXPECT_TRUE(chosen.isEmpty());
-        EXPECT_EQ(drop(box, u"24 Nov 2026"_s), Qt::CopyAction);
+        EXPECT_EQ(Typist::drop(box, u"24 Nov 2026"_s), Qt::CopyAction);
         EXPECT_EQ(chosen, QList<Day> { Day(2026, 11, 24) });
     }
 }

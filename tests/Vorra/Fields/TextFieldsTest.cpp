@@ -1,12 +1,14 @@
 #include "Fields/FieldFrame.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
+#include "Fields/MoneyField.h"
 #include "Fields/SearchField.h"
 #include "Fields/TaxIDField.h"
 #include "Fields/TaxIDVerdict.h"
 #include "Fields/TextBox.h"
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
+#include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
 #include "support/TestValues.h"
@@ -19,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -271,4 +274,111 @@ TEST(TextBox, ALineBreakComingInIsASpaceAndTheCallerGetsWhatTheBoxShows)
     EXPECT_EQ(box->cursorPosition(), 15);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(str(box->text()), "Kavya Rao");
+}
+
+// A paste that brings no plain text (the clipboard holds only a page's HTML) changes nothing, a
+// selected text included, in every kind of box and by every way of pasting: Ctrl+V, Shift+Insert,
+// and the box's menu, whose Paste then offers nothing.
+TEST(TextBox, APasteThatBringsNoPlainTextChangesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(TestWindow&)> make; // the box, holding «Saffron Labs»
+    } boxes[] = {
+        { "a text field",
+            [](TestWindow& w) {
+                auto* field = w.add(new KField(u"Vendor"_s));
+                field->setText(u"Saffron Labs"_s);
+                return field->lineEdit();
+            } },
+        { "an amount",
+            [](TestWindow& w) {
+                auto* field = w.add(new MoneyField(u"INR"_s, u"0.00"_s));
+                field->setValue(48'600);
+                return field->lineEdit();
+            } },
+        { "a text area",
+            [](TestWindow& w) {
+                auto* area = w.add(new KTextArea(u"Notes"_s, 80));
+                area->setText(u"Saffron Labs"_s);
+                return static_cast<QWidget*>(area->editor());
+            } },
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> paste;
+    } ways[] = {
+        { "Ctrl+V", [](QWidget* box) { Typist::key(box, Qt::Key_V, Qt::ControlModifier); } },
+        { "Shift+Insert", [](QWidget* box) { Typist::key(box, Qt::Key_Insert, Qt::ShiftModifier); } },
+        { "the box's menu", [](QWidget* box) { EXPECT_FALSE(Typist::pasteFromMenu(box)); } },
+    };
+    for (const auto& b : boxes) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(b.name) + " by " + way.name);
+            TestWindow window;
+            QWidget* box = b.make(window);
+            window.open();
+            const QString before = Typist::shown(box);
+            box->setFocus(Qt::TabFocusReason);
+            Typist::selectAll(box);
+            auto* page = new QMimeData;
+            page->setHtml(u"<p>Pasted <b>page</b></p>"_s);
+            QGuiApplication::clipboard()->setMimeData(page);
+            way.paste(box);
+            EXPECT_EQ(str(Typist::shown(box)), str(before));
+        }
+    }
+}
+
+// A one-line box keeps nothing a person cannot see, by every way a text comes in: the control
+// characters (a bell, an escape), the marks and overrides of direction, and the characters of no
+// width go, and a tab is a space as a line break is. What the caller gets is what the box shows.
+TEST(TextBox, AOneLineBoxKeepsNothingNoOneSees)
+{
+    const struct {
+        QString brought;
+        QString kept;
+    } texts[] = {
+        { u"Kavya\u0007 Shetty\u001B"_s, u"Kavya Shetty"_s },
+        { u"=1+1 Kavya \u202EShetty\u202C"_s, u"=1+1 Kavya Shetty"_s },
+        { u"27AABCM5678D1Z\u200D5"_s, u"27AABCM5678D1Z5"_s },
+        { u"\uFEFFSaffron\u200B Labs\u2066\u2069"_s, u"Saffron Labs"_s },
+        { u"Saffron\tLabs"_s, u"Saffron Labs"_s },
+        { u"\u0085Saffron\u009B Labs"_s, u"Saffron Labs"_s },
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*, const QString&)> bring;
+    } ways[] = {
+        { "Ctrl+V",
+            [](QLineEdit* box, const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+                Typist::key(box, Qt::Key_V, Qt::ControlModifier);
+            } },
+        { "a drop", [](QLineEdit* box, const QString& text) { Typist::drop(box, text); } },
+        { "a screen reader", [](QLineEdit* box, const QString& text) { Typist::setThroughBus(box, text); } },
+        { "keys, each its character",
+            [](QLineEdit* box, const QString& text) {
+                for (const QChar c : text)
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                Typist::settle();
+            } },
+    };
+    for (const auto& t : texts) {
+        for (const auto& way : ways) {
+            if (t.brought.contains(u'\t') && std::string(way.name).starts_with("keys"))
+                continue; // the Tab key leaves the box
+            SCOPED_TRACE(str(t.brought) + " by " + way.name);
+            TestWindow window;
+            auto* field = window.add(new KField(u"Client"_s, KField::Font::mono));
+            window.open();
+            QSignalSpy edits(field, &KField::textEdited);
+            QLineEdit* box = field->lineEdit();
+            box->setFocus(Qt::TabFocusReason);
+            way.bring(box, t.brought);
+            EXPECT_EQ(str(field->text()), str(t.kept));
+            ASSERT_FALSE(edits.isEmpty());
+            EXPECT_EQ(str(edits.last().first().toString()), str(t.kept));
+        }
+    }
 }

@@ -62,7 +62,7 @@ namespace {
 // What an emptied box leaves in the books.
 enum class Empty {
     zero, // an amount: 0
-    kept, // a quantity or a rate: what was there
+    kept, // a quantity or a rate: what was there before the edit, and no press acts past it
     text, // a text: nothing
 };
 
@@ -303,14 +303,15 @@ public:
         QWidget* in = b.place.open(*this);
         QWidget* edit = box(in, b.find);
         ASSERT_NE(edit, nullptr) << qPrintable(b.field);
+        // A quantity or a rate emptied stands for no number: it keeps the one it had before the
+        // edit, never one passed on the way.
+        const QString before = b.place.finish ? QString() : b.stored(*this);
         Typist::clickInto(edit);
         Typist::key(edit, Qt::Key_End, qobject_cast<QPlainTextEdit*>(edit) ? Qt::ControlModifier : Qt::NoModifier);
         if (Typist::shown(edit).size() > 40)
             Typist::selectAll(edit); // a long text goes in one key
         for (int guard = 0; Typist::shown(edit).size() > 1 && guard < 40; ++guard)
             Typist::key(edit, Qt::Key_Backspace);
-        // A quantity or a rate keeps the last number it could read.
-        const QString before = b.place.finish ? QString() : b.stored(*this);
         Typist::key(edit, Qt::Key_Backspace);
         EXPECT_EQ(str(Typist::shown(edit)), "") << "Backspace could not empty the box";
         if (!b.place.finish) {

@@ -4,11 +4,16 @@
 #include "support/Patience.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpontaneKeyEvent>
@@ -18,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 // Uses a box as a person does: a click to put the caret in it, one key at a time with the event
 // loop turning and every shown view's deferred refresh run between two keys (as the frames between
@@ -208,6 +214,70 @@ inline void paste(QWidget* box, const QString& text)
 inline void leave(QWidget* box)
 {
     key(box, Qt::Key_Tab);
+}
+
+// Pastes with the box's own menu, as a person does: the menu the right button opens, its Paste chosen
+// with the keys once the menu is on the screen. False when the menu offers no Paste that can act.
+inline bool pasteFromMenu(QWidget* box)
+{
+    const QPoint at = box->rect().center();
+    QContextMenuEvent opened(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &opened);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !QTest::qWaitForWindowExposed(menu, kPatientMs))
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->text().startsWith(QStringLiteral("&Paste")))
+            paste = item;
+    }
+    if (!paste || !paste->isEnabled()) {
+        menu->close();
+        settle();
+        return false;
+    }
+    menu->setActiveAction(paste);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    return true;
+}
+
+// Drags the text over the box and drops it there, as the platform's drag delivers it from another
+// program; what the drop did: refused (it never landed), or taken, and as what.
+inline std::optional<Qt::DropAction> drop(QWidget* box, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    if (enter.isAccepted())
+        QApplication::sendEvent(box, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(box, &leave);
+        return std::nullopt;
+    }
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &dropped);
+    settle();
+    return dropped.isAccepted() ? std::optional(dropped.dropAction()) : std::nullopt;
+}
+
+// Edits the box's text through the accessibility interface, as a screen reader or voice control
+// does, wherever the keyboard is: the whole text set, or a part deleted and a text inserted.
+inline QAccessibleEditableTextInterface* editableText(QWidget* box)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    return accessible ? accessible->editableTextInterface() : nullptr;
+}
+
+inline void setThroughBus(QWidget* box, const QString& text)
+{
+    if (QAccessibleEditableTextInterface* editable = editableText(box))
+        editable->replaceText(0, int(shown(box).size()), text);
+    settle();
 }
 
 // Whether a popup is on the screen. The offscreen platform activates every window it shows, a

@@ -1,0 +1,181 @@
+#include "RefusalNote.h"
+
+#include "Theme/Shapes.h"
+#include "Theme/Theme.h"
+#include "Theme/Typo.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPadX = 7;
+constexpr int kPadY = 4;
+constexpr int kGap = 3;
+
+// Whether the layout, or one inside it, lays the widget out in a column.
+bool inColumn(QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            const auto* box = qobject_cast<QBoxLayout*>(layout);
+            return box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop);
+        }
+        if (item->layout() && inColumn(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RefusalNote::RefusalNote(QWidget* field)
+    : QLabel(field->window())
+    , m_field(field)
+{
+    setObjectName(QStringLiteral("refusalNote"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFont(Theme::Typo::small());
+    setContentsMargins(kPadX, kPadY, kPadX, kPadY);
+    hide();
+    window()->installEventFilter(this);
+    field->installEventFilter(this);
+}
+
+RefusalNote::~RefusalNote()
+{
+    giveRoomBack();
+}
+
+void RefusalNote::say(const QString& words, Words kind)
+{
+    m_kind = kind;
+    if (words.isEmpty()) {
+        hide();
+        giveRoomBack();
+        return;
+    }
+    setText(words);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Theme::color(Theme::brick, this));
+    setPalette(colours);
+    place();
+    show();
+    raise();
+}
+
+QWidget* RefusalNote::columnMember() const
+{
+    const QWidget* window = this->window();
+    for (QWidget* widget = m_field; widget && widget != window; widget = widget->parentWidget()) {
+        QWidget* parent = widget->parentWidget();
+        if (widget != m_field && qobject_cast<QBoxLayout*>(widget->layout()) && parent
+            && inColumn(parent->layout(), widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+void RefusalNote::makeRoom(int height)
+{
+    QWidget* member = columnMember();
+    if (member != m_member)
+        giveRoomBack();
+    if (!member)
+        return;
+    if (!m_member) {
+        m_member = member;
+        m_memberMargins = member->contentsMargins();
+        member->installEventFilter(this);
+    }
+    QMargins margins = m_memberMargins;
+    margins.setBottom(margins.bottom() + height + 2 * kGap);
+    if (m_member->contentsMargins() != margins)
+        m_member->setContentsMargins(margins);
+}
+
+void RefusalNote::giveRoomBack()
+{
+    if (!m_member)
+        return;
+    m_member->removeEventFilter(this);
+    m_member->setContentsMargins(m_memberMargins);
+    m_member = nullptr;
+}
+
+void RefusalNote::place()
+{
+    QWidget* window = this->window();
+    if (!m_field || !window || m_placing)
+        return;
+    m_placing = true;
+    if (m_field->isVisible()) {
+        // As wide as the words on one line, or as many lines as the room right of the field needs.
+        const QWidget* bounds = columnMember() ? columnMember() : window;
+        const int left = m_field->mapTo(window, QPoint()).x();
+        const int right = bounds->mapTo(window, QPoint(bounds->width(), 0)).x();
+        const int room = std::max(2 * kPadX + 1, std::min(right, window->width() - kGap) - left);
+        const int width = std::min(room, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
+        resize(width, heightForWidth(width));
+        makeRoom(height());
+        if (m_member) {
+            const QPoint bottom = m_member->mapTo(window, QPoint(0, m_member->height()));
+            move(left, bottom.y() - kGap - height());
+        } else {
+            // Nowhere to make room: under the field, or over it where the window ends below.
+            QPoint at = m_field->mapTo(window, QPoint(0, m_field->height() + kGap));
+            if (at.y() + height() > window->height())
+                at = m_field->mapTo(window, QPoint(0, -height() - kGap));
+            move(std::clamp(at.x(), kGap, std::max(kGap, window->width() - width - kGap)), at.y());
+        }
+    } else {
+        // The field has gone from the screen: the words lie at the foot of the window.
+        giveRoomBack();
+        const int width = std::min(window->width() - 2 * kGap, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
+        resize(width, heightForWidth(width));
+        move((window->width() - width) / 2, window->height() - height() - 4 * kGap);
+    }
+    m_placing = false;
+}
+
+bool RefusalNote::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        if (isVisible())
+            place();
+        break;
+    case QEvent::Hide:
+        if (watched == m_field && isVisible() && m_kind == Words::kept) {
+            place();
+        } else if (watched == m_field) {
+            hide();
+            giveRoomBack();
+        }
+        break;
+    default:
+        break;
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void RefusalNote::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF slip = QRectF(rect());
+        Shapes::fillRounded(painter, slip, Theme::Radius::control, Theme::color(Theme::panel, this));
+        Shapes::strokeInside(painter, slip, Theme::Radius::control, Theme::color(Theme::brick, this), 1);
+    }
+    QLabel::paintEvent(event);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QMargins>
+#include <QPointer>
+
+// The words of a refusal on a slip of the panel colour with a brick edge, under the field they are
+// about, in room of their own: the nearest of the field's containers that stands in a column grows
+// by the slip's height, and the slip lies in that band, from the field's left edge, so that it
+// never covers another box or its figure. Words said of a field no longer on the screen (left by
+// switching screens) lie at the foot of the window instead, over what is there. Clicks go through
+// the slip to what lies beneath.
+class RefusalNote : public QLabel {
+public:
+    explicit RefusalNote(QWidget* field);
+    ~RefusalNote() override;
+
+    // Shows the words, or (empty) hides the slip and gives its room back. Words of a value kept stay
+    // when the field goes from the screen, at the foot of the window; a refusal goes with its field.
+    enum class Words { refusal, kept };
+    void say(const QString& words, Words kind = Words::refusal);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    // The container the band is made in: the first of the field's ancestors in a column of a layout.
+    QWidget* columnMember() const;
+    void makeRoom(int height);
+    void giveRoomBack();
+
+    QPointer<QWidget> m_field;
+    QPointer<QWidget> m_member; // the container holding the band, while it does
+    QMargins m_memberMargins; // its margins before
+    bool m_placing = false;
+    Words m_kind = Words::refusal;
+};
