@@ -7,6 +7,7 @@
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
+#include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -38,6 +39,7 @@ DayPicker::DayPicker(QWidget* parent)
     , m_span(new EditingSpan(lineEdit()))
 {
     Refusals::watchPresses();
+    BusEdits::judgeEdits(this);
     // Left (another control of the window, or the field gone from the screen while its window was
     // behind): what the field holds is reported.
     m_span->setHeldThroughClick([this] { return isTyping() && !typedDay(); });
@@ -280,6 +282,8 @@ void DayPicker::followRefusal()
     const QString reason = refusal();
     Refusals::set(this, reason);
     m_refusal->show(m_refused ? reason : QString());
+    // A screen reader's edit that leaves the field showing a text it refuses is answered as refused.
+    BusEdits::setRefused(this, m_refused && !reason.isEmpty());
 }
 
 void DayPicker::refuse()
@@ -615,7 +619,10 @@ void DayPicker::setDay(const Day& day)
     // the field stays.
     if (shownDay == m_chosen && (holds() || shownDay == date()))
         return;
-    // Another day: what the field held belonged to the last.
+    // Another day: what the field held belonged to the last. Keys that make no day end as the field
+    // left does, saying which day it kept.
+    if (isTyping() && !typedDay())
+        endTyping();
     stopTyping();
     m_holding = false;
     followHolding();

@@ -1562,7 +1562,8 @@ class Check:
         then Ctrl+N, each record nothing and say the reason once, at once; Tab says which day was
         kept, once. Its text set through the text interface is read whole: «18/11/2026» is stored,
         «31/6/2026» makes the box an invalid entry described by its reason and stores nothing, and
-        emptied and then written «24/11/2026», the box stores only the day written."""
+        emptied and then written «24/11/2026», the box stores only the day written; each edit is
+        answered as taken or refused as the box took it."""
         self.screen("Expenses")
         nodes = self.choose(self.look(), "All", "Expenses, All")
         nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
@@ -1597,17 +1598,20 @@ class Check:
 
         editable = date.acc.queryEditableText()
         before = self.books()
-        answer = editable.setTextContents("18/11/2026")
+        if not editable.setTextContents("18/11/2026"):
+            self.problem("«18/11/2026» set into the date was answered as refused")
         changed = self.books_change("«18/11/2026» set into the date", before)
         if len(changed) != 1 or not changed[0].endswith("→ 2026-11-18"):
             self.problem(f"«18/11/2026» set into the date changed {changed}")
-        self.figures.append(f"«18/11/2026» set into the date through the bus (answered {answer}): {changed}")
+        self.figures.append(f"«18/11/2026» set into the date through the bus: {changed}")
         before = self.books()
         for text, refusal in (("31/6/2026", "There is no such day: 31/6/2026."),
                               ("", "Not a date: type one such as 18 Nov 2026.")):
             mark = self.ear.mark()
             answer = editable.setTextContents(text) if text else editable.deleteText(0, len(text_of(date.acc)))
             self.ear.settle(mark, quiet=1.0)
+            if answer:
+                self.problem(f"«{text}» set into the date was answered as taken")
             if not date.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY):
                 self.problem(f"«{text}» set into the date: the box lacks invalid-entry in its state set")
             if date.acc.description != refusal:
@@ -1616,7 +1620,8 @@ class Check:
                 self.problem(f"«{text}» set into the date changed the books: {differences(before, self.books())}")
             self.figures.append(f"«{text}» set into the date through the bus (answered {answer}): "
                                 f"described as '{date.acc.description}'")
-        editable.insertText(0, "24/11/2026", len("24/11/2026"))
+        if not editable.insertText(0, "24/11/2026", len("24/11/2026")):
+            self.problem("«24/11/2026» written into the emptied date was answered as refused")
         changed = self.books_change("«24/11/2026» written into the emptied date", before)
         if len(changed) != 1 or not changed[0].endswith("→ 2026-11-24"):
             self.problem(f"«24/11/2026» written into the emptied date changed {changed}")

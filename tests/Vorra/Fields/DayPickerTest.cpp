@@ -1,6 +1,8 @@
 #include "Fields/DayPicker.h"
 #include "Fields/CalendarPopUp.h"
+#include "Theme/BusEdits.h"
 #include "Theme/BusStates.h"
+#include "Theme/Refusals.h"
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
@@ -302,6 +304,7 @@ TEST(DayPicker, TextSetByAScreenReaderIsReadWhole)
         EXPECT_EQ(str(form.shown()), str(step.shown));
         EXPECT_EQ(form.reported, step.reported);
         EXPECT_EQ(BusStates::isInvalidEntry(form.picker), !step.refusal.isEmpty());
+        EXPECT_EQ(BusEdits::isRefused(form.picker), !step.refusal.isEmpty()) << "the edit is answered wrongly";
         if (!step.refusal.isEmpty()) {
             EXPECT_EQ(str(form.description()), str(step.refusal));
             QTest::mouseClick(form.act, Qt::LeftButton);
@@ -309,4 +312,20 @@ TEST(DayPicker, TextSetByAScreenReaderIsReadWhole)
             EXPECT_TRUE(form.actedOn.isEmpty()) << "a press acted past the text refused";
         }
     }
+}
+
+// Another record shown in the field (its day set by the editor) while the keys typed make no day:
+// the keys end as the field left does, nothing reported, and the field says which day the last
+// record kept. Keys that make a day were reported before anything could show another record.
+TEST(DayPicker, AnotherRecordsDayEndsKeysThatMakeNoDay)
+{
+    DayForm form;
+    Typist::type(form.picker, u"31 Jun"_s);
+    ASSERT_EQ(str(form.shown()), "31 Jun 2026");
+    form.picker->setDay(Day(2026, 12, 1));
+    Typist::settle();
+    EXPECT_EQ(str(form.shown()), "1 Dec 2026");
+    EXPECT_EQ(form.reported, QStringList {});
+    EXPECT_EQ(str(form.note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
+    EXPECT_EQ(Refusals::in(&form.window), nullptr);
 }

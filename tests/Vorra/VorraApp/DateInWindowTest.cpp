@@ -106,8 +106,8 @@ TEST_F(DateInWindowTest, TheEditMenusPasteReadsTheDateWhole)
 
 // Keys that make no day («31 Jun»): Return and Ctrl+N act on nothing and leave them to be mended;
 // however the date is left then (Tab, a click into another box, the rail, Ctrl+1), the books keep
-// the day they had, the field refuses nothing more, and where it still shows, it says which day it
-// kept.
+// the day they had, the field refuses nothing more, and the window says which day it kept, under
+// the field or, another screen shown, at its foot.
 TEST_F(DateInWindowTest, ADateThatIsNoDayIsLeftEveryWayWithTheDayKept)
 {
     const struct {
@@ -145,9 +145,8 @@ TEST_F(DateInWindowTest, ADateThatIsNoDayIsLeftEveryWayWithTheDayKept)
         EXPECT_EQ(m_written, QList<Day> {});
         EXPECT_EQ(stored(), Day(2026, 11, 16));
         EXPECT_EQ(Refusals::in(&window()), nullptr);
-        if (way.after == Screen::expenses) {
+        EXPECT_EQ(str(note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
+        if (way.after == Screen::expenses)
             EXPECT_EQ(date->text(), u"16 Nov 2026"_s);
-            EXPECT_EQ(str(note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
-        }
     }
 }
