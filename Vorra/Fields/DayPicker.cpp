@@ -65,7 +65,7 @@ DayPicker::DayPicker(QWidget* parent)
     lineEdit()->installEventFilter(this);
     lineEdit()->setAcceptDrops(true);
     // A change of the box's text that neither the field nor the date edit made (a screen reader's,
-    // through the text interface of the field or of its box): a text brought in whole.
+    // through the field's text interface, AccessibleDateEdit): a text brought in whole.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_keysGoing)
             takeWhole(text, Brought::set);
@@ -439,70 +439,73 @@ bool DayPicker::event(QEvent* event)
 
 void DayPicker::keyPressEvent(QKeyEvent* event)
 {
-    switch (DayKeys::ownOf(*event)) {
-    case Own::pastes:
-        paste();
+    const Own own = DayKeys::ownOf(*event);
+    if (own == Own::none ? takesTypingKey(*event) : takesOwnKey(*event, own)) {
         event->accept();
         return;
-    case Own::opens:
-        openCalendar();
-        event->accept();
-        return;
-    case Own::putsBack:
-        if (putBack()) {
-            event->accept();
-            return;
-        }
-        break;
-    case Own::steps:
-        hold();
-        break;
-    case Own::moves:
-        hold();
-        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-            const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
-            if (at >= 0 && at < sectionCount()) {
-                setCurrentSectionIndex(at);
-                setSelectedSection(currentSection());
-            }
-            event->accept();
-            return;
-        }
-        break;
-    case Own::none:
-        switch (DayKeys::roleOf(*event)) {
-        case Role::types:
-            typeKey(event->text());
-            event->accept();
-            return;
-        case Role::erases:
-            if (!isTyping())
-                break;
-            if (!m_typing.keys.isEmpty())
-                showTyping(m_typing.keys.chopped(1));
-            event->accept();
-            return;
-        case Role::modifies:
-            break;
-        case Role::ends:
-            if (refusesKey(*event)) {
-                refuse();
-                event->accept();
-                return;
-            }
-            // On keys that make no day, a shortcut no one took has nothing to act on: the keys stay.
-            if (isTyping() && !typedDay() && DayKeys::isShortcut(*event)) {
-                event->accept();
-                return;
-            }
-            settle();
-            break;
-        }
-        break;
     }
     m_keysGoing = true;
     QDateEdit::keyPressEvent(event);
     m_keysGoing = false;
+}
+
+bool DayPicker::takesOwnKey(const QKeyEvent& key, DayKeys::Own own)
+{
+    switch (own) {
+    case Own::none:
+        return false;
+    case Own::pastes:
+        paste();
+        return true;
+    case Own::opens:
+        openCalendar();
+        return true;
+    case Own::putsBack:
+        return putBack();
+    case Own::steps:
+        hold();
+        return false; // the date edit steps the day, held (stepBy)
+    case Own::moves:
+        hold();
+        if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) {
+            const int at = currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1);
+            if (at >= 0 && at < sectionCount()) {
+                setCurrentSectionIndex(at);
+                setSelectedSection(currentSection());
+            }
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool DayPicker::takesTypingKey(const QKeyEvent& key)
+{
+    switch (DayKeys::roleOf(key)) {
+    case Role::types:
+        typeKey(key.text());
+        return true;
+    case Role::erases:
+        if (!isTyping())
+            return false;
+        if (!m_typing.keys.isEmpty())
+            showTyping(m_typing.keys.chopped(1));
+        return true;
+    case Role::modifies:
+        return false;
+    case Role::ends:
+        if (refusesKey(key)) {
+            refuse();
+            return true;
+        }
+        // On keys that make no day, a shortcut no one took has nothing to act on: the keys stay.
+        if (isTyping() && !typedDay() && DayKeys::isShortcut(key))
+            return true;
+        settle();
+        return false;
+    }
+    return false;
 }
 
 void DayPicker::inputMethodEvent(QInputMethodEvent* event)
@@ -534,13 +537,12 @@ void DayPicker::contextMenuEvent(QContextMenuEvent* event)
     // Copy, a paste read whole, and Select All: the field's text is one day.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(u"&Copy"_s, lineEdit(), &QLineEdit::copy);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(lineEdit()->hasSelectedText());
-    QAction* paste
-        = menu->addAction(u"&Paste"_s, this, [this] { takeWhole(QApplication::clipboard()->text(), Brought::pasted); });
-    paste->setShortcut(QKeySequence::Paste);
-    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    QAction* copying = menu->addAction(u"&Copy"_s, this, &DayPicker::copy);
+    copying->setShortcut(QKeySequence::Copy);
+    copying->setEnabled(lineEdit()->hasSelectedText());
+    QAction* pasting = menu->addAction(u"&Paste"_s, this, &DayPicker::paste);
+    pasting->setShortcut(QKeySequence::Paste);
+    pasting->setEnabled(!QApplication::clipboard()->text().isEmpty());
     menu->addSeparator();
     QAction* all = menu->addAction(u"Select All"_s, lineEdit(), &QLineEdit::selectAll);
     all->setShortcut(QKeySequence::SelectAll);

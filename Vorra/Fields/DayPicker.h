@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayKeys.h"
 #include "DayText.h"
 
 #include "Money/Day.h"
@@ -97,6 +98,10 @@ private:
     // Handles text dropped on the field's box or pasted into it with the middle button.
     bool takesWhole(QEvent* event);
 
+    // What a key does, when the field takes it (true) rather than leaving it to the date edit: one
+    // of the field's own keys, or a key that types, erases or ends the keys typed.
+    bool takesOwnKey(const QKeyEvent& key, DayKeys::Own own);
+    bool takesTypingKey(const QKeyEvent& key);
     // A key typed into the field, with the text it brings.
     void typeKey(const QString& text);
     // Shows the keys typed so far in place of the parts they stand for (the day the field had when

@@ -146,7 +146,8 @@ TEST_F(DateInWindowTest, ADateThatIsNoDayIsLeftEveryWayWithTheDayKept)
         EXPECT_EQ(stored(), Day(2026, 11, 16));
         EXPECT_EQ(Refusals::in(&window()), nullptr);
         EXPECT_EQ(str(note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
-        if (way.after == Screen::expenses)
+        if (way.after == Screen::expenses) {
             EXPECT_EQ(date->text(), u"16 Nov 2026"_s);
+        }
     }
 }
