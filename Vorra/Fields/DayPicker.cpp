@@ -30,8 +30,6 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
-using DayKeys::Own;
-using DayKeys::Role;
 
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
@@ -416,16 +414,16 @@ bool DayPicker::event(QEvent* event)
     }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const Own own = DayKeys::ownOf(*key);
+        const DayKeys::Own own = DayKeys::ownOf(*key);
         // The field's own keys reach it, Escape while it has something to put back.
-        if (own == Own::putsBack ? holds() : own != Own::none) {
+        if (own == DayKeys::Own::putsBack ? holds() : own != DayKeys::Own::none) {
             event->accept();
             return true;
         }
         // A shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts on the day the field holds, once
         // it is reported. On keys that make no day, Return is the field's; a shortcut is judged as
         // every press is (Refusals): stopped, or let pass where it acts on nothing the field holds.
-        if (holds() && DayKeys::roleOf(*key) == Role::ends) {
+        if (holds() && DayKeys::roleOf(*key) == DayKeys::Role::ends) {
             if (!(isTyping() && !typedDay())) {
                 settle();
             } else if (DayKeys::isReturn(*key)) {
@@ -439,8 +437,8 @@ bool DayPicker::event(QEvent* event)
 
 void DayPicker::keyPressEvent(QKeyEvent* event)
 {
-    const Own own = DayKeys::ownOf(*event);
-    if (own == Own::none ? takesTypingKey(*event) : takesOwnKey(*event, own)) {
+    const DayKeys::Own own = DayKeys::ownOf(*event);
+    if (own == DayKeys::Own::none ? takesTypingKey(*event) : takesOwnKey(*event, own)) {
         event->accept();
         return;
     }
@@ -452,20 +450,20 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
 bool DayPicker::takesOwnKey(const QKeyEvent& key, DayKeys::Own own)
 {
     switch (own) {
-    case Own::none:
+    case DayKeys::Own::none:
         return false;
-    case Own::pastes:
+    case DayKeys::Own::pastes:
         paste();
         return true;
-    case Own::opens:
+    case DayKeys::Own::opens:
         openCalendar();
         return true;
-    case Own::putsBack:
+    case DayKeys::Own::putsBack:
         return putBack();
-    case Own::steps:
+    case DayKeys::Own::steps:
         hold();
         return false; // the date edit steps the day, held (stepBy)
-    case Own::moves:
+    case DayKeys::Own::moves:
         hold();
         if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) {
             const int at = currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1);
@@ -483,18 +481,18 @@ bool DayPicker::takesOwnKey(const QKeyEvent& key, DayKeys::Own own)
 bool DayPicker::takesTypingKey(const QKeyEvent& key)
 {
     switch (DayKeys::roleOf(key)) {
-    case Role::types:
+    case DayKeys::Role::types:
         typeKey(key.text());
         return true;
-    case Role::erases:
+    case DayKeys::Role::erases:
         if (!isTyping())
             return false;
         if (!m_typing.keys.isEmpty())
             showTyping(m_typing.keys.chopped(1));
         return true;
-    case Role::modifies:
+    case DayKeys::Role::modifies:
         return false;
-    case Role::ends:
+    case DayKeys::Role::ends:
         if (refusesKey(key)) {
             refuse();
             return true;

@@ -48,7 +48,8 @@ class FieldRefusal;
 // Shift+Insert, the context menu's Paste, the middle button) or set through the accessibility
 // interface. A whole real day is chosen at once. Anything else is refused whole: a drop never lands,
 // a paste changes nothing and is said to be refused with the day kept, and a text set by a screen
-// reader stays in the box refused, as refused keys do, with the invalid state and its reason.
+// reader stays in the box refused, as refused keys do, with the invalid state and its reason, the
+// edit answered as refused (BusEdits).
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
