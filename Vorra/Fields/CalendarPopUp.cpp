@@ -2,47 +2,86 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
 
-void CalendarPopUp::attach(QDateEdit* field)
-{
-    field->installEventFilter(new CalendarPopUp(field));
-}
-
-CalendarPopUp::CalendarPopUp(QDateEdit* field)
-    : QObject(field)
+CalendarPopUp::CalendarPopUp(QWidget* field)
+    : QWidget(field, Qt::Popup)
     , m_field(field)
+    , m_calendar(new QCalendarWidget(this))
 {
-}
-
-void CalendarPopUp::takeCharge()
-{
-    QCalendarWidget* calendar = m_field->calendarWidget();
-    if (!calendar)
-        return;
-    m_popUp = calendar->window();
-    // The pop-up writes each new selection into the field; what it writes on a choice (Return, a
-    // click, a double-click) comes by other signals and stays.
-    QObject::disconnect(calendar, &QCalendarWidget::selectionChanged, m_popUp, nullptr);
+    setObjectName(QStringLiteral("calendarPopUp"));
+    // The field's look, type and locale reach the window it opens.
+    setAttribute(Qt::WA_WindowPropagation);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_calendar);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setLocale(field->locale());
+    // A day chosen by Return or a double-click (activated), or by a click (clicked); the selection
+    // moved by the keys or by digits typed is no choice.
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) {
+        close();
+        emit chosen(day);
+    });
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
+        close();
+        emit chosen(day);
+    });
     // Escape reaches the calendar's table first, where a date being typed into the calendar would
     // take it for itself and leave the calendar open on the day typed.
-    if (auto* table = calendar->findChild<QAbstractItemView*>())
+    if (auto* table = m_calendar->findChild<QAbstractItemView*>())
         table->installEventFilter(this);
-    m_field->removeEventFilter(this);
+    m_calendar->installEventFilter(this);
+}
+
+void CalendarPopUp::open(const QDate& day, const QDate& earliest, const QDate& latest)
+{
+    m_calendar->setDateRange(earliest, latest);
+    m_calendar->setSelectedDate(day);
+    place();
+    show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void CalendarPopUp::place()
+{
+    adjustSize();
+    const QSize size = sizeHint();
+    QPoint at = m_field->mapToGlobal(QPoint(0, m_field->height()));
+    if (const QScreen* screen = m_field->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + size.height() > room.bottom())
+            at.setY(m_field->mapToGlobal(QPoint(0, 0)).y() - size.height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setY(std::max(at.y(), room.top()));
+    }
+    move(at);
 }
 
 bool CalendarPopUp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_field) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            takeCharge();
-        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool closes = key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_F4
+            || (key->key() == Qt::Key_Up && key->modifiers() == Qt::AltModifier);
+        if (closes) {
+            // Nothing was chosen: the field keeps its day.
+            close();
+            return true;
+        }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
-        // Nothing was written while the calendar was open: closing it leaves the field's day.
-        m_popUp->close();
-        return true;
-    }
-    return false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalendarPopUp::mousePressEvent(QMouseEvent* event)
+{
+    // A press outside closes the calendar; one on the field's arrow is not taken again as a press
+    // that opens it.
+    if (m_opener && m_opener(event->globalPosition().toPoint()))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QWidget::mousePressEvent(event);
 }

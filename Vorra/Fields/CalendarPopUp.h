@@ -1,29 +1,43 @@
 #pragma once
 
-#include <QObject>
+#include <QDate>
+#include <QWidget>
 
-class QDateEdit;
+#include <functional>
 
-// The calendar a date field's arrow opens, made to choose only when the person chooses. As the
-// toolkit makes it, every move of the calendar's selection is written into the field at once, so
-// each arrow key or digit typed into the calendar would be a day chosen, and stored, and Escape
-// would leave the last of them. Here the keys move the selection alone; Return, a click or a
-// double-click on a day chooses it and closes the calendar; Escape, or a click outside, closes it
-// with the field's day as it was.
-class CalendarPopUp : public QObject {
+class QCalendarWidget;
+
+// The calendar a date field opens (its arrow clicked, F4 or Alt+Down), which chooses only when the
+// person chooses: the keys move its selection alone, and a digit typed into it moves the selection
+// to the date the digits make, choosing nothing; Return, a click or a double-click on a day chooses
+// that day (chosen) and closes it; Escape, or a click outside, closes it with nothing chosen, the
+// field's day as it was. It is a window of its own that pops up under the field (over it where the
+// screen ends below), with the field's look and locale, and takes the keyboard while it shows.
+class CalendarPopUp : public QWidget {
     Q_OBJECT
 public:
-    // Takes charge of the field's calendar; the calendar is made when the field is first pressed or
-    // given a key, before it can open.
-    static void attach(QDateEdit* field);
+    // `field` is what it opens under, and what it gives the keyboard back to as it closes.
+    explicit CalendarPopUp(QWidget* field);
+
+    // Opens on the day, between the earliest and latest days the field takes.
+    void open(const QDate& day, const QDate& earliest, const QDate& latest);
+    QCalendarWidget* calendar() const { return m_calendar; }
+    // Whether a point of the screen is on the part of the field that opens the calendar: a click
+    // there while it shows closes it and opens nothing again.
+    void setOpener(std::function<bool(const QPoint& global)> opener) { m_opener = std::move(opener); }
+
+signals:
+    void chosen(const QDate& day);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    explicit CalendarPopUp(QDateEdit* field);
-    void takeCharge();
+    // Where it shows: under the field, or over it where the screen has no room below.
+    void place();
 
-    QDateEdit* m_field;
-    QWidget* m_popUp = nullptr;
+    QWidget* m_field;
+    QCalendarWidget* m_calendar;
+    std::function<bool(const QPoint&)> m_opener;
 };

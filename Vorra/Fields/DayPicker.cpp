@@ -1,9 +1,13 @@
 #include "DayPicker.h"
 
 #include "CalendarPopUp.h"
+#include "DayKeys.h"
+#include "DayText.h"
+#include "EditingSpan.h"
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
+#include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -15,164 +19,55 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 #include <QWheelEvent>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-enum Part { dayPart, monthPart, yearPart, parts };
-
-// What a key does to the keys typed into the field.
-enum class KeyRole {
-    types, // a character: typed on
-    erases, // Backspace: takes the last key typed back
-    modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
-    ends, // any other key: the typing ends before it acts
-};
-
-bool isReturn(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-KeyRole roleOf(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const QString text = event.text();
-    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && text.size() == 1 && text.front().isPrint()
-        && !isReturn(event))
-        return KeyRole::types;
-    if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Backspace)
-        return KeyRole::erases;
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-        return KeyRole::modifies;
-    default:
-        return KeyRole::ends;
-    }
-}
-
-// The runs of digits and of letters in what was typed; whether it ends after a separator, where
-// the next part begins.
-QStringList runsOf(const QString& typed, bool& open)
-{
-    QStringList runs;
-    QString run;
-    open = false;
-    for (const QChar c : typed) {
-        const bool joins = !run.isEmpty() && (c.isDigit() == run.back().isDigit()) && c.isLetterOrNumber();
-        if (!joins && !run.isEmpty()) {
-            runs.append(run);
-            run.clear();
-        }
-        if (c.isLetterOrNumber())
-            run.append(c);
-    }
-    if (!run.isEmpty())
-        runs.append(run);
-    else
-        open = !typed.isEmpty();
-    return runs;
-}
-
-// The month a run begins to name (a number, or the start of its English name), 0 for none.
-int monthOf(const QString& run)
-{
-    if (run.front().isDigit()) {
-        const int month = run.size() <= 2 ? run.toInt() : 0;
-        return month >= 1 && month <= 12 ? month : 0;
-    }
-    for (int month = 1; month <= 12; ++month) {
-        const QString name = QLocale::c().monthName(month, QLocale::LongFormat);
-        if (run.size() <= name.size() && name.startsWith(run, Qt::CaseInsensitive))
-            return month;
-    }
-    return 0;
-}
-
-// The date the runs make when the first stands for `from`, the parts not typed taken from `base`:
-// none when a run fits no part, or when they end on a separator after the year (nothing follows a
-// whole date); an invalid date for a day the month does not have (31 Jun). `whole` is false while a
-// part is still being typed: a day or month of «0» as the last key (on the way to «05»), a year of
-// one or three digits. A year of two digits is the one Day::fullYear reads near today.
-std::optional<QDate> dateOf(const QStringList& runs, bool open, int from, const QDate& base, bool& whole)
-{
-    whole = true;
-    if (from + runs.size() + (open ? 1 : 0) > parts)
-        return std::nullopt;
-    int day = base.day();
-    int month = base.month();
-    int year = base.year();
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        const QString& run = runs.at(i);
-        const bool last = i + 1 == runs.size() && !open;
-        switch (from + int(i)) {
-        case dayPart:
-            if (!run.front().isDigit() || run.size() > 2 || run.toInt() > 31)
-                return std::nullopt;
-            if (run.toInt() > 0)
-                day = run.toInt();
-            else if (run.size() == 1 && last)
-                whole = false;
-            else
-                return std::nullopt;
-            break;
-        case monthPart:
-            if (run == u"0"_s && last)
-                whole = false;
-            else if (!(month = monthOf(run)))
-                return std::nullopt;
-            break;
-        case yearPart:
-            if (!run.front().isDigit() || run.size() > 4)
-                return std::nullopt;
-            if (run.size() == 2)
-                year = int(Day::fullYear(run.toInt(), Day::today()));
-            else if (run.size() == 4)
-                year = run.toInt();
-            else
-                whole = false;
-            break;
-        }
-    }
-    return QDate(year, month, day);
-}
-
-} // namespace
 
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
     , m_refusal(new FieldRefusal(this, this))
+    , m_span(new EditingSpan(lineEdit()))
 {
     Refusals::watchPresses();
+    BusEdits::judgeEdits(this);
+    // Left (another control of the window, or the field gone from the screen while its window was
+    // behind): what the field holds is reported.
+    m_span->setHeldThroughClick([this] { return isTyping() && !typedDay(); });
+    connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
+        if (!editing)
+            settle();
+    });
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    // The look of a field with an arrow that opens a calendar; the calendar is CalendarPopUp.
     setCalendarPopup(true);
-    CalendarPopUp::attach(this);
     setFont(Theme::Typo::body());
     setMaximumWidth(130);
     setDate(Day::today().date().date());
     m_chosen = date();
-    // Return tells the date again: only a day other than the one the field had is reported.
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (!date.isValid() || date == m_chosen)
-            return;
-        m_chosen = date;
-        emit dayChosen(Day(date.year(), date.month(), date.day()));
+    // A day set by anyone but the field itself is reported as a choice, unless the field holds a day
+    // until it is left; Return tells the date again, and only a day other than the one the field had
+    // is reported.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_holding)
+            report();
     });
     lineEdit()->installEventFilter(this);
     lineEdit()->setAcceptDrops(true);
+    // A change of the box's text that neither the field nor the date edit made (a screen reader's,
+    // through the field's text interface, AccessibleDateEdit): a text brought in whole.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_keysGoing)
+            takeWhole(text, Brought::set);
+    });
     // Assistive technology reads the field as one text: the part selected is said from here.
     connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
         if (!QAccessible::isActive() || !hasFocus())
@@ -191,26 +86,18 @@ bool DayPicker::focusNextPrevChild(bool next)
 
 void DayPicker::focusOutEvent(QFocusEvent* event)
 {
-    // The keyboard gone to another window or a pop-up is not the person leaving the field: the keys
-    // typed stay as typed, neither read nor tidied (the date edit would read them as a date of its
-    // own), until the keyboard comes back or goes to another control of this window.
-    // Keys that make no day, taken from by a click on a button, stay until the press was judged:
-    // when it is stopped the keyboard comes straight back; else the typing ends then.
-    const Qt::FocusReason reason = event->reason();
-    const bool refusedKeys = reason == Qt::MouseFocusReason && isTyping() && !typedDay();
-    if (isTyping() && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || refusedKeys)) {
+    // Not left (EditingSpan: the keyboard gone to another window or a pop-up, the calendar among
+    // them, or taken by a click on a button from keys that make no day, until the press is judged):
+    // what the field holds stays, the keys typed as typed, neither read nor tidied, as the date edit
+    // would read them as a date of its own. Left, the field has reported what it held already.
+    if (holds() && m_span->isEditing()) {
         QApplication::sendEvent(lineEdit(), event);
         QWidget::focusOutEvent(event);
-        if (refusedKeys) {
-            QTimer::singleShot(0, this, [this] {
-                if (!hasFocus())
-                    endTyping();
-            });
-        }
         return;
     }
-    endTyping();
+    m_keysGoing = true;
     QDateEdit::focusOutEvent(event);
+    m_keysGoing = false;
 }
 
 void DayPicker::focusInEvent(QFocusEvent* event)
@@ -225,94 +112,53 @@ void DayPicker::focusInEvent(QFocusEvent* event)
     QDateEdit::focusInEvent(event);
 }
 
-std::optional<DayPicker::Reading> DayPicker::read(const QString& typed) const
-{
-    Reading reading;
-    const QStringList runs = runsOf(typed, reading.open);
-    // Read from the part the typing began in; what fits no date there (a whole date begun in the
-    // year, a day begun in the month) is read from the day on.
-    reading.from = m_typedFrom;
-    std::optional<QDate> date = dateOf(runs, reading.open, reading.from, m_typedOver, reading.whole);
-    if (!date && reading.from != dayPart)
-        date = dateOf(runs, reading.open, reading.from = dayPart, m_typedOver, reading.whole);
-    if (!date)
-        return std::nullopt;
-    reading.reached = reading.from + int(runs.size());
-    reading.date = *date;
-    return reading;
-}
-
 std::optional<QDate> DayPicker::typedDay() const
 {
-    const std::optional<Reading> reading = read(m_typed);
-    if (!reading || !reading->date.isValid() || !reading->whole)
-        return std::nullopt;
-    return reading->date;
+    return m_typing.day();
+}
+
+std::optional<QDate> DayPicker::wholeDay(const QString& text, QString* reason) const
+{
+    return DayText::wholeDay(text, date(), shown(date()), reason);
+}
+
+QString DayPicker::shown(const QDate& date) const
+{
+    return locale().toString(date, displayFormat());
+}
+
+void DayPicker::typeKey(const QString& text)
+{
+    if (!isTyping()) {
+        m_typing.from = currentSectionIndex();
+        m_typing.over = date();
+    }
+    const QString typed = m_typing.keys + text;
+    // Every key is taken, whether or not it still fits a date: the keys are read, and refused, as a
+    // whole (a «2» dropped from «32/01/2026» would leave 3 Jan 2026). A separator before anything is
+    // typed begins nothing.
+    if (m_typing.whole || typed.front().isLetterOrNumber())
+        showTyping(typed);
 }
 
 void DayPicker::showTyping(const QString& typed)
 {
-    const bool wasTyping = isTyping();
-    m_typed = typed;
-    m_refused = false;
+    m_typing.keys = typed;
     update();
     if (!isTyping()) {
         stopTyping();
         // Every key taken back: the day the field had, with the part the typing began in selected.
-        setDate(m_typedOver);
-        setCurrentSectionIndex(m_typedFrom);
+        setDate(m_typing.over);
+        setCurrentSectionIndex(m_typing.from);
         setSelectedSection(currentSection());
         return;
     }
-    if (!wasTyping) {
-        // A click anywhere, or the window closing, ends the typing before it acts.
-        qApp->installEventFilter(this);
-    }
-    const std::optional<Reading> reading = read(typed);
-    if (!reading) {
-        showRefusedTyping(typed);
-        return;
-    }
-    // The parts before the one the typing is read from, the keys as typed, then the parts they have
-    // not reached as the field showed them: what the field shows, and what a screen reader reads,
-    // is only what was typed, never a day made up on the way («20» of «2026» read as 2020).
-    const QStringList shown = shownParts();
-    QString text;
-    for (int part = dayPart; part < reading->from; ++part)
-        text += shown.value(part) + u' ';
-    text += typed;
-    const int caret = int(text.size());
-    for (int part = reading->reached; part < parts; ++part)
-        text += (part == reading->reached && reading->open ? QString() : u" "_s) + shown.value(part);
-    m_typingAt
-        = std::min<int>(yearPart, reading->open ? reading->reached : std::max(reading->from, reading->reached - 1));
-    // A whole date that is no real day («29 Feb 2027», «31/6/2026»): no more keys make one of it.
-    m_refused = reading->reached >= parts && reading->whole && !reading->open && !reading->date.isValid();
-    showText(text, caret);
-}
-
-QStringList DayPicker::shownParts() const
-{
-    return locale().toString(m_typedOver, displayFormat()).split(u' ');
-}
-
-void DayPicker::showRefusedTyping(const QString& typed)
-{
-    // Keys that no more keys make a date of («32», «3x», «24 Nov 2026 5»): shown as typed after the
-    // parts before the one they began in (none when they stand for more parts than are left, as a
-    // whole date begun in the month does), and refused as they stand.
-    bool open = false;
-    const qsizetype runs = runsOf(typed, open).size();
-    const int from = m_typedFrom + runs + (open ? 1 : 0) > parts ? int(dayPart) : m_typedFrom;
-    const QStringList shown = shownParts();
-    QString text;
-    for (int part = dayPart; part < from; ++part)
-        text += shown.value(part) + u' ';
-    text += typed;
-    m_typingAt = m_typedFrom;
-    m_refused = true;
-    update();
-    showText(text, int(text.size()));
+    // A click anywhere, or the window closing, ends the typing before it acts.
+    followHolding();
+    const DayText::Typing::Shown typing = m_typing.shown(shown(m_typing.over).split(u' '));
+    m_typingAt = typing.at;
+    m_refused = typing.refused;
+    showText(typing.text, typing.caret);
 }
 
 void DayPicker::showText(const QString& text, int caret)
@@ -333,9 +179,10 @@ void DayPicker::showText(const QString& text, int caret)
 
 void DayPicker::stopTyping()
 {
-    m_typed.clear();
+    m_typing.keys.clear();
+    m_typing.whole = false;
     m_refused = false;
-    qApp->removeEventFilter(this);
+    followHolding();
     followRefusal();
     update();
 }
@@ -347,53 +194,47 @@ void DayPicker::endTyping()
     const std::optional<QDate> day = typedDay();
     const QString reason = refusal();
     stopTyping();
-    // Reported once, when the day differs from the one the field had; or that day shown again,
-    // and said.
-    setDate(day.value_or(m_typedOver));
+    // The day the keys make, or the day the field had shown again, and said.
+    setDate(day.value_or(m_typing.over));
     if (hasFocus()) {
         setCurrentSectionIndex(m_typingAt);
         setSelectedSection(currentSection());
     }
     if (!day)
-        m_refusal->kept(reason, locale().toString(m_typedOver, displayFormat()));
+        m_refusal->kept(reason, shown(m_typing.over));
 }
-
-namespace {
-
-// Why keys that read as `date` (none when they fit no date; `whole` false while a part is still
-// being typed) make no real day; `base` is the field's day, as an example of one.
-QString noDayReason(const std::optional<QDate>& date, bool whole, const QString& typed, const QString& base)
-{
-    if (date && !whole)
-        return u"Not a whole date: type it in full, such as "_s + base + u'.';
-    if (date && !date->isValid())
-        return u"There is no such day: "_s + typed.trimmed() + u'.';
-    return u"Not a date: type one such as "_s + base + u'.';
-}
-
-} // namespace
 
 QString DayPicker::refusal() const
 {
-    if (!isTyping() || typedDay())
-        return {};
-    const std::optional<Reading> reading = read(m_typed);
-    return noDayReason(reading ? std::optional<QDate>(reading->date) : std::nullopt, !reading || reading->whole,
-        m_typed, locale().toString(m_typedOver, displayFormat()));
+    return m_typing.refusal(shown(m_typing.over));
 }
 
-std::optional<QDate> DayPicker::wholeDay(const QString& text, QString* reason) const
+void DayPicker::takeWhole(const QString& text, Brought brought)
 {
-    bool open = false;
-    bool wholeYear = true;
-    const QStringList runs = runsOf(text.trimmed(), open);
-    const std::optional<QDate> date
-        = runs.isEmpty() || open ? std::nullopt : dateOf(runs, open, dayPart, this->date(), wholeYear);
-    if (date && date->isValid() && wholeYear)
-        return date;
-    if (reason)
-        *reason = noDayReason(date, wholeYear, text, locale().toString(this->date(), displayFormat()));
-    return std::nullopt;
+    QString reason;
+    const std::optional<QDate> day = wholeDay(text, &reason);
+    if (day) {
+        choose(*day);
+        return;
+    }
+    switch (brought) {
+    case Brought::dropped:
+        return; // the drop never lands
+    case Brought::pasted:
+        // A paste that brings no text changes nothing; any other is refused whole, said, and the
+        // day the field shows is kept.
+        if (!text.trimmed().isEmpty())
+            m_refusal->kept(reason, shown(date()));
+        return;
+    case Brought::set:
+        // Set by a screen reader: in the box as set, refused, the day the field had held under it.
+        if (!isTyping())
+            m_typing.over = date();
+        m_typing.from = DayText::dayPart;
+        m_typing.whole = true;
+        showTyping(text);
+        return;
+    }
 }
 
 bool DayPicker::takesWhole(QEvent* event)
@@ -412,15 +253,12 @@ bool DayPicker::takesWhole(QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QDate> day
-            = drop->mimeData()->hasText() ? wholeDay(drop->mimeData()->text()) : std::nullopt;
-        if (!day || drop->source() == lineEdit()) {
+        if (drop->source() == lineEdit() || !drop->mimeData()->hasText() || !wholeDay(drop->mimeData()->text())) {
             drop->ignore();
             return true;
         }
-        stopTyping();
         setFocus(Qt::OtherFocusReason);
-        setDate(*day);
+        takeWhole(drop->mimeData()->text(), Brought::dropped);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         return true;
@@ -429,16 +267,7 @@ bool DayPicker::takesWhole(QEvent* event)
         QClipboard* clipboard = QApplication::clipboard();
         if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !clipboard->supportsSelection())
             return false;
-        const QString text = clipboard->text(QClipboard::Selection);
-        QString reason;
-        if (text.trimmed().isEmpty()) {
-            // nothing selected anywhere: nothing to paste
-        } else if (const std::optional<QDate> day = wholeDay(text, &reason)) {
-            stopTyping();
-            setDate(*day);
-        } else {
-            m_refusal->kept(reason, locale().toString(date(), displayFormat()));
-        }
+        takeWhole(clipboard->text(QClipboard::Selection), Brought::pasted);
         return true;
     }
     default:
@@ -451,6 +280,8 @@ void DayPicker::followRefusal()
     const QString reason = refusal();
     Refusals::set(this, reason);
     m_refusal->show(m_refused ? reason : QString());
+    // A screen reader's edit that leaves the field showing a text it refuses is answered as refused.
+    BusEdits::setRefused(this, m_refused && !reason.isEmpty());
 }
 
 void DayPicker::refuse()
@@ -464,42 +295,141 @@ void DayPicker::refuse()
 
 bool DayPicker::refusesKey(const QKeyEvent& key)
 {
-    if (!isTyping() || typedDay())
+    return DayKeys::isReturn(key) && isTyping() && !typedDay();
+}
+
+void DayPicker::hold()
+{
+    if (!isTyping())
+        return;
+    m_holding = true;
+    endTyping();
+    followHolding();
+}
+
+void DayPicker::settle()
+{
+    endTyping();
+    m_holding = false;
+    report();
+    followHolding();
+}
+
+bool DayPicker::putBack()
+{
+    const bool differs = isTyping() || date() != m_chosen;
+    if (!differs) {
+        m_holding = false;
+        followHolding();
         return false;
-    const Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (!isReturn(key) && !(key.modifiers() & shortcut))
-        return false;
-    refuse();
+    }
+    stopTyping();
+    m_holding = false;
+    {
+        const QSignalBlocker quiet(this);
+        setDate(m_chosen);
+    }
+    setSelectedSection(currentSection());
+    followHolding();
     return true;
+}
+
+void DayPicker::choose(const QDate& day)
+{
+    stopTyping();
+    m_holding = false;
+    setDate(day);
+    report();
+    followHolding();
+}
+
+void DayPicker::report()
+{
+    const QDate shownDay = date();
+    if (!shownDay.isValid() || shownDay == m_chosen)
+        return;
+    m_chosen = shownDay;
+    emit dayChosen(Day(shownDay.year(), shownDay.month(), shownDay.day()));
+}
+
+void DayPicker::followHolding()
+{
+    // While the field holds a day, the whole program is watched (eventFilter).
+    if (holds() == m_watching)
+        return;
+    m_watching = holds();
+    if (m_watching)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void DayPicker::stepBy(int steps)
+{
+    hold();
+    m_holding = true;
+    followHolding();
+    QDateEdit::stepBy(steps);
+}
+
+bool DayPicker::onArrow(const QPoint& at) const
+{
+    // As the date edit draws itself with a calendar: a combo box's frame, field and arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, at, this) == QStyle::SC_ComboBoxArrow;
+}
+
+void DayPicker::openCalendar()
+{
+    if (!m_calendar) {
+        m_calendar = new CalendarPopUp(this);
+        m_calendar->setOpener([this](const QPoint& global) { return onArrow(mapFromGlobal(global)); });
+        connect(m_calendar, &CalendarPopUp::chosen, this, &DayPicker::choose);
+    }
+    hold();
+    m_calendar->open(date(), minimumDate(), maximumDate());
 }
 
 bool DayPicker::event(QEvent* event)
 {
     if (event->type() == TypingEnd::eventType()) {
-        endTyping();
+        settle();
         return true;
     }
     if (event->type() == Refusals::stoppedEventType()) {
         refuse();
         return true;
     }
-    // A click anywhere ends the typing before it acts, but for one that would act on the day
-    // from before while the keys make none: that one is stopped.
+    // A click anywhere is the field left before it acts, but for one on the field itself, and one
+    // that would act on the day from before while the keys make none: that one is stopped.
     if (event->type() == Refusals::PressComing::eventType()) {
-        if (isTyping() && (typedDay() || !static_cast<Refusals::PressComing*>(event)->acts()))
-            endTyping();
+        if (std::exchange(m_pressOnField, false))
+            hold();
+        else if (!(isTyping() && !typedDay() && static_cast<Refusals::PressComing*>(event)->acts()))
+            settle();
         return true;
     }
-    // A shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts only once the typing has ended, on the
-    // day the keys make; Return on keys that make none is the field's.
-    if (event->type() == QEvent::ShortcutOverride && isTyping()) {
+    if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (roleOf(*key) == KeyRole::ends) {
-            if (refusesKey(*key)) {
+        const DayKeys::Own own = DayKeys::ownOf(*key);
+        // The field's own keys reach it, Escape while it has something to put back.
+        if (own == DayKeys::Own::putsBack ? holds() : own != DayKeys::Own::none) {
+            event->accept();
+            return true;
+        }
+        // A shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts on the day the field holds, once
+        // it is reported. On keys that make no day, Return is the field's; a shortcut is judged as
+        // every press is (Refusals): stopped, or let pass where it acts on nothing the field holds.
+        if (holds() && DayKeys::roleOf(*key) == DayKeys::Role::ends) {
+            if (!(isTyping() && !typedDay())) {
+                settle();
+            } else if (DayKeys::isReturn(*key)) {
                 event->accept();
                 return true;
             }
-            endTyping();
         }
     }
     return QDateEdit::event(event);
@@ -507,64 +437,133 @@ bool DayPicker::event(QEvent* event)
 
 void DayPicker::keyPressEvent(QKeyEvent* event)
 {
-    switch (roleOf(*event)) {
-    case KeyRole::types: {
-        if (!isTyping()) {
-            m_typedFrom = currentSectionIndex();
-            m_typedOver = date();
-        }
-        const QString typed = m_typed + event->text();
-        // Every key is taken, whether or not it still fits a date: the keys are read, and refused,
-        // as a whole (a «2» dropped from «32/01/2026» would leave 3 Jan 2026). A separator before
-        // anything is typed begins nothing.
-        if (typed.front().isLetterOrNumber())
-            showTyping(typed);
+    const DayKeys::Own own = DayKeys::ownOf(*event);
+    if (own == DayKeys::Own::none ? takesTypingKey(*event) : takesOwnKey(*event, own)) {
         event->accept();
         return;
     }
-    case KeyRole::erases:
-        if (!isTyping())
-            break;
-        showTyping(m_typed.chopped(1));
-        event->accept();
-        return;
-    case KeyRole::modifies:
-        break;
-    case KeyRole::ends:
-        if (refusesKey(*event)) {
-            event->accept();
-            return;
-        }
-        endTyping();
-        break;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
-        if (at >= 0 && at < sectionCount()) {
-            setCurrentSectionIndex(at);
-            setSelectedSection(currentSection());
-        }
-        event->accept();
-        return;
-    }
+    m_keysGoing = true;
     QDateEdit::keyPressEvent(event);
+    m_keysGoing = false;
+}
+
+bool DayPicker::takesOwnKey(const QKeyEvent& key, DayKeys::Own own)
+{
+    switch (own) {
+    case DayKeys::Own::none:
+        return false;
+    case DayKeys::Own::pastes:
+        paste();
+        return true;
+    case DayKeys::Own::opens:
+        openCalendar();
+        return true;
+    case DayKeys::Own::putsBack:
+        return putBack();
+    case DayKeys::Own::steps:
+        hold();
+        return false; // the date edit steps the day, held (stepBy)
+    case DayKeys::Own::moves:
+        hold();
+        if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right) {
+            const int at = currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1);
+            if (at >= 0 && at < sectionCount()) {
+                setCurrentSectionIndex(at);
+                setSelectedSection(currentSection());
+            }
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool DayPicker::takesTypingKey(const QKeyEvent& key)
+{
+    switch (DayKeys::roleOf(key)) {
+    case DayKeys::Role::types:
+        typeKey(key.text());
+        return true;
+    case DayKeys::Role::erases:
+        if (!isTyping())
+            return false;
+        if (!m_typing.keys.isEmpty())
+            showTyping(m_typing.keys.chopped(1));
+        return true;
+    case DayKeys::Role::modifies:
+        return false;
+    case DayKeys::Role::ends:
+        if (refusesKey(key)) {
+            refuse();
+            return true;
+        }
+        // On keys that make no day, a shortcut no one took has nothing to act on: the keys stay.
+        if (isTyping() && !typedDay() && DayKeys::isShortcut(key))
+            return true;
+        settle();
+        return false;
+    }
+    return false;
+}
+
+void DayPicker::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A character composed, or given by an input method, is a key typed.
+    if (event->preeditString().isEmpty() && !event->commitString().isEmpty() && event->replacementLength() == 0) {
+        for (const QChar c : event->commitString())
+            typeKey(QString(c));
+        event->accept();
+        return;
+    }
+    m_keysGoing = true;
+    QDateEdit::inputMethodEvent(event);
+    m_keysGoing = false;
+}
+
+void DayPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onArrow(event->position().toPoint())) {
+        event->accept();
+        openCalendar();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+void DayPicker::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Copy, a paste read whole, and Select All: the field's text is one day.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copying = menu->addAction(u"&Copy"_s, this, &DayPicker::copy);
+    copying->setShortcut(QKeySequence::Copy);
+    copying->setEnabled(lineEdit()->hasSelectedText());
+    QAction* pasting = menu->addAction(u"&Paste"_s, this, &DayPicker::paste);
+    pasting->setShortcut(QKeySequence::Paste);
+    pasting->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu->addSeparator();
+    QAction* all = menu->addAction(u"Select All"_s, lineEdit(), &QLineEdit::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(QPoint(width() / 2, height() / 2));
+    menu->popup(at);
+    event->accept();
 }
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // While keys are typed, the whole program is watched: the window closing, and the keyboard
-    // coming back from another window to another control of this one (a screen switched meanwhile)
-    // end the typing before they act. A click anywhere (a button that takes no focus, a row of a
-    // list, the calendar's button, or the field itself, where what is typed next begins in the part
-    // clicked) comes as Refusals::PressComing.
-    if (isTyping()) {
-        const bool back = event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-        const auto* focused = back ? qobject_cast<QWidget*>(watched) : nullptr;
-        const bool elsewhere = focused && focused != this && focused != lineEdit() && focused->window() == window();
-        if (elsewhere || (event->type() == QEvent::Close && watched == window()))
-            endTyping();
+    // While the field holds a day, the whole program is watched: the window closing is the field left
+    // before the window acts. A click anywhere comes as Refusals::PressComing, told here first
+    // whether it is on the field itself (where what is typed next begins in the part clicked, and the
+    // arrow opens the calendar on the day held).
+    if (m_watching) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            auto* pressed = qobject_cast<QWidget*>(watched);
+            m_pressOnField = pressed && (pressed == this || isAncestorOf(pressed));
+        }
+        if (type == QEvent::Close && watched == window())
+            settle();
     }
     if (watched == lineEdit() && takesWhole(event))
         return true;
@@ -590,7 +589,7 @@ void DayPicker::showEvent(QShowEvent* event)
     // date edit shows again as it comes on screen.
     if (isTyping()) {
         const bool refused = m_refused;
-        showTyping(m_typed);
+        showTyping(m_typing.keys);
         m_refused = refused;
         followRefusal();
     }
@@ -615,13 +614,31 @@ Day DayPicker::day() const
 
 void DayPicker::setDay(const Day& day)
 {
-    const QDate shown = day.date().date();
-    if (shown == date())
+    const QDate shownDay = day.date().date();
+    // The caller showing again the day the field reported or was given: what the person holds in
+    // the field stays.
+    if (shownDay == m_chosen && (holds() || shownDay == date()))
         return;
-    stopTyping(); // another record's day: what was typed belonged to the last
+    // Another day: what the field held belonged to the last. Keys that make no day end as the field
+    // left does, saying which day it kept.
+    if (isTyping() && !typedDay())
+        endTyping();
+    stopTyping();
+    m_holding = false;
+    followHolding();
     const QSignalBlocker quiet(this);
-    setDate(shown);
+    setDate(shownDay);
     m_chosen = date();
+}
+
+void DayPicker::paste()
+{
+    takeWhole(QApplication::clipboard()->text(), Brought::pasted);
+}
+
+void DayPicker::copy()
+{
+    lineEdit()->copy();
 }
 
 void DayPicker::wheelEvent(QWheelEvent* event)

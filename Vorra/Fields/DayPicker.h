@@ -1,46 +1,55 @@
 #pragma once
 
+#include "DayKeys.h"
+#include "DayText.h"
+
 #include "Money/Day.h"
 
 #include <QDateEdit>
 
 #include <optional>
 
+class CalendarPopUp;
+class EditingSpan;
 class FieldRefusal;
 
 // A calendar day in an editable date field ("15 Jun 2025", English month names) with a calendar
-// pop-up. Only the user's edits are reported, through dayChosen; setDay from the caller shows the
-// day (today for a day that forms no real date) without reporting anything. A day stepped with Up
-// and Down is reported at once; in the calendar pop-up the keys only move its selection, and the
-// day is reported when Return or a click chooses it, while Escape leaves the field's day
-// (CalendarPopUp).
+// pop-up. Only the person's choices are reported, through dayChosen; setDay from the caller shows
+// the day (today for a day that forms no real date) without reporting anything.
 //
 // What is typed goes into a part of the date: Tab comes in with the day selected, Left and Right
 // select the part before or after, and a click selects the part clicked, so what is typed replaces
 // it (a bare caret in the middle of "15" would refuse every digit). The keys typed are read
 // together, from the part they were begun in: "27" into the day, "Nov 2026" into the month, and a
-// whole date ("24 Nov 2026", "24/11/26") wherever it was begun; a two-digit year is the one
-// Day::fullYear reads near today. The keys are read whole and refused whole: once no more keys can
-// make a date of them («32/01/2026», «24 Nov 2026 5»), they stay as typed in a brick outline and
-// make no day, never a date read from what is left («3/01/2026»). No key leaves the field: neither
-// a separator nor a complete date moves the keyboard on.
+// whole date ("24 Nov 2026", "24/11/26") wherever it was begun (DayText). The keys are read whole
+// and refused whole: once no more keys can make a date of them («32/01/2026», «24 Nov 2026 5»),
+// they stay as typed in a brick outline and make no day, never a date read from what is left
+// («3/01/2026»). No key leaves the field: neither a separator nor a complete date moves the
+// keyboard on. While the keys are typed the field shows them as typed, in place of the parts they
+// stand for; only a real day with a whole year comes of them ("20" is 2020, while "202" is a year
+// still being typed).
 //
-// While the keys are typed the field shows them as typed, in place of the parts they stand for,
-// and reports nothing: the day is reported once, when the typing ends (the field is left, Return,
-// any other key or a click elsewhere, the window closes, or TypingEnd::now()), and only a real day
-// the keys make, with a whole year ("20" is 2020, while "202" is a year still being typed). Return
-// on keys that make no real day («31 Jun») is the field's own: it reports nothing, its outline
-// turns brick and the keys stay to be mended; leaving the field then shows the day it had again.
-// The field is one stop of the Tab key.
+// The field holds what the person does in it until they leave it: the day the keys typed make, and
+// the day Up, Down, PageUp and PageDown step to, are reported once, when the field is left (Tab, a
+// click elsewhere, the window closing, TypingEnd::now()), on Return, or before a shortcut acts;
+// Escape puts back the day the field had before. F4 and Alt+Down, like the arrow, open the calendar
+// (CalendarPopUp), which chooses only on Return or a click, reported at once. Return on keys that
+// make no real day («31 Jun») is the field's own: it reports nothing, its outline turns brick and
+// the keys stay to be mended; leaving the field then shows the day it had again. The field is one
+// stop of the Tab key. The keyboard going to another window or a pop-up is not leaving (EditingSpan):
+// what the field holds stays, the keys as typed.
 //
 // Keys that make no real day are refused as a number field refuses text (FieldRefusal, Refusals):
-// Return, a shortcut or a click on a button that would act on the day from before is stopped, the
-// reason is said under the field and to a screen reader, and leaving the field says which day it
-// kept. The keyboard going to another window or a pop-up is not leaving: the keys stay as typed.
+// Return, or a shortcut or a click on a button that would act on the day from before, is stopped,
+// the reason is said once, under the field and to a screen reader, and leaving the field says which
+// day it kept.
 //
-// A text dropped on the field, or pasted with the middle button, is read whole, as keys typed from
-// the day on: a whole real day is chosen at once, anything else is refused whole (a drop never
-// lands, a paste is said to be refused and the day kept).
+// A text brought in whole is read whole, from the day on: dropped on the field, pasted (Ctrl+V,
+// Shift+Insert, the context menu's Paste, the middle button) or set through the accessibility
+// interface. A whole real day is chosen at once. Anything else is refused whole: a drop never lands,
+// a paste changes nothing and is said to be refused with the day kept, and a text set by a screen
+// reader stays in the box refused, as refused keys do, with the invalid state and its reason, the
+// edit answered as refused (BusEdits).
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -48,6 +57,13 @@ public:
 
     Day day() const;
     void setDay(const Day& day);
+
+public slots:
+    // The clipboard's text read whole (Ctrl+V, Shift+Insert, the context menu's and the Edit menu's
+    // Paste).
+    void paste();
+    // The text selected in the field (the Edit menu's Copy).
+    void copy();
 
 signals:
     void dayChosen(const Day& day);
@@ -59,46 +75,48 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A step is held until the field is left, whatever asked for it.
+    void stepBy(int steps) override;
     // The wheel scrolls what the field stands in and never steps its day.
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // How keys typed so far read: the part they are read from, how many parts they reach, whether
-    // they end on a separator (the next part begun), and the date they make with the parts not
-    // typed (an invalid date for a day the month does not have); none when they can begin no date.
-    struct Reading {
-        int from = 0;
-        int reached = 0;
-        bool open = false;
-        QDate date;
-        bool whole = true; // false for a part still being typed (a day of «0», a year of one or three digits)
-    };
-    std::optional<Reading> read(const QString& typed) const;
     // The real day the keys typed make, none while they make none.
     std::optional<QDate> typedDay() const;
-    // The real day a whole text makes, read from the day on over the field's day; none when it makes
-    // none (`reason` then says why).
+    // The real day a whole text makes over the field's day; none when it makes none (`reason` then
+    // says why).
     std::optional<QDate> wholeDay(const QString& text, QString* reason = nullptr) const;
+
+    // How a text came in whole.
+    enum class Brought { dropped, pasted, set };
+    // Takes a text brought in whole: chooses the day it makes, or refuses it as `brought` says.
+    void takeWhole(const QString& text, Brought brought);
     // Handles text dropped on the field's box or pasted into it with the middle button.
     bool takesWhole(QEvent* event);
 
+    // What a key does, when the field takes it (true) rather than leaving it to the date edit: one
+    // of the field's own keys, or a key that types, erases or ends the keys typed.
+    bool takesOwnKey(const QKeyEvent& key, DayKeys::Own own);
+    bool takesTypingKey(const QKeyEvent& key);
+    // A key typed into the field, with the text it brings.
+    void typeKey(const QString& text);
     // Shows the keys typed so far in place of the parts they stand for (the day the field had when
     // there are none left).
     void showTyping(const QString& typed);
-    // Shows keys that no more keys make a date of, refused.
-    void showRefusedTyping(const QString& typed);
-    // The day, month and year the field showed when the typing began.
-    QStringList shownParts() const;
+    // A day as the field shows it.
+    QString shown(const QDate& date) const;
     // Puts the text in the box with the caret at `caret`, as it stands.
     void showText(const QString& text, int caret);
-    // Ends the typing: the day the keys make is reported, or the day the field had shows again.
+    // Ends the typing: the day the keys make comes in, or the day the field had shows again, said.
     void endTyping();
     // Forgets the keys typed, the refusal and the watch on the rest of the program.
     void stopTyping();
-    // Whether the key is Return, or a shortcut, on keys that make no real day, which the field takes
-    // and refuses.
+    // Whether the key is Return on keys that make no real day, which the field takes and refuses.
     bool refusesKey(const QKeyEvent& key);
     // Refuses the keys typed for the press or key that would act on the day from before.
     void refuse();
@@ -106,18 +124,47 @@ private:
     QString refusal() const;
     // Tells the window and the screen reader what the field refuses now.
     void followRefusal();
-    bool isTyping() const { return !m_typed.isEmpty(); }
+    bool isTyping() const { return !m_typing.isEmpty(); }
 
-    // The keys typed since the person began typing in the field, the part they began in, the day
-    // the field showed then, and the part the typing has reached.
-    QString m_typed;
-    int m_typedFrom = 0;
-    QDate m_typedOver;
+    // Whether the field holds a day the person has not yet left it with: keys typed, or a day stepped
+    // to or reached by keys that ended inside the field.
+    bool holds() const { return isTyping() || m_holding; }
+    // The keys typed end inside the field (a step, a move to another part, the calendar): the day
+    // they make is held with the rest.
+    void hold();
+    // The person leaves what they did in the field: the day it holds is reported, once.
+    void settle();
+    // Escape: the day the field had before what it holds comes back; false when it holds nothing.
+    bool putBack();
+    // A day chosen whole (the calendar, a drop, a paste, a screen reader): reported at once.
+    void choose(const QDate& day);
+    // Reports the day the field shows, when it differs from the one last reported or given.
+    void report();
+    // Watches the rest of the program while the field holds a day, and only then.
+    void followHolding();
+
+    // Whether a point of the field is on its arrow, which opens the calendar.
+    bool onArrow(const QPoint& at) const;
+    void openCalendar();
+
+    // The keys typed since the person began typing in the field (or a text a screen reader set and
+    // the field refused), and the part the typing has reached.
+    DayText::Typing m_typing;
     int m_typingAt = 0;
     // Return came on keys that make no real day, or the keys typed make no date whatever follows:
     // the outline is brick until the next key.
     bool m_refused = false;
+    // A day stepped to, or reached by keys, is held until the field is left.
+    bool m_holding = false;
+    bool m_watching = false;
+    // The press about to be judged is on the field itself.
+    bool m_pressOnField = false;
+    // The date edit is handling a key or input of its own: what it does to the box is its own.
+    bool m_keysGoing = false;
     // The day the field last reported or was given.
     QDate m_chosen;
     FieldRefusal* m_refusal;
+    // From the keyboard coming to the field until the person leaves it.
+    EditingSpan* m_span;
+    CalendarPopUp* m_calendar = nullptr;
 };

@@ -329,8 +329,11 @@ void sayPolitely(QWidget* source, const QString& text)
         later->setSingleShot(true);
         later->setInterval(kSayAfterTyping);
         QObject::connect(later, &QTimer::timeout, source, [source, later] {
-            if (source->isVisible())
-                BusEvents::announce(QAccessible::queryAccessibleInterface(source), later->property("text").toString());
+            // A widget that went from the screen with its screen meanwhile (a box left for another
+            // screen, which says which value it kept) speaks from its window, while that shows.
+            QWidget* from = source->isVisible() ? source : source->window();
+            if (from->isVisible())
+                BusEvents::announce(QAccessible::queryAccessibleInterface(from), later->property("text").toString());
         });
     }
     later->setProperty("text", text);

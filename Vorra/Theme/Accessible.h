@@ -45,8 +45,9 @@ QList<QWidget*> labelTargets(QWidget* control);
 void announce(QWidget* alert);
 // Asks the screen reader to say a text that changed as the user typed (what a payment leaves to
 // pay, a line's total), after what it is saying, from the widget that shows it: once the keys have
-// paused for kSayAfterTyping, the last text asked for. Nothing while no assistive technology
-// listens or the widget is hidden by then. An empty text takes back what was still to be said.
+// paused for kSayAfterTyping, the last text asked for; from its window, if the widget has gone from
+// the screen by then while the window shows. Nothing while no assistive technology listens or the
+// window is hidden by then. An empty text takes back what was still to be said.
 void sayPolitely(QWidget* source, const QString& text);
 constexpr int kSayAfterTyping = 600; // milliseconds
 // Says at once that something happened out of sight (the mail program took a mail).

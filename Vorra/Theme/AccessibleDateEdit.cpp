@@ -127,7 +127,7 @@ void AccessibleDateEdit::replaceText(int startOffset, int endOffset, const QStri
     QLineEdit* edit = box();
     if (!edit)
         return;
-    // As typed: the field reads the date from its box's text.
+    // Put in the box as one text, which the field reads whole (a day, or a text it refuses).
     QString shown = edit->text();
     endOffset = std::clamp(endOffset, 0, int(shown.size()));
     startOffset = std::clamp(startOffset, 0, endOffset);

@@ -150,6 +150,9 @@ void MenuCommands::buildGo(QMenuBar* bar)
                     enter();
             });
         item->setCheckable(true);
+        // Another screen, as the rail's tab chooses it: it acts on nothing a box holds, which is left
+        // with the value it kept.
+        Refusals::letPass(item);
         screens->addAction(item);
     }
     go->addSeparator();

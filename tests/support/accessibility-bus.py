@@ -28,7 +28,8 @@ settings window; tabs of the rail and of the settings window told as chosen when
 chosen settings tab the stop of the Tab key; no change of name that tells nothing new (a name that
 stayed, the names of an editor being built) while typing and while arrowing a list; and each
 settings tab's focus told before its page when arrowed (how long after the key the focus and the
-page came are figures).
+page came are figures); a refused date's reason said once for each press it stops, and its text set
+through the text interface read whole.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -1112,7 +1113,7 @@ class Check:
                  self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
                  self.mail_handed_over, self.rate_menu_named, self.names_and_roles)
         parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed, self.toast_undone_by_key,
-                  self.refusal_heard)
+                  self.refusal_heard, self.date_heard)
         for part in parts:
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
@@ -1555,6 +1556,76 @@ class Check:
         if recorded != [250000]:
             self.problem(f"the payment set through the bus was recorded as {recorded}, not [250000]")
         wait_for("the payment sheet to close", lambda: self.window("dialog") is None)
+
+    def date_heard(self):
+        """An expense's date as a screen reader meets it. Keys that make no day («31 jun»): Return,
+        then Ctrl+N, each record nothing and say the reason once, at once; Tab says which day was
+        kept, once. Its text set through the text interface is read whole: «18/11/2026» is stored,
+        «31/6/2026» makes the box an invalid entry described by its reason and stores nothing, and
+        emptied and then written «24/11/2026», the box stores only the day written; each edit is
+        answered as taken or refused as the box took it."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        date = self.need(nodes, "text", "Date")
+        kept = text_of(date.acc)
+        self.focus_on(date, "the date")
+        before = self.books()
+        reason = "There is no such day: 31 jun."
+        mark = self.ear.mark()
+        for key in ("3", "1", "space", "j", "u", "n"):
+            self.key(key)
+        self.ear.settle(mark, quiet=1.0)
+        said = []
+        for key, what in ((("Return",), "Return"), (("n", "Control_L"), "Ctrl+N")):
+            mark = self.ear.mark()
+            self.key(*key)
+            heard = self.ear.settle(mark, quiet=1.0)
+            announced = [h.data for h in heard if h.type.startswith("object:announcement")]
+            said.append(f"{what}: {announced}")
+            if announced != [reason]:
+                self.problem(f"{what} on «31 jun» in the date said {announced}")
+        self.figures.append(f"a press refused for «31 jun» in the date was said as {'; '.join(said)}")
+        if self.books() != before:
+            self.problem(f"Return or Ctrl+N on «31 jun» changed the books: {differences(before, self.books())}")
+        mark = self.ear.mark()
+        self.key("Tab")
+        heard = self.ear.settle(mark, quiet=1.0)
+        kept_said = [h.data for h in heard if h.type.startswith("object:announcement") and "Kept" in h.data]
+        if kept_said != [f"{reason} Kept {kept}."]:
+            self.problem(f"leaving «31 jun» in the date said {kept_said}")
+        self.figures.append(f"leaving a refused date was said: {kept_said}")
+
+        editable = date.acc.queryEditableText()
+        before = self.books()
+        if not editable.setTextContents("18/11/2026"):
+            self.problem("«18/11/2026» set into the date was answered as refused")
+        changed = self.books_change("«18/11/2026» set into the date", before)
+        if len(changed) != 1 or not changed[0].endswith("→ 2026-11-18"):
+            self.problem(f"«18/11/2026» set into the date changed {changed}")
+        self.figures.append(f"«18/11/2026» set into the date through the bus: {changed}")
+        before = self.books()
+        for text, refusal in (("31/6/2026", "There is no such day: 31/6/2026."),
+                              ("", "Not a date: type one such as 18 Nov 2026.")):
+            mark = self.ear.mark()
+            answer = editable.setTextContents(text) if text else editable.deleteText(0, len(text_of(date.acc)))
+            self.ear.settle(mark, quiet=1.0)
+            if answer:
+                self.problem(f"«{text}» set into the date was answered as taken")
+            if not date.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY):
+                self.problem(f"«{text}» set into the date: the box lacks invalid-entry in its state set")
+            if date.acc.description != refusal:
+                self.problem(f"«{text}» set into the date is described as '{date.acc.description}'")
+            if self.books() != before:
+                self.problem(f"«{text}» set into the date changed the books: {differences(before, self.books())}")
+            self.figures.append(f"«{text}» set into the date through the bus (answered {answer}): "
+                                f"described as '{date.acc.description}'")
+        if not editable.insertText(0, "24/11/2026", len("24/11/2026")):
+            self.problem("«24/11/2026» written into the emptied date was answered as refused")
+        changed = self.books_change("«24/11/2026» written into the emptied date", before)
+        if len(changed) != 1 or not changed[0].endswith("→ 2026-11-24"):
+            self.problem(f"«24/11/2026» written into the emptied date changed {changed}")
+        self.figures.append(f"«24/11/2026» written into the emptied date through the bus: {changed}")
 
     def toast_undone_by_key(self):
         """An expense deleted by a key in the list: the toast's words, with the key that undoes it,

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShowEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -248,9 +249,19 @@ TEST(Refusals, AWindowLosingTheKeyboardIsNotLeavingTheBox)
         form.typeIn(u"24/1"_s);
         away(form);
         EXPECT_TRUE(chosen.isEmpty()) << "the day was written as the window went behind";
-        // Minimised and restored: shown again with the keys as typed.
-        form.window.hide();
-        form.window.show();
+        // Minimised and restored, as the window system does it (its hide and show, not the
+        // program's): shown again with the keys as typed.
+        activate(&other);
+        for (const bool shows : { false, true }) {
+            for (QWidget* part :
+                { static_cast<QWidget*>(picker), static_cast<QWidget*>(form.box->findChild<QLineEdit*>()) }) {
+                QHideEvent hidden;
+                QShowEvent shown;
+                QEvent& event = shows ? static_cast<QEvent&>(shown) : hidden;
+                QSpontaneKeyEvent::setSpontaneous(&event);
+                QApplication::instance()->notify(part, &event);
+            }
+        }
         activate(&form.window);
         EXPECT_TRUE(Typist::shown(picker->findChild<QLineEdit*>()).startsWith(u"24/1"_s));
         Typist::type(form.box, u"2/2026"_s);

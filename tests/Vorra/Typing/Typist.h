@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTimeEdit>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,11 +56,14 @@ inline QString shown(QWidget* box)
     return {};
 }
 
-// The widget that takes the clicks of a box.
+// The widget that takes the clicks of a box: a date field's text, not its arrow, which opens the
+// calendar.
 inline QWidget* surface(QWidget* box)
 {
     if (auto* area = qobject_cast<QPlainTextEdit*>(box))
         return area->viewport();
+    if (qobject_cast<QDateTimeEdit*>(box))
+        return box->findChild<QLineEdit*>();
     return box;
 }
 

@@ -1,0 +1,331 @@
+#include "Fields/DayPicker.h"
+#include "Fields/CalendarPopUp.h"
+#include "Theme/BusEdits.h"
+#include "Theme/BusStates.h"
+#include "Theme/Refusals.h"
+#include "Vorra/Typing/Typist.h"
+#include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
+#include "support/TestValues.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The date field as a person uses it, by every way in: keys one at a time with the event loop
+// turning, the clipboard, the calendar and a screen reader's text interface; what counts is what the
+// field reported (what the books get) and when.
+
+namespace {
+
+// A date field on 16 Nov 2026 with the keyboard (its day selected, as Tab brings it), a box after
+// it, a button that acts on the field's day without taking the keyboard, and a shortcut of the
+// window that does the same.
+struct DayForm {
+    TestWindow window;
+    DayPicker* picker;
+    QLineEdit* next;
+    QPushButton* act;
+    QStringList reported;
+    QStringList actedOn;
+
+    DayForm()
+        : picker(window.add(new DayPicker))
+        , next(window.add(new QLineEdit))
+        , act(window.add(new QPushButton(u"Act"_s)))
+    {
+        act->setFocusPolicy(Qt::NoFocus);
+        auto* shortcut = new QAction(&window);
+        shortcut->setShortcut(QKeySequence(u"Ctrl+N"_s));
+        window.addAction(shortcut);
+        const auto note = [this] { actedOn.append(picker->day().formatted(u"d MMM yyyy")); };
+        QObject::connect(act, &QAbstractButton::clicked, &window, note);
+        QObject::connect(shortcut, &QAction::triggered, &window, note);
+        QObject::connect(picker, &DayPicker::dayChosen, &window,
+            [this](const Day& day) { reported.append(day.formatted(u"d MMM yyyy")); });
+        picker->setDay(Day(2026, 11, 16));
+        window.open();
+        next->setFocus(Qt::TabFocusReason);
+        picker->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+    }
+
+    QLineEdit* box() const { return picker->findChild<QLineEdit*>(); }
+    QString shown() const { return box()->text(); }
+    bool hasKeyboard() const { return picker->hasFocus(); }
+    QString note() const
+    {
+        const auto* label = window.findChild<QLabel*>(u"refusalNote"_s);
+        return label && label->isVisible() ? label->text() : QString();
+    }
+    QString description() const
+    {
+        return QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Description);
+    }
+};
+
+CalendarPopUp* calendarShown()
+{
+    auto* popUp = qobject_cast<CalendarPopUp*>(QApplication::activePopupWidget());
+    return popUp && QTest::qWaitForWindowExposed(popUp, kPatientMs) ? popUp : nullptr;
+}
+
+// Presses a key by its name where the keyboard is ("Up", "Alt+Down", "Ctrl+N"), clicks the button
+// ("click"), or types the characters after "type:".
+void press(DayForm& form, const QString& name)
+{
+    if (name == u"click") {
+        QTest::mouseClick(form.act, Qt::LeftButton);
+        Typist::settle();
+        return;
+    }
+    if (name.startsWith(u"type:")) {
+        Typist::type(Typist::keysGoTo(), name.mid(5));
+        return;
+    }
+    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys {
+        { u"Up"_s, { Qt::Key_Up, Qt::NoModifier } },
+        { u"Down"_s, { Qt::Key_Down, Qt::NoModifier } },
+        { u"PageUp"_s, { Qt::Key_PageUp, Qt::NoModifier } },
+        { u"Right"_s, { Qt::Key_Right, Qt::NoModifier } },
+        { u"Escape"_s, { Qt::Key_Escape, Qt::NoModifier } },
+        { u"Tab"_s, { Qt::Key_Tab, Qt::NoModifier } },
+        { u"Return"_s, { Qt::Key_Return, Qt::NoModifier } },
+        { u"F4"_s, { Qt::Key_F4, Qt::NoModifier } },
+        { u"Alt+Down"_s, { Qt::Key_Down, Qt::AltModifier } },
+        { u"Ctrl+N"_s, { Qt::Key_N, Qt::ControlModifier } },
+    };
+    ASSERT_TRUE(keys.contains(name)) << name.toStdString();
+    const auto [key, modifiers] = keys.value(name);
+    QTest::keyClick(Typist::keysGoTo(), key, modifiers);
+    Typist::settle();
+}
+
+} // namespace
+
+// What the keys do in the field is held until the person leaves it: Up, Down and PageUp step the
+// day, and keys typed make one, without a word to the books; the day is reported once, on Tab,
+// Return, a click on a button or a shortcut (each acting on that day), and Escape puts back the
+// day the field had, reporting nothing. F4 and Alt+Down open the calendar on the day the field
+// holds; its keys choose nothing until Return, and Escape closes it with the field as it was.
+TEST(DayPicker, WhatTheKeysDoIsReportedOnceWhenTheFieldIsLeft)
+{
+    const struct {
+        QStringList keys;
+        QString shown; // once the keys are done
+        QStringList reported; // every day reported, 16 Nov 2026 had
+        QString reportedAt; // the key after which the day was reported, if any
+        bool calendar = false; // a key opened the calendar
+    } cases[] = {
+        { { u"Up"_s, u"Up"_s, u"Up"_s, u"Escape"_s }, u"16 Nov 2026"_s, {}, {} },
+        { { u"Up"_s, u"Up"_s, u"Up"_s, u"Tab"_s }, u"19 Nov 2026"_s, { u"19 Nov 2026"_s }, u"Tab"_s },
+        { { u"Down"_s, u"Down"_s, u"Return"_s }, u"14 Nov 2026"_s, { u"14 Nov 2026"_s }, u"Return"_s },
+        { { u"PageUp"_s, u"Tab"_s }, u"26 Nov 2026"_s, { u"26 Nov 2026"_s }, u"Tab"_s },
+        { { u"Right"_s, u"Up"_s, u"Tab"_s }, u"16 Dec 2026"_s, { u"16 Dec 2026"_s }, u"Tab"_s },
+        { { u"Up"_s, u"Up"_s, u"Up"_s, u"click"_s }, u"19 Nov 2026"_s, { u"19 Nov 2026"_s }, u"click"_s },
+        { { u"Up"_s, u"Ctrl+N"_s }, u"17 Nov 2026"_s, { u"17 Nov 2026"_s }, u"Ctrl+N"_s },
+        { { u"type:24"_s, u"Up"_s, u"Tab"_s }, u"25 Nov 2026"_s, { u"25 Nov 2026"_s }, u"Tab"_s },
+        { { u"type:24"_s, u"Up"_s, u"Escape"_s }, u"16 Nov 2026"_s, {}, {} },
+        { { u"type:24/12"_s, u"Escape"_s }, u"16 Nov 2026"_s, {}, {} },
+        { { u"F4"_s, u"Right"_s, u"Right"_s, u"Return"_s }, u"18 Nov 2026"_s, { u"18 Nov 2026"_s }, u"Return"_s, true },
+        { { u"Alt+Down"_s, u"Down"_s, u"Escape"_s }, u"16 Nov 2026"_s, {}, {}, true },
+        // The calendar opens on the day held, and closed with Escape leaves it held.
+        { { u"Up"_s, u"Up"_s, u"F4"_s, u"Escape"_s, u"Tab"_s }, u"18 Nov 2026"_s, { u"18 Nov 2026"_s }, u"Tab"_s,
+            true },
+        { { u"Up"_s, u"Up"_s, u"Alt+Down"_s, u"Right"_s, u"Return"_s }, u"19 Nov 2026"_s, { u"19 Nov 2026"_s },
+            u"Return"_s, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(u' ').toStdString());
+        DayForm form;
+        QString reportedAt;
+        bool calendar = false;
+        for (const QString& key : c.keys) {
+            press(form, key);
+            if (key == u"F4" || key == u"Alt+Down") {
+                CalendarPopUp* popUp = calendarShown();
+                ASSERT_NE(popUp, nullptr) << "no calendar opened";
+                EXPECT_EQ(popUp->calendar()->selectedDate(), form.picker->date()) << "not opened on the day held";
+                calendar = true;
+            }
+            if (reportedAt.isEmpty() && !form.reported.isEmpty())
+                reportedAt = key;
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(calendar, c.calendar);
+        EXPECT_EQ(str(form.shown()), str(c.shown));
+        EXPECT_EQ(form.reported, c.reported);
+        EXPECT_EQ(str(reportedAt), str(c.reportedAt));
+        // What a button or a shortcut did, it did on the day the keys made.
+        if (c.keys.last() == u"click" || c.keys.last() == u"Ctrl+N")
+            EXPECT_EQ(form.actedOn, QStringList { c.shown });
+        else
+            EXPECT_TRUE(form.actedOn.isEmpty());
+        EXPECT_EQ(form.hasKeyboard(), c.keys.last() != u"Tab");
+    }
+}
+
+// A text pasted into the field is read whole, as a drop is, whichever way it is pasted: a text that
+// makes a real day chooses it at once (what no one sees and the blanks around it left out); any
+// other is refused whole, changing nothing, and the field says which day it kept. A clipboard with
+// no plain text changes nothing and says nothing.
+TEST(DayPicker, APasteIsReadWholeOrChangesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(DayForm&)> paste;
+    } ways[] = {
+        { "Ctrl+V", [](DayForm& f) { Typist::key(f.picker, Qt::Key_V, Qt::ControlModifier); } },
+        { "Shift+Insert", [](DayForm& f) { Typist::key(f.picker, Qt::Key_Insert, Qt::ShiftModifier); } },
+        { "the context menu",
+            [](DayForm& f) {
+                const QPoint at(8, f.picker->height() / 2);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.picker->mapToGlobal(at));
+                QApplication::sendEvent(f.picker, &event);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kPatientMs));
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == u"&Paste")
+                        menu->setActiveAction(action);
+                }
+                QTest::keyClick(menu, Qt::Key_Return);
+                Typist::settle();
+            } },
+        { "the Edit menu's Paste",
+            [](DayForm& f) {
+                QMetaObject::invokeMethod(QApplication::focusWidget(), "paste");
+                Typist::settle();
+                EXPECT_EQ(QApplication::focusWidget(), f.picker);
+            } },
+    };
+    const struct {
+        QString pasted; // empty for a clipboard of HTML alone
+        QString shown;
+        QStringList reported;
+        QString note;
+    } cases[] = {
+        { u"24/11/2026"_s, u"24 Nov 2026"_s, { u"24 Nov 2026"_s }, {} },
+        { u"24 Nov"_s, u"24 Nov 2026"_s, { u"24 Nov 2026"_s }, {} },
+        { u" 24-11-26\n"_s, u"24 Nov 2026"_s, { u"24 Nov 2026"_s }, {} },
+        { u"24/11/2026\u200B"_s, u"24 Nov 2026"_s, { u"24 Nov 2026"_s }, {} },
+        { u"31/6/2026"_s, u"16 Nov 2026"_s, {}, u"There is no such day: 31/6/2026. Kept 16 Nov 2026."_s },
+        { u"24/11/202"_s, u"16 Nov 2026"_s, {},
+            u"Not a whole date: type it in full, such as 16 Nov 2026. Kept 16 Nov 2026."_s },
+        { u"Paid cash 24/11"_s, u"16 Nov 2026"_s, {},
+            u"Not a date: type one such as 16 Nov 2026. Kept 16 Nov 2026."_s },
+        { QString(), u"16 Nov 2026"_s, {}, {} },
+    };
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " of «" + c.pasted.toStdString() + "»");
+            DayForm form;
+            auto* mime = new QMimeData;
+            if (c.pasted.isEmpty())
+                mime->setHtml(u"<b>24/11/2026</b>"_s);
+            else
+                mime->setText(c.pasted);
+            QApplication::clipboard()->setMimeData(mime);
+            way.paste(form);
+            EXPECT_EQ(str(form.shown()), str(c.shown));
+            EXPECT_EQ(form.reported, c.reported);
+            EXPECT_EQ(str(form.note()), str(c.note));
+            EXPECT_FALSE(BusStates::isInvalidEntry(form.picker)) << "a paste refused changed the field";
+            EXPECT_TRUE(form.hasKeyboard());
+        }
+    }
+}
+
+// Text a screen reader sets through the field's text interface, with the keyboard elsewhere, is read
+// whole: a real day is reported at once; any other text stays in
+// the field refused, an invalid entry described by its reason, no press acts past it, and a real
+// day set after it takes its place. Emptied first and then written (deleteText, insertText), the
+// field reports only the day written.
+TEST(DayPicker, TextSetByAScreenReaderIsReadWhole)
+{
+    using Edit = std::function<void(QAccessibleEditableTextInterface*, QAccessibleTextInterface*)>;
+    const auto set = [](const QString& text) -> Edit {
+        // As the bus's SetTextContents does it.
+        return [text](QAccessibleEditableTextInterface* edit, QAccessibleTextInterface* shown) {
+            edit->replaceText(0, shown->characterCount(), text);
+        };
+    };
+    const auto empty = [](QAccessibleEditableTextInterface* edit, QAccessibleTextInterface* shown) {
+        edit->deleteText(0, shown->characterCount());
+    };
+    const auto insert = [](int at, const QString& text) -> Edit {
+        return [at, text](
+                   QAccessibleEditableTextInterface* edit, QAccessibleTextInterface*) { edit->insertText(at, text); };
+    };
+    const struct {
+        const char* name;
+        Edit edit;
+        QString shown;
+        QStringList reported; // since the field held 16 Nov 2026
+        QString refusal; // the reason the field is an invalid entry for, if it is
+    } steps[] = {
+        { "«18/11/2026» set", set(u"18/11/2026"_s), u"18 Nov 2026"_s, { u"18 Nov 2026"_s }, {} },
+        { "«20 nov 2026» set", set(u"20 nov 2026"_s), u"20 Nov 2026"_s, { u"18 Nov 2026"_s, u"20 Nov 2026"_s }, {} },
+        { "«31/6/2026» set", set(u"31/6/2026"_s), u"31/6/2026"_s, { u"18 Nov 2026"_s, u"20 Nov 2026"_s },
+            u"There is no such day: 31/6/2026."_s },
+        { "«24/11/2026» set over it", set(u"24/11/2026"_s), u"24 Nov 2026"_s,
+            { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s }, {} },
+        { "emptied", empty, QString(), { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s },
+            u"Not a date: type one such as 24 Nov 2026."_s },
+        { "«2/12/2026» written into it", insert(0, u"2/12/2026"_s), u"2 Dec 2026"_s,
+            { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s, u"2 Dec 2026"_s }, {} },
+        { "«1» written before the day", insert(0, u"1"_s), u"12 Dec 2026"_s,
+            { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s, u"2 Dec 2026"_s, u"12 Dec 2026"_s }, {} },
+    };
+    DayForm form;
+    form.next->setFocus(Qt::TabFocusReason);
+    Typist::settle();
+    // The box inside the field offers no text of its own to set: the field's is the one way in.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.box())->editableTextInterface(), nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form.picker);
+    ASSERT_NE(face->editableTextInterface(), nullptr);
+    ASSERT_NE(face->textInterface(), nullptr);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit(face->editableTextInterface(), face->textInterface());
+        Typist::settle();
+        EXPECT_EQ(str(form.shown()), str(step.shown));
+        EXPECT_EQ(form.reported, step.reported);
+        EXPECT_EQ(BusStates::isInvalidEntry(form.picker), !step.refusal.isEmpty());
+        EXPECT_EQ(BusEdits::isRefused(form.picker), !step.refusal.isEmpty()) << "the edit is answered wrongly";
+        if (!step.refusal.isEmpty()) {
+            EXPECT_EQ(str(form.description()), str(step.refusal));
+            QTest::mouseClick(form.act, Qt::LeftButton);
+            Typist::settle();
+            EXPECT_TRUE(form.actedOn.isEmpty()) << "a press acted past the text refused";
+        }
+    }
+}
+
+// Another record shown in the field (its day set by the editor) while the keys typed make no day:
+// the keys end as the field left does, nothing reported, and the field says which day the last
+// record kept. Keys that make a day were reported before anything could show another record.
+TEST(DayPicker, AnotherRecordsDayEndsKeysThatMakeNoDay)
+{
+    DayForm form;
+    Typist::type(form.picker, u"31 Jun"_s);
+    ASSERT_EQ(str(form.shown()), "31 Jun 2026");
+    form.picker->setDay(Day(2026, 12, 1));
+    Typist::settle();
+    EXPECT_EQ(str(form.shown()), "1 Dec 2026");
+    EXPECT_EQ(form.reported, QStringList {});
+    EXPECT_EQ(str(form.note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
+    EXPECT_EQ(Refusals::in(&form.window), nullptr);
+}
