@@ -18,7 +18,6 @@ constexpr bool declared(Sheet::Kind kind)
     case Sheet::Kind::creditNote:
     case Sheet::Kind::reminder:
     case Sheet::Kind::rebill:
-    case Sheet::Kind::bankResult:
     case Sheet::Kind::recurring:
     case Sheet::Kind::exportYear:
     case Sheet::Kind::onboarding:
@@ -40,8 +39,6 @@ QString Sheet::id() const
         return u"rem-"_s + upperId(record);
     case Kind::rebill:
         return u"rebill-"_s + upperId(record);
-    case Kind::bankResult:
-        return u"bank-"_s + text;
     case Kind::recurring:
         return u"recurring"_s;
     case Kind::exportYear:

@@ -37,8 +37,6 @@ QString SheetHost::kindName(Sheet::Kind kind)
         return u"Send Reminder"_s;
     case Sheet::Kind::rebill:
         return u"Re-bill Expenses"_s;
-    case Sheet::Kind::bankResult:
-        return u"Bank Import"_s;
     case Sheet::Kind::recurring:
         return u"Recurring Expenses"_s;
     case Sheet::Kind::exportYear:

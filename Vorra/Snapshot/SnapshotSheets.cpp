@@ -84,7 +84,7 @@ std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& li
     case Sheet::Kind::payment:
     case Sheet::Kind::creditNote:
         if (owed)
-            return Sheet { kind, *owed, {} };
+            return Sheet { kind, *owed };
         return std::nullopt;
     case Sheet::Kind::reminder: {
         const QList<Document> overdue = Reports(library, today).overdue();
@@ -100,8 +100,6 @@ std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& li
                 return Sheet::rebill(*expense.clientID);
         }
         return std::nullopt;
-    case Sheet::Kind::bankResult:
-        return Sheet::bankResult(u"12 transactions added from CSV, 2 already here, 5 matched"_s);
     case Sheet::Kind::recurring:
         return Sheet::recurring();
     case Sheet::Kind::exportYear:
@@ -125,8 +123,6 @@ QString SnapshotScenes::sheetName(Sheet::Kind kind)
         return u"reminder"_s;
     case Sheet::Kind::rebill:
         return u"rebill"_s;
-    case Sheet::Kind::bankResult:
-        return u"bank"_s;
     case Sheet::Kind::recurring:
         return u"recurring"_s;
     case Sheet::Kind::exportYear:

@@ -38,7 +38,6 @@ TEST(InterfaceValues, SheetIdsFilterTitlesAndScreenNames)
     EXPECT_EQ(Sheet::creditNote(id).id(), u"cn-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
     EXPECT_EQ(Sheet::reminder(id).id(), u"rem-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
     EXPECT_EQ(Sheet::rebill(id).id(), u"rebill-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
-    EXPECT_EQ(Sheet::bankResult(u"Done"_s).id(), u"bank-Done"_s);
     EXPECT_EQ(Sheet::exportYear().id(), u"export"_s);
     EXPECT_EQ(Sheet::recurring().id(), u"recurring"_s);
     EXPECT_EQ(Sheet::rates().id(), u"rates"_s);
@@ -82,7 +81,7 @@ TEST(InterfaceValues, EveryKindOfSheetHasAnIdOfItsOwn)
     const QUuid record = QUuid::createUuid();
     QSet<QString> ids;
     for (const Sheet::Kind kind : SheetKinds::all()) {
-        const QString id = Sheet { kind, record, u"Done"_s }.id();
+        const QString id = Sheet { kind, record }.id();
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(SheetKinds::all().count(kind), 1);
         EXPECT_FALSE(id.isEmpty());
