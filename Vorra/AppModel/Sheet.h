@@ -31,4 +31,10 @@ namespace SheetKinds {
 // Every kind of sheet the window can show, in the order they are declared: a kind declared is in
 // it, with nothing to add by hand.
 const QList<Sheet::Kind>& all();
+
+// The title of the sheet's window, where the sheet sets none of its own.
+QString title(Sheet::Kind kind);
+
+// The name its picture is saved under.
+QString pictureName(Sheet::Kind kind);
 } // namespace SheetKinds

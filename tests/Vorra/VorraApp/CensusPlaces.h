@@ -244,7 +244,7 @@ Place reportTab(const ReportTabRow& row)
 // The sheet of the kind about a record the demo books hold, over the home screen.
 Place sheetOf(Sheet::Kind kind)
 {
-    return { u"the sheet "_s + SheetHost::kindName(kind), [kind](KeyCensus& t) -> QWidget* {
+    return { u"the sheet "_s + SheetKinds::title(kind), [kind](KeyCensus& t) -> QWidget* {
                 t.goTo(Screen::vorra);
                 std::optional<Sheet> sheet;
                 switch (kind) {
