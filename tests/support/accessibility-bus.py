@@ -527,6 +527,15 @@ class Questions:
         return answers
 
 
+def role_name(answer, find):
+    """The name of the role in an answer to GetRole; `find` gives the object, which alone names a
+    role of the toolkit's own."""
+    try:
+        return Atspi.role_get_name(Atspi.Role(answer[0]))
+    except ValueError:
+        return find().getRoleName()
+
+
 def states_of(answer):
     """The numbers of the states in an answer to GetState (two words of bits)."""
     if answer is None:
@@ -596,10 +605,7 @@ def walk(root, path=()):
                 if parent.node.role == "list" and parent.children:
                     cut.add(id(parent))  # the first row past those in view ends them
                 continue
-            try:
-                role = Atspi.role_get_name(Atspi.Role(role[0]))
-            except ValueError:  # a role of the toolkit's own, which only it names
-                role = find_along(root, seen.steps).getRoleName()
+            role = role_name(role, lambda: find_along(root, seen.steps))
             name = name[0] if name else ""
             above = parent.node.path if parent else tuple(path)
             seen.node = Node(role, name, state, above + (f"{role}:{name or '?'}",),
@@ -867,7 +873,7 @@ class Check:
         self.figures.append(f"{len(timed)} menu-bar items timed, the longest {longest[0] * 1000:.0f} ms ({longest[1]})")
 
     def shown_windows(self):
-        return [w for w in self.windows() if w.getState().contains(pyatspi.STATE_SHOWING)]
+        return self.windows(lambda role, name, states: int(pyatspi.STATE_SHOWING) in states)
 
     @staticmethod
     def window_key(window):
@@ -910,15 +916,33 @@ class Check:
             except subprocess.TimeoutExpired:
                 self.process.kill()
 
-    def windows(self):
-        return [w for w in (self.app.getChildAtIndex(i) for i in range(self.app.childCount)) if w is not None]
+    def windows(self, wanted=lambda role, name, states: True):
+        """The program's windows that are wanted, by their role, name and states (the numbers of
+        STATE_…): the program keeps a window for every menu, so they are read all at once, and only
+        those wanted are looked up one by one."""
+        bus_name = self.app.app.bus_name
+        children = Questions.ask([(bus_name, self.app.path, ACCESSIBLE, "GetChildren", None)])[0]
+        targets = [tuple(child) for child in children[0]] if children else []
+        asked = ((ACCESSIBLE, "GetState", None), (ACCESSIBLE, "GetRole", None),
+                 ("org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Name"))))
+        answers = Questions.ask([target + question for target in targets for question in asked])
+        chosen = []
+        for at, target in enumerate(targets):
+            state, role, name = answers[at * len(asked):(at + 1) * len(asked)]
+            if None in (state, role, name):
+                continue  # gone while being read
+            step = ((at, target[1]),)
+            if wanted(role_name(role, lambda: find_along(self.app, step)), name[0], states_of(state)):
+                try:
+                    chosen.append(find_along(self.app, step))
+                except Failed:
+                    pass  # gone since
+        return chosen
 
     def window(self, role=None, name=None):
-        for w in self.windows():
-            if (role is None or w.getRoleName() == role) and (name is None or w.name == name):
-                if w.getState().contains(pyatspi.STATE_SHOWING) or role is None:
-                    return w
-        return None
+        """The first window of that role and name; with a role, only a showing one."""
+        return next(iter(self.windows(lambda r, n, states: (role is None or r == role) and (name is None or n == name)
+                                      and (role is None or int(pyatspi.STATE_SHOWING) in states))), None)
 
     def main(self):
         return wait_for("the main window", lambda: self.window("frame", "Vorra"))
@@ -926,7 +950,7 @@ class Check:
     def snapshot(self):
         """The showing windows read: the dialogs while one is open (the window under a sheet waits
         for it), else the main window."""
-        shown = [w for w in self.windows() if w.getState().contains(pyatspi.STATE_SHOWING)]
+        shown = self.shown_windows()
         dialogs = [w for w in shown if w.getRoleName() == "dialog"]
         nodes = []
         for w in dialogs or shown:
