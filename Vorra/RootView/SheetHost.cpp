@@ -27,31 +27,6 @@ SheetHost::~SheetHost()
         m_dialog->disconnect(this);
 }
 
-QString SheetHost::kindName(Sheet::Kind kind)
-{
-    switch (kind) {
-    case Sheet::Kind::payment:
-        return u"Record Payment"_s;
-    case Sheet::Kind::creditNote:
-        return u"Credit Note"_s;
-    case Sheet::Kind::reminder:
-        return u"Send Reminder"_s;
-    case Sheet::Kind::rebill:
-        return u"Re-bill Expenses"_s;
-    case Sheet::Kind::bankResult:
-        return u"Bank Import"_s;
-    case Sheet::Kind::recurring:
-        return u"Recurring Expenses"_s;
-    case Sheet::Kind::exportYear:
-        return u"Year-End Bundle"_s;
-    case Sheet::Kind::onboarding:
-        return u"Welcome"_s;
-    case Sheet::Kind::rates:
-        return u"Exchange Rates"_s;
-    }
-    return {};
-}
-
 void SheetHost::sheetChanged()
 {
     const std::optional<Sheet>& sheet = ScreenState::of(m_model).sheet();
@@ -71,7 +46,7 @@ void SheetHost::sheetChanged()
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(u"sheet"_s);
     if (dialog->windowTitle().isEmpty())
-        dialog->setWindowTitle(kindName(sheet->kind));
+        dialog->setWindowTitle(SheetKinds::title(sheet->kind));
     m_dialog = dialog;
     m_shownID = sheet->id();
     connect(dialog, &QDialog::finished, this, [this, dialog, id = m_shownID] {

@@ -24,7 +24,6 @@ public:
 
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
-    static QString kindName(Sheet::Kind kind);
 
 private:
     void sheetChanged();

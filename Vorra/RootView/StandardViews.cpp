@@ -6,7 +6,6 @@
 #include "HomeView/HomeView.h"
 #include "InvoicesView/InvoicesView.h"
 #include "ReportsView/ReportsView.h"
-#include "Sheets/BankResultSheet.h"
 #include "Sheets/CreditNoteSheet.h"
 #include "Sheets/ExportSheet.h"
 #include "Sheets/OnboardingSheet.h"
@@ -46,8 +45,6 @@ QDialog* StandardViews::sheet(const Sheet& sheet, AppModel& model, QWidget* pare
         return new ReminderSheet(model, sheet, parent);
     case Sheet::Kind::rebill:
         return new RebillSheet(model, sheet, parent);
-    case Sheet::Kind::bankResult:
-        return new BankResultSheet(model, sheet, parent);
     case Sheet::Kind::recurring:
         return new RecurringSheet(model, sheet, parent);
     case Sheet::Kind::exportYear:

@@ -32,8 +32,6 @@ void setWindowSize(QSize size, bool centre);
 // invoice still owed, the first one overdue for a reminder, the client of the first expense not
 // billed yet; none when the books hold nothing it could be about.
 std::optional<Sheet> sheetOf(Sheet::Kind kind, const Library& library, const Day& today);
-// The name of the picture of a kind of sheet: "payment", "credit", "bank", …
-QString sheetName(Sheet::Kind kind);
 
 // The sheets (one of every kind, in the order of their list) and settings tabs drawn on their own,
 // then, in the light pass, the sample PDFs.

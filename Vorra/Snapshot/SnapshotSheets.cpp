@@ -84,7 +84,7 @@ std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& li
     case Sheet::Kind::payment:
     case Sheet::Kind::creditNote:
         if (owed)
-            return Sheet { kind, *owed, {} };
+            return Sheet { kind, *owed };
         return std::nullopt;
     case Sheet::Kind::reminder: {
         const QList<Document> overdue = Reports(library, today).overdue();
@@ -100,8 +100,6 @@ std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& li
                 return Sheet::rebill(*expense.clientID);
         }
         return std::nullopt;
-    case Sheet::Kind::bankResult:
-        return Sheet::bankResult(u"12 transactions added from CSV, 2 already here, 5 matched"_s);
     case Sheet::Kind::recurring:
         return Sheet::recurring();
     case Sheet::Kind::exportYear:
@@ -114,31 +112,6 @@ std::optional<Sheet> SnapshotScenes::sheetOf(Sheet::Kind kind, const Library& li
     return std::nullopt;
 }
 
-QString SnapshotScenes::sheetName(Sheet::Kind kind)
-{
-    switch (kind) {
-    case Sheet::Kind::payment:
-        return u"payment"_s;
-    case Sheet::Kind::creditNote:
-        return u"credit"_s;
-    case Sheet::Kind::reminder:
-        return u"reminder"_s;
-    case Sheet::Kind::rebill:
-        return u"rebill"_s;
-    case Sheet::Kind::bankResult:
-        return u"bank"_s;
-    case Sheet::Kind::recurring:
-        return u"recurring"_s;
-    case Sheet::Kind::exportYear:
-        return u"export"_s;
-    case Sheet::Kind::onboarding:
-        return u"onboarding"_s;
-    case Sheet::Kind::rates:
-        return u"rates"_s;
-    }
-    return {};
-}
-
 void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, const QString& suffix)
 {
     setWindowSize({ 1320, 820 }, false);
@@ -147,7 +120,7 @@ void SnapshotScenes::sheetsTabsAndPDFs(AppModel& model, const QString& out, cons
     const StandardViews views;
     const QList<Sheet::Kind>& kinds = SheetKinds::all();
     for (qsizetype at = 0; at < kinds.size(); ++at) {
-        const QString scene = QString::number(50 + at) + u"-sheet-"_s + sheetName(kinds.at(at));
+        const QString scene = QString::number(50 + at) + u"-sheet-"_s + SheetKinds::pictureName(kinds.at(at));
         if (!Snapshotter::wanted(scene))
             continue;
         if (const std::optional<Sheet> sheet = sheetOf(kinds.at(at), OpenBooks::of(model).lib(), today))

@@ -2,6 +2,8 @@
 #include "Money/MoneyFormat.h"
 #include "StatementText.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BankImport {
@@ -22,6 +24,18 @@ struct Record {
     QString memo;
     QString number;
 };
+
+// The text of a D line as the date reader takes it. From 2000 on the year follows an apostrophe
+// («1/05'24» is 1/05/24), and a month or day of one digit is padded to two places with a space
+// («1/ 1'00»): a space between a separator and a digit is that padding, no part of the date.
+QString qifDate(QStringView value)
+{
+    static const QRegularExpression padding(uR"(([/\-.]) +(?=[0-9]))"_s);
+    QString date = value.toString();
+    date.replace(u'\'', u'/');
+    date.replace(padding, u"\\1"_s);
+    return date;
+}
 
 } // namespace
 
@@ -44,9 +58,7 @@ Parsed qif(QStringView text, DateOrder order, const Currency& currency, const Da
         const QStringView code = StatementText::firstCharacter(line);
         const QStringView value = line.sliced(code.size());
         if (code == u"D") {
-            QString date = value.toString();
-            date.replace(u'\'', u'/'); // «1/05'24» is 1/05/24
-            record.date = parseDate(date, order, today);
+            record.date = parseDate(qifDate(value), order, today);
         } else if (code == u"T" || code == u"U") {
             record.amount = MoneyFormat::parse(value, currency);
         } else if (code == u"P") {

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
             const std::optional<Sheet> sheet = SnapshotScenes::sheetOf(kind, model.books().lib(), Day::today());
             if (!sheet)
                 continue;
-            const QString name = SnapshotScenes::sheetName(kind);
+            const QString name = SheetKinds::pictureName(kind);
             model.screenState().setSheet(*sheet); // the window's sheet host opens the sheet's dialog
             QPointer<QDialog> dialog = window.findChild<SheetHost*>(u"sheetHost"_s)->dialog();
             (void)QTest::qWaitForWindowExposed(dialog);

@@ -1,35 +1,40 @@
 #!/usr/bin/python3
 """Drives Vorra through the desktop's accessibility bus (AT-SPI) alone, as a screen reader does.
 
-    accessibility-bus.py walk <program> <work folder>
-    accessibility-bus.py flow <program> <work folder>
-    accessibility-bus.py tabs <program> <work folder>
+    accessibility-bus.py walk|menu-bar|events|said|tabs|flow|month <program> <work folder>
+
+Each part runs a program of its own, so the parts run side by side.
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
-the pop-up menus, every sheet, the file choosers and every settings tab, by accessible actions
-only. It fails on a showing, enabled control that can take the focus or be acted on but has no
-name, on a control that says its name twice (as its description), on an object that says it has
-the focus without taking it, on two focusable neighbours that share a name (or the same control of
-rows of one shape, where the rows have no names of their own), on a radio button
-outside a named group, on an unnamed pop-up menu, and on an action that leaves the windows as they
-were. Then it sets every
-combo box of the editors (expense, draft invoice, client, settings) through the interfaces, by an
-item's press and by the list's row selection in turn, and reads each choice back from the books
-file; and last it presses every item of the menu bar, each of which must answer at once, Quit
-last, after which the program must end on its own. It prints its figures.
+the pop-up menus and the sheets the screens open, by accessible actions only. It fails on a
+showing, enabled control that can take the focus or be acted on but has no name, on a control
+that says its name twice (as its description), on an object that says it has the focus without
+taking it, on two focusable neighbours that share a name (or the same control of rows of one
+shape, where the rows have no names of their own), on a radio button outside a named group, on an
+unnamed pop-up menu, and on an action that leaves the windows as they were. Then it sets every
+combo box of the editors (expense, draft invoice, client) through the interfaces, by an item's
+press and by the list's row selection in turn, and reads each choice back from the books file. It
+prints its figures.
+
+menu-bar: the walk's checks over what the menu bar opens: the file choosers, the recurring
+expenses and the exchange rates, and every settings tab, their combo boxes set as the walk sets
+them; and last it presses every item of the menu bar, each of which must answer at once, Quit
+last, after which the program must end on its own.
 
 events: over the sample books, with the keyboard (the desktop's accessibility bus sends the keys)
 and a second listener on the bus that hears what a screen reader hears: arrows through each list
 (and nothing from the editor that each row brings), the focus on the way in and out of the screens,
-a closed combo box arrowed, the invoice editor's, the home screen's and the reports' Tab stops,
-the verdicts (in the box's states too), offers, sums and mail hand-off said as they change, the
-names, roles and values of the rate menu, the stepper, the segment groups, the date fields and the
-settings window; tabs of the rail and of the settings window told as chosen when chosen, and the
-chosen settings tab the stop of the Tab key; no change of name that tells nothing new (a name that
-stayed, the names of an editor being built) while typing and while arrowing a list; and each
-settings tab's focus told before its page when arrowed (how long after the key the focus and the
-page came are figures); a refused date's reason said once for each press it stops, and its text set
-through the text interface read whole.
+a combo box's choice and a closed combo box arrowed, and the invoice editor's, the home screen's
+and the reports' Tab stops.
+
+said: as events hears them, the verdicts (in the box's states too), offers, sums, a refused amount,
+a toast and the mail hand-off said as they change; the names, roles and values of the rate menu,
+the stepper, the segment groups, the date fields and the settings window; tabs of the rail and of
+the settings window told as chosen when chosen, and the chosen settings tab the stop of the Tab
+key; no change of name that tells nothing new (a name that stayed, the names of an editor being
+built) while typing and while arrowing a list; and each settings tab's focus told before its page
+when arrowed (how long after the key the focus and the page came are figures); a refused date's
+reason said once for each press it stops, and its text set through the text interface read whole.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -57,7 +62,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, Gio, GLib
 
 TIMEOUT = 30.0  # seconds for any one thing to happen, on a busy two-core machine
 QUIET = 0.3  # seconds without news from the program after which it is taken to be done
@@ -346,7 +351,7 @@ class NameTally:
         pump()
         self.events = 0
         self.names = []
-        self.known = {n.acc.path: n.name for n in nodes}
+        self.known = {n.target[1]: n.name for n in nodes}
         self.listening = True
 
     def hear(self, event):
@@ -437,21 +442,40 @@ def timing(samples):
 
 
 class Node:
-    """What a walk saw of one showing object."""
+    """What a walk saw of one showing object. `find` gives the object itself when it is first asked
+    for (its `acc`): a walk reads many objects and acts on a few. The walk fills in `actions` (none
+    for labels and plain containers, which offer nothing but the focus); a check reads
+    `description` (describe)."""
 
-    def __init__(self, acc, path, states=None):
-        self.acc = acc
+    def __init__(self, role, name, states, path, slots, find, target):
+        self.role = role
+        self.name = name or ""
+        self.description = None
+        self.enabled = int(pyatspi.STATE_ENABLED) in states
+        self.focusable = int(pyatspi.STATE_FOCUSABLE) in states
+        self.focused = int(pyatspi.STATE_FOCUSED) in states
+        self.checked = int(pyatspi.STATE_CHECKED) in states
+        self.selected = int(pyatspi.STATE_SELECTED) in states
+        self.actions = []
         self.path = path
-        states = states or acc.getState()
-        self.role = acc.getRoleName()
-        self.name = acc.name or ""
-        self.enabled = states.contains(pyatspi.STATE_ENABLED)
-        self.focusable = states.contains(pyatspi.STATE_FOCUSABLE)
-        self.focused = states.contains(pyatspi.STATE_FOCUSED)
-        self.checked = states.contains(pyatspi.STATE_CHECKED)
-        self.selected = states.contains(pyatspi.STATE_SELECTED)
-        # Labels and plain containers offer nothing but the focus (asking costs a round trip each).
-        self.actions = [] if self.role in PASSIVE else action_names(acc)
+        self.slots = slots  # the index of each object on the way, within its parent
+        self.target = target  # the object's bus name and object path
+        self._find = find
+        self._acc = None
+
+    @classmethod
+    def of(cls, acc, path):
+        """One object in hand, read on its own."""
+        node = cls(acc.getRoleName(), acc.name, {int(state) for state in acc.getState().getStates()}, path, (),
+                   lambda: acc, (acc.app.bus_name, acc.path))
+        node.actions = [] if node.role in PASSIVE else action_names(acc)
+        return node
+
+    @property
+    def acc(self):
+        if self._acc is None:
+            self._acc = self._find()
+        return self._acc
 
     def is_control(self):
         acted = [a for a in self.actions if a != "SetFocus"]
@@ -462,34 +486,158 @@ class Node:
         return "/".join(self.path)
 
 
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+
+
+class Questions:
+    """Questions to the program on a connection of its own to the accessibility bus, sent together
+    and answered together. Asked one at a time, as pyatspi asks, each question waits for its answer,
+    and on a busy machine every answer waits for the program, the bus and this script to be given a
+    core in turn: a walk asks a few questions of each of a few hundred objects, so asked together
+    they cost a few of those waits instead of a thousand."""
+
+    connection = None
+
+    @classmethod
+    def ask(cls, questions):
+        """The answers to (bus name, object path, interface, method, arguments) each, in order: the
+        reply's values, or None when the object has gone or answers no such question."""
+        if cls.connection is None:
+            session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                        GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+            cls.connection = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        answers = [None] * len(questions)
+        waiting = [len(questions)]
+
+        def answered(connection, result, index):
+            try:
+                answers[index] = connection.call_finish(result).unpack()
+            except GLib.Error:
+                pass
+            waiting[0] -= 1
+
+        for index, (name, path, interface, method, arguments) in enumerate(questions):
+            cls.connection.call(name, path, interface, method, arguments, None, Gio.DBusCallFlags.NONE,
+                                int(TIMEOUT * 1000), None, answered, index)
+        context = GLib.MainContext.default()
+        while waiting[0]:
+            context.iteration(True)
+        return answers
+
+
+def role_name(answer, find):
+    """The name of the role in an answer to GetRole; `find` gives the object, which alone names a
+    role of the toolkit's own."""
+    try:
+        return Atspi.role_get_name(Atspi.Role(answer[0]))
+    except ValueError:
+        return find().getRoleName()
+
+
+def states_of(answer):
+    """The numbers of the states in an answer to GetState (two words of bits)."""
+    if answer is None:
+        return None
+    low, high = answer[0]
+    bits = low | high << 32
+    return {state for state in range(64) if bits >> state & 1}
+
+
+# The objects found along the steps of walks, by object path: most objects acted on lie under
+# others found before, so the way to each is mostly known.
+found = {}
+
+
+def find_along(root, steps):
+    """The object reached from root by (index in its parent, object path) steps; a step whose
+    index no longer holds that object is looked for among its parent's children."""
+    acc = root
+    start = next((i for i in range(len(steps), 0, -1) if steps[i - 1][1] in found), 0)
+    if start:
+        acc = found[steps[start - 1][1]]
+    for slot, object_path in steps[start:]:
+        child = acc.getChildAtIndex(slot)
+        if child is None or child.path != object_path:
+            children = (acc.getChildAtIndex(i) for i in range(acc.childCount))
+            child = next((c for c in children if c is not None and c.path == object_path), None)
+            if child is None:
+                raise Failed(f"an object read in the windows has gone ({object_path})")
+        found[object_path] = acc = child
+    return acc
+
+
+ACTIONS = ("org.a11y.atspi.Action", "GetActions", None)
+
+
 def walk(root, path=()):
     """The showing objects under root, in reading order. Rows of a list below or above the view
-    are not showing; a table's cells are read apart (check_tables)."""
+    are not showing; a table's cells are read apart (check_tables). The tree is read a level at a
+    time, the questions about each level asked together (Questions); the actions of an object that
+    may have some are asked with the level below it."""
+
+    class Seen:
+        def __init__(self, target, parent, slot):
+            self.target = target
+            self.parent = parent
+            self.steps = parent.steps + ((slot, target[1]),) if parent else ()
+            self.node = None
+            self.children = []
+
+    top = Seen((root.app.bus_name, root.path), None, None)
+    asked = ((ACCESSIBLE, "GetState", None), (ACCESSIBLE, "GetRole", None), (ACCESSIBLE, "GetChildren", None),
+             ("org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Name"))))
+    level, acting = [top], []
+    while level or acting:
+        answers = Questions.ask([seen.target + question for seen in level for question in asked]
+                                + [seen.target + ACTIONS for seen in acting])
+        for seen, actions in zip(acting, answers[len(level) * len(asked):]):
+            seen.node.actions = [action[0] for action in actions[0]] if actions else []
+        below, acting, cut = [], [], set()
+        for at, seen in enumerate(level):
+            state, role, children, name = answers[at * len(asked):(at + 1) * len(asked)]
+            state = states_of(state)
+            parent = seen.parent
+            if state is None or role is None or children is None or id(parent) in cut:
+                continue  # gone while being read, or past the rows of a list in view
+            if seen is not top and int(pyatspi.STATE_SHOWING) not in state:
+                if parent.node.role == "list" and parent.children:
+                    cut.add(id(parent))  # the first row past those in view ends them
+                continue
+            role = role_name(role, lambda: find_along(root, seen.steps))
+            name = name[0] if name else ""
+            above = parent.node.path if parent else tuple(path)
+            seen.node = Node(role, name, state, above + (f"{role}:{name or '?'}",),
+                             tuple(slot for slot, _ in seen.steps), lambda steps=seen.steps: find_along(root, steps),
+                             seen.target)
+            if parent:
+                parent.children.append(seen)
+            if role not in PASSIVE:
+                acting.append(seen)
+            if role not in LEAVES:
+                below += [Seen(tuple(child), seen, i) for i, child in enumerate(children[0])]
+        level = below
+
     out = []
 
-    def visit(acc, path, top, slots):
-        states = acc.getState()
-        if not top and not states.contains(pyatspi.STATE_SHOWING):
-            return False
-        node = Node(acc, path, states)
-        node.path = path + (f"{node.role}:{node.name or '?'}",)
-        node.slots = slots  # the index of each object on the way, within its parent
-        out.append(node)
-        if node.role in LEAVES:
-            return True
-        seen = False
-        for i in range(acc.childCount):
-            child = acc.getChildAtIndex(i)
-            if child is None:
-                continue
-            shown = visit(child, node.path, False, slots + (i,))
-            if node.role == "list" and seen and not shown:
-                break  # the rows past the view
-            seen = seen or shown
-        return True
+    def gather(seen):
+        out.append(seen.node)
+        for child in seen.children:
+            gather(child)
 
-    visit(root, tuple(path), True, ())
+    if top.node is not None:
+        gather(top)
     return out
+
+
+def describe(nodes):
+    """Reads the descriptions of nodes a walk found (it does not ask for them), all at once."""
+    for node, answer in zip(nodes, Questions.ask([node.target + (
+            "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Description")))
+            for node in nodes])):
+        node.description = answer[0] if answer else ""
 
 
 def differences(before, after, path=""):
@@ -726,7 +874,7 @@ class Check:
         self.figures.append(f"{len(timed)} menu-bar items timed, the longest {longest[0] * 1000:.0f} ms ({longest[1]})")
 
     def shown_windows(self):
-        return [w for w in self.windows() if w.getState().contains(pyatspi.STATE_SHOWING)]
+        return self.windows(lambda role, name, states: int(pyatspi.STATE_SHOWING) in states)
 
     @staticmethod
     def window_key(window):
@@ -769,15 +917,33 @@ class Check:
             except subprocess.TimeoutExpired:
                 self.process.kill()
 
-    def windows(self):
-        return [w for w in (self.app.getChildAtIndex(i) for i in range(self.app.childCount)) if w is not None]
+    def windows(self, wanted=lambda role, name, states: True):
+        """The program's windows that are wanted, by their role, name and states (the numbers of
+        STATE_…): the program keeps a window for every menu, so they are read all at once, and only
+        those wanted are looked up one by one."""
+        bus_name = self.app.app.bus_name
+        children = Questions.ask([(bus_name, self.app.path, ACCESSIBLE, "GetChildren", None)])[0]
+        targets = [tuple(child) for child in children[0]] if children else []
+        asked = ((ACCESSIBLE, "GetState", None), (ACCESSIBLE, "GetRole", None),
+                 ("org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Name"))))
+        answers = Questions.ask([target + question for target in targets for question in asked])
+        chosen = []
+        for at, target in enumerate(targets):
+            state, role, name = answers[at * len(asked):(at + 1) * len(asked)]
+            if None in (state, role, name):
+                continue  # gone while being read
+            step = ((at, target[1]),)
+            if wanted(role_name(role, lambda: find_along(self.app, step)), name[0], states_of(state)):
+                try:
+                    chosen.append(find_along(self.app, step))
+                except Failed:
+                    pass  # gone since
+        return chosen
 
     def window(self, role=None, name=None):
-        for w in self.windows():
-            if (role is None or w.getRoleName() == role) and (name is None or w.name == name):
-                if w.getState().contains(pyatspi.STATE_SHOWING) or role is None:
-                    return w
-        return None
+        """The first window of that role and name; with a role, only a showing one."""
+        return next(iter(self.windows(lambda r, n, states: (role is None or r == role) and (name is None or n == name)
+                                      and (role is None or int(pyatspi.STATE_SHOWING) in states))), None)
 
     def main(self):
         return wait_for("the main window", lambda: self.window("frame", "Vorra"))
@@ -785,7 +951,7 @@ class Check:
     def snapshot(self):
         """The showing windows read: the dialogs while one is open (the window under a sheet waits
         for it), else the main window."""
-        shown = [w for w in self.windows() if w.getState().contains(pyatspi.STATE_SHOWING)]
+        shown = self.shown_windows()
         dialogs = [w for w in shown if w.getRoleName() == "dialog"]
         nodes = []
         for w in dialogs or shown:
@@ -813,6 +979,7 @@ class Check:
         # one container. The rows are read one after another, and the control's name must tell its
         # row's from the others' where the rows themselves have no names of their own.
         grouped = {}
+        describe([node for node in nodes if node.is_control() and node.role != "text" and node.name.strip()])
         for node in nodes:
             if node.role == "table":
                 self.check_table(where, node)
@@ -825,7 +992,7 @@ class Check:
             self.controls.add((node.role, node.where()))
             if not node.name.strip():
                 self.problem(f"{where}: a {node.role} with no name at {node.where()}")
-            elif node.role != "text" and node.acc.description == node.name:  # a box's prompt may match
+            elif node.role != "text" and node.description == node.name:  # a box's prompt may match
                 self.problem(f"{where}: the {node.role} '{node.name}' says its name twice, as its description")
             if node.role == "radio button" and not node.path[-2].split(":", 1)[1].strip("?"):
                 self.problem(f"{where}: the radio button '{node.name}' is in a group with no name")
@@ -1050,18 +1217,21 @@ class Check:
         self.screen("Reports")
         nodes = self.pickers("Reports")
         self.sheet("Year-end export", self.need(nodes, "push button", "Year-End Bundle…"), "Cancel")
+        self.figures.append(f"{len(self.combos)} combo boxes set through the interfaces and read back from the books")
 
+    def run_menu_bar(self):
+        self.open_sample_books()
         for item in ("Add Receipts…", "Import Bank Statement…"):
             self.file_chooser("File", item)
 
         for item, closer in (("Recurring Expenses…", "Done"), ("Exchange Rates…", "Done")):
-            self.press(Node(self.menu_bar_item("Go", item), ()), f"Go, {item}", "Press")
+            self.press(Node.of(self.menu_bar_item("Go", item), ()), f"Go, {item}", "Press")
             dialog = wait_for(f"the sheet of {item}", lambda: self.window("dialog"))
             if item == "Recurring Expenses…":  # each row's frequency is the record's
                 self.set_combos("Recurring expenses")
             self.visit_sheet(item.rstrip("…"), dialog, closer)
 
-        self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
+        self.press(Node.of(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
         settings = wait_for("the settings window", lambda: self.window(name="Vorra Settings"))
         if settings.getRoleName() != "dialog":
             self.problems.append(f"the settings window is a {settings.getRoleName()}, not a dialog")
@@ -1108,12 +1278,18 @@ class Check:
     # --- What a screen reader hears ------------------------------------------------------------
 
     def run_events(self):
+        self.hear_in_turn((self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
+                           self.invoice_tab_order, self.no_filler_stops, self.report_tables))
+
+    def run_said(self):
+        self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
+                           self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed,
+                           self.toast_undone_by_key, self.refusal_heard, self.date_heard))
+
+    def hear_in_turn(self, parts):
+        """Each part over the sample books, as a screen reader hears it; a part that fails does not stop
+        the others."""
         self.open_sample_books()
-        parts = (self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
-                 self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.said_as_typed,
-                 self.mail_handed_over, self.rate_menu_named, self.names_and_roles)
-        parts += (self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed, self.toast_undone_by_key,
-                  self.refusal_heard, self.date_heard)
         for part in parts:
             # Each part starts in the main window with the keyboard, whatever the last one left open.
             for dialog in [w for w in self.shown_windows() if w.getRoleName() == "dialog"]:
@@ -1334,11 +1510,8 @@ class Check:
         self.focus_on(start, where)
         stops = []
         for _ in range(limit):
-            said = self.focus_heard(self.keys_heard(f"{where}: Tab", "Tab"))
-            if not said:
-                break
-            stop = (said[-1].role, said[-1].name)
-            if stop == (start.role, start.name):
+            stop = self.tab_step(where, ("Tab",))
+            if stop is None or stop == (start.role, start.name):
                 break
             stops.append(stop)
         return stops
@@ -1722,7 +1895,7 @@ class Check:
         if not drafts or any(name.count("Draft") != 1 for name in drafts):
             self.problem(f"a draft's row reads {drafts[:1]}")
 
-        self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
+        self.press(Node.of(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
         settings = wait_for("the settings window", lambda: self.window(name="Vorra Settings"))
         self.press(self.need(walk(settings), "page tab", "Invoices"), "Settings, Invoices")
         nodes = walk(settings)
@@ -1747,7 +1920,7 @@ class Check:
     def open_settings(self):
         """The settings window, opened from the menu bar, with the keyboard."""
         self.look()
-        self.press(Node(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
+        self.press(Node.of(self.menu_bar_item("Edit", "Settings…"), ()), "Edit, Settings…", "Press")
         settings = wait_for("the settings window", lambda: self.window(name="Vorra Settings"))
         self.display.give_keyboard("Vorra Settings")
         wait_for("the settings window to take the keyboard",
@@ -1880,7 +2053,7 @@ class Check:
                 self.key(key)
                 focus = order.wait(f"{key} to the settings tab {name}: its focus", lambda: order.focus(name))
                 shown = order.wait(f"{key} to the settings tab {name}: its page", order.page)
-                quiet_after(time.monotonic())
+                quiet_after(sent)
                 # From the key's arrival in the program.
                 stamps = self.stamps(sent)
                 arrived = next((at for at, what in stamps if what == "key"), sent)
@@ -2229,8 +2402,8 @@ def main():
     part, program, work = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     check = Check(program, work)
     started = time.monotonic()
-    runs = {"walk": check.run_walk, "events": check.run_events, "flow": check.run_flow, "month": check.run_month,
-            "tabs": check.run_tabs}
+    runs = {"walk": check.run_walk, "menu-bar": check.run_menu_bar, "events": check.run_events,
+            "said": check.run_said, "flow": check.run_flow, "month": check.run_month, "tabs": check.run_tabs}
     try:
         check.start()
         runs[part]()
@@ -2240,7 +2413,7 @@ def main():
         check.stop()
     for problem in check.problems:
         print(f"FAIL {problem}")
-    if part == "walk":
+    if part in ("walk", "menu-bar"):
         check.figures.insert(0, f"{check.checks} controls checked ({len(check.controls)} distinct), "
                                 f"{check.tables} tables")
     for figure in check.figures:

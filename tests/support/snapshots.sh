@@ -27,8 +27,8 @@ window="01-vorra 02-expenses-receipt 03-expense-gst-igst 04-expense-usd 05-expen
 20-report-spending 21-report-gst 22-report-owed 23-report-billable 24-drop-veil 25-toast 30-empty-vorra
 31-empty-expenses 32-empty-invoices 33-empty-bank 34-empty-reports"
 small="40-min-vorra 41-min-invoice-draft 42-min-expense 43-min-gst 44-min-bank"
-sheets="50-sheet-payment 51-sheet-credit 52-sheet-reminder 53-sheet-rebill 54-sheet-bank 55-sheet-recurring
-56-sheet-export 57-sheet-onboarding 58-sheet-rates"
+sheets="50-sheet-payment 51-sheet-credit 52-sheet-reminder 53-sheet-rebill 54-sheet-recurring 55-sheet-export
+56-sheet-onboarding 57-sheet-rates"
 tabs="60-settings-business 61-settings-tax 62-settings-invoices 63-settings-expenses 64-settings-library
 65-settings-updates"
 pdfs="70-pdf-intra 71-pdf-export 72-pdf-credit 73-pdf-estimate 74-pdf-void"
@@ -61,9 +61,9 @@ for name in $pdfs; do
     [ "$(wc -c <"$out/$name.pdf")" -gt 5000 ] || fail "$name.pdf is nearly empty"
     expected="$expected $name.pdf"
 done
-[ "$(echo $expected | wc -w)" -eq 105 ] || fail "the expected set is not 100 pictures and 5 PDFs"
+[ "$(echo $expected | wc -w)" -eq 103 ] || fail "the expected set is not 98 pictures and 5 PDFs"
 actual=$(ls -A "$out" | sort | tr '\n' ' ')
 wanted=$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ')
 [ "$actual" = "$wanted" ] || fail "the folder holds other files: $actual"
 [ -z "$(ls -A "$work/tmp" | grep '^VorraSnapshot-')" ] || fail "the throw-away folder was left behind"
-echo "snapshots.sh: 100 pictures and 5 PDFs"
+echo "snapshots.sh: 98 pictures and 5 PDFs"

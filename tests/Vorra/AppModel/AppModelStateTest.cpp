@@ -38,7 +38,6 @@ TEST(InterfaceValues, SheetIdsFilterTitlesAndScreenNames)
     EXPECT_EQ(Sheet::creditNote(id).id(), u"cn-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
     EXPECT_EQ(Sheet::reminder(id).id(), u"rem-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
     EXPECT_EQ(Sheet::rebill(id).id(), u"rebill-3F2504E0-4F89-11D3-9A0C-0305E82C3301"_s);
-    EXPECT_EQ(Sheet::bankResult(u"Done"_s).id(), u"bank-Done"_s);
     EXPECT_EQ(Sheet::exportYear().id(), u"export"_s);
     EXPECT_EQ(Sheet::recurring().id(), u"recurring"_s);
     EXPECT_EQ(Sheet::rates().id(), u"rates"_s);
@@ -76,19 +75,30 @@ TEST(InterfaceValues, EveryScreenHasARawValueAndATitleOfItsOwn)
 }
 
 // Each kind of sheet is listed once and is a sheet of its own: about the same record, two kinds
-// never share an id, or the window would take the second for the first, already open.
-TEST(InterfaceValues, EveryKindOfSheetHasAnIdOfItsOwn)
+// never share an id, or the window would take the second for the first, already open; and each has
+// a window title and a picture of its own.
+TEST(InterfaceValues, EveryKindOfSheetHasAnIdATitleAndAPictureOfItsOwn)
 {
     const QUuid record = QUuid::createUuid();
     QSet<QString> ids;
+    QSet<QString> titles;
+    QSet<QString> pictures;
     for (const Sheet::Kind kind : SheetKinds::all()) {
-        const QString id = Sheet { kind, record, u"Done"_s }.id();
+        const QString id = Sheet { kind, record }.id();
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(SheetKinds::all().count(kind), 1);
         EXPECT_FALSE(id.isEmpty());
+        EXPECT_FALSE(SheetKinds::title(kind).isEmpty());
+        EXPECT_FALSE(SheetKinds::pictureName(kind).isEmpty());
         ids.insert(id);
+        titles.insert(SheetKinds::title(kind));
+        pictures.insert(SheetKinds::pictureName(kind));
     }
     EXPECT_EQ(ids.size(), SheetKinds::all().size());
+    EXPECT_EQ(titles.size(), SheetKinds::all().size());
+    EXPECT_EQ(pictures.size(), SheetKinds::all().size());
+    EXPECT_EQ(SheetKinds::title(Sheet::Kind::payment), u"Record Payment"_s);
+    EXPECT_EQ(SheetKinds::pictureName(Sheet::Kind::creditNote), u"credit"_s);
 }
 
 TEST_F(ModelTest, PropertiesNotifyOnlyOnChange)

@@ -48,6 +48,7 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     EXPECT_EQ(imported(*m_model, qif), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastText(), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toastSymbol(), u"tray.and.arrow.down"_s);
+    EXPECT_EQ(m_model->screenState().sheet(), std::nullopt); // the toast is the import's only report
     EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
     ASSERT_EQ(m_model->books().lib().transactions.size(), 1);
     EXPECT_EQ(m_model->books().lib().transactions[0].accountID, m_model->books().lib().accounts.first().id);

@@ -2,13 +2,10 @@
 
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
-#include "Theme/ThemedLabel.h"
 #include "support/Patience.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QKeySequence>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,9 +56,8 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
     root();
     settle();
     const QUuid id = QUuid::createUuid();
-    for (const Sheet& sheet :
-        { Sheet::payment(id), Sheet::creditNote(id), Sheet::reminder(id), Sheet::rebill(id), Sheet::recurring(),
-            Sheet::exportYear(), Sheet::onboarding(), Sheet::rates(), Sheet::bankResult(u"12 transactions added"_s) }) {
+    for (const Sheet& sheet : { Sheet::payment(id), Sheet::creditNote(id), Sheet::reminder(id), Sheet::rebill(id),
+             Sheet::recurring(), Sheet::exportYear(), Sheet::onboarding(), Sheet::rates() }) {
         QDialog* dialog = open(sheet);
         ASSERT_NE(dialog, nullptr) << qPrintable(sheet.id());
         EXPECT_TRUE(dialog->isVisible());
@@ -73,34 +69,6 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
         EXPECT_EQ(m_model->screenState().sheet(), std::nullopt) << qPrintable(sheet.id());
         EXPECT_EQ(child<SheetHost>(&root(), u"sheetHost"_s)->dialog(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kPatientMs)); // deleted on close
-    }
-}
-
-// The import's result is told in its own words, never read as markup, and the keyboard lands on
-// "Done", so that Return and Space close the sheet as Escape does.
-TEST_F(SheetHostTest, BankResultTellsItsTextAndItsButtonHoldsTheKeyboard)
-{
-    root();
-    settle();
-    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
-        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        const Sheet sheet = Sheet::bankResult(u"<b>3</b> lines matched"_s);
-        QDialog* dialog = open(sheet);
-        ASSERT_NE(dialog, nullptr);
-        QApplication::setActiveWindow(dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
-        const auto* text = child<ThemedLabel>(dialog, u"result"_s);
-        EXPECT_EQ(text->text(), u"<b>3</b> lines matched"_s);
-        EXPECT_EQ(text->textFormat(), Qt::PlainText);
-        EXPECT_TRUE(text->isVisible());
-
-        auto* done = qobject_cast<QAbstractButton*>(dialog->focusWidget());
-        ASSERT_NE(done, nullptr) << "the keyboard has nowhere to land";
-        EXPECT_EQ(done->text(), u"Done"_s);
-        const QPointer<QDialog> closing = dialog;
-        QTest::keyClick(done, key);
-        EXPECT_EQ(m_model->screenState().sheet(), std::nullopt);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, kPatientMs));
     }
 }
 

@@ -11,14 +11,9 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
-#include "AppModel/StatementImport.h"
 #include "ClientsView/ClientsView.h"
-#include "Fixtures/SampleStatements.h"
 #include "ReportsView/ReportContext.h"
 #include "ReportsView/ReportTabs.h"
-
-#include <QFile>
-#include <QFuture>
 
 namespace {
 
@@ -246,28 +241,10 @@ Place reportTab(const ReportTabRow& row)
             } };
 }
 
-// The summary a bank statement's import gives, on books the import changed.
-std::optional<QString> importSummary(KeyCensus& t)
-{
-    const QString file = t.scratch(u"statement.csv"_s);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return std::nullopt;
-    out.write(Fixtures::bankCSV({ { Day::today().addingDays(-2), u"UPI/DR/CABVIO/RIDE"_s, -31200 },
-                                    { Day::today().addingDays(-1), u"NEFT CR SAFFRON LABS"_s, 6490000 } })
-                  .toUtf8());
-    out.close();
-    QFuture<QString> summary = StatementImport::importStatement(t.model(), file);
-    if (!QTest::qWaitFor([&] { return summary.isFinished(); }, kPatientMs))
-        return std::nullopt;
-    KeyCensus::finish();
-    return summary.result();
-}
-
 // The sheet of the kind about a record the demo books hold, over the home screen.
 Place sheetOf(Sheet::Kind kind)
 {
-    return { u"the sheet "_s + SheetHost::kindName(kind), [kind](KeyCensus& t) -> QWidget* {
+    return { u"the sheet "_s + SheetKinds::title(kind), [kind](KeyCensus& t) -> QWidget* {
                 t.goTo(Screen::vorra);
                 std::optional<Sheet> sheet;
                 switch (kind) {
@@ -275,14 +252,10 @@ Place sheetOf(Sheet::Kind kind)
                 case Sheet::Kind::creditNote:
                 case Sheet::Kind::reminder:
                     if (const std::optional<QUuid> invoice = issuedInvoice(t))
-                        sheet = Sheet { kind, *invoice, {} };
+                        sheet = Sheet { kind, *invoice };
                     break;
                 case Sheet::Kind::rebill:
                     sheet = Sheet::rebill(t.lib().clients.first().id);
-                    break;
-                case Sheet::Kind::bankResult:
-                    if (const std::optional<QString> summary = importSummary(t))
-                        sheet = Sheet::bankResult(*summary);
                     break;
                 case Sheet::Kind::recurring:
                     sheet = Sheet::recurring();

@@ -171,6 +171,14 @@ TEST(QIFStatement, ReadsFieldsAsWritten)
     const Case cases[] = {
         { u"D15/03'24\nT-5\n^"_s, DateOrder::dmy, { { "2024-03-15", -500, u"" } }, 0 },
         { u"D1/05'24\nT-5\n^"_s, DateOrder::dmy, { { "2024-05-01", -500, u"" } }, 0 },
+        // A month or day of one digit padded with a space, in either order of the parts.
+        { u"D1/ 1'00\nT-5\n^"_s, DateOrder::mdy, { { "2000-01-01", -500, u"" } }, 0 },
+        { u"D 3/ 7'24\nT-5\n^"_s, DateOrder::mdy, { { "2024-03-07", -500, u"" } }, 0 },
+        { u"D 3/ 7'24\nT-5\n^"_s, DateOrder::dmy, { { "2024-07-03", -500, u"" } }, 0 },
+        { u"D12/ 5/2024\nT-5\n^"_s, DateOrder::dmy, { { "2024-05-12", -500, u"" } }, 0 },
+        { u"D 9. 4.2024\nT-5\n^"_s, DateOrder::dmy, { { "2024-04-09", -500, u"" } }, 0 },
+        // A space that pads no number leaves the parts apart.
+        { u"D1/ /00\nT-5\n^"_s, DateOrder::mdy, {}, 1 },
         { u"  D2024-03-05  \r\tT7\t\rP Acme\rMNote\r^"_s, DateOrder::dmy,
             { { "2024-03-05", 700, u" Acme \u00B7 Note" } }, 0 },
         { u"D2024-03-05\nT1\nT2\nN\n^"_s, DateOrder::dmy, { { "2024-03-05", 200, u"" } }, 0 },
