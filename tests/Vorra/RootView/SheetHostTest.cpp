@@ -59,9 +59,9 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
     root();
     settle();
     const QUuid id = QUuid::createUuid();
-    for (const Sheet& sheet :
-        { Sheet::payment(id), Sheet::creditNote(id), Sheet::reminder(id), Sheet::rebill(id), Sheet::recurring(),
-            Sheet::exportYear(), Sheet::onboarding(), Sheet::rates(), Sheet::bankResult(u"12 transactions added"_s) }) {
+    // Every kind the program declares, each reading what it is about of the record and the text.
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const Sheet sheet { kind, id, u"12 transactions added"_s };
         QDialog* dialog = open(sheet);
         ASSERT_NE(dialog, nullptr) << qPrintable(sheet.id());
         EXPECT_TRUE(dialog->isVisible());
