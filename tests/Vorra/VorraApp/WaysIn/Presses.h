@@ -62,9 +62,8 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
     act();
     finishWork(model());
     QObject::disconnect(opened);
-    const bool inPlace = m_where.edits && m_where.edits(before, lib());
-    const Census::Change change = inPlace ? Census::Change {} : Census::changeOf(before, lib());
-    const bool recordedNow = change.any() || m_mails.size() > m_mailsBefore || m_folders.size() > m_foldersBefore;
+    const Census::Change change = Census::changeOf(before, lib());
+    const bool recordedNow = recordedSince(before);
     if (sheetsOpened > 0)
         fail(how + u" opened a sheet again"_s);
     if (refusing >= 0) {
@@ -94,6 +93,22 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
     if (!scope || !scope->isVisible() || (m_where.records == Records::issue && recordedNow))
         m_over = true;
     m_in = focusedBox();
+}
+
+// Whether a press made what the place records, since the books were `before`: a draft issued; else
+// any change of the books but the edits the place makes in place, or a mail or a folder handed to
+// the desktop. (Leaving a box of a draft edits it, as leaving it any other way does.)
+bool WaysInAtRandom::recordedSince(const Library& before)
+{
+    const bool handed = m_mails.size() > m_mailsBefore || m_folders.size() > m_foldersBefore;
+    if (m_where.records == Records::issue) {
+        const std::optional<Document> was = before.document(m_record);
+        const std::optional<Document> is = lib().document(m_record);
+        return handed || (was && (!is || is->state != was->state));
+    }
+    if (m_where.edits && m_where.edits(before, lib()))
+        return handed;
+    return handed || Census::changeOf(before, lib()).any();
 }
 
 void WaysInAtRandom::clickRecord()
@@ -213,7 +228,7 @@ void WaysInAtRandom::recordPressedHeld()
 // nothing, neither on the button that opened the sheet nor on the sheet opened again.
 void WaysInAtRandom::returnBurst()
 {
-    if ((m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
         return;
     const QString how = u"Return three times at 20 ms in "_s + m_boxes.at(m_in).name;
     step(how);
@@ -233,7 +248,7 @@ void WaysInAtRandom::returnBurst()
 // tell from presses: now marked as repeats, now not.
 void WaysInAtRandom::returnHeld()
 {
-    if ((m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
         return;
     const int held = 600 + pick(600);
     const bool marked = chance(50);

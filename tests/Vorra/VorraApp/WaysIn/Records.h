@@ -259,10 +259,9 @@ void WaysInAtRandom::checkRecorded(
     const QHash<QString, QString>& meant, const Due& due, const Library& before, const QString& how)
 {
     const Library& after = lib();
-    const bool inPlace = m_where.edits && m_where.edits(before, after);
-    const Census::Change change = inPlace ? Census::Change {} : Census::changeOf(before, after);
+    const Census::Change change = Census::changeOf(before, after);
     const bool handed = m_mails.size() > m_mailsBefore || m_folders.size() > m_foldersBefore;
-    const bool recorded = change.any() || handed;
+    const bool recorded = recordedSince(before);
     if (due.what != Due::What::record) {
         if (recorded)
             fail(how + u" recorded "_s + change.said() + (handed ? u" (handed to the desktop)"_s : QString())

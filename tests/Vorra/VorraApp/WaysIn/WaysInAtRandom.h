@@ -161,6 +161,7 @@ public:
     // ---- Presses (Presses.h)
     QAbstractButton* recordButton() const;
     void press(const QString& how, const std::function<void()>& act);
+    bool recordedSince(const Library& before);
     void clickRecord();
     void pressDraggedOff(QWidget* target, const QString& said);
     void recordPressedDraggedOff();

@@ -89,8 +89,8 @@ bool WaysInAtRandom::openPlace(const Where& where)
 }
 
 // What a hurried person does first: on the sheet its button opened, an amount and Return that
-// bounces or is held; on a sheet that records, a number or a date typed and a click on its button at
-// once.
+// bounces or is held; on a place with a record button, a number or a date typed, emptied, pasted or
+// set by a screen reader, and a click on the button at once.
 void WaysInAtRandom::hurry()
 {
     if (m_where.place.name.contains(u"opened by Return"_s) && chance(50)) {
@@ -103,23 +103,38 @@ void WaysInAtRandom::hurry()
                 returnHeld();
         }
     }
-    if (!m_where.sheet || !chance(30) || m_over || m_boxes.isEmpty())
+    if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
         return;
     QList<int> figures;
     for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i).kind == Kind::money || m_boxes.at(i).kind == Kind::day)
+        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::taxID && m_boxes.at(i).kind != Kind::lines)
             figures.append(i);
     }
-    if (!figures.isEmpty()) {
-        typeInto(figures.at(pick(int(figures.size()))));
-        clickRecord();
+    if (figures.isEmpty())
+        return;
+    const int index = figures.at(pick(int(figures.size())));
+    switch (pick(4)) {
+    case 0:
+        emptyBox(index);
+        break;
+    case 1:
+        pasteInto(index);
+        break;
+    case 2:
+        setThroughTheBus(index);
+        break;
+    default:
+        typeInto(index);
+        break;
     }
+    clickRecord();
 }
 
-// A press of the place's record button, one of the ways a person presses it.
+// A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
+// a box presses it too.
 void WaysInAtRandom::pressRecord()
 {
-    switch (pick(7)) {
+    switch (pick(sheetOpen() ? 7 : 5)) {
     case 0:
     case 1:
         clickRecord();
