@@ -263,8 +263,9 @@ void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edit
             fail(u"the books changed with no record made: "_s + change.said());
         return;
     }
-    if (m_recorded && where.records == Records::issue)
-        return; // the draft was issued as its boxes meant (Records.h), and is one no longer
+    if (const std::optional<Document> draft = lib().document(m_record);
+        where.records == Records::issue && (!draft || draft->state != DocState::draft))
+        return; // the draft was issued by a press, judged as it was made (Presses.h), and is one no longer
     const Library after = lib();
     if (!(after == m_before) && !Census::editsOnly(m_before, after, edited)
         && !(where.edits && where.edits(m_before, after)))
@@ -405,8 +406,9 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
         const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
         const QString told = u"Sequence "_s + QString::number(i) + u" (VORRA_WAYS_IN_REPLAY="_s + QString::number(one)
             + (only.isEmpty() ? QString() : u" VORRA_WAYS_IN_ONLY='"_s + only + u"'"_s) + u"), in "_s
-            + m_where.place.name + u":\n    "_s + m_steps.join(u"\n    "_s) + u"\n  found:\n    "_s
-            + m_failures.join(u"\n    "_s);
+            + m_where.place.name + u":\n    "_s
+            + (m_steps.isEmpty() ? u"(opening it as a person does)"_s : m_steps.join(u"\n    "_s))
+            + u"\n  found:\n    "_s + m_failures.join(u"\n    "_s);
         std::printf("%s\n", qPrintable(told));
         std::fflush(stdout);
         failures.append(told);
