@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <limits>
+
 namespace {
 
 namespace WaysIn {
@@ -173,25 +175,31 @@ QObject* heardAt(const Box& box)
     return box.kind == Kind::day ? static_cast<QObject*>(box.field.data()) : static_cast<QObject*>(box.edit.data());
 }
 
-// The words of a note shown under (or over) the field: a label of its window on the screen that
-// spans some of the field's width, just below or above it. Empty when there is none.
+// The words of the note a refusal shows under the field (or over it, where the window ends below):
+// of the notes on the screen that start at the field's left edge or across it, the nearest to the
+// field. Empty when there is none.
 QString noteUnder(const Box& box)
 {
     if (!box.field)
         return {};
     QWidget* window = box.field->window();
+    Typist::settle(); // the room a note takes is laid out on the next turn
     const QRect field(box.field->mapTo(window, QPoint(0, 0)), box.field->size());
+    QString nearest;
+    int distance = std::numeric_limits<int>::max();
     for (QLabel* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
         const QRect note(label->mapTo(window, QPoint(0, 0)), label->size());
-        const bool beside = note.left() < field.right() && note.right() > field.left();
-        const bool under = note.top() >= field.bottom() - 2 && note.top() <= field.bottom() + 12;
-        const bool over = note.bottom() <= field.top() + 2 && note.bottom() >= field.top() - 12;
-        if (beside && (under || over))
-            return label->text();
+        if (note.left() > field.right() || note.right() < field.left())
+            continue;
+        const int away = note.top() >= field.top() ? note.top() - field.bottom() : field.top() - note.bottom();
+        if (std::abs(away) < distance) {
+            distance = std::abs(away);
+            nearest = label->text();
+        }
     }
-    return {};
+    return nearest;
 }
 
 // The value as the person hears it said («Kept ₹486.00.»): its figures, or its day.

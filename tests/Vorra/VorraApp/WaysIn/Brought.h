@@ -253,8 +253,8 @@ void WaysInAtRandom::dropOnto(int index)
 }
 
 // Text set through the accessibility bus, without the keyboard: all of it at once, or deleted and
-// inserted as two calls. Taken whole and kept, or refused with the invalid state and its reason, and
-// the call answers which.
+// inserted as two calls, one edit. Taken whole and kept, or refused with the invalid state and its
+// reason, and the call that put it there answers which.
 void WaysInAtRandom::setThroughTheBus(int index)
 {
     const Box box = m_boxes.at(index);
@@ -298,8 +298,11 @@ void WaysInAtRandom::setThroughTheBus(int index)
         }
     };
     if (twoCalls) {
+        // A deletion and the insertion after it are one edit, the text inserted its whole: what the
+        // box held in between is no value the person meant.
         const int length = int(m_reader.text(object).size());
-        judge(QString(), m_reader.deleteText(object, 0, length), u"DeleteText"_s);
+        if (!m_reader.deleteText(object, 0, length))
+            fail(u"DeleteText on "_s + box.name + u" had no answer"_s);
         Typist::settle();
         judge(text, m_reader.insertText(object, 0, text), u"InsertText"_s);
     } else {

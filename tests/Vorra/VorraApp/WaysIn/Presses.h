@@ -76,8 +76,10 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
             m_over = true;
             return;
         }
+        // The keyboard goes to a box that refuses its text, or stays in the box it was in (a text a
+        // screen reader set stands where the keyboard never was).
         const int now = focusedBox();
-        if (now < 0 || !refuses(m_boxes.at(now)))
+        if ((now < 0 || !refuses(m_boxes.at(now))) && (now < 0 || now != in))
             fail(how + u" while "_s + box.name + u" holds a text it refuses left the keyboard elsewhere"_s);
         checkRefusalHeard(box, how);
         m_in = focusedBox();
