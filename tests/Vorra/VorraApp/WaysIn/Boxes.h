@@ -193,9 +193,11 @@ QString noteUnder(const Box& box)
         const QRect note(label->mapTo(window, QPoint(0, 0)), label->size());
         if (note.left() > field.right() || note.right() < field.left())
             continue;
+        // How far the note lies from the field, above or below, then from its left edge.
         const int away = note.top() >= field.top() ? note.top() - field.bottom() : field.top() - note.bottom();
-        if (std::abs(away) < distance) {
-            distance = std::abs(away);
+        const int score = 4 * std::abs(away) + std::abs(note.left() - field.left());
+        if (score < distance) {
+            distance = score;
             nearest = label->text();
         }
     }

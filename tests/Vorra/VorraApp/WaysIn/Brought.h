@@ -268,9 +268,17 @@ void WaysInAtRandom::setThroughTheBus(int index)
     QObject* object = heardAt(box);
     Expect& e = expect(box);
     e.traits = traitsOf(box);
+    // A text the person put in the box and did not leave yet stood for its value on the way: a text
+    // refused after it gives back that value, or the one from before the person came into the box.
     if (e.pending) {
-        if (const std::optional<QString> now = meaning(e.traits, *e.pending))
-            e.kept = keptFor(box, *now);
+        if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
+            QStringList kept = keptFor(box, *now);
+            for (const QString& before : std::as_const(e.kept)) {
+                if (!kept.contains(before))
+                    kept.append(before);
+            }
+            e.kept = kept;
+        }
     }
     const auto judge = [&](const QString& put, const std::optional<bool>& answer, const QString& call) {
         const std::optional<QString> now = meaning(e.traits, put);

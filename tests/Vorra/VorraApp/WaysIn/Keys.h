@@ -166,7 +166,8 @@ void WaysInAtRandom::holdKeyIn(int index)
     checkRefusalHeard(box, u"the held key"_s);
 }
 
-// All of the box's text selected and deleted, as a person empties a box.
+// All of the box's text selected and deleted, as a person empties a box: judged when a press comes
+// or the box is left, as the person may go on to type a new number.
 void WaysInAtRandom::emptyBox(int index)
 {
     const Box box = m_boxes.at(index);
@@ -184,7 +185,6 @@ void WaysInAtRandom::emptyBox(int index)
     Typist::key(QApplication::focusWidget(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
     putIn(box, QString());
     checkShows(box, u"emptying it"_s);
-    checkRefusalHeard(box, u"emptying it"_s);
 }
 
 bool keyboardIn(WaysInAtRandom& t)
@@ -280,7 +280,7 @@ void WaysInAtRandom::clickElsewhere()
         const Box box = m_boxes.at(m_in);
         if (box.kind == Kind::day || now != m_in)
             left(box, u"a click beside it"_s);
-        else
+        else if (!onItsWay(box))
             checkRefusalHeard(box, u"a click beside the box"_s);
     }
     m_in = now;

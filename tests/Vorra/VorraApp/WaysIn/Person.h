@@ -71,11 +71,13 @@ bool numberBegun(const Traits& traits, const QString& text)
     return number && (begun.match(text).hasMatch() || unitBegun(traits, text));
 }
 
-// Keys still on their way to a value: a date's before the typing ends, a number's still being typed.
+// Keys still on their way to a value: a date's before the typing ends, a number's still being typed,
+// or none yet in a box just emptied. Such text is judged when a press comes or the box is left.
 bool WaysInAtRandom::onItsWay(const Box& box)
 {
     const Expect& e = expect(box);
-    return (box.kind == Kind::day && e.typingDate) || (e.pending && numberBegun(e.traits, *e.pending));
+    return (box.kind == Kind::day && e.typingDate)
+        || (e.pending && (numberBegun(e.traits, *e.pending) || e.pending->trimmed().isEmpty()));
 }
 
 void WaysInAtRandom::putIn(const Box& box, const QString& text)
@@ -83,6 +85,7 @@ void WaysInAtRandom::putIn(const Box& box, const QString& text)
     Expect& e = expect(box);
     e.traits = traitsOf(box);
     e.pending = text;
+    e.reason.clear();
 }
 
 // A new text begins over the whole of the old: the text it replaces, when the box accepted it, is
@@ -195,7 +198,10 @@ void WaysInAtRandom::checkKept(const Box& box, const QString& way, const QString
 {
     if (!box.field || !box.field->isVisible())
         return; // gone with its window: nothing to see
-    const Expect& e = expect(box);
+    Expect& e = expect(box);
+    // Of the values the box may give back, the one it holds.
+    if (e.kept.size() > 1 && e.kept.contains(heldBy(box)))
+        e.kept = { heldBy(box) };
     const QString value = saidAs(box, e.kept.value(0));
     const QString note = noteUnder(box);
     const QString text = readable(refused);

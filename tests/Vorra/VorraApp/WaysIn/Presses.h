@@ -71,6 +71,13 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
         if (recordedNow)
             fail(how + u" while "_s + box.name + u" holds \u00AB"_s + readable(*expect(box).pending)
                 + u"\u00BB, a text it refuses, recorded: "_s + change.said());
+        // A sheet whose button acts on nothing its boxes hold (it only closes, or they edit in place)
+        // may close as Escape closes it, each box keeping what it kept.
+        if ((!scope || !scope->isVisible())
+            && (m_where.records == Records::inPlace || m_where.records == Records::closes)) {
+            m_over = true;
+            return;
+        }
         if (!scope || !scope->isVisible()) {
             fail(how + u" while "_s + box.name + u" holds a text it refuses closed the place"_s);
             m_over = true;
@@ -81,6 +88,8 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
         const int now = focusedBox();
         if ((now < 0 || !refuses(m_boxes.at(now))) && (now < 0 || now != in))
             fail(how + u" while "_s + box.name + u" holds a text it refuses left the keyboard elsewhere"_s);
+        if (in >= 0 && in < m_boxes.size() && in != now && in != refusing)
+            left(m_boxes.at(in), how);
         checkRefusalHeard(box, how);
         m_in = focusedBox();
         return;
