@@ -196,7 +196,9 @@ void WaysInAtRandom::dropOnto(int index)
     const Box source = m_boxes.at(from);
     if (!source.edit)
         return;
-    const QString text = pickText(target, chance(20));
+    // Characters no one sees come in only where a box of one line takes them first: a box of lines
+    // keeps what it is given.
+    const QString text = pickText(target, source.kind != Kind::lines && chance(20));
     step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", selects it and drags it onto "_s
         + target.name);
 
