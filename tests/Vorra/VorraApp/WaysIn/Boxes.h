@@ -176,8 +176,9 @@ QObject* heardAt(const Box& box)
 }
 
 // The words of the note a refusal shows under the field (or over it, where the window ends below):
-// of the notes on the screen that start at the field's left edge or across it, the nearest to the
-// field. Empty when there is none.
+// of the notes on the screen that lie across the field's width, the nearest under it, else the
+// nearest over it, the one that starts nearer the field's left edge where two are as near. Empty when
+// there is none.
 QString noteUnder(const Box& box)
 {
     if (!box.field)
@@ -185,23 +186,32 @@ QString noteUnder(const Box& box)
     QWidget* window = box.field->window();
     Typist::settle(); // the room a note takes is laid out on the next turn
     const QRect field(box.field->mapTo(window, QPoint(0, 0)), box.field->size());
-    QString nearest;
-    int distance = std::numeric_limits<int>::max();
+    QString under;
+    QString over;
+    int underScore = std::numeric_limits<int>::max();
+    int overScore = std::numeric_limits<int>::max();
     for (QLabel* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
         const QRect note(label->mapTo(window, QPoint(0, 0)), label->size());
         if (note.left() > field.right() || note.right() < field.left())
             continue;
-        // How far the note lies from the field, above or below, then from its left edge.
-        const int away = note.top() >= field.top() ? note.top() - field.bottom() : field.top() - note.bottom();
-        const int score = 4 * std::abs(away) + std::abs(note.left() - field.left());
-        if (score < distance) {
-            distance = score;
-            nearest = label->text();
+        const int left = std::abs(note.left() - field.left());
+        if (note.top() >= field.bottom() - 2) {
+            const int score = 4 * (note.top() - field.bottom()) + left;
+            if (score < underScore) {
+                underScore = score;
+                under = label->text();
+            }
+        } else if (note.bottom() <= field.top() + 2) {
+            const int score = 4 * (field.top() - note.bottom()) + left;
+            if (score < overScore) {
+                overScore = score;
+                over = label->text();
+            }
         }
     }
-    return nearest;
+    return under.isEmpty() ? over : under;
 }
 
 // The value as the person hears it said («Kept ₹486.00.»): its figures, or its day.

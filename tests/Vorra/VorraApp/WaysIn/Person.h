@@ -76,8 +76,9 @@ bool numberBegun(const Traits& traits, const QString& text)
 bool WaysInAtRandom::onItsWay(const Box& box)
 {
     const Expect& e = expect(box);
+    const QString kept = e.pending ? visible(oneLine(*e.pending)) : QString();
     return (box.kind == Kind::day && e.typingDate)
-        || (e.pending && (numberBegun(e.traits, *e.pending) || e.pending->trimmed().isEmpty()));
+        || (e.pending && (numberBegun(e.traits, kept) || kept.trimmed().isEmpty()));
 }
 
 void WaysInAtRandom::putIn(const Box& box, const QString& text)
