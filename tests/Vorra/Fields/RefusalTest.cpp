@@ -153,8 +153,9 @@ TEST(Refusals, NoPressActsPastTextABoxRefuses)
     }
 }
 
-// Leaving a box with text it refuses brings back the value it had, and says which: under the
-// box for a few seconds, and in its description again.
+// While a box holds text it refuses, a screen reader meets an invalid entry described by the
+// reason; leaving it brings back the value it had, and says which: under the box for a few seconds,
+// and in its description again.
 TEST(Refusals, LeavingRefusedTextSaysWhichValueWasKept)
 {
     const struct {
@@ -179,6 +180,12 @@ TEST(Refusals, LeavingRefusedTextSaysWhichValueWasKept)
         else
             static_cast<MoneyField*>(form.field)->setValue(48600);
         form.typeIn(row.typed);
+        // Return on the text, which no more keys make a value of: refused where it stands.
+        Typist::key(form.box, Qt::Key_Return);
+        const QString reason = row.kept.section(u" Kept "_s, 0, 0);
+        EXPECT_TRUE(BusStates::isInvalidEntry(form.box)) << "the refused text is no invalid entry";
+        EXPECT_EQ(str(form.description()), str(reason));
+        EXPECT_EQ(str(form.note()), str(reason));
         Typist::leave(form.box);
         EXPECT_EQ(str(form.note()), str(row.kept));
         EXPECT_FALSE(BusStates::isInvalidEntry(form.box));

@@ -56,8 +56,9 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
     root();
     settle();
     const QUuid id = QUuid::createUuid();
-    for (const Sheet& sheet : { Sheet::payment(id), Sheet::creditNote(id), Sheet::reminder(id), Sheet::rebill(id),
-             Sheet::recurring(), Sheet::exportYear(), Sheet::onboarding(), Sheet::rates() }) {
+    // Every kind the program declares, each about the record where it is about one.
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const Sheet sheet { kind, kind <= Sheet::Kind::rebill ? id : QUuid() };
         QDialog* dialog = open(sheet);
         ASSERT_NE(dialog, nullptr) << qPrintable(sheet.id());
         EXPECT_TRUE(dialog->isVisible());
@@ -124,12 +125,12 @@ TEST_F(SheetHostTest, TheWindowHasTheKeyboardBackAsASheetGoes)
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         focus->setFocus(Qt::TabFocusReason);
-        QDialog* sheet = open(Sheet::bankResult(u"3 transactions added from CSV"_s));
+        QDialog* sheet = open(Sheet::recurring());
         ASSERT_NE(sheet, nullptr);
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
         if (byButton)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::mouseClick(child<QAbstractButton>(sheet, u"primary"_s), Qt::LeftButton);
         else
             QTest::keyClick(sheet, Qt::Key_Escape);
         // The desktop gives the keyboard to no window.

@@ -15,6 +15,7 @@
 #include "AppModel/Screen.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
+#include "AppModel/Sheet.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
 #include "Theme/RowActions.h"
@@ -222,6 +223,18 @@ public:
         return nullptr;
     }
 
+    // How each kind of sheet is opened as a person opens it, filled in, and what it records (a sheet
+    // that only closes records nothing): every kind the program declares, so a new one is a question
+    // the build asks.
+    struct SheetCase {
+        QString sheet;
+        std::function<QDialog*(BouncingKeysTest&)> open;
+        std::function<void(BouncingKeysTest&, QDialog*)> fill;
+        std::function<qsizetype(const BouncingKeysTest&)> records;
+        qsizetype more = 1;
+    };
+    static SheetCase sheetCase(Sheet::Kind kind);
+
     Library m_fresh;
     QUuid m_record;
     int m_sheetsOpened = 0;
@@ -236,56 +249,45 @@ qsizetype creditNotesOn(const Library& library, const QUuid& invoice)
         [&invoice](const Document& d) { return d.kind == DocKind::creditNote && d.linkedID == invoice; });
 }
 
-} // namespace
-
-// Each sheet that records, opened as a person opens it, filled in, and recorded with a key that
-// bounces or is held: Return where the sheet left the keyboard, three times 20 or 60 ms apart or
-// held until it repeats, or Space on its primary button three times 20 ms apart. One record, the
-// sheet closed, and no sheet opened again by the button that opened it (which has the keyboard
-// back) nor recorded by it.
-TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
+BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
 {
     using T = BouncingKeysTest;
-    const struct {
-        QString sheet;
-        std::function<QDialog*(T&)> open;
-        std::function<void(T&, QDialog*)> fill;
-        std::function<qsizetype(const T&)> records;
-    } cases[] = {
-        { u"a payment"_s,
-            [](T& t) {
-                t.show(Screen::invoices);
-                t.m_record = t.unpaidInvoice();
-                t.model().selection().setSelectedDoc(t.m_record);
-                Typist::settle();
+    const auto onTheInvoice = [](T& t) {
+        t.show(Screen::invoices);
+        t.m_record = t.unpaidInvoice();
+        t.model().selection().setSelectedDoc(t.m_record);
+        Typist::settle();
+    };
+    switch (kind) {
+    case Sheet::Kind::payment:
+        return { u"a payment"_s,
+            [onTheInvoice](T& t) {
+                onTheInvoice(t);
                 return t.openWith(button(t.m_root.get(), u"Record Payment"_s));
             },
             [](T&, QDialog* sheet) { typeInto(sheet, u"received"_s, u"100"_s); },
-            [](const T& t) { return t.invoice()->payments.size(); } },
-        { u"a credit note"_s,
-            [](T& t) {
-                t.show(Screen::invoices);
-                t.m_record = t.unpaidInvoice();
-                t.model().selection().setSelectedDoc(t.m_record);
-                Typist::settle();
+            [](const T& t) { return t.invoice()->payments.size(); } };
+    case Sheet::Kind::creditNote:
+        return { u"a credit note"_s,
+            [onTheInvoice](T& t) {
+                onTheInvoice(t);
                 Typist::choose(button(t.m_root.get(), u"moreActions"_s), u"Credit Note\u2026"_s);
                 return t.sheetOnScreen();
             },
             [](T&, QDialog* sheet) { typeInto(sheet, u"amount"_s, u"1,180"_s); },
-            [](const T& t) { return creditNotesOn(t.lib(), t.m_record); } },
-        { u"a reminder"_s,
-            [](T& t) {
-                t.show(Screen::invoices);
-                t.m_record = t.unpaidInvoice();
-                t.model().selection().setSelectedDoc(t.m_record);
-                Typist::settle();
+            [](const T& t) { return creditNotesOn(t.lib(), t.m_record); } };
+    case Sheet::Kind::reminder:
+        return { u"a reminder"_s,
+            [onTheInvoice](T& t) {
+                onTheInvoice(t);
                 QAbstractButton* opener = nullptr;
                 for (const QString& said : { u"Email\u2026"_s, u"Remind\u2026"_s, u"Send Again\u2026"_s })
                     opener = opener ? opener : button(t.m_root.get(), said);
                 return t.openWith(opener);
             },
-            [](T&, QDialog*) {}, [](const T& t) { return qsizetype(t.m_mails); } },
-        { u"a re-bill"_s,
+            [](T&, QDialog*) {}, [](const T& t) { return qsizetype(t.m_mails); } };
+    case Sheet::Kind::rebill:
+        return { u"a re-bill"_s,
             [](T& t) {
                 t.show(Screen::clients);
                 const QUuid client = t.lib().clients.first().id;
@@ -302,8 +304,9 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
                 Typist::settle();
                 return t.openWith(button(t.m_root.get(), u"rebill"_s));
             },
-            [](T&, QDialog*) {}, [](const T& t) { return t.lib().documents.size(); } },
-        { u"the recurring expenses"_s,
+            [](T&, QDialog*) {}, [](const T& t) { return t.lib().documents.size(); } };
+    case Sheet::Kind::recurring:
+        return { u"the recurring expenses"_s,
             [](T& t) {
                 t.show(Screen::expenses);
                 // An expense one of the rules added, whose editor offers to manage them.
@@ -323,14 +326,26 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
             [](const T& t) {
                 return std::count_if(t.lib().recurring.begin(), t.lib().recurring.end(),
                     [](const RecurringExpense& r) { return r.paused; });
-            } },
-        { u"the year-end bundle"_s,
+            } };
+    case Sheet::Kind::exportYear:
+        return { u"the year-end bundle"_s,
             [](T& t) {
                 t.show(Screen::reports);
                 return t.openWith(button(t.m_root.get(), u"yearEndBundle"_s));
             },
-            [](T&, QDialog*) {}, [](const T& t) { return qsizetype(t.m_folders); } },
-        { u"the exchange rates"_s,
+            [](T&, QDialog*) {}, [](const T& t) { return qsizetype(t.m_folders); } };
+    case Sheet::Kind::onboarding:
+        return { u"the welcome"_s,
+            [](T& t) {
+                t.show(Screen::vorra);
+                t.model().screenState().setSheet(Sheet::onboarding());
+                Typist::settle();
+                return t.sheetOnScreen();
+            },
+            [](T&, QDialog* sheet) { typeInto(sheet, u"businessName"_s, u"Kestrel Studio"_s); },
+            [](const T& t) { return qsizetype(t.lib().business.name == u"Kestrel Studio"_s ? 1 : 0); } };
+    case Sheet::Kind::rates:
+        return { u"the exchange rates"_s,
             [](T& t) {
                 t.model().books().changeLib(
                     [](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
@@ -343,17 +358,21 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
             [](const T& t) {
                 return std::count_if(t.lib().rates.begin(), t.lib().rates.end(),
                     [](const FXRate& r) { return r.rateMicros == 84'000'000; });
-            } },
-        { u"the welcome"_s,
-            [](T& t) {
-                t.show(Screen::vorra);
-                t.model().screenState().setSheet(Sheet::onboarding());
-                Typist::settle();
-                return t.sheetOnScreen();
-            },
-            [](T&, QDialog* sheet) { typeInto(sheet, u"businessName"_s, u"Kestrel Studio"_s); },
-            [](const T& t) { return qsizetype(t.lib().business.name == u"Kestrel Studio"_s ? 1 : 0); } },
-    };
+            } };
+    }
+    return {};
+}
+
+} // namespace
+
+// Each kind of sheet, opened as a person opens it, filled in, and recorded with a key that bounces
+// or is held: Return where the sheet left the keyboard, three times 20 or 60 ms apart or held until
+// it repeats, or Space on its primary button three times 20 ms apart. What it records, once (a sheet
+// that only closes, nothing), the sheet closed, and no sheet opened again by the button that opened
+// it (which has the keyboard back) nor recorded by it.
+TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
+{
+    using T = BouncingKeysTest;
     const struct {
         QString keys;
         bool onPrimary; // the keyboard on the sheet's primary button, else where the sheet left it
@@ -364,7 +383,8 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
         { u"Return held"_s, false, [](T& t) { t.holding(Qt::Key_Return); } },
         { u"Space bouncing on the primary button"_s, true, [](T& t) { t.bouncing(Qt::Key_Space); } },
     };
-    for (const auto& c : cases) {
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const SheetCase c = sheetCase(kind);
         for (const auto& way : ways) {
             SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
             afresh();
@@ -382,7 +402,7 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
                 Typist::settle();
             }
             way.press(*this);
-            EXPECT_EQ(c.records(*this), before + 1);
+            EXPECT_EQ(c.records(*this), before + c.more);
             EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
             EXPECT_EQ(sheetShown(), nullptr);
             Typist::closePopups();

@@ -72,7 +72,7 @@ std::optional<QUuid> issuedInvoice(KeyCensus& t)
 }
 
 // The states a document of the kind takes: an estimate is also accepted or declined.
-bool takes(DocKind kind, DocState state)
+inline bool takes(DocKind kind, DocState state)
 {
     switch (state) {
     case DocState::draft:
@@ -207,7 +207,7 @@ QString tabName(BankFilter filter)
     return {};
 }
 
-Place bankTab(BankFilter filter)
+inline Place bankTab(BankFilter filter)
 {
     return { u"Bank, the "_s + tabName(filter) + u" tab"_s, [filter](KeyCensus& t) -> QWidget* {
                 t.model().screenState().setBankFilter(filter);
@@ -218,7 +218,7 @@ Place bankTab(BankFilter filter)
             } };
 }
 
-Place reportTab(const ReportTabRow& row)
+inline Place reportTab(const ReportTabRow& row)
 {
     return { u"Reports, "_s + row.title, [&row](KeyCensus& t) -> QWidget* {
                 t.goTo(Screen::reports);
@@ -276,7 +276,7 @@ Place sheetOf(Sheet::Kind kind)
 }
 
 // A record just made by the program's action for it, open in its editor as the action left it.
-QList<Place> newRecords()
+inline QList<Place> newRecords()
 {
     QList<Place> places;
     for (const ExpenseKind kind : allCases<ExpenseKind>())

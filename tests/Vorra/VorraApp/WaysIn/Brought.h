@@ -1,0 +1,326 @@
+#pragma once
+
+// The ways a text comes into a box whole: a paste (Ctrl+V or Shift+Insert) of plain text, of a
+// clipboard that holds only HTML, of a date; the primary selection pasted with the middle button; a
+// text dragged from another box and dropped; text set, inserted or deleted through the
+// accessibility bus, as a screen reader or a dictation program does.
+
+#include "Calendar.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+namespace {
+
+namespace WaysIn {
+
+// Whether `after` is `before` with `inserted` put in at one place.
+bool insertedInto(const QString& before, const QString& inserted, const QString& after)
+{
+    if (after.size() != before.size() + inserted.size())
+        return false;
+    for (qsizetype at = 0; at <= before.size(); ++at) {
+        if (after.mid(at, inserted.size()) == inserted && after.left(at) == before.left(at)
+            && after.mid(at + inserted.size()) == before.mid(at))
+            return true;
+    }
+    return false;
+}
+
+// Whether the box shows `before` with `inserted` put in at one place: for a tax number, perhaps in
+// the clean form some of its boxes write it in.
+bool insertedInto(Kind kind, const QString& before, const QString& inserted, const QString& after)
+{
+    return insertedInto(before, inserted, after)
+        || (kind == Kind::taxID && insertedInto(cleaned(before), cleaned(inserted), cleaned(after)));
+}
+
+// What a box of the kind keeps of a text put in it: its line breaks spaces and none of the
+// characters no one sees, but in a box of lines.
+QString keptText(Kind kind, const QString& text)
+{
+    return kind == Kind::lines ? text : visible(oneLine(text));
+}
+
+void WaysInAtRandom::pasteInto(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit)
+        return;
+    QString text = pickText(box, chance(25));
+    if ((box.kind == Kind::text || box.kind == Kind::money) && chance(20))
+        text += u"\n"_s; // copied with the line break after it, as a cell of a spreadsheet is
+    const bool htmlOnly = chance(15);
+    const bool shiftInsert = chance(35);
+    const QString keys = shiftInsert ? u"Shift+Insert"_s : u"Ctrl+V"_s;
+    step(keys + u" of \u00AB"_s + readable(text) + u"\u00BB"_s
+        + (htmlOnly ? u", a clipboard of HTML alone,"_s : QString()) + u" over "_s + box.name);
+    const int was = m_in;
+    clickIntoBox(box, box.kind == Kind::day);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+    replacing(box);
+    m_in = index;
+    const QString shownBefore = shownIn(box);
+    const QString heldBefore = heldBy(box);
+    const std::optional<QString> pendingBefore = expect(box).pending;
+    Typist::selectAll(box.edit);
+    auto* mime = new QMimeData;
+    if (htmlOnly)
+        mime->setHtml(u"<p><b>"_s + text.toHtmlEscaped() + u"</b></p>"_s);
+    else
+        mime->setText(text);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    if (shiftInsert)
+        Typist::key(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+    else
+        Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    if (htmlOnly) {
+        // A paste that brings no plain text changes nothing.
+        if (shownIn(box) != shownBefore || heldBy(box) != heldBefore)
+            fail(keys + u" of a clipboard holding only HTML over "_s + box.name + u" changed \u00AB"_s
+                + readable(shownBefore) + u"\u00BB to \u00AB"_s + readable(shownIn(box)) + u"\u00BB"_s);
+        return;
+    }
+    if (box.kind == Kind::day) {
+        // A date pasted is read whole, as a drop is.
+        tookWhole(box, text, keys, !meaning(traitsOf(box), text));
+        return;
+    }
+    putIn(box, text);
+    checkShows(box, keys);
+    checkRefusalHeard(box, keys);
+    // Ctrl+Z takes the paste back, as one step (a tax number, which the box writes in its clean
+    // form, is left out).
+    if (box.kind != Kind::taxID && chance(30)) {
+        step(u"Ctrl+Z in "_s + box.name);
+        Typist::key(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        expect(box).pending = pendingBefore;
+        if (shownIn(box) != shownBefore)
+            fail(box.name + u" shows \u00AB"_s + readable(shownIn(box))
+                + u"\u00BB after Ctrl+Z, where the paste replaced \u00AB"_s + readable(shownBefore) + u"\u00BB"_s);
+        if (!pendingBefore && shownIn(box) == shownBefore)
+            expect(box).pending.reset();
+    }
+}
+
+// The primary selection pasted with the middle button: into a box of text where the click put the
+// caret, into a number or a date whole or not at all.
+void WaysInAtRandom::middleClickInto(int index)
+{
+    const Box box = m_boxes.at(index);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!box.edit || !clipboard->supportsSelection())
+        return; // only a display with a selection has a middle-button paste
+    const QString text = pickText(box, chance(25));
+    step(u"the middle button pastes the selection \u00AB"_s + readable(text) + u"\u00BB into "_s + box.name);
+    const int was = m_in;
+    const QString shownBefore = shownIn(box);
+    const std::optional<QString> pendingBefore = expect(box).pending;
+    clipboard->setText(text, QClipboard::Selection);
+    QApplication::setActiveWindow(box.edit->window());
+    QWidget* surface = Typist::surface(box.edit);
+    QTest::mouseClick(surface, Qt::MiddleButton, {}, QPoint(surface->width() - 3, surface->height() / 2));
+    Typist::settle();
+    m_in = focusedBox();
+    if (was >= 0 && was != index && m_in != was)
+        left(m_boxes.at(was), u"the middle button in "_s + box.name);
+    if (box.kind == Kind::text || box.kind == Kind::taxID || box.kind == Kind::lines) {
+        const QString before = pendingBefore ? keptText(box.kind, *pendingBefore) : shownBefore;
+        const QString now = shownIn(box);
+        if (!insertedInto(box.kind, before, keptText(box.kind, text), now))
+            fail(u"the middle button pasted \u00AB"_s + readable(text) + u"\u00BB into "_s + box.name
+                + u" holding \u00AB"_s + readable(before) + u"\u00BB, and it holds \u00AB"_s + readable(now)
+                + u"\u00BB"_s);
+        putIn(box, now);
+        if (m_in != index)
+            left(box, u"the middle button"_s);
+        return;
+    }
+    tookWhole(box, text, u"the middle button"_s, shownIn(box) == shownBefore);
+}
+
+// What a drop did: whether the box took it, and whether as a move.
+struct Dropped {
+    bool taken = false;
+    bool moved = false;
+};
+
+// The text dragged over the box at its right end and dropped there, as the window system hands it
+// over: text/plain offered to be moved or copied, a move proposed (as a plain drag between two boxes
+// does).
+Dropped drop(QWidget* into, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPointF at(into->width() - 3, into->height() / 2.0);
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at.toPoint(), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(into, &enter);
+    Dropped dropped;
+    if (enter.isAccepted()) {
+        QDragMoveEvent move(at.toPoint(), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        move.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(into, &move);
+        if (move.isAccepted()) {
+            QDropEvent event(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+            event.setDropAction(Qt::MoveAction);
+            QApplication::sendEvent(into, &event);
+            dropped.taken = event.isAccepted();
+            dropped.moved = dropped.taken && event.dropAction() == Qt::MoveAction;
+        }
+    }
+    if (!dropped.taken) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(into, &leave);
+    }
+    return dropped;
+}
+
+// A box's selected text dragged onto another box and dropped there. The box it came from keeps its
+// text whatever happens, and removes it only when the drop took it as a move, as the toolkit's drag
+// does.
+void WaysInAtRandom::dropOnto(int index)
+{
+    const Box target = m_boxes.at(index);
+    QList<int> sources;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        if (i != index && (m_boxes.at(i).kind == Kind::text || m_boxes.at(i).kind == Kind::lines))
+            sources.append(i);
+    }
+    if (!target.edit || sources.isEmpty())
+        return;
+    const int from = sources.at(pick(int(sources.size())));
+    const Box source = m_boxes.at(from);
+    if (!source.edit)
+        return;
+    // Characters no one sees come in only where a box of one line takes them first: a box of lines
+    // keeps what it is given.
+    const QString text = pickText(target, source.kind != Kind::lines && chance(20));
+    step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", selects it and drags it onto "_s
+        + target.name);
+
+    // The text goes into the source as a paste.
+    const int was = m_in;
+    clickIntoBox(source);
+    if (was >= 0 && was != from)
+        left(m_boxes.at(was), u"a click into "_s + source.name);
+    replacing(source);
+    Typist::selectAll(source.edit);
+    QGuiApplication::clipboard()->setText(text);
+    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    m_in = from;
+    putIn(source, text);
+    const QString sourceShows = keptText(source.kind, text);
+    Typist::selectAll(source.edit);
+
+    const QString targetBefore
+        = expect(target).pending ? keptText(target.kind, *expect(target).pending) : shownIn(target);
+    const Dropped dropped = drop(Typist::surface(target.edit), text);
+    if (dropped.moved) {
+        if (auto* line = qobject_cast<QLineEdit*>(source.edit.data()); line && line->hasSelectedText())
+            line->del();
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(source.edit.data()))
+            area->textCursor().removeSelectedText();
+    }
+    Typist::settle();
+    const bool taken = dropped.taken;
+    const bool moved = dropped.moved;
+    // The source keeps the text the person put there: a drop copies.
+    if (shownIn(source) != sourceShows)
+        fail(source.name + u" shows \u00AB"_s + readable(shownIn(source)) + u"\u00BB after its text was dropped on "_s
+            + target.name + (moved ? u" and taken as a move"_s : QString()) + u", where \u00AB"_s
+            + readable(sourceShows) + u"\u00BB was put"_s);
+    // A drop that gave the keyboard to the box it landed on left the box it came from.
+    if (focusedBox() != from) {
+        left(source, u"a drop on "_s + target.name);
+        m_in = focusedBox();
+    }
+    if (target.kind == Kind::text || target.kind == Kind::taxID || target.kind == Kind::lines) {
+        // A box of text takes the text where it was dropped.
+        const QString now = shownIn(target);
+        if (taken && !insertedInto(target.kind, targetBefore, keptText(target.kind, text), now))
+            fail(target.name + u" shows \u00AB"_s + readable(now) + u"\u00BB after \u00AB"_s + readable(text)
+                + u"\u00BB was dropped on \u00AB"_s + readable(targetBefore) + u"\u00BB"_s);
+        if (!taken)
+            fail(target.name + u" refused \u00AB"_s + readable(text) + u"\u00BB dropped on it"_s);
+        putIn(target, now);
+        if (m_in != index)
+            left(target, u"the drop"_s);
+        return;
+    }
+    tookWhole(target, text, u"a drop"_s, !taken);
+}
+
+// Text set through the accessibility bus, without the keyboard: all of it at once, or deleted and
+// inserted as two calls, one edit. Taken whole and kept, or refused with the invalid state and its
+// reason, and the call that put it there answers which.
+void WaysInAtRandom::setThroughTheBus(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit)
+        return;
+    const QString text = pickText(box, chance(25));
+    const bool twoCalls = box.kind != Kind::day && chance(35);
+    step((twoCalls ? u"a screen reader deletes the text of "_s + box.name + u" and inserts \u00AB"_s
+                   : u"a screen reader sets the text of "_s + box.name + u" to \u00AB"_s)
+        + readable(text) + u"\u00BB"_s);
+    QObject* object = heardAt(box);
+    Expect& e = expect(box);
+    e.traits = traitsOf(box);
+    // A text the person put in the box and did not leave yet stood for its value on the way: a text
+    // refused after it gives back that value, or the one from before the person came into the box.
+    if (e.pending) {
+        if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
+            QStringList kept = keptFor(box, *now);
+            for (const QString& before : std::as_const(e.kept)) {
+                if (!kept.contains(before))
+                    kept.append(before);
+            }
+            e.kept = kept;
+        }
+    }
+    const auto judge = [&](const QString& put, const std::optional<bool>& answer, const QString& call) {
+        const std::optional<QString> now = meaning(e.traits, put);
+        if (!answer) {
+            fail(call + u" on "_s + box.name + u" had no answer"_s);
+            return;
+        }
+        if (*answer != now.has_value())
+            fail(call + u" of \u00AB"_s + readable(put) + u"\u00BB on "_s + box.name + u" answered "_s
+                + (*answer ? u"that it took it"_s : u"that it refused it"_s) + u", a text it "_s
+                + (now ? u"keeps as "_s + *now : u"refuses"_s));
+        if (now) {
+            e.kept = keptFor(box, *now);
+            e.pending.reset();
+            e.reason.clear();
+            if (!e.kept.contains(heldBy(box)) && box.kind != Kind::lines)
+                fail(box.name + u" holds "_s + readable(heldBy(box)) + u" after "_s + call + u" of \u00AB"_s
+                    + readable(put) + u"\u00BB, which stands for "_s + readable(*now));
+        } else {
+            e.pending = put;
+            if (!e.kept.contains(heldBy(box)))
+                fail(box.name + u" holds "_s + heldBy(box) + u" after "_s + call + u" of \u00AB"_s + readable(put)
+                    + u"\u00BB, a text it refuses, where it kept "_s + e.kept.value(0));
+            checkRefusalHeard(box, call);
+        }
+    };
+    if (twoCalls) {
+        // A deletion and the insertion after it are one edit, the text inserted its whole: what the
+        // box held in between is no value the person meant.
+        const int length = int(m_reader.text(object).size());
+        if (!m_reader.deleteText(object, 0, length))
+            fail(u"DeleteText on "_s + box.name + u" had no answer"_s);
+        Typist::settle();
+        judge(text, m_reader.insertText(object, 0, text), u"InsertText"_s);
+    } else {
+        judge(text, m_reader.setText(object, text), u"SetTextContents"_s);
+    }
+    Typist::settle();
+}
+
+} // namespace WaysIn
+
+} // namespace

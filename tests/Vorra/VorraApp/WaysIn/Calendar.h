@@ -1,0 +1,161 @@
+#pragma once
+
+// The date field's own keys: its calendar opened by F4, Alt+Down or its arrow and driven by keys, and
+// its day stepped in the field with Up and Down.
+
+#include "Desktop.h"
+
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+namespace WaysIn {
+
+// The point of the date field's arrow, which opens its calendar.
+QPoint arrowOf(DayPicker* picker)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker);
+    return arrow.isValid() && !arrow.isEmpty() ? arrow.center() : QPoint(picker->width() - 8, picker->height() / 2);
+}
+
+// A key that moves the calendar's selection, and where it moves it.
+struct CalendarKey {
+    int key;
+    QString name;
+    int days;
+    int months;
+};
+
+const QList<CalendarKey>& calendarKeys()
+{
+    static const QList<CalendarKey> keys = { { Qt::Key_Right, u"Right"_s, 1, 0 }, { Qt::Key_Left, u"Left"_s, -1, 0 },
+        { Qt::Key_Down, u"Down"_s, 7, 0 }, { Qt::Key_Up, u"Up"_s, -7, 0 }, { Qt::Key_PageDown, u"PageDown"_s, 0, 1 },
+        { Qt::Key_PageUp, u"PageUp"_s, 0, -1 } };
+    return keys;
+}
+
+// Whether a screen reader reads the day in the date field.
+bool WaysInAtRandom::showsDay(const Box& box, const QDate& day)
+{
+    return m_reader.text(heardAt(box)) == day.toString(u"d MMM yyyy"_s);
+}
+
+// The date field's calendar: opened by F4, Alt+Down or its arrow, a few keys that move its selection
+// (by a day, a week or a month), then Return, which chooses the day they reached, or Escape, which
+// chooses nothing. While it is open nothing is written: not the books, not the field. Or, in an
+// editor, the day stepped in the field itself with Up and Down: written once, when the field is
+// left, or put back by Escape.
+void WaysInAtRandom::calendar(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit || !qobject_cast<DayPicker*>(box.field.data()))
+        return;
+    // The keys typed into the date are ended first, and the day is the one the field holds.
+    if (expect(box).typingDate || expect(box).pending || m_in != index) {
+        if (m_in >= 0 && (m_in != index || expect(box).typingDate)) {
+            Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+            left(m_boxes.at(m_in), u"Tab"_s);
+        }
+        clickIntoBox(box, true);
+        m_in = index;
+    }
+    if (!sheetOpen() && chance(25))
+        stepDay(box);
+    else
+        openCalendar(box);
+    m_in = focusedBox();
+}
+
+void WaysInAtRandom::stepDay(const Box& box)
+{
+    const QDate from = QDate::fromString(expect(box).kept.value(0), Qt::ISODate);
+    const int steps = 1 + pick(3);
+    const bool up = chance(50);
+    const bool escape = chance(50);
+    step(u"the day of "_s + box.name + (up ? u" stepped up "_s : u" stepped down "_s) + QString::number(steps)
+        + u" times, then "_s + (escape ? u"Escape"_s : u"Tab"_s));
+    const Library before = lib();
+    for (int i = 0; i < steps; ++i)
+        Typist::press(up ? Qt::Key_Up : Qt::Key_Down, 150);
+    if (!(lib() == before))
+        fail(u"stepping the day of "_s + box.name + u" wrote it before the field was left: "_s
+            + Census::changeOf(before, lib()).said());
+    const QString shown = m_reader.text(heardAt(box));
+    if (escape) {
+        Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!showsDay(box, from))
+            fail(u"Escape after stepping the day of "_s + box.name + u" left \u00AB"_s + m_reader.text(heardAt(box))
+                + u"\u00BB in it, not the day it had"_s);
+        expect(box).kept.append(heldBy(box)); // told once, here
+        return;
+    }
+    // The day the person left it on is the one they stepped to.
+    Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+    const QDate stepped = QDate::fromString(shown, u"d MMM yyyy"_s);
+    if (stepped.isValid())
+        expect(box).kept = { stepped.toString(Qt::ISODate) };
+}
+
+void WaysInAtRandom::openCalendar(const Box& box)
+{
+    auto* picker = qobject_cast<DayPicker*>(box.field.data());
+    const QDate from = QDate::fromString(expect(box).kept.value(0), Qt::ISODate);
+    QDate to = from;
+    QList<CalendarKey> keys;
+    QStringList said;
+    for (int i = pick(5); i > 0; --i) {
+        keys.append(calendarKeys().at(pick(int(calendarKeys().size()))));
+        to = to.addDays(keys.last().days).addMonths(keys.last().months);
+        said.append(keys.last().name);
+    }
+    const bool choose = chance(60);
+    const QString end = choose ? u"Return"_s : u"Escape"_s;
+    const int way = pick(3);
+    const QString opener = way == 0 ? u"F4"_s : way == 1 ? u"Alt+Down"_s : u"a click on its arrow"_s;
+    step(u"the calendar of "_s + box.name + u" opened by "_s + opener + u", keys "_s
+        + (said.isEmpty() ? u"none"_s : said.join(u' ')) + u", "_s + end);
+    const Library before = lib();
+    if (way == 0)
+        Typist::press(Qt::Key_F4, 300);
+    else if (way == 1)
+        Typist::press(Qt::Key_Down, 300, Qt::AltModifier);
+    else
+        QTest::mouseClick(picker, Qt::LeftButton, {}, arrowOf(picker));
+    Typist::settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !QTest::qWaitForWindowExposed(popup, kPatientMs)) {
+        // Whatever the key did instead is told once, here, and not again when the day is read back.
+        fail(opener + u" in "_s + box.name + u" opened no calendar"_s
+            + (heldBy(box) != from.toString(Qt::ISODate) ? u", and put "_s + heldBy(box) + u" in it"_s : QString()));
+        expect(box).kept.prepend(heldBy(box));
+        return;
+    }
+    for (const CalendarKey& k : keys) {
+        Typist::press(k.key, 200);
+        if (!(lib() == before))
+            fail(u"the calendar of "_s + box.name + u" wrote the day at the key "_s + k.name + u": "_s
+                + Census::changeOf(before, lib()).said());
+        if (!showsDay(box, from))
+            fail(u"the calendar of "_s + box.name + u" put \u00AB"_s + m_reader.text(heardAt(box))
+                + u"\u00BB in the field at the key "_s + k.name);
+    }
+    Typist::press(choose ? Qt::Key_Return : Qt::Key_Escape, 300);
+    Typist::closePopups();
+    Typist::settle();
+    if (choose && from.isValid())
+        expect(box).kept = { to.toString(Qt::ISODate) };
+    if (!showsDay(box, choose ? to : from))
+        fail(end + u" in the calendar of "_s + box.name + u" left \u00AB"_s + m_reader.text(heardAt(box))
+            + u"\u00BB in the field, where the day "_s + (choose ? u"chosen"_s : u"it had"_s) + u" is "_s
+            + (choose ? to : from).toString(u"d MMM yyyy"_s));
+}
+
+} // namespace WaysIn
+
+} // namespace

@@ -1,0 +1,291 @@
+#pragma once
+
+// The ways in by the keyboard: keys typed one at a time at a person's pace, a key held until the
+// desktop repeats it, a box emptied, Return, Tab and Escape, and a click beside the box.
+
+#include "Person.h"
+
+namespace {
+
+namespace WaysIn {
+
+// The key that types the character on a keyboard; one no key types (made by a compose key or an
+// input method) comes with no key of its own.
+int keyFor(QChar c)
+{
+    if (c.isDigit() && c.unicode() < 128)
+        return Qt::Key_0 + c.digitValue();
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+        return c.toUpper().unicode(); // Qt's keys for the printable ASCII are their upper-case codes
+    return Qt::Key_unknown;
+}
+
+// Sends the key with its text where the keyboard is, stamped by the keyboard's clock, as the window
+// system sends it: tried as a shortcut first.
+void sendTyped(QEvent::Type type, int key, const QString& text, quint64 at, bool repeat = false)
+{
+    QWidget* target = Typist::keysGoTo();
+    if (!target)
+        return;
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, at, key, Qt::NoModifier, text, repeat))
+        return;
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+    event.setTimestamp(at);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+// A key held down `heldMs` where the keyboard is, as the desktop repeats it: a repeat every 33 ms
+// from 500 ms on, each a release and a press. On a busy machine the X server's pair reaches the
+// program apart and Qt cannot tell it from a press of its own (`marked` false).
+void holdKey(int key, int heldMs, bool marked)
+{
+    const quint64 at = Typist::keyboardClock() += 400;
+    Typist::sendKey(QEvent::KeyPress, key, at);
+    Typist::settle();
+    for (int repeat = 500; repeat < heldMs; repeat += 33) {
+        Typist::sendKey(QEvent::KeyRelease, key, at + quint64(repeat), marked);
+        Typist::sendKey(QEvent::KeyPress, key, at + quint64(repeat), marked);
+        Typist::settle();
+    }
+    Typist::keyboardClock() = at + quint64(heldMs);
+    Typist::sendKey(QEvent::KeyRelease, key, Typist::keyboardClock());
+    Typist::settle();
+}
+
+void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
+{
+    QApplication::setActiveWindow(box.edit->window());
+    Typist::settle();
+    QWidget* surface = Typist::surface(box.edit);
+    const QPoint at = onTheDay ? QPoint(4, surface->height() / 2) : QPoint(surface->width() - 3, surface->height() / 2);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    Typist::settle();
+}
+
+// Keys one at a time, each 40 to 700 ms after the one before by the keyboard's clock, the event loop
+// turning between them; now and then a real pause, in which the program's timers run as they do
+// between a person's keys.
+void WaysInAtRandom::typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
+        const int key = keyFor(c);
+        sendTyped(QEvent::KeyPress, key, QString(c), at);
+        Typist::settle();
+        sendTyped(QEvent::KeyRelease, key, QString(c), at + 8);
+        if (chance(8))
+            QTest::qWait(20 + pick(150));
+        Typist::settle();
+    }
+}
+
+// Keys over the whole text, perhaps with another program's window taking the keyboard between two of
+// them; now and then a character no one sees among them, as a compose key or an input method types
+// it.
+void WaysInAtRandom::typeInto(int index, QString text)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit)
+        return;
+    if (text.isEmpty())
+        text = pickText(box, box.kind != Kind::lines && chance(10));
+    const bool away = text.size() > 1 && chance(20);
+    const int split = away ? 1 + pick(int(text.size()) - 1) : int(text.size());
+    QString said = u"keys \u00AB"_s + readable(text.left(split)) + u"\u00BB"_s;
+    if (away)
+        said += u", another window takes the keyboard and gives it back, keys \u00AB"_s + readable(text.mid(split))
+            + u"\u00BB"_s;
+    step(said + u" into "_s + box.name);
+    if (box.kind == Kind::day && expect(box).typingDate) {
+        // Keys typed into a date are one date: a new one begins once the last has been left.
+        Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+        left(box, u"Tab"_s);
+        m_in = focusedBox();
+    }
+    const int was = m_in;
+    clickIntoBox(box, box.kind == Kind::day);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+    if (box.kind != Kind::day) {
+        replacing(box);
+        Typist::selectAll(box.edit);
+    }
+    m_in = index;
+    putIn(box, text);
+    expect(box).typingDate = box.kind == Kind::day;
+    typeKeys(text.left(split));
+    if (away) {
+        otherWindowTakesTheKeyboard();
+        if (focusedBox() != index)
+            fail(box.name + u" lost the keyboard to another window for good"_s);
+        typeKeys(text.mid(split));
+    }
+    checkShows(box, u"the keys"_s);
+    if (!onItsWay(box))
+        checkRefusalHeard(box, u"the keys"_s);
+}
+
+// A key held in a box until the desktop repeats it, 33 ms apart from 500 ms on: a digit after a first
+// one in a number box, a letter in a box of text. Each repeat types the key once more.
+void WaysInAtRandom::holdKeyIn(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit || box.kind == Kind::day || box.kind == Kind::lines)
+        return;
+    const bool number = box.kind == Kind::money || box.kind == Kind::quantity || box.kind == Kind::rate;
+    const QChar first = number ? QChar(u'1' + pick(9)) : QChar(u'K');
+    const QChar held = number ? QChar(u'0') : QChar(u'a');
+    const int repeats = 1 + pick(4);
+    step(u"key \u00AB"_s + first + u"\u00BB, then \u00AB"_s + held + u"\u00BB held until it repeats "_s
+        + QString::number(repeats) + u" times, into "_s + box.name);
+    const int was = m_in;
+    clickIntoBox(box);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+    replacing(box);
+    Typist::selectAll(box.edit);
+    m_in = index;
+    const QString text = QString(first) + QString(repeats + 1, held);
+    putIn(box, text);
+    typeKeys(QString(first));
+    const int key = keyFor(held);
+    const quint64 at = Typist::keyboardClock() += 300;
+    sendTyped(QEvent::KeyPress, key, QString(held), at);
+    Typist::settle();
+    for (int r = 0; r < repeats; ++r) {
+        const quint64 when = at + 500 + quint64(r) * 33;
+        sendTyped(QEvent::KeyRelease, key, QString(held), when, true);
+        sendTyped(QEvent::KeyPress, key, QString(held), when, true);
+        Typist::settle();
+    }
+    Typist::keyboardClock() = at + 500 + quint64(repeats) * 33 + 20;
+    sendTyped(QEvent::KeyRelease, key, QString(held), Typist::keyboardClock());
+    Typist::settle();
+    checkShows(box, u"the held key"_s);
+    checkRefusalHeard(box, u"the held key"_s);
+}
+
+// All of the box's text selected and deleted, as a person empties a box: judged when a press comes
+// or the box is left, as the person may go on to type a new number.
+void WaysInAtRandom::emptyBox(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit || box.kind == Kind::day)
+        return;
+    const bool backspace = chance(50);
+    step(u"Ctrl+A and "_s + (backspace ? u"BackSpace"_s : u"Delete"_s) + u" in "_s + box.name);
+    const int was = m_in;
+    clickIntoBox(box);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+    replacing(box);
+    m_in = index;
+    Typist::selectAll(box.edit);
+    Typist::key(QApplication::focusWidget(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+    putIn(box, QString());
+    checkShows(box, u"emptying it"_s);
+}
+
+bool keyboardIn(WaysInAtRandom& t)
+{
+    return (t.m_in = t.focusedBox()) >= 0;
+}
+
+void WaysInAtRandom::pressReturn()
+{
+    if (!keyboardIn(*this) || m_boxes.at(m_in).kind == Kind::lines)
+        return;
+    const Box box = m_boxes.at(m_in);
+    step(u"Return in "_s + box.name);
+    if (recordButton() && sheetOpen()) {
+        press(u"Return in "_s + box.name, [] { Typist::press(Qt::Key_Return, 300); });
+        return;
+    }
+    if (box.kind == Kind::day)
+        expect(box).typingDate = false; // Return ends the keys typed into a date
+    const bool refused = refuses(box);
+    Typist::press(Qt::Key_Return, 300);
+    if (refused)
+        checkRefusalHeard(box, u"Return"_s);
+    else
+        left(box, u"Return"_s);
+    if (focusedBox() != m_in && !refused)
+        m_in = focusedBox();
+}
+
+void WaysInAtRandom::pressTab()
+{
+    if (!keyboardIn(*this))
+        return;
+    const Box box = m_boxes.at(m_in);
+    step(u"Tab in "_s + box.name);
+    Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+    left(box, u"Tab"_s);
+    m_in = focusedBox();
+}
+
+void WaysInAtRandom::pressEscape()
+{
+    if (!keyboardIn(*this))
+        return;
+    const Box box = m_boxes.at(m_in);
+    if (box.kind == Kind::day && expect(box).typingDate)
+        return; // Escape over keys typed into a date: nothing says what a person means by it
+    step(u"Escape in "_s + box.name);
+    if (sheetOpen()) {
+        // Escape closes a sheet without acting. One whose boxes edit the books in place (the rates)
+        // keeps what they hold as it closes, as leaving them does.
+        const bool inPlace = m_where.records == Records::inPlace;
+        const Library before = lib();
+        Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+        finish();
+        if (inPlace)
+            left(box, u"Escape"_s);
+        if (sheetShown())
+            fail(u"Escape in "_s + box.name + u" left the sheet open"_s);
+        if (!inPlace && !(lib() == before))
+            fail(u"Escape in "_s + box.name + u" changed the books: "_s + Census::changeOf(before, lib()).said());
+        m_over = true;
+        return;
+    }
+    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+    if (focusedBox() != m_in) {
+        left(box, u"Escape"_s);
+        m_in = focusedBox();
+    }
+}
+
+// A click on a spot of the place that takes no keyboard, such as a label: the keyboard stays where
+// it is, and keys typed into a date end.
+void WaysInAtRandom::clickElsewhere()
+{
+    QWidget* spot = nullptr;
+    for (QLabel* label : m_scope->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->focusPolicy() == Qt::NoFocus && !label->text().contains(u"<a"_s)
+            && label->width() > 20 && !label->openExternalLinks() && label->objectName() != u"refusalNote"_s
+            && !(label->textInteractionFlags() & Qt::LinksAccessibleByMouse)) {
+            spot = label;
+            break;
+        }
+    }
+    if (!spot)
+        return;
+    step(u"a click on \u00AB"_s + qobject_cast<QLabel*>(spot)->text().left(30) + u"\u00BB"_s);
+    QApplication::setActiveWindow(spot->window());
+    QTest::mouseClick(spot, Qt::LeftButton, {}, QPoint(4, spot->height() / 2));
+    Typist::settle();
+    const int now = focusedBox();
+    if (m_in >= 0 && m_in < m_boxes.size()) {
+        const Box box = m_boxes.at(m_in);
+        if (box.kind == Kind::day || now != m_in)
+            left(box, u"a click beside it"_s);
+        else if (!onItsWay(box))
+            checkRefusalHeard(box, u"a click beside the box"_s);
+    }
+    m_in = now;
+}
+
+} // namespace WaysIn
+
+} // namespace

@@ -1,0 +1,251 @@
+#pragma once
+
+// The ways in beyond a place's boxes: removals by the keys or a button taken back with Ctrl+Z; a
+// screen's shortcut after the keyboard was on a row's button; a button drawn in a list's row pressed
+// with the pointer, held, and let go over it or dragged off; a card or link of the home screen
+// pressed and dragged off before it is let go.
+
+#include "Presses.h"
+
+#include "Theme/ClickArea.h"
+#include "Theme/Pressable.h"
+#include "Theme/RowActions.h"
+#include "Theme/RowFocus.h"
+
+#include <QAbstractItemView>
+
+namespace {
+
+namespace WaysIn {
+
+void WaysInAtRandom::runRemovals()
+{
+    m_where = Where { { u"removals on the expenses screen"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(Screen::expenses);
+    const Library before = lib();
+    model().confirm = [](const Question&) { return true; };
+    int removals = 0;
+    model().selection().setSelectedExpense(lib().expenses.first().id);
+    goTo(Screen::expenses);
+    if (chance(50)) {
+        removals = 1 + pick(2);
+        step(u"Delete pressed "_s + QString::number(removals) + u" times on the list of expenses"_s);
+        for (int i = 0; i < removals; ++i) {
+            Typist::key(keysGoTo(), Qt::Key_Delete);
+            finish();
+        }
+    } else {
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* b : window()->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text().remove(u'&') == u"Delete Expense"_s)
+                remove = b;
+        }
+        if (!remove)
+            return;
+        removals = 1;
+        step(u"a click on \u00ABDelete Expense\u00BB of the open expense"_s);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        finish();
+    }
+    model().confirm = [](const Question&) { return false; };
+    const qsizetype removed = before.expenses.size() - lib().expenses.size();
+    if (removed != removals)
+        fail(QString::number(removals) + u" removals removed "_s + QString::number(removed) + u" expenses"_s);
+    step(u"Ctrl+Z pressed "_s + QString::number(removals) + u" times where the keyboard is"_s);
+    for (int i = 0; i < removals; ++i) {
+        QApplication::setActiveWindow(window());
+        Typist::key(keysGoTo(), Qt::Key_Z, Qt::ControlModifier);
+        finish();
+    }
+    if (!(lib() == before))
+        fail(u"Ctrl+Z as many times as there were removals left the books with "_s
+            + QString::number(lib().expenses.size()) + u" expenses where there were "_s
+            + QString::number(before.expenses.size()) + u" ("_s + Census::changeOf(before, lib()).said() + u")"_s);
+}
+
+void WaysInAtRandom::runShortcutOntoARow()
+{
+    m_where = Where { { u"a screen's shortcut after a row's button"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    const Screen screen = Screen::bank;
+    goTo(screen);
+    QAbstractItemView* list = nullptr;
+    for (QAbstractItemView* view : screenShown()->findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && RowFocus::of(view))
+            list = view;
+    }
+    if (!list)
+        return;
+    list->setFocus(Qt::TabFocusReason);
+    Typist::settle();
+    // Down from row to row and Right along each, to a row's "Match …" button, else the last button
+    // reached.
+    const bool match = chance(75);
+    bool found = false;
+    for (int row = 0; row < 12 && !found; ++row) {
+        if (row > 0)
+            Typist::key(list, Qt::Key_Down);
+        for (int left = 0; left < 4 && RowFocus::of(list)->part() >= 0; ++left)
+            Typist::key(list, Qt::Key_Left);
+        for (int right = 0; right < 4 && !found; ++right) {
+            Typist::key(list, Qt::Key_Right);
+            found = RowFocus::of(list)->part() >= 0 && (!match || Census::spoken(list).contains(u"'Match "_s));
+        }
+        if (!found && !match && RowFocus::of(list)->part() >= 0)
+            found = true;
+    }
+    if (!found || RowFocus::of(list)->part() < 0)
+        return;
+    const QString button = Census::spoken(list);
+    const int position = int(Screens::all().indexOf(screen));
+    const QString shortcut = u"Ctrl+"_s + QString::number(position + 1);
+    step(u"the keyboard on "_s + button + u" of the bank's list"_s);
+    const Library before = lib();
+    step(u"Ctrl+2"_s);
+    model().selection().setSelectedExpense(lib().expenses.first().id);
+    goTo(Screen::expenses);
+    if (chance(70)) {
+        DayPicker* day = nullptr;
+        for (DayPicker* d : window()->findChildren<DayPicker*>()) {
+            if (d->isVisible())
+                day = d;
+        }
+        if (day) {
+            step(u"a click into "_s + Census::spoken(day));
+            QTest::mouseClick(day->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(8, day->height() / 2));
+            Typist::settle();
+        }
+    }
+    step(shortcut);
+    goTo(screen);
+    const Qt::Key key = chance(50) ? Qt::Key_Space : Qt::Key_Return;
+    const QString keyName = key == Qt::Key_Space ? u"Space"_s : u"Return"_s;
+    step(keyName + u" where the keyboard is, "_s + Census::spoken(QApplication::focusWidget()));
+    Typist::key(keysGoTo(), key);
+    finish();
+    closeAll();
+    if (!(lib() == before))
+        fail(shortcut + u" then "_s + keyName + u" changed the books: "_s + Census::changeOf(before, lib()).said());
+}
+
+// A bank line's «Match …» button, drawn in its row, pressed with the pointer and held: nothing while
+// it is held; let go off it, nothing; let go over it, one match.
+void WaysInAtRandom::runRowButtonPressed()
+{
+    m_where = Where { { u"a button of a bank line pressed with the pointer"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(Screen::bank);
+    finish();
+    auto* list = window()->findChild<QAbstractItemView*>(u"bankLines"_s);
+    if (!list || !list->isVisible() || !list->model()) {
+        fail(u"the bank's list of lines does not show"_s);
+        return;
+    }
+    RowActions* actions = RowActions::of(list);
+    QPoint at;
+    QString name;
+    for (int row = 0; row < list->model()->rowCount() && name.isEmpty(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        Typist::settle();
+        for (const RowActions::Button& button : actions->rowButtons(index, list->visualRect(index))) {
+            if (name.isEmpty() && button.name.startsWith(u"Match "_s)) {
+                name = button.name;
+                at = button.rect.center();
+            }
+        }
+    }
+    if (name.isEmpty())
+        return;
+    const bool dragged = chance(65);
+    const int held = chance(60) ? 300 + pick(1200) : 0;
+    step(u"a press on \u00AB"_s + name + u"\u00BB"_s
+        + (held ? u", held "_s + QString::number(held) + u" ms"_s : QString())
+        + (dragged ? u", dragged off it and let go"_s : u", let go over it"_s));
+    const Library before = lib();
+    QWidget* viewport = list->viewport();
+    QWindow* handle = window()->windowHandle();
+    const QPoint start = viewport->mapTo(window(), at);
+    QTest::mouseMove(handle, start);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    Typist::settle();
+    if (held > 0)
+        QTest::qWait(held);
+    finish();
+    if (!(lib() == before))
+        fail(u"a press on \u00AB"_s + name + u"\u00BB acted before it was let go: "_s
+            + Census::changeOf(before, lib()).said());
+    QPoint end = start;
+    if (dragged) {
+        end = viewport->mapTo(window(), QPoint(at.x() - 160 > 4 ? at.x() - 160 : at.x() + 160, at.y() + 4));
+        QTest::mouseMove(handle, (start + end) / 2);
+        QTest::mouseMove(handle, end);
+    }
+    const Library pressed = lib();
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    finish();
+    closeAll();
+    qsizetype matched = 0;
+    for (const BankTransaction& line : lib().transactions) {
+        const std::optional<BankTransaction> was = [&] {
+            for (const BankTransaction& b : pressed.transactions) {
+                if (b.id == line.id)
+                    return std::optional<BankTransaction>(b);
+            }
+            return std::optional<BankTransaction>();
+        }();
+        if (was && !was->isMatched() && line.isMatched())
+            ++matched;
+    }
+    if (dragged && !(lib() == pressed))
+        fail(u"a press on \u00AB"_s + name + u"\u00BB let go off it acted: "_s
+            + Census::changeOf(pressed, lib()).said());
+    if (!dragged && matched != 1)
+        fail(u"a press on \u00AB"_s + name + u"\u00BB let go over it matched "_s + QString::number(matched)
+            + u" lines where one was due"_s);
+}
+
+// A card, slip or link of the home screen pressed and dragged off before it is let go: the screen,
+// what is chosen and the books stay as they were.
+void WaysInAtRandom::runCardPressedDraggedOff()
+{
+    m_where = Where { { u"a card of the home screen pressed and dragged off"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(Screen::vorra);
+    finish();
+    QList<QWidget*> pressable;
+    for (QWidget* widget : screenShown()->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->width() > 8 && widget->height() > 8
+            && (dynamic_cast<Pressable*>(widget) || qobject_cast<LinkButton*>(widget)))
+            pressable.append(widget);
+    }
+    if (pressable.isEmpty())
+        return;
+    QWidget* card = pressable.at(pick(int(pressable.size())));
+    const int held = chance(40) ? 300 + pick(900) : 0;
+    step(u"a press on "_s + Census::spoken(card) + (held ? u", held "_s + QString::number(held) + u" ms,"_s : QString())
+        + u" dragged off it and let go"_s);
+    const Library before = lib();
+    const Screen screen = model().screenState().screen();
+    const std::optional<QUuid> doc = model().selection().selectedDoc();
+    const std::optional<QUuid> expense = model().selection().selectedExpense();
+    const std::optional<QUuid> client = model().selection().selectedClient();
+    dragOff(card, QPoint(card->width() / 2, card->height() / 2), awayFrom(card), held);
+    finish();
+    if (model().screenState().screen() != screen || model().selection().selectedDoc() != doc
+        || model().selection().selectedExpense() != expense || model().selection().selectedClient() != client
+        || model().screenState().sheet() || !(lib() == before))
+        fail(u"a press on "_s + Census::spoken(card) + u" let go off it acted: the window went to "_s
+            + Screens::title(model().screenState().screen())
+            + (model().screenState().sheet() ? u", a sheet opened"_s : QString()));
+    closeAll();
+}
+
+} // namespace WaysIn
+
+} // namespace

@@ -1,0 +1,277 @@
+#pragma once
+
+// The person's side of a sequence: what each box stands for as they put text in it and leave it,
+// and what they hear and see of it, checked as a screen reader meets it (through the bus) and as
+// the eye does (the note under the box).
+
+#include "WaysInAtRandom.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+namespace WaysIn {
+
+// What the books keep for a text the box accepts: a tax number as typed or in its clean form
+// (upper case, letters and digits only).
+QStringList keptFor(const Box& box, const QString& value)
+{
+    if (box.kind == Kind::taxID && cleaned(value) != value)
+        return { value, cleaned(value) };
+    return { value };
+}
+
+// Keys that end in the beginning of the quantity's own unit («5 k» of «5 km»): a number still on its
+// way, which the field shows no refusal for until the keys stop short of it.
+bool unitBegun(const Traits& traits, const QString& text)
+{
+    if (traits.kind != Kind::quantity || traits.unit.isEmpty())
+        return false;
+    qsizetype letters = 0;
+    while (letters < text.size() && text.at(text.size() - 1 - letters).isLetter())
+        ++letters;
+    return letters > 0 && letters < traits.unit.size()
+        && traits.unit.startsWith(text.right(letters), Qt::CaseInsensitive);
+}
+
+// The text as a person could read it in a failure: the characters no one sees named.
+QString readable(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (unseen().contains(c) || c == u'\n')
+            out += u"<U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u'>';
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<QString> WaysInAtRandom::standsFor(const Box& box)
+{
+    const Expect& e = expect(box);
+    if (!e.pending)
+        return e.kept.value(0);
+    return meaning(e.traits, *e.pending);
+}
+
+bool WaysInAtRandom::refuses(const Box& box)
+{
+    const Expect& e = expect(box);
+    return e.pending && !meaning(e.traits, *e.pending);
+}
+
+// Keys a number is still being typed with, which more keys make one of: a group of thousands
+// begun («2,» or «2,50» of «2,500»), a decimal point with nothing after it yet, the unit begun.
+bool numberBegun(const Traits& traits, const QString& text)
+{
+    static const QRegularExpression begun(u"([0-9],[0-9]{0,2}|[0-9]\\.)$"_s);
+    const bool number = traits.kind == Kind::money || traits.kind == Kind::quantity || traits.kind == Kind::rate;
+    return number && (begun.match(text).hasMatch() || unitBegun(traits, text));
+}
+
+// Keys still on their way to a value: a date's before the typing ends, a number's still being typed,
+// or none yet in a box just emptied. Such text is judged when a press comes or the box is left.
+bool WaysInAtRandom::onItsWay(const Box& box)
+{
+    const Expect& e = expect(box);
+    const QString kept = e.pending ? visible(oneLine(*e.pending)) : QString();
+    return (box.kind == Kind::day && e.typingDate)
+        || (e.pending && (numberBegun(e.traits, kept) || kept.trimmed().isEmpty()));
+}
+
+void WaysInAtRandom::putIn(const Box& box, const QString& text)
+{
+    Expect& e = expect(box);
+    e.traits = traitsOf(box);
+    e.pending = text;
+    e.reason.clear();
+}
+
+// A new text begins over the whole of the old: the text it replaces, when the box accepted it, is
+// what a refused text after it gives back (the number as it stood when the new edit began).
+void WaysInAtRandom::replacing(const Box& box)
+{
+    Expect& e = expect(box);
+    if (e.pending) {
+        if (const std::optional<QString> now = meaning(e.traits, *e.pending))
+            e.kept = keptFor(box, *now);
+    }
+}
+
+// The person has left the box (or ended the keys typed into a date), by `way`: a text it accepts is
+// kept; a refused one gives way to what was kept, and the box says which.
+void WaysInAtRandom::left(const Box& box, const QString& way)
+{
+    Expect& e = expect(box);
+    if (e.pending) {
+        if (const std::optional<QString> now = meaning(e.traits, *e.pending))
+            e.kept = keptFor(box, *now);
+        else
+            checkKept(box, way, *e.pending);
+    }
+    e.pending.reset();
+    e.typingDate = false;
+    e.reason.clear();
+}
+
+// A text put in a number or date box whole (dropped, pasted with the middle button, pasted into a
+// date): one it accepts is its value at once; one it refuses leaves the value, and, unless it was a
+// drop (which never lands), the box says which value it kept; a box that shows a text it refuses
+// already goes on refusing it.
+void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole)
+{
+    replacing(box);
+    Expect& e = expect(box);
+    const bool refusingAlready = refuses(box);
+    e.traits = traitsOf(box);
+    const std::optional<QString> now = meaning(e.traits, text);
+    if (now) {
+        if (refusedWhole)
+            fail(box.name + u" refused \u00AB"_s + readable(text) + u"\u00BB brought in by "_s + way
+                + u", which stands for "_s + *now);
+        e.kept = keptFor(box, *now);
+        e.pending.reset();
+        e.typingDate = false;
+        e.reason.clear();
+        if (heldBy(box) != *now)
+            fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB came in by "_s
+                + way + u", which stands for "_s + *now);
+        return;
+    }
+    if (!refusedWhole)
+        fail(box.name + u" took \u00AB"_s + readable(text) + u"\u00BB whole by "_s + way + u", a text it refuses"_s);
+    if (!e.kept.contains(heldBy(box)))
+        fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB was refused by "_s
+            + way + u", where it kept "_s + e.kept.value(0));
+    if (refusingAlready)
+        checkRefusalHeard(box, way);
+    else if (way != u"a drop"_s)
+        checkKept(box, way, text);
+}
+
+// A text from the table for the box, with characters no one sees in it now and then where the box
+// keeps one line.
+QString WaysInAtRandom::pickText(const Box& box, bool unseenToo)
+{
+    const QList<Meant> texts = offered(traitsOf(box));
+    QString text = textFor(texts.at(pick(int(texts.size()))), traitsOf(box));
+    if (unseenToo && box.kind != Kind::lines && box.kind != Kind::day)
+        text = withUnseen(text, m_rng);
+    return text;
+}
+
+// While a box shows a text it refuses, a screen reader meets an invalid entry whose description is
+// the reason, and the same words stand in a note under the box; a reason that must name something
+// (the unit a quantity is counted in) names it.
+void WaysInAtRandom::checkRefusalHeard(const Box& box, const QString& way)
+{
+    if (!refuses(box) || !box.edit || !box.field || !box.field->isVisible())
+        return;
+    Expect& e = expect(box);
+    const QString shown = readable(*e.pending);
+    const std::optional<bool> invalid = m_reader.invalid(heardAt(box));
+    const QString said = m_reader.description(heardAt(box));
+    if (invalid != true)
+        fail(box.name + u" holds \u00AB"_s + shown + u"\u00BB after "_s + way
+            + u", a text it refuses, and a screen reader does not meet it as an invalid entry"_s);
+    if (said.isEmpty() || said == saidAs(box, e.kept.value(0))) {
+        fail(box.name + u" holds \u00AB"_s + shown + u"\u00BB after "_s + way
+            + u", a text it refuses, and a screen reader hears no reason (\u201C"_s + said + u"\u201D)"_s);
+        return;
+    }
+    const QString note = noteUnder(box);
+    if (note != said)
+        fail(box.name + u" refuses \u00AB"_s + shown + u"\u00BB after "_s + way + u": a screen reader hears \u201C"_s
+            + said + u"\u201D, the note under it says \u201C"_s + note + u"\u201D"_s);
+    const QString named = namedIn(e.traits, *e.pending);
+    if (!named.isEmpty() && !said.contains(named))
+        fail(box.name + u" refuses \u00AB"_s + shown + u"\u00BB with \u201C"_s + said
+            + u"\u201D, which does not name "_s + named);
+    if (invalid == true)
+        e.reason = said;
+}
+
+// Left holding a text it refused, the box says which value it kept, in the note under it, and is no
+// longer an invalid entry.
+void WaysInAtRandom::checkKept(const Box& box, const QString& way, const QString& refused)
+{
+    if (!box.field || !box.field->isVisible())
+        return; // gone with its window: nothing to see
+    Expect& e = expect(box);
+    // Of the values the box may give back, the one it holds.
+    if (e.kept.size() > 1 && e.kept.contains(heldBy(box)))
+        e.kept = { heldBy(box) };
+    const QString value = saidAs(box, e.kept.value(0));
+    const QString note = noteUnder(box);
+    const QString text = readable(refused);
+    if (!note.contains(u"Kept "_s + value))
+        fail(box.name + u" was left by "_s + way + u" holding \u00AB"_s + text
+            + u"\u00BB, a text it refuses, and the note under it says \u201C"_s + note + u"\u201D, not that it kept "_s
+            + value);
+    else if (!e.reason.isEmpty() && !note.startsWith(e.reason))
+        fail(box.name + u" was left by "_s + way + u": its note \u201C"_s + note + u"\u201D drops the reason \u201C"_s
+            + e.reason + u"\u201D"_s);
+    const QString named = namedIn(e.traits, refused);
+    if (!named.isEmpty() && !note.contains(named))
+        fail(box.name + u" was left holding \u00AB"_s + text + u"\u00BB, and its note \u201C"_s + note
+            + u"\u201D does not name "_s + named);
+    if (m_reader.invalid(heardAt(box)) == true)
+        fail(box.name + u" was left by "_s + way + u" and a screen reader still meets an invalid entry"_s);
+}
+
+// What the person typed, pasted or put is what the box shows while they are in it (a box of one
+// line without the characters no one sees, its line breaks spaces).
+void WaysInAtRandom::checkShows(const Box& box, const QString& way)
+{
+    const Expect& e = expect(box);
+    if (!e.pending || box.kind == Kind::day || box.kind == Kind::taxID || !box.edit)
+        return;
+    const QString wanted = box.kind == Kind::lines ? *e.pending : visible(oneLine(*e.pending));
+    if (shownIn(box) != wanted)
+        fail(box.name + u" shows \u00AB"_s + readable(shownIn(box)) + u"\u00BB after "_s + way + u" put \u00AB"_s
+            + readable(*e.pending) + u"\u00BB there, which it keeps as \u00AB"_s + readable(wanted) + u"\u00BB"_s);
+}
+
+// The characters no one sees that a text of the books file holds, raw or written as JSON escapes.
+QList<QChar> unseenIn(const QByteArray& file)
+{
+    QList<QChar> found;
+    const QString text = QString::fromUtf8(file);
+    for (const QChar c : text) {
+        if (unseen().contains(c))
+            found.append(c);
+    }
+    static const QRegularExpression escaped(u"\\\\u([0-9a-fA-F]{4})"_s);
+    for (const QRegularExpressionMatch& m : escaped.globalMatch(text)) {
+        const QChar c(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        if (unseen().contains(c))
+            found.append(c);
+    }
+    return found;
+}
+
+// The books file, written as the program writes it after a change and read back: it holds none of
+// the characters no one sees that the sequence brought in.
+void WaysInAtRandom::checkBooksFile()
+{
+    advance(1000);
+    QFile file(libraryFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(u"the books file could not be read back"_s);
+        return;
+    }
+    const QList<QChar> found = unseenIn(file.readAll());
+    if (found.isEmpty())
+        return;
+    QStringList named;
+    for (const QChar c : found)
+        named.append(u"U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    named.removeDuplicates();
+    fail(u"the books file holds characters no one sees: "_s + named.join(u", "_s));
+}
+
+} // namespace WaysIn
+
+} // namespace

@@ -1,0 +1,357 @@
+#pragma once
+
+// The presses on a place's record button (a sheet's primary button, a draft's Issue button) and on
+// the sheet's link: a click; Return in a box; Return or Space that bounces or is held until the
+// desktop repeats it; a press held before it is let go; a press dragged off before it is let go.
+// Each is judged against what the boxes stand for: with a box showing a text it refuses nothing is
+// recorded and the box takes the keyboard and says why; with every box accepted, the record due is
+// made once, of what they stand for; a press let go elsewhere does nothing.
+
+#include "Brought.h"
+
+#include "Theme/LinkButton.h"
+
+namespace {
+
+namespace WaysIn {
+
+QAbstractButton* WaysInAtRandom::recordButton() const
+{
+    if (auto* sheet = qobject_cast<SheetDialog*>(m_scope.data()))
+        return sheet->isVisible() ? sheet->primaryButton() : nullptr;
+    if (m_where.records != Records::issue || !m_scope)
+        return nullptr;
+    for (QAbstractButton* button : m_scope->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().remove(u'&').startsWith(u"Issue "_s))
+            return button;
+    }
+    return nullptr;
+}
+
+// Lets what a press started finish: the work begun in the background, and a bundle being written.
+void finishWork(AppModel& model)
+{
+    (void)QTest::qWaitFor([&model] { return !model.exports().running(); }, kPatientMs);
+    KeyCensus::finish();
+}
+
+void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
+{
+    QAbstractButton* button = recordButton();
+    if (!button)
+        return;
+    int refusing = -1;
+    for (int i = 0; i < m_boxes.size() && refusing < 0; ++i) {
+        if (m_boxes.at(i).edit && refuses(m_boxes.at(i)))
+            refusing = i;
+    }
+    const QHash<QString, QString> meant = meantNow();
+    const Due due = refusing >= 0 ? Due { Due::What::refused, m_boxes.at(refusing).name + u" refuses its text"_s }
+                                  : dueOf(meant, lib());
+    const Library before = lib();
+    m_mailsBefore = m_mails.size();
+    m_foldersBefore = m_folders.size();
+    const QPointer<QWidget> scope = m_scope;
+    const int in = m_in;
+    int sheetsOpened = 0;
+    const QMetaObject::Connection opened
+        = QObject::connect(&model().screenState(), &ScreenState::sheetChanged, [this, &sheetsOpened] {
+              if (model().screenState().sheet())
+                  ++sheetsOpened;
+          });
+    act();
+    finishWork(model());
+    QObject::disconnect(opened);
+    const Census::Change change = Census::changeOf(before, lib());
+    const bool recordedNow = recordedSince(before);
+    if (sheetsOpened > 0)
+        fail(how + u" opened a sheet again"_s);
+    if (refusing >= 0) {
+        const Box& box = m_boxes.at(refusing);
+        if (recordedNow)
+            fail(how + u" while "_s + box.name + u" holds \u00AB"_s + readable(*expect(box).pending)
+                + u"\u00BB, a text it refuses, recorded: "_s + change.said());
+        // A sheet whose button acts on nothing its boxes hold (it only closes, or they edit in place)
+        // may close as Escape closes it, each box keeping what it kept.
+        if ((!scope || !scope->isVisible())
+            && (m_where.records == Records::inPlace || m_where.records == Records::closes)) {
+            m_over = true;
+            return;
+        }
+        if (!scope || !scope->isVisible()) {
+            fail(how + u" while "_s + box.name + u" holds a text it refuses closed the place"_s);
+            m_over = true;
+            return;
+        }
+        // The keyboard goes to a box that refuses its text, or stays in the box it was in (a text a
+        // screen reader set stands where the keyboard never was).
+        const int now = focusedBox();
+        if ((now < 0 || !refuses(m_boxes.at(now))) && (now < 0 || now != in))
+            fail(how + u" while "_s + box.name + u" holds a text it refuses left the keyboard elsewhere"_s);
+        if (in >= 0 && in < m_boxes.size() && in != now && in != refusing)
+            left(m_boxes.at(in), how);
+        checkRefusalHeard(box, how);
+        m_in = focusedBox();
+        return;
+    }
+    // Every box accepted: the press took what the box the keyboard was in holds.
+    if (in >= 0 && in < m_boxes.size())
+        left(m_boxes.at(in), how);
+    checkRecorded(meant, due, before, how);
+    if (m_recorded && recordedNow)
+        fail(how + u" recorded a second time"_s);
+    m_recorded = m_recorded || recordedNow;
+    if (!scope || !scope->isVisible() || (m_where.records == Records::issue && recordedNow))
+        m_over = true;
+    m_in = focusedBox();
+}
+
+// Whether a press made what the place records, since the books were `before`: a draft issued; else
+// any change of the books but the edits the place makes in place, or a mail or a folder handed to
+// the desktop. (Leaving a box of a draft edits it, as leaving it any other way does.)
+bool WaysInAtRandom::recordedSince(const Library& before)
+{
+    const bool handed = m_mails.size() > m_mailsBefore || m_folders.size() > m_foldersBefore;
+    if (m_where.records == Records::issue) {
+        const std::optional<Document> was = before.document(m_record);
+        const std::optional<Document> is = lib().document(m_record);
+        return handed || (was && (!is || is->state != was->state));
+    }
+    if (m_where.edits && m_where.edits(before, lib()))
+        return handed;
+    return handed || Census::changeOf(before, lib()).any();
+}
+
+void WaysInAtRandom::clickRecord()
+{
+    QAbstractButton* button = recordButton();
+    if (!button)
+        return;
+    const QString name = button->text().remove(u'&');
+    step(u"a click on \u00AB"_s + name + u"\u00BB"_s);
+    press(u"A click on \u00AB"_s + name + u"\u00BB"_s, [this] {
+        QAbstractButton* record = recordButton();
+        QApplication::setActiveWindow(record->window());
+        QTest::mouseClick(record, Qt::LeftButton);
+    });
+}
+
+// The pointer pressed on the widget at `at`, held `heldMs`, dragged to `off` and let go there, as the
+// window system delivers it: to the window, which gives the whole press to the widget pressed.
+void dragOff(QWidget* widget, const QPoint& at, const QPoint& off, int heldMs)
+{
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    const QPoint start = widget->mapTo(top, at);
+    const QPoint end = widget->mapTo(top, off);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    Typist::settle();
+    if (heldMs > 0)
+        QTest::qWait(heldMs);
+    QTest::mouseMove(window, (start + end) / 2);
+    QTest::mouseMove(window, end);
+    Typist::settle();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    Typist::settle();
+}
+
+// A point of the widget's window away from the widget: beside it, or under it.
+QPoint awayFrom(QWidget* widget)
+{
+    const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    const QRect window = widget->window()->rect();
+    QPoint away(inWindow.left() - 40, inWindow.center().y());
+    if (away.x() < 4)
+        away = QPoint(inWindow.center().x(), inWindow.top() - 30);
+    if (away.y() < 4)
+        away = QPoint(inWindow.center().x(), std::min(window.bottom() - 4, inWindow.bottom() + 30));
+    return widget->mapFrom(widget->window(), away);
+}
+
+// The person leaves the box they are in by Tab, so that a press with the pointer finds every box as
+// it was left.
+void leaveByTab(WaysInAtRandom& t)
+{
+    if ((t.m_in = t.focusedBox()) < 0)
+        return;
+    const Box box = t.m_boxes.at(t.m_in);
+    t.step(u"Tab out of "_s + box.name);
+    Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+    t.left(box, u"Tab"_s);
+    t.m_in = t.focusedBox();
+}
+
+// A press on the record button dragged off it before it is let go: nothing at all.
+void WaysInAtRandom::recordPressedDraggedOff()
+{
+    leaveByTab(*this);
+    QAbstractButton* button = recordButton();
+    if (!button || !button->isEnabled())
+        return;
+    const QString name = button->text().remove(u'&');
+    const int held = chance(30) ? 200 + pick(1000) : 0;
+    step(u"a press on \u00AB"_s + name + u"\u00BB"_s
+        + (held ? u" held "_s + QString::number(held) + u" ms,"_s : QString()) + u" dragged off it and let go"_s);
+    const Library before = lib();
+    const qsizetype mails = m_mails.size();
+    const qsizetype folders = m_folders.size();
+    const QPointer<QWidget> scope = m_scope;
+    dragOff(button, button->rect().center(), awayFrom(button), held);
+    finishWork(model());
+    if (!(lib() == before) || m_mails.size() > mails || m_folders.size() > folders)
+        fail(
+            u"a press on \u00AB"_s + name + u"\u00BB let go off it acted: "_s + Census::changeOf(before, lib()).said());
+    if (!scope || !scope->isVisible()) {
+        fail(u"a press on \u00AB"_s + name + u"\u00BB let go off it closed the place"_s);
+        m_over = true;
+    }
+    m_in = focusedBox();
+}
+
+// A press on the record button held a while before it is let go over it: nothing while it is held,
+// the press once it is let go.
+void WaysInAtRandom::recordPressedHeld()
+{
+    leaveByTab(*this);
+    QAbstractButton* button = recordButton();
+    if (!button || !button->isEnabled())
+        return;
+    const QString name = button->text().remove(u'&');
+    const int held = 300 + pick(1200);
+    step(u"a press on \u00AB"_s + name + u"\u00BB held "_s + QString::number(held) + u" ms, then let go"_s);
+    const Library before = lib();
+    const qsizetype mails = m_mails.size();
+    QWindow* window = button->window()->windowHandle();
+    const QPoint at = button->mapTo(button->window(), button->rect().center());
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::qWait(held);
+    Typist::settle();
+    if (!(lib() == before) || m_mails.size() > mails)
+        fail(u"a press on \u00AB"_s + name + u"\u00BB acted while it was still held: "_s
+            + Census::changeOf(before, lib()).said());
+    press(u"A press on \u00AB"_s + name + u"\u00BB let go after "_s + QString::number(held) + u" ms"_s,
+        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
+}
+
+// Return three times at 20 ms, as a key that bounces: the first may record; the others act on
+// nothing, neither on the button that opened the sheet nor on the sheet opened again.
+void WaysInAtRandom::returnBurst()
+{
+    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+        return;
+    const QString how = u"Return three times at 20 ms in "_s + m_boxes.at(m_in).name;
+    step(how);
+    press(how, [this] {
+        Typist::press(Qt::Key_Return, 300);
+        Typist::press(Qt::Key_Return, 20);
+        Typist::press(Qt::Key_Return, 20);
+    });
+    if (!m_scope || !m_scope->isVisible()) {
+        m_over = true;
+        closeAll();
+    }
+}
+
+// Return held down in a box until the desktop repeats it, every 33 ms from 500 ms on. On a busy
+// machine the X server's repeats reach the program as a release and a press apart, which Qt cannot
+// tell from presses: now marked as repeats, now not.
+void WaysInAtRandom::returnHeld()
+{
+    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+        return;
+    const int held = 600 + pick(600);
+    const bool marked = chance(50);
+    const QString how = u"Return held "_s + QString::number(held) + u" ms in "_s + m_boxes.at(m_in).name
+        + (marked ? u""_s : u", its repeats not marked as such"_s);
+    step(how);
+    press(how, [held, marked] { holdKey(Qt::Key_Return, held, marked); });
+    if (!m_scope || !m_scope->isVisible()) {
+        m_over = true;
+        closeAll();
+    }
+}
+
+// The keyboard taken to the record button, as Tab takes it, and Space pressed there: bouncing three
+// times at 20 ms, or held until it repeats.
+void WaysInAtRandom::spaceOnRecord(bool held)
+{
+    leaveByTab(*this);
+    QAbstractButton* button = recordButton();
+    if (!button || !button->isEnabled())
+        return;
+    const QString name = button->text().remove(u'&');
+    const QString how
+        = u"Space on \u00AB"_s + name + (held ? u"\u00BB held 900 ms"_s : u"\u00BB three times at 20 ms"_s);
+    step(u"the keyboard on \u00AB"_s + name + u"\u00BB, "_s + how);
+    QApplication::setActiveWindow(button->window());
+    button->setFocus(Qt::TabFocusReason);
+    Typist::settle();
+    m_in = -1;
+    const bool marked = chance(50);
+    press(how, [held, marked] {
+        if (held) {
+            holdKey(Qt::Key_Space, 900, marked);
+            return;
+        }
+        Typist::press(Qt::Key_Space, 300);
+        Typist::press(Qt::Key_Space, 20);
+        Typist::press(Qt::Key_Space, 20);
+    });
+}
+
+// The payment sheet's «Full balance»: a press dragged off it changes nothing; a click puts the
+// balance less the TDS in Received, unless a box refuses its text, which stops it.
+void WaysInAtRandom::fullBalanceLink()
+{
+    if (m_where.records != Records::payment || !m_scope)
+        return;
+    auto* link = m_scope->findChild<LinkButton*>(u"fullBalance"_s);
+    const int received = indexOf(u"MoneyField received #0"_s);
+    const std::optional<Sheet> sheet = model().screenState().sheet();
+    if (!link || !link->isVisible() || received < 0 || !sheet)
+        return;
+    const Box box = m_boxes.at(received);
+    const QString heldBefore = heldBy(box);
+    if (chance(60)) {
+        step(u"a press on \u00ABFull balance\u00BB dragged off it and let go"_s);
+        dragOff(link, link->rect().center(), awayFrom(link), chance(30) ? 400 : 0);
+        if (heldBy(box) != heldBefore)
+            fail(u"a press on \u00ABFull balance\u00BB let go off it put "_s + heldBy(box) + u" in "_s + box.name);
+        m_in = focusedBox();
+        return;
+    }
+    step(u"a click on \u00ABFull balance\u00BB"_s);
+    bool refusing = false;
+    for (const Box& b : std::as_const(m_boxes))
+        refusing = refusing || refuses(b);
+    const int tds = indexOf(u"MoneyField tds #0"_s);
+    const qint64 tdsMeant = tds >= 0 ? standsFor(m_boxes.at(tds)).value_or(u"0"_s).toLongLong() : 0;
+    const std::optional<Document> invoice = lib().document(sheet->record);
+    const qint64 due = invoice ? std::max<qint64>(0, balance(lib(), *invoice) - tdsMeant) : 0;
+    const int in = focusedBox();
+    QApplication::setActiveWindow(link->window());
+    QTest::mouseClick(link, Qt::LeftButton);
+    Typist::settle();
+    if (refusing) {
+        if (heldBy(box) != heldBefore && !expect(box).pending)
+            fail(u"a click on \u00ABFull balance\u00BB while a box refuses its text put "_s + heldBy(box) + u" in "_s
+                + box.name);
+        m_in = focusedBox();
+        return;
+    }
+    if (in >= 0 && in != focusedBox())
+        left(m_boxes.at(in), u"a click on \u00ABFull balance\u00BB"_s);
+    Expect& e = expect(box);
+    e.kept = { QString::number(due) };
+    e.pending.reset();
+    if (heldBy(box) != QString::number(due))
+        fail(u"a click on \u00ABFull balance\u00BB put "_s + heldBy(box) + u" in "_s + box.name
+            + u", where the balance less the TDS is "_s + QString::number(due));
+    m_in = focusedBox();
+}
+
+} // namespace WaysIn
+
+} // namespace

@@ -1,0 +1,153 @@
+#pragma once
+
+// What a screen reader learns of a box, and how it puts text in one: through the desktop's
+// accessibility bus, as an assistive technology in another process asks the program, never from the
+// widget itself. The test runs inside a private session bus with the accessibility bus
+// (tests/support/ways-in-at-random.sh); the program's bridge serves its objects there, and a
+// connection of the test's own asks them.
+
+#include "support/Patience.h"
+
+#include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+namespace WaysIn {
+
+class ScreenReader {
+public:
+    // Connects to the accessibility bus once the program's bridge is on it; false, with the reason,
+    // when there is no such bus.
+    bool connect(QString& why)
+    {
+        qDBusRegisterMetaType<QList<uint>>();
+        // Asking for the bus's address starts it, as a screen reader starting does; the program's
+        // bridge, which waits for it, then joins it.
+        const QDBusMessage ask
+            = QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s, u"GetAddress"_s);
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(ask);
+        if (!address.isValid()) {
+            why = u"no accessibility bus (run the test through ctest, ways-in-at-random, which gives it one): "_s
+                + address.error().message();
+            return false;
+        }
+        if (!QTest::qWaitFor([] { return QDBusConnection(u"a11y"_s).isConnected(); }, kPatientMs)) {
+            why = u"the program's accessibility bridge did not join the accessibility bus"_s;
+            return false;
+        }
+        m_program = QDBusConnection(u"a11y"_s).baseService();
+        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address.value(), u"waysInEar"_s));
+        if (!m_bus->isConnected()) {
+            why = u"cannot reach the accessibility bus at "_s + address.value();
+            return false;
+        }
+        return true;
+    }
+
+    ~ScreenReader()
+    {
+        if (m_bus)
+            QDBusConnection::disconnectFromBus(u"waysInEar"_s);
+    }
+
+    // Whether the object says it holds an invalid entry; nothing when the bus gave no answer.
+    std::optional<bool> invalid(QObject* object)
+    {
+        const std::optional<QDBusMessage> answer = ask(object, u"org.a11y.atspi.Accessible"_s, u"GetState"_s, {});
+        if (!answer || answer->arguments().isEmpty())
+            return std::nullopt;
+        QList<uint> words;
+        const QVariant first = answer->arguments().constFirst();
+        if (first.canConvert<QDBusArgument>())
+            first.value<QDBusArgument>() >> words;
+        else
+            words = first.value<QList<uint>>();
+        if (words.size() < 2)
+            return std::nullopt;
+        return (words.at(kInvalidEntryBit / 32) & (1u << (kInvalidEntryBit % 32))) != 0;
+    }
+
+    // The object's description, as the screen reader reads it out after its name.
+    QString description(QObject* object)
+    {
+        const std::optional<QDBusMessage> answer = ask(object, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+            { u"org.a11y.atspi.Accessible"_s, u"Description"_s });
+        if (!answer || answer->arguments().isEmpty())
+            return {};
+        return answer->arguments().constFirst().value<QDBusVariant>().variant().toString();
+    }
+
+    // The text the object holds, as the screen reader reads it.
+    QString text(QObject* object)
+    {
+        const std::optional<QDBusMessage> answer = ask(object, u"org.a11y.atspi.Text"_s, u"GetText"_s, { 0, -1 });
+        return answer && !answer->arguments().isEmpty() ? answer->arguments().constFirst().toString() : QString();
+    }
+
+    // Sets, inserts or deletes text as a screen reader (or a dictation program) does, without the
+    // keyboard: what the program answers, true when it took the text; nothing when it did not answer.
+    std::optional<bool> setText(QObject* object, const QString& text)
+    {
+        return answered(ask(object, u"org.a11y.atspi.EditableText"_s, u"SetTextContents"_s, { text }));
+    }
+    std::optional<bool> insertText(QObject* object, int at, const QString& text)
+    {
+        return answered(ask(object, u"org.a11y.atspi.EditableText"_s, u"InsertText"_s, { at, text, int(text.size()) }));
+    }
+    std::optional<bool> deleteText(QObject* object, int from, int to)
+    {
+        return answered(ask(object, u"org.a11y.atspi.EditableText"_s, u"DeleteText"_s, { from, to }));
+    }
+
+private:
+    // The bus's number of the invalid-entry state: a bit of the state set's second word.
+    static constexpr int kInvalidEntryBit = 36;
+
+    static std::optional<bool> answered(const std::optional<QDBusMessage>& answer)
+    {
+        if (!answer || answer->arguments().isEmpty())
+            return std::nullopt;
+        return answer->arguments().constFirst().toBool();
+    }
+
+    // Asks the program about the object on the bus and waits for the answer with the event loop
+    // turning, as the program answers in its own main thread.
+    std::optional<QDBusMessage> ask(
+        QObject* object, const QString& interface, const QString& member, const QList<QVariant>& arguments)
+    {
+        if (!m_bus || !object)
+            return std::nullopt;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+        if (!accessible)
+            return std::nullopt;
+        const QString path = u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(accessible));
+        QDBusMessage call = QDBusMessage::createMethodCall(m_program, path, interface, member);
+        call.setArguments(arguments);
+        const QDBusPendingCall pending = m_bus->asyncCall(call, kPatientMs);
+        if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, kPatientMs))
+            return std::nullopt;
+        const QDBusMessage answer = pending.reply();
+        if (answer.type() != QDBusMessage::ReplyMessage)
+            return std::nullopt;
+        return answer;
+    }
+
+    std::unique_ptr<QDBusConnection> m_bus;
+    QString m_program;
+};
+
+} // namespace WaysIn
+
+} // namespace

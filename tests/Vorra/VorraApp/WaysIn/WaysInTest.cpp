@@ -1,0 +1,422 @@
+// The ways text, the keyboard and the pointer reach the program, tried at random as a person and a
+// screen reader use them. In every editor and sheet of the key census's places (and the payment
+// sheet opened by Return on its button, or by Return held there), random sequences of: keys typed at
+// a person's pace, a key held until the desktop repeats it, a box emptied, pastes by Ctrl+V and
+// Shift+Insert of plain text, of a clipboard holding only HTML and of dates, the middle button's
+// paste, a text dragged from another box and dropped, text set, deleted and inserted through the
+// accessibility bus, texts holding characters no one sees, Return, Tab, Escape, a click beside a
+// box, another program's window taking the keyboard through the X server, the date's calendar opened
+// by F4, Alt+Down or its arrow and its day stepped in the field, and presses of the place's record
+// button: clicked, pressed by Return, by Return or Space that bounce or are held until they repeat,
+// held before they are let go, dragged off before they are let go.
+//
+// What the person meant is read from the text alone (Meanings.h), never from what the program shows.
+// Each box keeps the value its last text left there stands for; a box that refuses its text is met
+// by a screen reader as an invalid entry with the reason, which a note under the box shows too, and
+// left, says which value it kept; a press with such a box records nothing; a press with every box
+// accepted records what the place records (a payment, a credit note, a mail, expenses re-billed, a
+// bundle, the business, a draft issued) once, as the boxes meant it, and a press let go elsewhere
+// records nothing. The places that edit in place are opened afresh on the books as they were left,
+// and each box shows what the books keep; the books file, read back, holds none of the characters no
+// one sees that came in. Beside the places: removals taken back with Ctrl+Z, a screen's shortcut
+// after the keyboard was on a row's button, a bank line's button pressed with the pointer, and a card
+// of the home screen pressed and dragged off.
+//
+// It runs on an X display of its own inside a session and accessibility bus of its own
+// (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
+// number, or "time" for one from the clock) starts the run, which is otherwise the same every time;
+// VORRA_WAYS_IN_SEQUENCES says how many sequences (80 by default), VORRA_WAYS_IN_SECONDS (or
+// --ways-in-seconds=N) runs sequences for that long instead, and VORRA_WAYS_IN_REPLAY runs the one
+// sequence of that seed, as a failure prints it. VORRA_WAYS_IN_ONLY keeps to the places whose name
+// holds its words ("removals", "shortcut", "bank line", "home screen", "Payment", …), and
+// VORRA_WAYS_IN_TELL prints every sequence.
+
+#include "Places.h"
+#include "Records.h"
+
+namespace {
+
+namespace WaysIn {
+
+void WaysInAtRandom::SetUp()
+{
+    KeyCensus::SetUp();
+    if (!m_reader.connect(m_noReader))
+        return;
+    model().mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
+        m_mails.append(draft);
+        return MailOutcome::taken();
+    };
+    model().pickFolder = [this](const QString&) -> std::optional<QString> {
+        const QString folder = scratch(u"bundle "_s + QString::number(m_folders.size() + 1));
+        QDir().mkpath(folder);
+        m_folders.append(folder);
+        return folder;
+    };
+    m_windowManager = std::make_unique<GivesTheKeyboardBack>();
+    giveTheKeyboardTo(window());
+}
+
+void WaysInAtRandom::TearDown()
+{
+    m_windowManager.reset();
+    m_otherProgram.reset();
+    KeyCensus::TearDown();
+}
+
+// ---- A sequence over the boxes of a place
+
+// Opens the place afresh, with the desktop's keyboard on it, and notes what each box holds.
+bool WaysInAtRandom::openPlace(const Where& where)
+{
+    m_where = where;
+    QString why;
+    QWidget* window = openAfresh(where.place, why);
+    if (!window) {
+        fail(where.place.name + u": cannot be opened ("_s + why + u")"_s);
+        return false;
+    }
+    giveTheKeyboardTo(window);
+    m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
+    m_sheet = model().screenState().sheet();
+    m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
+    m_boxes = boxesIn(m_scope);
+    for (const Box& b : std::as_const(m_boxes))
+        m_expect.insert(b.key, { traitsOf(b), { heldBy(b) }, {} });
+    m_before = lib();
+    m_in = focusedBox();
+    return !m_boxes.isEmpty() || recordButton();
+}
+
+// What a hurried person does first: on the sheet its button opened, an amount and Return that
+// bounces or is held; on a place with a record button, a number or a date typed, emptied, pasted or
+// set by a screen reader, and a click on the button at once.
+void WaysInAtRandom::hurry()
+{
+    if (m_where.place.name.contains(u"opened by Return"_s) && chance(50)) {
+        const int received = indexOf(u"MoneyField received #0"_s);
+        if (received >= 0) {
+            typeInto(received, u"100"_s);
+            if (chance(50))
+                returnBurst();
+            else
+                returnHeld();
+        }
+    }
+    if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
+        return;
+    QList<int> figures;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::taxID && m_boxes.at(i).kind != Kind::lines)
+            figures.append(i);
+    }
+    if (figures.isEmpty())
+        return;
+    const int index = figures.at(pick(int(figures.size())));
+    switch (pick(4)) {
+    case 0:
+        emptyBox(index);
+        break;
+    case 1:
+        pasteInto(index);
+        break;
+    case 2:
+        setThroughTheBus(index);
+        break;
+    default:
+        typeInto(index);
+        break;
+    }
+    clickRecord();
+}
+
+// A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
+// a box presses it too.
+void WaysInAtRandom::pressRecord()
+{
+    switch (pick(sheetOpen() ? 7 : 5)) {
+    case 0:
+    case 1:
+        clickRecord();
+        break;
+    case 2:
+        recordPressedDraggedOff();
+        break;
+    case 3:
+        recordPressedHeld();
+        break;
+    case 4:
+        spaceOnRecord(chance(50));
+        break;
+    case 5:
+        returnHeld();
+        break;
+    default:
+        returnBurst();
+        break;
+    }
+}
+
+// One of the ways in, into a box or where the keyboard is.
+void WaysInAtRandom::wayInto(int index)
+{
+    const bool day = m_boxes.at(index).kind == Kind::day;
+    switch (pick(16)) {
+    case 0:
+    case 1:
+    case 2:
+        typeInto(index);
+        break;
+    case 3:
+        pasteInto(index);
+        break;
+    case 4:
+        middleClickInto(index);
+        break;
+    case 5:
+        dropOnto(index);
+        break;
+    case 6:
+        setThroughTheBus(index);
+        break;
+    case 7:
+        emptyBox(index);
+        break;
+    case 8:
+        holdKeyIn(index);
+        break;
+    case 9:
+        pressReturn();
+        break;
+    case 10:
+        pressTab();
+        break;
+    case 11:
+        if (chance(50))
+            pressEscape();
+        else
+            clickElsewhere();
+        break;
+    case 12:
+        windowChange();
+        break;
+    case 13:
+        if (day)
+            calendar(index);
+        else
+            typeInto(index);
+        break;
+    case 14:
+        fullBalanceLink();
+        break;
+    default:
+        if (day)
+            calendar(index);
+        else
+            setThroughTheBus(index);
+        break;
+    }
+}
+
+void WaysInAtRandom::runBoxes(const Where& where)
+{
+    if (!openPlace(where))
+        return;
+    const Census::Edited edited
+        = m_boxes.isEmpty() ? Census::Edited {} : Census::editedBy(Census::editorOf(m_boxes.first().edit), model());
+    QStringList asked;
+    model().confirm = [&asked](const Question& q) {
+        asked.append(q.title);
+        return false;
+    };
+    hurry();
+    const int steps = 3 + pick(6);
+    for (int s = 0; s < steps && !m_over && m_scope && m_scope->isVisible(); ++s) {
+        refind();
+        if (m_boxes.isEmpty() || (recordButton() && chance(where.sheet ? 20 : 6)))
+            pressRecord();
+        else
+            wayInto(pick(int(m_boxes.size())));
+    }
+    if (!asked.isEmpty())
+        step(u"(asked \u201C"_s + asked.join(u"\u201D, \u201C"_s) + u"\u201D, answered no)"_s);
+    // The person leaves the box they are in: the last way they left it.
+    if (!m_over && m_scope && m_scope->isVisible() && (m_in = focusedBox()) >= 0) {
+        const Box box = m_boxes.at(m_in);
+        step(u"Tab out of "_s + box.name);
+        Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
+        left(box, u"Tab"_s);
+    }
+    finish();
+    model().confirm = [](const Question&) { return false; };
+    comparePlace(where, edited);
+    checkBooksFile();
+}
+
+// What the place leaves in the books: a sheet, only what its presses recorded; a place that edits
+// in place, what its boxes were left standing for, each shown again when it is opened afresh.
+void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edited)
+{
+    if (where.sheet) {
+        const Census::Change change = Census::changeOf(m_before, lib());
+        if (change.any() && !m_recorded)
+            fail(u"the books changed with no record made: "_s + change.said());
+        return;
+    }
+    if (const std::optional<Document> draft = lib().document(m_record);
+        where.records == Records::issue && (!draft || draft->state != DocState::draft))
+        return; // the draft was issued by a press, judged as it was made (Presses.h), and is one no longer
+    const Library after = lib();
+    if (!(after == m_before) && !Census::editsOnly(m_before, after, edited)
+        && !(where.edits && where.edits(m_before, after)))
+        fail(u"the books changed beyond the record edited: "_s + Census::changeOf(m_before, after).said());
+    restore(Books::asLeft);
+    giveTheKeyboardTo(window());
+    QWidget* again = where.place.open(*this);
+    if (!again) {
+        fail(u"the place could not be opened again"_s);
+        return;
+    }
+    finish();
+    for (const Box& b : boxesIn(scopeOf(again))) {
+        const auto e = m_expect.constFind(b.key);
+        if (e == m_expect.constEnd())
+            continue;
+        const QString held = heldBy(b);
+        if (!e->kept.contains(held))
+            fail(b.name + u" keeps \u00AB"_s + readable(held) + u"\u00BB in the books, where \u00AB"_s
+                + readable(e->kept.join(u"\u00BB or \u00AB"_s)) + u"\u00BB was left there"_s);
+    }
+}
+
+// ---- The run
+
+void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
+{
+    m_rng.seed(seed);
+    m_failures.clear();
+    m_steps.clear();
+    m_expect.clear();
+    m_boxes.clear();
+    m_in = -1;
+    m_recorded = false;
+    m_over = false;
+    m_scope = nullptr;
+    m_sheet.reset();
+    m_record = QUuid();
+    const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
+    const auto asked = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
+    // One sequence in twelve beside the places; one in four on a sheet that records or a draft,
+    // where a press may record what it should not.
+    const QList<std::pair<QString, std::function<void()>>> beside = {
+        { u"removals on the expenses screen"_s, [this] { runRemovals(); } },
+        { u"a screen's shortcut after a row's button"_s, [this] { runShortcutOntoARow(); } },
+        { u"a button of a bank line pressed with the pointer"_s, [this] { runRowButtonPressed(); } },
+        { u"a card of the home screen pressed and dragged off"_s, [this] { runCardPressedDraggedOff(); } },
+    };
+    QList<int> besideAsked;
+    for (int i = 0; i < beside.size(); ++i) {
+        if (!only.isEmpty() && asked(beside.at(i).first))
+            besideAsked.append(i);
+    }
+    const int special = pick(24);
+    if (!besideAsked.isEmpty()) {
+        beside.at(besideAsked.at(pick(int(besideAsked.size())))).second();
+    } else if (only.isEmpty() && special < int(beside.size())) {
+        beside.at(special).second();
+    } else {
+        // A place whose boxes a person types in comes up three times as often as a sheet with no
+        // box or a page of the settings.
+        const bool recording = special < 10 && only.isEmpty();
+        QList<Where> chosen;
+        for (const Where& w : where) {
+            if (!asked(w.place.name) || (recording && w.records == Records::inPlace))
+                continue;
+            const bool few = w.records == Records::rebill || w.records == Records::exportYear
+                || w.records == Records::closes || w.place.name.startsWith(u"the settings"_s);
+            for (int times = few ? 1 : 3; times > 0; --times)
+                chosen.append(w);
+        }
+        if (!chosen.isEmpty())
+            runBoxes(chosen.at(pick(int(chosen.size()))));
+    }
+    closeAll();
+}
+
+quint64 mixed(quint64 x)
+{
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+// The seconds asked for by the flag or the environment, none when neither asks.
+std::optional<int> secondsAsked()
+{
+    for (const QString& argument : QCoreApplication::arguments()) {
+        if (argument.startsWith(u"--ways-in-seconds="_s))
+            return argument.section(u'=', 1).toInt();
+    }
+    if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SECONDS"))
+        return qEnvironmentVariableIntValue("VORRA_WAYS_IN_SECONDS");
+    return std::nullopt;
+}
+
+} // namespace WaysIn
+
+using WaysIn::WaysInAtRandom;
+
+} // namespace
+
+TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
+{
+    using namespace WaysIn;
+    ASSERT_TRUE(m_noReader.isEmpty()) << str(m_noReader);
+    const QList<Where> where = places();
+    quint64 seed = 770077;
+    const QByteArray asked = qgetenv("VORRA_WAYS_IN_SEED");
+    if (asked == "time")
+        seed = quint64(QDateTime::currentMSecsSinceEpoch());
+    else if (!asked.isEmpty())
+        seed = asked.toULongLong(nullptr, 0);
+    const QByteArray replay = qgetenv("VORRA_WAYS_IN_REPLAY");
+    const std::optional<int> seconds = secondsAsked();
+    const int sequences = replay.isEmpty() ? (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SEQUENCES")
+                                  ? qEnvironmentVariableIntValue("VORRA_WAYS_IN_SEQUENCES")
+                                  : 80)
+                                           : 1;
+    std::printf("The ways in at random: seed %llu, %s\n", static_cast<unsigned long long>(seed),
+        seconds ? qPrintable(QString::number(*seconds) + u" seconds"_s)
+                : qPrintable(QString::number(sequences) + u" sequences"_s));
+    std::fflush(stdout);
+    QStringList failures;
+    QElapsedTimer clock;
+    clock.start();
+    int run = 0;
+    for (int i = 0; seconds ? clock.elapsed() < qint64(*seconds) * 1000 : i < sequences; ++i) {
+        const quint64 one = replay.isEmpty() ? mixed(mixed(seed) + quint64(i)) : replay.toULongLong(nullptr, 0);
+        runOne(one, where);
+        ++run;
+        if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL"))
+            std::printf("Sequence %d in %s:\n    %s\n", i, qPrintable(m_where.place.name),
+                qPrintable(m_steps.join(u"\n    "_s)));
+        if (m_failures.isEmpty())
+            continue;
+        const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
+        const QString told = u"Sequence "_s + QString::number(i) + u" (VORRA_WAYS_IN_REPLAY="_s + QString::number(one)
+            + (only.isEmpty() ? QString() : u" VORRA_WAYS_IN_ONLY='"_s + only + u"'"_s) + u"), in "_s
+            + m_where.place.name + u":\n    "_s
+            + (m_steps.isEmpty() ? u"(opening it as a person does)"_s : m_steps.join(u"\n    "_s))
+            + u"\n  found:\n    "_s + m_failures.join(u"\n    "_s);
+        std::printf("%s\n", qPrintable(told));
+        std::fflush(stdout);
+        failures.append(told);
+    }
+    std::printf("The ways in at random: %d sequences in %lld s, %lld failed\n", run,
+        static_cast<long long>(clock.elapsed() / 1000), static_cast<long long>(failures.size()));
+    std::fflush(stdout);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << run << " sequences failed (seed " << seed
+                                    << "); the first:\n"
+                                    << str(failures.value(0));
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs the ways in at random as a person and a screen reader meet the program: on a virtual X display
+# of its own (the middle button pastes the primary selection only there, and another window takes the
+# keyboard through the X server), inside a private session bus with the desktop's accessibility bus,
+# on which the test reads what a screen reader hears and sets text as one does.
+#   ways-in-at-random.sh <test program> [argument...]
+set -u
+program=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+command -v dbus-run-session >/dev/null || { echo "ways-in-at-random.sh: dbus-run-session is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+# The buses' sockets stay in a folder of the run's own, removed when it ends.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/ways-in.XXXXXX") || exit 1
+chmod 700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" NO_AT_BRIDGE=0 \
+    QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+    sh "$root/scripts/with-display.sh" dbus-run-session -- "$program" --gtest_filter='WaysInAtRandom.*' "$@"
