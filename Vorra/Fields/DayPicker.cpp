@@ -62,12 +62,6 @@ DayPicker::DayPicker(QWidget* parent)
     });
     lineEdit()->installEventFilter(this);
     lineEdit()->setAcceptDrops(true);
-    // A change of the box's text that neither the field nor the date edit made (a screen reader's,
-    // through the field's text interface, AccessibleDateEdit): a text brought in whole.
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_keysGoing)
-            takeWhole(text, Brought::set);
-    });
     // Assistive technology reads the field as one text: the part selected is said from here.
     connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
         if (!QAccessible::isActive() || !hasFocus())
@@ -95,9 +89,7 @@ void DayPicker::focusOutEvent(QFocusEvent* event)
         QWidget::focusOutEvent(event);
         return;
     }
-    m_keysGoing = true;
     QDateEdit::focusOutEvent(event);
-    m_keysGoing = false;
 }
 
 void DayPicker::focusInEvent(QFocusEvent* event)
@@ -207,6 +199,11 @@ void DayPicker::endTyping()
 QString DayPicker::refusal() const
 {
     return m_typing.refusal(shown(m_typing.over));
+}
+
+void DayPicker::takeText(const QString& text)
+{
+    takeWhole(text, Brought::set);
 }
 
 void DayPicker::takeWhole(const QString& text, Brought brought)
@@ -442,9 +439,7 @@ void DayPicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    m_keysGoing = true;
     QDateEdit::keyPressEvent(event);
-    m_keysGoing = false;
 }
 
 bool DayPicker::takesOwnKey(const QKeyEvent& key, DayKeys::Own own)
@@ -515,9 +510,7 @@ void DayPicker::inputMethodEvent(QInputMethodEvent* event)
         event->accept();
         return;
     }
-    m_keysGoing = true;
     QDateEdit::inputMethodEvent(event);
-    m_keysGoing = false;
 }
 
 void DayPicker::mousePressEvent(QMouseEvent* event)

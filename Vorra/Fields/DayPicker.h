@@ -64,6 +64,9 @@ public slots:
     void paste();
     // The text selected in the field (the Edit menu's Copy).
     void copy();
+    // A text a screen reader sets through the field's text interface (AccessibleDateEdit), read
+    // whole: never by the date edit, which would take the last day of the month for a day past it.
+    void takeText(const QString& text);
 
 signals:
     void dayChosen(const Day& day);
@@ -159,8 +162,6 @@ private:
     bool m_watching = false;
     // The press about to be judged is on the field itself.
     bool m_pressOnField = false;
-    // The date edit is handling a key or input of its own: what it does to the box is its own.
-    bool m_keysGoing = false;
     // The day the field last reported or was given.
     QDate m_chosen;
     FieldRefusal* m_refusal;

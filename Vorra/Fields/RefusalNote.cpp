@@ -45,8 +45,13 @@ RefusalNote::RefusalNote(QWidget* field)
     setFont(Theme::Typo::small());
     setContentsMargins(kPadX, kPadY, kPadX, kPadY);
     hide();
-    window()->installEventFilter(this);
-    field->installEventFilter(this);
+    // The slip follows the field wherever it goes in the window: a box growing above it or a scroll
+    // moves one of its containers, not the field in its own.
+    for (QWidget* widget = field; widget; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        if (widget->isWindow())
+            break;
+    }
 }
 
 RefusalNote::~RefusalNote()
@@ -93,7 +98,6 @@ void RefusalNote::makeRoom(int height)
     if (!m_member) {
         m_member = member;
         m_memberMargins = member->contentsMargins();
-        member->installEventFilter(this);
     }
     QMargins margins = m_memberMargins;
     margins.setBottom(margins.bottom() + height + 2 * kGap);
@@ -105,7 +109,6 @@ void RefusalNote::giveRoomBack()
 {
     if (!m_member)
         return;
-    m_member->removeEventFilter(this);
     m_member->setContentsMargins(m_memberMargins);
     m_member = nullptr;
 }

@@ -8,8 +8,8 @@
 // about, in room of their own: the nearest of the field's containers that stands in a column grows
 // by the slip's height, and the slip lies in that band, from the field's left edge, so that it
 // never covers another box or its figure. Words said of a field no longer on the screen (left by
-// switching screens) lie at the foot of the window instead, over what is there. Clicks go through
-// the slip to what lies beneath.
+// switching screens) lie at the foot of the window instead, over what is there. The slip moves with
+// the field wherever a container of it moves. Clicks go through the slip to what lies beneath.
 class RefusalNote : public QLabel {
 public:
     explicit RefusalNote(QWidget* field);

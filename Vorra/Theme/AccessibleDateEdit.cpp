@@ -132,5 +132,10 @@ void AccessibleDateEdit::replaceText(int startOffset, int endOffset, const QStri
     endOffset = std::clamp(endOffset, 0, int(shown.size()));
     startOffset = std::clamp(startOffset, 0, endOffset);
     shown.replace(startOffset, endOffset - startOffset, text);
-    edit->setText(shown);
+    // A field that reads a text whole takes it itself; the date edit would read it as it reads keys.
+    QObject* field = widget();
+    if (field->metaObject()->indexOfMethod("takeText(QString)") >= 0)
+        QMetaObject::invokeMethod(field, "takeText", Qt::DirectConnection, Q_ARG(QString, shown));
+    else
+        edit->setText(shown);
 }

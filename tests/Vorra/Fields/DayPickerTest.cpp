@@ -280,6 +280,9 @@ TEST(DayPicker, TextSetByAScreenReaderIsReadWhole)
         { "«20 nov 2026» set", set(u"20 nov 2026"_s), u"20 Nov 2026"_s, { u"18 Nov 2026"_s, u"20 Nov 2026"_s }, {} },
         { "«31/6/2026» set", set(u"31/6/2026"_s), u"31/6/2026"_s, { u"18 Nov 2026"_s, u"20 Nov 2026"_s },
             u"There is no such day: 31/6/2026."_s },
+        // In the field's own shape, as the date edit would read it and take its month's last day.
+        { "«29 Feb 2027» set", set(u"29 Feb 2027"_s), u"29 Feb 2027"_s, { u"18 Nov 2026"_s, u"20 Nov 2026"_s },
+            u"There is no such day: 29 Feb 2027."_s },
         { "«24/11/2026» set over it", set(u"24/11/2026"_s), u"24 Nov 2026"_s,
             { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s }, {} },
         { "emptied", empty, QString(), { u"18 Nov 2026"_s, u"20 Nov 2026"_s, u"24 Nov 2026"_s },

@@ -13,11 +13,13 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,48 @@ TEST(Refusals, LeavingRefusedTextSaysWhichValueWasKept)
         else
             EXPECT_EQ(str(form.description()), "₹486.00");
     }
+}
+
+// A refusal's note stays under its box when the box moves in the window without moving in its own
+// container: a box above the box's row in a scrolled form grows, as another note's room does.
+TEST(Refusals, TheNoteFollowsItsBoxWhereverItsContainersMove)
+{
+    TestWindow window;
+    window.resize(420, 400);
+    auto* scroll = window.add(new QScrollArea); // as an editor's form lies
+    scroll->setWidgetResizable(true);
+    auto* form = new QWidget;
+    scroll->setWidget(form);
+    auto* formColumn = new QVBoxLayout(form);
+    auto* above = new QWidget;
+    above->setFixedHeight(10);
+    formColumn->addWidget(above);
+    auto* row = new QWidget;
+    formColumn->addWidget(row);
+    formColumn->addStretch();
+    auto* rowLine = new QHBoxLayout(row);
+    rowLine->addWidget(new QLabel(u"Tax"_s));
+    auto* cell = new QWidget; // in a column of the row's: the band of the note's room is made in it
+    auto* rowColumn = new QVBoxLayout;
+    rowLine->addLayout(rowColumn);
+    rowColumn->addWidget(cell);
+    auto* cellColumn = new QVBoxLayout(cell);
+    auto* field = new MoneyField(u"INR"_s, u"0.00"_s);
+    cellColumn->addWidget(field);
+    window.open();
+    Typist::settle();
+    QWidget* box = field->focusProxy() ? field->focusProxy() : field;
+    Typist::clickInto(box);
+    Typist::type(box, u"2500/-"_s);
+    auto* note = window.findChild<QLabel*>(u"refusalNote"_s);
+    ASSERT_TRUE(note && note->isVisible());
+    const auto under
+        = [&] { return note->mapTo(&window, QPoint()) - field->mapTo(&window, QPoint(0, field->height())); };
+    const QPoint before = under();
+    EXPECT_GE(before.y(), 0) << "the note lies over its box";
+    above->setFixedHeight(41);
+    Typist::settle();
+    EXPECT_EQ(under(), before) << "the note stayed where the box was";
 }
 
 // A text put in whole and refused (the middle button's) while the box shows a text it refuses
