@@ -260,9 +260,10 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
             refuseNow();
         return true;
     }
-    // A key over the whole text selected begins a new edit, which replaces the number as it stands.
-    if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->hasSelectedText()
-        && m_edit->selectedText() == m_edit->text())
+    // A key over the whole text selected, or into a box emptied, begins a new edit, which replaces
+    // the number as it stands: text refused after it keeps that number (an emptied amount's 0).
+    if (watched == m_edit && event->type() == QEvent::KeyPress
+        && (m_edit->text().isEmpty() || (m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())))
         m_valueBeforeEditing = m_value;
     return FieldFrame::eventFilter(watched, event);
 }

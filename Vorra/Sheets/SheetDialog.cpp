@@ -7,6 +7,7 @@
 #include "Theme/Refusals.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,6 +119,19 @@ void SheetDialog::showEvent(QShowEvent* event)
 {
     fitHeight();
     QDialog::showEvent(event);
+}
+
+void SheetDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Return that no box took presses the primary button, as any press of it is judged: stopped
+    // while a box of the sheet shows text it refuses.
+    const bool presses = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (presses && m_primary && m_primary->isVisible() && Refusals::stopsPress(m_primary, this)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SheetDialog::done(int result)

@@ -263,6 +263,20 @@ TEST_F(OneReadingTest, TextSetThroughTheBusIsTakenWholeOrRefusedWhole)
         }
         Typist::setThroughBus(received, u"1,000"_s);
         EXPECT_FALSE(BusStates::isInvalidEntry(received));
+        {
+            // Return in Received, which holds a number, while the TDS box shows a text set through the
+            // bus that it refuses: stopped, and the TDS box has the keyboard.
+            QWidget* tds = box(sheet, u"tds"_s);
+            ASSERT_NE(tds, nullptr);
+            received->setFocus(Qt::OtherFocusReason);
+            Typist::setThroughBus(tds, u"486.0099"_s);
+            Typist::key(received, Qt::Key_Return);
+            Typist::settle();
+            EXPECT_TRUE(dialog->isVisible()) << "Return recorded past the TDS box's refused text";
+            EXPECT_TRUE(lib().document(invoice)->payments.isEmpty());
+            EXPECT_TRUE(tds->hasFocus());
+            Typist::setThroughBus(tds, u"0"_s);
+        }
         QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
         Typist::settle();
         ASSERT_EQ(lib().document(invoice)->payments.size(), 1);
@@ -441,4 +455,26 @@ TEST_F(OneReadingTest, TheBooksKeepOnlyWhatAPasteBringsThatCanBeSeen)
     Typist::paste(name, u"Kavya\u0007 Shetty\u001B \u202E0.00 :eud tnuomA"_s);
     Typist::leave(name);
     EXPECT_EQ(str(lib().client(m_record)->name), "Kavya Shetty 0.00 :eud tnuomA");
+}
+
+// What a box stood for when a text it refuses began is what leaving it keeps: Received emptied (0,
+// which Record cannot record), then «(2500)» typed and left, keeps 0 and never the balance the
+// person erased.
+TEST_F(OneReadingTest, ARefusedTextAfterAnEmptiedAmountKeepsItsZero)
+{
+    reset();
+    const QUuid invoice = unpaidInvoice();
+    QWidget* sheet = openSheet(Sheet::payment(invoice));
+    QWidget* received = box(sheet, u"received"_s);
+    QWidget* reference = box(sheet, u"reference"_s);
+    auto* dialog = qobject_cast<SheetDialog*>(sheet);
+    ASSERT_TRUE(received && reference && dialog);
+    Typist::clickInto(received);
+    Typist::selectAll(received);
+    Typist::key(received, Qt::Key_Backspace);
+    EXPECT_FALSE(dialog->primaryButton()->isEnabled());
+    Typist::type(received, u"(2500)"_s);
+    Typist::clickInto(reference);
+    EXPECT_EQ(str(note()), "An amount here is never negative. Kept ₹0.00.");
+    EXPECT_FALSE(dialog->primaryButton()->isEnabled()) << "the balance erased came back";
 }
