@@ -117,7 +117,14 @@ TEST_F(DateInWindowTest, ADateThatIsNoDayIsLeftEveryWayWithTheDayKept)
     } ways[] = {
         { "Tab", [](DateInWindowTest& t) { t.press(Qt::Key_Tab); }, Screen::expenses },
         { "a click into the vendor",
-            [](DateInWindowTest& t) { Typist::clickInto(child<QLineEdit>(&t.window(), u"vendorField"_s)); },
+            [](DateInWindowTest& t) {
+                // The vendor box of the editor on the screen (one that went may wait, hidden, to be let go).
+                QLineEdit* vendor = nullptr;
+                for (auto* box : t.window().findChildren<QLineEdit*>(u"vendorField"_s))
+                    vendor = box->isVisible() ? box : vendor;
+                ASSERT_NE(vendor, nullptr);
+                Typist::clickInto(vendor);
+            },
             Screen::expenses },
         { "the rail",
             [](DateInWindowTest& t) {
