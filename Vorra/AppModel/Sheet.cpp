@@ -38,22 +38,16 @@ constexpr std::optional<Names> namesOf(Sheet::Kind kind)
     return std::nullopt;
 }
 
-const Names& names(Sheet::Kind kind)
+Names names(Sheet::Kind kind)
 {
-    static const QList<Names> rows = [] {
-        QList<Names> made;
-        for (const Sheet::Kind each : SheetKinds::all())
-            made.append(*namesOf(each));
-        return made;
-    }();
-    return rows.at(int(kind));
+    return *namesOf(kind);
 }
 
 } // namespace
 
 QString Sheet::id() const
 {
-    const Names& row = names(kind);
+    const Names row = names(kind);
     if (!row.aboutRecord)
         return row.id.toString();
     return row.id.toString() + record.toString(QUuid::WithoutBraces).toUpper();

@@ -45,13 +45,33 @@ RefusalNote::RefusalNote(QWidget* field)
     setFont(Theme::Typo::small());
     setContentsMargins(kPadX, kPadY, kPadX, kPadY);
     hide();
-    // The slip follows the field wherever it goes in the window: a box growing above it or a scroll
-    // moves one of its containers, not the field in its own.
-    for (QWidget* widget = field; widget; widget = widget->parentWidget()) {
-        widget->installEventFilter(this);
-        if (widget->isWindow())
-            break;
+    window()->installEventFilter(this);
+    field->installEventFilter(this);
+}
+
+void RefusalNote::watchContainers(bool watch)
+{
+    // While the slip shows, it follows the field wherever it goes in the window: a box growing above
+    // it or a scroll moves one of its containers, not the field in its own.
+    for (QWidget* widget = m_field ? m_field->parentWidget() : nullptr; widget && !widget->isWindow();
+         widget = widget->parentWidget()) {
+        if (watch)
+            widget->installEventFilter(this);
+        else
+            widget->removeEventFilter(this);
     }
+}
+
+void RefusalNote::showEvent(QShowEvent* event)
+{
+    watchContainers(true);
+    QLabel::showEvent(event);
+}
+
+void RefusalNote::hideEvent(QHideEvent* event)
+{
+    watchContainers(false);
+    QLabel::hideEvent(event);
 }
 
 RefusalNote::~RefusalNote()

@@ -23,6 +23,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void place();
@@ -30,6 +32,8 @@ private:
     QWidget* columnMember() const;
     void makeRoom(int height);
     void giveRoomBack();
+    // Follows the moves of the field's containers, or stops.
+    void watchContainers(bool watch);
 
     QPointer<QWidget> m_field;
     QPointer<QWidget> m_member; // the container holding the band, while it does

@@ -220,11 +220,6 @@ bool refuses(const QWidget* box)
         [box](const QPointer<QWidget>& field) { return field && (field == box || field->isAncestorOf(box)); });
 }
 
-QString reasonOf(const QWidget* field)
-{
-    return field->property(kReason).toString();
-}
-
 void letPass(QObject* control)
 {
     control->setProperty(kLetPass, true);

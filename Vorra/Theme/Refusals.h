@@ -19,7 +19,6 @@ namespace Refusals {
 void set(QWidget* field, const QString& reason);
 // The field of the window that shows text it refuses, if any.
 QWidget* in(const QWidget* window);
-QString reasonOf(const QWidget* field);
 // Whether the box is, or is inside, a field that shows text it refuses. A click gives a button the
 // keyboard before anyone hears of the press: such a box that lost the keyboard to a click goes on
 // being edited until the click was judged, so that a press stopped for it finds it as it was.
