@@ -8,6 +8,51 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+#include <algorithm>
+
+namespace {
+
+// Where two texts differ: the part [from, to) of the first that the second has `inserted` in place of.
+struct TextChange {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QStringView inserted;
+};
+
+TextChange changeOf(QStringView before, QStringView after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return { head, before.size() - tail, after.mid(head, after.size() - tail - head) };
+}
+
+} // namespace
+
+QString BroughtText::reading(QStringView text, Kind kind)
+{
+    return kind == Kind::value ? OneLine::asOneValue(text) : OneLine::of(text);
+}
+
+bool BroughtText::addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind)
+{
+    QString without;
+    without.append(before.left(from)).append(before.mid(to));
+    QString with;
+    with.append(before.left(from)).append(brought).append(before.mid(to));
+    return reading(with, kind) == reading(without, kind);
+}
+
+bool BroughtText::changesNothingSeen(QStringView before, QStringView after)
+{
+    const TextChange change = changeOf(before, after);
+    return !change.inserted.isEmpty() && addsNothing(before, change.from, change.to, change.inserted, Kind::text);
+}
+
 void BroughtText::setTakesWhole(std::function<bool(const QString&)> takes, std::function<void(const QString&)> refused)
 {
     m_takes = std::move(takes);
@@ -19,48 +64,111 @@ void BroughtText::paste()
     if (m_box->isReadOnly())
         return;
     const QString pasted = QApplication::clipboard()->text();
-    if (pasted.isEmpty())
-        return;
     if (isOneValue())
-        replaceWhole(OneLine::asOneValue(pasted));
+        takeWhole(pasted, m_judgesPastes);
     else
-        m_box->insert(OneLine::of(pasted));
+        insert(pasted);
 }
 
 void BroughtText::pasteSelection()
 {
-    const QString text = OneLine::asOneValue(QApplication::clipboard()->text(QClipboard::Selection));
-    if (text.isEmpty() || m_box->isReadOnly())
-        return; // nothing selected anywhere: nothing to paste
-    if (m_takes(text))
-        replaceWhole(text);
-    else
-        m_refused(text);
+    if (m_box->isReadOnly())
+        return;
+    const QString pasted = QApplication::clipboard()->text(QClipboard::Selection);
+    if (isOneValue()) {
+        takeWhole(pasted, true);
+        return;
+    }
+    // Where the click put the caret, as the desktop pastes a selection: never over a selection.
+    m_box->deselect();
+    insert(pasted);
 }
 
 BroughtText::Take BroughtText::takeOf(const QDropEvent* event) const
 {
     if (m_box->isReadOnly() || !event->mimeData()->hasText())
         return Take::refused;
+    const QString text = reading(event->mimeData()->text(), kind());
+    if (text.isEmpty())
+        return Take::refused;
     if (!isOneValue())
         return Take::asText;
     // A value's text is not rearranged by dragging inside it.
     if (event->source() == m_box)
         return Take::refused;
-    const QString text = OneLine::asOneValue(event->mimeData()->text());
-    return !text.isEmpty() && m_takes(text) ? Take::whole : Take::refused;
+    return m_takes(text) ? Take::whole : Take::refused;
 }
 
 void BroughtText::dropWhole(QDropEvent* event)
 {
-    replaceWhole(OneLine::asOneValue(event->mimeData()->text()));
+    takeWhole(event->mimeData()->text(), false);
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
+void BroughtText::takeWhole(const QString& brought, bool judged)
+{
+    const QString text = reading(brought, Kind::value);
+    if (text.isEmpty())
+        return;
+    if (judged && !m_takes(text)) {
+        m_refused(text);
+        return;
+    }
+    m_box->setFocus(Qt::OtherFocusReason);
+    if (m_lands)
+        m_lands(text);
+    else
+        replaceWhole(text);
+}
+
 void BroughtText::replaceWhole(const QString& text)
 {
-    m_box->setFocus(Qt::OtherFocusReason);
     m_box->selectAll();
-    m_box->insert(text);
+    insert(text);
+}
+
+void BroughtText::insert(const QString& brought)
+{
+    const bool over = m_box->hasSelectedText();
+    const int from = over ? m_box->selectionStart() : m_box->cursorPosition();
+    const int to = over ? m_box->selectionEnd() : from;
+    if (addsNothing(m_box->text(), from, to, brought, Kind::text))
+        return;
+    endStep();
+    m_box->insert(OneLine::of(brought));
+    endStep();
+}
+
+void BroughtText::endStep()
+{
+    // The box's history begins a step of its own where its caret moves, where the box empties itself
+    // and where a selection is replaced; the step in hand ends there.
+    if (m_box->hasSelectedText())
+        return;
+    if (m_box->text().isEmpty()) {
+        m_box->clear();
+        return;
+    }
+    const int at = m_box->cursorPosition();
+    m_box->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    m_box->setCursorPosition(at);
+}
+
+BroughtText::Validator::Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before)
+    : QValidator(parent)
+    , m_oneLine(new OneLine::Validator(this, showing))
+    , m_showing(std::move(showing))
+    , m_before(std::move(before))
+{
+}
+
+QValidator::State BroughtText::Validator::validate(QString& input, int& caret) const
+{
+    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input)) {
+        caret = int(changeOf(before, input).from);
+        input = before;
+        return Acceptable;
+    }
+    return m_oneLine->validate(input, caret);
 }

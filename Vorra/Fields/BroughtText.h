@@ -1,37 +1,66 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <QValidator>
 
 #include <functional>
 
 class QDropEvent;
 class QLineEdit;
 
-// Text brought into a box whole: pasted (the keys, the menu's Paste), dropped, or pasted with the
-// middle button (the primary selection). A paste that brings no plain text (a clipboard holding
-// only a picture or a page's HTML) changes nothing, a selection over which it comes included; one
-// that does comes in one line (OneLine) as one step of the undo history.
+// Text brought into a box by any way: typed, pasted (the keys, the box's menu, the Edit menu),
+// pasted with the middle button (the primary selection), dropped, or set through the accessibility
+// interface. Every way is read one way, in one order: the text is made one line of what can be seen
+// (OneLine), for a box of one value without the blanks around it (reading); then it is judged: a
+// text that adds nothing a person can see to the box (no plain text at all, as a clipboard of HTML
+// alone, or only characters no one sees or a line break) changes nothing, a selection it would
+// replace included, and nothing is said of it (addsNothing).
 //
-// A box whose text is one value (a number field's) takes such a text whole, in place of its own:
-// a paste replaces the value, right or wrong, for the caller to judge as it stands; a drop or the
-// middle button replaces it only when the caller takes it, and is refused whole otherwise, the drag
-// never landing and nothing joining the value. Text dragged from another box is copied, never
-// moved: the box it came from keeps its text.
+// What a box takes comes in one line as one step of the undo history of its own, as the box's own
+// paste makes it: Ctrl+Z takes it back alone, neither what was done before it nor what is typed
+// after it.
+//
+// A box whose text is one value (a number field's, a date's) takes such a text whole, in place of
+// its own: a paste replaces the value, right or wrong, for the caller to judge as it stands, or,
+// where the caller says so, only when the caller takes it; a drop or the middle button replaces it
+// only when the caller takes it, and is refused whole otherwise, the drag never landing and nothing
+// joining the value. Text dragged from another box is copied, never moved: the box it came from
+// keeps its text.
 class BroughtText {
 public:
+    enum class Kind { text, value };
+
     explicit BroughtText(QLineEdit* box)
         : m_box(box)
     {
     }
 
-    // Makes the box one value's: `takes` says whether a text dropped or pasted with the middle
-    // button stands for a value the caller keeps; `refused` hears of one that does not.
+    // What a box reads of a text brought in: one line of what can be seen, for a value without the
+    // blanks around it. Empty for a text that brings nothing a person can see.
+    static QString reading(QStringView text, Kind kind);
+    // Whether `brought`, put in place of the part [from, to) of `before`, adds nothing a person can
+    // see to what the box reads: such a text changes nothing, the part it would replace included.
+    static bool addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind);
+    // Whether a change of a box's text from `before` to `after`, however it was made, puts in a text
+    // that adds nothing a person can see. A change that only takes text out puts nothing in, and is
+    // a change.
+    static bool changesNothingSeen(QStringView before, QStringView after);
+
+    // Makes the box one value's: `takes` says whether a text (as read) stands for a value the caller
+    // keeps; `refused` hears of one it does not, dropped, pasted with the middle button, or pasted
+    // where the caller judges pastes too; `lands` puts a value taken in place (by default its text
+    // replaces the box's, as one step of the undo history).
     void setTakesWhole(std::function<bool(const QString&)> takes, std::function<void(const QString&)> refused);
+    void setLands(std::function<void(const QString&)> lands) { m_lands = std::move(lands); }
+    // A paste into a box of one value is refused whole, as a drop is, unless the caller takes it.
+    void setJudgesPastes(bool judges) { m_judgesPastes = judges; }
     bool isOneValue() const { return bool(m_takes); }
 
     // Pastes the clipboard's text, as said above.
     void paste();
-    // Pastes the primary selection into a box of one value, as said above.
+    // Pastes the primary selection: into a box of text where the caret is, into a box of one value
+    // whole or not at all.
     void pasteSelection();
 
     // How a drag over the box is taken: refused, whole (a box of one value), or as text a box takes
@@ -41,11 +70,35 @@ public:
     // Puts a dropped text the box takes whole in place of its own.
     void dropWhole(QDropEvent* event);
 
+    // Keeps a box's text to what it can read, however it changes (keys, a screen reader, the box's
+    // own paste or drop): a change that puts in only what no one sees changes nothing; any other is
+    // made one line (OneLine). The text the program shows (`showing` says when) stays as it is;
+    // `before` is the text the box held before the change.
+    class Validator : public QValidator {
+    public:
+        Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before);
+        State validate(QString& input, int& caret) const override;
+
+    private:
+        QValidator* m_oneLine;
+        std::function<bool()> m_showing;
+        std::function<QString()> m_before;
+    };
+
 private:
+    Kind kind() const { return isOneValue() ? Kind::value : Kind::text; }
+    // A text brought whole into a box of one value: taken and put in place, or refused.
+    void takeWhole(const QString& text, bool judged);
     // Puts a value's whole text in place of the box's, as one step of the undo history.
     void replaceWhole(const QString& text);
+    // Puts the text where the caret is, over the selection, as one step of the undo history.
+    void insert(const QString& text);
+    // Ends the step of the undo history in hand: what comes next is a step of its own.
+    void endStep();
 
     QLineEdit* m_box;
     std::function<bool(const QString&)> m_takes;
     std::function<void(const QString&)> m_refused;
+    std::function<void(const QString&)> m_lands;
+    bool m_judgesPastes = false;
 };

@@ -1,5 +1,7 @@
 #include "CalendarPopUp.h"
 
+#include "Theme/Accessible.h"
+
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -13,6 +15,10 @@ CalendarPopUp::CalendarPopUp(QWidget* field)
     , m_calendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("calendarPopUp"));
+    // A screen reader meets it as a dialog of the field's, named, whose days are named in full
+    // (AccessibleDayGrid).
+    Accessible::setRole(this, QAccessible::Dialog);
+    setAccessibleName(QStringLiteral("Calendar"));
     // The field's look, type and locale reach the window it opens.
     setAttribute(Qt::WA_WindowPropagation);
     auto* column = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BroughtText.h"
 #include "DayKeys.h"
 #include "DayText.h"
 
@@ -32,24 +33,29 @@ class FieldRefusal;
 // The field holds what the person does in it until they leave it: the day the keys typed make, and
 // the day Up, Down, PageUp and PageDown step to, are reported once, when the field is left (Tab, a
 // click elsewhere, the window closing, TypingEnd::now()), on Return, or before a shortcut acts;
-// Escape puts back the day the field had before. F4 and Alt+Down, like the arrow, open the calendar
-// (CalendarPopUp), which chooses only on Return or a click, reported at once. Return on keys that
-// make no real day («31 Jun») is the field's own: it reports nothing, its outline turns brick and
-// the keys stay to be mended; leaving the field then shows the day it had again. The field is one
-// stop of the Tab key. The keyboard going to another window or a pop-up is not leaving (EditingSpan):
-// what the field holds stays, the keys as typed.
+// Escape puts back the day the field had before, and says which day it kept. F4 and Alt+Down, like the arrow, open the
+// calendar (CalendarPopUp), which chooses only on Return or a click, reported at once. Return on keys that make no real
+// day («31 Jun») is the field's own: it reports nothing, its outline turns brick and the keys stay to be mended;
+// leaving the field then shows the day it had again. The field is one stop of the Tab key. The keyboard going to
+// another window or a pop-up is not leaving (EditingSpan): what the field holds stays, the keys as typed.
 //
 // Keys that make no real day are refused as a number field refuses text (FieldRefusal, Refusals):
 // Return, or a shortcut or a click on a button that would act on the day from before, is stopped,
 // the reason is said once, under the field and to a screen reader, and leaving the field says which
 // day it kept.
 //
-// A text brought in whole is read whole, from the day on: dropped on the field, pasted (Ctrl+V,
-// Shift+Insert, the context menu's Paste, the middle button) or set through the accessibility
-// interface. A whole real day is chosen at once. Anything else is refused whole: a drop never lands,
-// a paste changes nothing and is said to be refused with the day kept, and a text set by a screen
-// reader stays in the box refused, as refused keys do, with the invalid state and its reason, the
-// edit answered as refused (BusEdits).
+// A text brought in whole is read as every box reads one (BroughtText), then from the day on:
+// dropped on the field, pasted (Ctrl+V, Shift+Insert, the context menu's and the Edit menu's Paste,
+// the middle button) or set through the accessibility interface. A text that brings nothing a
+// person can see changes nothing. A whole real day is chosen at once. Anything else is refused
+// whole: a drop never lands, a paste changes nothing and is said to be refused with the day kept,
+// and a text set by a screen reader stays in the box refused, as refused keys do, with the invalid
+// state and its reason, the edit answered as refused (BusEdits).
+//
+// Its jobs are each in a file of their own: the field itself (DayPicker.cpp), the keys typed
+// (DayPickerTyping), which key does what (DayPickerKeys), what it holds until it is left
+// (DayPickerHolding), the texts brought whole (DayPickerBrought) and its calendar
+// (DayPickerCalendar).
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -95,13 +101,13 @@ private:
     // says why).
     std::optional<QDate> wholeDay(const QString& text, QString* reason = nullptr) const;
 
-    // How a text came in whole.
-    enum class Brought { dropped, pasted, set };
-    // Takes a text brought in whole: chooses the day it makes, or refuses it as `brought` says.
-    void takeWhole(const QString& text, Brought brought);
+    // Sets the field's box to take texts brought whole as days.
+    void takeWholeTexts();
     // Handles text dropped on the field's box or pasted into it with the middle button.
     bool takesWhole(QEvent* event);
 
+    // Whether the field takes a key before any shortcut does.
+    bool takesShortcut(const QKeyEvent& key);
     // What a key does, when the field takes it (true) rather than leaving it to the date edit: one
     // of the field's own keys, or a key that types, erases or ends the keys typed.
     bool takesOwnKey(const QKeyEvent& key, DayKeys::Own own);
@@ -145,6 +151,11 @@ private:
     void report();
     // Watches the rest of the program while the field holds a day, and only then.
     void followHolding();
+    // What the watch hears of the rest of the program: a press, the window closing.
+    void watchProgram(QObject* watched, QEvent* event);
+    // The events that end or keep what the field holds (the typing ended, a press coming or
+    // stopped); false for any other.
+    bool takesHoldingEvent(QEvent* event);
 
     // Whether a point of the field is on its arrow, which opens the calendar.
     bool onArrow(const QPoint& at) const;
@@ -168,4 +179,5 @@ private:
     // From the keyboard coming to the field until the person leaves it.
     EditingSpan* m_span;
     CalendarPopUp* m_calendar = nullptr;
+    BroughtText m_brought;
 };

@@ -1,7 +1,8 @@
 #include "DayText.h"
 
+#include "BroughtText.h"
+
 #include "Money/Day.h"
-#include "Support/UnseenText.h"
 
 #include <QLocale>
 
@@ -103,20 +104,14 @@ QString noDayReason(const std::optional<QDate>& date, bool whole, const QString&
 
 std::optional<QDate> wholeDay(const QString& text, const QDate& base, const QString& example, QString* reason)
 {
-    QString seen = text;
-    for (QChar& c : seen) {
-        if (c.isSpace())
-            c = u' ';
-    }
-    seen = UnseenText::withoutUnseen(seen).trimmed();
     bool open = false;
     bool whole = true;
-    const QStringList runs = runsOf(seen, open);
+    const QStringList runs = runsOf(text, open);
     const std::optional<QDate> date = runs.isEmpty() || open ? std::nullopt : dateOf(runs, open, dayPart, base, whole);
     if (date && date->isValid() && whole)
         return date;
     if (reason)
-        *reason = noDayReason(date, whole, seen, example);
+        *reason = noDayReason(date, whole, text, example);
     return std::nullopt;
 }
 
@@ -140,7 +135,7 @@ std::optional<Typing::Reading> Typing::read() const
 std::optional<QDate> Typing::day() const
 {
     if (whole)
-        return wholeDay(keys, over, QString(), nullptr);
+        return wholeDay(BroughtText::reading(keys, BroughtText::Kind::value), over, QString(), nullptr);
     const std::optional<Reading> reading = read();
     if (!reading || !reading->date.isValid() || !reading->whole)
         return std::nullopt;
@@ -153,7 +148,7 @@ QString Typing::refusal(const QString& example) const
         return {};
     if (whole) {
         QString reason;
-        wholeDay(keys, over, example, &reason);
+        wholeDay(BroughtText::reading(keys, BroughtText::Kind::value), over, example, &reason);
         return reason;
     }
     const std::optional<Reading> reading = read();

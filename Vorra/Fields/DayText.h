@@ -75,9 +75,9 @@ private:
     std::optional<Reading> read() const;
 };
 
-// The real day a text brought in whole makes over `base`, read from the day on, with what no one
-// sees left out and blanks (line breaks, tabs) as the spaces they look like; none when it makes none,
-// and then `reason` says why.
+// The real day a text brought in whole makes over `base`, read from the day on; the text is as a
+// box of one value reads one brought in (BroughtText::reading). None when it makes none, and then
+// `reason` says why.
 std::optional<QDate> wholeDay(const QString& text, const QDate& base, const QString& example, QString* reason);
 
 } // namespace DayText

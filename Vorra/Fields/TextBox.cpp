@@ -1,7 +1,6 @@
 #include "TextBox.h"
 
 #include "EditingSpan.h"
-#include "OneLine.h"
 #include "ShownText.h"
 
 #include "Theme/Refusals.h"
@@ -37,7 +36,8 @@ TextBox::TextBox(QWidget* parent)
         update();
         emit editingChanged(editing);
     });
-    setValidator(new OneLine::Validator(this, [this] { return m_showing; }));
+    setValidator(new BroughtText::Validator(
+        this, [this] { return m_showing; }, [this] { return m_last; }));
     // Only QLineEdit::setText makes the box unmodified, and the program's own text is marked
     // modified again: a change that finds the box unmodified was set from outside.
     setModified(true);
@@ -46,11 +46,14 @@ TextBox::TextBox(QWidget* parent)
 
 void TextBox::changed(const QString& text)
 {
+    const QString before = std::exchange(m_last, text);
     if (m_showing)
         return;
     const Way way = isModified() ? m_way : Way::outside;
     setModified(true);
-    emit edited(text, way);
+    // A change the box undid, as it brought nothing a person can see, is none.
+    if (text != before)
+        emit edited(text, way);
 }
 
 void TextBox::showText(const QString& text)
@@ -73,10 +76,15 @@ void TextBox::setTakesWhole(std::function<bool(const QString&)> takes)
     m_brought.setTakesWhole(std::move(takes), [this](const QString& text) { emit refusedWhole(text); });
 }
 
+void TextBox::paste()
+{
+    m_brought.paste();
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        m_brought.paste();
+        paste();
         event->accept();
         return;
     }
@@ -92,12 +100,16 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's Paste pastes as the keys do. Qt names its items only in later versions: the item is
-    // known by its words too.
+    // The menu's Paste pastes as the keys do: an item of the box's own, with the words, the keys and
+    // the state of the one it takes the place of. Qt names its items only in later versions: the
+    // item is known by its words too.
     for (QAction* item : menu->actions()) {
         if (item->objectName() == u"edit-paste"_s || item->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
-            disconnect(item, &QAction::triggered, nullptr, nullptr);
-            connect(item, &QAction::triggered, this, [this] { m_brought.paste(); });
+            auto* pasting = new QAction(item->text(), menu);
+            pasting->setEnabled(item->isEnabled());
+            connect(pasting, &QAction::triggered, this, &TextBox::paste);
+            menu->insertAction(item, pasting);
+            menu->removeAction(item);
         }
     }
     menu->popup(event->globalPos());
@@ -124,9 +136,8 @@ void TextBox::mousePressEvent(QMouseEvent* event)
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    // The middle button pastes the primary selection: into a box of one value, whole or not at all.
-    if (m_brought.isOneValue() && event->button() == Qt::MiddleButton
-        && QApplication::clipboard()->supportsSelection()) {
+    // The middle button pastes the primary selection, read as every text brought in is.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
         m_brought.pasteSelection();
         event->accept();
         return;

@@ -47,6 +47,11 @@ public:
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes);
 
+public slots:
+    // Pastes the clipboard's text as the box reads a text brought in (BroughtText): Ctrl+V,
+    // Shift+Insert, the box's menu and the Edit menu's Paste.
+    void paste();
+
 signals:
     void edited(const QString& text, TextBox::Way way);
     // The person began or ended editing the box.
@@ -77,6 +82,8 @@ private:
     ClickSelection m_clicks;
     BroughtText m_brought;
     bool m_showing = false;
+    // The text the box held before the change in hand.
+    QString m_last;
     bool m_figure = false;
     // The way of the edit being made now: keys while a key without Ctrl is handled.
     Way m_way = Way::whole;

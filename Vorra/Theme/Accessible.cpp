@@ -3,6 +3,7 @@
 #include "AccessibleButton.h"
 #include "AccessibleCombo.h"
 #include "AccessibleDateEdit.h"
+#include "AccessibleDayGrid.h"
 #include "AccessibleMenuItem.h"
 #include "AccessibleRows.h"
 #include "AccessibleTables.h"
@@ -108,6 +109,16 @@ public:
 
     static QString closeAction() { return QStringLiteral("Close"); }
 
+    // A pop-up is found under the widget it was opened from (a date field's calendar), which tells
+    // of it as its child while it shows: the application lists no pop-up among its windows.
+    QAccessibleInterface* parent() const override
+    {
+        QWidget* opener = widget()->parentWidget();
+        if (widget()->windowType() == Qt::Popup && opener)
+            return QAccessible::queryAccessibleInterface(opener);
+        return QAccessibleWidget::parent();
+    }
+
     QStringList actionNames() const override
     {
         return QStringList { closeAction() } + QAccessibleWidget::actionNames();
@@ -138,6 +149,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     if (auto* date = qobject_cast<QDateTimeEdit*>(widget))
         return new AccessibleDateEdit(date);
     if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        if (AccessibleDayGrid::isDayGrid(view))
+            return new AccessibleDayGrid(view);
         if (QComboBox* combo = AccessibleComboList::comboOf(view))
             return new AccessibleComboList(view, combo);
         if (RowActions::isPaintedList(view))

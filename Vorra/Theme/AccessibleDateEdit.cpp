@@ -13,6 +13,32 @@ QLineEdit* AccessibleDateEdit::box() const
     return widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+QList<QWidget*> AccessibleDateEdit::popUps() const
+{
+    QList<QWidget*> shown;
+    for (QWidget* child : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            shown.append(child);
+    }
+    return shown;
+}
+
+int AccessibleDateEdit::childCount() const
+{
+    return int(popUps().size());
+}
+
+QAccessibleInterface* AccessibleDateEdit::child(int index) const
+{
+    const QList<QWidget*> shown = popUps();
+    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
+}
+
+int AccessibleDateEdit::indexOfChild(const QAccessibleInterface* child) const
+{
+    return child ? int(popUps().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+}
+
 void* AccessibleDateEdit::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)

@@ -7,7 +7,8 @@ class QLineEdit;
 
 // A date field as assistive technology meets it: one text entry named by its label whose text is
 // the date as shown ("15 Jun 2025"), read and set through the text interfaces over the box inside
-// it. Qt presents it as a spin button whose value is 0.
+// it, with the pop-up it opens (its calendar) as its child while that shows. Qt presents it as a
+// spin button whose value is 0, and a pop-up as no one's child.
 class AccessibleDateEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
@@ -17,9 +18,9 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override { return QAccessible::EditableText; }
     QAccessible::State state() const override;
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -42,4 +43,6 @@ public:
 
 private:
     QLineEdit* box() const;
+    // The field's pop-up windows on the screen.
+    QList<QWidget*> popUps() const;
 };

@@ -1,7 +1,9 @@
 #include "AccessibleUpdates.h"
 
+#include "AccessibleDayGrid.h"
 #include "BusEvents.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -81,10 +83,20 @@ bool saysNothingYet(const QAccessibleEvent* event)
     return widget && !widget->testAttribute(Qt::WA_WState_Created);
 }
 
+// A calendar's table of days names a cell by its place in Qt's table, which counts hidden headers:
+// it is named by its place among the grid's children.
+void placeInDayGrid(QAccessibleEvent* event)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(event->object());
+    if (event->child() >= 0 && view && AccessibleDayGrid::isDayGrid(view))
+        event->setChild(AccessibleDayGrid::childOfTablePlace(view, event->child()));
+}
+
 void sift(QAccessibleEvent* event)
 {
     if (saysNothingYet(event) || toldAsSelection(event))
         return;
+    placeInDayGrid(event);
     auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
     if (!combo) {
         passOn(event);

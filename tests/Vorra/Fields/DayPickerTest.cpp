@@ -8,6 +8,7 @@
 #include "support/Patience.h"
 #include "support/TestValues.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QCalendarWidget>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -331,4 +333,86 @@ TEST(DayPicker, AnotherRecordsDayEndsKeysThatMakeNoDay)
     EXPECT_EQ(form.reported, QStringList {});
     EXPECT_EQ(str(form.note()), "There is no such day: 31 Jun. Kept 16 Nov 2026.");
     EXPECT_EQ(Refusals::in(&form.window), nullptr);
+}
+
+// Escape puts back the day the field had before what it holds (a day stepped to, keys that make a
+// day or none) and says which day it kept, in the words leaving a refused text says it with; with
+// nothing held it is not the field's and says nothing.
+TEST(DayPicker, EscapeSaysWhichDayItPutBack)
+{
+    for (const QString& keys : { u"Up"_s, u"type:24/12"_s, u"type:31 Jun"_s }) {
+        SCOPED_TRACE(keys.toStdString());
+        DayForm form;
+        press(form, keys);
+        press(form, u"Escape"_s);
+        EXPECT_EQ(str(form.shown()), "16 Nov 2026");
+        EXPECT_EQ(str(form.note()), "Kept 16 Nov 2026.");
+        EXPECT_TRUE(form.reported.isEmpty());
+        EXPECT_FALSE(BusStates::isInvalidEntry(form.picker));
+    }
+    DayForm form;
+    press(form, u"Escape"_s);
+    EXPECT_EQ(str(form.note()), "");
+}
+
+// The calendar F4 opens is, to a screen reader, a dialog named «Calendar» found under the field
+// while it shows, whose table names every day in full, the days of the months either side too, and
+// the weekdays over them; the day the keys are on is focused and selected, and follows the keys.
+TEST(DayPicker, TheCalendarAndItsDaysAreNamedAndFoundUnderTheField)
+{
+    DayForm form;
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(form.picker);
+    EXPECT_EQ(field->childCount(), 0);
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(field->childCount(), 1);
+    QAccessibleInterface* dialog = field->child(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->object(), popUp);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(str(dialog->text(QAccessible::Name)), "Calendar");
+    EXPECT_EQ(dialog->parent(), field);
+    EXPECT_EQ(field->indexOfChild(dialog), 0);
+
+    // The table of days, found as a screen reader walks the tree from the field down.
+    const auto* view = popUp->calendar()->findChild<QAbstractItemView*>();
+    const std::function<QAccessibleInterface*(QAccessibleInterface*)> viewUnder = [&](QAccessibleInterface* from) {
+        for (int i = 0; i < from->childCount(); ++i) {
+            QAccessibleInterface* child = from->child(i);
+            QAccessibleInterface* found = !child || child->object() == view ? child : viewUnder(child);
+            if (found)
+                return found;
+        }
+        return static_cast<QAccessibleInterface*>(nullptr);
+    };
+    QAccessibleInterface* grid = viewUnder(field);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    QStringList days;
+    QStringList weekdays;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* cell = grid->child(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(grid->indexOfChild(cell), i);
+        EXPECT_EQ(cell->parent(), grid);
+        (cell->role() == QAccessible::ColumnHeader ? weekdays : days).append(cell->text(QAccessible::Name));
+    }
+    EXPECT_EQ(QSet<QString>(weekdays.begin(), weekdays.end()),
+        (QSet<QString> {
+            u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s }));
+    EXPECT_EQ(days.size(), 42);
+    for (const char* day : { "Saturday, 31 October 2026", "Sunday, 1 November 2026", "Tuesday, 24 November 2026",
+             "Monday, 30 November 2026", "Tuesday, 1 December 2026" })
+        EXPECT_TRUE(days.contains(QString::fromUtf8(day))) << day;
+    const auto focused = [&] {
+        QAccessibleInterface* cell = grid->focusChild();
+        EXPECT_TRUE(cell && cell->state().focused && cell->state().selected);
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(str(focused()), "Monday, 16 November 2026");
+    press(form, u"Right"_s);
+    EXPECT_EQ(str(focused()), "Tuesday, 17 November 2026");
+    press(form, u"Escape"_s);
+    EXPECT_EQ(field->childCount(), 0);
 }

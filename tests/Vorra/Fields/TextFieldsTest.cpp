@@ -236,7 +236,8 @@ TEST(TextBox, ALineBreakComingInIsASpaceAndTheCallerGetsWhatTheBoxShows)
         { u"Kavya\u2028Shetty\u2029Rao"_s, u"Kavya Shetty Rao"_s },
         { u"Kavya Shetty\n"_s, u"Kavya Shetty"_s },
         { u"\r\nKavya Shetty\r\n"_s, u"Kavya Shetty"_s },
-        { u"\n"_s, u""_s },
+        // A line break alone brings nothing a person can see: nothing changes.
+        { u"\n"_s, u"Old"_s },
     };
     const auto routes = {
         std::pair { "keys", std::function<void(QLineEdit*)>([](QLineEdit* box) {
@@ -263,6 +264,10 @@ TEST(TextBox, ALineBreakComingInIsASpaceAndTheCallerGetsWhatTheBoxShows)
             QGuiApplication::clipboard()->setText(c.pasted);
             paste(box);
             EXPECT_EQ(str(field->text()), str(c.shown));
+            if (c.shown == u"Old") {
+                EXPECT_TRUE(edits.isEmpty());
+                continue;
+            }
             ASSERT_FALSE(edits.isEmpty());
             for (const QList<QVariant>& edit : edits)
                 EXPECT_FALSE(edit.first().toString().contains(u'\n'));
@@ -387,6 +392,64 @@ TEST(TextBox, AOneLineBoxKeepsNothingNoOneSees)
             EXPECT_EQ(str(field->text()), str(t.kept));
             ASSERT_FALSE(edits.isEmpty());
             EXPECT_EQ(str(edits.last().first().toString()), str(t.kept));
+        }
+    }
+}
+
+// A paste is one step of the undo history of its own, as the box's own paste is, in a box of text
+// and in a box of one value, by the keys and by the box's menu: Ctrl+Z after it takes back the paste
+// alone, and neither the emptying before it nor the keys typed after it go with it.
+TEST(TextBox, APasteIsOneStepOfTheUndoHistory)
+{
+    const struct {
+        const char* name;
+        std::function<QLineEdit*(TestWindow&)> make; // the box, holding its text
+    } boxes[] = {
+        { "a text field",
+            [](TestWindow& w) {
+                auto* field = w.add(new KField(u"Vendor"_s));
+                field->setText(u"Saffron Labs"_s);
+                return field->lineEdit();
+            } },
+        { "an amount",
+            [](TestWindow& w) {
+                auto* field = w.add(new MoneyField(u"INR"_s, u"0.00"_s));
+                field->setValue(48'600);
+                return field->lineEdit();
+            } },
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> paste;
+    } ways[] = {
+        { "Ctrl+V", [](QLineEdit* box) { Typist::key(box, Qt::Key_V, Qt::ControlModifier); } },
+        { "the box's menu", [](QLineEdit* box) { ASSERT_TRUE(Typist::pasteFromMenu(box)); } },
+    };
+    for (const auto& b : boxes) {
+        for (const auto& way : ways) {
+            for (const bool emptiedFirst : { true, false }) {
+                SCOPED_TRACE(std::string(b.name) + " by " + way.name + (emptiedFirst ? ", emptied first" : ""));
+                TestWindow window;
+                QLineEdit* box = b.make(window);
+                window.open();
+                const QString had = box->text();
+                box->setFocus(Qt::TabFocusReason);
+                Typist::selectAll(box);
+                if (emptiedFirst)
+                    Typist::key(box, Qt::Key_Delete);
+                QGuiApplication::clipboard()->setText(u"2500"_s);
+                way.paste(box);
+                ASSERT_EQ(str(box->text()), "2500");
+                Typist::type(box, u"9"_s);
+                Typist::key(box, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(str(box->text()), "2500") << "the keys after the paste went with it";
+                Typist::key(box, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(str(box->text()), str(emptiedFirst ? QString() : had));
+                if (emptiedFirst) {
+                    Typist::key(box, Qt::Key_Z, Qt::ControlModifier);
+                    EXPECT_EQ(str(box->text()), str(had));
+                }
+            }
         }
     }
 }
