@@ -1,10 +1,13 @@
 // Files handed to the running program by a later launch while a person types: what they bring is
 // filed without taking the keyboard, the screen, the record open or the sheet, and the toast says
-// what was filed, with a way to show it.
+// what was filed, with a way to show it. What the person drops shows what it made, unless they
+// have pressed a key since.
 
 #include "ShellAppTestSupport.h"
 
 #include "Fixtures/SampleBooks.h"
+#include "Platform/PressCount.h"
+#include "RootView/RootView.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/Typing/OpenWindows.h"
@@ -14,6 +17,7 @@
 #include "support/Patience.h"
 
 #include <QAction>
+#include <QMimeData>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -222,4 +226,53 @@ TEST_F(FilesHandedOverTest, WhatArrivesWhileKeysAreTypedMovesNothingThePersonHas
     EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
     ASSERT_TRUE(m_model->selection().selectedExpense());
     EXPECT_EQ(lib().expense(m_model->selection().selectedExpense())->vendor, u"Lotus Paper Mart"_s);
+}
+
+TEST_F(FilesHandedOverTest, WhatThePersonDropsShowsWhatItMadeUnlessTheyTypeMeanwhile)
+{
+    m_model->pressesSoFar = PressCount::soFar;
+    const auto drop = [this](const QString& file) {
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(file) });
+        QWidget* view = child<RootView>(&window(), u"rootView"_s);
+        QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDropEvent dropped(QPointF(view->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &dropped);
+        QApplication::processEvents(); // the drop is taken in once it has returned
+    };
+    const Expense open = lib().expenses.first();
+    for (const bool typed : { true, false }) {
+        SCOPED_TRACE(typed ? "a key typed while it is read" : "nothing typed");
+        reset();
+        model().screenState().setScreen(Screen::expenses);
+        model().selection().setSelectedExpense(open.id);
+        Typist::settle();
+        const QPointer<QWidget> amount = box(&window(), u"amountField"_s);
+        ASSERT_TRUE(amount);
+        Typist::clickInto(amount);
+        Typist::selectAll(amount);
+        const qsizetype before = lib().expenses.size();
+        // The key comes as the file begins to be read, before the reading could end.
+        QMetaObject::Connection pressing;
+        if (typed) {
+            pressing = QObject::connect(&model().screenState(), &ScreenState::scanningChanged, [&pressing] {
+                QObject::disconnect(pressing);
+                const quint64 at = Typist::keyboardClock() += 150;
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_7, at);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_7, at + 8);
+            });
+        }
+        drop(writeFile(tempPath(typed ? u"typed.png"_s : u"waited.png"_s), typed ? "one picture" : "another"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lib().expenses.size() == before + 1; }, kPatientMs));
+        Typist::settle();
+        const QUuid made = lib().expenses.last().id;
+        EXPECT_EQ(model().screenState().screen(), Screen::expenses);
+        EXPECT_EQ(model().selection().selectedExpense(), typed ? open.id : made);
+        EXPECT_EQ(m_model->toast().current()->action, typed ? std::optional<QString>(u"Show"_s) : std::nullopt);
+        if (typed) {
+            EXPECT_EQ(QApplication::focusWidget(), amount.data());
+            EXPECT_EQ(lib().expense(open.id)->amount, 700);
+        }
+    }
 }
