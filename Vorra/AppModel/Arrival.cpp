@@ -7,7 +7,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-quint64 pressesSoFar(const AppModel& model)
+quint64 pressesNow(const AppModel& model)
 {
     return model.pressesSoFar ? model.pressesSoFar() : 0;
 }
@@ -15,13 +15,13 @@ quint64 pressesSoFar(const AppModel& model)
 
 ArrivalMoment::ArrivalMoment(const AppModel& model, Arrival arrival)
     : m_arrival(arrival)
-    , m_presses(pressesSoFar(model))
+    , m_presses(pressesNow(model))
 {
 }
 
 bool ArrivalMoment::mayShow(const AppModel& model) const
 {
-    return m_arrival == Arrival::asked && !ScreenState::of(model).sheet() && pressesSoFar(model) == m_presses;
+    return m_arrival == Arrival::asked && !ScreenState::of(model).sheet() && pressesNow(model) == m_presses;
 }
 
 void ArrivalMoment::tell(

@@ -154,43 +154,8 @@ void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attemp
         });
 }
 
-void importFrom(AppModel& model, const QStringList& files, qsizetype next, const ArrivalMoment& moment,
-    const std::shared_ptr<QPromise<void>>& done)
-{
-    if (next >= files.size()) {
-        done->finish();
-        return;
-    }
-    // Each file is in the books, or refused, before the next is read.
-    StatementImport::importStatement(model, files.at(next), moment)
-        .then(&model, [model = &model, files, next, moment, done](const QString&) {
-            importFrom(*model, files, next + 1, moment, done);
-        });
-}
-
-} // namespace
-
-namespace StatementImport {
-
-QFuture<void> importStatement(AppModel& model)
-{
-    if (!model.pickFiles)
-        return QtFuture::makeReadyFuture();
-    return importStatements(model, model.pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
-}
-
-QFuture<void> importStatements(AppModel& model, const QStringList& files, Arrival arrival)
-{
-    const ArrivalMoment moment(model, arrival);
-    if (!files.isEmpty())
-        model.leaveSampleForFiles();
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    importFrom(model, files, 0, moment, done);
-    return done->future();
-}
-
-QFuture<QString> importStatement(AppModel& model, const QString& file, const ArrivalMoment& moment)
+// One statement, brought in at the moment given.
+QFuture<QString> importOne(AppModel& model, const QString& file, const ArrivalMoment& moment)
 {
     model.leaveSampleForFiles();
     auto run = std::make_shared<StatementRun>(moment);
@@ -220,6 +185,46 @@ QFuture<QString> importStatement(AppModel& model, const QString& file, const Arr
                 Qt::QueuedConnection);
         });
     return done;
+}
+
+void importFrom(AppModel& model, const QStringList& files, qsizetype next, const ArrivalMoment& moment,
+    const std::shared_ptr<QPromise<void>>& done)
+{
+    if (next >= files.size()) {
+        done->finish();
+        return;
+    }
+    // Each file is in the books, or refused, before the next is read.
+    importOne(model, files.at(next), moment).then(&model, [model = &model, files, next, moment, done](const QString&) {
+        importFrom(*model, files, next + 1, moment, done);
+    });
+}
+
+} // namespace
+
+namespace StatementImport {
+
+QFuture<void> importStatement(AppModel& model)
+{
+    if (!model.pickFiles)
+        return QtFuture::makeReadyFuture();
+    return importStatements(model, model.pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
+}
+
+QFuture<void> importStatements(AppModel& model, const QStringList& files, Arrival arrival)
+{
+    const ArrivalMoment moment(model, arrival);
+    if (!files.isEmpty())
+        model.leaveSampleForFiles();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    importFrom(model, files, 0, moment, done);
+    return done->future();
+}
+
+QFuture<QString> importStatement(AppModel& model, const QString& file, Arrival arrival)
+{
+    return importOne(model, file, ArrivalMoment(model, arrival));
 }
 
 } // namespace StatementImport

@@ -21,6 +21,6 @@ QFuture<void> importStatement(AppModel& model);
 QFuture<void> importStatements(AppModel& model, const QStringList& files, Arrival arrival = Arrival::asked);
 // Imports one statement file, reading and matching it off the main thread; the future gives
 // the summary shown, or the reason it could not be imported.
-QFuture<QString> importStatement(AppModel& model, const QString& file, const ArrivalMoment& moment);
+QFuture<QString> importStatement(AppModel& model, const QString& file, Arrival arrival = Arrival::asked);
 
 } // namespace StatementImport

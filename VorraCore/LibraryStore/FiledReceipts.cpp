@@ -8,9 +8,13 @@
 
 #include <filesystem>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using FolderOps::fsPath;
-using FolderOps::qtPath;
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,28 +61,34 @@ void FiledReceipts::listOnce()
     if (m_listed)
         return;
     m_listed = true;
-    // "Receipts/<month>/<file>": each month's folder, a link to one followed, and the regular files
-    // in it.
-    std::error_code error;
-    const auto options = fs::directory_options::skip_permission_denied;
-    for (fs::directory_iterator month(fsPath(LibraryStore(m_folder).receiptsFolder()), options, error), end;
-         !error && month != end; month.increment(error)) {
-        std::error_code entryError;
-        if (!month->is_directory(entryError))
+    // "Receipts/<month>/<file>": each month's folder (a link to one followed) and the regular files
+    // in it. Each file is looked at within its open folder, with no path to look up again: a hundred
+    // thousand receipts are listed in a fraction of the time.
+    DIR* receipts = opendir(QFile::encodeName(LibraryStore(m_folder).receiptsFolder()).constData());
+    if (!receipts)
+        return;
+    while (const dirent* month = readdir(receipts)) {
+        if (month->d_name[0] == '.')
             continue;
-        const QString monthPath = u"Receipts/"_s + qtPath(month->path().filename()) + u'/';
-        for (fs::directory_iterator file(month->path(), options, entryError); !entryError && file != end;
-             file.increment(entryError)) {
-            std::error_code fileError;
-            if (!file->is_regular_file(fileError))
-                continue;
-            const std::uintmax_t size = file->file_size(fileError);
-            if (fileError)
-                continue;
-            m_bySize.insert(qint64(size), m_files.size());
-            m_files.append({ qint64(size), monthPath + qtPath(file->path().filename()) });
+        const int monthFolder = openat(dirfd(receipts), month->d_name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        DIR* files = monthFolder < 0 ? nullptr : fdopendir(monthFolder);
+        if (!files) {
+            if (monthFolder >= 0)
+                close(monthFolder);
+            continue;
         }
+        const QString monthPath = u"Receipts/"_s + QFile::decodeName(month->d_name) + u'/';
+        while (const dirent* file = readdir(files)) {
+            struct stat status;
+            if (file->d_name[0] == '.' || file->d_type == DT_DIR || fstatat(dirfd(files), file->d_name, &status, 0) != 0
+                || !S_ISREG(status.st_mode))
+                continue;
+            m_bySize.insert(qint64(status.st_size), m_files.size());
+            m_files.append({ qint64(status.st_size), monthPath + QFile::decodeName(file->d_name) });
+        }
+        closedir(files);
     }
+    closedir(receipts);
 }
 
 QStringList FiledReceipts::sameAs(const QString& file, qsizetype from)

@@ -23,7 +23,7 @@ void write(const QString& path, const QByteArray& text)
 // Imports one statement, waiting on the event loop, and gives what the import reported.
 QString imported(AppModel& model, const QString& file)
 {
-    const QFuture<QString> done = StatementImport::importStatement(model, file, ArrivalMoment(model, Arrival::asked));
+    const QFuture<QString> done = StatementImport::importStatement(model, file);
     EXPECT_TRUE(finishes(done));
     return done.isFinished() && done.resultCount() > 0 ? done.result() : QString();
 }
@@ -128,8 +128,7 @@ TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
     std::optional<int> turnsWhenTold;
     QObject::connect(&m_model->toast(), &Toast::currentChanged, m_model.get(), [&] { turnsWhenTold = turns; });
     const Library before = m_model->books().lib();
-    const QFuture<QString> done
-        = StatementImport::importStatement(*m_model, huge, ArrivalMoment(*m_model, Arrival::asked));
+    const QFuture<QString> done = StatementImport::importStatement(*m_model, huge);
     EXPECT_FALSE(done.isFinished());
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(done.result(),
