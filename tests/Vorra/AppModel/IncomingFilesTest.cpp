@@ -1,9 +1,7 @@
 #include "AppModel/IncomingFiles.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ReceiptIntake.h"
-#include "ExpenseTestSupport.h"
-
-#include "VorraCore/Receipts/ReceiptPictures.h"
+#include "IntakeTestSupport.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -34,23 +32,16 @@ TEST(IncomingFiles, OpenedFilesImportTheStatementsAndFileTheRest)
 // Receipts and statements coming into loaded books, from the person (a drop, a chooser) and from
 // outside (files handed to the running program). The receipts are PDFs with a text layer, which
 // read quickly.
-class ArrivingFilesTest : public ModelTest {
+class ArrivingFilesTest : public IntakeTest {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        m_model->load();
-        m_model->books().changeLib([](Library& lib) { lib.business.stateCode = u"27"_s; });
-        // The welcome of new books is not over the window: what comes in may show what it made.
-        m_model->screenState().setSheet(std::nullopt);
+        IntakeTest::SetUp();
         m_lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
     }
 
     // The same receipt, under the name.
-    QString lotus(const QString& name = u"Lotus.pdf"_s) const
-    {
-        return writeFile(tempPath(u"drops/"_s + name), m_lotus);
-    }
+    QString lotus(const QString& name = u"Lotus.pdf"_s) const { return dropBytes(name, m_lotus); }
     // The receipt files in the library folder.
     QStringList filedFiles() const
     {
