@@ -97,6 +97,10 @@ public:
     // the lock of the books it holds, so that a launch that reaches them by another path finds it.
     // None (or an empty address): it takes none.
     std::function<QString(const QString& folder)> handOffAddress;
+    // How many keys and mouse buttons the person has pressed in the program so far: files that come
+    // in move the window to what they made only while none came since the person asked for them.
+    // None: nobody is counted, as in the self-test.
+    std::function<quint64()> pressesSoFar;
 
     // --- Location, loading and saving ------------------------------------------------------
     // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder.

@@ -31,20 +31,22 @@ Routing forOpen(const QStringList& files)
     return routing;
 }
 
-QFuture<void> route(AppModel& model, const Routing& routing)
+QFuture<void> route(AppModel& model, const Routing& routing, Arrival arrival)
 {
     if (routing.statements.isEmpty()) {
         if (routing.receipts)
-            return ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt);
+            return ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt, arrival);
         return QtFuture::makeReadyFuture();
     }
     // The statements are in the books before the receipts are read.
-    QFuture<void> statements = StatementImport::importStatements(model, routing.statements);
+    QFuture<void> statements = StatementImport::importStatements(model, routing.statements, arrival);
     if (!routing.receipts)
         return statements;
     return statements
         .then(&model,
-            [model = &model, receipts = *routing.receipts] { return ReceiptIntake::addReceipts(*model, receipts); })
+            [model = &model, receipts = *routing.receipts, arrival] {
+                return ReceiptIntake::addReceipts(*model, receipts, std::nullopt, arrival);
+            })
         .unwrap();
 }
 

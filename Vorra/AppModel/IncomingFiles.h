@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Arrival.h"
+
 #include <QFuture>
 #include <QStringList>
 
@@ -8,7 +10,9 @@
 class AppModel;
 
 // Files dropped on the window or opened with the program, and where they go: the statement kinds
-// (as StatementFormats marks them) to the statement import, the rest to the receipt intake.
+// (as StatementFormats marks them) to the statement import, the rest to the receipt intake. A drop
+// is the person's own act, which may show what it made; files opened with the program come from
+// outside, and move nothing the person has (Arrival).
 namespace IncomingFiles {
 
 // Where files go: the statements to import in turn, and the files for the receipt intake (none:
@@ -29,14 +33,14 @@ Routing forOpen(const QStringList& files);
 
 // Imports the statements, each in the books before the next is read, then files the receipts; the
 // future finishes when every file is done.
-QFuture<void> route(AppModel& model, const Routing& routing);
+QFuture<void> route(AppModel& model, const Routing& routing, Arrival arrival);
 inline QFuture<void> drop(AppModel& model, const QStringList& sortedFiles)
 {
-    return route(model, forDrop(sortedFiles));
+    return route(model, forDrop(sortedFiles), Arrival::asked);
 }
 inline QFuture<void> open(AppModel& model, const QStringList& files)
 {
-    return route(model, forOpen(files));
+    return route(model, forOpen(files), Arrival::handedOver);
 }
 
 } // namespace IncomingFiles

@@ -26,6 +26,13 @@ std::shared_ptr<RefusedPDFs> OpenBooks::refusedPDFs() const
     return m_refusedPDFs;
 }
 
+std::shared_ptr<FiledReceipts> OpenBooks::filedReceipts() const
+{
+    if (!m_filedReceipts || m_filedReceipts->folder() != m_store.folder())
+        m_filedReceipts = std::make_shared<FiledReceipts>(m_store.folder());
+    return m_filedReceipts;
+}
+
 void OpenBooks::setLib(Library library)
 {
     if (readOnly()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExpenseLookup.h"
+#include "LibraryStore/FiledReceipts.h"
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
@@ -54,6 +55,9 @@ public:
     // The PDFs refused as too complex, remembered beside the books open now: every reading of a
     // receipt's PDF for these books, the intake's and the thumbnails', shares them. Main thread only.
     std::shared_ptr<RefusedPDFs> refusedPDFs() const;
+    // The receipt files filed in the folder of the books open now, known by size, shared with the
+    // readings of the receipt intake. Main thread only.
+    std::shared_ptr<FiledReceipts> filedReceipts() const;
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
@@ -108,6 +112,7 @@ private:
     quint64 m_revision = 0;
     LibraryStore m_store;
     mutable std::shared_ptr<RefusedPDFs> m_refusedPDFs;
+    mutable std::shared_ptr<FiledReceipts> m_filedReceipts;
     bool m_loaded = false;
     bool m_loading = false;
     quint64 m_loadCount = 0;

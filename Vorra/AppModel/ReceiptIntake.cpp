@@ -1,6 +1,7 @@
 #include "ReceiptIntake.h"
 
 #include "AppModel.h"
+#include "Arrival.h"
 #include "ClaimWait.h"
 #include "ExpenseActions.h"
 #include "ModelActions.h"
@@ -38,11 +39,37 @@ void addScanning(AppModel& model, int delta)
     screens.setScanning(screens.scanning() + delta);
 }
 
-// What reading one file gave: the result, or why there is none.
+// What reading one file gave: the result, or why there is none. A file found among those filed
+// already, in an expense that holds it, is not read: it comes back with where it is filed.
 struct Read {
     std::optional<ReceiptScanner::Result> result;
     std::optional<ReceiptReader::ReadError> problem;
+    QStringList filedAs; // the filed files of the same bytes, by their stored paths
+    qsizetype knownFiled = 0; // how many filed files were known when it was looked for among them
+    bool unreadAsFiled = false; // not read, as an expense held it
 };
+
+// The expense that holds one of the filed files (stored paths): a file dropped on an expense that
+// is still there is filed with it, as the person asked, unless that expense holds it already; any
+// other file would make an expense, so any expense holding it counts. The first, in the books' order.
+std::optional<QUuid> holderOf(
+    const RecordList<Expense>& expenses, const QStringList& paths, const std::optional<QUuid>& into)
+{
+    if (paths.isEmpty())
+        return std::nullopt;
+    const auto holds = [&paths](const Expense& expense) {
+        return std::any_of(expense.attachments.cbegin(), expense.attachments.cend(),
+            [&paths](const Attachment& attachment) { return paths.contains(attachment.path); });
+    };
+    std::optional<QUuid> first;
+    for (const Expense& expense : expenses) {
+        if (into && expense.id == *into)
+            return holds(expense) ? std::optional<QUuid>(expense.id) : std::nullopt;
+        if (!first && holds(expense))
+            first = expense.id;
+    }
+    return first;
+}
 
 // Runs on a worker and touches nothing but the file, and the refusals remembered beside the books.
 Read readReceipt(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused,
@@ -58,6 +85,21 @@ Read readReceipt(const QString& path, DateOrder order, const Day& today, std::sh
     } catch (...) {
         return {};
     }
+}
+
+// Runs on a worker: looks for the file among those filed in the books' folder (only files of its
+// size are read), and reads it unless an expense of the books as they were holds it already.
+Read readUnlessFiled(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused,
+    std::shared_ptr<FiledReceipts> filed, const RecordList<Expense>& expenses, const std::optional<QUuid>& into)
+{
+    const qsizetype known = filed->known();
+    const QStringList filedAs = filed->sameAs(path);
+    if (holderOf(expenses, filedAs, into))
+        return { std::nullopt, std::nullopt, filedAs, known, true };
+    Read read = readReceipt(path, order, today, std::move(refused), BoundedPDF::RefusedBefore::refuse);
+    read.filedAs = filedAs;
+    read.knownFiled = known;
+    return read;
 }
 
 // Why files were filed unread, in a few words for the toast, agreeing with their count («Filed
@@ -123,18 +165,27 @@ void whenRead(QObject* context, const QFuture<Read>& read, Continue next)
 
 // One run of the intake over the files it accepted.
 struct IntakeRun {
+    explicit IntakeRun(const ArrivalMoment& arrived)
+        : moment(arrived)
+    {
+    }
+
+    ArrivalMoment moment; // who brought the files, and when
     QStringList files;
     std::optional<QUuid> into;
     Day today;
     DateOrder order = DateOrder::dmy;
     QString folder; // the library folder the run files into
     std::shared_ptr<RefusedPDFs> refused; // the PDFs refused as too complex, remembered beside its books
+    std::shared_ptr<FiledReceipts> filed; // the files filed in its folder
     qsizetype next = 0;
+    bool lookAmongFiled = true; // for the next file; not when it is read after all
     qsizetype missing = 0; // files gone before they could be filed
     qsizetype unfiled = 0; // files read whose copy the library folder refused
     QString firstRefused; // the first of those by name, and why it was refused
     QString firstRefusal;
-    std::optional<QUuid> lastStored;
+    qsizetype alreadyFiled = 0; // files found filed in an expense already, and neither read nor filed
+    std::optional<QUuid> shown; // the expense the run ends on: the last stored, or found holding its file
     QString lastMessage;
     QMap<ReceiptReader::ReadError::Kind, qsizetype> unread; // files filed unread, by the reason told
     QList<ReceiptReader::ReadError::Kind> reasons; // those reasons in the order they first came
@@ -142,6 +193,14 @@ struct IntakeRun {
 };
 
 void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run);
+
+// "Lotus Paper Mart · ₹1,180.00 · 12 Mar": an expense as the run's messages name it.
+QString slipOf(const Expense& expense)
+{
+    return (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor) + u" \u00B7 "_s
+        + MoneyFormat::string(expense.amount, Currency::of(expense.currency)) + u" \u00B7 "_s
+        + expense.date.formatted(u"d MMM");
+}
 
 // Files what the read gave to the expense; a file that cannot be filed is left out. Why the first
 // one could not be filed comes back for the run to tell; absent when every file was filed.
@@ -176,9 +235,12 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
         ClaimWait::settle(model, target, expense);
     else
         ClaimWait::begin(model, expense);
+    const qsizetype attached = expense.attachments.size();
     const std::optional<QString> refusal = fileInto(model, expense, path, read);
+    for (qsizetype index = attached; index < expense.attachments.size(); ++index)
+        run.filed->add(expense.attachments.at(index).path);
     OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, expense); });
-    run.lastStored = expense.id;
+    run.shown = expense.id;
     if (refusal) {
         // The refusal is the last word about the file: what was read is kept in the expense, but
         // nothing was filed, and the run's closing toast says why.
@@ -196,22 +258,25 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
             run.reasons.append(read.problem->kind());
         ++run.unread[read.problem->kind()];
     }
-    run.lastMessage = guess.foundAnything() ? u"Read "_s + (expense.vendor.isEmpty() ? u"receipt"_s : expense.vendor)
-            + u" \u00B7 "_s + MoneyFormat::string(expense.amount, Currency::of(expense.currency)) + u" \u00B7 "_s
-            + expense.date.formatted(u"d MMM")
-        : reason.isEmpty() ? u"Filed "_s + QFileInfo(path).fileName() + u" — fill in the details"_s
-                           : u"Filed "_s + QFileInfo(path).fileName() + u" — "_s + reason + u", fill in the details"_s;
+    const QString name = QFileInfo(path).fileName();
+    if (guess.foundAnything())
+        run.lastMessage = u"Read "_s + slipOf(expense);
+    else if (reason.isEmpty())
+        run.lastMessage = u"Filed "_s + name + u" — fill in the details"_s;
+    else
+        run.lastMessage = u"Filed "_s + name + u" — "_s + reason + u", fill in the details"_s;
 }
 
 // The one toast that closes a run: the file's own message for a single file, else the count filed
-// with the files filed unread by their reason, the count of files that could not be found, and
-// last the files whose copy was refused, with the first one's reason.
+// with the files filed unread by their reason, the count of files found filed already, the count of
+// files that could not be found, and last the files whose copy was refused, with the first one's
+// reason.
 QString closingMessage(const IntakeRun& run)
 {
     if (run.files.size() == 1)
         return run.lastMessage;
     QStringList clauses;
-    const qsizetype filed = run.files.size() - run.missing - run.unfiled;
+    const qsizetype filed = run.files.size() - run.missing - run.unfiled - run.alreadyFiled;
     if (filed > 0) {
         QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
         for (const ReceiptReader::ReadError::Kind reason : std::as_const(run.reasons)) {
@@ -220,6 +285,8 @@ QString closingMessage(const IntakeRun& run)
         }
         clauses.append(summary);
     }
+    if (run.alreadyFiled > 0)
+        clauses.append(plural(run.alreadyFiled, u"receipt"_s) + u" already filed"_s);
     if (run.missing > 0)
         clauses.append(u"couldn’t find "_s + plural(run.missing, u"file"_s));
     if (run.unfiled > 0) {
@@ -244,7 +311,25 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
 
     const QString path = run->files.at(run->next);
-    if (!read.result && !QFileInfo::exists(path)) {
+    // Also among the files filed since it was looked for (by a run beside this one), and held by an
+    // expense of the books as they are now.
+    const QStringList filedAs
+        = run->lookAmongFiled ? read.filedAs + run->filed->sameAs(path, read.knownFiled) : QStringList();
+    const std::optional<QUuid> holder = holderOf(OpenBooks::of(model).lib().expenses, filedAs, run->into);
+    run->lookAmongFiled = true;
+    if (!holder && read.unreadAsFiled) {
+        // The expense that held it has gone meanwhile: the file is read after all.
+        addScanning(model, 1);
+        run->lookAmongFiled = false;
+        readNext(model, run);
+        return;
+    }
+    if (holder) {
+        // Nothing is made or copied: the run shows the expense that holds it, and says so.
+        ++run->alreadyFiled;
+        run->shown = holder;
+        run->lastMessage = u"Already filed: "_s + slipOf(*OpenBooks::of(model).expense(holder));
+    } else if (!read.result && !QFileInfo::exists(path)) {
         // Nothing to file: no expense is made or filled for it.
         ++run->missing;
         run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
@@ -258,9 +343,15 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
         readNext(model, run);
         return;
     }
-    if (run->lastStored)
-        Selection::of(model).setSelectedExpense(run->lastStored);
-    Toast::of(model).show(closingMessage(*run), run->missing > 0 || run->unfiled > 0 ? kWarning : kReceipt);
+    const QString symbol = run->missing > 0 || run->unfiled > 0 ? kWarning : kReceipt;
+    if (run->shown) {
+        run->moment.tell(model, closingMessage(*run), symbol, [id = *run->shown](AppModel& books) {
+            ScreenState::of(books).setScreen(Screen::expenses);
+            Selection::of(books).setSelectedExpense(id);
+        });
+    } else {
+        Toast::of(model).show(closingMessage(*run), symbol);
+    }
     run->done.finish();
 }
 
@@ -269,17 +360,21 @@ void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
     // Should the model go, the continuation is dropped with the run, which ends its future.
     // A file refused before by what it holds is not read again here: only a person reading it again
     // has it read once more.
+    const QString& path = run->files.at(run->next);
     whenRead(&model,
-        QtConcurrent::run(readReceipt, run->files.at(run->next), run->order, run->today, run->refused,
-            BoundedPDF::RefusedBefore::refuse),
+        run->lookAmongFiled ? QtConcurrent::run(readUnlessFiled, path, run->order, run->today, run->refused, run->filed,
+            OpenBooks::of(model).lib().expenses, run->into)
+                            : QtConcurrent::run(readReceipt, path, run->order, run->today, run->refused,
+                                BoundedPDF::RefusedBefore::refuse),
         [model = &model, run](const Read& read) { handleRead(*model, run, read); });
 }
 } // namespace
 
 namespace ReceiptIntake {
 
-QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into)
+QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into, Arrival arrival)
 {
+    const ArrivalMoment moment(model, arrival);
     QStringList accepted;
     std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
     const qsizetype skipped = files.size() - accepted.size();
@@ -300,18 +395,20 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
         return QtFuture::makeReadyFuture();
     }
 
-    auto run = std::make_shared<IntakeRun>();
+    auto run = std::make_shared<IntakeRun>(moment);
     run->files = accepted;
     run->into = into;
     run->today = Day::today();
     run->order = OpenBooks::of(model).lib().business.receiptDateOrder;
     run->folder = OpenBooks::of(model).store().folder();
     run->refused = OpenBooks::of(model).refusedPDFs();
+    run->filed = OpenBooks::of(model).filedReceipts();
     run->done.start();
     QFuture<void> done = run->done.future();
 
     addScanning(model, int(accepted.size()));
-    ScreenState::of(model).setScreen(Screen::expenses);
+    if (moment.mayShow(model))
+        ScreenState::of(model).setScreen(Screen::expenses);
     readNext(model, run);
     return done;
 }

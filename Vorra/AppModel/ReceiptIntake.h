@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Arrival.h"
+
 #include "Models/Library.h"
 
 #include <QFuture>
@@ -18,7 +20,13 @@ namespace ReceiptIntake {
 // when every file is done. Without an expense each file becomes a new expense. Receipts are filed
 // only into the user's own books: over the sample books, new expenses are made back in the user's
 // books, and a receipt for a sample expense is refused.
-QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into = std::nullopt);
+// A file the books hold already, byte for byte, is neither read nor filed again: the run shows the
+// expense that holds it and says so. Only a file dropped on an expense that does not hold it is
+// filed with that expense, as the person asked.
+// The run ends on the expense it made or found last, which it shows as `arrival` allows
+// (ArrivalMoment); the closing message offers to show it otherwise.
+QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into = std::nullopt,
+    Arrival arrival = Arrival::asked);
 // Asks for receipt files and files them (into the expense, when one is given).
 void chooseReceipts(AppModel& model, const std::optional<QUuid>& into = std::nullopt);
 // Reads the expense's first receipt file again and fills the expense from it: also a PDF remembered

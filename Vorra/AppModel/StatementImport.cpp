@@ -1,6 +1,7 @@
 #include "StatementImport.h"
 
 #include "AppModel.h"
+#include "Arrival.h"
 #include "ModelActions.h"
 #include "OpenBooks.h"
 #include "ScreenState.h"
@@ -92,6 +93,12 @@ Matching addAndMatch(Library library, const QList<BankTransaction>& transactions
 
 // One statement on its way into the books.
 struct StatementRun {
+    explicit StatementRun(const ArrivalMoment& arrived)
+        : moment(arrived)
+    {
+    }
+
+    ArrivalMoment moment; // who brought the statement, and when
     QString folder; // the library folder the statement was read for
     BankImport::Parsed parsed;
     QPromise<QString> done;
@@ -121,8 +128,8 @@ void apply(AppModel& model, StatementRun& run, Matching matching)
     }
     OpenBooks::of(model).setLib(std::move(matching.library));
     const QString text = summary(matching.lines, matching.matched, run.parsed);
-    Toast::of(model).show(text, u"tray.and.arrow.down"_s);
-    ScreenState::of(model).setScreen(Screen::bank);
+    run.moment.tell(
+        model, text, u"tray.and.arrow.down"_s, [](AppModel& books) { ScreenState::of(books).setScreen(Screen::bank); });
     finish(model, run, text, false);
 }
 
@@ -147,43 +154,11 @@ void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attemp
         });
 }
 
-void importFrom(AppModel& model, const QStringList& files, qsizetype next, const std::shared_ptr<QPromise<void>>& done)
-{
-    if (next >= files.size()) {
-        done->finish();
-        return;
-    }
-    // Each file is in the books, or refused, before the next is read.
-    StatementImport::importStatement(model, files.at(next))
-        .then(
-            &model, [model = &model, files, next, done](const QString&) { importFrom(*model, files, next + 1, done); });
-}
-
-} // namespace
-
-namespace StatementImport {
-
-QFuture<void> importStatement(AppModel& model)
-{
-    if (!model.pickFiles)
-        return QtFuture::makeReadyFuture();
-    return importStatements(model, model.pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
-}
-
-QFuture<void> importStatements(AppModel& model, const QStringList& files)
-{
-    if (!files.isEmpty())
-        model.leaveSampleForFiles();
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    importFrom(model, files, 0, done);
-    return done->future();
-}
-
-QFuture<QString> importStatement(AppModel& model, const QString& file)
+// One statement, brought in at the moment given.
+QFuture<QString> importOne(AppModel& model, const QString& file, const ArrivalMoment& moment)
 {
     model.leaveSampleForFiles();
-    auto run = std::make_shared<StatementRun>();
+    auto run = std::make_shared<StatementRun>(moment);
     run->folder = OpenBooks::of(model).store().folder();
     run->done.start();
     QFuture<QString> done = run->done.future();
@@ -210,6 +185,46 @@ QFuture<QString> importStatement(AppModel& model, const QString& file)
                 Qt::QueuedConnection);
         });
     return done;
+}
+
+void importFrom(AppModel& model, const QStringList& files, qsizetype next, const ArrivalMoment& moment,
+    const std::shared_ptr<QPromise<void>>& done)
+{
+    if (next >= files.size()) {
+        done->finish();
+        return;
+    }
+    // Each file is in the books, or refused, before the next is read.
+    importOne(model, files.at(next), moment).then(&model, [model = &model, files, next, moment, done](const QString&) {
+        importFrom(*model, files, next + 1, moment, done);
+    });
+}
+
+} // namespace
+
+namespace StatementImport {
+
+QFuture<void> importStatement(AppModel& model)
+{
+    if (!model.pickFiles)
+        return QtFuture::makeReadyFuture();
+    return importStatements(model, model.pickFiles(chooserTypes(u"Bank statements"_s, statementTypes())));
+}
+
+QFuture<void> importStatements(AppModel& model, const QStringList& files, Arrival arrival)
+{
+    const ArrivalMoment moment(model, arrival);
+    if (!files.isEmpty())
+        model.leaveSampleForFiles();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    importFrom(model, files, 0, moment, done);
+    return done->future();
+}
+
+QFuture<QString> importStatement(AppModel& model, const QString& file, Arrival arrival)
+{
+    return importOne(model, file, ArrivalMoment(model, arrival));
 }
 
 } // namespace StatementImport

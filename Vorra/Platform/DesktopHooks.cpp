@@ -1,5 +1,7 @@
 #include "DesktopHooks.h"
 
+#include "PressCount.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -30,6 +32,7 @@ void installDesktopHooks(AppModel& model)
     model.pickFiles = DesktopHooks::openPanel;
     model.confirm = DesktopHooks::alert;
     model.copyText = DesktopHooks::copyText;
+    model.pressesSoFar = PressCount::soFar;
 }
 
 namespace DesktopHooks {

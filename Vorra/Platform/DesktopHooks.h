@@ -8,8 +8,9 @@
 #include <optional>
 
 // The desktop's own ways of doing what the model's platform hooks ask: the mail program, the file
-// manager, file and folder dialogs and a confirmation alert. The application installs them at
-// start-up; tests, the self-test and the screenshot mode put their own hooks in place instead.
+// manager, file and folder dialogs, a confirmation alert and the count of the person's presses. The
+// application installs them at start-up; tests, the self-test and the screenshot mode put their own
+// hooks in place instead.
 void installDesktopHooks(AppModel& model);
 
 namespace DesktopHooks {

@@ -26,6 +26,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Brings the program forward for a later launch without moving the keyboard: while a window of the
+// program has it, nothing changes (raising the main window would take it from a sheet, a dialog or
+// the settings window, and a box there would lose the keys that follow). Otherwise the window the
+// keyboard belongs in comes forward: the sheet or dialog over the main window, else the window.
+void comeForward(QWidget& window)
+{
+    if (QApplication::activeWindow())
+        return;
+    if (window.isMinimized())
+        window.showNormal();
+    else
+        window.show();
+    QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+    target->raise();
+    target->activateWindow();
+}
+
+} // namespace
+
 AppDelegate::AppDelegate(AppModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
@@ -148,11 +169,8 @@ void AppDelegate::openFiles(const QStringList& files)
         m_waitingFiles += files;
         return;
     }
-    if (m_window && !m_leaving) {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    if (m_window && !m_leaving)
+        comeForward(*m_window);
     if (files.isEmpty())
         return;
     // Books read again, once the program that held them let go of them, take no change until they

@@ -49,8 +49,9 @@ public:
     LaunchMode launch(const QProcessEnvironment& environment);
     bool isLaunched() const { return m_launched; }
 
-    // Statements are imported and the other files go to the receipt intake; files that come before
-    // the library is loaded wait for it. The window comes to the front.
+    // Statements are imported and the other files go to the receipt intake, as files from outside:
+    // nothing the person has moves (Arrival::handedOver). Files that come before the library is
+    // loaded wait for it. The program comes to the front, unless it has the keyboard already.
     void openFiles(const QStringList& files);
 
     // Every quit first ends the typing in the field with the keyboard (a date half typed), takes no

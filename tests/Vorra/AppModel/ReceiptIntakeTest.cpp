@@ -1,6 +1,6 @@
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ExpenseActions.h"
-#include "ExpenseTestSupport.h"
+#include "IntakeTestSupport.h"
 
 #include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
@@ -32,28 +32,6 @@ QString mail(const char* name)
 }
 
 } // namespace
-
-// Receipt files dropped on a model whose books are loaded; the receipts are drawn as PDFs with a
-// text layer, so that they read quickly.
-class IntakeTest : public ModelTest {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        m_model->load();
-        m_model->books().changeLib([](Library& lib) { lib.business.stateCode = u"27"_s; });
-    }
-
-    QString drop(const QString& name, const QList<Row>& rows) const
-    {
-        return writeFile(tempPath(u"drops/"_s + name), ReceiptPictures::pdfWithText(rows, 300, 500));
-    }
-    QString dropBytes(const QString& name, const QByteArray& bytes) const
-    {
-        return writeFile(tempPath(u"drops/"_s + name), bytes);
-    }
-    QString filed(const Attachment& attachment) const { return *m_model->books().store().url(attachment); }
-};
 
 TEST_F(IntakeTest, AReceiptBecomesAFiledExpense)
 {
@@ -201,7 +179,8 @@ TEST_F(IntakeTest, APDFTooComplexToReadIsFiledWithItsReason)
     EXPECT_TRUE(RefusedPDFs(m_model->books().store().refusedPDFsFile()).contains(digest));
     EXPECT_NE(m_model->books().store().refusedPDFsFile(), libraryFile());
 
-    // In a run of several, the summary counts it.
+    // In a run of several, the summary counts it (once no expense holds it, it is filed again).
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     ASSERT_TRUE(finishes(
         ReceiptIntake::addReceipts(*m_model, { plan, drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()) })));
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 too complex to read"_s);
@@ -239,11 +218,14 @@ TEST_F(IntakeTest, AFileNamedLikeAnEmailThatIsNoneIsFiledWithItsReason)
     ASSERT_TRUE(finishes(ReceiptIntake::rescan(*m_model, m_model->books().lib().expenses.first().id)));
     EXPECT_EQ(m_model->toast().current()->text, u"That file isn’t an e-mail Vorra can read."_s);
 
-    // In a run of several, the summary counts them in words that agree with the count.
+    // In a run of several, the summary counts them in words that agree with the count (once no
+    // expense holds them, files are filed again).
     const QString lotus = drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt());
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path, lotus })));
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 2 receipts · 1 not an e-mail Vorra can read"_s);
-    const QString other = dropBytes(u"Other.eml"_s, bytes);
+    const QString other = dropBytes(u"Other.eml"_s, bytes + "\n");
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { path, lotus, other })));
     EXPECT_EQ(m_model->toast().current()->text, u"Filed 3 receipts · 2 not e-mails Vorra can read"_s);
 }
@@ -653,6 +635,7 @@ TEST_F(IntakeTest, ReadingAgainReadsAFileRefusedBeforeAndForgetsItsRefusal)
     EXPECT_FALSE(m_model->books().refusedPDFs()->contains(digest));
     EXPECT_FALSE(RefusedPDFs(m_model->books().store().refusedPDFsFile()).contains(digest));
 
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { lotus })));
     EXPECT_EQ(m_model->toast().current()->text, u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
 }

@@ -67,7 +67,7 @@ TEST_F(ReceiptsTest, DropAttachesToThisExpense)
     EXPECT_TRUE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden());
     EXPECT_FALSE(child<ReceiptDropZone>(&receipts(), u"dropZone"_s)->isHidden());
 
-    const QString b = writePicture(tempPath(u"b-receipt.png"_s), QSize(40, 60));
+    const QString b = writePicture(tempPath(u"b-receipt.png"_s), QSize(40, 62));
     const QString a = writePicture(tempPath(u"a-receipt.png"_s), QSize(40, 60));
     QMimeData mime;
     mime.setUrls({ QUrl::fromLocalFile(b), QUrl(u"https://example.com/x.png"_s), QUrl::fromLocalFile(a) });

@@ -309,7 +309,10 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
     launchNormally();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
-    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
+    // Files from outside move nothing: the toast offers to show them.
+    EXPECT_EQ(m_model->screenState().screen(), Screen::vorra);
+    ASSERT_TRUE(m_model->toast().current());
+    EXPECT_EQ(m_model->toast().current()->action, u"Show"_s);
     // And they were saved with the books, not into the placeholder before the load.
     m_delegate->requestQuit();
     EXPECT_EQ(libraryOnDisk()->transactions.size(), m_model->books().lib().transactions.size());
@@ -324,7 +327,6 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
     ASSERT_TRUE(m_model->books().loading());
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
-    EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
 }
 
 // Files handed over once the program that held the books let go of them, while this one reads them
@@ -466,7 +468,7 @@ TEST_F(DelegateTest, FilesBroughtInOverTheSampleBooksGoIntoTheOwnBooks)
                 QDropEvent drop(QPointF(view->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(view, &drop);
             } },
-        { "chosen with Add Receipts…", writeFile(tempPath(u"taxi.png"_s), "not a picture"),
+        { "chosen with Add Receipts…", writeFile(tempPath(u"taxi.png"_s), "not a picture either"),
             [&](const QString& file) {
                 chosen = { file };
                 press(Qt::Key_I, Qt::ControlModifier);

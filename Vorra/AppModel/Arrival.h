@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class AppModel;
+
+// Who brought files into the books, and so whether the window may move to show what they made.
+enum class Arrival {
+    // The person, by a drop on the window or a file chooser: what the files made is shown, as long
+    // as the window is as they left it, with no sheet over it and no key or click of theirs since.
+    asked,
+    // The world outside: files handed to the running program by a later launch, or given to it at
+    // its start. What they make never moves the screen, the record open, a sheet or the keyboard.
+    handedOver,
+};
+
+// Files coming into the books, from the moment they came: the one rule of whether the window may
+// move to what they made, and the message that tells of it.
+class ArrivalMoment {
+public:
+    ArrivalMoment(const AppModel& model, Arrival arrival);
+
+    // Whether the window may move to what came in now: the person asked for it, no sheet is open,
+    // and they have pressed no key or button since.
+    bool mayShow(const AppModel& model) const;
+    // Shows the message of what came in. `show` moves the window to what was made: at once when it
+    // may, else when the person presses the message's "Show".
+    void tell(
+        AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const;
+
+private:
+    Arrival m_arrival;
+    quint64 m_presses = 0;
+};
