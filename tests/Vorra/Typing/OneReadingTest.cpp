@@ -18,6 +18,7 @@
 #include "Fields/NumberField.h"
 #include "Money/MoneyFormat.h"
 #include "Sheets/SheetDialog.h"
+#include "Theme/BusEdits.h"
 #include "Theme/BusStates.h"
 #include "Theme/ThemedLabel.h"
 
@@ -25,7 +26,9 @@
 #include <QLabel>
 #include <QMimeData>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,13 +98,18 @@ public:
         return nullptr;
     }
 
-    QString note() const
+    // The words of a refusal's note that shows; with a box, of the note nearest under it (another
+    // box left by switching screens may still say what it kept at the foot of the window).
+    static QString note(const QWidget* box = nullptr)
     {
-        for (auto* label : QApplication::activeWindow()->findChildren<QLabel*>(u"refusalNote"_s)) {
-            if (label->isVisible())
-                return label->text();
+        QWidget* window = QApplication::activeWindow();
+        const int under = box ? box->mapTo(window, QPoint(0, box->height())).y() : 0;
+        const QLabel* nearest = nullptr;
+        for (auto* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
+            if (label->isVisible() && (!nearest || std::abs(label->y() - under) < std::abs(nearest->y() - under)))
+                nearest = label;
         }
-        return {};
+        return nearest ? nearest->text() : QString();
     }
 
     QUuid m_record;
@@ -222,12 +230,12 @@ TEST_F(OneReadingTest, EveryWayInIsReadOneWay)
                 EXPECT_FALSE(BusStates::isInvalidEntry(edit));
                 Typist::leave(edit);
                 EXPECT_EQ(t.place.stored(*this), before);
-                EXPECT_EQ(str(note()), str(t.reason + u" Kept 2.5."_s));
+                EXPECT_EQ(str(note(edit)), str(t.reason + u" Kept 2.5."_s));
                 continue;
             }
             EXPECT_TRUE(BusStates::isInvalidEntry(edit));
             EXPECT_EQ(str(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description)), str(t.reason));
-            EXPECT_EQ(str(note()), str(t.reason));
+            EXPECT_EQ(str(note(edit)), str(t.reason));
             Typist::leave(edit);
         }
     }
@@ -236,8 +244,8 @@ TEST_F(OneReadingTest, EveryWayInIsReadOneWay)
 // Text set through the accessibility interface into a box without the keyboard is judged as a
 // paste is: a refused one stays in the box, an invalid entry with its reason, and Record, however
 // pressed, records nothing and brings the keyboard to the box; a number is taken. A screen reader
-// replacing the text by a deletion and an insertion writes nothing in between: the emptied box is a
-// number still on its way.
+// replacing the text by a deletion and an insertion makes two edits, each read whole: the emptied
+// amount is 0 in between, as keys emptying it make it.
 TEST_F(OneReadingTest, TextSetThroughTheBusIsTakenWholeOrRefusedWhole)
 {
     {
@@ -289,20 +297,320 @@ TEST_F(OneReadingTest, TextSetThroughTheBusIsTakenWholeOrRefusedWhole)
             [](Expense& e) { e.amount = 48'600; });
         QWidget* amount = box(in, u"amountField"_s);
         ASSERT_NE(amount, nullptr);
-        QList<qint64> written;
-        const auto heard
-            = QObject::connect(&m_model->books(), &OpenBooks::libChanged, [&] { written.append(theExpense().amount); });
         QAccessibleEditableTextInterface* editable = Typist::editableText(amount);
         ASSERT_NE(editable, nullptr);
         editable->deleteText(0, int(Typist::shown(amount).size()));
         Typist::settle();
-        EXPECT_EQ(theExpense().amount, 48'600) << "the emptied box wrote a number";
-        EXPECT_FALSE(BusStates::isInvalidEntry(amount)) << "a number on its way is no refusal";
+        EXPECT_EQ(theExpense().amount, 0);
+        EXPECT_FALSE(BusStates::isInvalidEntry(amount));
         editable->insertText(0, u"2500"_s);
         Typist::settle();
-        QObject::disconnect(heard);
         EXPECT_EQ(theExpense().amount, 250'000);
-        EXPECT_FALSE(written.contains(0)) << "0 was written between the two edits";
+    }
+}
+
+namespace {
+
+// A number box of the editors and sheets, opened afresh on a number it holds.
+struct NumberBox {
+    const char* name;
+    std::function<QWidget*(OneReadingTest&)> open; // the box, the keyboard elsewhere
+    // What the books take of the box: for a sheet's box, what Record records now (none when it
+    // records nothing).
+    std::function<std::optional<qint64>(OneReadingTest&, QWidget* box)> stored;
+    qint64 before;
+    QString kept; // the number before, as leaving a refused text names it
+};
+
+// An edit through the accessibility interface, and the same edit by keys.
+struct BoxEdit {
+    const char* name;
+    std::function<void(QAccessibleEditableTextInterface*, QWidget* box)> bus;
+    std::function<void(QWidget* box)> keys;
+};
+
+BoxEdit setTo(const QString& text)
+{
+    return { "set",
+        [text](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->replaceText(0, int(Typist::shown(box).size()), text);
+        },
+        [text](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::type(box, text);
+        } };
+}
+
+} // namespace
+
+// Every edit a screen reader makes in a number box (the whole text set, a text inserted, the whole
+// deleted or cut) is read as the keys' same edit is, once they are done: the same number in the
+// books, or the same refusal, which the bus is answered with, the box an invalid entry described by
+// its reason. An emptied amount is 0; an emptied quantity, distance or rate stands for none.
+TEST_F(OneReadingTest, EveryEditThroughTheBusIsReadAsTheKeysReadIt)
+{
+    using T = OneReadingTest;
+    const NumberBox amount { "expense amount",
+        [](T& t) {
+            return box(t.expense(
+                           [](const Expense& e) {
+                               return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                           },
+                           [](Expense& e) { e.amount = 48'600; }),
+                u"amountField"_s);
+        },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().amount); }, 48'600, u"₹486.00"_s };
+    const NumberBox quantity { "line quantity, in hrs", [](T& t) { return box(t.draft(), u"lineQuantity"_s); },
+        [](T& t, QWidget*) { return std::optional(t.theDocument().lines.first().qtyMilli); }, 2'500, u"2.5"_s };
+    const NumberBox distance { "trip's distance, in km",
+        [](T& t) {
+            return box(t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; },
+                           [](Expense& e) { e.distanceMilli = 12'000; }),
+                u"distanceField"_s);
+        },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().distanceMilli); }, 12'000, u"12"_s };
+    const NumberBox rate { "exchange rate",
+        [](T& t) {
+            return box(t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; },
+                           [](Expense& e) { e.rateMicros = 83'500'000; }),
+                u"exchangeRateField"_s);
+        },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().rateMicros); }, 83'500'000, u"83.5"_s };
+    const NumberBox tds { "the payment sheet's TDS",
+        [](T& t) {
+            t.reset();
+            t.m_record = t.unpaidInvoice();
+            QWidget* sheet = t.openSheet(Sheet::payment(t.m_record));
+            Typist::setThroughBus(box(sheet, u"received"_s), u"10,000"_s);
+            QWidget* edit = box(sheet, u"tds"_s);
+            Typist::clickInto(edit);
+            Typist::type(edit, u"900"_s);
+            Typist::leave(edit);
+            return edit;
+        },
+        [](T& t, QWidget* edit) {
+            QTest::mouseClick(qobject_cast<SheetDialog*>(edit->window())->primaryButton(), Qt::LeftButton);
+            Typist::settle();
+            const QList<Payment> payments = t.theDocument().payments;
+            return payments.isEmpty() ? std::nullopt : std::optional(payments.first().tds);
+        },
+        90'000, u"₹900.00"_s };
+
+    const BoxEdit insertOne { "insert «1» in front",
+        [](QAccessibleEditableTextInterface* editable, QWidget*) { editable->insertText(0, u"1"_s); },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::key(box, Qt::Key_Home);
+            Typist::type(box, u"1"_s);
+        } };
+    const BoxEdit deleteAll { "delete the whole",
+        [](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->deleteText(0, int(Typist::shown(box).size()));
+        },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::key(box, Qt::Key_Backspace);
+        } };
+    const BoxEdit cutAll { "cut the whole",
+        [](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->deleteText(0, int(Typist::shown(box).size()));
+        },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::key(box, Qt::Key_X, Qt::ControlModifier);
+        } };
+    const QString threeDecimals = u"Too many decimals: type three at most, such as 1.125."_s;
+    const QString twoDecimals = u"Too many decimals: type two at most, such as 2,500.50."_s;
+    const QString noNumber = u"No number: type one such as 2 or 1.5."_s;
+    const QString noRate = u"No rate: type one such as 83.25."_s;
+    const struct {
+        const NumberBox& box;
+        BoxEdit edit;
+        std::optional<qint64> stored; // absent: refused for `reason`
+        QString reason;
+    } cases[] = {
+        { amount, setTo(u"2,500.50"_s), 250'050, {} },
+        { amount, insertOne, 148'600, {} },
+        { amount, deleteAll, 0, {} },
+        { amount, cutAll, 0, {} },
+        { amount, setTo(u"486.0099"_s), std::nullopt, twoDecimals },
+        { quantity, setTo(u"3 hrs"_s), 3'000, {} },
+        { quantity, insertOne, 12'500, {} },
+        { quantity, deleteAll, std::nullopt, noNumber },
+        { quantity, cutAll, std::nullopt, noNumber },
+        { quantity, setTo(u"1.2345"_s), std::nullopt, threeDecimals },
+        { distance, setTo(u"486.009 km"_s), 486'009, {} },
+        { distance, insertOne, 112'000, {} },
+        { distance, deleteAll, std::nullopt, noNumber },
+        { distance, setTo(u"486.0099"_s), std::nullopt, threeDecimals },
+        { rate, setTo(u"84.123456"_s), 84'123'456, {} },
+        { rate, insertOne, 183'500'000, {} },
+        { rate, cutAll, std::nullopt, noRate },
+        { rate, setTo(u"84.1234567"_s), std::nullopt, u"Too many decimals: type six at most, such as 83.123456."_s },
+        { tds, setTo(u"500"_s), 50'000, {} },
+        { tds, insertOne, 190'000, {} },
+        { tds, deleteAll, 0, {} },
+        { tds, setTo(u"486.0099"_s), std::nullopt, twoDecimals },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box.name) + ", " + c.edit.name);
+        {
+            SCOPED_TRACE("through the bus");
+            QWidget* edit = c.box.open(*this);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_FALSE(edit->hasFocus());
+            c.edit.bus(Typist::editableText(edit), edit);
+            Typist::settle();
+            EXPECT_EQ(BusEdits::isRefused(edit), !c.stored) << "answered wrongly";
+            EXPECT_EQ(BusStates::isInvalidEntry(edit), !c.stored);
+            if (!c.stored) {
+                EXPECT_EQ(
+                    str(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description)), str(c.reason));
+            }
+            // A refused text stops Record, as it stops every press.
+            const std::optional<qint64> none = &c.box == &tds ? std::nullopt : std::optional(c.box.before);
+            EXPECT_EQ(c.box.stored(*this, edit), c.stored ? c.stored : none) << "in the books";
+        }
+        {
+            SCOPED_TRACE("by keys");
+            QWidget* edit = c.box.open(*this);
+            c.edit.keys(edit);
+            Typist::leave(edit);
+            if (!c.stored) {
+                EXPECT_EQ(str(note(edit)), str(c.reason + u" Kept "_s + c.box.kept + u'.'));
+            }
+            EXPECT_EQ(c.box.stored(*this, edit), c.stored.value_or(c.box.before)) << "in the books";
+        }
+    }
+}
+
+// A text refused through the bus after a number set through it keeps that number, the keyboard in
+// the box or elsewhere: leaving the box says so, and Record records it.
+TEST_F(OneReadingTest, ATextRefusedAfterANumberSetThroughTheBusKeepsThatNumber)
+{
+    for (const bool inTheBox : { true, false }) {
+        SCOPED_TRACE(inTheBox ? "the keyboard in TDS" : "the keyboard elsewhere");
+        reset();
+        m_record = unpaidInvoice();
+        auto* sheet = qobject_cast<SheetDialog*>(openSheet(Sheet::payment(m_record)));
+        ASSERT_NE(sheet, nullptr);
+        QWidget* tds = box(sheet, u"tds"_s);
+        QWidget* reference = box(sheet, u"reference"_s);
+        Typist::setThroughBus(box(sheet, u"received"_s), u"10,000"_s);
+        (inTheBox ? tds : reference)->setFocus(Qt::OtherFocusReason);
+        Typist::settle();
+        Typist::setThroughBus(tds, u"900"_s);
+        EXPECT_FALSE(BusEdits::isRefused(tds));
+        Typist::editableText(tds)->insertText(0, u"486.0099"_s);
+        Typist::settle();
+        EXPECT_TRUE(BusEdits::isRefused(tds));
+        if (!inTheBox)
+            tds->setFocus(Qt::TabFocusReason);
+        Typist::leave(tds);
+        EXPECT_TRUE(note(tds).endsWith(u". Kept ₹900.00."_s)) << str(note(tds));
+        QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
+        Typist::settle();
+        const QList<Payment> payments = theDocument().payments;
+        ASSERT_EQ(payments.size(), 1);
+        EXPECT_EQ(payments.first().amount, 1'000'000);
+        EXPECT_EQ(payments.first().tds, 90'000);
+    }
+}
+
+// A text a screen reader set that the box refuses, while the keyboard is elsewhere, is left however
+// the box is: by the keyboard coming and going, or by the box going from the screen (with its
+// screen, or its editor as another record opens). Each way says which number the box kept, as
+// leaving refused keys does.
+TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
+{
+    const auto amountOf
+        = [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; };
+    const struct {
+        const char* name;
+        QString refused;
+        QString kept;
+        std::function<void(QWidget* amount)> leave;
+    } ways[] = {
+        { "Tab into the box and out", u"(2500)"_s, u"An amount here is never negative. Kept ₹486.00."_s,
+            [](QWidget* amount) {
+                amount->setFocus(Qt::TabFocusReason);
+                Typist::leave(amount);
+            } },
+        { "gone from the screen", u"12.5.2026"_s, u"Not an amount: type one such as 2,500.50. Kept ₹486.00."_s,
+            [&](QWidget*) {
+                m_model->screenState().setScreen(Screen::invoices);
+                Typist::settle();
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget* amount = box(expense(amountOf, [](Expense& e) { e.amount = 48'600; }), u"amountField"_s);
+        ASSERT_NE(amount, nullptr);
+        Typist::setThroughBus(amount, way.refused);
+        ASSERT_TRUE(BusStates::isInvalidEntry(amount));
+        way.leave(amount);
+        EXPECT_EQ(str(note()), str(way.kept));
+        EXPECT_EQ(lib().expense(m_record)->amount, 48'600);
+    }
+}
+
+// Escape in a number box puts back the number it had when the person came to it, in the books too,
+// and says which it kept, as leaving a refused text does. With nothing (more) to put back, Escape
+// goes on to the window: a sheet closes, recording nothing.
+TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
+{
+    using T = OneReadingTest;
+    const struct {
+        const char* name;
+        std::function<QWidget*(T&)> open;
+        QString typed;
+        QString shown; // after Escape
+        QString kept;
+        std::function<qint64(const T&)> stored;
+        qint64 before;
+    } cases[] = {
+        { "expense amount, a number written as typed",
+            [](T& t) {
+                return box(t.expense(
+                               [](const Expense& e) {
+                                   return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
+                               },
+                               [](Expense& e) { e.amount = 48'600; }),
+                    u"amountField"_s);
+            },
+            u"2500"_s, u"486.00"_s, u"Kept ₹486.00."_s, [](const T& t) { return t.theExpense().amount; }, 48'600 },
+        { "line quantity, a text refused", [](T& t) { return box(t.draft(), u"lineQuantity"_s); }, u"1.2345"_s,
+            u"2.5"_s, u"Kept 2.5."_s, [](const T& t) { return t.theDocument().lines.first().qtyMilli; }, 2'500 },
+        { "the payment sheet's TDS",
+            [](T& t) {
+                t.reset();
+                t.m_record = t.unpaidInvoice();
+                return box(t.openSheet(Sheet::payment(t.m_record)), u"tds"_s);
+            },
+            u"900"_s, u""_s, u"Kept ₹0.00."_s, [](const T& t) { return qint64(t.theDocument().payments.size()); }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* edit = c.open(*this);
+        ASSERT_NE(edit, nullptr);
+        const QPointer<QWidget> window = edit->window();
+        const bool sheet = window != m_root.get();
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::type(edit, c.typed);
+        Typist::key(edit, Qt::Key_Escape);
+        EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
+        EXPECT_FALSE(BusStates::isInvalidEntry(edit));
+        EXPECT_EQ(str(note(edit)), str(c.kept));
+        EXPECT_EQ(c.stored(*this), c.before) << "in the books";
+        EXPECT_TRUE(window->isVisible() && edit->hasFocus()) << "Escape went past the box";
+        // Nothing more to put back.
+        Typist::key(edit, Qt::Key_Escape);
+        EXPECT_EQ(window && window->isVisible(), !sheet) << "a sheet stayed open, or the window closed";
+        EXPECT_EQ(c.stored(*this), c.before) << "in the books";
     }
 }
 
