@@ -15,6 +15,7 @@
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
 #include "Books/DocMath.h"
+#include "Fields/FieldFrame.h"
 #include "Fields/NumberField.h"
 #include "Money/MoneyFormat.h"
 #include "Sheets/SheetDialog.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QMimeData>
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -98,15 +98,17 @@ public:
         return nullptr;
     }
 
-    // The words of a refusal's note that shows; with a box, of the note nearest under it (another
-    // box left by switching screens may still say what it kept at the foot of the window).
+    // The words of a refusal's note that shows; with a box, of the note nearest its bottom left
+    // corner, where its note begins (another box left by switching screens may still say what it
+    // kept at the foot of the window).
     static QString note(const QWidget* box = nullptr)
     {
         QWidget* window = QApplication::activeWindow();
-        const int under = box ? box->mapTo(window, QPoint(0, box->height())).y() : 0;
+        const QPoint corner = box ? box->mapTo(window, QPoint(0, box->height())) : QPoint();
+        const auto distance = [corner](const QLabel* label) { return (label->pos() - corner).manhattanLength(); };
         const QLabel* nearest = nullptr;
         for (auto* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
-            if (label->isVisible() && (!nearest || std::abs(label->y() - under) < std::abs(nearest->y() - under)))
+            if (label->isVisible() && (!nearest || distance(label) < distance(nearest)))
                 nearest = label;
         }
         return nearest ? nearest->text() : QString();
@@ -594,7 +596,7 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget* edit = c.open(*this);
+        const QPointer<QWidget> edit = c.open(*this);
         ASSERT_NE(edit, nullptr);
         const QPointer<QWidget> window = edit->window();
         const bool sheet = window != m_root.get();
@@ -602,6 +604,7 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
         Typist::selectAll(edit);
         Typist::type(edit, c.typed);
         Typist::key(edit, Qt::Key_Escape);
+        ASSERT_TRUE(edit) << "Escape closed the sheet past the edit";
         EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
         EXPECT_FALSE(BusStates::isInvalidEntry(edit));
         EXPECT_EQ(str(note(edit)), str(c.kept));
@@ -612,6 +615,52 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
         EXPECT_EQ(window && window->isVisible(), !sheet) << "a sheet stayed open, or the window closed";
         EXPECT_EQ(c.stored(*this), c.before) << "in the books";
     }
+}
+
+// Two boxes of one row that both refuse their text each have their note, readable, lying over no
+// other note and no box, in room the row makes for them under its boxes; the room goes with the
+// last note.
+TEST_F(OneReadingTest, TheNotesOfTwoBoxesInARowLieApartInRoomThatGoesWithThem)
+{
+    QWidget* in = draft();
+    QWidget* quantity = box(in, u"lineQuantity"_s);
+    QWidget* price = box(in, u"linePrice"_s);
+    ASSERT_TRUE(quantity && price);
+    QWidget* row = quantity;
+    while (row && row->objectName() != u"lineRow"_s)
+        row = row->parentWidget();
+    ASSERT_NE(row, nullptr);
+    QWidget* window = row->window();
+    const int height = row->height();
+    const auto rectOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    Typist::setThroughBus(quantity, u"1.2345"_s);
+    Typist::setThroughBus(price, u"486.0099"_s);
+    Typist::settle();
+    QList<QLabel*> notes;
+    for (auto* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
+        if (label->isVisible())
+            notes.append(label);
+    }
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(str(note(quantity)), "Too many decimals: type three at most, such as 1.125.");
+    EXPECT_EQ(str(note(price)), "Too many decimals: type two at most, such as 2,500.50.");
+    EXPECT_FALSE(rectOf(notes.at(0)).intersects(rectOf(notes.at(1)))) << "one note lies over the other";
+    for (QLabel* label : notes) {
+        SCOPED_TRACE(str(label->text()));
+        EXPECT_GE(label->y(), rectOf(quantity).bottom()) << "a note lies over its row's boxes";
+        EXPECT_LE(rectOf(label).bottom(), rectOf(row).bottom()) << "a note lies outside its row's room";
+        for (auto* field : window->findChildren<FieldFrame*>()) {
+            if (field->isVisible()) {
+                EXPECT_FALSE(rectOf(label).intersects(rectOf(field))) << field->objectName().toStdString();
+            }
+        }
+    }
+    Typist::setThroughBus(quantity, u"3"_s);
+    Typist::setThroughBus(price, u"500"_s);
+    Typist::settle();
+    EXPECT_EQ(str(note()), "");
+    EXPECT_EQ(row->height(), height) << "the room of the notes stayed";
+    EXPECT_EQ(theDocument().lines.first().qtyMilli, 3'000);
 }
 
 // An emptied box stands for a number only where the box says so. A line's quantity or a dollar
