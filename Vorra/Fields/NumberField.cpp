@@ -5,6 +5,7 @@
 #include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -267,9 +268,16 @@ void NumberField::refuseNow()
     update();
 }
 
+bool NumberField::putsBackOnEscape() const
+{
+    if (qobject_cast<const QDialog*>(window()))
+        return false;
+    return m_value != m_valueOnEntering || m_edit->text() != m_textOnEntering;
+}
+
 bool NumberField::putBack()
 {
-    if (!holdsChange())
+    if (!putsBackOnEscape())
         return false;
     m_returnRefused = false;
     m_heldFromOutside = false;
@@ -310,7 +318,7 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Escape with something to put back is the field's, before any shortcut of the window's.
-    if (watched == m_edit && isEscape(event) && holdsChange()) {
+    if (watched == m_edit && isEscape(event) && putsBackOnEscape()) {
         event->accept();
         if (event->type() == QEvent::KeyPress)
             putBack();

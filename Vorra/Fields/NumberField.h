@@ -43,7 +43,8 @@ class QLineEdit;
 //
 // Escape in a box the person edits puts back the number (and text) it had when the person came to
 // it, or the caller last handed one over, and says which number it kept as leaving refused text
-// does; with nothing to put back, Escape goes on to the window (a sheet closes).
+// does; with nothing to put back, Escape goes on to the window. In a dialog (a sheet), Escape is the
+// dialog's: it closes it, and what was typed in it goes with it.
 //
 // The field rewrites its text from the number only at fixed moments, never under the caret of a
 // person typing: when it comes on screen, when it loses the focus or on Return (as each field
@@ -143,7 +144,8 @@ private:
     void refuseNow();
     // Escape: puts back the number the box had when the person came to it, if anything differs.
     bool putBack();
-    bool holdsChange() const { return m_value != m_valueOnEntering || m_edit->text() != m_textOnEntering; }
+    // Whether the box holds anything Escape puts back, in a window where Escape is the box's.
+    bool putsBackOnEscape() const;
     QString reasonFor(const QString& text) const;
     // The text with the digits after its decimal point cut to those the field takes, when it has
     // more; empty otherwise.

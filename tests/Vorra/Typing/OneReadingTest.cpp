@@ -559,9 +559,9 @@ TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
     }
 }
 
-// Escape in a number box puts back the number it had when the person came to it, in the books too,
-// and says which it kept, as leaving a refused text does. With nothing (more) to put back, Escape
-// goes on to the window: a sheet closes, recording nothing.
+// Escape in a number box of an editor puts back the number it had when the person came to it, in
+// the books too, and says which it kept, as leaving a refused text does; with nothing more to put
+// back, Escape changes nothing. In a sheet, Escape closes the sheet, what was typed in it unrecorded.
 TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
 {
     using T = OneReadingTest;
@@ -586,35 +586,34 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
             u"2500"_s, u"486.00"_s, u"Kept ₹486.00."_s, [](const T& t) { return t.theExpense().amount; }, 48'600 },
         { "line quantity, a text refused", [](T& t) { return box(t.draft(), u"lineQuantity"_s); }, u"1.2345"_s,
             u"2.5"_s, u"Kept 2.5."_s, [](const T& t) { return t.theDocument().lines.first().qtyMilli; }, 2'500 },
-        { "the payment sheet's TDS",
-            [](T& t) {
-                t.reset();
-                t.m_record = t.unpaidInvoice();
-                return box(t.openSheet(Sheet::payment(t.m_record)), u"tds"_s);
-            },
-            u"900"_s, u""_s, u"Kept ₹0.00."_s, [](const T& t) { return qint64(t.theDocument().payments.size()); }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPointer<QWidget> edit = c.open(*this);
+        QWidget* edit = c.open(*this);
         ASSERT_NE(edit, nullptr);
-        const QPointer<QWidget> window = edit->window();
-        const bool sheet = window != m_root.get();
         Typist::clickInto(edit);
         Typist::selectAll(edit);
         Typist::type(edit, c.typed);
         Typist::key(edit, Qt::Key_Escape);
-        ASSERT_TRUE(edit) << "Escape closed the sheet past the edit";
         EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
         EXPECT_FALSE(BusStates::isInvalidEntry(edit));
         EXPECT_EQ(str(note(edit)), str(c.kept));
         EXPECT_EQ(c.stored(*this), c.before) << "in the books";
-        EXPECT_TRUE(window->isVisible() && edit->hasFocus()) << "Escape went past the box";
-        // Nothing more to put back.
+        EXPECT_TRUE(edit->hasFocus());
         Typist::key(edit, Qt::Key_Escape);
-        EXPECT_EQ(window && window->isVisible(), !sheet) << "a sheet stayed open, or the window closed";
+        EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
         EXPECT_EQ(c.stored(*this), c.before) << "in the books";
     }
+    reset();
+    m_record = unpaidInvoice();
+    const QPointer<QWidget> sheet = openSheet(Sheet::payment(m_record));
+    QWidget* tds = box(sheet, u"tds"_s);
+    ASSERT_NE(tds, nullptr);
+    Typist::clickInto(tds);
+    Typist::type(tds, u"900"_s);
+    Typist::key(tds, Qt::Key_Escape);
+    EXPECT_FALSE(sheet && sheet->isVisible()) << "Escape in the payment sheet's TDS left the sheet open";
+    EXPECT_TRUE(theDocument().payments.isEmpty());
 }
 
 // Two boxes of one row that both refuse their text each have their note, readable, lying over no
