@@ -69,6 +69,21 @@ struct Editing {
     }
 };
 
+// A quantity counted in a unit, and an exchange rate of a foreign currency into rupees.
+QuantityField* quantityCountedIn(const QString& unit)
+{
+    auto* field = new QuantityField;
+    field->setUnit(unit);
+    return field;
+}
+
+RateField* rateInRupees()
+{
+    auto* field = new RateField;
+    field->setHomeCurrency(u"INR"_s);
+    return field;
+}
+
 } // namespace
 
 TEST(MoneyField, EditsWriteAsTypedAndTidyOnlyWhenLeaving)
@@ -445,18 +460,8 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
 {
     const auto money = [] { return new MoneyField(u"INR"_s, u"0.00"_s); };
     const auto quantity = [] { return new QuantityField; };
-    const auto quantityIn = [](const QString& unit) {
-        return [unit] {
-            auto* field = new QuantityField;
-            field->setUnit(unit);
-            return field;
-        };
-    };
-    const auto rate = [] {
-        auto* field = new RateField;
-        field->setHomeCurrency(u"INR"_s);
-        return field;
-    };
+    const auto quantityIn = [](const QString& unit) { return [unit] { return quantityCountedIn(unit); }; };
+    const auto rate = [] { return rateInRupees(); };
     const struct {
         std::function<NumberField*()> make;
         QString typed;
@@ -632,16 +637,6 @@ TEST(NumberFields, ANumberBeyondTheCallersLimitIsRefused)
 // prompt the empty box shows.
 TEST(NumberFields, ABoxIsDescribedByTheNumberItHolds)
 {
-    const auto distance = [] {
-        auto* field = new QuantityField;
-        field->setUnit(u"km"_s);
-        return field;
-    };
-    const auto rate = [] {
-        auto* field = new RateField;
-        field->setHomeCurrency(u"INR"_s);
-        return field;
-    };
     const struct {
         const char* name;
         std::function<NumberField*()> make;
@@ -651,8 +646,9 @@ TEST(NumberFields, ABoxIsDescribedByTheNumberItHolds)
         QStringList said; // after each
     } cases[] = {
         { "quantity", [] { return new QuantityField; }, 2'500, u"3"_s, u"7"_s, { u"2.5"_s, u"3"_s, u"7"_s } },
-        { "distance", distance, 84'000, u"12.5 km"_s, u"9 km"_s, { u"84"_s, u"12.5"_s, u"9"_s } },
-        { "rate", rate, 83'500'000, u"84.12"_s, u"82"_s, { u"83.5"_s, u"84.12"_s, u"82"_s } },
+        { "distance", [] { return quantityCountedIn(u"km"_s); }, 84'000, u"12.5 km"_s, u"9 km"_s,
+            { u"84"_s, u"12.5"_s, u"9"_s } },
+        { "rate", [] { return rateInRupees(); }, 83'500'000, u"84.12"_s, u"82"_s, { u"83.5"_s, u"84.12"_s, u"82"_s } },
         { "amount", [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, 48'600, u"2,500"_s, u"12"_s,
             { u"₹486.00"_s, u"₹2,500.00"_s, u"₹12.00"_s } },
     };

@@ -55,6 +55,14 @@ public:
         return m_root.get();
     }
 
+    // An expense in rupees at ₹486.00, open in the editor.
+    QWidget* rupeeExpense()
+    {
+        return expense(
+            [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; },
+            [](Expense& e) { e.amount = 48'600; });
+    }
+
     // A draft invoice in rupees with one line of 2.5 hrs at 486.00, open in the editor.
     QWidget* draft()
     {
@@ -353,15 +361,7 @@ BoxEdit setTo(const QString& text)
 TEST_F(OneReadingTest, EveryEditThroughTheBusIsReadAsTheKeysReadIt)
 {
     using T = OneReadingTest;
-    const NumberBox amount { "expense amount",
-        [](T& t) {
-            return box(t.expense(
-                           [](const Expense& e) {
-                               return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
-                           },
-                           [](Expense& e) { e.amount = 48'600; }),
-                u"amountField"_s);
-        },
+    const NumberBox amount { "expense amount", [](T& t) { return box(t.rupeeExpense(), u"amountField"_s); },
         [](T& t, QWidget*) { return std::optional(t.theExpense().amount); }, 48'600, u"₹486.00"_s };
     const NumberBox quantity { "line quantity, in hrs", [](T& t) { return box(t.draft(), u"lineQuantity"_s); },
         [](T& t, QWidget*) { return std::optional(t.theDocument().lines.first().qtyMilli); }, 2'500, u"2.5"_s };
@@ -528,8 +528,6 @@ TEST_F(OneReadingTest, ATextRefusedAfterANumberSetThroughTheBusKeepsThatNumber)
 // leaving refused keys does.
 TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
 {
-    const auto amountOf
-        = [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; };
     const struct {
         const char* name;
         QString refused;
@@ -549,7 +547,7 @@ TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        QWidget* amount = box(expense(amountOf, [](Expense& e) { e.amount = 48'600; }), u"amountField"_s);
+        QWidget* amount = box(rupeeExpense(), u"amountField"_s);
         ASSERT_NE(amount, nullptr);
         Typist::setThroughBus(amount, way.refused);
         ASSERT_TRUE(BusStates::isInvalidEntry(amount));
@@ -574,15 +572,7 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
         std::function<qint64(const T&)> stored;
         qint64 before;
     } cases[] = {
-        { "expense amount, a number written as typed",
-            [](T& t) {
-                return box(t.expense(
-                               [](const Expense& e) {
-                                   return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0;
-                               },
-                               [](Expense& e) { e.amount = 48'600; }),
-                    u"amountField"_s);
-            },
+        { "expense amount, a number written as typed", [](T& t) { return box(t.rupeeExpense(), u"amountField"_s); },
             u"2500"_s, u"486.00"_s, u"Kept ₹486.00."_s, [](const T& t) { return t.theExpense().amount; }, 48'600 },
         { "line quantity, a text refused", [](T& t) { return box(t.draft(), u"lineQuantity"_s); }, u"1.2345"_s,
             u"2.5"_s, u"Kept 2.5."_s, [](const T& t) { return t.theDocument().lines.first().qtyMilli; }, 2'500 },
