@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -330,10 +332,22 @@ void BankListView::clickAt(int row, QPoint point)
     }
     for (qsizetype i = 0; i < g.matchButtons.size(); ++i) {
         if (g.matchButtons.at(i).contains(point)) {
-            BankActions::matchSuggestion(m_model, line.id, content.suggestions.at(i).suggestion);
+            matchTo(line.id, content.suggestions.at(i));
             return;
         }
     }
+}
+
+void BankListView::matchTo(const QUuid& line, const BankRow::Content::Suggestion& suggestion)
+{
+    BankActions::matchSuggestion(m_model, line, suggestion.suggestion);
+    // The line leaves the list with nothing shown in its place (a refusal is told in a toast): a
+    // screen reader hears what the press did, however it came.
+    const RecordList<BankTransaction>& lines = OpenBooks::of(m_model).lib().transactions;
+    const auto matched
+        = std::find_if(lines.begin(), lines.end(), [&](const BankTransaction& t) { return t.id == line; });
+    if (matched != lines.end() && matched->isMatched())
+        Accessible::sayAtOnce(this, u"Matched to "_s + suggestion.title + u'.');
 }
 
 void BankListView::mouseMoveEvent(QMouseEvent* event)

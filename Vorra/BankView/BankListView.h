@@ -72,6 +72,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Links the line to a suggestion, and says so.
+    void matchTo(const QUuid& line, const BankRow::Content::Suggestion& suggestion);
     // Keeps the cards to the screen's measure (Views/MeasuredColumn.h).
     void keepToMeasure();
 

@@ -23,6 +23,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// What the pane showed, once it gives way: hidden before it goes, so that a box in it left holding
+// text is left as a box going from the screen is, and says which value it kept.
+struct HiddenThenDeleted {
+    void operator()(QWidget* widget) const
+    {
+        widget->hide();
+        delete widget;
+    }
+};
+using OldContent = std::unique_ptr<QWidget, HiddenThenDeleted>;
+
+} // namespace
+
 ExpensesView::ExpensesView(AppModel& model, QWidget* parent)
     : ScreenView(parent)
     , m_model(model)
@@ -75,8 +90,8 @@ void ExpensesView::showSelected()
         // the keyboard before the old one goes, so the focus passes straight across (a pane that
         // goes with the focus sends it to the window's first stop first).
         const PaneFocus focus({ m_editor, m_empty });
-        const std::unique_ptr<QWidget> oldEditor(std::exchange(m_editor, nullptr));
-        const std::unique_ptr<QWidget> oldEmpty(std::exchange(m_empty, nullptr));
+        const OldContent oldEditor(std::exchange(m_editor, nullptr));
+        const OldContent oldEmpty(std::exchange(m_empty, nullptr));
         m_editor = takeSpare();
         m_editor->open(*stored);
         m_paneLayout->addWidget(m_editor);
@@ -92,8 +107,8 @@ void ExpensesView::showSelected()
     if (!m_editor && m_empty && m_emptyForNoBooks == noBooks)
         return;
     const PaneFocus focus({ m_editor, m_empty });
-    const std::unique_ptr<QWidget> oldEditor(std::exchange(m_editor, nullptr));
-    const std::unique_ptr<QWidget> oldEmpty(std::exchange(m_empty, nullptr));
+    const OldContent oldEditor(std::exchange(m_editor, nullptr));
+    const OldContent oldEmpty(std::exchange(m_empty, nullptr));
     AppModel& model = m_model;
     if (noBooks) {
         m_empty = new EmptyState(u"scroll"_s, u"No slips in the vorra yet"_s,

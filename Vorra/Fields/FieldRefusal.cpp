@@ -72,8 +72,8 @@ void FieldRefusal::kept(const QString& reason, const QString& value)
         return;
     }
     show({});
-    // Without a reason (Escape put the value back), the value alone.
-    const QString words = (reason.isEmpty() ? QString() : reason + u' ') + QStringLiteral("Kept ") + value + u'.';
+    const QString keptValue = QStringLiteral("Kept ") + value + u'.';
+    const QString words = reason.isEmpty() ? keptValue : reason + u' ' + keptValue;
     // A field left by switching screens is no longer on the screen: the words lie at the foot of its
     // window, said from there. One hidden with its window (perhaps as the window is destroyed) makes
     // no note.

@@ -30,9 +30,9 @@ public:
     // Says the reason at once: Return, or a press, was refused for it; the box takes the keyboard.
     void insist();
     // The text was refused as the person left the field, or a text dropped or pasted whole was
-    // refused: the value it had, as said, came back or stays; with no reason, the person put it back
-    // (Escape). While the box still shows a text it refuses, that refusal stands and only the reason
-    // is said.
+    // refused: the value it had, as said, came back or stays. While the box still shows a text it
+    // refuses, that refusal stands and only the reason is said. With no reason, the person put the
+    // value back (Escape), and only which value was kept is said.
     void kept(const QString& reason, const QString& value);
 
     // How long the note of a kept value stays.

@@ -42,7 +42,6 @@ MoneyField::MoneyField(const QString& currency, const QString& prompt, Options o
     row()->insertWidget(0, m_symbol);
     lineEdit()->setPlaceholderText(prompt);
     lineEdit()->setAlignment(options.testFlag(Option::large) ? Qt::AlignLeft : Qt::AlignRight);
-    valueChanged();
     reformat();
 }
 
@@ -53,7 +52,6 @@ void MoneyField::setCurrency(const QString& currency)
         return;
     m_currency = currency;
     m_symbol->setTextIfChanged(Currency::of(currency).symbol);
-    valueChanged();
     reformat();
 }
 
@@ -88,14 +86,9 @@ FieldFrame::Border MoneyField::border() const
     return isEditing() ? Border { Theme::coin, 1.4 } : Border { Theme::ruleStrong, 1 };
 }
 
-void MoneyField::valueChanged()
-{
-    // The box is what the keyboard and the screen reader land on: it says the amount in full.
-    describe(spoken());
-}
-
 QString MoneyField::spoken() const
 {
+    // The amount in full, with its currency's symbol.
     return MoneyFormat::string(value(), Currency::of(m_currency));
 }
 

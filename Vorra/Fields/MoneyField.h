@@ -44,7 +44,6 @@ protected:
     int decimals() const override;
     bool reformatsOnReturn() const override { return true; }
     Border border() const override;
-    void valueChanged() override;
     QString refusal(const QString& text) const override;
     QString emptyRefusal() const override;
     QString decimalsRefusal() const override;

@@ -5,7 +5,9 @@
 #include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -17,12 +19,25 @@ bool isBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
+bool isKey(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+}
+
 bool isReturn(const QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+    if (!isKey(event))
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isEscape(const QEvent* event)
+{
+    if (!isKey(event))
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 QString inWords(int count)
@@ -67,22 +82,25 @@ void NumberField::setValue(qint64 value)
 {
     if (value == m_value)
         return;
+    // Text that stands for no number gives way to the caller's number: the box is left, and says
+    // which number it kept, as leaving it does.
+    const QString dropped = holdsUnread() ? reading(m_edit->text(), TextBox::Way::whole).reason : QString();
+    const QString kept = spoken();
     m_value = value;
     m_valueBeforeEditing = value;
     m_heldFromOutside = false;
     valueChanged();
     reformat();
+    m_valueOnEntering = value;
+    m_textOnEntering = m_edit->text();
+    if (!dropped.isEmpty())
+        m_refusal->kept(dropped, kept);
 }
 
 void NumberField::setLimit(std::function<bool(qint64)> keeps, const QString& reason)
 {
     m_keeps = std::move(keeps);
     m_beyondLimit = reason;
-}
-
-void NumberField::describe(const QString& description)
-{
-    m_refusal->setDescription(description);
 }
 
 std::optional<qint64> NumberField::accepted(const QString& text) const
@@ -97,14 +115,14 @@ NumberField::Reading NumberField::reading(const QString& text, TextBox::Way way)
 {
     using Verdict = Reading::Verdict;
     if (isBlank(text)) {
-        // Emptied by the person, a box stands for the number the field says; from outside, for
-        // nothing yet: what replaces the text may be still to come.
-        if (const std::optional<qint64> number = blankNumber(); number && way != TextBox::Way::outside)
+        // Emptied, a box stands for the number the field says, if any.
+        if (const std::optional<qint64> number = blankNumber())
             return { Verdict::number, *number, {} };
         // A box that showed nothing before shows the number it holds.
         if (showsBlank(m_valueBeforeEditing))
             return { Verdict::number, m_valueBeforeEditing, {} };
-        return { way == TextBox::Way::whole ? Verdict::refused : Verdict::onItsWay, 0, emptyRefusal() };
+        // Keys may yet type a number into it; emptied in one go, it stands for none.
+        return { way == TextBox::Way::keys ? Verdict::onItsWay : Verdict::refused, 0, emptyRefusal() };
     }
     if (const std::optional<qint64> number = accepted(text))
         return { Verdict::number, *number, {} };
@@ -176,6 +194,7 @@ QString NumberField::reasonFor(const QString& text) const
 
 void NumberField::followRefusal()
 {
+    m_refusal->setDescription(spoken());
     const Reading now = current();
     const QString reason = holdsEdit() ? now.reason : QString();
     Refusals::set(this, holdsUnread() ? reason : QString());
@@ -188,7 +207,9 @@ void NumberField::followRefusal()
 
 void NumberField::commit(const QString& text, TextBox::Way way)
 {
-    if (!holdsEdit())
+    // An edit from outside is whole, as a key over the whole text is: it begins from the number the
+    // box stands for now, which a text it brings that is refused keeps.
+    if (!holdsEdit() || way == TextBox::Way::outside)
         m_valueBeforeEditing = m_value;
     m_returnRefused = false;
     m_way = way;
@@ -216,12 +237,20 @@ void NumberField::editingChanged(bool editing)
     if (editing) {
         if (!m_heldFromOutside)
             m_valueBeforeEditing = m_value;
+        // A text held from outside, refused or not yet read, is no text to put back.
+        m_valueOnEntering = m_value;
+        m_textOnEntering = m_heldFromOutside ? display() : m_edit->text();
         followRefusal();
         return;
     }
+    left();
+}
+
+void NumberField::left()
+{
     // Left holding text that stands for no number: the number it kept comes back, and is said.
-    const Reading left = reading(m_edit->text(), TextBox::Way::whole);
-    const QString reason = left.verdict != Reading::Verdict::number ? left.reason : QString();
+    const Reading now = reading(m_edit->text(), TextBox::Way::whole);
+    const QString reason = now.verdict != Reading::Verdict::number ? now.reason : QString();
     m_heldFromOutside = false;
     m_way = TextBox::Way::whole;
     if (reformatsOnLeaving())
@@ -237,6 +266,34 @@ void NumberField::refuseNow()
     followRefusal();
     m_refusal->insist();
     update();
+}
+
+bool NumberField::putsBackOnEscape() const
+{
+    if (qobject_cast<const QDialog*>(window()))
+        return false;
+    return m_value != m_valueOnEntering || m_edit->text() != m_textOnEntering;
+}
+
+bool NumberField::putBack()
+{
+    if (!putsBackOnEscape())
+        return false;
+    m_returnRefused = false;
+    m_heldFromOutside = false;
+    m_way = TextBox::Way::whole;
+    m_valueBeforeEditing = m_valueOnEntering;
+    if (m_value != m_valueOnEntering) {
+        m_value = m_valueOnEntering;
+        valueChanged();
+        emit valueEdited(m_value);
+    }
+    m_edit->showText(m_textOnEntering);
+    m_edit->selectAll();
+    followRefusal();
+    update();
+    m_refusal->kept({}, spoken());
+    return true;
 }
 
 bool NumberField::event(QEvent* event)
@@ -260,12 +317,28 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
             refuseNow();
         return true;
     }
+    // Escape with something to put back is the field's, before any shortcut of the window's.
+    if (watched == m_edit && isEscape(event) && putsBackOnEscape()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            putBack();
+        return true;
+    }
     // A key over the whole text selected, or into a box emptied, begins a new edit, which replaces
     // the number as it stands: text refused after it keeps that number (an emptied amount's 0).
     if (watched == m_edit && event->type() == QEvent::KeyPress
         && (m_edit->text().isEmpty() || (m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())))
         m_valueBeforeEditing = m_value;
     return FieldFrame::eventFilter(watched, event);
+}
+
+void NumberField::hideEvent(QHideEvent* event)
+{
+    // Gone from the screen with its screen or its record while it held a text from outside that it
+    // refuses: the box is left (the window going behind is no leaving).
+    if (m_heldFromOutside && !isEditing() && !event->spontaneous())
+        left();
+    FieldFrame::hideEvent(event);
 }
 
 void NumberField::showEvent(QShowEvent* event)

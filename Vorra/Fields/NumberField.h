@@ -32,11 +32,19 @@ class QLineEdit;
 // reason under the box and to a screen reader, and when the person leaves the box with such text,
 // the number it kept.
 //
-// Text set from outside while nobody edits the box (the accessibility interface) is judged the
-// same: a number is taken and shown as it would be after leaving the box; anything else stays in
-// the box with its refusal, as if the person had put it there, until the box is left or the caller
-// hands the field another number. An emptied box is, from outside, a number on its way: a screen
-// reader replaces a text by deleting it and inserting the new one, and nothing is written between.
+// Text set from outside (the accessibility interface setting, inserting, deleting or cutting text)
+// is read as a text brought whole, the keyboard in the box or not: a number is taken (and, while
+// nobody edits the box, shown as it would be after leaving it), an emptied box stands for what it
+// stands for emptied by the person (an amount's 0), and anything else stays in the box with its
+// refusal, as if the person had put it there. Each such edit begins from the number the box stands
+// for as it comes, so that a text refused after a number set from outside keeps that number. Text
+// held that way is left when the person leaves the box or the caller hands the field another
+// number, or goes from the screen: any way, the number it kept is said.
+//
+// Escape in a box the person edits puts back the number (and text) it had when the person came to
+// it, or the caller last handed one over, and says which number it kept as leaving refused text
+// does; with nothing to put back, Escape goes on to the window. In a dialog (a sheet), Escape is the
+// dialog's: it closes it, and what was typed in it goes with it.
 //
 // The field rewrites its text from the number only at fixed moments, never under the caret of a
 // person typing: when it comes on screen, when it loses the focus or on Return (as each field
@@ -104,10 +112,9 @@ protected:
     virtual QString decimalsRefusal() const = 0;
     // Why a number with more decimals than `decimals` is refused, with an example that has them all.
     static QString tooManyDecimals(int decimals, const QString& example);
-    // The number as a screen reader says it, and as the note of a kept number names it.
+    // The number as a screen reader says it (the box's description), and as the note of a kept
+    // number names it.
     virtual QString spoken() const { return display(); }
-    // The box's description: the number as said.
-    void describe(const QString& description);
 
     // The number the text stands for, within the caller's limit.
     std::optional<qint64> accepted(const QString& text) const;
@@ -120,6 +127,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void commit(const QString& text, TextBox::Way way);
@@ -129,8 +137,15 @@ private:
     bool holdsEdit() const { return isEditing() || m_heldFromOutside; }
     // Tells the window and the screen reader what the field refuses now.
     void followRefusal();
+    // The person left the box, or the text held from outside gave way: a text that stands for no
+    // number gives way to the number kept, which is said.
+    void left();
     // The press or Return refused for the text: said at once, and shown until the text changes.
     void refuseNow();
+    // Escape: puts back the number the box had when the person came to it, if anything differs.
+    bool putBack();
+    // Whether the box holds anything Escape puts back, in a window where Escape is the box's.
+    bool putsBackOnEscape() const;
     QString reasonFor(const QString& text) const;
     // The text with the digits after its decimal point cut to those the field takes, when it has
     // more; empty otherwise.
@@ -139,8 +154,12 @@ private:
     TextBox* m_edit;
     qint64 m_value = 0;
     // The number when the box took the focus, when the caller last handed one over since, or when a
-    // key came over the whole text selected.
+    // key came over the whole text selected or an edit from outside came.
     qint64 m_valueBeforeEditing = 0;
+    // The number and text the box had when the person came to it, or when the caller last handed a
+    // number over since: what Escape puts back.
+    qint64 m_valueOnEntering = 0;
+    QString m_textOnEntering;
     std::function<bool(qint64)> m_keeps;
     QString m_beyondLimit;
     FieldRefusal* m_refusal;

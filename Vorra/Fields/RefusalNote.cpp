@@ -1,5 +1,7 @@
 #include "RefusalNote.h"
 
+#include "RefusalBand.h"
+
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr int kPadX = 7;
 constexpr int kPadY = 4;
-constexpr int kGap = 3;
+constexpr int kGap = RefusalBand::kGap;
 
 // Whether the layout, or one inside it, lays the widget out in a column.
 bool inColumn(QLayout* layout, const QWidget* widget)
@@ -108,29 +110,11 @@ QWidget* RefusalNote::columnMember() const
     return nullptr;
 }
 
-void RefusalNote::makeRoom(int height)
-{
-    QWidget* member = columnMember();
-    if (member != m_member)
-        giveRoomBack();
-    if (!member)
-        return;
-    if (!m_member) {
-        m_member = member;
-        m_memberMargins = member->contentsMargins();
-    }
-    QMargins margins = m_memberMargins;
-    margins.setBottom(margins.bottom() + height + 2 * kGap);
-    if (m_member->contentsMargins() != margins)
-        m_member->setContentsMargins(margins);
-}
-
 void RefusalNote::giveRoomBack()
 {
-    if (!m_member)
-        return;
-    m_member->setContentsMargins(m_memberMargins);
-    m_member = nullptr;
+    if (m_band)
+        m_band->release(this);
+    m_band = nullptr;
 }
 
 void RefusalNote::place()
@@ -141,16 +125,19 @@ void RefusalNote::place()
     m_placing = true;
     if (m_field->isVisible()) {
         // As wide as the words on one line, or as many lines as the room right of the field needs.
-        const QWidget* bounds = columnMember() ? columnMember() : window;
+        QWidget* member = columnMember();
+        const QWidget* bounds = member ? member : window;
         const int left = m_field->mapTo(window, QPoint()).x();
         const int right = bounds->mapTo(window, QPoint(bounds->width(), 0)).x();
         const int room = std::max(2 * kPadX + 1, std::min(right, window->width() - kGap) - left);
         const int width = std::min(room, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
         resize(width, heightForWidth(width));
-        makeRoom(height());
-        if (m_member) {
-            const QPoint bottom = m_member->mapTo(window, QPoint(0, m_member->height()));
-            move(left, bottom.y() - kGap - height());
+        RefusalBand* band = member ? RefusalBand::of(member) : nullptr;
+        if (band != m_band)
+            giveRoomBack();
+        m_band = band;
+        if (band) {
+            band->hold(this, left);
         } else {
             // Nowhere to make room: under the field, or over it where the window ends below.
             QPoint at = m_field->mapTo(window, QPoint(0, m_field->height() + kGap));

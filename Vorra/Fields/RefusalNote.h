@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QLabel>
-#include <QMargins>
 #include <QPointer>
+
+class RefusalBand;
 
 // The words of a refusal on a slip of the panel colour with a brick edge, under the field they are
 // about, in room of their own: the nearest of the field's containers that stands in a column grows
-// by the slip's height, and the slip lies in that band, from the field's left edge, so that it
-// never covers another box or its figure. Words said of a field no longer on the screen (left by
-// switching screens) lie at the foot of the window instead, over what is there. The slip moves with
-// the field wherever a container of it moves. Clicks go through the slip to what lies beneath.
+// by a band (RefusalBand), and the slip lies in that band from the field's left edge, beside or under
+// the notes of the container's other fields, so that it never covers another note, box or figure. Words said of a field
+// no longer on the screen (left by switching screens) lie at the foot of the window instead, over what is there. The
+// slip moves with the field wherever a container of it moves. Clicks go through the slip to what lies beneath.
 class RefusalNote : public QLabel {
 public:
     explicit RefusalNote(QWidget* field);
@@ -30,14 +31,12 @@ private:
     void place();
     // The container the band is made in: the first of the field's ancestors in a column of a layout.
     QWidget* columnMember() const;
-    void makeRoom(int height);
     void giveRoomBack();
     // Follows the moves of the field's containers, or stops.
     void watchContainers(bool watch);
 
     QPointer<QWidget> m_field;
-    QPointer<QWidget> m_member; // the container holding the band, while it does
-    QMargins m_memberMargins; // its margins before
+    QPointer<RefusalBand> m_band; // the band of room the slip lies in, while it does
     bool m_placing = false;
     Words m_kind = Words::refusal;
 };

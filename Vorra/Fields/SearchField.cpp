@@ -49,15 +49,12 @@ SearchField::SearchField(const QString& prompt, QWidget* parent)
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     row()->addWidget(m_clear);
     watch(m_edit);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Every change of the text but the caller's own, keys or a screen reader's, is the person's search.
+    connect(m_edit, &TextBox::edited, this, [this](const QString& text) {
         showClear();
         emit textEdited(text);
     });
-    connect(m_clear, &QAbstractButton::clicked, this, [this] {
-        m_edit->setText(QString());
-        showClear();
-        emit textEdited(QString());
-    });
+    connect(m_clear, &QAbstractButton::clicked, m_edit, &QLineEdit::clear);
     showClear();
 }
 
@@ -68,8 +65,7 @@ QString SearchField::text() const
 
 void SearchField::setText(const QString& text)
 {
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    m_edit->showText(text);
     showClear();
 }
 

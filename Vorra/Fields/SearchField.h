@@ -7,9 +7,9 @@ class TextBox;
 class QAbstractButton;
 
 // The search box of the lists: a magnifying glass, the box with its prompt, and while there is any
-// text (spaces too) a clear button ("Clear search") that empties it. Every keystroke and the clear
-// button reach the caller through textEdited; setText from the caller changes the box only when
-// the text differs.
+// text (spaces too) a clear button ("Clear search") that empties it. Every change of the text but
+// the caller's (keys, the clear button, a screen reader setting it) reaches the caller through
+// textEdited; setText from the caller changes the box only when the text differs.
 class SearchField : public FieldFrame {
     Q_OBJECT
 public:

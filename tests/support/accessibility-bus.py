@@ -34,7 +34,9 @@ the settings window told as chosen when chosen, and the chosen settings tab the 
 key; no change of name that tells nothing new (a name that stayed, the names of an editor being
 built) while typing and while arrowing a list; and each settings tab's focus told before its page
 when arrowed (how long after the key the focus and the page came are figures); a refused date's
-reason said once for each press it stops, and its text set through the text interface read whole.
+reason said once for each press it stops, and its text set through the text interface read whole;
+number boxes emptied through the bus answered as the keys' edit is read, Escape in a number box and a
+refused text left as another record opens said with the value kept, and a bank line's Match said.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -1284,7 +1286,8 @@ class Check:
     def run_said(self):
         self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
                            self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed,
-                           self.toast_undone_by_key, self.refusal_heard, self.date_heard))
+                           self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
+                           self.match_heard))
 
     def hear_in_turn(self, parts):
         """Each part over the sample books, as a screen reader hears it; a part that fails does not stop
@@ -1799,6 +1802,87 @@ class Check:
         if len(changed) != 1 or not changed[0].endswith("→ 2026-11-24"):
             self.problem(f"«24/11/2026» written into the emptied date changed {changed}")
         self.figures.append(f"«24/11/2026» written into the emptied date through the bus: {changed}")
+
+    def number_boxes_heard(self):
+        """A screen reader's edits of number boxes are read as the keys' same edits: a draft line's
+        Quantity deleted or cut through the bus is answered as refused, an invalid entry described by
+        its reason, and the books keep the quantity. Escape after keys typed into an expense's Amount
+        puts the amount back and says which it kept; a text the Amount refuses, set through the bus
+        with the keyboard elsewhere, is left saying which amount it kept as another expense opens."""
+        self.screen("Invoices")
+        nodes = self.choose(self.look(), "Drafts", "Invoices, Drafts")
+        nodes = self.open_row(nodes, "Documents", "Invoices, a draft")
+        quantity = self.need(nodes, "text", "Quantity")
+        shown = text_of(quantity.acc)
+        editable = quantity.acc.queryEditableText()
+        before = self.books()
+        for call, edit in (("DeleteText", editable.deleteText), ("CutText", editable.cutText)):
+            answer = edit(0, len(text_of(quantity.acc)))
+            described = quantity.acc.description
+            self.figures.append(f"the whole Quantity emptied by {call} through the bus: answered {answer}, "
+                                f"described as '{described}'")
+            if answer:
+                self.problem(f"{call} of the whole Quantity was answered as taken")
+            if not quantity.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY) \
+                    or described != "No number: type one such as 2 or 1.5.":
+                self.problem(f"{call} of the whole Quantity: described as '{described}'")
+            if not editable.setTextContents(shown):
+                self.problem(f"«{shown}» set back into Quantity was answered as refused")
+        if self.books() != before:
+            self.problem(f"the Quantity emptied changed the books: {differences(before, self.books())}")
+
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an amount in rupees", lambda name: ", ₹" in name)
+        amount = self.need(nodes, "text", "Amount")
+        kept = amount.acc.description
+        self.focus_on(amount, "Amount")
+        before = self.books()
+        for key in ("End", "1", "2"):
+            self.key(key)
+        heard = self.keys_heard("Escape in the Amount", "Escape",
+                                wanted=lambda h: h.type.startswith("object:announcement") and "Kept" in h.data)
+        said = [h.data for h in heard if h.type.startswith("object:announcement")]
+        self.figures.append(f"Escape after keys in the Amount was said: {said}")
+        if said != [f"Kept {kept}."]:
+            self.problem(f"Escape after keys in the Amount said {said}")
+        if self.books() != before:
+            self.problem(f"Escape in the Amount left the books changed: {differences(before, self.books())}")
+
+        self.focus_on(self.need(nodes, "text", "Vendor"), "Vendor")
+        if amount.acc.queryEditableText().setTextContents("(2500)"):
+            self.problem("«(2500)» set into the Amount was answered as taken")
+        other = next((n for n in self.look() if n.role == "list item" and n.path[-2] == "list:Expenses"
+                      and ", ₹" in n.name and not n.selected and "Press" in n.actions), None)
+        if other is None:
+            raise Failed("no other expense in rupees in the list 'Expenses'")
+        mark = self.ear.mark()
+        act(other.acc, "Press")
+        said = [h.data for h in self.ear.settle(mark, quiet=1.5) if h.type.startswith("object:announcement")]
+        self.figures.append(f"another expense opened past «(2500)» set into the Amount was said: {said}")
+        if f"An amount here is never negative. Kept {kept}." not in said:
+            self.problem(f"another expense opened past «(2500)» set into the Amount said {said}")
+        if self.books() != before:
+            self.problem(f"«(2500)» set into the Amount changed the books: {differences(before, self.books())}")
+
+    def match_heard(self):
+        """A bank line's Match pressed through the bus links the line and says what it matched to."""
+        self.screen("Bank")
+        button = self.need(self.look(), "push button", prefix="Match Invoice")
+        before = self.books()
+        mark = self.ear.mark()
+        act(button.acc, "Press")
+        try:
+            self.ear.wait("Match pressed through the bus: what it matched", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and h.data.startswith("Matched to ") for h in heard))
+        except Failed as e:
+            self.problem(str(e))
+        said = [h.data for h in self.ear.settle(mark) if h.type.startswith("object:announcement")]
+        self.figures.append(f"a bank line's Match pressed through the bus was said: {said}")
+        if said != [f"Matched to {button.name[len('Match '):]}."]:
+            self.problem(f"'{button.name}' pressed through the bus said {said}")
+        if not any("payments" in change for change in self.books_change("the line matched", before)):
+            self.problem(f"'{button.name}' pressed through the bus recorded no payment")
 
     def toast_undone_by_key(self):
         """An expense deleted by a key in the list: the toast's words, with the key that undoes it,

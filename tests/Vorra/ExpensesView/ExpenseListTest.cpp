@@ -8,9 +8,11 @@
 #include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "support/Patience.h"
+#include "support/TestValues.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -257,6 +259,42 @@ TEST_F(ExpenseListTest, SaysWhyNothingShows)
     settle();
     EXPECT_EQ(m_model->screenState().expenseSearch(), QString());
     EXPECT_FALSE(list().view()->isHidden());
+}
+
+// The search filters as its text changes, whatever changes it: keys, or a screen reader setting or
+// deleting the text through the accessibility interface, which the list follows as it follows keys.
+TEST_F(ExpenseListTest, ASearchSetThroughTheAccessibilityInterfaceFiltersAsTypingDoes)
+{
+    setExpenses({ expenseOf(u"Chai point"_s, Day(2025, 6, 1), 4000, 1), expenseOf(u"Cab"_s, Day(2025, 6, 2), 500, 2),
+        expenseOf(u"Chai stall"_s, Day(2025, 5, 3), 300, 3) });
+    open();
+    auto* search = child<SearchField>(m_view, u"expenseSearch"_s);
+    const auto vendors = [this] {
+        QStringList shown;
+        for (int row = 0; row < listModel()->rowCount(); ++row) {
+            if (!listModel()->isHeader(row))
+                shown.append(listModel()->expenseAt(row).vendor);
+        }
+        return shown.join(u", "_s);
+    };
+    QTest::keyClicks(search->lineEdit(), u"chai"_s);
+    settle();
+    const QString typed = vendors();
+    EXPECT_EQ(str(typed), "Chai point, Chai stall");
+    search->lineEdit()->clear();
+    settle();
+    QAccessibleEditableTextInterface* editable
+        = QAccessible::queryAccessibleInterface(search->lineEdit())->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 0, u"chai"_s);
+    settle();
+    EXPECT_EQ(m_model->screenState().expenseSearch(), u"chai"_s);
+    EXPECT_EQ(str(vendors()), str(typed));
+    EXPECT_TRUE(child<QAbstractButton>(search, u"clearSearch"_s)->isVisible());
+    editable->deleteText(0, 4);
+    settle();
+    EXPECT_EQ(m_model->screenState().expenseSearch(), QString());
+    EXPECT_EQ(str(vendors()), "Cab, Chai point, Chai stall");
 }
 
 // The arrows move through all months together and stop at either end; Delete deletes the

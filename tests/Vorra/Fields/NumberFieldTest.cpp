@@ -8,6 +8,8 @@
 #include "support/Patience.h"
 #include "support/TestValues.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -66,6 +68,21 @@ struct Editing {
         EXPECT_FALSE(field->isEditing());
     }
 };
+
+// A quantity counted in a unit, and an exchange rate of a foreign currency into rupees.
+QuantityField* quantityCountedIn(const QString& unit)
+{
+    auto* field = new QuantityField;
+    field->setUnit(unit);
+    return field;
+}
+
+RateField* rateInRupees()
+{
+    auto* field = new RateField;
+    field->setHomeCurrency(u"INR"_s);
+    return field;
+}
 
 } // namespace
 
@@ -443,18 +460,8 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
 {
     const auto money = [] { return new MoneyField(u"INR"_s, u"0.00"_s); };
     const auto quantity = [] { return new QuantityField; };
-    const auto quantityIn = [](const QString& unit) {
-        return [unit] {
-            auto* field = new QuantityField;
-            field->setUnit(unit);
-            return field;
-        };
-    };
-    const auto rate = [] {
-        auto* field = new RateField;
-        field->setHomeCurrency(u"INR"_s);
-        return field;
-    };
+    const auto quantityIn = [](const QString& unit) { return [unit] { return quantityCountedIn(unit); }; };
+    const auto rate = [] { return rateInRupees(); };
     const struct {
         std::function<NumberField*()> make;
         QString typed;
@@ -623,4 +630,42 @@ TEST(NumberFields, ANumberBeyondTheCallersLimitIsRefused)
     EXPECT_COLOR(pixelAt(e.field, QPoint(0, e.field->height() / 2)), Theme::color(Theme::brick, e.field));
     e.leave();
     EXPECT_EQ(e.box()->text(), u"2"_s);
+}
+
+// A screen reader reads a box's number after its name, as its description: the number the box holds,
+// whether the caller handed it over, the person typed it or a screen reader set it, and never the
+// prompt the empty box shows.
+TEST(NumberFields, ABoxIsDescribedByTheNumberItHolds)
+{
+    const struct {
+        const char* name;
+        std::function<NumberField*()> make;
+        qint64 handed;
+        QString typed;
+        QString set; // through the accessibility interface
+        QStringList said; // after each
+    } cases[] = {
+        { "quantity", [] { return new QuantityField; }, 2'500, u"3"_s, u"7"_s, { u"2.5"_s, u"3"_s, u"7"_s } },
+        { "distance", [] { return quantityCountedIn(u"km"_s); }, 84'000, u"12.5 km"_s, u"9 km"_s,
+            { u"84"_s, u"12.5"_s, u"9"_s } },
+        { "rate", [] { return rateInRupees(); }, 83'500'000, u"84.12"_s, u"82"_s, { u"83.5"_s, u"84.12"_s, u"82"_s } },
+        { "amount", [] { return new MoneyField(u"INR"_s, u"0.00"_s); }, 48'600, u"2,500"_s, u"12"_s,
+            { u"₹486.00"_s, u"₹2,500.00"_s, u"₹12.00"_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editing e(c.make());
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(e.box());
+        QStringList said;
+        e.field->setValue(c.handed);
+        said.append(box->text(QAccessible::Description));
+        e.focus();
+        e.box()->selectAll();
+        e.type(c.typed);
+        said.append(box->text(QAccessible::Description));
+        e.leave();
+        box->editableTextInterface()->replaceText(0, int(e.box()->text().size()), c.set);
+        said.append(box->text(QAccessible::Description));
+        EXPECT_EQ(str(said.join(u" | "_s)), str(c.said.join(u" | "_s)));
+    }
 }

@@ -15,9 +15,11 @@
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
 #include "Books/DocMath.h"
+#include "Fields/FieldFrame.h"
 #include "Fields/NumberField.h"
 #include "Money/MoneyFormat.h"
 #include "Sheets/SheetDialog.h"
+#include "Theme/BusEdits.h"
 #include "Theme/BusStates.h"
 #include "Theme/ThemedLabel.h"
 
@@ -26,6 +28,7 @@
 #include <QMimeData>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +53,14 @@ public:
         m_model->selection().setSelectedExpense(m_record);
         Typist::settle();
         return m_root.get();
+    }
+
+    // An expense in rupees at ₹486.00, open in the editor.
+    QWidget* rupeeExpense()
+    {
+        return expense(
+            [](const Expense& e) { return e.kind == ExpenseKind::regular && e.currency == u"INR"_s && e.amount > 0; },
+            [](Expense& e) { e.amount = 48'600; });
     }
 
     // A draft invoice in rupees with one line of 2.5 hrs at 486.00, open in the editor.
@@ -95,13 +106,20 @@ public:
         return nullptr;
     }
 
-    QString note() const
+    // The words of a refusal's note that shows; with a box, of the note nearest its bottom left
+    // corner, where its note begins (another box left by switching screens may still say what it
+    // kept at the foot of the window).
+    static QString note(const QWidget* box = nullptr)
     {
-        for (auto* label : QApplication::activeWindow()->findChildren<QLabel*>(u"refusalNote"_s)) {
-            if (label->isVisible())
-                return label->text();
+        QWidget* window = QApplication::activeWindow();
+        const QPoint corner = box ? box->mapTo(window, QPoint(0, box->height())) : QPoint();
+        const auto distance = [corner](const QLabel* label) { return (label->pos() - corner).manhattanLength(); };
+        const QLabel* nearest = nullptr;
+        for (auto* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
+            if (label->isVisible() && (!nearest || distance(label) < distance(nearest)))
+                nearest = label;
         }
-        return {};
+        return nearest ? nearest->text() : QString();
     }
 
     QUuid m_record;
@@ -222,12 +240,12 @@ TEST_F(OneReadingTest, EveryWayInIsReadOneWay)
                 EXPECT_FALSE(BusStates::isInvalidEntry(edit));
                 Typist::leave(edit);
                 EXPECT_EQ(t.place.stored(*this), before);
-                EXPECT_EQ(str(note()), str(t.reason + u" Kept 2.5."_s));
+                EXPECT_EQ(str(note(edit)), str(t.reason + u" Kept 2.5."_s));
                 continue;
             }
             EXPECT_TRUE(BusStates::isInvalidEntry(edit));
             EXPECT_EQ(str(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description)), str(t.reason));
-            EXPECT_EQ(str(note()), str(t.reason));
+            EXPECT_EQ(str(note(edit)), str(t.reason));
             Typist::leave(edit);
         }
     }
@@ -236,8 +254,8 @@ TEST_F(OneReadingTest, EveryWayInIsReadOneWay)
 // Text set through the accessibility interface into a box without the keyboard is judged as a
 // paste is: a refused one stays in the box, an invalid entry with its reason, and Record, however
 // pressed, records nothing and brings the keyboard to the box; a number is taken. A screen reader
-// replacing the text by a deletion and an insertion writes nothing in between: the emptied box is a
-// number still on its way.
+// replacing the text by a deletion and an insertion makes two edits, each read whole: the emptied
+// amount is 0 in between, as keys emptying it make it.
 TEST_F(OneReadingTest, TextSetThroughTheBusIsTakenWholeOrRefusedWhole)
 {
     {
@@ -289,21 +307,349 @@ TEST_F(OneReadingTest, TextSetThroughTheBusIsTakenWholeOrRefusedWhole)
             [](Expense& e) { e.amount = 48'600; });
         QWidget* amount = box(in, u"amountField"_s);
         ASSERT_NE(amount, nullptr);
-        QList<qint64> written;
-        const auto heard
-            = QObject::connect(&m_model->books(), &OpenBooks::libChanged, [&] { written.append(theExpense().amount); });
         QAccessibleEditableTextInterface* editable = Typist::editableText(amount);
         ASSERT_NE(editable, nullptr);
         editable->deleteText(0, int(Typist::shown(amount).size()));
         Typist::settle();
-        EXPECT_EQ(theExpense().amount, 48'600) << "the emptied box wrote a number";
-        EXPECT_FALSE(BusStates::isInvalidEntry(amount)) << "a number on its way is no refusal";
+        EXPECT_EQ(theExpense().amount, 0);
+        EXPECT_FALSE(BusStates::isInvalidEntry(amount));
         editable->insertText(0, u"2500"_s);
         Typist::settle();
-        QObject::disconnect(heard);
         EXPECT_EQ(theExpense().amount, 250'000);
-        EXPECT_FALSE(written.contains(0)) << "0 was written between the two edits";
     }
+}
+
+namespace {
+
+// A number box of the editors and sheets, opened afresh on a number it holds.
+struct NumberBox {
+    const char* name;
+    std::function<QWidget*(OneReadingTest&)> open; // the box, the keyboard elsewhere
+    // What the books take of the box: for a sheet's box, what Record records now (none when it
+    // records nothing).
+    std::function<std::optional<qint64>(OneReadingTest&, QWidget* box)> stored;
+    qint64 before;
+    QString kept; // the number before, as leaving a refused text names it
+};
+
+// An edit through the accessibility interface, and the same edit by keys.
+struct BoxEdit {
+    const char* name;
+    std::function<void(QAccessibleEditableTextInterface*, QWidget* box)> bus;
+    std::function<void(QWidget* box)> keys;
+};
+
+BoxEdit setTo(const QString& text)
+{
+    return { "set",
+        [text](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->replaceText(0, int(Typist::shown(box).size()), text);
+        },
+        [text](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::type(box, text);
+        } };
+}
+
+} // namespace
+
+// Every edit a screen reader makes in a number box (the whole text set, a text inserted, the whole
+// deleted or cut) is read as the keys' same edit is, once they are done: the same number in the
+// books, or the same refusal, which the bus is answered with, the box an invalid entry described by
+// its reason. An emptied amount is 0; an emptied quantity, distance or rate stands for none.
+TEST_F(OneReadingTest, EveryEditThroughTheBusIsReadAsTheKeysReadIt)
+{
+    using T = OneReadingTest;
+    const NumberBox amount { "expense amount", [](T& t) { return box(t.rupeeExpense(), u"amountField"_s); },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().amount); }, 48'600, u"₹486.00"_s };
+    const NumberBox quantity { "line quantity, in hrs", [](T& t) { return box(t.draft(), u"lineQuantity"_s); },
+        [](T& t, QWidget*) { return std::optional(t.theDocument().lines.first().qtyMilli); }, 2'500, u"2.5"_s };
+    const NumberBox distance { "trip's distance, in km",
+        [](T& t) {
+            return box(t.expense([](const Expense& e) { return e.kind == ExpenseKind::mileage; },
+                           [](Expense& e) { e.distanceMilli = 12'000; }),
+                u"distanceField"_s);
+        },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().distanceMilli); }, 12'000, u"12"_s };
+    const NumberBox rate { "exchange rate",
+        [](T& t) {
+            return box(t.expense([](const Expense& e) { return e.currency == u"USD"_s && e.rateMicros > 0; },
+                           [](Expense& e) { e.rateMicros = 83'500'000; }),
+                u"exchangeRateField"_s);
+        },
+        [](T& t, QWidget*) { return std::optional(t.theExpense().rateMicros); }, 83'500'000, u"83.5"_s };
+    const NumberBox tds { "the payment sheet's TDS",
+        [](T& t) {
+            t.reset();
+            t.m_record = t.unpaidInvoice();
+            QWidget* sheet = t.openSheet(Sheet::payment(t.m_record));
+            Typist::setThroughBus(box(sheet, u"received"_s), u"10,000"_s);
+            QWidget* edit = box(sheet, u"tds"_s);
+            Typist::clickInto(edit);
+            Typist::type(edit, u"900"_s);
+            Typist::leave(edit);
+            return edit;
+        },
+        [](T& t, QWidget* edit) {
+            QTest::mouseClick(qobject_cast<SheetDialog*>(edit->window())->primaryButton(), Qt::LeftButton);
+            Typist::settle();
+            const QList<Payment> payments = t.theDocument().payments;
+            return payments.isEmpty() ? std::nullopt : std::optional(payments.first().tds);
+        },
+        90'000, u"₹900.00"_s };
+
+    const BoxEdit insertOne { "insert «1» in front",
+        [](QAccessibleEditableTextInterface* editable, QWidget*) { editable->insertText(0, u"1"_s); },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::key(box, Qt::Key_Home);
+            Typist::type(box, u"1"_s);
+        } };
+    const BoxEdit deleteAll { "delete the whole",
+        [](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->deleteText(0, int(Typist::shown(box).size()));
+        },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::key(box, Qt::Key_Backspace);
+        } };
+    const BoxEdit cutAll { "cut the whole",
+        [](QAccessibleEditableTextInterface* editable, QWidget* box) {
+            editable->deleteText(0, int(Typist::shown(box).size()));
+        },
+        [](QWidget* box) {
+            Typist::clickInto(box);
+            Typist::selectAll(box);
+            Typist::key(box, Qt::Key_X, Qt::ControlModifier);
+        } };
+    const QString threeDecimals = u"Too many decimals: type three at most, such as 1.125."_s;
+    const QString twoDecimals = u"Too many decimals: type two at most, such as 2,500.50."_s;
+    const QString noNumber = u"No number: type one such as 2 or 1.5."_s;
+    const QString noRate = u"No rate: type one such as 83.25."_s;
+    const struct {
+        const NumberBox& box;
+        BoxEdit edit;
+        std::optional<qint64> stored; // absent: refused for `reason`
+        QString reason;
+    } cases[] = {
+        { amount, setTo(u"2,500.50"_s), 250'050, {} },
+        { amount, insertOne, 148'600, {} },
+        { amount, deleteAll, 0, {} },
+        { amount, cutAll, 0, {} },
+        { amount, setTo(u"486.0099"_s), std::nullopt, twoDecimals },
+        { quantity, setTo(u"3 hrs"_s), 3'000, {} },
+        { quantity, insertOne, 12'500, {} },
+        { quantity, deleteAll, std::nullopt, noNumber },
+        { quantity, cutAll, std::nullopt, noNumber },
+        { quantity, setTo(u"1.2345"_s), std::nullopt, threeDecimals },
+        { distance, setTo(u"486.009 km"_s), 486'009, {} },
+        { distance, insertOne, 112'000, {} },
+        { distance, deleteAll, std::nullopt, noNumber },
+        { distance, setTo(u"486.0099"_s), std::nullopt, threeDecimals },
+        { rate, setTo(u"84.123456"_s), 84'123'456, {} },
+        { rate, insertOne, 183'500'000, {} },
+        { rate, cutAll, std::nullopt, noRate },
+        { rate, setTo(u"84.1234567"_s), std::nullopt, u"Too many decimals: type six at most, such as 83.123456."_s },
+        { tds, setTo(u"500"_s), 50'000, {} },
+        { tds, insertOne, 190'000, {} },
+        { tds, deleteAll, 0, {} },
+        { tds, setTo(u"486.0099"_s), std::nullopt, twoDecimals },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box.name) + ", " + c.edit.name);
+        {
+            SCOPED_TRACE("through the bus");
+            QWidget* edit = c.box.open(*this);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_FALSE(edit->hasFocus());
+            c.edit.bus(Typist::editableText(edit), edit);
+            Typist::settle();
+            EXPECT_EQ(BusEdits::isRefused(edit), !c.stored) << "answered wrongly";
+            EXPECT_EQ(BusStates::isInvalidEntry(edit), !c.stored);
+            if (!c.stored) {
+                EXPECT_EQ(
+                    str(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description)), str(c.reason));
+            }
+            // A refused text stops Record, as it stops every press.
+            const std::optional<qint64> none = &c.box == &tds ? std::nullopt : std::optional(c.box.before);
+            EXPECT_EQ(c.box.stored(*this, edit), c.stored ? c.stored : none) << "in the books";
+        }
+        {
+            SCOPED_TRACE("by keys");
+            QWidget* edit = c.box.open(*this);
+            c.edit.keys(edit);
+            Typist::leave(edit);
+            if (!c.stored) {
+                EXPECT_EQ(str(note(edit)), str(c.reason + u" Kept "_s + c.box.kept + u'.'));
+            }
+            EXPECT_EQ(c.box.stored(*this, edit), c.stored.value_or(c.box.before)) << "in the books";
+        }
+    }
+}
+
+// A text refused through the bus after a number set through it keeps that number, the keyboard in
+// the box or elsewhere: leaving the box says so, and Record records it.
+TEST_F(OneReadingTest, ATextRefusedAfterANumberSetThroughTheBusKeepsThatNumber)
+{
+    for (const bool inTheBox : { true, false }) {
+        SCOPED_TRACE(inTheBox ? "the keyboard in TDS" : "the keyboard elsewhere");
+        reset();
+        m_record = unpaidInvoice();
+        auto* sheet = qobject_cast<SheetDialog*>(openSheet(Sheet::payment(m_record)));
+        ASSERT_NE(sheet, nullptr);
+        QWidget* tds = box(sheet, u"tds"_s);
+        QWidget* reference = box(sheet, u"reference"_s);
+        Typist::setThroughBus(box(sheet, u"received"_s), u"10,000"_s);
+        (inTheBox ? tds : reference)->setFocus(Qt::OtherFocusReason);
+        Typist::settle();
+        Typist::setThroughBus(tds, u"900"_s);
+        EXPECT_FALSE(BusEdits::isRefused(tds));
+        Typist::editableText(tds)->insertText(0, u"486.0099"_s);
+        Typist::settle();
+        EXPECT_TRUE(BusEdits::isRefused(tds));
+        if (!inTheBox)
+            tds->setFocus(Qt::TabFocusReason);
+        Typist::leave(tds);
+        EXPECT_TRUE(note(tds).endsWith(u". Kept ₹900.00."_s)) << str(note(tds));
+        QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
+        Typist::settle();
+        const QList<Payment> payments = theDocument().payments;
+        ASSERT_EQ(payments.size(), 1);
+        EXPECT_EQ(payments.first().amount, 1'000'000);
+        EXPECT_EQ(payments.first().tds, 90'000);
+    }
+}
+
+// A text a screen reader set that the box refuses, while the keyboard is elsewhere, is left however
+// the box is: by the keyboard coming and going, or by the box going from the screen (with its
+// screen, or its editor as another record opens). Each way says which number the box kept, as
+// leaving refused keys does.
+TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
+{
+    const struct {
+        const char* name;
+        QString refused;
+        QString kept;
+        std::function<void(QWidget* amount)> leave;
+    } ways[] = {
+        { "Tab into the box and out", u"(2500)"_s, u"An amount here is never negative. Kept ₹486.00."_s,
+            [](QWidget* amount) {
+                amount->setFocus(Qt::TabFocusReason);
+                Typist::leave(amount);
+            } },
+        { "gone from the screen", u"12.5.2026"_s, u"Not an amount: type one such as 2,500.50. Kept ₹486.00."_s,
+            [&](QWidget*) {
+                m_model->screenState().setScreen(Screen::invoices);
+                Typist::settle();
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget* amount = box(rupeeExpense(), u"amountField"_s);
+        ASSERT_NE(amount, nullptr);
+        Typist::setThroughBus(amount, way.refused);
+        ASSERT_TRUE(BusStates::isInvalidEntry(amount));
+        way.leave(amount);
+        EXPECT_EQ(str(note()), str(way.kept));
+        EXPECT_EQ(lib().expense(m_record)->amount, 48'600);
+    }
+}
+
+// Escape in a number box of an editor puts back the number it had when the person came to it, in
+// the books too, and says which it kept, as leaving a refused text does; with nothing more to put
+// back, Escape changes nothing. In a sheet, Escape closes the sheet, what was typed in it unrecorded.
+TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
+{
+    using T = OneReadingTest;
+    const struct {
+        const char* name;
+        std::function<QWidget*(T&)> open;
+        QString typed;
+        QString shown; // after Escape
+        QString kept;
+        std::function<qint64(const T&)> stored;
+        qint64 before;
+    } cases[] = {
+        { "expense amount, a number written as typed", [](T& t) { return box(t.rupeeExpense(), u"amountField"_s); },
+            u"2500"_s, u"486.00"_s, u"Kept ₹486.00."_s, [](const T& t) { return t.theExpense().amount; }, 48'600 },
+        { "line quantity, a text refused", [](T& t) { return box(t.draft(), u"lineQuantity"_s); }, u"1.2345"_s,
+            u"2.5"_s, u"Kept 2.5."_s, [](const T& t) { return t.theDocument().lines.first().qtyMilli; }, 2'500 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* edit = c.open(*this);
+        ASSERT_NE(edit, nullptr);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::type(edit, c.typed);
+        Typist::key(edit, Qt::Key_Escape);
+        EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
+        EXPECT_FALSE(BusStates::isInvalidEntry(edit));
+        EXPECT_EQ(str(note(edit)), str(c.kept));
+        EXPECT_EQ(c.stored(*this), c.before) << "in the books";
+        EXPECT_TRUE(edit->hasFocus());
+        Typist::key(edit, Qt::Key_Escape);
+        EXPECT_EQ(str(Typist::shown(edit)), str(c.shown));
+        EXPECT_EQ(c.stored(*this), c.before) << "in the books";
+    }
+    reset();
+    m_record = unpaidInvoice();
+    const QPointer<QWidget> sheet = openSheet(Sheet::payment(m_record));
+    QWidget* tds = box(sheet, u"tds"_s);
+    ASSERT_NE(tds, nullptr);
+    Typist::clickInto(tds);
+    Typist::type(tds, u"900"_s);
+    Typist::key(tds, Qt::Key_Escape);
+    EXPECT_FALSE(sheet && sheet->isVisible()) << "Escape in the payment sheet's TDS left the sheet open";
+    EXPECT_TRUE(theDocument().payments.isEmpty());
+}
+
+// Two boxes of one row that both refuse their text each have their note, readable, lying over no
+// other note and no box, in room the row makes for them under its boxes; the room goes with the
+// last note.
+TEST_F(OneReadingTest, TheNotesOfTwoBoxesInARowLieApartInRoomThatGoesWithThem)
+{
+    QWidget* in = draft();
+    QWidget* quantity = box(in, u"lineQuantity"_s);
+    QWidget* price = box(in, u"linePrice"_s);
+    ASSERT_TRUE(quantity && price);
+    QWidget* row = quantity;
+    while (row && row->objectName() != u"lineRow"_s)
+        row = row->parentWidget();
+    ASSERT_NE(row, nullptr);
+    QWidget* window = row->window();
+    const int height = row->height();
+    const auto rectOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    Typist::setThroughBus(quantity, u"1.2345"_s);
+    Typist::setThroughBus(price, u"486.0099"_s);
+    Typist::settle();
+    QList<QLabel*> notes;
+    for (auto* label : window->findChildren<QLabel*>(u"refusalNote"_s)) {
+        if (label->isVisible())
+            notes.append(label);
+    }
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(str(note(quantity)), "Too many decimals: type three at most, such as 1.125.");
+    EXPECT_EQ(str(note(price)), "Too many decimals: type two at most, such as 2,500.50.");
+    EXPECT_FALSE(rectOf(notes.at(0)).intersects(rectOf(notes.at(1)))) << "one note lies over the other";
+    for (QLabel* label : notes) {
+        SCOPED_TRACE(str(label->text()));
+        EXPECT_GE(label->y(), rectOf(quantity).bottom()) << "a note lies over its row's boxes";
+        EXPECT_LE(rectOf(label).bottom(), rectOf(row).bottom()) << "a note lies outside its row's room";
+        for (auto* field : window->findChildren<FieldFrame*>()) {
+            if (field->isVisible()) {
+                EXPECT_FALSE(rectOf(label).intersects(rectOf(field))) << field->objectName().toStdString();
+            }
+        }
+    }
+    Typist::setThroughBus(quantity, u"3"_s);
+    Typist::setThroughBus(price, u"500"_s);
+    Typist::settle();
+    EXPECT_EQ(str(note()), "");
+    EXPECT_EQ(row->height(), height) << "the room of the notes stayed";
+    EXPECT_EQ(theDocument().lines.first().qtyMilli, 3'000);
 }
 
 // An emptied box stands for a number only where the box says so. A line's quantity or a dollar

@@ -255,7 +255,7 @@ void WaysInAtRandom::dropOnto(int index)
 }
 
 // Text set through the accessibility bus, without the keyboard: all of it at once, or deleted and
-// inserted as two calls, one edit. Taken whole and kept, or refused with the invalid state and its
+// inserted as two calls, two edits. Taken whole and kept, or refused with the invalid state and its
 // reason, and the call that put it there answers which.
 void WaysInAtRandom::setThroughTheBus(int index)
 {
@@ -308,11 +308,10 @@ void WaysInAtRandom::setThroughTheBus(int index)
         }
     };
     if (twoCalls) {
-        // A deletion and the insertion after it are one edit, the text inserted its whole: what the
-        // box held in between is no value the person meant.
+        // A deletion and the insertion after it are two edits, each read as keys bringing it whole
+        // read it: the box emptied stands for what an emptied box stands for.
         const int length = int(m_reader.text(object).size());
-        if (!m_reader.deleteText(object, 0, length))
-            fail(u"DeleteText on "_s + box.name + u" had no answer"_s);
+        judge(QString(), m_reader.deleteText(object, 0, length), u"DeleteText"_s);
         Typist::settle();
         judge(text, m_reader.insertText(object, 0, text), u"InsertText"_s);
     } else {
