@@ -28,6 +28,14 @@ Buyer buyerOf(const Document& document, const Client* client)
     return {};
 }
 
+// A buyer in India, by the bill-to copy taken on issuing, else by the client record.
+bool inIndia(const Document& document, const Client* client)
+{
+    if (document.billTo)
+        return !Client::isForeignCountry(document.billTo->country);
+    return !client || !client->isForeign();
+}
+
 // Registered for the return means a valid GSTIN: a foreign VAT number, a mistyped GSTIN or one
 // holding a character no one sees in the B2B or CDNR tables would have the whole return refused.
 // The return carries the 15 characters the check approved, however the number was typed. Each tax
@@ -78,6 +86,13 @@ GSTR1::Documents documentsLine(const QList<const Document*>& documents)
         line.last = *last;
     }
     return line;
+}
+
+// The documents a return takes the buyer of: issued invoices and credit notes.
+bool isFiled(const Document& document)
+{
+    return document.state == DocState::issued
+        && (document.kind == DocKind::invoice || document.kind == DocKind::creditNote);
 }
 
 // Gathers the rows that are summed over invoices, each under its key, in the order first met.
@@ -366,4 +381,30 @@ GSTR1 Reports::gstr1(const Period& period) const
     result.b2cs = std::move(b2cs).rows();
     result.hsn = std::move(hsn).rows();
     return result;
+}
+
+std::optional<QString> GSTR1::invalidGSTINOf(const Document& document, const Client* client)
+{
+    const QString taxID = buyerOf(document, client).gstin;
+    if (GSTIN::clean(taxID).isEmpty() || !inIndia(document, client) || GSTIN::isValid(taxID))
+        return std::nullopt;
+    return taxID;
+}
+
+QList<GSTR1::InvalidGSTIN> Reports::invalidGSTINs(const Period& period) const
+{
+    QList<GSTR1::InvalidGSTIN> found;
+    QHash<QUuid, const Client*> clients;
+    for (const Document& document : lib.documents) {
+        if (!isFiled(document) || !period.contains(document.issueDate))
+            continue;
+        if (clients.isEmpty())
+            clients = firstByID(lib.clients);
+        const Client* client = document.clientID ? clients.value(*document.clientID) : nullptr;
+        if (const std::optional<QString> taxID = GSTR1::invalidGSTINOf(document, client)) {
+            found.append({ document.id, document.kind, document.displayNumber(), document.issueDate,
+                buyerOf(document, client).name, *taxID });
+        }
+    }
+    return found;
 }
