@@ -383,25 +383,48 @@ GSTR1 Reports::gstr1(const Period& period) const
     return result;
 }
 
-std::optional<QString> GSTR1::invalidGSTINOf(const Document& document, const Client* client)
+namespace {
+
+// Whether the return can take a buyer by the tax ID: none at all (blanks are none), or a valid GSTIN.
+bool takenByTheReturn(const QString& taxID)
+{
+    return GSTIN::clean(taxID).isEmpty() || GSTIN::isValid(taxID);
+}
+
+// The buyer's tax ID of a document when the return cannot take it, by `taken` (takenByTheReturn).
+template <typename Taken>
+std::optional<QString> invalidGSTINOf(const Document& document, const Client* client, Taken taken)
 {
     const QString taxID = buyerOf(document, client).gstin;
-    if (GSTIN::clean(taxID).isEmpty() || !inIndia(document, client) || GSTIN::isValid(taxID))
+    if (taxID.isEmpty() || !inIndia(document, client) || taken(taxID))
         return std::nullopt;
     return taxID;
+}
+
+} // namespace
+
+std::optional<QString> GSTR1::invalidGSTINOf(const Document& document, const Client* client)
+{
+    return ::invalidGSTINOf(document, client, takenByTheReturn);
 }
 
 QList<GSTR1::InvalidGSTIN> Reports::invalidGSTINs(const Period& period) const
 {
     QList<GSTR1::InvalidGSTIN> found;
     QHash<QUuid, const Client*> clients;
+    // A client's tax ID repeats on all its documents: each is checked once.
+    QHash<QString, bool> taken;
+    const auto takenOnce = [&taken](const QString& taxID) {
+        const auto known = taken.constFind(taxID);
+        return known != taken.cend() ? *known : *taken.insert(taxID, takenByTheReturn(taxID));
+    };
     for (const Document& document : lib.documents) {
         if (!isFiled(document) || !period.contains(document.issueDate))
             continue;
         if (clients.isEmpty())
             clients = firstByID(lib.clients);
         const Client* client = document.clientID ? clients.value(*document.clientID) : nullptr;
-        if (const std::optional<QString> taxID = GSTR1::invalidGSTINOf(document, client)) {
+        if (const std::optional<QString> taxID = ::invalidGSTINOf(document, client, takenOnce)) {
             found.append({ document.id, document.kind, document.displayNumber(), document.issueDate,
                 buyerOf(document, client).name, *taxID });
         }

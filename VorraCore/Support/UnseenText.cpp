@@ -215,10 +215,21 @@ struct Kept {
     QStringView replacement = {};
 };
 
-// The text as `keptOf` keeps each of its code points, given what is kept before it; the text itself
-// when all are kept as they are.
+// A character of one unit that every rule keeps as it is, whatever stands around it: one that can be
+// seen, a line break and a tab too where lines are kept. Most texts are made of nothing else.
+bool keptAsItIs(char16_t u, bool linesKept)
+{
+    if (u >= 0x20 && u < 0x7F)
+        return true;
+    if (u < 0xA0)
+        return linesKept && (u == u'\n' || u == u'\r' || u == u'\t');
+    return !QChar::isSurrogate(u) && !isUnseen(u);
+}
+
+// The text as `keptOf` keeps each of its code points, given what is kept before it, those of runs
+// kept as they are aside; the text itself when all are kept as they are.
 template <typename KeptOf>
-QString keep(const QString& text, int* caret, KeptOf keptOf)
+QString keep(const QString& text, int* caret, bool linesKept, KeptOf keptOf)
 {
     const QStringView view(text);
     const int before = caret ? *caret : 0;
@@ -226,6 +237,14 @@ QString keep(const QString& text, int* caret, KeptOf keptOf)
     QString result;
     bool changed = false;
     for (qsizetype i = 0; i < view.size();) {
+        qsizetype run = i;
+        while (run < view.size() && keptAsItIs(view[run].unicode(), linesKept))
+            ++run;
+        if (changed)
+            result.append(view.sliced(i, run - i));
+        i = run;
+        if (i == view.size())
+            break;
         const Kept kept = keptOf(view, codePointAt(view, i), changed ? QStringView(result) : view.first(i));
         if (!kept.asItIs && !changed) {
             changed = true;
@@ -294,7 +313,7 @@ QString withoutUnseen(QStringView text)
 QString asOneLine(const QString& text, Kind kind, int* caret)
 {
     const qsizetype caretAt = caret ? *caret : -1;
-    return keep(text, caret, [&](QStringView view, const CodePoint& c, QStringView kept) -> Kept {
+    return keep(text, caret, false, [&](QStringView view, const CodePoint& c, QStringView kept) -> Kept {
         if (isBreak(c.value)) {
             // The run of line breaks and tabs, with the unseen characters in it, is one gap.
             qsizetype end = c.next;
@@ -314,7 +333,7 @@ QString asOneLine(const QString& text, Kind kind, int* caret)
 QString printable(const QString& text, int* caret)
 {
     const qsizetype caretAt = caret ? *caret : -1;
-    return keep(text, caret, [&](QStringView view, const CodePoint& c, QStringView) -> Kept {
+    return keep(text, caret, true, [&](QStringView view, const CodePoint& c, QStringView) -> Kept {
         if (c.value == u'\n' || c.value == u'\r' || c.value == u'\t')
             return { true, c.next };
         if (isBreak(c.value))
