@@ -107,8 +107,8 @@ bool isDrawn(char32_t c)
     return !isUnseen(c) && !QChar::isSpace(c);
 }
 
-// The joining type of the nearest character on one side of [from, to) that is not transparent, as
-// the Arabic and Syriac scripts join letters; none at the end of the text.
+// The joining type of the nearest character before `from`, or from `to` on, that is not transparent,
+// as the Arabic and Syriac scripts join letters; none past either end of the text.
 QChar::JoiningType joiningBefore(QStringView text, qsizetype from)
 {
     while (from > 0) {
