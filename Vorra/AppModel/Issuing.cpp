@@ -7,6 +7,7 @@
 #include "Books/Lifecycle.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "PDFArchive.h"
+#include "Reports/GSTR1.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileError.h"
 
@@ -22,6 +23,17 @@ namespace {
 PDFArchive::Request archiveRequest(const AppModel& model, const QUuid& id)
 {
     return { OpenBooks::of(model).lib(), OpenBooks::of(model).store(), model.logo(), Day::today(), id };
+}
+
+// Whether the GST return takes the buyer of the issued document as one without a GSTIN, though the
+// document names a tax ID.
+bool invalidGSTINOfIssued(const Library& library, const QUuid& id)
+{
+    const std::optional<Document> document = library.document(id);
+    if (!document || library.business.regime != TaxRegime::gstIndia)
+        return false;
+    const std::optional<Client> client = library.client(document->clientID);
+    return GSTR1::invalidGSTINOf(*document, client ? &*client : nullptr).has_value();
 }
 
 } // namespace
@@ -70,6 +82,12 @@ void issue(AppModel& model, const QUuid& id)
         return;
     }
     archivePDFLater(model, id);
+    if (invalidGSTINOfIssued(OpenBooks::of(model).lib(), id)) {
+        Toast::of(model).show(u"Issued "_s + number
+                + u". The client\u2019s GSTIN isn\u2019t valid, so the GST return counts this as a sale to a buyer without one."_s,
+            u"exclamationmark.triangle"_s);
+        return;
+    }
     Toast::of(model).show(u"Issued "_s + number, u"checkmark.seal"_s);
 }
 

@@ -4,6 +4,8 @@
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
+#include "Support/UnseenText.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QPainter>
@@ -32,9 +34,42 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
     layout->addWidget(m_editor);
 
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_settingText)
-            emit textEdited(m_editor->toPlainText());
+        if (m_settingText)
+            return;
+        keepWhatIsSeen();
+        emit textEdited(m_editor->toPlainText());
     });
+}
+
+void KTextArea::keepWhatIsSeen()
+{
+    const QString text = m_editor->toPlainText();
+    int caret = m_editor->textCursor().position();
+    const QString kept = UnseenText::printable(text, &caret);
+    if (kept.constData() == text.constData())
+        return;
+    // Only the part between what the two texts start and end with changes.
+    qsizetype head = 0;
+    while (head < kept.size() && kept[head] == text[head])
+        ++head;
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < kept.size() - head && kept[kept.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    QTextCursor cursor(m_editor->document());
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(text.size() - tail), QTextCursor::KeepAnchor);
+    m_settingText = true;
+    cursor.insertText(kept.sliced(head, kept.size() - head - tail));
+    m_settingText = false;
+    cursor.endEditBlock();
+    QTextCursor at = m_editor->textCursor();
+    at.setPosition(caret);
+    m_editor->setTextCursor(at);
 }
 
 QString KTextArea::text() const

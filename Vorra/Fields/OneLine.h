@@ -10,8 +10,9 @@
 // screen reader): one line of what a person can see. Each run of line breaks or tabs becomes a
 // space (none beside a blank or at either end of the text), so that «Kavya⏎Shetty» is «Kavya
 // Shetty» and a number pasted with a line break after it reads as the number; and the characters
-// no one sees (UnseenText: controls, marks and overrides of direction, characters of no width) go,
-// so that what the box shows is all its caller gets.
+// no one sees (UnseenText: controls, format characters, default-ignorables) go, save the joiners and
+// variation selectors that change how a name is drawn, so that what the box shows is all its caller
+// gets. The books read every text of one line by the same rule (UnseenText::asOneLine).
 namespace OneLine {
 
 // Whether the text is one line of what can be seen already.

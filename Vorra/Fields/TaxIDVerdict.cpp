@@ -10,13 +10,10 @@ TaxIDVerdict taxIDVerdict(const QString& text, bool india)
     const QString cleaned = GSTIN::clean(text);
     if (!india || cleaned.isEmpty())
         return {};
-    // The text as it stands is checked, not the cleaned one: a character no one sees, which the
-    // cleaning drops, makes the text no GSTIN, as it does for everything else that reads it.
-    const std::optional<GSTIN::Problem> problem = GSTIN::validate(text);
+    const std::optional<GSTIN::Problem> problem = GSTIN::validate(cleaned);
     if (problem) {
         TaxIDVerdict verdict;
-        const bool unseen = *problem == GSTIN::Problem::unseenCharacter;
-        verdict.invalid = unseen || cleaned.size() >= 15;
+        verdict.invalid = cleaned.size() >= 15;
         // Still typing: no word about the length before the 15th character.
         if (cleaned.size() <= 14 && *problem == GSTIN::Problem::length)
             return verdict;

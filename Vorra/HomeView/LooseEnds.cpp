@@ -2,6 +2,7 @@
 
 #include "Views/ScreenPieces.h"
 
+#include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "Money/MoneyFormat.h"
 #include "Reports/Reports.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -88,7 +90,7 @@ private:
 bool LooseEnds::Counts::tidy() const
 {
     return unbilled == 0 && openBankLines == 0 && withoutAmount == 0 && withoutReceipt == 0 && draftInvoices == 0
-        && recurringDue == 0;
+        && recurringDue == 0 && invalidGSTINs == 0;
 }
 
 LooseEnds::LooseEnds(AppModel& model, QWidget* parent)
@@ -128,7 +130,22 @@ LooseEnds::Counts LooseEnds::countsOf(const Reports& reports, qint64 openBankLin
         if (!r.paused && !(weekAhead < r.nextDate))
             ++c.recurringDue;
     }
+    if (lib.business.regime == TaxRegime::gstIndia)
+        countInvalidGSTINs(c, reports.invalidGSTINs(Period::fy(lib.fy(reports.today))));
     return c;
+}
+
+void LooseEnds::countInvalidGSTINs(Counts& c, const QList<GSTR1::InvalidGSTIN>& documents)
+{
+    c.invalidGSTINs = documents.size();
+    if (documents.isEmpty())
+        return;
+    c.invalidGSTINBuyer = documents.first().name;
+    c.invalidGSTINNumber = documents.size() == 1 ? documents.first().number : QString();
+    QSet<std::pair<QString, QString>> buyers;
+    for (const GSTR1::InvalidGSTIN& document : documents)
+        buyers.insert({ document.name, document.taxID });
+    c.otherInvalidGSTINBuyers = buyers.size() - 1;
 }
 
 void LooseEnds::setCounts(const Counts& counts, const QString& homeCurrency)
@@ -194,6 +211,18 @@ void LooseEnds::rebuild(const QString& homeCurrency)
     if (c.recurringDue > 0) {
         addRow(u"recurringDue"_s, u"repeat"_s, QString::number(c.recurringDue) + u" recurring due this week"_s, {},
             [&m] { ScreenState::of(m).setSheet(Sheet::recurring()); });
+    }
+    if (c.invalidGSTINs > 0) {
+        QString named = u"GSTIN not valid: "_s + c.invalidGSTINBuyer;
+        if (c.otherInvalidGSTINBuyers > 0)
+            named += u" and "_s + ScreenPieces::counted(c.otherInvalidGSTINBuyers, u"other"_s);
+        const QString detail = c.invalidGSTINNumber.isEmpty() ? ScreenPieces::counted(c.invalidGSTINs, u"document"_s)
+                                                              : c.invalidGSTINNumber;
+        addRow(u"invalidGSTINs"_s, u"xmark.seal"_s, named, detail, [&m] {
+            ScreenState::of(m).setReportFY(OpenBooks::of(m).lib().fy(Day::today()));
+            ScreenState::of(m).setReportTab(ReportTab::tax);
+            ScreenState::of(m).setScreen(Screen::reports);
+        });
     }
     if (c.tidy()) {
         auto* tidy = new ThemedLabel(u"All tidy. Nothing needs you."_s, Theme::Typo::body(), Theme::ink3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money/Day.h"
+#include "Reports/GSTR1.h"
 #include "Theme/Card.h"
 
 #include <functional>
@@ -10,9 +11,11 @@ class QVBoxLayout;
 struct Library;
 struct Reports;
 
-// The home screen's to-do list: how many records of six kinds need attention (billable expenses
+// The home screen's to-do list: how many records of seven kinds need attention (billable expenses
 // to re-bill, bank lines to match, slips without an amount, expenses without a receipt, draft
-// invoices, recurring expenses due within a week), each row leading to where it is settled.
+// invoices, recurring expenses due within a week, and under regular GST the year's invoices and
+// credit notes whose buyer's GSTIN the return cannot take, by buyer), each row leading to where it
+// is settled or named.
 class LooseEnds : public Card {
     Q_OBJECT
 public:
@@ -24,6 +27,12 @@ public:
         qint64 withoutReceipt = 0;
         qint64 draftInvoices = 0;
         qint64 recurringDue = 0;
+        // This financial year's issued documents to a buyer whose GSTIN is not valid, the first
+        // such buyer and how many others there are.
+        qint64 invalidGSTINs = 0;
+        QString invalidGSTINBuyer;
+        QString invalidGSTINNumber; // the document's, when there is one
+        qint64 otherInvalidGSTINBuyers = 0;
 
         bool tidy() const;
         bool operator==(const Counts&) const = default;
@@ -37,6 +46,7 @@ public:
     const Counts& counts() const { return m_counts; }
 
 private:
+    static void countInvalidGSTINs(Counts& c, const QList<GSTR1::InvalidGSTIN>& documents);
     void rebuild(const QString& homeCurrency);
     void addRow(const QString& objectName, const QString& symbol, const QString& text, const QString& detail,
         std::function<void()> action);

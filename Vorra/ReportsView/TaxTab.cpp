@@ -1,6 +1,7 @@
 #include "TaxTab.h"
 
 #include "GstTables.h"
+#include "InvalidGSTINsCard.h"
 
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
@@ -26,6 +27,7 @@ TaxTab::TaxTab(AppModel& model, QWidget* parent)
     , m_later(new VorraButton(VorraButton::Kind::quiet, {}))
     , m_periodLabel(new ThemedLabel({}, Theme::Typo::bodyStrong(), Theme::ink))
     , m_gst(new GstTables)
+    , m_invalid(new InvalidGSTINsCard)
     , m_sentence(new ThemedLabel({}, Theme::Typo::body(), Theme::ink2))
 {
     setObjectName(u"taxTab"_s);
@@ -56,6 +58,8 @@ TaxTab::TaxTab(AppModel& model, QWidget* parent)
     column->addLayout(bar);
 
     column->addWidget(m_gst);
+    column->addWidget(m_invalid);
+    m_invalid->hide();
     column->addWidget(m_vat);
     m_sentence->setWordWrap(true);
     column->addWidget(m_sentence);
@@ -167,6 +171,11 @@ void TaxTab::refresh(const ReportContext& context)
         if (!m_gstr1)
             m_gstr1 = context.reports.gstr1(period);
         m_gst->setContent(period, m_summary, *m_gstr3b, *m_gstr1, business.homeCurrency);
+        const Key yearKey { context.revision, Period::fy(context.year) };
+        if (m_invalidKey != yearKey) {
+            m_invalidKey = yearKey;
+            m_invalid->setDocuments(context.reports.invalidGSTINs(yearKey.period));
+        }
     } else if (vat) {
         showVat(vatLines(m_summary, business.taxName), business.homeCurrency);
     } else {
@@ -174,4 +183,5 @@ void TaxTab::refresh(const ReportContext& context)
             m_turnover = context.reports.income(period, IncomeBasis::accrual);
         m_sentence->setTextIfChanged(turnoverSentence(business.regime, *m_turnover, business.homeCurrency));
     }
+    m_invalid->setVisible(gst && m_invalid->hasDocuments());
 }

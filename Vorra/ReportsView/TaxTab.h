@@ -9,12 +9,14 @@
 #include <optional>
 
 class GstTables;
+class InvalidGSTINsCard;
 class SegmentPicker;
 class ThemedLabel;
 class VorraButton;
 
 // "Tax": the business's tax for a month, a quarter or the chosen year, stepped back and forth. Under
-// regular Indian GST the GST tables; under a VAT or sales tax the tax charged, credited and paid
+// regular Indian GST the GST tables, and the chosen year's documents whose buyer's GSTIN the return
+// cannot take; under a VAT or sales tax the tax charged, credited and paid
 // with what is left to pay or to reclaim; under the composition scheme or without registration a
 // sentence with the period's turnover. A note says nothing is filed.
 class TaxTab : public ReportTabView {
@@ -59,6 +61,7 @@ private:
     VorraButton* m_later;
     ThemedLabel* m_periodLabel;
     GstTables* m_gst;
+    InvalidGSTINsCard* m_invalid;
     QWidget* m_vat = nullptr;
     QList<ThemedLabel*> m_vatLabels;
     QList<ThemedLabel*> m_vatAmounts;
@@ -70,4 +73,5 @@ private:
     std::optional<GSTR3B> m_gstr3b;
     std::optional<GSTR1> m_gstr1;
     std::optional<qint64> m_turnover;
+    std::optional<Key> m_invalidKey; // the year's
 };

@@ -33,7 +33,7 @@ constexpr qsizetype kLongestFileName = 255; // bytes, as most file systems allow
 // unchanged.
 QString fileName(const QString& text, const QString& tail)
 {
-    QString stem = UnseenText::asOneLine(text);
+    QString stem = UnseenText::asOneLine(text, UnseenText::Kind::code);
     const qsizetype room = kLongestFileName - tail.toUtf8().size();
     while (!stem.isEmpty() && stem.toUtf8().size() > room) {
         stem.chop(1);

@@ -47,7 +47,7 @@ QString fileName(const Document& document, const QString& client)
     QString kind = ::title(document.kind);
     kind.remove(u' ');
     // A number's pattern is typed in the settings: what no one sees in it stays out of the name.
-    QString number = UnseenText::asOneLine(document.displayNumber());
+    QString number = UnseenText::asOneLine(document.displayNumber(), UnseenText::Kind::code);
     number.replace(u'/', u'-');
     return kind + u' ' + number + u' ' + LibraryStore::slug(client) + u".pdf"_s;
 }

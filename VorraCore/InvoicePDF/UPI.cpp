@@ -37,7 +37,7 @@ QString link(const QString& vpa, const QString& payee, qint64 amountMinor, const
 {
     // The payment app shows the payee and the note as the person paying reads them: nothing no one
     // sees goes with them.
-    const QString seenNote = UnseenText::asOneLine(note);
+    const QString seenNote = UnseenText::asOneLine(note, UnseenText::Kind::code);
     const QList<std::pair<QString, QString>> items = {
         { u"pa"_s, trimmedHorizontally(vpa).toString() },
         { u"pn"_s, UnseenText::asOneLine(payee) },

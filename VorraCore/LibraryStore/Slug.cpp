@@ -40,7 +40,7 @@ QString LibraryStore::slug(const QString& text)
 {
     // Line breaks and tabs part words as spaces do; the other characters no one sees go first, as a
     // joiner of no width would otherwise ride along in the character it follows.
-    const QString lower = UnseenText::asOneLine(text).toLower();
+    const QString lower = UnseenText::asOneLine(text, UnseenText::Kind::code).toLower();
     // The user-perceived characters of the slug: kept characters, and one "-" for each run of
     // others, none at the start.
     QStringList characters;

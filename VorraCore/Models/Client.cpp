@@ -14,6 +14,11 @@ bool isHorizontalSpace(QChar c)
 
 bool Client::isForeign() const
 {
+    return isForeignCountry(country);
+}
+
+bool Client::isForeignCountry(const QString& country)
+{
     if (country.isEmpty())
         return false;
     return country.toUpper() != u"IN"_s && country.toLower() != u"india"_s;

@@ -29,6 +29,8 @@ struct Client {
 
     // A client outside the home country; an empty country counts as home.
     bool isForeign() const;
+    // The same of a country as a client or a bill-to copy holds it.
+    static bool isForeignCountry(const QString& country);
     // A client with a tax identifier (anything but horizontal white space).
     bool isRegistered() const;
 

@@ -75,6 +75,24 @@ struct GSTR1 {
         bool operator==(const Note&) const = default;
     };
 
+    // An issued invoice or credit note to a buyer in India whose tax ID, read as it is seen, is no
+    // valid GSTIN: the return takes the buyer as one without a GSTIN (B2CS or B2CL, CDNUR), though
+    // the document names a tax ID.
+    struct InvalidGSTIN {
+        QUuid id;
+        DocKind kind = DocKind::invoice;
+        QString number; // "Draft" when there is none
+        Day date;
+        QString name; // the buyer's
+        QString taxID; // as the books hold it
+
+        bool operator==(const InvalidGSTIN&) const = default;
+    };
+    // The buyer's tax ID of a document as the return takes it (its bill-to copy's, else its
+    // client's) when it is one the return cannot take: a buyer in India and a tax ID that is no
+    // valid GSTIN. None for a buyer without one, or abroad.
+    static std::optional<QString> invalidGSTINOf(const Document& document, const Client* client);
+
     // The documents of one kind numbered in the period, void ones included.
     struct Documents {
         QString first;

@@ -28,6 +28,14 @@ Buyer buyerOf(const Document& document, const Client* client)
     return {};
 }
 
+// A buyer in India, by the bill-to copy taken on issuing, else by the client record.
+bool inIndia(const Document& document, const Client* client)
+{
+    if (document.billTo)
+        return !Client::isForeignCountry(document.billTo->country);
+    return !client || !client->isForeign();
+}
+
 // Registered for the return means a valid GSTIN: a foreign VAT number, a mistyped GSTIN or one
 // holding a character no one sees in the B2B or CDNR tables would have the whole return refused.
 // The return carries the 15 characters the check approved, however the number was typed. Each tax
@@ -78,6 +86,13 @@ GSTR1::Documents documentsLine(const QList<const Document*>& documents)
         line.last = *last;
     }
     return line;
+}
+
+// The documents a return takes the buyer of: issued invoices and credit notes.
+bool isFiled(const Document& document)
+{
+    return document.state == DocState::issued
+        && (document.kind == DocKind::invoice || document.kind == DocKind::creditNote);
 }
 
 // Gathers the rows that are summed over invoices, each under its key, in the order first met.
@@ -366,4 +381,53 @@ GSTR1 Reports::gstr1(const Period& period) const
     result.b2cs = std::move(b2cs).rows();
     result.hsn = std::move(hsn).rows();
     return result;
+}
+
+namespace {
+
+// Whether the return can take a buyer by the tax ID: none at all (blanks are none), or a valid GSTIN.
+bool takenByTheReturn(const QString& taxID)
+{
+    return GSTIN::clean(taxID).isEmpty() || GSTIN::isValid(taxID);
+}
+
+// The buyer's tax ID of a document when the return cannot take it, by `taken` (takenByTheReturn).
+template <typename Taken>
+std::optional<QString> invalidGSTINOf(const Document& document, const Client* client, Taken taken)
+{
+    const QString taxID = buyerOf(document, client).gstin;
+    if (taxID.isEmpty() || !inIndia(document, client) || taken(taxID))
+        return std::nullopt;
+    return taxID;
+}
+
+} // namespace
+
+std::optional<QString> GSTR1::invalidGSTINOf(const Document& document, const Client* client)
+{
+    return ::invalidGSTINOf(document, client, takenByTheReturn);
+}
+
+QList<GSTR1::InvalidGSTIN> Reports::invalidGSTINs(const Period& period) const
+{
+    QList<GSTR1::InvalidGSTIN> found;
+    QHash<QUuid, const Client*> clients;
+    // A client's tax ID repeats on all its documents: each is checked once.
+    QHash<QString, bool> taken;
+    const auto takenOnce = [&taken](const QString& taxID) {
+        const auto known = taken.constFind(taxID);
+        return known != taken.cend() ? *known : *taken.insert(taxID, takenByTheReturn(taxID));
+    };
+    for (const Document& document : lib.documents) {
+        if (!isFiled(document) || !period.contains(document.issueDate))
+            continue;
+        if (clients.isEmpty())
+            clients = firstByID(lib.clients);
+        const Client* client = document.clientID ? clients.value(*document.clientID) : nullptr;
+        if (const std::optional<QString> taxID = ::invalidGSTINOf(document, client, takenOnce)) {
+            found.append({ document.id, document.kind, document.displayNumber(), document.issueDate,
+                buyerOf(document, client).name, *taxID });
+        }
+    }
+    return found;
 }

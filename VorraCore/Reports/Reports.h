@@ -57,6 +57,9 @@ struct Reports {
     TaxSummary taxSummary(const Period& period) const;
     GSTR3B gstr3b(const Period& period) const;
     GSTR1 gstr1(const Period& period) const;
+    // The issued invoices and credit notes of the period whose buyer's GSTIN the return cannot take
+    // (GSTR1::invalidGSTINOf), in library order.
+    QList<GSTR1::InvalidGSTIN> invalidGSTINs(const Period& period) const;
 
     // Receivables and billable expenses.
     // What issued invoices still owe; an overpaid invoice lowers it.

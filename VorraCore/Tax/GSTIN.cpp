@@ -33,15 +33,6 @@ bool isKnownState(QStringView code)
     return false;
 }
 
-// The text the check reads: the cleaned text, or none when the text holds a character the cleaning
-// would drop though no one can see it.
-std::optional<QString> checked(QStringView text)
-{
-    if (UnseenText::holdsUnseen(text))
-        return std::nullopt;
-    return clean(text);
-}
-
 } // namespace
 
 QString clean(QStringView text)
@@ -55,7 +46,7 @@ QString clean(QStringView text)
             ? QChar::surrogateToUcs4(upper[i], upper[i + 1])
             : upper[i].unicode();
         const qsizetype width = codePoint > 0xFFFF ? 2 : 1;
-        if (QChar::isLetterOrNumber(codePoint))
+        if (QChar::isLetterOrNumber(codePoint) && !UnseenText::isUnseen(codePoint))
             result += upper.mid(i, width);
         i += width - 1;
     }
@@ -65,10 +56,7 @@ QString clean(QStringView text)
 std::optional<Problem> validate(QStringView text)
 {
     static const QRegularExpression shape(u"^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z][1-9A-Z]Z[0-9A-Z]$"_s);
-    const std::optional<QString> checkedText = checked(text);
-    if (!checkedText)
-        return Problem::unseenCharacter;
-    const QString& cleaned = *checkedText;
+    const QString cleaned = clean(text);
     if (characterCount(cleaned) != 15)
         return Problem::length;
     if (!shape.match(cleaned).hasMatch())
@@ -96,8 +84,6 @@ std::optional<QString> of(QStringView text)
 QString problemText(Problem problem)
 {
     switch (problem) {
-    case Problem::unseenCharacter:
-        return u"It holds a character that can\u2019t be seen. Type it again."_s;
     case Problem::length:
         return u"A GSTIN has 15 characters."_s;
     case Problem::format:
@@ -127,10 +113,10 @@ std::optional<QChar> checkCharacter(QStringView first14)
 
 std::optional<QString> stateCode(QStringView text)
 {
-    const std::optional<QString> cleaned = checked(text);
-    if (!cleaned || cleaned->size() < 2)
+    const QString cleaned = clean(text);
+    if (cleaned.size() < 2)
         return std::nullopt;
-    const QString code = cleaned->first(2);
+    const QString code = cleaned.first(2);
     if (!isKnownState(code))
         return std::nullopt;
     return code;
@@ -138,10 +124,10 @@ std::optional<QString> stateCode(QStringView text)
 
 std::optional<QString> pan(QStringView text)
 {
-    const std::optional<QString> cleaned = checked(text);
-    if (!cleaned || cleaned->size() != 15)
+    const QString cleaned = clean(text);
+    if (cleaned.size() != 15)
         return std::nullopt;
-    return cleaned->mid(2, 10);
+    return cleaned.mid(2, 10);
 }
 
 QString make(QStringView state, QStringView panText, QChar entity)

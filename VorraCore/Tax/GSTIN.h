@@ -7,15 +7,12 @@
 // entity character, "Z" and a check character.
 namespace GSTIN {
 
-// A text holding a character no one can see (a control, a mark of direction, a character of no
-// width) is never a GSTIN, though cleaning would drop that character: the person sees one number
-// and the books hold another. Such a text gives the problem `unseenCharacter`, no state and no PAN.
-enum class Problem { unseenCharacter, length, format, stateCode, checksum };
+enum class Problem { length, format, stateCode, checksum };
 
-// Upper-cased, keeping only letters and numbers.
+// Upper-cased, keeping only letters and numbers: a tax ID as every reading of it takes it, without
+// the separators a person types and the characters no one sees (UnseenText), which are neither.
 QString clean(QStringView text);
-// The first problem of the text, or none when it is a valid GSTIN: an unseen character first,
-// then those of the cleaned text.
+// The first problem of the cleaned text, or none when it is a valid GSTIN.
 std::optional<Problem> validate(QStringView text);
 bool isValid(QStringView text);
 // The GSTIN a text stands for: its 15 characters, upper-cased without spaces, hyphens or other

@@ -103,6 +103,11 @@ void gstr1(benchmark::State& state)
     measure(state, [](const Reports& r, const Period& p) { return r.gstr1(p); });
 }
 
+void invalidGSTINs(benchmark::State& state)
+{
+    measure(state, [](const Reports& r, const Period& p) { return r.invalidGSTINs(p).size(); });
+}
+
 void byClient(benchmark::State& state)
 {
     measure(state, [](const Reports& r, const Period& p) { return r.byClient(p); });
@@ -149,6 +154,7 @@ REPORT_BENCHMARK(byCategory);
 REPORT_BENCHMARK(taxSummary);
 REPORT_BENCHMARK(gstr3b);
 REPORT_BENCHMARK(gstr1);
+REPORT_BENCHMARK(invalidGSTINs);
 REPORT_BENCHMARK(byClient);
 BENCHMARK(issuedInvoices)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(outstanding)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

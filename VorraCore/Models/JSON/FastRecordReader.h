@@ -63,9 +63,10 @@ inline std::string_view fastString(simdjson::ondemand::value& value)
 template <typename R>
 void readFastRecord(simdjson::ondemand::object object, R& record);
 
-template <typename T, Sharing sharing = Sharing::none>
+template <typename T, Sharing sharing = Sharing::none, TextRule rule = TextRule::asStored>
 void readFastValue(simdjson::ondemand::value& value, T& out)
 {
+    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString>, "only texts have a rule");
     if constexpr (std::is_same_v<T, QString>) {
         const std::string_view text = fastString(value);
         if (text.empty())
@@ -74,6 +75,8 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
             out = SharedTexts::current()->text(text);
         else
             out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if constexpr (rule != TextRule::asStored)
+            readByRule(out, rule);
     } else if constexpr (std::is_same_v<T, StoredText>) {
         // Kept as the file has it; a text in any other form than the writer's is read the thorough way.
         const std::string_view written = fastStringAsWritten(value);
@@ -136,7 +139,7 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
     }
 }
 
-template <auto Member, Sharing sharing>
+template <auto Member, Sharing sharing, TextRule rule>
 void readFastMember(simdjson::ondemand::value& value, typename MemberOf<decltype(Member)>::RecordType& record)
 {
     using T = typename MemberOf<decltype(Member)>::Value;
@@ -148,9 +151,9 @@ void readFastMember(simdjson::ondemand::value& value, typename MemberOf<decltype
         }
         if (!out)
             out.emplace();
-        readFastValue<typename T::value_type, sharing>(value, *out);
+        readFastValue<typename T::value_type, sharing, rule>(value, *out);
     } else {
-        readFastValue<T, sharing>(value, out);
+        readFastValue<T, sharing, rule>(value, out);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RecordCodec.h"
 
 #include "Support/ComposedText.h"
+#include "Support/UnseenText.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -169,6 +170,23 @@ std::string_view readString(const Element& value, const Path& at, const char* ex
     if (value.get(text) != simdjson::SUCCESS)
         failValue(at, typeProblem(expected, value));
     return text;
+}
+
+void readByRule(QString& text, TextRule rule)
+{
+    switch (rule) {
+    case TextRule::asStored:
+        return;
+    case TextRule::line:
+        text = UnseenText::asOneLine(text);
+        return;
+    case TextRule::lines:
+        text = UnseenText::printable(text);
+        return;
+    case TextRule::code:
+        text = UnseenText::asOneLine(text, UnseenText::Kind::code);
+        return;
+    }
 }
 
 void readText(const Element& value, QString& out, const Path& at)

@@ -89,6 +89,15 @@ struct MemberOf<T R::*> {
 // the time of making each copy.
 enum class Sharing { none, shared };
 
+// How a text field is read: as the file holds it, or by the rule of the box that edits it
+// (UnseenText), so that books written before a box kept out what no one sees read as the box keeps
+// it now, and every use of the text agrees: a text of one line, one of several lines, or a code
+// (a tax ID, a document's number).
+enum class TextRule { asStored, line, lines, code };
+
+// The text read by the rule; the same text, uncopied, when the rule changes nothing.
+void readByRule(QString& text, TextRule rule);
+
 // The distinct texts read so far while one library is read.
 class SharedTexts {
 public:
@@ -164,7 +173,7 @@ template <typename R>
 void readRecord(const Element& value, R& record, const Path& at);
 template <typename R>
 size_t hashRecord(const R& record, size_t seed);
-template <auto Member, Sharing sharing>
+template <auto Member, Sharing sharing, TextRule rule>
 void readFastMember(simdjson::ondemand::value& value, typename MemberOf<decltype(Member)>::RecordType& record);
 
 void readInteger(const Element& value, qint64& out, const Path& at);
@@ -217,18 +226,23 @@ void writeValue(JSONWriter& writer, const T& value)
     }
 }
 
-template <typename T, Sharing sharing = Sharing::none>
+template <typename T, Sharing sharing = Sharing::none, TextRule rule = TextRule::asStored>
 void readValue(const Element& value, T& out, const Path& at)
 {
+    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString>, "only texts have a rule");
     if constexpr (sharing == Sharing::shared) {
         static_assert(std::is_same_v<T, QString>, "only texts are shared");
         readSharedText(value, out, at);
+        if constexpr (rule != TextRule::asStored)
+            readByRule(out, rule);
     } else if constexpr (std::is_same_v<T, qint64>) {
         readInteger(value, out, at);
     } else if constexpr (std::is_same_v<T, bool>) {
         readBoolean(value, out, at);
     } else if constexpr (std::is_same_v<T, QString>) {
         readText(value, out, at);
+        if constexpr (rule != TextRule::asStored)
+            readByRule(out, rule);
     } else if constexpr (std::is_same_v<T, StoredText>) {
         QString text;
         readText(value, text, at);
@@ -342,7 +356,7 @@ void writeMember(
     }
 }
 
-template <auto Member, Sharing sharing>
+template <auto Member, Sharing sharing, TextRule rule>
 void readMember(const Element* value, typename MemberOf<decltype(Member)>::RecordType& record, const Path& at)
 {
     using T = typename MemberOf<decltype(Member)>::Value;
@@ -354,11 +368,11 @@ void readMember(const Element* value, typename MemberOf<decltype(Member)>::Recor
         }
         if (!out)
             out.emplace();
-        readValue<typename T::value_type, sharing>(*value, *out, at);
+        readValue<typename T::value_type, sharing, rule>(*value, *out, at);
     } else {
         if (!value)
             failMissing(at);
-        readValue<T, sharing>(*value, out, at);
+        readValue<T, sharing, rule>(*value, out, at);
     }
 }
 
@@ -375,19 +389,26 @@ bool equalMember(
     return equalValue(a.*Member, b.*Member);
 }
 
-template <auto Member, Sharing sharing = Sharing::none>
+template <auto Member, Sharing sharing = Sharing::none, TextRule rule = TextRule::asStored>
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> field(std::string_view key)
 {
     using T = typename MemberOf<decltype(Member)>::Value;
-    return { key, IsOptional<T>::value, &writeMember<Member>, &readMember<Member, sharing>,
-        &readFastMember<Member, sharing>, &hashMember<Member>, &equalMember<Member> };
+    return { key, IsOptional<T>::value, &writeMember<Member>, &readMember<Member, sharing, rule>,
+        &readFastMember<Member, sharing, rule>, &hashMember<Member>, &equalMember<Member> };
+}
+
+// A text field read by the rule of the box that edits it.
+template <auto Member, TextRule rule>
+constexpr Field<typename MemberOf<decltype(Member)>::RecordType> textField(std::string_view key)
+{
+    return field<Member, Sharing::none, rule>(key);
 }
 
 // A text field that many records repeat.
-template <auto Member>
+template <auto Member, TextRule rule = TextRule::asStored>
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> sharedField(std::string_view key)
 {
-    return field<Member, Sharing::shared>(key);
+    return field<Member, Sharing::shared, rule>(key);
 }
 
 // The positions of a record's fields in ascending order of their keys.

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every record's fields, in declaration order, with the key each is stored under: the one table of
-// each record that the writer, both readers, equality and hashing go through.
+// each record that the writer, both readers, equality and hashing go through. A text a box edits is
+// read by the box's rule (TextRule): one line, several lines, or a code.
 
 #include "RecordCodec.h"
 
@@ -20,42 +21,42 @@ struct RecordFields<TaxSplit> {
 template <>
 struct RecordFields<BankDetails> {
     static constexpr std::array list = {
-        field<&BankDetails::accountName>("accountName"),
-        field<&BankDetails::accountNumber>("accountNumber"),
-        field<&BankDetails::bankName>("bankName"),
-        field<&BankDetails::ifsc>("ifsc"),
-        field<&BankDetails::swift>("swift"),
-        field<&BankDetails::iban>("iban"),
+        textField<&BankDetails::accountName, TextRule::line>("accountName"),
+        textField<&BankDetails::accountNumber, TextRule::code>("accountNumber"),
+        textField<&BankDetails::bankName, TextRule::line>("bankName"),
+        textField<&BankDetails::ifsc, TextRule::code>("ifsc"),
+        textField<&BankDetails::swift, TextRule::code>("swift"),
+        textField<&BankDetails::iban, TextRule::code>("iban"),
     };
 };
 
 template <>
 struct RecordFields<Business> {
     static constexpr std::array list = {
-        field<&Business::name>("name"),
-        field<&Business::address>("address"),
+        textField<&Business::name, TextRule::line>("name"),
+        textField<&Business::address, TextRule::lines>("address"),
         field<&Business::stateCode>("stateCode"),
         field<&Business::country>("country"),
-        field<&Business::email>("email"),
-        field<&Business::phone>("phone"),
-        field<&Business::website>("website"),
+        textField<&Business::email, TextRule::line>("email"),
+        textField<&Business::phone, TextRule::line>("phone"),
+        textField<&Business::website, TextRule::line>("website"),
         field<&Business::regime>("regime"),
-        field<&Business::taxID>("taxID"),
-        field<&Business::taxName>("taxName"),
-        field<&Business::taxIDLabel>("taxIDLabel"),
-        field<&Business::pan>("pan"),
-        field<&Business::lutReference>("lutReference"),
+        textField<&Business::taxID, TextRule::code>("taxID"),
+        textField<&Business::taxName, TextRule::line>("taxName"),
+        textField<&Business::taxIDLabel, TextRule::line>("taxIDLabel"),
+        textField<&Business::pan, TextRule::code>("pan"),
+        textField<&Business::lutReference, TextRule::line>("lutReference"),
         field<&Business::homeCurrency>("homeCurrency"),
         field<&Business::fyStartMonth>("fyStartMonth"),
         field<&Business::defaultTaxBP>("defaultTaxBP"),
         field<&Business::defaultDueDays>("defaultDueDays"),
         field<&Business::bank>("bank"),
-        field<&Business::upiID>("upiID"),
+        textField<&Business::upiID, TextRule::code>("upiID"),
         field<&Business::showUPIQR>("showUPIQR"),
         field<&Business::logoFile>("logoFile"),
-        field<&Business::signatory>("signatory"),
-        field<&Business::terms>("terms"),
-        field<&Business::footer>("footer"),
+        textField<&Business::signatory, TextRule::line>("signatory"),
+        textField<&Business::terms, TextRule::lines>("terms"),
+        textField<&Business::footer, TextRule::line>("footer"),
         field<&Business::roundTotals>("roundTotals"),
         field<&Business::accentHex>("accentHex"),
         field<&Business::receiptDateOrder>("receiptDateOrder"),
@@ -67,12 +68,12 @@ struct RecordFields<Business> {
 template <>
 struct RecordFields<PartySnapshot> {
     static constexpr std::array list = {
-        sharedField<&PartySnapshot::name>("name"),
-        sharedField<&PartySnapshot::address>("address"),
-        sharedField<&PartySnapshot::taxID>("taxID"),
+        sharedField<&PartySnapshot::name, TextRule::line>("name"),
+        sharedField<&PartySnapshot::address, TextRule::lines>("address"),
+        sharedField<&PartySnapshot::taxID, TextRule::code>("taxID"),
         sharedField<&PartySnapshot::stateCode>("stateCode"),
         sharedField<&PartySnapshot::country>("country"),
-        sharedField<&PartySnapshot::email>("email"),
+        sharedField<&PartySnapshot::email, TextRule::line>("email"),
     };
 };
 
@@ -80,18 +81,18 @@ template <>
 struct RecordFields<Client> {
     static constexpr std::array list = {
         field<&Client::id>("id"),
-        field<&Client::name>("name"),
-        field<&Client::contact>("contact"),
-        field<&Client::email>("email"),
-        field<&Client::phone>("phone"),
-        field<&Client::address>("address"),
+        textField<&Client::name, TextRule::line>("name"),
+        textField<&Client::contact, TextRule::line>("contact"),
+        textField<&Client::email, TextRule::line>("email"),
+        textField<&Client::phone, TextRule::line>("phone"),
+        textField<&Client::address, TextRule::lines>("address"),
         field<&Client::stateCode>("stateCode"),
         sharedField<&Client::country>("country"),
-        field<&Client::taxID>("taxID"),
+        textField<&Client::taxID, TextRule::code>("taxID"),
         field<&Client::sez>("sez"),
         sharedField<&Client::currency>("currency"),
         field<&Client::dueDays>("dueDays"),
-        field<&Client::notes>("notes"),
+        textField<&Client::notes, TextRule::lines>("notes"),
         field<&Client::archived>("archived"),
     };
 };
@@ -100,7 +101,7 @@ template <>
 struct RecordFields<Project> {
     static constexpr std::array list = {
         field<&Project::id>("id"),
-        field<&Project::name>("name"),
+        textField<&Project::name, TextRule::line>("name"),
         field<&Project::clientID>("clientID"),
         field<&Project::archived>("archived"),
     };
@@ -110,10 +111,10 @@ template <>
 struct RecordFields<CatalogItem> {
     static constexpr std::array list = {
         field<&CatalogItem::id>("id"),
-        field<&CatalogItem::name>("name"),
-        field<&CatalogItem::detail>("detail"),
-        field<&CatalogItem::hsn>("hsn"),
-        field<&CatalogItem::unit>("unit"),
+        textField<&CatalogItem::name, TextRule::line>("name"),
+        textField<&CatalogItem::detail, TextRule::line>("detail"),
+        textField<&CatalogItem::hsn, TextRule::code>("hsn"),
+        textField<&CatalogItem::unit, TextRule::line>("unit"),
         field<&CatalogItem::priceMinor>("priceMinor"),
         field<&CatalogItem::taxBP>("taxBP"),
     };
@@ -123,11 +124,11 @@ template <>
 struct RecordFields<Line> {
     static constexpr std::array list = {
         field<&Line::id>("id"),
-        sharedField<&Line::name>("name"),
-        sharedField<&Line::detail>("detail"),
-        sharedField<&Line::hsn>("hsn"),
+        sharedField<&Line::name, TextRule::line>("name"),
+        sharedField<&Line::detail, TextRule::line>("detail"),
+        sharedField<&Line::hsn, TextRule::code>("hsn"),
         field<&Line::qtyMilli>("qtyMilli"),
-        sharedField<&Line::unit>("unit"),
+        sharedField<&Line::unit, TextRule::line>("unit"),
         field<&Line::priceMinor>("priceMinor"),
         field<&Line::discountBP>("discountBP"),
         field<&Line::taxBP>("taxBP"),
@@ -143,7 +144,7 @@ struct RecordFields<Payment> {
         field<&Payment::amount>("amount"),
         field<&Payment::tds>("tds"),
         field<&Payment::method>("method"),
-        field<&Payment::reference>("reference"),
+        textField<&Payment::reference, TextRule::line>("reference"),
         field<&Payment::bankTxnID>("bankTxnID"),
     };
 };
@@ -154,7 +155,7 @@ struct RecordFields<Document> {
         field<&Document::id>("id"),
         field<&Document::kind>("kind"),
         field<&Document::state>("state"),
-        field<&Document::number>("number"),
+        textField<&Document::number, TextRule::code>("number"),
         field<&Document::seriesID>("seriesID"),
         field<&Document::issueDate>("issueDate"),
         field<&Document::dueDate>("dueDate"),
@@ -167,13 +168,13 @@ struct RecordFields<Document> {
         sharedField<&Document::currency>("currency"),
         field<&Document::rateMicros>("rateMicros"),
         field<&Document::lines>("lines"),
-        field<&Document::notes>("notes"),
-        sharedField<&Document::terms>("terms"),
-        field<&Document::reference>("reference"),
+        textField<&Document::notes, TextRule::lines>("notes"),
+        sharedField<&Document::terms, TextRule::lines>("terms"),
+        textField<&Document::reference, TextRule::line>("reference"),
         field<&Document::payments>("payments"),
         field<&Document::roundOff>("roundOff"),
         field<&Document::linkedID>("linkedID"),
-        field<&Document::reason>("reason"),
+        textField<&Document::reason, TextRule::line>("reason"),
         field<&Document::sentOn>("sentOn"),
         field<&Document::remindersSent>("remindersSent"),
         field<&Document::lastReminder>("lastReminder"),
@@ -197,8 +198,8 @@ struct RecordFields<Expense> {
         field<&Expense::id>("id"),
         field<&Expense::kind>("kind"),
         field<&Expense::date>("date"),
-        sharedField<&Expense::vendor>("vendor"),
-        sharedField<&Expense::vendorTaxID>("vendorTaxID"),
+        sharedField<&Expense::vendor, TextRule::line>("vendor"),
+        sharedField<&Expense::vendorTaxID, TextRule::code>("vendorTaxID"),
         field<&Expense::amount>("amount"),
         sharedField<&Expense::currency>("currency"),
         field<&Expense::rateMicros>("rateMicros"),
@@ -211,7 +212,7 @@ struct RecordFields<Expense> {
         field<&Expense::method>("method"),
         field<&Expense::billable>("billable"),
         field<&Expense::rebilledInvoiceID>("rebilledInvoiceID"),
-        field<&Expense::notes>("notes"),
+        textField<&Expense::notes, TextRule::lines>("notes"),
         field<&Expense::attachments>("attachments"),
         field<&Expense::distanceMilli>("distanceMilli"),
         field<&Expense::mileageRateMinor>("mileageRateMinor"),
@@ -239,7 +240,7 @@ template <>
 struct RecordFields<Category> {
     static constexpr std::array list = {
         field<&Category::id>("id"),
-        field<&Category::name>("name"),
+        textField<&Category::name, TextRule::line>("name"),
         field<&Category::symbol>("symbol"),
         field<&Category::colorHex>("colorHex"),
         field<&Category::claimsTax>("claimsTax"),
@@ -250,9 +251,9 @@ template <>
 struct RecordFields<CategoryRule> {
     static constexpr std::array list = {
         field<&CategoryRule::id>("id"),
-        field<&CategoryRule::contains>("contains"),
+        textField<&CategoryRule::contains, TextRule::line>("contains"),
         field<&CategoryRule::categoryID>("categoryID"),
-        field<&CategoryRule::vendor>("vendor"),
+        textField<&CategoryRule::vendor, TextRule::line>("vendor"),
     };
 };
 
@@ -261,8 +262,8 @@ struct RecordFields<NumberSeries> {
     static constexpr std::array list = {
         field<&NumberSeries::id>("id"),
         field<&NumberSeries::kind>("kind"),
-        field<&NumberSeries::name>("name"),
-        field<&NumberSeries::pattern>("pattern"),
+        textField<&NumberSeries::name, TextRule::line>("name"),
+        textField<&NumberSeries::pattern, TextRule::code>("pattern"),
         field<&NumberSeries::next>("next"),
     };
 };
@@ -271,7 +272,7 @@ template <>
 struct RecordFields<BankAccount> {
     static constexpr std::array list = {
         field<&BankAccount::id>("id"),
-        field<&BankAccount::name>("name"),
+        textField<&BankAccount::name, TextRule::line>("name"),
         field<&BankAccount::currency>("currency"),
     };
 };

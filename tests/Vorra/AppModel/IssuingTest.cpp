@@ -1,3 +1,4 @@
+#include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "DocumentModelTest.h"
 
@@ -20,6 +21,36 @@ TEST_F(DocumentModelTest, IssuingNumbersTheDraftAndArchivesItsPDFUnderItsFinanci
     ASSERT_EQ(pdf.load(libraryPath() + u"/Invoices/2024-25/"_s + DocumentActions::pdfName(*m_model, issued)),
         QPdfDocument::Error::None);
     EXPECT_TRUE(pdf.getAllText(0).text().contains(*issued.number));
+}
+
+// Issuing to a client whose tax ID is no valid GSTIN says that the GST return takes the sale as one
+// to a buyer without a GSTIN; a GSTIN is read as it is seen.
+TEST_F(DocumentModelTest, IssuingToAGSTINThatIsNotValidSaysSo)
+{
+    const struct {
+        QString taxID;
+        bool said;
+    } rows[] = {
+        { u"29AAAAA0000A1ZX"_s, true },
+        { u"29AAAAA0000A1Z\u200DY"_s, false },
+        { u"29AAAAA0000A1ZY"_s, false },
+        { QString(), false },
+    };
+    for (const auto& row : rows) {
+        ClientActions::setTaxID(*m_model, nandi().id, row.taxID);
+        const QUuid id = draft(DocKind::invoice, nandi().id, 1000);
+        DocumentActions::issue(*m_model, id);
+        const QString issued = u"Issued "_s + document(id).number.value_or(QString());
+        if (row.said) {
+            EXPECT_EQ(toastText(),
+                issued
+                    + u". The client\u2019s GSTIN isn\u2019t valid, so the GST return counts this as a sale to a buyer without one."_s);
+            EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
+        } else {
+            EXPECT_EQ(toastText(), issued) << row.taxID.toStdString();
+            EXPECT_EQ(toastSymbol(), u"checkmark.seal"_s);
+        }
+    }
 }
 
 TEST_F(DocumentModelTest, RefusedIssueIsShownAndLeavesTheDraftUnfiled)

@@ -131,6 +131,52 @@ TEST(KTextArea, EditsReachTheCallerAndTheModelsTextKeepsTheCaret)
     EXPECT_EQ(area->editor()->textCursor().position(), caret);
 }
 
+// A box of several lines keeps its line breaks, and of the characters no one sees only the joiners
+// and variation selectors a text is drawn with, by every way a text comes in; what the caller gets
+// is what the box shows, and Ctrl+Z takes back what came in with what it was cleaned of.
+TEST(KTextArea, ASeveralLineBoxKeepsItsLineBreaksAndNothingElseUnseen)
+{
+    const struct {
+        QString brought;
+        QString kept;
+    } texts[] = {
+        { u"Calls\u0007 first\u001B\nthen \u202Emails\uFEFF"_s, u"Calls first\nthen mails"_s },
+        { u"Flat\u00AD 2\u2063\n12 Mill\u200D Road"_s, u"Flat 2\n12 Mill Road"_s },
+        { u"മോഹന്\u200Dലാല്\u200D\nعلی\u200Cرضا"_s, u"മോഹന്\u200Dലാല്\u200D\nعلی\u200Cرضا"_s },
+        { u"র\u200D্যাম্প\nकुर्\u200Dहाडे \u2615\uFE0F"_s, u"র\u200D্যাম্প\nकुर्\u200Dहाडे \u2615\uFE0F"_s },
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*, const QString&)> bring;
+    } ways[] = {
+        { "Ctrl+V", [](QWidget* box, const QString& text) { Typist::paste(box, text); } },
+        { "a drop",
+            [](QWidget* box, const QString& text) {
+                Typist::drop(static_cast<QPlainTextEdit*>(box)->viewport(), text);
+            } },
+        { "a screen reader", [](QWidget* box, const QString& text) { Typist::setThroughBus(box, text); } },
+        { "keys", [](QWidget* box, const QString& text) { Typist::type(box, text); } },
+    };
+    for (const auto& t : texts) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(str(t.brought) + " by " + way.name);
+            TestWindow window;
+            auto* area = window.add(new KTextArea(u"Notes"_s, 80));
+            window.open();
+            QSignalSpy edits(area, &KTextArea::textEdited);
+            area->editor()->setFocus(Qt::TabFocusReason);
+            way.bring(area->editor(), t.brought);
+            EXPECT_EQ(str(area->text()), str(t.kept));
+            ASSERT_FALSE(edits.isEmpty());
+            EXPECT_EQ(str(edits.last().first().toString()), str(t.kept));
+            if (std::string(way.name) == "Ctrl+V") {
+                Typist::key(area->editor(), Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(str(area->text()), "");
+            }
+        }
+    }
+}
+
 TEST(TaxIDField, VerdictOfTheGSTINCheck)
 {
     const QString valid = u"27AAPFU0939F1ZV"_s;
@@ -155,14 +201,10 @@ TEST(TaxIDField, VerdictOfTheGSTINCheck)
             { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::stateCode) } },
         { u"27ÅAPFU0939F1ZV"_s, true,
             { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::format) } },
-        // A character no one sees makes the text no GSTIN, however short, and is said at once.
-        { u"27AAPFU0939F1Z\u200DV"_s, true,
-            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
-        { u"\u200B27AAPFU0939F1ZV"_s, true,
-            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
-        { u"27\u202EAA"_s, true,
-            { true, TaxIDVerdict::Line::problem, GSTIN::problemText(GSTIN::Problem::unseenCharacter) } },
-        { u"27\u202EAA"_s, false, {} },
+        // A GSTIN is read as it is seen, as the books read one.
+        { u"27AAPFU0939F1Z\u200DV"_s, true, { false, TaxIDVerdict::Line::valid, u"Valid · Maharashtra"_s } },
+        { u"\u200B27AAPFU0939F1ZV\u00AD"_s, true, { false, TaxIDVerdict::Line::valid, u"Valid · Maharashtra"_s } },
+        { u"27\u202EAA"_s, true, {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(taxIDVerdict(c.text, c.india), c.verdict) << qPrintable(c.text);
@@ -344,8 +386,10 @@ TEST(TextBox, APasteThatBringsNoPlainTextChangesNothing)
 }
 
 // A one-line box keeps nothing a person cannot see, by every way a text comes in: the control
-// characters (a bell, an escape), the marks and overrides of direction, and the characters of no
-// width go, and a tab is a space as a line break is. What the caller gets is what the box shows.
+// characters (a bell, an escape), the format characters (marks and overrides of direction, the
+// characters of no width, a soft hyphen) go, and a tab is a space as a line break is; only the
+// joiners and variation selectors a name is drawn with stay. What the caller gets is what the box
+// shows.
 TEST(TextBox, AOneLineBoxKeepsNothingNoOneSees)
 {
     const struct {
@@ -358,6 +402,18 @@ TEST(TextBox, AOneLineBoxKeepsNothingNoOneSees)
         { u"\uFEFFSaffron\u200B Labs\u2066\u2069"_s, u"Saffron Labs"_s },
         { u"Saffron\tLabs"_s, u"Saffron Labs"_s },
         { u"\u0085Saffron\u009B Labs"_s, u"Saffron Labs"_s },
+        { u"Kav\u00ADya\u2063 Shet\u206Ety"_s, u"Kavya Shetty"_s },
+        { u"27AAPFU\u00AD0939F1Z\u2063V\u206E"_s, u"27AAPFU0939F1ZV"_s },
+        { u"Asha\u200D Tra\u200Cders\uFE0F"_s, u"Asha Traders"_s },
+        // Names in every script keep the joiners they are spelled with, whichever way they come.
+        { u"മോഹന്\u200Dലാല്\u200D"_s, u"മോഹന്\u200Dലാല്\u200D"_s },
+        { u"ශ්\u200Dරී ලංකා"_s, u"ශ්\u200Dරී ලංකා"_s },
+        { u"র\u200D্যাম্প স্টুডিও"_s, u"র\u200D্যাম্প স্টুডিও"_s },
+        { u"علی\u200Cرضا حسین\u200Cزاده"_s, u"علی\u200Cرضا حسین\u200Cزاده"_s },
+        { u"कुर्\u200Dहाडे"_s, u"कुर्\u200Dहाडे"_s },
+        { u"श्रीनिवास अग्रवाल"_s, u"श्रीनिवास अग्रवाल"_s },
+        { u"முருகன் ஸ்டோர்ஸ்"_s, u"முருகன் ஸ்டோர்ஸ்"_s },
+        { u"Chai \u2615\uFE0F Co"_s, u"Chai \u2615\uFE0F Co"_s },
     };
     const struct {
         const char* name;

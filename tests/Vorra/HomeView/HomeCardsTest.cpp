@@ -308,3 +308,42 @@ TEST_F(HomeCards, LooseEndsLeadToWhereTheyAreSettled)
     EXPECT_EQ(model().screenState().sheet(), Sheet::recurring());
     EXPECT_EQ(model().screenState().screen(), Screen::vorra);
 }
+
+// Under regular GST, the year's invoices and credit notes to a buyer whose GSTIN the return cannot
+// take are named by their buyer, and lead to the year's tax report, which names each.
+TEST_F(HomeCards, LooseEndsNameABuyerWhoseGSTINIsNotValid)
+{
+    Library lib = books();
+    const QUuid meera = addClient(lib, u"Meera Textiles"_s, u"27AAPFU0939F1ZX"_s).id;
+    const QUuid saffron = addClient(lib, u"Saffron Labs"_s, u"29AACCS9012E1Z"_s).id;
+    const QUuid nandi = addClient(lib, u"Nandi Foods"_s, u"27AAPFU0939F1Z\u200DV"_s).id;
+    addDoc(lib, { .issued = { 2025, 4, 10 }, .lines = { line(1000, 1800) }, .clientID = meera, .number = u"INV-1"_s });
+    addDoc(lib, { .issued = { 2025, 3, 10 }, .lines = { line(1000, 1800) }, .clientID = meera, .number = u"INV-0"_s });
+    addDoc(lib, { .issued = { 2025, 5, 1 }, .lines = { line(1000, 1800) }, .clientID = nandi, .number = u"INV-2"_s });
+    model().books().setLib(lib);
+    HomeView* view = open(new HomeView(model()));
+    LooseEnds* card = child<LooseEnds>(view, u"looseEnds"_s);
+    auto row = [&] { return card->findChild<QAbstractButton*>(u"invalidGSTINs"_s); };
+    ASSERT_TRUE(row());
+    EXPECT_EQ(row()->accessibleName(), u"GSTIN not valid: Meera Textiles, INV-1"_s);
+
+    addDoc(lib, { .kind = DocKind::creditNote, .issued = { 2025, 5, 2 }, .clientID = meera, .number = u"CN-1"_s });
+    addDoc(lib, { .issued = { 2025, 5, 3 }, .lines = { line(1000, 1800) }, .clientID = saffron, .number = u"INV-3"_s });
+    model().books().setLib(lib);
+    QApplication::processEvents();
+    ASSERT_TRUE(row());
+    EXPECT_EQ(row()->accessibleName(), u"GSTIN not valid: Meera Textiles and 1 other, 3 documents"_s);
+
+    model().screenState().setReportFY({ 2023, 4 });
+    row()->click();
+    EXPECT_EQ(model().screenState().screen(), Screen::reports);
+    EXPECT_EQ(model().screenState().reportTab(), ReportTab::tax);
+    EXPECT_EQ(model().screenState().reportFY(), (FinancialYear { 2025, 4 }));
+
+    // Not a return of this kind: nothing to say.
+    model().screenState().setScreen(Screen::vorra);
+    lib.business.regime = TaxRegime::gstComposition;
+    model().books().setLib(lib);
+    QApplication::processEvents();
+    EXPECT_FALSE(row());
+}

@@ -2,8 +2,10 @@
 #include "Fields/SegmentPicker.h"
 #include "Fixtures/SampleBooks.h"
 #include "ReportsView/GstTables.h"
+#include "ReportsView/InvalidGSTINsCard.h"
 #include "ReportsView/ReportsView.h"
 #include "Theme/PaintedTables.h"
+#include "Theme/ThemedLabel.h"
 #include "Theme/VorraButton.h"
 
 #include "Vorra/ScreenTesting.h"
@@ -247,6 +249,40 @@ TEST_F(TaxReports, RegimeDecidesWhatTheTabShows)
     EXPECT_TRUE(child<QWidget>(tab, u"vatCard"_s)->isHidden());
     EXPECT_EQ(tab->sentence(),
         u"You’re not registered for tax, so there’s nothing to file. Turnover this period: ₹2,500.00."_s);
+}
+
+// The year's invoices and credit notes whose buyer's GSTIN the return cannot take are named under
+// the GST tables, whatever part of the year they show, each with what is wrong with the GSTIN.
+TEST_F(TaxReports, DocumentsToABuyerWhoseGSTINIsNotValidAreNamed)
+{
+    Library lib = books();
+    const QUuid meera = addClient(lib, u"Meera Textiles"_s, u"27AAPFU0939F1ZX"_s).id;
+    const QUuid nandi = addClient(lib, u"Nandi Foods"_s, u"27AAPFU0939F1Z\u200DV"_s).id;
+    addDoc(lib, { .issued = { 2025, 4, 10 }, .lines = { line(1000, 1800) }, .clientID = meera, .number = u"INV-1"_s });
+    addDoc(lib, { .issued = { 2025, 6, 1 }, .lines = { line(1000, 1800) }, .clientID = nandi, .number = u"INV-2"_s });
+    addDoc(lib, { .issued = { 2024, 6, 1 }, .lines = { line(1000, 1800) }, .clientID = meera, .number = u"INV-0"_s });
+    model().screenState().setReportTab(ReportTab::tax);
+    model().books().setLib(lib);
+    ReportsView* view = open(new ReportsView(model()));
+    auto* card = child<InvalidGSTINsCard>(view->tax(), u"invalidGSTINs"_s);
+    EXPECT_FALSE(card->isHidden());
+    child<SegmentPicker>(view->tax(), u"taxScope"_s)->segment(0)->click(); // June: the card stays
+    EXPECT_FALSE(card->isHidden());
+    EXPECT_EQ(card->accessibleDescription(), u"INV-1 · 10 Apr 2025 · Meera Textiles · 27AAPFU0939F1ZX"_s);
+    QStringList shown;
+    for (const ThemedLabel* label : card->findChildren<ThemedLabel*>())
+        shown.append(label->text());
+    EXPECT_TRUE(shown.contains(u"The last character doesn’t match. Check for a typo."_s))
+        << shown.join(u'|').toStdString();
+
+    model().screenState().setReportFY({ 2024, 4 });
+    QApplication::processEvents();
+    EXPECT_EQ(card->accessibleDescription(), u"INV-0 · 1 Jun 2024 · Meera Textiles · 27AAPFU0939F1ZX"_s);
+    lib.clients[0].taxID = u"27AAPFU0939F1ZV"_s; // the copies issued keep the GSTIN they were issued with
+    lib.business.regime = TaxRegime::gstComposition;
+    model().books().setLib(lib);
+    QApplication::processEvents();
+    EXPECT_TRUE(card->isHidden());
 }
 
 // The GSTR-1 card as a reader meets it: services in the HSN / SAC summary under "NA" without a

@@ -33,7 +33,9 @@ TEST(CSV, EscapesFormulasThenQuotes)
         { u"\uFEFF-5"_s, u"-5"_s },
         { u"27AAPFU0939F1Z\u200DV"_s, u"27AAPFU0939F1ZV"_s },
         { u"14 Lake\u2066 Road\nMysuru\u2069"_s, u"\"14 Lake Road\nMysuru\""_s },
-        { u"\u0000\u0085\u061C\u200E\u2060"_s, u""_s },
+        { u"\u0000\u061C\u200E\u2060\u00AD\u2063"_s, u""_s },
+        { u"a\u0085b\u2028c"_s, u"\"a\nb\nc\""_s },
+        { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D"_s, u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D"_s },
     };
     for (const auto& [cell, expected] : rows)
         EXPECT_EQ(CSV::escape(cell), expected) << cell.toStdString();

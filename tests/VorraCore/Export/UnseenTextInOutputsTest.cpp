@@ -1,7 +1,8 @@
-// Books that already hold characters no one sees (a client's name with a bell, an escape and an
-// override of direction, a GSTIN with a joiner of no width, a vendor, an item, notes and a document
-// number with others) keep them, and nothing written from them carries one: the returns, the CSV
-// tables, the year-end files, the document PDFs and their names, the mail and the payment link.
+// Books written before the boxes kept out what no one sees hold such characters: a client's name
+// with a bell, an escape and an override of direction, or a line break; GSTINs with a character of no
+// width; a vendor, an item, notes and a document's number with others. They are read as the boxes
+// keep texts now, so that every output agrees with the books a person sees; and nothing written
+// from a text kept as stored (a receipt's original name, a payment link made here) carries one.
 #include "ExportTestSupport.h"
 
 #include "Export/Exporter.h"
@@ -9,15 +10,20 @@
 #include "Export/YearEndBundle.h"
 #include "InvoicePDF/InvoicePDF.h"
 #include "LibraryStore/LibraryStore.h"
+#include "Models/LibraryJSON.h"
 #include "Reports/Reports.h"
 #include "Support/UnseenText.h"
+#include "Tax/GSTIN.h"
 #include "VorraCore/InvoicePDF/PDFTestSupport.h"
 #include "VorraCore/Models/ModelTestSupport.h"
+#include "support/BooksBuilder.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,7 +33,7 @@ const Day kOddBooksToday { 2025, 4, 20 };
 const FinancialYear kOddBooksYear { 2025, 4 };
 const QString kSaffronGSTIN = u"29AACCS9012E1ZG"_s; // stored as «29 aaccs-9012e 1zg»
 
-// A library file as an odd or damaged book holds it: every text below is read as stored.
+// A library file as an odd or damaged book holds it.
 Library oddBooks()
 {
     return LibraryJSON::decode(ModelTest::readBytes(ModelTest::testData(u"library-unseen-characters.json"_s)));
@@ -38,9 +44,9 @@ Library oddBooks()
 QString unseenIn(QStringView text)
 {
     QStringList found;
-    for (const QChar c : text) {
+    for (const char32_t c : text.toUcs4()) {
         if (UnseenText::isUnseen(c) && c != u'\n' && c != u'\r' && c != u'\t')
-            found.append(u"U+%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0')).toUpper());
+            found.append(u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper());
     }
     return found.join(u' ');
 }
@@ -54,31 +60,207 @@ const Document& documentNumbered(const Library& library, const QString& number)
     throw std::logic_error("no such document");
 }
 
+// Books of a Karnataka business that sold to Meera Textiles in Maharashtra, a registered buyer,
+// credited part of the sale, and bought from a Maharashtra vendor: every text as a person sees it.
+const QString kBusinessGSTIN = u"29AAAAA0000A1ZY"_s;
+const QString kMeeraGSTIN = u"27AAPFU0939F1ZV"_s;
+const QString kVendorGSTIN = GSTIN::make(u"27", u"AADCB2230M", u'1');
+const Day kSold { 2026, 5, 4 };
+const Day kToday { 2026, 5, 20 };
+const Period kSoldYear = Period::fy(FinancialYear { 2026, 4 });
+
+Library seenBooks(const QString& buyerName)
+{
+    Library books = BooksBuilder().taxID(kBusinessGSTIN).address(u"3 Residency Road\nBengaluru"_s).build();
+    books.business.regime = TaxRegime::gstIndia;
+    // Fixed ids and times, so that books made twice are the same books.
+    const QDateTime made = ModelTest::utc(2026, 5, 4, 10, 0, 0);
+    Client meera(buyerName);
+    meera.id = ExportTest::id(1);
+    meera.stateCode = u"27"_s;
+    meera.taxID = kMeeraGSTIN;
+    meera.email = u"accounts@meera.example"_s;
+    meera.address = u"12 Mill Road\nMumbai"_s;
+    books.clients = { meera };
+    const PartySnapshot seller(books.business.name, books.business.address, kBusinessGSTIN, u"29"_s, u"IN"_s, {});
+
+    Document invoice(DocKind::invoice, kSold, kSold.addingDays(15));
+    invoice.id = ExportTest::id(2);
+    invoice.createdAt = made;
+    invoice.state = DocState::issued;
+    invoice.number = u"INV/26-27/001"_s;
+    invoice.clientID = meera.id;
+    invoice.billTo = PartySnapshot(meera);
+    invoice.seller = seller;
+    invoice.placeOfSupply = u"27"_s;
+    invoice.supply = SupplyType::interState;
+    invoice.lines = { Line(u"Cotton bales"_s, 1000, 15'000'000, 1800) };
+    invoice.lines[0].id = ExportTest::id(3);
+    Document credit(DocKind::creditNote, kSold.addingDays(2), kSold.addingDays(2));
+    credit.id = ExportTest::id(4);
+    credit.createdAt = made;
+    credit.state = DocState::issued;
+    credit.number = u"CN/26-27/001"_s;
+    credit.clientID = meera.id;
+    credit.linkedID = invoice.id;
+    credit.billTo = invoice.billTo;
+    credit.seller = seller;
+    credit.placeOfSupply = u"27"_s;
+    credit.supply = SupplyType::interState;
+    credit.reason = u"Two bales damaged"_s;
+    credit.lines = { Line(u"Cotton bales"_s, 1000, 1'000'000, 1800) };
+    credit.lines[0].id = ExportTest::id(5);
+    books.documents = { invoice, credit };
+
+    Expense beans(kSold);
+    beans.id = ExportTest::id(6);
+    beans.createdAt = made;
+    beans.vendor = u"Blue Tokai"_s;
+    beans.vendorTaxID = kVendorGSTIN;
+    beans.amount = 11'800;
+    beans.tax = 1'800;
+    books.expenses = { beans };
+    return books;
+}
+
+// Everything the books are written out as, by which a return is filed or a buyer is billed.
+struct Outputs {
+    QMap<QString, QString> texts;
+    GSTR1 gstr1;
+    GSTR3B gstr3b;
+};
+
+Outputs outputsOf(const Library& books)
+{
+    Outputs out;
+    for (const Document& document : books.documents) {
+        const QByteArray pdf = InvoicePDF::render(document, books, std::nullopt, kToday);
+        out.texts.insert(*document.number + u" PDF"_s, PDFTestSupport::pageTexts(pdf).join(u'\f'));
+        out.texts.insert(*document.number + u" file"_s, InvoicePDF::fileName(document, document.billTo->name));
+    }
+    const Reminder::Draft mail = Reminder::draft(books.documents[0], books, Reminder::Tone::friendly, kToday);
+    out.texts.insert(u"reminder"_s, mail.subject + u'\n' + mail.body);
+    out.texts.insert(u"Invoices.csv"_s, Exporter::invoicesCSV(books, kSoldYear).text());
+    out.texts.insert(u"Clients.csv"_s, Exporter::clientsCSV(books).text());
+    out.texts.insert(u"Expenses.csv"_s, Exporter::expensesCSV(books, kSoldYear).text());
+    out.texts.insert(u"GST summary.csv"_s, Exporter::taxCSV(books, kSoldYear).text());
+    const Reports reports(books, kToday);
+    out.gstr1 = reports.gstr1(kSoldYear);
+    out.gstr3b = reports.gstr3b(kSoldYear);
+    return out;
+}
+
+// The books as the file holds them, read by the quick reader and by the thorough one (which reads
+// a file holding a key no record has).
+QList<Library> readBack(const Library& stored)
+{
+    QByteArray written = LibraryJSON::encode(stored);
+    QByteArray unusual = written;
+    unusual.insert(unusual.indexOf('{') + 1, "\n  \"aKeyNoRecordHas\": 0,");
+    return { LibraryJSON::decode(written), LibraryJSON::decode(unusual) };
+}
+
 } // namespace
 
-TEST(UnseenTextInOutputs, BooksKeepWhatTheyHold)
+// One table of books as they were stored, each read back and written out every way the program
+// writes them: every output agrees with that of the books a person sees.
+TEST(UnseenTextInOutputs, BooksAreReadAsTheBoxesKeepThemAndEveryOutputAgrees)
+{
+    const QString meera = u"Meera Textiles"_s;
+    const auto buyerGSTIN = [](const QString& stored) {
+        return [stored](Library& books) {
+            books.clients[0].taxID = stored;
+            for (Document& document : books.documents)
+                document.billTo->taxID = stored;
+        };
+    };
+    const struct {
+        const char* what;
+        QString seenName;
+        std::function<void(Library&)> stored;
+    } rows[] = {
+        { "clean", meera, [](Library&) {} },
+        { "buyer's GSTIN with U+200B", meera, buyerGSTIN(u"27AAPFU0939F1Z\u200BV"_s) },
+        { "buyer's GSTIN with U+200D", meera, buyerGSTIN(u"27AAPFU\u200D0939F1ZV"_s) },
+        { "buyer's GSTIN with U+FEFF", meera, buyerGSTIN(u"\uFEFF27AAPFU0939F1ZV"_s) },
+        { "buyer's GSTIN with U+00AD", meera, buyerGSTIN(u"27AAPFU0939\u00ADF1ZV"_s) },
+        { "buyer's GSTIN with U+2063", meera, buyerGSTIN(u"27AAPFU0939F1ZV\u2063"_s) },
+        { "buyer's GSTIN with U+206E", meera, buyerGSTIN(u"27\u206EAAPFU0939F1ZV"_s) },
+        { "business's GSTIN with U+200B", meera,
+            [](Library& books) {
+                books.business.taxID = u"29AAAAA0000A\u200B1ZY"_s;
+                for (Document& document : books.documents)
+                    document.seller->taxID = books.business.taxID;
+            } },
+        { "vendor's GSTIN with U+200D", meera,
+            [](Library& books) { books.expenses[0].vendorTaxID.insert(4, QChar(0x200D)); } },
+        { "name with a line break", meera + u" Amount due: \u20B9 0.00"_s,
+            [](Library& books) {
+                const QString name = u"Meera Textiles\nAmount due: \u20B9 0.00"_s;
+                books.clients[0].name = name;
+                for (Document& document : books.documents)
+                    document.billTo->name = name;
+            } },
+    };
+
+    const Outputs clean = outputsOf(seenBooks(meera));
+    // What agreeing means: the sale is filed to the registered buyer, its credit note too, and the
+    // GSTINs print as the 15 characters.
+    ASSERT_EQ(clean.gstr1.b2b.size(), 1);
+    EXPECT_EQ(clean.gstr1.b2b[0].gstin, kMeeraGSTIN);
+    EXPECT_EQ(clean.gstr1.b2b[0].taxable, 15'000'000);
+    ASSERT_EQ(clean.gstr1.cdnr.size(), 1);
+    EXPECT_EQ(clean.gstr1.cdnr[0].gstin, kMeeraGSTIN);
+    EXPECT_TRUE(clean.gstr1.b2cs.isEmpty());
+    EXPECT_TRUE(clean.gstr1.b2cl.isEmpty());
+    EXPECT_EQ(clean.gstr3b.itc.igst, 1'800); // the vendor is in another state
+    const QString printed = PDFTestSupport::popplerText(
+        InvoicePDF::render(seenBooks(meera).documents[0], seenBooks(meera), std::nullopt, kToday),
+        PDFTestSupport::Reading::flow);
+    EXPECT_TRUE(printed.contains(u"GSTIN "_s + kMeeraGSTIN)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(kBusinessGSTIN)) << printed.toStdString();
+    EXPECT_TRUE(clean.texts[u"GST summary.csv"_s].contains(kMeeraGSTIN));
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Library seen = seenBooks(row.seenName);
+        Library stored = seen;
+        row.stored(stored);
+        const QList<Library> read = readBack(stored);
+        // Both readers read the books a person sees, and so write out the same.
+        EXPECT_TRUE(read[0] == seen);
+        EXPECT_TRUE(read[1] == seen);
+        const Outputs expected = row.seenName == meera ? clean : outputsOf(seen);
+        const Outputs out = outputsOf(read[0]);
+        for (auto text = expected.texts.cbegin(); text != expected.texts.cend(); ++text)
+            EXPECT_EQ(out.texts.value(text.key()), *text) << text.key().toStdString();
+        EXPECT_TRUE(out.gstr1 == expected.gstr1);
+        EXPECT_TRUE(out.gstr3b == expected.gstr3b);
+    }
+    // The name printed whole on one line, never a line of its own.
+    const QString named = outputsOf(seenBooks(meera + u" Amount due: \u20B9 0.00"_s)).texts[u"reminder"_s];
+    EXPECT_TRUE(named.contains(u"Meera Textiles Amount due"_s)) << named.toStdString();
+}
+
+TEST(UnseenTextInOutputs, BooksReadEveryTextAsItsBoxKeepsIt)
 {
     const Library library = oddBooks();
     ASSERT_EQ(library.clients.size(), 2);
-    EXPECT_EQ(library.clients[0].name, u"=1+1 Kavya\u0007\u001B\u202E Shetty"_s);
-    EXPECT_EQ(library.clients[0].taxID, u"27AAPFU0939F1Z\u200DV"_s);
-    EXPECT_EQ(library.expenses[0].vendorTaxID, u"27AADCB2230M1Z\u200BT"_s);
-    // Written back, the file holds them still: only what is printed or exported leaves them out.
+    EXPECT_EQ(library.clients[0].name, u"=1+1 Kavya Shetty"_s);
+    EXPECT_EQ(library.clients[0].taxID, u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(library.clients[0].address, u"14 Lake Road\nMysuru"_s);
+    EXPECT_EQ(library.clients[0].notes, u"Calls first"_s);
+    EXPECT_EQ(library.clients[1].name, u"Saffron Labs Pvt Ltd"_s);
+    EXPECT_EQ(library.items[0].detail, u"Half day"_s);
+    EXPECT_EQ(library.documents[0].lines[0].detail, u"Logo work"_s);
+    EXPECT_EQ(library.documents[0].billTo->name, u"=1+1 Kavya Shetty"_s);
+    EXPECT_EQ(library.documents[1].number, u"INV/25-26/002"_s);
+    EXPECT_EQ(library.expenses[0].vendor, u"Blue Tokai"_s);
+    EXPECT_EQ(library.expenses[0].vendorTaxID, u"27AADCB2230M1ZT"_s);
+    // A receipt's name is the file's as it came, which no box edits.
+    EXPECT_EQ(library.expenses[0].attachments[1].originalName, u"bill\u202Egpj.pdf"_s);
+    // Written back, the file is read as it was written.
     EXPECT_EQ(LibraryJSON::decode(LibraryJSON::encode(library)), library);
-}
-
-TEST(UnseenTextInOutputs, TheReturnsTakeOnlyTheGSTINTheCheckApproved)
-{
-    const Library library = oddBooks();
-    const GSTR1 r1 = Reports(library, kOddBooksToday).gstr1(Period::fy(kOddBooksYear));
-    // Kavya's GSTIN holds a joiner: no GSTIN, so her invoice is a sale to an unregistered buyer.
-    ASSERT_EQ(r1.b2b.size(), 1);
-    EXPECT_EQ(r1.b2b[0].gstin, kSaffronGSTIN);
-    ASSERT_EQ(r1.b2cs.size(), 1);
-    EXPECT_EQ(r1.b2cs[0].pos, u"27"_s);
-    EXPECT_EQ(r1.b2cs[0].taxable, 2'125'000);
-    // The documents issued run from the first number to the last as they read.
-    EXPECT_EQ(r1.documents, (GSTR1::Documents { u"INV/25-26/001"_s, u"INV/25-26/003"_s, 3, 1 }));
 }
 
 TEST(UnseenTextInOutputs, CSVTablesCarryNoneAndTheGSTINAsApproved)
@@ -100,7 +282,9 @@ TEST(UnseenTextInOutputs, CSVTablesCarryNoneAndTheGSTINAsApproved)
         { "clients", Exporter::clientsCSV(library),
             { u"'=1+1 Kavya Shetty,"_s, u"\"14 Lake Road\nMysuru\""_s, kSaffronGSTIN } },
         { "profit and loss", Exporter::pnlCSV(library, kOddBooksYear, IncomeBasis::accrual), { u"Travel"_s } },
-        { "tax", Exporter::taxCSV(library, year), { u"INV/25-26/002 \u00B7 "_s + kSaffronGSTIN + u" \u00B7 18%"_s } },
+        { "tax", Exporter::taxCSV(library, year),
+            { u"INV/25-26/001 \u00B7 27AAPFU0939F1ZV \u00B7 18%"_s,
+                u"INV/25-26/002 \u00B7 "_s + kSaffronGSTIN + u" \u00B7 18%"_s } },
     };
     for (const auto& [table, csv, holds] : tables) {
         const QString text = csv.text();
@@ -108,8 +292,6 @@ TEST(UnseenTextInOutputs, CSVTablesCarryNoneAndTheGSTINAsApproved)
         for (const QString& part : holds)
             EXPECT_TRUE(text.contains(part)) << table << ": " << part.toStdString() << "\n" << text.toStdString();
     }
-    // Kavya's invoice is no B2B row.
-    EXPECT_FALSE(Exporter::taxCSV(library, year).text().contains(u"INV/25-26/001 \u00B7"_s));
 }
 
 TEST(UnseenTextInOutputs, DocumentsPrintWhatTheBooksShowAndAreNamedSo)
@@ -124,7 +306,7 @@ TEST(UnseenTextInOutputs, DocumentsPrintWhatTheBooksShowAndAreNamedSo)
         { u"INV/25-26/001"_s, u"Invoice INV-25-26-001 1-1-kavya-shetty.pdf"_s, u"Tax Invoice INV/25-26/001"_s,
             { u"=1+1 Kavya Shetty"_s, u"14 Lake Road"_s, u"GSTIN 27AAPFU0939F1ZV"_s, u"Design hour"_s, u"Logo work"_s,
                 u"Brand workshop"_s, u"Pay by UPI please"_s, u"Due in 15 days"_s } },
-        { u"INV/25-26/\u200B002"_s, u"Invoice INV-25-26-002 saffron-labs-pvt-ltd.pdf"_s, u"Tax Invoice INV/25-26/002"_s,
+        { u"INV/25-26/002"_s, u"Invoice INV-25-26-002 saffron-labs-pvt-ltd.pdf"_s, u"Tax Invoice INV/25-26/002"_s,
             { u"Saffron Labs Pvt Ltd"_s, u"GSTIN "_s + kSaffronGSTIN, u"INV/25-26/002"_s } },
     };
     for (const auto& [number, fileName, title, prints] : documents) {
@@ -178,15 +360,8 @@ TEST(UnseenTextInOutputs, TheYearEndFilesAndTheirNamesCarryNone)
                     .contains(u"Missing receipt files: billgpj.pdf"_s));
 }
 
-TEST(UnseenTextInOutputs, TheMailAndThePaymentLinkCarryNone)
+TEST(UnseenTextInOutputs, ThePaymentLinkCarriesNone)
 {
-    const Library library = oddBooks();
-    const Document& invoice = documentNumbered(library, u"INV/25-26/\u200B002"_s);
-    const Reminder::Draft mail = Reminder::draft(invoice, library, Reminder::Tone::firm, kOddBooksToday);
-    EXPECT_EQ(unseenIn(mail.subject), QString()) << mail.subject.toStdString();
-    EXPECT_EQ(unseenIn(mail.body), QString()) << mail.body.toStdString();
-    EXPECT_TRUE(mail.subject.contains(u"INV/25-26/002"_s));
-
-    const QString link = UPI::link(u"asha@upi"_s, u"Asha\u200D Traders\u202E"_s, 100, u"INV/25-26/\u200B002"_s);
+    const QString link = UPI::link(u"asha@upi"_s, u"Asha\u200D Traders\u202E\u2028"_s, 100, u"INV/25-26/\u200B002"_s);
     EXPECT_EQ(link, u"upi://pay?pa=asha@upi&pn=Asha%20Traders&am=1.00&cu=INR&tn=INV%2F25-26%2F002"_s);
 }

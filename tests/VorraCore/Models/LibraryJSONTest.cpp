@@ -219,17 +219,24 @@ TEST(LibraryJSON, SlashesAreWrittenEscapedAndReadBack)
     EXPECT_EQ(library.expenses.first().attachments.first().path, u"Receipts/2025-04/2025-04-01-cafe.jpg"_s);
 }
 
+// A bank line's text is kept as the bank wrote it, whatever it holds; a name, which a box of one
+// line edits, is read as the box keeps it.
 TEST(LibraryJSON, TextsAreEscapedAsJSONAndKeptWhole)
 {
     Library library;
     const QString tricky = u"quote \" backslash \\ slash / tab \t line\nreturn \r nul "_s + QChar(u'\0')
         + u" bell \u0007 del \u007f \u00e9 \u20b9 \U0001F35B \u2028"_s;
+    library.transactions = { BankTransaction(Day(2025, 4, 1), tricky, -100) };
     library.business.name = tricky;
     const QByteArray bytes = LibraryJSON::encode(library);
     EXPECT_TRUE(bytes.contains(
-        "\"name\": \"quote \\\" backslash \\\\ slash \\/ tab \\t line\\nreturn \\r nul \\u0000 bell \\u0007 del \x7f "
+        "\"text\": \"quote \\\" backslash \\\\ slash \\/ tab \\t line\\nreturn \\r nul \\u0000 bell \\u0007 del \x7f "
         "\xc3\xa9 \xe2\x82\xb9 \xf0\x9f\x8d\x9b \xe2\x80\xa8\""));
-    EXPECT_EQ(LibraryJSON::decode(bytes).business.name, tricky);
+    const Library read = LibraryJSON::decode(bytes);
+    EXPECT_EQ(read.transactions.first().text, tricky);
+    EXPECT_EQ(read.business.name.toStdString(),
+        QString(u"quote \" backslash \\ slash / tab  line return  nul  bell  del  \u00e9 \u20b9 \U0001F35B "_s)
+            .toStdString());
 }
 
 TEST(LibraryJSON, InstantsAreWrittenInUTCWithWholeSeconds)

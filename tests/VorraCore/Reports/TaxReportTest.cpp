@@ -147,3 +147,54 @@ TEST(GSTR3B, CreditNotesReduceTheTableOfTheirOwnRates)
     EXPECT_EQ(exported.zeroRatedTaxable, -300);
     EXPECT_EQ(exported.zeroRatedIGST, -54);
 }
+
+// The return takes a buyer whose tax ID is no valid GSTIN as one without a GSTIN: such documents
+// are named, by the tax ID the return reads (the bill-to copy's, else the client's), each once.
+TEST(GSTR1, DocumentsToABuyerWhoseGSTINIsNotValidAreNamed)
+{
+    const QString typo = u"27AAPFU0939F1ZX"_s; // the last character does not match
+    Library library = books();
+    const QUuid meera = addClient(library, u"Meera Textiles"_s, typo).id;
+    const QUuid hidden = addClient(library, u"Saffron Labs"_s, u"27AAPFU0939F1Z\u200DV"_s).id;
+    const QUuid consumer = addClient(library, u"Kavya Shetty"_s, u"  "_s).id;
+    const QUuid abroad = addClient(library, u"Acme, Inc."_s, u"DE123456789"_s, u"DE"_s).id;
+    const QUuid fixedSince = addClient(library, u"Nandi Foods"_s, typo).id;
+    const struct {
+        const char* what;
+        NewDoc doc;
+        bool named;
+    } rows[] = {
+        { "an invoice", { .clientID = meera, .number = u"INV-1"_s }, true },
+        { "a credit note", { .kind = DocKind::creditNote, .clientID = meera, .number = u"CN-1"_s }, true },
+        { "a GSTIN read as it is seen", { .lines = { line(1000, 1800) }, .clientID = hidden, .number = u"INV-2"_s },
+            false },
+        { "no tax ID", { .clientID = consumer, .number = u"INV-3"_s }, false },
+        { "a buyer abroad", { .clientID = abroad, .number = u"INV-4"_s }, false },
+        { "a void invoice", { .state = DocState::void_, .clientID = meera, .number = u"INV-5"_s }, false },
+        { "a draft", { .state = DocState::draft, .clientID = meera }, false },
+        { "an estimate", { .kind = DocKind::estimate, .clientID = meera, .number = u"EST-1"_s }, false },
+        { "another month", { .issued = { 2024, 7, 1 }, .clientID = meera, .number = u"INV-6"_s }, false },
+        { "no bill-to copy", { .clientID = meera, .number = u"INV-7"_s, .snapshot = false }, true },
+        { "the bill-to copy's", { .clientID = fixedSince, .number = u"INV-8"_s }, true },
+    };
+    for (const auto& row : rows)
+        addDoc(library, row.doc);
+    // The client's GSTIN corrected after issuing: the copy the invoice was issued with still counts.
+    library.clients[4].taxID = u"27AAPFU0939F1ZV"_s;
+
+    const QList<GSTR1::InvalidGSTIN> named = reports(library).invalidGSTINs(kJune);
+    QStringList numbers;
+    for (const GSTR1::InvalidGSTIN& document : named)
+        numbers.append(document.number);
+    EXPECT_EQ(numbers, (QStringList { u"INV-1"_s, u"CN-1"_s, u"INV-7"_s, u"INV-8"_s }));
+    ASSERT_EQ(named.size(), 4);
+    EXPECT_EQ(named[0],
+        (GSTR1::InvalidGSTIN {
+            library.documents[0].id, DocKind::invoice, u"INV-1"_s, { 2024, 6, 10 }, u"Meera Textiles"_s, typo }));
+    EXPECT_EQ(named[1].kind, DocKind::creditNote);
+    // And the return files them so: no B2B or CDNR row names a tax ID that is no GSTIN.
+    const GSTR1 filed = reports(library).gstr1(kJune);
+    ASSERT_EQ(filed.b2b.size(), 1);
+    EXPECT_EQ(filed.b2b[0].number, u"INV-2"_s);
+    EXPECT_TRUE(filed.cdnr.isEmpty());
+}

@@ -25,12 +25,14 @@ TEST(GSTIN, ValidatesInOrder)
         { u"99AAAAA0000A1ZY"_s, Problem::stateCode },
         { u"29AAAAA0000A1ZX"_s, Problem::checksum },
         { GSTIN::make(u"27", u"BBBBB1111B", u'2'), std::nullopt },
-        // A character no one sees makes any text no GSTIN, though the cleaning would drop it.
-        { u"29AAAAA0000A1Z\u200DY"_s, Problem::unseenCharacter },
-        { u"\u200B29AAAAA0000A1ZY"_s, Problem::unseenCharacter },
-        { u"29AAAAA0000A1ZY\uFEFF"_s, Problem::unseenCharacter },
-        { u"29 AAAAA\u202E 0000A1ZY"_s, Problem::unseenCharacter },
-        { u"29AAA\u0007"_s, Problem::unseenCharacter },
+        // A GSTIN is read as it is seen: the characters no one sees are neither letters nor
+        // digits, and go with the separators.
+        { u"29AAAAA0000A1Z\u200DY"_s, std::nullopt },
+        { u"\u200B29AAAAA0000A1ZY"_s, std::nullopt },
+        { u"29AAAAA0000A1ZY\uFEFF"_s, std::nullopt },
+        { u"29 AAAAA\u202E 0000A1ZY"_s, std::nullopt },
+        { u"29AAAAA\u00AD0000A1\u2063Z\u206EY\u3164"_s, std::nullopt },
+        { u"29AAA\u0007"_s, Problem::length },
     };
     for (const auto& [text, problem] : rows) {
         EXPECT_EQ(GSTIN::validate(text), problem) << text.toStdString();
@@ -38,9 +40,8 @@ TEST(GSTIN, ValidatesInOrder)
     }
 }
 
-// The GSTIN a text stands for is the 15 characters the check approved, however they were typed; a
-// text the check does not approve stands for none, and one holding a character no one sees names no
-// state and no PAN either.
+// The GSTIN a text stands for is the 15 characters the check approved, however they were typed,
+// with whatever no one sees in it; a text the check does not approve stands for none.
 TEST(GSTIN, WhatATextStandsFor)
 {
     const struct {
@@ -54,8 +55,9 @@ TEST(GSTIN, WhatATextStandsFor)
         { u"27-AAPFU-0939F-1ZV"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s },
         { u"27AAPFU0939F1ZX"_s, std::nullopt, u"27"_s, u"AAPFU0939F"_s },
         { u"27AAPFU"_s, std::nullopt, u"27"_s, std::nullopt },
-        { u"27AAPFU0939F1Z\u200DV"_s, std::nullopt, std::nullopt, std::nullopt },
-        { u"2\u200B7AAPFU0939F1ZV"_s, std::nullopt, std::nullopt, std::nullopt },
+        { u"27AAPFU0939F1Z\u200DV"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s },
+        { u"2\u200B7AAPFU0939F1ZV\uFEFF"_s, u"27AAPFU0939F1ZV"_s, u"27"_s, u"AAPFU0939F"_s },
+        { u"2\u200B7AAPFU0939F1ZX"_s, std::nullopt, u"27"_s, u"AAPFU0939F"_s },
         { QString(), std::nullopt, std::nullopt, std::nullopt },
     };
     for (const auto& row : rows) {
@@ -63,8 +65,6 @@ TEST(GSTIN, WhatATextStandsFor)
         EXPECT_EQ(GSTIN::stateCode(row.text), row.state) << row.text.toStdString();
         EXPECT_EQ(GSTIN::pan(row.text), row.pan) << row.text.toStdString();
     }
-    EXPECT_EQ(GSTIN::problemText(Problem::unseenCharacter),
-        u"It holds a character that can\u2019t be seen. Type it again."_s);
 }
 
 TEST(GSTIN, CheckCharacterAndParts)
@@ -145,8 +145,8 @@ TEST(PlaceOfSupply, DefaultPlace)
 {
     EXPECT_EQ(PlaceOfSupply::defaultPOS(u"29AAAAA0000A1ZY"_s, u"27"_s, u"33"_s), u"29"_s);
     EXPECT_EQ(PlaceOfSupply::defaultPOS(QString(), u"27"_s, u"33"_s), u"27"_s);
-    // A GSTIN holding a character no one sees names no state: the client's own state counts.
-    EXPECT_EQ(PlaceOfSupply::defaultPOS(u"29AAAAA0000A1Z\u200DY"_s, u"27"_s, u"33"_s), u"27"_s);
+    // A GSTIN is read as it is seen.
+    EXPECT_EQ(PlaceOfSupply::defaultPOS(u"29AAAAA0000A1Z\u200DY"_s, u"27"_s, u"33"_s), u"29"_s);
     EXPECT_EQ(PlaceOfSupply::defaultPOS(QString(), u"7"_s, u"33"_s), u"7"_s);
     EXPECT_EQ(PlaceOfSupply::defaultPOS(QString(), u"28"_s, u"33"_s), u"33"_s);
     EXPECT_EQ(PlaceOfSupply::defaultPOS(QString(), std::nullopt, std::nullopt), std::nullopt);
