@@ -3,6 +3,7 @@
 #include "FieldRefusal.h"
 
 #include "Theme/BusEdits.h"
+#include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,7 @@ bool isReturn(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return Press::isReturnKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 QString inWords(int count)

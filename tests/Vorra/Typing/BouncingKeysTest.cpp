@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
 
@@ -401,10 +402,69 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
                 primary->setFocus(Qt::TabFocusReason);
                 Typist::settle();
             }
+            Typist::look();
             way.press(*this);
             EXPECT_EQ(c.records(*this), before + c.more);
             EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
             EXPECT_EQ(sheetShown(), nullptr);
+            Typist::closePopups();
+        }
+    }
+}
+
+// Each kind of sheet, opened as a person opens it, filled in and looked at, then recorded with a key
+// pressed three times in a run, as a person who means it once may press it: Return 85 to 300 ms
+// apart, keypad Enter, or Space on the primary button. The first records and closes the sheet, the
+// second presses the button that opened it, which has the keyboard back, and opens it again; the
+// third comes before the person could have seen that sheet, and presses nothing in it, which the
+// sheet says. One record.
+TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
+{
+    const struct {
+        QString keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int apart;
+    } ways[] = {
+        { u"Return 85 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 85 },
+        { u"Return 150 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 150 },
+        { u"Return 200 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 200 },
+        { u"Return 300 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 300 },
+        { u"keypad Enter 150 ms apart"_s, Qt::Key_Enter, Qt::KeypadModifier, 150 },
+        { u"Space on the primary button 150 ms apart"_s, Qt::Key_Space, Qt::NoModifier, 150 },
+    };
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const SheetCase c = sheetCase(kind);
+        for (const auto& way : ways) {
+            SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
+            afresh();
+            QDialog* sheet = c.open(*this);
+            if (!sheet) {
+                ADD_FAILURE() << "the sheet did not open";
+                continue;
+            }
+            const qsizetype before = c.records(*this);
+            c.fill(*this, sheet);
+            if (way.key == Qt::Key_Space) {
+                QAbstractButton* primary = button(sheet, u"primary"_s);
+                ASSERT_NE(primary, nullptr);
+                primary->setFocus(Qt::TabFocusReason);
+                Typist::settle();
+            }
+            Typist::look();
+            m_sheetsOpened = 0;
+            for (int time = 0; time < 3; ++time)
+                Typist::press(way.key, way.apart, way.modifiers);
+            finish();
+            EXPECT_EQ(c.records(*this), before + c.more);
+            EXPECT_LE(m_sheetsOpened, 1);
+            // The sheet opened again by the second key, which the third came too soon for.
+            if (QDialog* again = sheetShown(); again && way.key != Qt::Key_Space) {
+                auto* note = again->findChild<QLabel*>(u"tooSoon"_s);
+                ASSERT_NE(note, nullptr);
+                EXPECT_TRUE(note->isVisible());
+                EXPECT_EQ(str(note->text()), "That key came as the sheet opened, so it did nothing.");
+            }
             Typist::closePopups();
         }
     }
@@ -446,6 +506,7 @@ TEST_F(BouncingKeysTest, APressAfterTheBounceIsTaken)
     QDialog* sheet = openWith(button(m_root.get(), u"Record Payment"_s));
     ASSERT_NE(sheet, nullptr);
     typeInto(sheet, u"received"_s, u"100"_s);
+    Typist::look();
     bouncing(Qt::Key_Return);
     ASSERT_EQ(invoice()->payments.size(), 1);
     ASSERT_EQ(sheetShown(), nullptr);

@@ -302,3 +302,28 @@ TEST_F(PointerPressTest, AMenuItemActsOnlyWhenLetGoOverTheItemPressed)
     Typist::settle();
     EXPECT_EQ(setAside(), asideBefore + 1);
 }
+
+// A button whose menu drops down as it is pressed is used in one gesture too: «More actions» pressed,
+// dragged down to «Credit Note…» and let go there opens the credit note; dragged on off the menu and
+// let go, nothing.
+TEST_F(PointerPressTest, AButtonsMenuPressedOpenAndLetGoOverAnItemChoosesIt)
+{
+    for (const bool offTheMenu : { true, false }) {
+        SCOPED_TRACE(offTheMenu ? "let go off the menu" : "let go over the item");
+        const QUuid invoice = unpaidInvoice();
+        show(Screen::invoices);
+        model().selection().setSelectedDoc(invoice);
+        Typist::settle();
+        QWidget* more = shown(u"moreActions"_s);
+        ASSERT_NE(more, nullptr);
+        const QString before = state();
+        EXPECT_TRUE(Typist::dragThroughMenu(more, more->rect().center(), u"Credit Note\u2026"_s, offTheMenu));
+        finish();
+        const std::optional<Sheet> sheet = model().screenState().sheet();
+        if (offTheMenu)
+            EXPECT_EQ(str(state()), str(before));
+        else
+            EXPECT_EQ(sheet, Sheet::creditNote(invoice));
+        reset();
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Theme/Press.h"
 #include "Views/DeferredRefresh.h"
 #include "support/Patience.h"
 
@@ -129,6 +130,16 @@ inline void press(int key, int after, Qt::KeyboardModifiers modifiers = Qt::NoMo
     settle();
     sendKey(QEvent::KeyRelease, key, at + quint64(std::min(8, after / 2)), false, modifiers);
     settle();
+}
+
+// Looks at what has just come on the screen, as a person does before answering it: by the program's
+// clock and by the keyboard's, a while longer than a window that a key presses takes no keys for
+// (Press::kSeenMs).
+inline void look()
+{
+    const int looked = Press::kSeenMs + 100;
+    QTest::qWait(looked);
+    keyboardClock() += quint64(looked);
 }
 
 // Holds the key down for `held` ms, pressed `after` ms after the key before it, as the desktop
@@ -334,6 +345,58 @@ inline void choose(QAbstractButton* button, const QString& item)
     (void)QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kPatientMs);
     poll.stop();
     settle();
+}
+
+// Uses a menu in one gesture, as a person does: the left button pressed at `at` on what opens it (a
+// title of the menu bar, a button), and once the menu is on the screen dragged in small steps to
+// the item and let go over it, or dragged on off the menu and let go there. False when no menu
+// opened or it has no such item.
+inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, bool offTheMenu)
+{
+    bool dragged = false;
+    bool found = false;
+    const auto drag = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !onScreen(menu))
+            return false;
+        dragged = true;
+        QPoint to = menu->rect().center();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                to = menu->actionGeometry(action).center();
+                found = true;
+            }
+        }
+        const QPoint from = menu->mapFromGlobal(opener->mapToGlobal(at));
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(menu, from + (to - from) * step / 8);
+            settle();
+        }
+        if (offTheMenu) {
+            to = QPoint(menu->width() + 40, to.y());
+            QTest::mouseMove(menu, to);
+            settle();
+        }
+        QTest::mouseRelease(menu, Qt::LeftButton, {}, to);
+        settle();
+        // A menu still open, nothing chosen in it, is closed as a person closes it.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        return true;
+    };
+    // The button's menu may run an event loop of its own, from the press on: dragged from inside it.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!dragged && drag())
+            poll.stop();
+    });
+    poll.start();
+    QTest::mousePress(opener, Qt::LeftButton, {}, at);
+    (void)QTest::qWaitFor([&] { return dragged; }, kPatientMs);
+    poll.stop();
+    settle();
+    return found;
 }
 
 } // namespace Typist
