@@ -44,8 +44,8 @@ bool isReturnKey(int key);
 bool isDefaultKey(const QKeyEvent* event);
 // Whether the key event is the moment a press key presses `control`, which has the keyboard (not a
 // widget inside it that let the key pass): Return, Enter or Select going down afresh, or Space let
-// go, not a repeat, after it went down afresh on the same control. A control that takes the press keys asks it of each
-// of their events, down and up.
+// go, not a repeat, after it went down afresh on the same control. A control that takes the press
+// keys asks it of each of their events, down and up.
 bool byKey(const QKeyEvent* event, const QObject* control);
 // Whether the key, pressed where `focus` has the keyboard, does something there rather than type
 // or move: a press key, Escape, Delete or Backspace, unless the widget takes it as text (Space in a

@@ -133,12 +133,15 @@ bool KeyClock::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->timestamp() == 0)
+    // The window system hands a key to the window, which hands it on to the widget with the keyboard:
+    // judged there, where it lands.
+    const auto* receiver = qobject_cast<const QWidget*>(watched);
+    if (key->timestamp() == 0 || !receiver)
         return false;
     const Seen seen { event->type(), key->key(), key->timestamp(), key->isAutoRepeat() };
     if (seen != m_seen) {
         m_seen = seen;
-        m_seenStops = stops(key, qobject_cast<const QWidget*>(watched));
+        m_seenStops = stops(key, receiver);
     }
     if (!m_seenStops)
         return false;

@@ -103,7 +103,9 @@ inline QWidget* keysGoTo()
 }
 
 // Sends a key event where the keyboard is as the window system sends one: stamped with its time
-// by the keyboard's clock, a press tried as a shortcut first.
+// by the keyboard's clock, to the window, which hands it on to what has the keyboard in it (so
+// whatever watches the keys sees it offered to both); a press first offered as a shortcut override
+// the same way, then tried as a shortcut unless something took the override.
 inline void sendKey(
     QEvent::Type type, int key, quint64 at, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -112,12 +114,21 @@ inline void sendKey(
         return;
     const char ascii = QTest::keyToAscii(Qt::Key(key));
     const QString text = ascii && !(modifiers & Qt::ControlModifier) ? QString(QChar::fromLatin1(ascii)) : QString();
-    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, at, key, modifiers, text, repeat))
-        return;
+    QWindow* window = target->window()->windowHandle();
+    QObject* receiver = window ? static_cast<QObject*>(window) : target;
+    if (type == QEvent::KeyPress) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text, repeat);
+        override.setTimestamp(at);
+        override.ignore();
+        QSpontaneKeyEvent::setSpontaneous(&override);
+        QApplication::instance()->notify(receiver, &override);
+        if (!override.isAccepted() && qt_sendShortcutOverrideEvent(target, at, key, modifiers, text, repeat))
+            return;
+    }
     QKeyEvent event(type, key, modifiers, text, repeat);
     event.setTimestamp(at);
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(target, &event);
+    QApplication::instance()->notify(receiver, &event);
 }
 
 // Presses the key and lets it go, `after` ms by the keyboard's clock after the key before it, to
