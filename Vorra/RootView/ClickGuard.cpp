@@ -37,8 +37,9 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event)
             Press::menuOpened(menu);
         return false;
     case QEvent::MouseButtonRelease: {
+        // Judged where it lands, not as the window system first hands it to the window.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
+        if (!watched->isWidgetType() || mouse->button() != Qt::LeftButton)
             return false;
         auto* menu = qobject_cast<QMenu*>(watched);
         QAction* item = menu ? menu->actionAt(mouse->position().toPoint()) : nullptr;

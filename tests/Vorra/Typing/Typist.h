@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 // Uses a box as a person does: a click to put the caret in it, one key at a time with the event
 // loop turning and every shown view's deferred refresh run between two keys (as the frames between
@@ -360,10 +361,12 @@ inline void choose(QAbstractButton* button, const QString& item)
 
 // Uses a menu in one gesture, as a person does: the left button pressed at `at` on what opens it (a
 // title of the menu bar, a button), and once the menu is on the screen dragged in small steps to
-// the item and let go over it, or dragged on off the menu and let go there. False when no menu
-// opened or it has no such item.
+// the item and let go over it, or dragged on off the menu and let go there. The pointer's events go
+// to the window under it, as the window system sends them, which hands them on while the menu is
+// open. False when no menu opened or it has no such item.
 inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, bool offTheMenu)
 {
+    QWidget* below = opener->window();
     bool dragged = false;
     bool found = false;
     const auto drag = [&] {
@@ -371,6 +374,11 @@ inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, boo
         if (!menu || !onScreen(menu))
             return false;
         dragged = true;
+        // The window under a point of the menu's, and the point in it.
+        const auto windowAt = [menu, below](QPoint point) {
+            QWidget* window = menu->rect().contains(point) ? static_cast<QWidget*>(menu) : below;
+            return std::pair(window->windowHandle(), window->mapFromGlobal(menu->mapToGlobal(point)));
+        };
         QPoint to = menu->rect().center();
         for (QAction* action : menu->actions()) {
             if (action->text() == item) {
@@ -380,15 +388,18 @@ inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, boo
         }
         const QPoint from = menu->mapFromGlobal(opener->mapToGlobal(at));
         for (int step = 1; step <= 8; ++step) {
-            QTest::mouseMove(menu, from + (to - from) * step / 8);
+            const auto [window, point] = windowAt(from + (to - from) * step / 8);
+            QTest::mouseMove(window, point);
             settle();
         }
         if (offTheMenu) {
             to = QPoint(menu->width() + 40, to.y());
-            QTest::mouseMove(menu, to);
+            const auto [window, point] = windowAt(to);
+            QTest::mouseMove(window, point);
             settle();
         }
-        QTest::mouseRelease(menu, Qt::LeftButton, {}, to);
+        const auto [window, point] = windowAt(to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, point);
         settle();
         // A menu still open, nothing chosen in it, is closed as a person closes it.
         while (QWidget* popup = QApplication::activePopupWidget())
@@ -403,7 +414,7 @@ inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, boo
             poll.stop();
     });
     poll.start();
-    QTest::mousePress(opener, Qt::LeftButton, {}, at);
+    QTest::mousePress(below->windowHandle(), Qt::LeftButton, {}, opener->mapTo(below, at));
     (void)QTest::qWaitFor([&] { return dragged; }, kPatientMs);
     poll.stop();
     settle();
