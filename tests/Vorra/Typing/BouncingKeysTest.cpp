@@ -236,6 +236,30 @@ public:
     };
     static SheetCase sheetCase(Sheet::Kind kind);
 
+    // The case's sheet opened afresh as a person opens it, filled in, the keyboard left where the
+    // sheet left it or put on its primary button, and looked at; what the case had recorded before.
+    // None when the sheet did not open.
+    QDialog* readySheet(const SheetCase& c, bool onPrimary, qsizetype& before)
+    {
+        afresh();
+        QDialog* sheet = c.open(*this);
+        if (!sheet) {
+            ADD_FAILURE() << "the sheet did not open";
+            return nullptr;
+        }
+        before = c.records(*this);
+        c.fill(*this, sheet);
+        if (onPrimary) {
+            QAbstractButton* primary = button(sheet, u"primary"_s);
+            EXPECT_NE(primary, nullptr);
+            if (primary)
+                primary->setFocus(Qt::TabFocusReason);
+            Typist::settle();
+        }
+        Typist::look();
+        return sheet;
+    }
+
     Library m_fresh;
     QUuid m_record;
     int m_sheetsOpened = 0;
@@ -388,21 +412,9 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
         const SheetCase c = sheetCase(kind);
         for (const auto& way : ways) {
             SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
-            afresh();
-            QDialog* sheet = c.open(*this);
-            if (!sheet) {
-                ADD_FAILURE() << "the sheet did not open";
+            qsizetype before = 0;
+            if (!readySheet(c, way.onPrimary, before))
                 continue;
-            }
-            const qsizetype before = c.records(*this);
-            c.fill(*this, sheet);
-            if (way.onPrimary) {
-                QAbstractButton* primary = button(sheet, u"primary"_s);
-                ASSERT_NE(primary, nullptr);
-                primary->setFocus(Qt::TabFocusReason);
-                Typist::settle();
-            }
-            Typist::look();
             way.press(*this);
             EXPECT_EQ(c.records(*this), before + c.more);
             EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
@@ -437,21 +449,9 @@ TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
         const SheetCase c = sheetCase(kind);
         for (const auto& way : ways) {
             SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
-            afresh();
-            QDialog* sheet = c.open(*this);
-            if (!sheet) {
-                ADD_FAILURE() << "the sheet did not open";
+            qsizetype before = 0;
+            if (!readySheet(c, way.key == Qt::Key_Space, before))
                 continue;
-            }
-            const qsizetype before = c.records(*this);
-            c.fill(*this, sheet);
-            if (way.key == Qt::Key_Space) {
-                QAbstractButton* primary = button(sheet, u"primary"_s);
-                ASSERT_NE(primary, nullptr);
-                primary->setFocus(Qt::TabFocusReason);
-                Typist::settle();
-            }
-            Typist::look();
             m_sheetsOpened = 0;
             for (int time = 0; time < 3; ++time)
                 Typist::press(way.key, way.apart, way.modifiers);
