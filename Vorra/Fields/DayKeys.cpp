@@ -1,12 +1,14 @@
 #include "DayKeys.h"
 
+#include "Theme/Press.h"
+
 #include <QKeyEvent>
 
 namespace DayKeys {
 
 bool isReturn(const QKeyEvent& key)
 {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return Press::isReturnKey(key.key());
 }
 
 Role roleOf(const QKeyEvent& key)

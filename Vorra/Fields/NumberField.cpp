@@ -3,6 +3,7 @@
 #include "FieldRefusal.h"
 
 #include "Theme/BusEdits.h"
+#include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
 #include <QDialog>
@@ -28,8 +29,7 @@ bool isReturn(const QEvent* event)
 {
     if (!isKey(event))
         return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return Press::isReturnKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 bool isEscape(const QEvent* event)

@@ -29,19 +29,23 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::MouseButtonPress:
-        if (auto* menu = qobject_cast<QMenu*>(watched); static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            Press::menuPressed(
-                menu, menu ? menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()) : nullptr);
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && Press::begins(static_cast<QMouseEvent*>(event)))
+            Press::pointerWentDown(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
+    case QEvent::Show:
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow())
+            Press::menuOpened(menu);
         return false;
     case QEvent::MouseButtonRelease: {
-        auto* menu = qobject_cast<QMenu*>(watched);
+        // Judged where it lands, not as the window system first hands it to the window.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!menu || mouse->button() != Qt::LeftButton)
+        if (!watched->isWidgetType() || mouse->button() != Qt::LeftButton)
             return false;
-        QAction* item = menu->actionAt(mouse->position().toPoint());
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QAction* item = menu ? menu->actionAt(mouse->position().toPoint()) : nullptr;
         const bool chooses = Press::choosesItem(menu, item);
-        Press::menuPressed(nullptr, nullptr);
-        if (chooses || !item || item->menu())
+        Press::pointerLetGo();
+        if (!menu || chooses || !item || item->menu())
             return false;
         // Let go over an item the press did not go down on: the menu stays open, nothing chosen.
         event->accept();

@@ -74,7 +74,12 @@ bool KeyBounceGuard::eventFilter(QObject* watched, QEvent* event)
             m_seen = {}; // a shortcut it makes is its own, no repeat of a key held before
             return false;
         }
-        if (taken(key, qobject_cast<const QWidget*>(watched)))
+        // The window system hands a key to the window, which hands it on to the widget with the
+        // keyboard: judged there, where it lands (whether it types or acts is the widget's to say).
+        const auto* receiver = qobject_cast<const QWidget*>(watched);
+        if (!receiver)
+            return false;
+        if (taken(key, receiver))
             return false;
         // Accepted, so that a shortcut does not take it either.
         event->accept();

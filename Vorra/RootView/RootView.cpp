@@ -2,6 +2,7 @@
 
 #include "Banner.h"
 #include "ClickGuard.h"
+#include "ContextMenuKey.h"
 #include "DropVeil.h"
 #include "KeyBounceGuard.h"
 #include "Rail.h"
@@ -15,12 +16,12 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
+#include "Theme/Press.h"
 #include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
 #include "Views/ScreenView.h"
 
-#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -62,6 +63,9 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new TextFieldDropGuard(this);
     new ClickGuard(this);
     new KeyBounceGuard(this);
+    new ContextMenuKey(this);
+    // From the start, so that the first sheet knows the key before it.
+    Press::watchKeys();
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
@@ -86,10 +90,6 @@ void RootView::enterScreen()
         const auto stops = [](const QWidget* widget) {
             return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
         };
-        const auto button = [](const QWidget* widget) {
-            const auto* pressed = qobject_cast<const QAbstractButton*>(widget);
-            return pressed && !pressed->isCheckable();
-        };
         QWidget* screen = m_screens->current();
         QWidget* focus = window()->focusWidget();
         if (!screen || !screen->isVisible() || (focus && focus->window() != window()))
@@ -100,7 +100,7 @@ void RootView::enterScreen()
             target = nullptr;
             for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);
                  next = next->nextInFocusChain()) {
-                if (stops(next) && !next->focusProxy() && !button(next)) {
+                if (stops(next) && !next->focusProxy() && Press::buttonOf(next) != next) {
                     target = next;
                     break;
                 }

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -41,7 +43,7 @@ PaymentSheet::PaymentSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
     buildRows();
     refreshNow();
     // The sheet opens on the full balance due.
-    setAmount(m_balance);
+    setAmount(settling());
 }
 
 void PaymentSheet::buildRows()
@@ -55,8 +57,7 @@ void PaymentSheet::buildRows()
     });
     auto* fullBalance = new LinkButton(u"Full balance"_s, Theme::Typo::small(), Theme::tin);
     fullBalance->setObjectName(u"fullBalance"_s);
-    connect(fullBalance, &QAbstractButton::clicked, this,
-        [this] { setAmount(MoneyMath::saturatingSub(m_balance, m_tds)); });
+    connect(fullBalance, &QAbstractButton::clicked, this, [this] { setAmount(settling()); });
     rows->addWidget(new Row(u"Received"_s, kPaymentLabelWidth, sideBySide(8, { m_amountField, fullBalance })));
 
     m_tdsField = SheetParts::amountField(u"tds"_s);
@@ -172,7 +173,14 @@ void PaymentSheet::deductAt(qint64 basisPoints)
 {
     refreshNow(); // the taxable value and balance as the books stand now
     setTDS(MoneyMath::percent(m_taxable, basisPoints));
-    setAmount(MoneyMath::saturatingSub(m_balance, m_tds));
+    setAmount(settling());
+}
+
+qint64 PaymentSheet::settling() const
+{
+    // A TDS above what is left to pay leaves nothing to receive, never a negative amount: Record
+    // then says the two are more than the balance due.
+    return std::max<qint64>(0, MoneyMath::saturatingSub(m_balance, m_tds));
 }
 
 void PaymentSheet::inputsChanged()

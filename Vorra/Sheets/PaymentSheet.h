@@ -30,6 +30,8 @@ private:
     void setAmount(qint64 amount);
     void setTDS(qint64 tds);
     void deductAt(qint64 basisPoints);
+    // What received with the TDS as it is settles the balance: "Full balance", and a TDS rate chosen.
+    qint64 settling() const;
     void record();
     void inputsChanged();
     // The settlement line, the refusal and the state of "Record", from the inputs.

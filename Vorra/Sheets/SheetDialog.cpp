@@ -3,14 +3,21 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "SheetFrame.h"
+#include "SheetParts.h"
 
+#include "Theme/Accessible.h"
+#include "Theme/Press.h"
 #include "Theme/Refusals.h"
+#include "Theme/ThemedLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +42,10 @@ SheetDialog::SheetDialog(
     column->setSpacing(0);
     m_frame->setObjectName(u"sheetFrame"_s);
     column->addWidget(m_frame);
+
+    // Return presses the primary button from anywhere in the sheet: not a key that came before the
+    // person could see the sheet (the one that opened it, pressed again).
+    Press::armWhenSeen(this, [this] { keyCameTooSoon(); });
 
     connect(&OpenBooks::of(m_model), &OpenBooks::libChanged, this, &SheetDialog::scheduleRefresh);
     connect(&ScreenState::of(m_model), &ScreenState::sheetChanged, this, &SheetDialog::sheetChanged);
@@ -78,10 +89,31 @@ QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    if (std::find(buttons.begin(), buttons.end(), m_primary) != buttons.end()) {
+        // What a key that came too soon did, said beside the button it would have pressed.
+        m_tooSoon = SheetParts::smallText(QString(), Theme::ink2);
+        m_tooSoon->setObjectName(u"tooSoon"_s);
+        m_tooSoon->hide();
+        row->addWidget(m_tooSoon, 1);
+        m_tooSoonRow = row;
+    }
     row->addStretch(1);
     for (QWidget* button : buttons)
         row->addWidget(button);
     return row;
+}
+
+void SheetDialog::keyCameTooSoon()
+{
+    QApplication::beep();
+    if (!m_tooSoon)
+        return;
+    const QString said = u"That key came as the sheet opened, so it did nothing."_s;
+    m_tooSoon->setTextIfChanged(said);
+    // The note takes the room of the flexible space before the buttons.
+    m_tooSoonRow->setStretch(m_tooSoonRow->indexOf(m_tooSoon) + 1, 0);
+    m_tooSoon->show();
+    Accessible::sayAtOnce(m_tooSoon, said);
 }
 
 void SheetDialog::fitHeight()
@@ -125,9 +157,7 @@ void SheetDialog::keyPressEvent(QKeyEvent* event)
 {
     // Return that no box took presses the primary button, as any press of it is judged: stopped
     // while a box of the sheet shows text it refuses.
-    const bool presses = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
-        || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
-    if (presses && m_primary && m_primary->isVisible() && Refusals::stopsPress(m_primary, this)) {
+    if (Press::isDefaultKey(event) && m_primary && m_primary->isVisible() && Refusals::stopsPress(m_primary, this)) {
         event->accept();
         return;
     }

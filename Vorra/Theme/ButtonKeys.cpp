@@ -8,12 +8,6 @@
 
 namespace {
 
-bool isPlainReturn(const QKeyEvent* event)
-{
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    return plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
-}
-
 class ReturnPresses : public QObject {
 public:
     explicit ReturnPresses(QAbstractButton* button)
@@ -32,7 +26,7 @@ protected:
         if (!ButtonKeys::presses(key, m_button))
             return false;
         key->accept();
-        if (Press::byKey(key))
+        if (Press::byKey(key, m_button))
             m_button->click();
         return true;
     }
@@ -45,7 +39,7 @@ private:
 
 bool ButtonKeys::presses(const QKeyEvent* event, const QWidget* button)
 {
-    return isPlainReturn(event) && !qobject_cast<const QDialog*>(button->window());
+    return Press::isDefaultKey(event) && !qobject_cast<const QDialog*>(button->window());
 }
 
 void ButtonKeys::follow(QAbstractButton* button)

@@ -43,12 +43,13 @@ bool FacePress::eventFilter(QObject* watched, QEvent* event)
             m_act();
         return true;
     }
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!Press::isPressKey(key) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!Press::isPlainPressKey(key))
             return false;
         key->accept();
-        if (Press::byKey(key) && m_control->isEnabled())
+        if (Press::byKey(key, m_control) && m_control->isEnabled())
             m_act();
         return true;
     }

@@ -1,16 +1,56 @@
 #include "Press.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 
 namespace {
+
+// The press keys, the one list of them: when each presses, and whether it presses the window's
+// default button from wherever the keyboard is in the window.
+enum class When { goingDown, comingUp };
+
+struct PressKey {
+    int key;
+    When when;
+    bool pressesDefault;
+};
+
+constexpr PressKey kPressKeys[] = {
+    { Qt::Key_Return, When::goingDown, true },
+    { Qt::Key_Enter, When::goingDown, true },
+    { Qt::Key_Select, When::goingDown, false },
+    { Qt::Key_Space, When::comingUp, false },
+};
+
+const PressKey* pressKeyOf(int key)
+{
+    for (const PressKey& press : kPressKeys) {
+        if (press.key == key)
+            return &press;
+    }
+    return nullptr;
+}
+
+bool isPlain(const QKeyEvent* event)
+{
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The key that presses as it comes up, held down on a control: one keyboard, so one place.
+struct HeldKey {
+    int key = 0;
+    QPointer<const QObject> on;
+};
+HeldKey keyHeldOn;
 
 // The widget's text, when it is one a person types into: a box of one line, one of several lines,
 // a spin box's or an editable picker's.
@@ -39,16 +79,13 @@ bool types(const QKeyEvent* event, const QWidget* widget)
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     switch (event->key()) {
-    case Qt::Key_Space:
-        return modifiers == Qt::NoModifier;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return text == Text::lines && modifiers == Qt::NoModifier;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         return true;
     default:
-        return false;
+        // Space types a space; Return and Enter a line break where there can be one.
+        return modifiers == Qt::NoModifier
+            && (event->key() == Qt::Key_Space || (text == Text::lines && Press::isReturnKey(event->key())));
     }
 }
 
@@ -58,21 +95,44 @@ namespace Press {
 
 bool isPressKey(const QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-        return true;
-    default:
-        return false;
-    }
+    return pressKeyOf(event->key()) != nullptr;
 }
 
-bool byKey(const QKeyEvent* event)
+bool isPlainPressKey(const QKeyEvent* event)
 {
-    return event->type() == QEvent::KeyPress && isPressKey(event) && !event->isAutoRepeat()
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return isPressKey(event) && isPlain(event);
+}
+
+bool isReturnKey(int key)
+{
+    const PressKey* press = pressKeyOf(key);
+    return press && press->pressesDefault;
+}
+
+bool isDefaultKey(const QKeyEvent* event)
+{
+    return isReturnKey(event->key()) && isPlain(event);
+}
+
+bool byKey(const QKeyEvent* event, const QObject* control)
+{
+    // Not a key that went to a widget inside the control and was let pass to it.
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    const QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+    const PressKey* press = pressKeyOf(event->key());
+    if (!press || !isPlain(event) || event->isAutoRepeat() || (focus && focus != widget && widget->isAncestorOf(focus)))
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        if (press->when == When::goingDown)
+            return true;
+        keyHeldOn = { event->key(), control };
+        return false;
+    }
+    if (event->type() != QEvent::KeyRelease || press->when != When::comingUp || keyHeldOn.key != event->key())
+        return false;
+    const bool here = keyHeldOn.on && keyHeldOn.on == control;
+    keyHeldOn = {};
+    return here;
 }
 
 bool acts(const QKeyEvent* event, const QWidget* focus)
@@ -87,23 +147,52 @@ bool begins(const QMouseEvent* event)
     return event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
 }
 
+QAbstractButton* buttonOf(QWidget* widget)
+{
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->isCheckable() ? nullptr : button;
+    }
+    return nullptr;
+}
+
 namespace {
 
-// The menu and item the left button last went down on; one pointer, so one place.
-QPointer<const QMenu> pressedMenu;
-QPointer<const QAction> pressedItem;
+// The press of the left button now held, for the menus: the item and menu it went down on, or
+// whether it went down outside every menu, and the menus that opened since. One pointer, so one
+// place.
+struct MenuPress {
+    QPointer<const QMenu> menu;
+    QPointer<const QAction> item;
+    bool outside = false;
+    QList<QPointer<const QMenu>> opened;
+};
+MenuPress menuPress;
 
 } // namespace
 
-void menuPressed(const QMenu* menu, const QAction* item)
+void pointerWentDown(const QWidget* widget, QPoint at)
 {
-    pressedMenu = menu;
-    pressedItem = item;
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    menuPress = { menu, menu ? menu->actionAt(at) : nullptr, !menu, {} };
+}
+
+void menuOpened(const QMenu* menu)
+{
+    if (menuPress.outside && !menuPress.opened.contains(menu))
+        menuPress.opened.append(menu);
 }
 
 bool choosesItem(const QMenu* menu, const QAction* item)
 {
-    return menu && item && pressedMenu == menu && pressedItem == item;
+    if (!menu || !item)
+        return false;
+    return (menuPress.menu == menu && menuPress.item == item) || menuPress.opened.contains(menu);
+}
+
+void pointerLetGo()
+{
+    menuPress = {};
 }
 
 bool actsAt(const QWidget* widget, QPoint at)

@@ -3,9 +3,11 @@
 #include <QMouseEvent>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -16,31 +18,76 @@ class QWidget;
 //
 // By the pointer, a control acts when the left button is let go over it, where the press began.
 // Holding the press does nothing yet; a press dragged off and let go elsewhere does nothing at all;
-// the second press of a double-click is no press. By the keys, Space, Return or Enter presses the
-// control that has the keyboard once, as the key goes down; the key's repeats while it is held
-// press nothing, and neither do the bounces of a key that has acted (KeyBounceGuard keeps those
-// from whatever holds the keyboard next).
+// the second press of a double-click is no press. A menu's item acts when let go over the item the
+// press went down on, or over any item of a menu that opened while the press that opened it is
+// held (on a title of the menu bar, on a button whose menu drops down as it is pressed): a menu is
+// used in one gesture, as on every desktop.
+//
+// By the keys, a press key presses the control that has the keyboard once: Return, Enter and
+// Select as they go down, Space as it comes up after going down on that control, as Qt's own
+// buttons take it; in an open menu each chooses the item as it goes down, as menus do. Return and
+// Enter also press a window's default button from wherever the keyboard is in it (a sheet's
+// primary button). A key's repeats while it is held press nothing, and neither do the bounces of a
+// key that has acted (KeyBounceGuard keeps those from whatever holds the keyboard next), nor a key
+// that came before the person could have seen the window it lands in (armWhenSeen).
 namespace Press {
 
-// Space, Return, Enter or Select: the keys that press what has the keyboard.
+// Whether the key is a press key: Space, Return, Enter or Select, whatever the modifiers.
 bool isPressKey(const QKeyEvent* event);
-// Whether the key presses the control that has the keyboard: a press key going down afresh, not
-// a repeat, with no modifier but the keypad's.
-bool byKey(const QKeyEvent* event);
+// Whether the key event, going down or coming up, is a press key's with no modifier but the
+// keypad's: one that a control that presses takes for itself, so that nothing else does.
+bool isPlainPressKey(const QKeyEvent* event);
+// Whether the key is Return or Enter, the keys that end what is typed in a box and press a
+// window's default button.
+bool isReturnKey(int key);
+// Return or Enter with no modifier but the keypad's: a press of the window's default button.
+bool isDefaultKey(const QKeyEvent* event);
+// Whether the key event is the moment a press key presses `control`, which has the keyboard (not a
+// widget inside it that let the key pass): Return, Enter or Select going down afresh, or Space let
+// go, not a repeat, after it went down afresh on the same control. A control that takes the press
+// keys asks it of each of their events, down and up.
+bool byKey(const QKeyEvent* event, const QObject* control);
 // Whether the key, pressed where `focus` has the keyboard, does something there rather than type
 // or move: a press key, Escape, Delete or Backspace, unless the widget takes it as text (Space in a
 // box, Return in a box of several lines, Delete and Backspace wherever text is typed).
 bool acts(const QKeyEvent* event, const QWidget* focus);
 
+// The button a press on the widget presses: the widget or the button it is part of, when that
+// button acts. A checkable button chooses a value, as a field does, and acts on nothing. A button
+// that cannot act now (disabled, as a sheet's is while its amount is 0) counts too: the person
+// pressing it learns why nothing happens.
+QAbstractButton* buttonOf(QWidget* widget);
+
 // Whether the mouse event begins a press: the left button going down, but for the second press of
 // a double-click.
 bool begins(const QMouseEvent* event);
 
-// A menu's item acts only when let go over the item the press went down on in that menu: the
-// left button went down on `item` in `menu` (none: outside any item, or outside every menu).
-void menuPressed(const QMenu* menu, const QAction* item);
+// The left button went down on the widget at the point (in its coordinates): on an item of a menu,
+// or anywhere else. Told of every such press before it is handled; more than once does no harm.
+void pointerWentDown(const QWidget* widget, QPoint at);
+// The menu has just opened: while the left button is held from a press outside every menu, a
+// release over one of its items chooses it.
+void menuOpened(const QMenu* menu);
 // Whether letting go over `item` of `menu` chooses it, as the press before says.
 bool choosesItem(const QMenu* menu, const QAction* item);
+// The left button was let go and the release judged: the press is over.
+void pointerLetGo();
+
+// A window whose default button a key presses from anywhere in it (a sheet) is pressed by no key
+// that came before the person could have seen it. A press key that acts there presses nothing when
+// it reaches the window before the window is on the screen, when it went down (by the keyboard's
+// clock) within kSeenMs of the last key pressed before the window came on the screen, or when it
+// reached the program within kSeenMs of the window coming on the screen; nor does its release.
+// `stopped` is called for each such key pressed afresh, so that the window can say so. Half a
+// second is about the quickest a person sees a new window, takes in what it asks and decides to
+// answer it: a key sooner than that was meant for what the window covered, or is one of a run of
+// keys. Keys a program sends, which carry no time, are taken as they come, and so is a key that
+// types (Space in a box).
+constexpr int kSeenMs = 500;
+void armWhenSeen(QWidget* window, std::function<void()> stopped);
+// Notes the keys pressed from now on, so that a window that comes on the screen later knows the
+// last key before it. Once is enough; armWhenSeen() asks for it too.
+void watchKeys();
 
 // A press of the pointer on one of a control's spots (the whole control, or one button drawn in a
 // row): held from the left button going down over a spot until that button is let go, it acts only

@@ -26,19 +26,6 @@ QList<QPointer<QWidget>>& refusing()
     return fields;
 }
 
-// The button a press on the widget presses: the widget or the button it is part of, when that
-// button acts. A checkable button chooses a value, as a field does, and acts on nothing. A button
-// that cannot act now (disabled, as a sheet's is while its amount is 0) counts too: the person
-// pressing it learns why nothing happens.
-QAbstractButton* actingButton(QWidget* widget)
-{
-    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            return button->isCheckable() ? nullptr : button;
-    }
-    return nullptr;
-}
-
 // The widget a menu was opened from: what its items act in.
 QWidget* openerOf(const QMenu* menu)
 {
@@ -110,11 +97,11 @@ private:
         m_judgedType = event->type();
         if (judged)
             return false;
-        if (auto* menu = qobject_cast<QMenu*>(widget); menu && event->button() == Qt::LeftButton)
-            Press::menuPressed(menu, menu->actionAt(event->position().toPoint()));
+        if (Press::begins(event))
+            Press::pointerWentDown(widget, event->position().toPoint());
         // What the press would act on when let go: a button, or a spot of a control drawn by hand
         // (a row's button, a card).
-        QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : actingButton(widget);
+        QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : Press::buttonOf(widget);
         if (!acting && Press::actsAt(widget, event->position().toPoint()))
             acting = widget;
         if (QWidget* focus = QApplication::focusWidget()) {
@@ -148,7 +135,7 @@ private:
         if (auto* menu = qobject_cast<QMenu*>(watched))
             return choice(menu, menu->activeAction());
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || actingButton(button) != button || !stops(button, button, button->window()))
+        if (!button || Press::buttonOf(button) != button || !stops(button, button, button->window()))
             return false;
         event->accept();
         return true;

@@ -211,8 +211,22 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         m_view->viewport()->update();
         break;
+    case QEvent::KeyRelease:
+        // Space acts as it comes up (Press), on the stop it went down on.
+        if (auto* key = static_cast<QKeyEvent*>(event); Press::isPlainPressKey(key)) {
+            if (Press::byKey(key, m_view) && m_pressedAt == std::pair(row(), part()))
+                activate();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (Press::isPlainPressKey(key)) {
+            m_pressedAt = { row(), part() };
+            if (Press::byKey(key, m_view))
+                activate();
+            return true;
+        }
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (modifiers != Qt::NoModifier && !(modifiers == Qt::ShiftModifier && key->key() == Qt::Key_Backtab))
             break;
@@ -239,13 +253,6 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Backtab:
             // Past the row's last stop the keyboard leaves the list as usual.
             return stepPart(key->key() == Qt::Key_Tab ? 1 : -1);
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Select:
-            if (Press::byKey(key))
-                activate();
-            return true;
         default:
             break;
         }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 class QAbstractItemView;
 class QPainter;
 class QWidget;
@@ -56,4 +58,5 @@ private:
     int m_row = 0;
     int m_part = -1;
     bool m_entering = false;
+    std::pair<int, int> m_pressedAt { -1, -1 }; // the row and stop a press key last went down on
 };

@@ -40,24 +40,25 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (!presses(key))
             return QObject::eventFilter(watched, event);
-        // The press asks; neither it nor its release reaches the button, which would remove at once.
-        if (Press::byKey(key))
+        // The press asks; neither the key going down nor coming up reaches the button, which would
+        // remove at once.
+        if (Press::byKey(key, m_button))
             ask();
         return true;
     }
 
 private:
-    // Whether the key presses the button: Space any button; Return and Enter a button outside a
-    // sheet, and a push button that takes them in one (the default, or one that stands in for it).
+    // Whether the key presses the button: any press key but Return and Enter, which press a button
+    // outside a sheet, and a push button that takes them in one (the default, or one that stands in
+    // for it).
     bool presses(const QKeyEvent* key) const
     {
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!Press::isPlainPressKey(key))
             return false;
-        if (key->key() == Qt::Key_Space || ButtonKeys::presses(key, m_button))
+        if (!Press::isDefaultKey(key) || ButtonKeys::presses(key, m_button))
             return true;
         const auto* push = qobject_cast<const QPushButton*>(m_button.data());
-        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && push
-            && (push->autoDefault() || push->isDefault());
+        return push && (push->autoDefault() || push->isDefault());
     }
 
     void ask()
@@ -94,15 +95,15 @@ protected:
             || m_menu->activeAction() != m_item)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool chooses = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Press::isPressKey(key);
-        if (!chooses)
+        if (!Press::isPlainPressKey(key))
             return QObject::eventFilter(watched, event);
         // The menu and those it opened from close first; the question runs an event loop of its own,
         // after which the item is acted on only if it is still there.
         const QPointer<QAction> item = m_item;
         for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
             popup->close();
-        if (Press::byKey(key) && confirmed(m_model, m_question) && item)
+        // In a menu every press key chooses as it goes down, as menus take them.
+        if (!key->isAutoRepeat() && confirmed(m_model, m_question) && item)
             item->trigger();
         return true;
     }

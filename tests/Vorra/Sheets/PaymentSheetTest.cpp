@@ -171,3 +171,33 @@ TEST_F(PaymentSheetTest, ATDSRateRoundsHalfAMinorUnitAwayFromZero)
     EXPECT_EQ(field(u"tds"_s)->value(), 1);
     EXPECT_EQ(field(u"received"_s)->value(), balance(model().books().lib(), *model().books().lib().document(id)) - 1);
 }
+
+// A TDS above what is left to pay, typed or chosen as a rate: "Full balance" and the rate leave
+// nothing to receive, never a negative amount, and Record says the two are more than the balance.
+TEST_F(PaymentSheetTest, ATDSAboveTheBalanceLeavesNothingToReceive)
+{
+    for (const bool typed : { true, false }) {
+        SCOPED_TRACE(typed ? "typed, then Full balance" : "10% of taxable value");
+        // ₹3,000.00 left of ₹1,18,000.00.
+        const QUuid id = books([](Library&, Document& invoice) {
+            invoice.payments.append(Payment(Day(2025, 6, 2), 115'000'00, 0, PaymentMethod::upi));
+        });
+        auto* sheet = open<PaymentSheet>(Sheet::payment(id));
+        if (typed) {
+            type(u"tds"_s, u"3,486"_s);
+            QTest::mouseClick(child<LinkButton>(u"fullBalance"_s), Qt::LeftButton);
+            settle();
+        } else {
+            deductAt(2);
+        }
+        EXPECT_EQ(field(u"tds"_s)->value(), typed ? 3'486'00 : 10'000'00);
+        EXPECT_EQ(field(u"received"_s)->value(), 0);
+        EXPECT_EQ(settlement(), u"This settles the invoice."_s);
+        press(sheet, Qt::Key_Return);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(refusal(), u"That’s more than the balance due."_s);
+        EXPECT_EQ(model().books().lib().document(id)->payments.size(), 1);
+        sheet->close();
+        settle();
+    }
+}

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
 
@@ -235,6 +236,30 @@ public:
     };
     static SheetCase sheetCase(Sheet::Kind kind);
 
+    // The case's sheet opened afresh as a person opens it, filled in, the keyboard left where the
+    // sheet left it or put on its primary button, and looked at; what the case had recorded before.
+    // None when the sheet did not open.
+    QDialog* readySheet(const SheetCase& c, bool onPrimary, qsizetype& before)
+    {
+        afresh();
+        QDialog* sheet = c.open(*this);
+        if (!sheet) {
+            ADD_FAILURE() << "the sheet did not open";
+            return nullptr;
+        }
+        before = c.records(*this);
+        c.fill(*this, sheet);
+        if (onPrimary) {
+            QAbstractButton* primary = button(sheet, u"primary"_s);
+            EXPECT_NE(primary, nullptr);
+            if (primary)
+                primary->setFocus(Qt::TabFocusReason);
+            Typist::settle();
+        }
+        Typist::look();
+        return sheet;
+    }
+
     Library m_fresh;
     QUuid m_record;
     int m_sheetsOpened = 0;
@@ -387,24 +412,59 @@ TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
         const SheetCase c = sheetCase(kind);
         for (const auto& way : ways) {
             SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
-            afresh();
-            QDialog* sheet = c.open(*this);
-            if (!sheet) {
-                ADD_FAILURE() << "the sheet did not open";
+            qsizetype before = 0;
+            if (!readySheet(c, way.onPrimary, before))
                 continue;
-            }
-            const qsizetype before = c.records(*this);
-            c.fill(*this, sheet);
-            if (way.onPrimary) {
-                QAbstractButton* primary = button(sheet, u"primary"_s);
-                ASSERT_NE(primary, nullptr);
-                primary->setFocus(Qt::TabFocusReason);
-                Typist::settle();
-            }
             way.press(*this);
             EXPECT_EQ(c.records(*this), before + c.more);
             EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
             EXPECT_EQ(sheetShown(), nullptr);
+            Typist::closePopups();
+        }
+    }
+}
+
+// Each kind of sheet, opened as a person opens it, filled in and looked at, then recorded with a key
+// pressed three times in a run, as a person who means it once may press it: Return 85 to 300 ms
+// apart, keypad Enter, or Space on the primary button. The first records and closes the sheet, the
+// second presses the button that opened it, which has the keyboard back, and opens it again; the
+// third comes before the person could have seen that sheet, and presses nothing in it, which the
+// sheet says. One record.
+TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
+{
+    const struct {
+        QString keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int apart;
+    } ways[] = {
+        { u"Return 85 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 85 },
+        { u"Return 150 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 150 },
+        { u"Return 200 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 200 },
+        { u"Return 300 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 300 },
+        { u"keypad Enter 150 ms apart"_s, Qt::Key_Enter, Qt::KeypadModifier, 150 },
+        { u"Space on the primary button 150 ms apart"_s, Qt::Key_Space, Qt::NoModifier, 150 },
+    };
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        const SheetCase c = sheetCase(kind);
+        for (const auto& way : ways) {
+            SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
+            qsizetype before = 0;
+            if (!readySheet(c, way.key == Qt::Key_Space, before))
+                continue;
+            m_sheetsOpened = 0;
+            for (int time = 0; time < 3; ++time)
+                Typist::press(way.key, way.apart, way.modifiers);
+            finish();
+            EXPECT_EQ(c.records(*this), before + c.more);
+            EXPECT_LE(m_sheetsOpened, 1);
+            // The sheet opened again by the second key, which the third came too soon for.
+            if (QDialog* again = sheetShown(); again && way.key != Qt::Key_Space) {
+                auto* note = again->findChild<QLabel*>(u"tooSoon"_s);
+                ASSERT_NE(note, nullptr);
+                EXPECT_TRUE(note->isVisible());
+                EXPECT_EQ(str(note->text()), "That key came as the sheet opened, so it did nothing.");
+            }
             Typist::closePopups();
         }
     }
@@ -446,6 +506,7 @@ TEST_F(BouncingKeysTest, APressAfterTheBounceIsTaken)
     QDialog* sheet = openWith(button(m_root.get(), u"Record Payment"_s));
     ASSERT_NE(sheet, nullptr);
     typeInto(sheet, u"received"_s, u"100"_s);
+    Typist::look();
     bouncing(Qt::Key_Return);
     ASSERT_EQ(invoice()->payments.size(), 1);
     ASSERT_EQ(sheetShown(), nullptr);

@@ -1,7 +1,9 @@
-// The pointer on every kind of control that acts, in the real window over the demo books: a button
-// drawn in a list's row, a row's link and menu button, a card, a slip, a month of the year strip,
-// a push button and a menu's item. Pressed and held, it does nothing yet; dragged off and let go
-// elsewhere, nothing at all; pressed and let go over itself, it acts.
+// Every kind of control that acts, in the real window over the demo books: a button drawn in a
+// list's row, a row's link and menu button, a card, a slip, a month of the year strip, a push button
+// and a menu's item. By the pointer: pressed and held, it does nothing yet; dragged off and let go
+// elsewhere, nothing at all; pressed and let go over itself, it acts. By the keys, one at a time with
+// the window turning between them: Space presses as it comes up, and Shift+F10 opens the context
+// menu of whatever has the keyboard, as the Menu key does.
 
 #include "DemoWindowTest.h"
 #include "Typist.h"
@@ -14,9 +16,12 @@
 #include "AppModel/Selection.h"
 #include "HomeView/HomeView.h"
 #include "Theme/RowActions.h"
+#include "Theme/RowFocus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QThreadPool>
 
@@ -107,11 +112,52 @@ public:
         return {};
     }
 
+    // The keyboard on the button of a painted list's row whose name starts so, as the arrow keys
+    // leave it there.
+    static QWidget* keysOnRowButton(QAbstractItemView* list, const QString& named)
+    {
+        const Spot spot = rowButton(list, named);
+        const QModelIndex index = spot.widget ? list->indexAt(spot.at) : QModelIndex();
+        const QList<RowActions::Button> buttons = index.isValid()
+            ? RowActions::of(list)->rowButtons(index, list->visualRect(index))
+            : QList<RowActions::Button>();
+        for (int part = 0; part < buttons.size(); ++part) {
+            if (buttons.at(part).rect.contains(spot.at)) {
+                list->setFocus(Qt::TabFocusReason);
+                RowFocus::of(list)->setCurrent(index.row(), part);
+                return list;
+            }
+        }
+        return nullptr;
+    }
+
     QWidget* shown(const QString& name) const
     {
         for (QWidget* candidate : m_root->findChildren<QWidget*>(name)) {
             if (candidate->isVisible())
                 return candidate;
+        }
+        return nullptr;
+    }
+
+    // The bank's lines, shown through the filter.
+    QAbstractItemView* bankLines(BankFilter filter)
+    {
+        m_model->screenState().setBankFilter(filter);
+        show(Screen::bank);
+        return m_root->findChild<QAbstractItemView*>(u"bankLines"_s);
+    }
+
+    // «Record Payment» of an unpaid invoice, shown.
+    QWidget* recordPayment()
+    {
+        const QUuid invoice = unpaidInvoice();
+        show(Screen::invoices);
+        m_model->selection().setSelectedDoc(invoice);
+        Typist::settle();
+        for (QAbstractButton* b : m_root->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text() == u"Record Payment"_s)
+                return b;
         }
         return nullptr;
     }
@@ -125,11 +171,6 @@ public:
 TEST_F(PointerPressTest, APressActsOnlyWhenLetGoOverWhereItWentDown)
 {
     using T = PointerPressTest;
-    const auto bank = [](T& t, BankFilter filter) {
-        t.model().screenState().setBankFilter(filter);
-        t.show(Screen::bank);
-        return t.m_root->findChild<QAbstractItemView*>(u"bankLines"_s);
-    };
     const auto report = [](T& t, ReportTab tab, const QString& list) {
         t.model().screenState().setReportTab(tab);
         t.show(Screen::reports);
@@ -140,11 +181,11 @@ TEST_F(PointerPressTest, APressActsOnlyWhenLetGoOverWhereItWentDown)
         std::function<Spot(T&)> find;
     } cases[] = {
         { u"a bank line's Match button"_s,
-            [bank](T& t) { return rowButton(bank(t, BankFilter::toMatch), u"Match "_s); } },
+            [](T& t) { return rowButton(t.bankLines(BankFilter::toMatch), u"Match "_s); } },
         { u"a matched bank line's link"_s,
-            [bank](T& t) { return rowButton(bank(t, BankFilter::matched), u"Open "_s); } },
+            [](T& t) { return rowButton(t.bankLines(BankFilter::matched), u"Open "_s); } },
         { u"a bank line's actions button"_s,
-            [bank](T& t) { return rowButton(bank(t, BankFilter::toMatch), u"Actions"_s); } },
+            [](T& t) { return rowButton(t.bankLines(BankFilter::toMatch), u"Actions"_s); } },
         { u"an open invoice's Remind button"_s,
             [report](T& t) { return rowButton(report(t, ReportTab::owedToYou, u"openInvoices"_s), u"Remind"_s); } },
         { u"a billable card's Add to Invoice"_s,
@@ -169,15 +210,7 @@ TEST_F(PointerPressTest, APressActsOnlyWhenLetGoOverWhereItWentDown)
             } },
         { u"a push button, Record Payment"_s,
             [](T& t) {
-                const QUuid invoice = t.unpaidInvoice();
-                t.show(Screen::invoices);
-                t.model().selection().setSelectedDoc(invoice);
-                Typist::settle();
-                QWidget* button = nullptr;
-                for (QAbstractButton* b : t.m_root->findChildren<QAbstractButton*>()) {
-                    if (b->isVisible() && b->text() == u"Record Payment"_s)
-                        button = b;
-                }
+                QWidget* button = t.recordPayment();
                 return button ? Spot { button, button->rect().center() } : Spot {};
             } },
     };
@@ -301,4 +334,151 @@ TEST_F(PointerPressTest, AMenuItemActsOnlyWhenLetGoOverTheItemPressed)
     QTest::mouseClick(menu, Qt::LeftButton, {}, item(menu, u"Set Aside"_s));
     Typist::settle();
     EXPECT_EQ(setAside(), asideBefore + 1);
+}
+
+// A button whose menu drops down as it is pressed is used in one gesture too: «More actions» pressed,
+// dragged down to «Credit Note…» and let go there opens the credit note; dragged on off the menu and
+// let go, nothing.
+TEST_F(PointerPressTest, AButtonsMenuPressedOpenAndLetGoOverAnItemChoosesIt)
+{
+    for (const bool offTheMenu : { true, false }) {
+        SCOPED_TRACE(offTheMenu ? "let go off the menu" : "let go over the item");
+        const QUuid invoice = unpaidInvoice();
+        show(Screen::invoices);
+        model().selection().setSelectedDoc(invoice);
+        Typist::settle();
+        QWidget* more = shown(u"moreActions"_s);
+        ASSERT_NE(more, nullptr);
+        const QString before = state();
+        EXPECT_TRUE(Typist::dragThroughMenu(more, more->rect().center(), u"Credit Note\u2026"_s, offTheMenu));
+        finish();
+        const std::optional<Sheet> sheet = model().screenState().sheet();
+        if (offTheMenu)
+            EXPECT_EQ(str(state()), str(before));
+        else
+            EXPECT_EQ(sheet, Sheet::creditNote(invoice));
+        reset();
+    }
+}
+
+// Space pressed on a control does nothing yet, and presses it as it comes up: a card of the home
+// screen, a slip, a button drawn in a list's row, a push button. Space that went down on one
+// control and comes up after the keyboard moved on presses neither.
+TEST_F(PointerPressTest, SpacePressesEveryControlAsItComesUp)
+{
+    using T = PointerPressTest;
+    const struct {
+        QString control;
+        std::function<QWidget*(T&)> keysOn;
+    } cases[] = {
+        { u"the home's Waiting on card"_s,
+            [](T& t) {
+                t.show(Screen::vorra);
+                return t.shown(u"waitingRow"_s);
+            } },
+        { u"the home's latest slip"_s,
+            [](T& t) {
+                t.show(Screen::vorra);
+                return t.shown(u"slip"_s);
+            } },
+        { u"a bank line's Match button"_s,
+            [](T& t) { return keysOnRowButton(t.bankLines(BankFilter::toMatch), u"Match "_s); } },
+        { u"a push button, Record Payment"_s, [](T& t) { return t.recordPayment(); } },
+    };
+    for (const auto& c : cases) {
+        for (const bool movedOn : { true, false }) {
+            SCOPED_TRACE((c.control + (movedOn ? u", the keyboard moved on"_s : QString())).toStdString());
+            QWidget* control = c.keysOn(*this);
+            if (!control) {
+                ADD_FAILURE() << "not on the screen";
+                continue;
+            }
+            QApplication::setActiveWindow(m_root.get());
+            if (!control->hasFocus())
+                control->setFocus(Qt::TabFocusReason);
+            Typist::settle();
+            const QString before = state();
+            const quint64 at = Typist::keyboardClock() += 600;
+            Typist::sendKey(QEvent::KeyPress, Qt::Key_Space, at);
+            Typist::settle();
+            EXPECT_EQ(str(state()), str(before)) << "held";
+            if (movedOn) {
+                // To the next stop, where no Space that went down elsewhere presses anything.
+                Typist::sendKey(QEvent::KeyPress, Qt::Key_Tab, at + 100);
+                Typist::sendKey(QEvent::KeyRelease, Qt::Key_Tab, at + 140);
+                Typist::settle();
+            }
+            Typist::sendKey(QEvent::KeyRelease, Qt::Key_Space, at + 300);
+            finish();
+            if (movedOn)
+                EXPECT_EQ(str(state()), str(before)) << "let go elsewhere";
+            else
+                EXPECT_NE(str(state()), str(before)) << "let go";
+            reset();
+        }
+    }
+}
+
+// Shift+F10 opens the context menu of what has the keyboard, where its caret is, as the Menu key
+// does: a text box's and a number box's menu of Cut, Copy and Paste, which Escape closes with the
+// keyboard back in the box; a list, which has no menu of its own, is offered it and nothing else
+// happens. The key types nothing.
+TEST_F(PointerPressTest, ShiftF10OpensTheContextMenuOfWhatHasTheKeyboard)
+{
+    show(Screen::expenses);
+    ASSERT_FALSE(lib().expenses.isEmpty());
+    model().selection().setSelectedExpense(lib().expenses.first().id);
+    Typist::settle();
+    const auto box = [this](const QString& name) -> QWidget* {
+        QWidget* field = shown(name);
+        auto* line = field ? qobject_cast<QLineEdit*>(field) : nullptr;
+        return line ? line : field ? field->findChild<QLineEdit*>() : nullptr;
+    };
+    const struct {
+        QString what;
+        QWidget* keys;
+        bool hasMenu;
+    } cases[] = {
+        { u"the vendor, a text box"_s, box(u"vendorField"_s), true },
+        { u"the amount, a number box"_s, box(u"amountField"_s), true },
+        { u"the list of expenses"_s, shown(u"expenseRows"_s), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        ASSERT_NE(c.keys, nullptr);
+        QApplication::setActiveWindow(m_root.get());
+        c.keys->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+        const QString text = Typist::shown(c.keys);
+        // What the box is offered: its own context menu event, from the keys.
+        struct Offered : QObject {
+            std::optional<QContextMenuEvent::Reason> reason;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::ContextMenu)
+                    reason = static_cast<QContextMenuEvent*>(event)->reason();
+                return false;
+            }
+        } offered;
+        c.keys->installEventFilter(&offered);
+        Typist::press(Qt::Key_F10, 400, Qt::ShiftModifier);
+        c.keys->removeEventFilter(&offered);
+        EXPECT_EQ(offered.reason, QContextMenuEvent::Keyboard);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (c.hasMenu) {
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kPatientMs));
+            QStringList items;
+            for (const QAction* action : menu->actions())
+                items.append(action->text().section(u'\t', 0, 0).remove(u'&'));
+            EXPECT_TRUE(items.contains(u"Paste"_s)) << str(items.join(u", "_s));
+            Typist::press(Qt::Key_Escape, 300);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        } else {
+            EXPECT_EQ(menu, nullptr);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.keys);
+        EXPECT_EQ(str(Typist::shown(c.keys)), str(text));
+        Typist::closePopups();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Theme/Press.h"
 #include "Views/DeferredRefresh.h"
 #include "support/Patience.h"
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 // Uses a box as a person does: a click to put the caret in it, one key at a time with the event
 // loop turning and every shown view's deferred refresh run between two keys (as the frames between
@@ -102,7 +104,9 @@ inline QWidget* keysGoTo()
 }
 
 // Sends a key event where the keyboard is as the window system sends one: stamped with its time
-// by the keyboard's clock, a press tried as a shortcut first.
+// by the keyboard's clock, to the window, which hands it on to what has the keyboard in it (so
+// whatever watches the keys sees it offered to both); a press first offered as a shortcut override
+// the same way, then tried as a shortcut unless something took the override.
 inline void sendKey(
     QEvent::Type type, int key, quint64 at, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -111,12 +115,21 @@ inline void sendKey(
         return;
     const char ascii = QTest::keyToAscii(Qt::Key(key));
     const QString text = ascii && !(modifiers & Qt::ControlModifier) ? QString(QChar::fromLatin1(ascii)) : QString();
-    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, at, key, modifiers, text, repeat))
-        return;
+    QWindow* window = target->window()->windowHandle();
+    QObject* receiver = window ? static_cast<QObject*>(window) : target;
+    if (type == QEvent::KeyPress) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text, repeat);
+        override.setTimestamp(at);
+        override.ignore();
+        QSpontaneKeyEvent::setSpontaneous(&override);
+        QApplication::instance()->notify(receiver, &override);
+        if (!override.isAccepted() && qt_sendShortcutOverrideEvent(target, at, key, modifiers, text, repeat))
+            return;
+    }
     QKeyEvent event(type, key, modifiers, text, repeat);
     event.setTimestamp(at);
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(target, &event);
+    QApplication::instance()->notify(receiver, &event);
 }
 
 // Presses the key and lets it go, `after` ms by the keyboard's clock after the key before it, to
@@ -129,6 +142,16 @@ inline void press(int key, int after, Qt::KeyboardModifiers modifiers = Qt::NoMo
     settle();
     sendKey(QEvent::KeyRelease, key, at + quint64(std::min(8, after / 2)), false, modifiers);
     settle();
+}
+
+// Looks at what has just come on the screen, as a person does before answering it: by the program's
+// clock and by the keyboard's, a while longer than a window that a key presses takes no keys for
+// (Press::kSeenMs).
+inline void look()
+{
+    const int looked = Press::kSeenMs + 100;
+    QTest::qWait(looked);
+    keyboardClock() += quint64(looked);
 }
 
 // Holds the key down for `held` ms, pressed `after` ms after the key before it, as the desktop
@@ -334,6 +357,68 @@ inline void choose(QAbstractButton* button, const QString& item)
     (void)QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kPatientMs);
     poll.stop();
     settle();
+}
+
+// Uses a menu in one gesture, as a person does: the left button pressed at `at` on what opens it (a
+// title of the menu bar, a button), and once the menu is on the screen dragged in small steps to
+// the item and let go over it, or dragged on off the menu and let go there. The pointer's events go
+// to the window under it, as the window system sends them, which hands them on while the menu is
+// open. False when no menu opened or it has no such item.
+inline bool dragThroughMenu(QWidget* opener, QPoint at, const QString& item, bool offTheMenu)
+{
+    QWidget* below = opener->window();
+    bool dragged = false;
+    bool found = false;
+    const auto drag = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !onScreen(menu))
+            return false;
+        dragged = true;
+        // The window under a point of the menu's, and the point in it.
+        const auto windowAt = [menu, below](QPoint point) {
+            QWidget* window = menu->rect().contains(point) ? static_cast<QWidget*>(menu) : below;
+            return std::pair(window->windowHandle(), window->mapFromGlobal(menu->mapToGlobal(point)));
+        };
+        QPoint to = menu->rect().center();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                to = menu->actionGeometry(action).center();
+                found = true;
+            }
+        }
+        const QPoint from = menu->mapFromGlobal(opener->mapToGlobal(at));
+        for (int step = 1; step <= 8; ++step) {
+            const auto [window, point] = windowAt(from + (to - from) * step / 8);
+            QTest::mouseMove(window, point);
+            settle();
+        }
+        if (offTheMenu) {
+            to = QPoint(menu->width() + 40, to.y());
+            const auto [window, point] = windowAt(to);
+            QTest::mouseMove(window, point);
+            settle();
+        }
+        const auto [window, point] = windowAt(to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+        settle();
+        // A menu still open, nothing chosen in it, is closed as a person closes it.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        return true;
+    };
+    // The button's menu may run an event loop of its own, from the press on: dragged from inside it.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!dragged && drag())
+            poll.stop();
+    });
+    poll.start();
+    QTest::mousePress(below->windowHandle(), Qt::LeftButton, {}, opener->mapTo(below, at));
+    (void)QTest::qWaitFor([&] { return dragged; }, kPatientMs);
+    poll.stop();
+    settle();
+    return found;
 }
 
 } // namespace Typist

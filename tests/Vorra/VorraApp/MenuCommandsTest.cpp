@@ -283,3 +283,23 @@ TEST_F(MenuCommandsTest, AMenuOpenedByItsKeyStaysOpen)
         Typist::settle();
     }
 }
+
+// A menu used in one gesture: the left button pressed on the Go menu's title, dragged down to «Bank»
+// and let go there shows the bank; dragged on off the menu and let go, it chooses nothing.
+TEST_F(MenuCommandsTest, AMenuPressedOpenAndLetGoOverAnItemChoosesIt)
+{
+    MainWindow& window = launchNormally();
+    QMenu* go = child<MenuCommands>(&window, u"menuCommands"_s)->menu(u"goMenu"_s);
+    QMenuBar* bar = window.menuBar();
+    for (const bool offTheMenu : { true, false }) {
+        SCOPED_TRACE(offTheMenu ? "let go off the menu" : "let go over the item");
+        m_model->screenState().setScreen(Screen::vorra);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QPoint title = bar->actionGeometry(go->menuAction()).center();
+        EXPECT_TRUE(Typist::dragThroughMenu(bar, title, u"Bank"_s, offTheMenu));
+        EXPECT_EQ(m_model->screenState().screen(), offTheMenu ? Screen::vorra : Screen::bank);
+        Typist::closePopups();
+        Typist::settle();
+    }
+}

@@ -77,6 +77,9 @@ bool WaysInAtRandom::openPlace(const Where& where)
         return false;
     }
     giveTheKeyboardTo(window);
+    // A sheet takes no key until the person could have seen it (Press::armWhenSeen).
+    if (where.sheet && sheetShown())
+        Typist::look();
     m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
     m_sheet = model().screenState().sheet();
     m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
