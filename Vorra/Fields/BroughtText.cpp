@@ -47,10 +47,16 @@ bool BroughtText::addsNothing(QStringView before, qsizetype from, qsizetype to, 
     return reading(with, kind) == reading(without, kind);
 }
 
-bool BroughtText::changesNothingSeen(QStringView before, QStringView after)
+bool BroughtText::changesNothingSeen(QStringView before, QStringView after, int caret)
 {
     const TextChange change = changeOf(before, after);
-    return !change.inserted.isEmpty() && addsNothing(before, change.from, change.to, change.inserted, Kind::text);
+    if (change.inserted.isEmpty())
+        return false;
+    if (caret < 0)
+        return addsNothing(before, change.from, change.to, change.inserted, Kind::text);
+    QString without;
+    without.append(before.left(change.from)).append(before.mid(change.to));
+    return OneLine::of(after, &caret) == OneLine::of(without);
 }
 
 void BroughtText::setTakesWhole(std::function<bool(const QString&)> takes, std::function<void(const QString&)> refused)
@@ -165,7 +171,7 @@ BroughtText::Validator::Validator(QObject* parent, std::function<bool()> showing
 
 QValidator::State BroughtText::Validator::validate(QString& input, int& caret) const
 {
-    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input)) {
+    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input, caret)) {
         caret = int(changeOf(before, input).from);
         input = before;
         return Acceptable;

@@ -44,8 +44,9 @@ public:
     static bool addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind);
     // Whether a change of a box's text from `before` to `after`, however it was made, puts in a text
     // that adds nothing a person can see. A change that only takes text out puts nothing in, and is
-    // a change.
-    static bool changesNothingSeen(QStringView before, QStringView after);
+    // a change. With the caret where the change leaves it, a joiner typed last, which waits for the
+    // letter typed next, is something a person is writing.
+    static bool changesNothingSeen(QStringView before, QStringView after, int caret = -1);
 
     // Makes the box one value's: `takes` says whether a text (as read) stands for a value the caller
     // keeps; `refused` hears of one it does not, dropped, pasted with the middle button, or pasted
