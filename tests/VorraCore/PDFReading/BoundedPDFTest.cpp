@@ -432,6 +432,56 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
     }
 }
 
+// Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
+// whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
+// object packed in another object stream, written after it, and every filter a dictionary may be
+// read to name, not only the first. A page packed so that lists a drawing
+// of 7.9 MiB ten thousand times is refused before any helper starts; one that lists a small drawing
+// once passes.
+TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
+{
+    const auto flate = [](const QByteArray& text) { return PDFBombs::deflated(text); };
+    const auto lateLZW = [](const QByteArray& text) { return PDFBombs::lzw(text, false); };
+    const auto pngRows = [](const QByteArray& text) { return PDFBombs::deflated(PDFBombs::pngRows(text, 5)); };
+    const struct {
+        const char* name;
+        PDFBombs::Written written;
+        QList<std::pair<int, QByteArray>> beside; // packed in the other object stream
+    } cases[] = {
+        { "LZW with /EarlyChange 0", { "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", lateLZW }, {} },
+        { "/EarlyChange packed in another object stream",
+            { "/Filter /LZWDecode /DecodeParms << /EarlyChange 9 0 R >>", lateLZW }, { { 9, "0" } } },
+        { "/Filter packed in another object stream", { "/Filter 9 0 R", flate }, { { 9, "/FlateDecode" } } },
+        { "a filter of a list packed in another object stream", { "/Filter [9 0 R]", flate },
+            { { 9, "/FlateDecode" } } },
+        { "/DecodeParms packed in another object stream", { "/Filter /FlateDecode /DecodeParms 9 0 R", pngRows },
+            { { 9, "<< /Predictor 12 /Columns 5 >>" } } },
+        { "/Predictor packed in another object stream",
+            { "/Filter /FlateDecode /DecodeParms << /Predictor 9 0 R /Columns 5 >>", pngRows }, { { 9, "12" } } },
+        { "/Columns packed in another object stream",
+            { "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows }, { { 9, "5" } } },
+        { "a second /Filter, inside another entry", { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate },
+            {} },
+    };
+    const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray bomb = PDFBombs::drawingListedInAPackedPage(test.written, lines, 10'000, test.beside);
+        ASSERT_LT(bomb.size(), 40'000);
+        EXPECT_TRUE(BoundedPDF::contentTooLarge(bomb));
+        EXPECT_FALSE(
+            BoundedPDF::contentTooLarge(PDFBombs::drawingListedInAPackedPage(test.written, 10, 1, test.beside)));
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        limits.waitSeconds = 5;
+        EXPECT_EQ(BoundedPDF::readFile(folder.write(u"receipt.pdf"_s, bomb), 3, { { 0, 520.0 } }, limits).outcome,
+            BoundedPDF::Outcome::tooComplex);
+        EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
+    }
+}
+
 // The checks unpack object streams within the bounds they are given, the measure of the drawings as
 // the walk of the page tree: an object stream of 34 million «z»s (four zero bytes each, its ASCII85
 // undone) costs them a few units of work for each byte those bounds let it inflate to, however much
