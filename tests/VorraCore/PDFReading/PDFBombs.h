@@ -454,6 +454,28 @@ inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects,
     return objectStream(objects, withRows(rows));
 }
 
+// Where streams of predicted rows stand in a file.
+enum class RowsIn {
+    objectStreams, // the catalogue among none of them, so that each is unpacked
+    drawings, // streams of no kind, measured as drawing data
+};
+
+// `count` streams, each of `bytes` of spaces written a row of `columns` bytes at a time with the PNG
+// predictors (`png`) or the TIFF predictor and then compressed: rows of one byte make a few
+// kilobytes give millions of rows.
+inline QByteArray predictedRows(int count, qsizetype bytes, qsizetype columns, bool png, RowsIn in)
+{
+    const QByteArray spaces(bytes, ' ');
+    const QByteArray packed = deflated(png ? pngRows(spaces, columns) : tiffRows(spaces, columns));
+    const QByteArray head = (in == RowsIn::objectStreams ? QByteArray("/Type /ObjStm /N 1 /First 4 ") : QByteArray())
+        + "/Filter /FlateDecode /DecodeParms << /Predictor " + (png ? "12" : "2") + " /Columns "
+        + QByteArray::number(columns) + " >> /Length " + QByteArray::number(packed.size());
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number)
+        out += QByteArray::number(number) + " 0 obj\n<< " + head + " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+    return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
+}
+
 // One page, its node of pages and the page itself packed in an object stream written as `written`
 // says, that lists a drawing of `lines` lines `times` over in its contents; after it, the objects
 // `beside` packed in a plain object stream of their own.
