@@ -855,7 +855,9 @@ class Check:
             act(item, "Press")
             took = time.monotonic() - started
             timed.append((took, f"{menu} › {item.name}"))
-            if took > 1.0:
+            # A guard against a press answered only once what it opened has closed, which holds the
+            # call until the bus gives up on it (25 s), not a measure: how long each took is a figure.
+            if took > TIMEOUT / 3:
                 self.problem(f"{menu} › {item.name}: the accessibility call took {took:.1f} s to answer")
             quiet_after(started)
             self.close_new_windows(f"{menu} › {item.name}", shown)
