@@ -219,6 +219,9 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
     const std::optional<Value> writtenParameters
         = parametersAt.seek("DecodeParms") ? parametersAt.value() : std::nullopt;
     const std::optional<Value> decodeParameters = writtenParameters ? resolved(*writtenParameters) : std::nullopt;
+    // With none written, the data is as it stands in the file.
+    if (written.isEmpty())
+        return { StreamFilters::Named() };
     QList<StreamFilters::Named> found;
     for (const qsizetype at : std::as_const(written)) {
         const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
@@ -244,6 +247,9 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
         named.tooMany = names.size() > StreamFilters::kMostFilters;
         for (qsizetype i = 0; i < names.size(); ++i) {
             const Value& name = names[i];
+            // The library passes over /Crypt where it stands last; before the last it decodes nothing.
+            if (i == names.size() - 1 && name.kind == Value::Kind::name && name.name == "Crypt")
+                break;
             std::optional<Filter> known
                 = name.kind == Value::Kind::name ? StreamFilters::filterNamed(name.name) : std::nullopt;
             if (!known) {
@@ -491,11 +497,16 @@ bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last
             m_budget.spend();
             return true;
         }
-        if (filters.filters.isEmpty())
+        const bool objects = filters.all && packed >= 0 && start >= 0;
+        if (filters.filters.isEmpty()) {
+            // Written as it is: its objects are read where they stand.
+            if (objects)
+                indexPacked(QByteArray::fromRawData(data.data(), data.size()), packed, start, chain == 0);
             continue;
+        }
         // Only the filters the PDF library takes, every one of them undone here with its predictor,
         // give objects to unpack; any other is measured.
-        const bool unpack = filters.all && packed >= 0 && start >= 0 && m_inflated < m_bounds.objectStreamBytes;
+        const bool unpack = objects && m_inflated < m_bounds.objectStreamBytes;
         StreamFilters::Decoding decoding
             = decoder.decode(data, filters, { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
                 unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);

@@ -171,8 +171,9 @@ public:
     qsizetype streamOf(qint64 number) const { return m_streamOfObject.value(number, -1); }
     // The filter lists a stream may be undone through, the one the PDF library reads first: one for
     // each /Filter written in its dictionary, wherever it stands, each LZW with the early change its
-    // parameters give it, and with the other too when an early change is written that is not plain.
-    // More than one only in a dictionary written to be read two ways. Each with the predictors its
+    // parameters give it, and with the other too when an early change is written that is not plain;
+    // a list of none when none is written (or /Crypt alone, which the library passes over). More
+    // than one only in a dictionary written to be read two ways. Each with the predictors its
     // /DecodeParms names, as the PDF library pairs them with filters.
     QList<StreamFilters::Named> filters(const Stream& stream);
     // Whether an object stream was measured here.
@@ -214,7 +215,7 @@ private:
     ReadingBudget m_budget;
     QHash<qint64, qsizetype> m_direct; // where each object's value begins
     QHash<qint64, Packed> m_packed;
-    std::deque<QByteArray> m_unpacked; // the object streams unpacked
+    std::deque<QByteArray> m_unpacked; // the object streams unpacked (one written as it is, read in the file)
     qsizetype m_inflated = 0; // by the object streams, those given up on included
     std::vector<Stream> m_streams;
     QHash<qint64, qsizetype> m_streamOfObject;

@@ -441,8 +441,9 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
 
 // Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
 // whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
-// object packed in another object stream, written after it, and every filter a dictionary may be
-// read to name, not only the first. A page packed so that lists a drawing
+// object packed in another object stream, written after it, every filter a dictionary may be read
+// to name, not only the first, none at all, and /Crypt, which the library passes over where it
+// stands last. A page packed so that lists a drawing
 // of 7.9 MiB ten thousand times is refused before any helper starts; one that lists a small drawing
 // once passes.
 TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
@@ -450,6 +451,7 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
     const auto flate = [](const QByteArray& text) { return PDFBombs::deflated(text); };
     const auto lateLZW = [](const QByteArray& text) { return PDFBombs::lzw(text, false); };
     const auto pngRows = [](const QByteArray& text) { return PDFBombs::deflated(PDFBombs::pngRows(text, 5)); };
+    const auto asWritten = [](const QByteArray& text) { return text; };
     const struct {
         const char* name;
         PDFBombs::Written written;
@@ -469,12 +471,15 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
             { "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows }, { { 9, "5" } } },
         { "a second /Filter, inside another entry", { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate },
             {} },
+        { "no filter", { {}, asWritten }, {} },
+        { "/Crypt alone", { "/Filter /Crypt", asWritten }, {} },
+        { "/Crypt after Flate", { "/Filter [/FlateDecode /Crypt]", flate }, {} },
     };
     const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const QByteArray bomb = PDFBombs::drawingListedInAPackedPage(test.written, lines, 10'000, test.beside);
-        ASSERT_LT(bomb.size(), 40'000);
+        ASSERT_LT(bomb.size(), 80'000);
         EXPECT_TRUE(BoundedPDF::contentTooLarge(bomb));
         EXPECT_FALSE(
             BoundedPDF::contentTooLarge(PDFBombs::drawingListedInAPackedPage(test.written, 10, 1, test.beside)));
