@@ -247,13 +247,12 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
         named.tooMany = names.size() > StreamFilters::kMostFilters;
         for (qsizetype i = 0; i < names.size(); ++i) {
             const Value& name = names[i];
-            // The library passes over /Crypt where it stands last; before the last it decodes nothing.
-            if (i == names.size() - 1 && name.kind == Value::Kind::name && name.name == "Crypt")
-                break;
             std::optional<Filter> known
                 = name.kind == Value::Kind::name ? StreamFilters::filterNamed(name.name) : std::nullopt;
+            // A last filter the library undoes no data with (/Crypt, a picture's) it passes over, reading
+            // what the filters before it give; with any other before the last, it reads nothing.
             if (!known) {
-                named.all = false;
+                named.all = i == names.size() - 1;
                 break;
             }
             const std::optional<Value> ofThis = parametersOf.value(i);

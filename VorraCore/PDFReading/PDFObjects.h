@@ -172,7 +172,8 @@ public:
     // The filter lists a stream may be undone through, the one the PDF library reads first: one for
     // each /Filter written in its dictionary, wherever it stands, each LZW with the early change its
     // parameters give it, and with the other too when an early change is written that is not plain;
-    // a list of none when none is written (or /Crypt alone, which the library passes over). More
+    // a list of none when none is written. A last filter the library undoes no data with is passed
+    // over, as the library passes it over (/Crypt, a picture's). More
     // than one only in a dictionary written to be read two ways. Each with the predictors its
     // /DecodeParms names, as the PDF library pairs them with filters.
     QList<StreamFilters::Named> filters(const Stream& stream);

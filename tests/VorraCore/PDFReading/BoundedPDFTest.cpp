@@ -442,8 +442,8 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
 // Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
 // whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
 // object packed in another object stream, written after it, every filter a dictionary may be read
-// to name, not only the first, none at all, and /Crypt, which the library passes over where it
-// stands last. A page packed so that lists a drawing
+// to name, not only the first, none at all, and a last filter the library passes over (/Crypt, a
+// picture's). A page packed so that lists a drawing
 // of 7.9 MiB ten thousand times is refused before any helper starts; one that lists a small drawing
 // once passes.
 TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
@@ -474,6 +474,7 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
         { "no filter", { {}, asWritten }, {} },
         { "/Crypt alone", { "/Filter /Crypt", asWritten }, {} },
         { "/Crypt after Flate", { "/Filter [/FlateDecode /Crypt]", flate }, {} },
+        { "a picture's filter after Flate", { "/Filter [/FlateDecode /DCTDecode]", flate }, {} },
     };
     const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
     for (const auto& test : cases) {
