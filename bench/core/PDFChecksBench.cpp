@@ -60,6 +60,8 @@ const std::vector<Shape>& refusedFiles()
                 packed({ "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows },
                     { { 9, "5" } }) },
             { "second /Filter", packed({ "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate }) },
+            { "no filter", packed({ {}, [](const QByteArray& text) { return text; } }) },
+            { "/Crypt after Flate", packed({ "/Filter [/FlateDecode /Crypt]", flate }) },
         };
     }();
     return shapes;
@@ -79,7 +81,11 @@ void refuse(benchmark::State& state)
         }
     }
 }
-BENCHMARK(refuse)->DenseRange(0, 16)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(refuse)
+    ->DenseRange(0, int(refusedFiles().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Files of a few kilobytes whose streams are spaces written a row at a time with a predictor, each
 // as much as the bounds let through: object streams (four, each 4 MiB) or drawing data (sixteen),
@@ -125,7 +131,7 @@ void checkPredictedRows(benchmark::State& state)
         double(units) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(checkPredictedRows)
-    ->DenseRange(0, 6)
+    ->DenseRange(0, int(predictedFiles().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
