@@ -24,7 +24,10 @@ const BoundedPDF::TreeBounds kTreeBounds { 64, 16, 64 * 1024, 256 * 1024 };
 // unit about a byte looked at, read or inflated), not timed, so that the same input always costs the
 // same and a busy machine never stops a run. An ordinary file costs about a dozen units a byte at
 // most (each byte looked through and read a few times, each object indexed, each stream's filters
-// set up), and what may be inflated, every layer, a few units a byte: the most is several times that.
+// set up), and what may be inflated, every layer, a few units a byte, rows of one byte undone by a
+// predictor included (a row costs a few units of its own): the most is several times that. A unit
+// costs about the same whatever the file (PDFChecksBench times one for each shape), so that a bound
+// on the units is a bound on the time.
 qint64 mostWork(size_t size)
 {
     constexpr qint64 kPerByte = 64;

@@ -74,4 +74,9 @@ QString pictureName(Sheet::Kind kind)
 {
     return names(kind).picture.toString();
 }
+
+bool aboutARecord(Sheet::Kind kind)
+{
+    return names(kind).aboutRecord;
+}
 } // namespace SheetKinds

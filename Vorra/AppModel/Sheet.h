@@ -37,4 +37,7 @@ QString title(Sheet::Kind kind);
 
 // The name its picture is saved under.
 QString pictureName(Sheet::Kind kind);
+
+// Whether a sheet of the kind is about a record (and its id names the record).
+bool aboutARecord(Sheet::Kind kind);
 } // namespace SheetKinds

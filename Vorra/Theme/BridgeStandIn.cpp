@@ -73,18 +73,38 @@ private:
     QPointer<QDBusVirtualObject> m_bridge;
 };
 
+// What serves the bridge's objects where the stand-in expects them: the bridge, when the stand-in is
+// not in its place yet, and why the stand-in is not standing in front of it (nothing once it is).
+struct Serving {
+    QDBusVirtualObject* bridge = nullptr;
+    QString why;
+};
+
+// The stand-in relies on what Qt does not promise of its bridge: a connection of its own named
+// "a11y", its objects served at one path by a virtual object that takes the paths under it too, and
+// each object's path ending in the object's accessible id (StandIn::objectOf).
+Serving serving()
+{
+    const QDBusConnection bus = busOfTheBridge();
+    if (!bus.isConnected())
+        return { nullptr, u"Qt's bridge has no connection named “a11y” to the accessibility bus"_s };
+    QObject* object = bus.objectRegisteredAt(busObjectsPath());
+    if (dynamic_cast<StandIn*>(object))
+        return {};
+    if (auto* bridge = qobject_cast<QDBusVirtualObject*>(object))
+        return { bridge, u"the stand-in is not in the place of Qt's bridge"_s };
+    return { nullptr,
+        object ? u"what serves the objects at "_s + busObjectsPath() + u" is no virtual object"_s
+               : u"nothing serves the objects at "_s + busObjectsPath() };
+}
+
 // Puts the stand-in where the bridge serves its objects, once the bridge is there.
 void standInForTheBridge()
 {
-    QDBusConnection bus = busOfTheBridge();
-    if (!bus.isConnected())
-        return;
-    QObject* serving = bus.objectRegisteredAt(busObjectsPath());
-    if (dynamic_cast<StandIn*>(serving))
-        return;
-    auto* bridge = qobject_cast<QDBusVirtualObject*>(serving);
+    QDBusVirtualObject* bridge = serving().bridge;
     if (!bridge)
         return;
+    QDBusConnection bus = busOfTheBridge();
     auto* standIn = new StandIn(bridge);
     bus.unregisterObject(busObjectsPath());
     if (!bus.registerVirtualObject(busObjectsPath(), standIn, QDBusConnection::SubPath)) {
@@ -120,6 +140,11 @@ QDBusMessage askTheBridge(const QDBusMessage& call, const QDBusConnection& bus)
     const QDBusMessage answer = bus.call(ask);
     asking() = false;
     return answer;
+}
+
+QString notStanding()
+{
+    return serving().why;
 }
 
 void standIn()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QAccessibleInterface;
@@ -23,5 +25,8 @@ QDBusMessage askTheBridge(const QDBusMessage& call, const QDBusConnection& bus);
 // Takes its place in front of the bridge, once the bridge is there; from now on and whenever
 // assistive technology connects later.
 void standIn();
+// Empty while it stands in front of the bridge; else why it does not: the bridge is not on the bus,
+// or no longer serves its objects as the stand-in expects (Qt promises none of it).
+QString notStanding();
 
 } // namespace BridgeStandIn

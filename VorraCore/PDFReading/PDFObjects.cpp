@@ -28,6 +28,9 @@ constexpr qint64 kReadableFloor = 64 * 1024;
 constexpr qint64 kObjectIndexed = 32;
 // References that lead to references: the PDF library follows a chain only so far.
 constexpr int kMostHops = 32;
+// How far down what a stream's dictionary holds, and what that refers to, an object not found yet is
+// looked for: as far as its filters' parameters and the values they refer to.
+constexpr int kDeepestReference = 6;
 // How far back a comment is looked for on the line before an object's "obj".
 constexpr qsizetype kLongestHeaderLine = 4096;
 
@@ -201,13 +204,14 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
         if (!written.contains(at))
             written.append(at);
     }
-    // LZW's parameters: the early change unless one is written that turns it off.
-    bool late = false;
+    // LZW's early change as the library reads it, and the other way too where one is written that is
+    // not plain: anywhere else in the dictionary, or not 1.
+    bool changeWrittenOtherwise = false;
     Reader parameters(m_pdf, stream.dictionary, &m_budget);
     for (const qsizetype at : parameters.everyKey("EarlyChange")) {
         const std::optional<Value> change = Reader(m_pdf, at, &m_budget).value();
         const std::optional<Value> value = change ? resolved(*change) : std::nullopt;
-        late = late || !value || value->text.trimmed() != "1";
+        changeWrittenOtherwise = changeWrittenOtherwise || !value || value->text.trimmed() != "1";
     }
     // The parameters the library takes: a dictionary for a filter named alone, a list of them, one
     // for each filter, for a list of filters.
@@ -215,59 +219,78 @@ QList<StreamFilters::Named> Objects::filters(const Stream& stream)
     const std::optional<Value> writtenParameters
         = parametersAt.seek("DecodeParms") ? parametersAt.value() : std::nullopt;
     const std::optional<Value> decodeParameters = writtenParameters ? resolved(*writtenParameters) : std::nullopt;
+    // With none written, the data is as it stands in the file.
+    if (written.isEmpty())
+        return { StreamFilters::Named() };
     QList<StreamFilters::Named> found;
     for (const qsizetype at : std::as_const(written)) {
         const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
         if (!filter)
             continue;
-        StreamFilters::Named named;
         const std::optional<Value> filterValue = resolved(*filter);
         const bool aList = filterValue && filterValue->kind == Value::Kind::list;
+        // The parameters of each filter, as far as any are given.
+        QList<std::optional<Value>> parametersOf;
         if (decodeParameters && decodeParameters->kind == Value::Kind::dictionary && !aList)
-            named.predictors = { predictorOf(*decodeParameters) };
+            parametersOf = { decodeParameters };
         if (decodeParameters && decodeParameters->kind == Value::Kind::list && aList) {
-            for (const Value& each : elements(*decodeParameters)) {
-                const std::optional<Value> ofOne = resolved(each);
-                named.predictors.append(
-                    ofOne && ofOne->kind == Value::Kind::dictionary ? predictorOf(*ofOne) : StreamFilters::Predictor());
+            for (const Value& ofOne : elements(*decodeParameters)) {
+                std::optional<Value> dictionary = resolved(ofOne);
+                parametersOf.append(
+                    dictionary && dictionary->kind == Value::Kind::dictionary ? dictionary : std::nullopt);
             }
         }
+        StreamFilters::Named named;
+        for (const std::optional<Value>& ofOne : std::as_const(parametersOf))
+            named.predictors.append(ofOne ? predictorOf(*ofOne) : StreamFilters::Predictor());
         const QList<Value> names = listed(*filter);
         named.tooMany = names.size() > StreamFilters::kMostFilters;
-        for (const Value& name : names) {
-            const std::optional<Filter> known
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const Value& name = names[i];
+            std::optional<Filter> known
                 = name.kind == Value::Kind::name ? StreamFilters::filterNamed(name.name) : std::nullopt;
+            // A last filter the library undoes no data with (/Crypt, a picture's) it passes over, reading
+            // what the filters before it give; with any other before the last, it reads nothing.
             if (!known) {
-                named.all = false;
+                named.all = i == names.size() - 1;
                 break;
             }
+            const std::optional<Value> ofThis = parametersOf.value(i);
+            if (*known == Filter::lzw && ofThis && integerOf(*ofThis, "EarlyChange", 1) == 0)
+                known = Filter::lzwLate;
             named.filters.append(*known);
         }
         found.append(named);
-        if (late && named.filters.contains(Filter::lzw)) {
-            std::replace(named.filters.begin(), named.filters.end(), Filter::lzw, Filter::lzwLate);
+        const bool lzw = named.filters.contains(Filter::lzw) || named.filters.contains(Filter::lzwLate);
+        if (changeWrittenOtherwise && lzw) {
+            for (Filter& layer : named.filters) {
+                if (layer == Filter::lzw || layer == Filter::lzwLate)
+                    layer = layer == Filter::lzw ? Filter::lzwLate : Filter::lzw;
+            }
             found.append(named);
         }
     }
     return found;
 }
 
+qint64 Objects::integerOf(const Value& parameters, QByteArrayView key, qint64 unwritten)
+{
+    const std::optional<Value> value = memberValue(parameters, key);
+    if (!value) {
+        // Written, but leading nowhere, it is no number.
+        Reader written(parameters.text, 0, &m_budget);
+        return written.seek(key) ? 0 : unwritten;
+    }
+    if (value->kind != Value::Kind::other)
+        return 0;
+    const QByteArrayView word = value->text.trimmed();
+    return word == "true" ? 1 : PDFCharacters::integerOf(word);
+}
+
 StreamFilters::Predictor Objects::predictorOf(const Value& parameters)
 {
-    const auto integer = [&](QByteArrayView key, qint64 unwritten) {
-        const std::optional<Value> value = memberValue(parameters, key);
-        if (!value) {
-            // Written, but leading nowhere, it is no number.
-            Reader written(parameters.text, 0, &m_budget);
-            return written.seek(key) ? 0 : unwritten;
-        }
-        if (value->kind != Value::Kind::other)
-            return qint64(0);
-        const QByteArrayView word = value->text.trimmed();
-        return word == "true" ? qint64(1) : PDFCharacters::integerOf(word);
-    };
-    return StreamFilters::Predictor::of(
-        integer("Predictor", 0), integer("Colors", 1), integer("BitsPerComponent", 8), integer("Columns", 1));
+    return StreamFilters::Predictor::of(integerOf(parameters, "Predictor", 0), integerOf(parameters, "Colors", 1),
+        integerOf(parameters, "BitsPerComponent", 8), integerOf(parameters, "Columns", 1));
 }
 
 // The number of an object whose "obj" keyword lies at `at` ("12 0 obj"), comments between its words
@@ -358,15 +381,13 @@ qsizetype Objects::endKeyword(qsizetype from)
     return m_endFound < 0 ? m_pdf.size() : m_endFound;
 }
 
-std::optional<qsizetype> Objects::dataEnd(const Stream& stream, bool final)
+qsizetype Objects::dataEnd(const Stream& stream)
 {
     qsizetype end = stream.end;
     Reader every(m_pdf, stream.dictionary, &m_budget);
     for (const qsizetype at : every.everyKey("Length")) {
         const std::optional<Value> written = Reader(m_pdf, at, &m_budget).value();
         const std::optional<Value> length = written ? resolved(*written) : std::nullopt;
-        if (!length && written && written->kind == Value::Kind::reference && !final)
-            return std::nullopt; // its length may be found later
         const std::optional<qint64> bytes = length ? wholeNumber(length->text.trimmed()) : std::nullopt;
         if (bytes && *bytes > 0 && *bytes <= m_pdf.size() - stream.data)
             end = std::max(end, stream.data + qsizetype(*bytes));
@@ -379,14 +400,17 @@ void Objects::settleEnds()
     for (Stream& stream : m_streams) {
         if (beyondBounds())
             return;
-        stream.end = dataEnd(stream, true).value_or(stream.end);
+        stream.end = dataEnd(stream);
     }
 }
 
 // Unpacks the file's object streams, each within bounds of memory: one whose dictionary refers to an
-// object packed in another waits for the others, and once none is unpacked in a round the rest are
-// unpacked with what they refer to that is not found taken as absent. Every layer of every one
-// counts, also when its objects cannot be unpacked: the PDF library inflates them all the same.
+// object not found yet, itself or through what it refers to (its filters, their parameters, its
+// length, its type), waits until the others are unpacked, as the PDF library finds every packed
+// object wherever it is packed; once none is unpacked in a round, the rest are unpacked with what they
+// refer to that is not found taken as absent. Every chain of filters a stream may be read through is
+// undone, and every layer of every one counts, also when its objects cannot be unpacked: the library
+// inflates them all the same.
 void Objects::unpackObjectStreams()
 {
     StreamFilters::Decoder decoder(m_budget.work());
@@ -408,41 +432,80 @@ void Objects::unpackObjectStreams()
     }
 }
 
+bool Objects::refersToUnfound(const Value& value, int depth)
+{
+    if (depth < 0 || beyondBounds())
+        return false;
+    switch (value.kind) {
+    case Value::Kind::reference: {
+        const std::optional<QByteArrayView> object = text(value.number);
+        if (!object)
+            return true;
+        const std::optional<Value> target = Reader(*object, 0, &m_budget).value();
+        return target && refersToUnfound(*target, depth - 1);
+    }
+    case Value::Kind::list: {
+        Reader reader(value.text, 1, &m_budget);
+        while (!reader.take("]") && !beyondBounds()) {
+            const std::optional<Value> element = reader.value();
+            if (!element)
+                return false;
+            if (refersToUnfound(*element, depth - 1))
+                return true;
+        }
+        return false;
+    }
+    case Value::Kind::dictionary: {
+        Reader reader(value.text, 0, &m_budget);
+        for (const auto& [key, at] : reader.entries()) {
+            const std::optional<Value> entry = Reader(value.text, at, &m_budget).value();
+            if (entry && refersToUnfound(*entry, depth - 1))
+                return true;
+        }
+        return false;
+    }
+    case Value::Kind::name:
+    case Value::Kind::other:
+        break;
+    }
+    return false;
+}
+
 bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last)
 {
     const Stream stream = m_streams[size_t(index)];
     const std::optional<Value> head = dictionary(stream);
     if (!head)
         return true;
-    Reader typed(head->text, 0, &m_budget);
-    const std::optional<Value> written = typed.seek("Type") ? typed.value() : std::nullopt;
-    const std::optional<Value> type = written ? resolved(*written) : std::nullopt;
-    if (!type && written && written->kind == Value::Kind::reference && !last)
-        return false;
+    if (!last && refersToUnfound(*head, kDeepestReference))
+        return false; // read once the object streams still to come are unpacked
+    const std::optional<Value> type = memberValue(*head, "Type");
     if (!type || type->kind != Value::Kind::name || type->name != "ObjStm")
         return true;
-    const std::optional<qsizetype> end = dataEnd(stream, last);
-    if (!end)
-        return false;
+    const qsizetype end = dataEnd(stream);
     const QList<StreamFilters::Named> chains = filters(stream);
     const std::optional<Value> count = memberValue(*head, "N");
     const std::optional<Value> first = memberValue(*head, "First");
     m_objectStreams.insert(index);
     const qint64 packed = count ? wholeNumber(count->text.trimmed()).value_or(-1) : -1;
     const qint64 start = first ? wholeNumber(first->text.trimmed()).value_or(-1) : -1;
-    const QByteArrayView data = m_pdf.sliced(stream.data, *end - stream.data);
+    const QByteArrayView data = m_pdf.sliced(stream.data, end - stream.data);
     for (qsizetype chain = 0; chain < chains.size() && !beyondBounds(); ++chain) {
         const StreamFilters::Named& filters = chains[chain];
         if (filters.tooMany) {
             m_budget.spend();
             return true;
         }
-        if (filters.filters.isEmpty())
+        const bool objects = filters.all && packed >= 0 && start >= 0;
+        if (filters.filters.isEmpty()) {
+            // Written as it is: its objects are read where they stand.
+            if (objects)
+                indexPacked(QByteArray::fromRawData(data.data(), data.size()), packed, start, chain == 0);
             continue;
+        }
         // Only the filters the PDF library takes, every one of them undone here with its predictor,
         // give objects to unpack; any other is measured.
-        const bool unpack
-            = chain == 0 && filters.all && packed >= 0 && start >= 0 && m_inflated < m_bounds.objectStreamBytes;
+        const bool unpack = objects && m_inflated < m_bounds.objectStreamBytes;
         StreamFilters::Decoding decoding
             = decoder.decode(data, filters, { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
                 unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
@@ -451,14 +514,16 @@ bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last
             m_budget.spend();
             return true;
         }
+        // What the chain the library reads first gives stands over what another gives.
         if (unpack && decoding.ending == StreamFilters::Ending::whole)
-            indexPacked(std::move(decoding.data), packed, start);
+            indexPacked(std::move(decoding.data), packed, start, chain == 0);
     }
     return true;
 }
 
-// Indexes the objects an object stream holds that are not written out on their own.
-void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start)
+// Indexes the objects an object stream holds that are not written out on their own; those of a
+// number found already in an object stream only when `over` says so.
+void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start, bool over)
 {
     m_budget.add(kReadsPerByte * unpacked.size());
     m_unpacked.push_back(std::move(unpacked));
@@ -469,7 +534,7 @@ void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start)
         const std::optional<qint64> offset = wholeNumber(pairs.word());
         if (!number || !offset || start + *offset >= text.size())
             break;
-        if (!m_direct.contains(*number))
+        if (!m_direct.contains(*number) && (over || !m_packed.contains(*number)))
             m_packed.insert(*number, { qsizetype(m_unpacked.size() - 1), qsizetype(start + *offset) });
         if (m_direct.size() + m_packed.size() > kMostObjects)
             m_budget.spend();

@@ -169,10 +169,13 @@ public:
     std::optional<Value> dictionary(const Stream& stream);
     // Where the stream an object is lies in streams(); -1 when it is none.
     qsizetype streamOf(qint64 number) const { return m_streamOfObject.value(number, -1); }
-    // The filter lists a stream may be undone through: one for each /Filter written in its
-    // dictionary, wherever it stands, and for LZW with and without the early change when its
-    // parameters are not plain. More than one only in a dictionary written to be read two ways.
-    // Each with the predictors its /DecodeParms names, as the PDF library pairs them with filters.
+    // The filter lists a stream may be undone through, the one the PDF library reads first: one for
+    // each /Filter written in its dictionary, wherever it stands, each LZW with the early change its
+    // parameters give it, and with the other too when an early change is written that is not plain;
+    // a list of none when none is written. A last filter the library undoes no data with is passed
+    // over, as the library passes it over (/Crypt, a picture's). More
+    // than one only in a dictionary written to be read two ways. Each with the predictors its
+    // /DecodeParms names, as the PDF library pairs them with filters.
     QList<StreamFilters::Named> filters(const Stream& stream);
     // Whether an object stream was measured here.
     bool isObjectStream(qsizetype stream) const { return m_objectStreams.contains(stream); }
@@ -183,6 +186,9 @@ private:
         qsizetype at = 0;
     };
 
+    // A number of a dictionary of a filter's parameters as the PDF library reads it: `unwritten`
+    // when the key is not there, and 0 when its value is no number or leads nowhere.
+    qint64 integerOf(const Value& parameters, QByteArrayView key, qint64 unwritten);
     // The predictor a dictionary of a filter's parameters names.
     StreamFilters::Predictor predictorOf(const Value& parameters);
     std::optional<qint64> numberBefore(qsizetype at);
@@ -192,23 +198,25 @@ private:
     void findStream(qsizetype at, std::optional<qint64> number);
     // The first "endstream" or "endobj" at or after `from`, each a word of its own.
     qsizetype endKeyword(qsizetype from);
-    // Where a stream's data ends at the furthest, its lengths resolved; absent while a length
-    // refers to an object not found yet (and `final` is false).
-    std::optional<qsizetype> dataEnd(const Stream& stream, bool final);
+    // Where a stream's data ends at the furthest, its lengths resolved.
+    qsizetype dataEnd(const Stream& stream);
     // Sets where each stream's data ends, now that every object that can be found has been.
     void settleEnds();
     void unpackObjectStreams();
     // Unpacks, or measures, the stream at `index` when it is an object stream; false when it must
     // wait for an object not found yet (and `last` is false).
     bool unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last);
-    void indexPacked(QByteArray unpacked, qint64 packed, qint64 start);
+    // Whether a value refers to an object not found yet, itself or through what it holds or refers
+    // to, `depth` levels down at most.
+    bool refersToUnfound(const Value& value, int depth);
+    void indexPacked(QByteArray unpacked, qint64 packed, qint64 start, bool over);
 
     QByteArrayView m_pdf;
     Bounds m_bounds;
     ReadingBudget m_budget;
     QHash<qint64, qsizetype> m_direct; // where each object's value begins
     QHash<qint64, Packed> m_packed;
-    std::deque<QByteArray> m_unpacked; // the object streams unpacked
+    std::deque<QByteArray> m_unpacked; // the object streams unpacked (one written as it is, read in the file)
     qsizetype m_inflated = 0; // by the object streams, those given up on included
     std::vector<Stream> m_streams;
     QHash<qint64, qsizetype> m_streamOfObject;

@@ -49,80 +49,106 @@ qint64 Predictor::rowBytes() const
 
 PredictorRows::PredictorRows(const Predictor& predictor)
     : m_predictor(predictor)
-    , m_written(predictor.rowBytes() + (predictor.kind == Predictor::Kind::png ? 1 : 0))
+    , m_png(predictor.kind == Predictor::Kind::png)
+    , m_written(predictor.rowBytes() + (m_png ? 1 : 0))
 {
     const qint64 bits = qint64(predictor.colors) * predictor.bitsPerComponent;
-    m_pixelBytes = predictor.kind == Predictor::Kind::png ? (bits + 7) / 8 : bits / 8;
+    m_pixelBytes = m_png ? (bits + 7) / 8 : bits / 8;
 }
 
-void PredictorRows::feed(QByteArrayView bytes, QByteArray& out)
+qsizetype PredictorRows::undoneSize(qsizetype written) const
 {
-    while (!bytes.isEmpty()) {
-        const qsizetype taken = qsizetype(std::min<qint64>(m_written - m_row.size(), bytes.size()));
-        m_row += bytes.first(taken);
-        bytes = bytes.sliced(taken);
-        if (m_row.size() == m_written)
-            undoRow(out);
+    return m_png ? std::max<qsizetype>(written - 1, 0) : written;
+}
+
+qint64 PredictorRows::feed(QByteArrayView bytes, QByteArray& out)
+{
+    const auto* at = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = at + bytes.size();
+    // The rows it completes, made room for at once.
+    const qint64 rows = (qint64(m_row.size()) + bytes.size()) / m_written;
+    qsizetype filled = out.size();
+    out.resize(filled + qsizetype(rows * undoneSize(qsizetype(m_written))));
+    auto* undone = reinterpret_cast<uchar*>(out.data());
+    // A row begun before is made whole first.
+    if (!m_row.empty()) {
+        const qsizetype taken = qsizetype(std::min<qint64>(m_written - qint64(m_row.size()), end - at));
+        m_row.insert(m_row.end(), at, at + taken);
+        at += taken;
+        if (qint64(m_row.size()) < m_written)
+            return 0;
+        undoRow(m_row.data(), qsizetype(m_written), undone + filled);
+        filled += undoneSize(qsizetype(m_written));
+        m_row.clear();
     }
+    // Whole rows where they lie, then what begins the next.
+    for (; end - at >= m_written; at += m_written) {
+        undoRow(at, qsizetype(m_written), undone + filled);
+        filled += undoneSize(qsizetype(m_written));
+    }
+    m_row.insert(m_row.end(), at, end);
+    return rows;
 }
 
-void PredictorRows::finish(QByteArray& out)
+qint64 PredictorRows::finish(QByteArray& out)
 {
-    if (!m_row.isEmpty())
-        undoRow(out);
-}
-
-void PredictorRows::undoRow(QByteArray& out)
-{
+    if (m_row.empty())
+        return 0;
     const qsizetype start = out.size();
-    if (m_predictor.kind == Predictor::Kind::png)
-        undoPNG(out);
-    else
-        undoTIFF(out);
+    out.resize(start + undoneSize(qsizetype(m_row.size())));
+    undoRow(m_row.data(), qsizetype(m_row.size()), reinterpret_cast<uchar*>(out.data()) + start);
     m_row.clear();
-    if (m_predictor.kind == Predictor::Kind::png)
-        m_above = out.sliced(start);
+    return 1;
 }
 
-void PredictorRows::undoPNG(QByteArray& out) const
+void PredictorRows::undoRow(const uchar* written, qsizetype size, uchar* row)
 {
-    const uchar tag = uchar(m_row[0]);
-    const qsizetype size = m_row.size() - 1;
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    uchar* row = reinterpret_cast<uchar*>(out.data() + start);
-    const auto above = [this](qsizetype at) { return at >= 0 && at < m_above.size() ? int(uchar(m_above[at])) : 0; };
-    for (qsizetype at = 0; at < size; ++at) {
-        const uchar written = uchar(m_row[at + 1]);
-        const int left = at >= m_pixelBytes ? row[at - m_pixelBytes] : 0;
-        const int up = above(at);
-        const int upLeft = at >= m_pixelBytes ? above(at - m_pixelBytes) : 0;
-        switch (tag) {
-        case 1:
-            row[at] = uchar(written + left);
-            break;
-        case 2:
-            row[at] = uchar(written + up);
-            break;
-        case 3:
-            row[at] = uchar(written + (up + left) / 2);
-            break;
-        case 4:
-            row[at] = uchar(written + paeth(left, up, upLeft));
-            break;
-        default:
-            row[at] = written;
-            break;
-        }
+    if (m_png) {
+        undoPNG(written, size, row);
+        return;
     }
+    std::copy_n(written, size, row);
+    undoTIFF(row, size);
 }
 
-void PredictorRows::undoTIFF(QByteArray& out) const
+void PredictorRows::undoPNG(const uchar* written, qsizetype size, uchar* row)
 {
-    const qsizetype start = out.size();
-    out += m_row;
-    uchar* row = reinterpret_cast<uchar*>(out.data() + start);
-    const qsizetype size = m_row.size();
+    const uchar tag = written[0];
+    const qsizetype bytes = size - 1;
+    ++written;
+    const qsizetype aboveSize = qsizetype(m_above.size());
+    const auto above
+        = [this, aboveSize](qsizetype at) { return at >= 0 && at < aboveSize ? int(m_above[size_t(at)]) : 0; };
+    const qsizetype pixel = qsizetype(m_pixelBytes);
+    switch (tag) {
+    case 1:
+        for (qsizetype at = 0; at < bytes; ++at)
+            row[at] = uchar(written[at] + (at >= pixel ? row[at - pixel] : 0));
+        break;
+    case 2:
+        for (qsizetype at = 0; at < bytes; ++at)
+            row[at] = uchar(written[at] + above(at));
+        break;
+    case 3:
+        for (qsizetype at = 0; at < bytes; ++at)
+            row[at] = uchar(written[at] + (above(at) + (at >= pixel ? row[at - pixel] : 0)) / 2);
+        break;
+    case 4:
+        for (qsizetype at = 0; at < bytes; ++at) {
+            const int left = at >= pixel ? row[at - pixel] : 0;
+            const int upLeft = at >= pixel ? above(at - pixel) : 0;
+            row[at] = uchar(written[at] + paeth(left, above(at), upLeft));
+        }
+        break;
+    default:
+        std::copy_n(written, bytes, row);
+        break;
+    }
+    m_above.assign(row, row + bytes);
+}
+
+void PredictorRows::undoTIFF(uchar* row, qsizetype size) const
+{
     if (m_predictor.bitsPerComponent == 1) {
         const qint64 bits = std::min<qint64>(qint64(m_predictor.colors) * m_predictor.columns, size * 8);
         for (qint64 bit = 1; bit < bits; ++bit) {

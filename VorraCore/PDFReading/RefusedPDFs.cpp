@@ -19,6 +19,10 @@ namespace {
 
 const QByteArray kForm = "Vorra refused PDFs 1";
 constexpr qsizetype kDigestLength = 32;
+// How much of the file is read at a time, from its end back.
+constexpr qint64 kPiece = 64 * 1024;
+// Longer than any line of a digest, blanks around it included: a line so long is passed over.
+constexpr qsizetype kLongestLine = 4096;
 
 // The digest a line holds, when it is one: its hexadecimal digits in either case, and nothing but
 // blanks around them.
@@ -155,28 +159,49 @@ QList<QByteArray> RefusedPDFs::readFile(const QString& path)
         ::close(descriptor);
         return {};
     }
-    // Its newest lines, and the byte before them: read from inside the file, the first line is whole
-    // only after a line feed.
-    const qint64 from = std::max<qint64>(status.st_size - kMostRead - 1, 0);
-    QByteArray bytes = readFrom(descriptor, from, status.st_size);
-    ::close(descriptor);
-    if (from > 0) {
-        const qsizetype firstLineEnd = bytes.indexOf('\n');
-        bytes = firstLineEnd < 0 ? QByteArray() : bytes.sliced(firstLineEnd + 1);
-    }
-    // The newest first, each digest where it came last, up to the most kept; anything else on a line
-    // of its own (the line of the form, a line damaged or cut off) is passed over.
+    // Back from its end a piece at a time, the newest first, each digest where it came last, up to
+    // the most kept; anything else on a line of its own (the line of the form, a line damaged or cut
+    // off, a stretch of any length with no line feed) is passed over, never taken for the end of the
+    // memory. A line is held only while it could still be a digest's.
     QList<QByteArray> newestFirst;
     QSet<QByteArray> seen;
-    for (qsizetype end = bytes.size(); end > 0 && newestFirst.size() < kMostKept;) {
-        const qsizetype start = bytes.lastIndexOf('\n', end - 1) + 1;
-        const std::optional<QByteArray> digest = digestOf(QByteArrayView(bytes).sliced(start, end - start));
+    const auto take = [&newestFirst, &seen](QByteArrayView line) {
+        const std::optional<QByteArray> digest = digestOf(line);
         if (digest && !seen.contains(*digest)) {
             seen.insert(*digest);
             newestFirst.append(*digest);
         }
-        end = start - 1;
+    };
+    QByteArray line; // the part of the line being read that came after the piece before it
+    bool tooLong = false;
+    qint64 end = status.st_size;
+    while (end > 0 && newestFirst.size() < kMostKept) {
+        const qint64 from = std::max<qint64>(end - kPiece, 0);
+        const QByteArray piece = readFrom(descriptor, from, end);
+        if (piece.size() != end - from)
+            break; // what it holds now is less than it held when it was looked at
+        for (qsizetype lineEnd = piece.size(); newestFirst.size() < kMostKept;) {
+            const qsizetype feed = lineEnd > 0 ? piece.lastIndexOf('\n', lineEnd - 1) : -1;
+            const QByteArrayView part = QByteArrayView(piece).sliced(feed + 1, lineEnd - feed - 1);
+            tooLong = tooLong || line.size() + part.size() > kLongestLine;
+            if (tooLong)
+                line.clear();
+            else
+                line.prepend(part);
+            if (feed < 0)
+                break; // the line goes on in the piece before
+            if (!tooLong)
+                take(line);
+            line.clear();
+            tooLong = false;
+            lineEnd = feed;
+        }
+        end = from;
     }
+    ::close(descriptor);
+    // The first line of the file ends where the file began.
+    if (end == 0 && !tooLong && newestFirst.size() < kMostKept)
+        take(line);
     std::reverse(newestFirst.begin(), newestFirst.end());
     return newestFirst;
 }

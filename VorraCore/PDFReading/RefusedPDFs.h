@@ -18,16 +18,15 @@
 // Kept in a small file of its own beside the books, never in them: one digest a line after a line
 // that names the form, the newest last, the oldest let go past the most kept. The file is only ever
 // written as a new file put in its place, so that it is either the old list or the new, and a link
-// put where it belongs is replaced rather than written through. What is read of it is bounded: the
-// newest lines of a file grown too long, and of those only the well-formed digests, so that a file
-// damaged or written by hand keeps every refusal that can still be read. One that cannot be written
+// put where it belongs is replaced rather than written through. It is read back from its end a
+// piece at a time, taking the well-formed digests of its newest lines up to the most kept, so that a
+// file damaged or written by hand, however long its damaged tail, keeps every refusal that can still
+// be read, in no more memory than a piece of it. One that cannot be written
 // (its folder not made yet, say) leaves the refusals remembered while the program runs, and is
 // written with the next refusal, or when asked. Safe to use from any thread.
 class RefusedPDFs {
 public:
     static constexpr qsizetype kMostKept = 4096;
-    // The most of the file read: its newest lines, a few times what the most kept take.
-    static constexpr qint64 kMostRead = 1024 * 1024;
 
     // Kept in the file at `path`; an empty path keeps them while the program runs only. Nothing is
     // read until the first question.
@@ -50,8 +49,8 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    // The well-formed digests of the newest lines of a file, oldest first, each once where it came
-    // last; empty when it is missing, or is no file of its own.
+    // The well-formed digests of the newest lines of a file, up to the most kept, oldest first, each
+    // once where it came last; empty when it is missing, or is no file of its own.
     static QList<QByteArray> readFile(const QString& path);
     void load();
     // Writes the file with the refusals remembered, merged with what it holds now (which another

@@ -21,6 +21,8 @@ constexpr qsizetype kScratch = 16384;
 constexpr qint64 kInflaterMade = 1024;
 constexpr qint64 kInflaterReset = 64;
 constexpr qint64 kLayerSetUp = 64;
+// A row a predictor undoes, besides its bytes: a step of its own, however short the row.
+constexpr qint64 kRowUndone = 4;
 
 // Whether two bytes open zlib-wrapped data: deflate, a window the format allows, no preset
 // dictionary, and the check that makes them a multiple of 31.
@@ -408,7 +410,7 @@ private:
             return;
         }
         QByteArray undone;
-        layer.rows->feed(out, undone);
+        charge(kRowUndone * layer.rows->feed(out, undone));
         predicted(index, undone);
     }
 
@@ -448,7 +450,7 @@ private:
         Layer& layer = m_layers[index];
         if (layer.rows && !stopped()) {
             QByteArray last;
-            layer.rows->finish(last);
+            charge(kRowUndone * layer.rows->finish(last));
             layer.rows.reset();
             predicted(index, last);
         }

@@ -64,7 +64,9 @@ struct Predictor {
 // What a stream's dictionary names as its filters.
 struct Named {
     QList<Filter> filters; // those undone here, in order, up to the first that is not (or the end)
-    bool all = true; // every filter named is among them; true when none is named
+    // Every filter named is among them, but a last one the PDF library passes over (one it undoes no
+    // data with); true when none is named.
+    bool all = true;
     bool tooMany = false; // more than kMostFilters are named
     // The predictor after each filter, as its parameters name it; none after those past its end.
     QList<Predictor> predictors;

@@ -172,8 +172,10 @@ TEST_F(DemoRecorderTest, MovesToAnchorsAndClicks)
     testing::internal::CaptureStdout();
     QElapsedTimer clock;
     clock.start();
-    recorder.move(u"demo.missing"_s, 1.0);
-    EXPECT_LT(clock.elapsed(), 100) << "a missing anchor is no wait";
+    // A move of a minute to a missing anchor is no wait: only one that waited could take this long.
+    recorder.move(u"demo.missing"_s, 60.0);
+    EXPECT_LT(clock.elapsed(), kPatientMs) << "a missing anchor is no wait";
+    clock.start();
     recorder.click(u"demo.missing"_s, 1.0);
     EXPECT_GE(clock.elapsed(), 290);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "demo: no anchor demo.missing\ndemo: no anchor demo.missing\n");
@@ -216,7 +218,8 @@ TEST_F(DemoRecorderTest, CancellingEndsTheWaits)
     QTimer::singleShot(50, &recorder, [&recorder] { recorder.cancel(); });
     QElapsedTimer clock;
     clock.start();
-    recorder.move(QPointF(100, 100), 5.0);
-    EXPECT_LT(clock.elapsed(), 1000);
+    // A move of two minutes cancelled: only one whose wait went on could take this long.
+    recorder.move(QPointF(100, 100), 120.0);
+    EXPECT_LT(clock.elapsed(), kPatientMs);
     EXPECT_EQ(recorder.cursor(), QPointF(100, 100)) << "the steps still run";
 }

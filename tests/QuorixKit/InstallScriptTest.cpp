@@ -1,5 +1,6 @@
 #include "Updater/InstallScript.h"
 #include "support/InstallScriptRun.h"
+#include "support/Patience.h"
 #include "support/UpdateFixtures.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ TEST_F(InstallScriptTest, RelaunchesTheNewProgram)
     runScript(true);
     EXPECT_EQ(installedVersion(), "2.0");
     EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s });
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, kPatientMs));
 }
 
 // Folders of the user's own beside the application, named as an update's work folders once were:
@@ -109,7 +110,8 @@ TEST_F(InstallScriptTest, AFailedCopyLeavesTheOldApplicationWhole)
     EXPECT_EQ(installedVersion(), "1.0");
     EXPECT_EQ(besideInstalled(), QStringList { u"Vorra"_s });
     EXPECT_FALSE(QFileInfo::exists(m_versionFolder)) << "the staged files go all the same";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, 5000)) << "the old one starts again";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(m_marker); }, kPatientMs))
+        << "the old one starts again";
 }
 
 TEST_F(InstallScriptTest, WaitsForTheApplicationToEnd)

@@ -1,5 +1,6 @@
 #include "Updater/UpdateStaging.h"
 #include "support/FastServer.h"
+#include "support/Patience.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDir>
@@ -279,13 +280,13 @@ TEST_F(UpdateDownload, AStalledOrEndlessDownloadEndsAndTheNextCheckRuns)
         if (test.received >= 0) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return done || (QFileInfo::exists(archive) && QFileInfo(archive).size() == test.received); },
-                5'000))
+                kPatientMs))
                 << test.what;
             EXPECT_FALSE(done) << test.what;
             EXPECT_EQ(updater->phase().kind, Kind::downloading) << test.what;
             EXPECT_LT(reservedMemory() - memoryBefore, Updater::largestDownload / 2) << test.what;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5'000)) << test.what;
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, kPatientMs)) << test.what;
         EXPECT_EQ(failure(*updater), test.message) << test.what;
         EXPECT_FALSE(QFileInfo::exists(archive)) << test.what;
         EXPECT_FALSE(stagedAnything()) << test.what;

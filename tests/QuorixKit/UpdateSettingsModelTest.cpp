@@ -1,5 +1,6 @@
 #include "Views/UpdateSettingsModel.h"
 #include "Views/UpdateTexts.h"
+#include "support/Patience.h"
 #include "support/UpdaterHarness.h"
 
 #include <QSettings>
@@ -93,7 +94,7 @@ TEST_F(UpdateSettingsModelTest, CheckNowRunsAUserCheck)
     QSignalSpy changed(&settings, &UpdateSettingsModel::changed);
     settings.checkNow();
     EXPECT_EQ(updater->phase().kind, Phase::Kind::idle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase().kind == Phase::Kind::upToDate; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase().kind == Phase::Kind::upToDate; }, kPatientMs));
     EXPECT_EQ(m_windowsShown, 1);
     EXPECT_EQ(settings.status(), u"You’re up to date."_s);
     EXPECT_GE(changed.size(), 2) << "checking, then up to date";

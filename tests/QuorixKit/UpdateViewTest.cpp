@@ -1,5 +1,6 @@
 #include "Views/UpdateView.h"
 #include "Quorix/WindowHost.h"
+#include "support/Patience.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDesktopServices>
@@ -167,7 +168,7 @@ TEST_F(UpdateViewTest, DownloadsAndInstallsFromTheWindow)
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(window->isVisible()) << "Return does nothing while downloading";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase().kind == Kind::ready; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase().kind == Kind::ready; }, kPatientMs));
     EXPECT_EQ(text(window, "updateTitle"), u"Vorra 1.1 is ready"_s);
     EXPECT_EQ(text(window, "updateInstallNote"), u"It installs automatically the next time you quit Vorra."_s);
     EXPECT_EQ(buttons(window), (QStringList { u"Later"_s, u"Restart Now*"_s }));

@@ -1,3 +1,4 @@
+#include "support/Patience.h"
 #include "support/UpdaterHarness.h"
 
 #include <QElapsedTimer>
@@ -246,13 +247,13 @@ TEST_F(UpdaterCheck, AFeedPastOneMebibyteIsAFailedCheck)
     }
 }
 
-// A server that sends the feed a byte at a time is never quiet for long, so only the deadline for
-// the whole feed ends the check (shortened here from its 30 seconds).
+// A server that sends the feed a byte at a time, without end, is never quiet for long, so only the
+// deadline for the whole feed ends the check (shortened here from its 30 seconds).
 TEST_F(UpdaterCheck, AFeedThatTricklesInMeetsTheDeadline)
 {
     EXPECT_EQ(Updater::feedDeadlineMs, 30'000);
-    m_server.setRoute(
-        u"/feed.json"_s, { .body = UpdaterHarness::feedJSON(newerFeed()), .pieceSize = 1, .pieceDelayMs = 100 });
+    m_server.setRoute(u"/feed.json"_s,
+        { .body = UpdaterHarness::feedJSON(newerFeed()), .pieceSize = 1, .pieceDelayMs = 100, .endless = true });
     for (const bool userInitiated : { true, false }) {
         const auto updater = makeUpdater();
         updater->setAutomaticallyDownloads(false);
@@ -262,7 +263,9 @@ TEST_F(UpdaterCheck, AFeedThatTricklesInMeetsTheDeadline)
         check(*updater, userInitiated);
         EXPECT_EQ(updater->phase(), userInitiated ? Updater::Phase::failed(failedText) : Updater::Phase::idle());
         EXPECT_FALSE(updater->lastChecked());
-        EXPECT_LT(timer.elapsed(), 4'000);
+        // A guard against a hang, not a measure: the feed never ends, and only a check the deadline
+        // did not end could take this long.
+        EXPECT_LT(timer.elapsed(), kPatientMs);
     }
 }
 

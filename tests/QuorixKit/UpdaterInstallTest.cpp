@@ -2,6 +2,7 @@
 #include "Updater/InstallFolder.h"
 #include "Updater/InstallScript.h"
 #include "support/InstallScriptRun.h"
+#include "support/Patience.h"
 #include "support/UpdaterHarness.h"
 
 #include <QDir>
@@ -187,8 +188,8 @@ TEST_F(UpdaterInstall, FromTheFeedToTheNewFolder)
     updater->processID = 999'999; // no such process: the script need not wait
     updater->installOnQuit();
     const QString version = applicationFolder() + u"/resources/version.txt"_s;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return UpdateFixtures::readAll(version) == "1.1"; }, 10'000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(*updater->stagedApp()); }, 5'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return UpdateFixtures::readAll(version) == "1.1"; }, kPatientMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(*updater->stagedApp()); }, kPatientMs));
     EXPECT_EQ(QDir(QFileInfo(applicationFolder()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList { u"Vorra"_s });
     EXPECT_TRUE(UpdateFixtures::readAll(link).contains(

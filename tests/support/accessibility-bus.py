@@ -69,6 +69,12 @@ from gi.repository import Atspi, Gio, GLib
 TIMEOUT = 30.0  # seconds for any one thing to happen, on a busy two-core machine
 QUIET = 0.3  # seconds without news from the program after which it is taken to be done
 
+# Every question asked through the accessibility library waits for its answer as long as anything
+# else here does. Left to itself the library gives up on a call after 0.8 s and answers as if the
+# object had no such interface, no name or no state, so that a program kept busy that long by a
+# crowded machine looks broken.
+Atspi.set_timeout(int(TIMEOUT * 1000), int(TIMEOUT * 1000))
+
 # When the program last told the bus that something changed (an object shown, hidden, renamed,
 # checked). The events only say when to look; what changed is read by walking the tree.
 changes = []
@@ -418,7 +424,7 @@ class EventOrder:
         return next((at for at, kind, _ in self.heard[self.since:] if kind == "shown"), None)
 
     @staticmethod
-    def wait(what, probe, timeout=10):
+    def wait(what, probe, timeout=TIMEOUT):
         """The first value probe() gives, the bus read every millisecond: each event is heard the
         moment it comes."""
         end = time.monotonic() + timeout
@@ -809,8 +815,7 @@ class Check:
             self.problem(str(e))
             return
         try:
-            wait_for(f"{where}: the combo box '{node.name}' to show '{chosen}'", lambda: text_of(node.acc) == chosen,
-                     timeout=5)
+            wait_for(f"{where}: the combo box '{node.name}' to show '{chosen}'", lambda: text_of(node.acc) == chosen)
         except Failed as e:
             self.problem(str(e))
         self.combos.append((where, node.name, chosen, how, changed))
@@ -857,7 +862,9 @@ class Check:
             act(item, "Press")
             took = time.monotonic() - started
             timed.append((took, f"{menu} › {item.name}"))
-            if took > 1.0:
+            # A guard against a press answered only once what it opened has closed, which holds the
+            # call until the bus gives up on it (25 s), not a measure: how long each took is a figure.
+            if took > TIMEOUT / 3:
                 self.problem(f"{menu} › {item.name}: the accessibility call took {took:.1f} s to answer")
             quiet_after(started)
             self.close_new_windows(f"{menu} › {item.name}", shown)
@@ -1476,7 +1483,7 @@ class Check:
             heard = self.keys_heard(f"{key} on the closed combo box 'Paid with'", key,
                                     wanted=lambda h: h.type.startswith("object:announcement") and h.role == "combo box")
             value = wait_for("the combo box 'Paid with' to change", lambda: (lambda now: now if now != before else None)
-                             (text_of(method.acc)), timeout=5)
+                             (text_of(method.acc)))
             said = [h.data for h in heard if h.type.startswith("object:announcement")]
             if said != [value]:
                 self.problem(f"{key} on the closed combo box 'Paid with' changed it from '{before}' to '{value}', "
@@ -1597,7 +1604,7 @@ class Check:
             except Failed as e:
                 self.problem(str(e))
             try:
-                wait_for(f"the GSTIN {text}'s verdict", lambda: gstin.acc.description.startswith(verdict), timeout=5)
+                wait_for(f"the GSTIN {text}'s verdict", lambda: gstin.acc.description.startswith(verdict))
             except Failed:
                 self.problem(f"the GSTIN {text} is described as '{gstin.acc.description}', not '{verdict}…'")
             if gstin.acc.getState().contains(pyatspi.STATE_INVALID_ENTRY) != bool(invalid):
@@ -1709,6 +1716,11 @@ class Check:
             self.problem(f"«(2500)» set through the bus: Received is described as '{received.acc.description}'")
         mark = self.ear.mark()
         act(self.need(walk(dialog), "push button", "Record").acc, "Press")
+        try:
+            self.ear.wait("Record pressed past «(2500)» set through the bus: the reason", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and h.data == reason for h in heard))
+        except Failed as e:
+            self.problem(str(e))
         said = [h.data for h in self.ear.settle(mark, quiet=1.5) if h.type.startswith("object:announcement")]
         self.figures.append(f"Record pressed past «(2500)» set through the bus was said: {said}")
         if said.count(reason) != 1:
@@ -1751,11 +1763,19 @@ class Check:
         mark = self.ear.mark()
         for key in ("3", "1", "space", "j", "u", "n"):
             self.key(key)
+        # Keys reach the program in their own time: what it says of them is listened to once it shows
+        # them, and of a press once it has said something of it, and then until it falls quiet.
+        wait_for("«31 jun» typed into the date", lambda: (text_of(date.acc) or "").startswith("31 jun"))
         self.ear.settle(mark, quiet=1.0)
         said = []
         for key, what in ((("Return",), "Return"), (("n", "Control_L"), "Ctrl+N")):
             mark = self.ear.mark()
             self.key(*key)
+            try:
+                self.ear.wait(f"{what} on «31 jun» in the date: what it said", mark,
+                              lambda heard: any(h.type.startswith("object:announcement") for h in heard))
+            except Failed as e:
+                self.problem(str(e))
             heard = self.ear.settle(mark, quiet=1.0)
             announced = [h.data for h in heard if h.type.startswith("object:announcement")]
             said.append(f"{what}: {announced}")
@@ -1766,6 +1786,11 @@ class Check:
             self.problem(f"Return or Ctrl+N on «31 jun» changed the books: {differences(before, self.books())}")
         mark = self.ear.mark()
         self.key("Tab")
+        try:
+            self.ear.wait("Tab out of «31 jun» in the date: what it said", mark, lambda heard: any(
+                h.type.startswith("object:announcement") and "Kept" in h.data for h in heard))
+        except Failed as e:
+            self.problem(str(e))
         heard = self.ear.settle(mark, quiet=1.0)
         kept_said = [h.data for h in heard if h.type.startswith("object:announcement") and "Kept" in h.data]
         if kept_said != [f"{reason} Kept {kept}."]:
@@ -2108,7 +2133,7 @@ class Check:
         for at, key in enumerate(("space", "n", "o", "t", "e", "d")):
             self.key(key)
             wait_for(f"{where} to take '{typed[:at + 1]}'",
-                     lambda: (text_of(notes.acc) or "").startswith(before + typed[:at + 1]), timeout=5)
+                     lambda: (text_of(notes.acc) or "").startswith(before + typed[:at + 1]))
         self.ear.settle(self.ear.mark(), quiet=0.6)
         self.names_told(f"typing {len(typed)} characters in {where}", tally, len(typed))
 
@@ -2329,7 +2354,7 @@ class Check:
         self.key(*keys)
         try:
             self.ear.wait(f"{where}: {'+'.join(reversed(keys))}", mark,
-                          lambda heard: any(h.type.startswith("focus") for h in heard), timeout=5)
+                          lambda heard: any(h.type.startswith("focus") for h in heard))
         except Failed as e:
             self.problem(str(e))
             return None
@@ -2470,7 +2495,7 @@ class Check:
             return new if new and new[0].get("vendor") == "Chai Point" and new[0].get("amount") == 45000 else None
 
         try:
-            wait_for("the vendor and the amount in the books file", stored, timeout=10)
+            wait_for("the vendor and the amount in the books file", stored)
             print("  the new expense is in the books: Chai Point, ₹450.00 (45000 minor units)")
         except Failed:
             new = [e for id, e in expenses().items() if id not in before]

@@ -14,8 +14,10 @@ env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 VORRA_TODAY=2026-11-20 VORRA_STAMPS="
     XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$folder/data" XDG_CACHE_HOME="$folder/cache" \
     XDG_RUNTIME_DIR="$folder/runtime" VORRA_LIBRARY_DIR="$folder/Library" "$program" >"$folder/output.txt" 2>&1 &
 pid=$!
+# Until it has drawn its books: a wait that only a program that never draws them outlasts, however
+# busy the machine.
 waited=0
-while ! grep -q ' screen ' "$folder/stamps" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 300 ]; do
+while ! grep -q ' screen ' "$folder/stamps" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 900 ]; do
     sleep 0.1
     waited=$((waited + 1))
 done

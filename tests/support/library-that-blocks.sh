@@ -21,14 +21,16 @@ if ! kill -0 "$pid" 2>/dev/null; then
     exit 1
 fi
 kill -TERM "$pid"
+# A guard against a hang, not a measure: the program ends at once, and only one that never would is
+# still running after a minute, however busy the machine.
 waited=0
-while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 600 ]; do
     sleep 0.1
     waited=$((waited + 1))
 done
 if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    echo "the program was still running 10 s after SIGTERM" >&2
+    echo "the program was still running 60 s after SIGTERM" >&2
     exit 1
 fi
 wait "$pid"

@@ -1,6 +1,7 @@
 #include "InstallScriptRun.h"
 
 #include "Updater/InstallScript.h"
+#include "support/Patience.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -28,7 +29,7 @@ bool runInstallScript(
     process.setProcessEnvironment(environment);
     process.start(u"/bin/sh"_s, InstallScript::arguments(script, pid, staged, destination, relaunch, u"Vorra"_s));
     // The event loop turns meanwhile, so the test's own child processes are seen to end.
-    return QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10'000)
+    return QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, kPatientMs)
         && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && !QFileInfo::exists(script);
 }
 

@@ -1,4 +1,5 @@
 #include "UpdaterHarness.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -74,7 +75,7 @@ void UpdaterHarness::check(Updater& updater, bool userInitiated)
 {
     bool done = false;
     updater.check(userInitiated, [&done] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, kPatientMs));
     QCoreApplication::processEvents(); // the last posted progress report
 }
 
@@ -82,6 +83,6 @@ void UpdaterHarness::download(Updater& updater, const UpdateFeed& feed)
 {
     bool done = false;
     updater.download(feed, [&done] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, kPatientMs));
     QCoreApplication::processEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "Books/Recurring.h"
 #include "Models/LibraryJSON.h"
+#include "support/Patience.h"
 
 #include <QSet>
 #include <QSettings>
@@ -322,7 +323,7 @@ TEST_F(ModelTest, BooksReadInTheBackgroundTakeNoChangeUntilTheyAreIn)
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Typed too early"_s; });
     EXPECT_TRUE(m_model->books().lib().business.name.isEmpty());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, kPatientMs));
     EXPECT_FALSE(m_model->books().loading());
     EXPECT_FALSE(m_model->books().readOnly());
     EXPECT_EQ(readOnly.count(), 2);
@@ -351,7 +352,7 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     AppModel damaged(libraryPath(), m_scheduler);
     m_model.reset(); // lets go of the books' folder
     damaged.loadInBackground([&] { ++loaded; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 2; }, kPatientMs));
     EXPECT_FALSE(damaged.books().loading());
     EXPECT_TRUE(damaged.books().loadError());
     EXPECT_TRUE(damaged.books().readOnly());
@@ -365,7 +366,7 @@ TEST_F(ModelTest, BooksThatNeedNoReadingOrCannotBeReadEndTheBackgroundLoadOnALat
     switching.loadInBackground([&] { ++loaded; });
     switching.load(tempPath(u"Second"_s));
     EXPECT_FALSE(switching.books().loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 3; }, kPatientMs));
     EXPECT_EQ(switching.books().lib().business.name, u"Other books"_s);
     EXPECT_EQ(switching.books().store().folder(), tempPath(u"Second"_s));
 
@@ -387,12 +388,12 @@ TEST_F(ModelTest, ALibraryFileThatIsNoFileIsReportedAtOnce)
     ASSERT_EQ(::mkfifo(QFile::encodeName(libraryFile()).constData(), 0600), 0);
     int loaded = 0;
     m_model->loadInBackground([&] { ++loaded; });
-    if (!QTest::qWaitFor([&] { return loaded == 1; }, 5000)) {
+    if (!QTest::qWaitFor([&] { return loaded == 1; }, kPatientMs)) {
         ADD_FAILURE() << "the load waited on the pipe";
         const int writer = ::open(QFile::encodeName(libraryFile()).constData(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)
             ::close(writer);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded == 1; }, kPatientMs));
     }
     EXPECT_EQ(m_model->books().loadError(),
         u"Vorra couldn’t open its library: "_s + m_model->books().store().fileURL()

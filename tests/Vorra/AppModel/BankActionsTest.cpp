@@ -4,6 +4,7 @@
 #include "AppModel/BankMatching.h"
 
 #include "Books/DocumentStatus.h"
+#include "support/Patience.h"
 
 #include <algorithm>
 
@@ -178,7 +179,7 @@ TEST_F(BankActionsTest, MatchingTheObviousOnesLandsInOneWriteSkippingLinesChange
             });
         }
         const quint64 revision = m_model->books().revision();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return landed.isFinished(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return landed.isFinished(); }, kPatientMs));
         EXPECT_FALSE(m_model->bankMatching().running());
         EXPECT_EQ(m_model->books().revision(), revision + 1);
         EXPECT_EQ(line(m_out).expenseID, m_expense);

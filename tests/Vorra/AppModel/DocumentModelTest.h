@@ -6,6 +6,7 @@
 
 #include "Books/Lifecycle.h"
 #include "support/BooksBuilder.h"
+#include "support/Patience.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -108,7 +109,7 @@ protected:
     template <typename T>
     static void await(const QFuture<T>& future)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, kPatientMs));
     }
 
     QList<Mail> m_mails;

@@ -1,6 +1,7 @@
 #include "ExpenseTestSupport.h"
 
 #include "AppModel/ExpenseList.h"
+#include "support/Patience.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,7 +148,7 @@ TEST_F(ModelTest, BooksReadComeWithTheirListAndItFollowsLaterChanges)
         if (inBackground) {
             bool loaded = false;
             m_model->loadInBackground([&] { loaded = true; });
-            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, kPatientMs));
         } else {
             m_model->load();
         }

@@ -1,6 +1,7 @@
 #include "ExpenseTestSupport.h"
 
 #include "Models/LibraryJSON.h"
+#include "support/Patience.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -130,7 +131,7 @@ TEST_F(OneProgramPerLibrary, BooksHeldElsewhereComeInOnceTheOtherProgramLetsGo)
     m_model->saveNow();
     m_model.reset();
     m_scheduler->advance(AppModel::kHeldBooksLookMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.books().loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.books().loaded(); }, kPatientMs));
     EXPECT_EQ(waiting.books().lib().business.name, u"Last words"_s);
     EXPECT_FALSE(waiting.books().loadError());
     EXPECT_FALSE(waiting.books().heldBy());

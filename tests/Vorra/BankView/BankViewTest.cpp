@@ -353,7 +353,7 @@ TEST_F(BankScreenTest, MatchTheObviousOnesShowsItIsBusyAndSaysHowMany)
         EXPECT_EQ(button->text(), u"Matching\u2026"_s);
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(m_model->books().revision(), revision);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_model->bankMatching().running(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_model->bankMatching().running(); }, kPatientMs));
         EXPECT_EQ(button->text(), u"Match the Obvious Ones"_s);
         EXPECT_TRUE(button->isEnabled());
         EXPECT_EQ(button->width(), width);

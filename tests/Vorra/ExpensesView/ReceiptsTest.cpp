@@ -11,7 +11,6 @@
 #include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -209,7 +208,8 @@ TEST_F(ReceiptsTest, PicturesAreMadeSmall)
 }
 
 // A receipt PDF's first page is drawn 520 pixels wide; a PDF that would take minutes and gigabytes
-// to draw gives no picture, at once.
+// to draw gives no picture, refused by the checks before any helper reads it (how soon is measured
+// in PDFChecksBench).
 TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
 {
     const QString receipt
@@ -219,10 +219,7 @@ TEST_F(ReceiptsTest, PDFsAreDrawnWithinBounds)
     EXPECT_EQ(page->size(), QSize(520, 901));
 
     const QString plan = writeFile(tempPath(u"plan.pdf"_s), PDFBombs::contentBomb(1'500'000));
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(ThumbnailLoader::make(plan).has_value());
-    EXPECT_LT(timer.elapsed(), 3000);
 }
 
 // PDF thumbnails are read one at a time, each in its turn with every other reading of a PDF in the

@@ -40,7 +40,7 @@ QStringList chooseIn(const QString& folder, const FileTypes& types, const QStrin
         dialog->setDirectory(folder);
         auto* files = dialog->findChild<QFileSystemModel*>();
         const QModelIndex root = files->index(folder);
-        (void)QTest::qWaitFor([&] { return files->rowCount(root) > 0; }, 5000);
+        (void)QTest::qWaitFor([&] { return files->rowCount(root) > 0; }, kPatientMs);
         seen.filter = dialog->selectedNameFilter();
         for (int row = 0; row < files->rowCount(root); ++row)
             seen.listed << files->fileName(files->index(row, 0, root));

@@ -195,7 +195,7 @@ TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
     };
     // Both statements were imported; the receipt was not read.
     const QStringList imported { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sources() == imported; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sources() == imported; }, kPatientMs));
     EXPECT_EQ(sources(), imported);
     EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
     EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());

@@ -13,9 +13,11 @@
 #include "Theme/ThemedLabel.h"
 #include "Views/ToastView.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QVariantAnimation>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +33,7 @@ protected:
     // Runs the toast's movement to its end.
     void finishMotion(ToastOverlay* overlay)
     {
-        ASSERT_TRUE(QTest::qWaitFor([overlay] { return !overlay->isAnimating(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([overlay] { return !overlay->isAnimating(); }, kPatientMs));
     }
 };
 
@@ -104,7 +106,7 @@ TEST_F(RootViewTest, ScreensWaitOnBlankPaperWhileTheBooksAreRead)
 
     view.resize(1320, 820);
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, kPatientMs));
     settle();
     EXPECT_NE(screens->screenWidget(Screen::vorra), nullptr);
     EXPECT_EQ(screens->current(), screens->screenWidget(Screen::vorra));
@@ -176,7 +178,7 @@ TEST_F(RootViewTest, TheHomeScreenIsNeverDrawnWithEmptyBooks)
 
     view.resize(1320, 820);
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, kPatientMs));
     QTest::qWait(LedgerFigure::countMs + 150);
     QWidget* home = child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra);
     ASSERT_NE(home, nullptr);
@@ -212,7 +214,7 @@ TEST_F(RootViewTest, BooksOpenElsewhereWaitOnBlankPaperAndComeInByThemselves)
 
     other.reset();
     m_scheduler->advance(AppModel::kHeldBooksLookMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->books().loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->books().loaded(); }, kPatientMs));
     settle();
     EXPECT_TRUE(screens->isVisible());
     EXPECT_TRUE(screens->isEnabled());
@@ -361,14 +363,16 @@ TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
     finishMotion(overlay);
     EXPECT_EQ(toast->geometry(), overlay->restingGeometry());
 
-    // It hides after 2.6 s of the model's time.
+    // It hides after 2.6 s of the model's time, by the short ease when the desktop asks for less
+    // motion.
     Motion::shared().setReduced(true);
-    QElapsedTimer clock;
-    clock.start();
     m_scheduler->advance(Toast::kHideAfterMs);
     EXPECT_FALSE(m_model->toast().current());
+    const auto* motion = overlay->findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->duration(), Motion::reducedDurationMs);
+    EXPECT_EQ(motion->easingCurve().type(), QEasingCurve::InOutQuad);
     finishMotion(overlay);
-    EXPECT_LT(clock.elapsed(), Motion::springDurationMs);
     EXPECT_FALSE(toast->isVisible());
 }
 

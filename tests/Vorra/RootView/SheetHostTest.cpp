@@ -58,7 +58,7 @@ TEST_F(SheetHostTest, EveryKindOpensAWindowModalDialogAndClosingClearsTheSheet)
     const QUuid id = QUuid::createUuid();
     // Every kind the program declares, each about the record where it is about one.
     for (const Sheet::Kind kind : SheetKinds::all()) {
-        const Sheet sheet { kind, kind <= Sheet::Kind::rebill ? id : QUuid() };
+        const Sheet sheet { kind, SheetKinds::aboutARecord(kind) ? id : QUuid() };
         QDialog* dialog = open(sheet);
         ASSERT_NE(dialog, nullptr) << qPrintable(sheet.id());
         EXPECT_TRUE(dialog->isVisible());

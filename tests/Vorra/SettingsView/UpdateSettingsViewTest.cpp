@@ -7,6 +7,7 @@
 #include "Theme/VorraButton.h"
 
 #include "Updater/Updater.h"
+#include "support/Patience.h"
 
 #include <QAccessible>
 
@@ -122,7 +123,8 @@ TEST_F(UpdatesTabTest, TheControlsActOnTheUpdater)
     EXPECT_TRUE(automatic->isChecked());
 
     QTest::mouseClick(find<VorraButton>(u"checkNowButton"_s), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_updater->phase().kind == Updater::Phase::Kind::failed; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return m_updater->phase().kind == Updater::Phase::Kind::failed; }, kPatientMs));
     EXPECT_EQ(m_windowsShown, 1);
     EXPECT_FALSE(m_updater->phase().message.isEmpty());
     EXPECT_EQ(status(), m_updater->phase().message);

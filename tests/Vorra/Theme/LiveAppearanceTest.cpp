@@ -2,6 +2,7 @@
 
 #include "Theme/Appearance.h"
 #include "Theme/Theme.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,11 +13,12 @@ using namespace Qt::Literals::StringLiterals;
 using Theme::Appearance;
 
 namespace {
-// Whether the window is painted on the paper of the appearance within a second.
+// Whether the window comes to be painted on the paper of the appearance (a wait only a window that
+// never turned could outlast).
 bool turnsTo(const QWidget& window, Appearance appearance)
 {
     const QColor paper = Theme::color(Theme::paper, appearance);
-    return QTest::qWaitFor([&] { return window.palette().color(QPalette::Window) == paper; }, 1000);
+    return QTest::qWaitFor([&] { return window.palette().color(QPalette::Window) == paper; }, kPatientMs);
 }
 } // namespace
 

@@ -308,7 +308,7 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
     launchNormally();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, kPatientMs));
     // Files from outside move nothing: the toast offers to show them.
     EXPECT_EQ(m_model->screenState().screen(), Screen::vorra);
     ASSERT_TRUE(m_model->toast().current());
@@ -326,7 +326,7 @@ TEST_F(DelegateTest, FilesOpenedWhileTheBooksAreReadGoIntoTheLoadedBooks)
     m_delegate->launch(environment());
     ASSERT_TRUE(m_model->books().loading());
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, kPatientMs));
 }
 
 // Files handed over once the program that held the books let go of them, while this one reads them
@@ -343,7 +343,7 @@ TEST_F(DelegateTest, FilesHandedWhileHeldBooksAreReadAgainGoIntoThem)
     ASSERT_TRUE(m_model->books().loading());
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     EXPECT_TRUE(m_delegate->isFilingFiles());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, kPatientMs));
     EXPECT_FALSE(m_model->books().readOnly());
 }
 
@@ -495,7 +495,8 @@ TEST_F(DelegateTest, FilesBroughtInOverTheSampleBooksGoIntoTheOwnBooks)
         const QString sample = m_model->books().store().folder();
         way.bringIn(way.file);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return m_model->screenState().scanning() == 0 && holds(m_model->books().lib(), way.file); }, 10000));
+            [&] { return m_model->screenState().scanning() == 0 && holds(m_model->books().lib(), way.file); },
+            kPatientMs));
         EXPECT_FALSE(m_model->books().isSample());
         EXPECT_EQ(m_model->books().store().folder(), libraryPath());
         EXPECT_FALSE(holds(*LibraryStore(sample).load(), way.file));

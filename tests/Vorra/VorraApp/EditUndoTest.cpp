@@ -13,6 +13,7 @@
 #include "Books/DocMath.h"
 #include "Money/MoneyFormat.h"
 #include "Views/ToastView.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -40,7 +41,7 @@ TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
     m_model->selection().setSelectedExpense(m_model->books().lib().expenses.first().id);
     Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
     auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
     EXPECT_FALSE(undo->isEnabled());
     const qsizetype all = expenses();
     Typist::key(list, Qt::Key_Delete);
@@ -113,7 +114,7 @@ void chooseByKeys(QAbstractButton* button, const QString& item)
     poll.start();
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
-    (void)QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, 10000);
+    (void)QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kPatientMs);
     poll.stop();
     Typist::settle();
 }
@@ -136,7 +137,7 @@ TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
     m_model->selection().setSelectedExpense(before.expenses.first().id);
     Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
     auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
 
     // Delete, Delete, as a doubled key makes it: both come back, the last first.
     Typist::key(list, Qt::Key_Delete);

@@ -5,6 +5,7 @@
 
 #include "Vorra/AppModel/ModelTestSupport.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -59,7 +60,7 @@ protected:
     void launchAndWait(const QProcessEnvironment& variables = {})
     {
         m_delegate->launch(variables);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_delegate->isLaunched(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_delegate->isLaunched(); }, kPatientMs));
         QApplication::processEvents();
     }
 

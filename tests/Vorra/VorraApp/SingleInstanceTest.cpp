@@ -135,7 +135,7 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     QFuture<bool> handed = QtConcurrent::run(
         [path = SingleInstance::socketPath(own)] { return SingleInstance(path).handOver({ u"/a/receipt.pdf"_s }); });
     ASSERT_TRUE(received.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.isFinished(); }, kPatientMs));
     EXPECT_TRUE(handed.result());
 
     model.openSample();
@@ -189,7 +189,7 @@ TEST(SingleInstance, AProgramThatHangsUpWithoutAnsweringTookNothing)
     QLocalSocket* socket = leaving.nextPendingConnection();
     ASSERT_TRUE(socket->bytesAvailable() > 0 || socket->waitForReadyRead(5000));
     socket->abort();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
     EXPECT_FALSE(later.result());
 }
 
@@ -227,6 +227,6 @@ TEST(SingleInstance, AProgramSettingOutToQuitTakesWhatReachedItAndThenNothing)
     EXPECT_TRUE(running.isListening());
     QFuture<bool> again = QtConcurrent::run([path] { return SingleInstance(path).handOver({ u"/c/receipt.pdf"_s }); });
     ASSERT_TRUE(received.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, kPatientMs));
     EXPECT_TRUE(again.result());
 }

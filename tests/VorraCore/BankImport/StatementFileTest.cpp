@@ -1,6 +1,7 @@
 #include "BankImport/BankImport.h"
 #include "BankImport/StatementEncoding.h"
 #include "StatementTestSupport.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,7 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -278,13 +282,18 @@ TEST_F(StatementFile, FailsWithTheSystemsReasonWhenTheFileCannotBeRead)
     EXPECT_TRUE(failureOf([&] { read(m_folder.filePath(u"missing.csv"_s)); }).endsWith(u"No such file or directory"_s));
     EXPECT_TRUE(failureOf([&] { read(m_folder.path()); }).endsWith(u"Not a regular file"_s));
 
-    // A pipe named like a statement fails at once instead of waiting for a writer.
+    // A pipe named like a statement fails at once instead of waiting for a writer. A read that
+    // waited is let go by one after a wait that only such a read could outlast.
     const QString fifo = m_folder.filePath(u"x.csv"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(failureOf([&] { read(fifo); }), fifo + u": Not a regular file"_s);
-    EXPECT_LT(timer.elapsed(), 2000);
+    auto reading = std::async(std::launch::async, [&fifo] { return failureOf([&fifo] { read(fifo); }); });
+    if (reading.wait_for(std::chrono::milliseconds(kPatientMs)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read waited for a writer";
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), fifo + u": Not a regular file"_s);
 
     // A link is followed to the file it names.
     const QString link = m_folder.filePath(u"link.csv"_s);
@@ -305,7 +314,8 @@ TEST_F(StatementFile, AFileLargerThanAnyStatementIsRefusedUnread)
     timer.start();
     EXPECT_EQ(failureOf([&] { read(huge); }),
         u"That file is too large for a bank statement (more than 32 MB). Export a shorter period from your bank."_s);
-    EXPECT_LT(timer.elapsed(), 2000);
+    // A guard against a hang, not a measure: refused by its size, the file takes no time to read.
+    EXPECT_LT(timer.elapsed(), kPatientMs);
 }
 
 TEST_F(StatementFile, LongTextsOfALineAreCutAtACharacter)

@@ -6,6 +6,7 @@
 
 #include "VorraCore/Models/ModelTestSupport.h"
 #include "support/LargeLibrary.h"
+#include "support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -305,7 +306,7 @@ TEST_F(BrokenLibraryFile, AnythingButARegularFileIsRefusedUnread)
         ASSERT_TRUE(test.make(path));
         auto load
             = std::async(std::launch::async, [this] { return StoreTest::storeError([this] { store().load(); }); });
-        if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        if (load.wait_for(std::chrono::milliseconds(kPatientMs)) == std::future_status::timeout) {
             ADD_FAILURE() << "the load waited on the file";
             for (const QString& end : { path, pipe }) {
                 const int writer = ::open(QFile::encodeName(end).constData(), O_WRONLY | O_NONBLOCK);
@@ -355,7 +356,9 @@ TEST_F(BrokenLibraryFile, AnOutsizedFileOrOneThatBeginsWithNoObjectIsRefusedAtOn
         QElapsedTimer timer;
         timer.start();
         const auto error = StoreTest::storeError([&] { store().load(); });
-        EXPECT_LT(timer.elapsed(), 1000);
+        // A guard against a hang, not a measure: refused before the rest is read, the file takes
+        // no time to read.
+        EXPECT_LT(timer.elapsed(), kPatientMs);
         EXPECT_EQ(error.kind(), Kind::unreadable);
         EXPECT_EQ(error.errorDescription().toStdString(),
             (u"Vorra couldn\u2019t read its library: "_s + QString(test.description).replace(u"{file}"_s, path)

@@ -109,8 +109,8 @@ QString stallingHelper(ReceiptFolder& folder, const QString& runs)
 } // namespace
 
 // Twenty megabytes of drawing instructions compressed into a few kilobytes: refused before the
-// PDF library sees them, at once and in little memory, as a receipt, as an e-mail attachment and
-// as a thumbnail's picture.
+// PDF library sees them, in little memory, as a receipt, as an e-mail attachment and as a
+// thumbnail's picture. (How soon is measured in PDFChecksBench, as the time of each refusal.)
 TEST(BoundedPDF, ABombOfDrawingInstructionsIsRefusedUnread)
 {
     const QByteArray bomb = PDFBombs::contentBomb(1'500'000);
@@ -118,13 +118,15 @@ TEST(BoundedPDF, ABombOfDrawingInstructionsIsRefusedUnread)
     ReceiptFolder folder;
     const QString path = folder.write(u"plan.pdf"_s, bomb);
     const qint64 memoryBefore = peakMemoryKB();
-    QElapsedTimer timer;
-    timer.start();
 
     EXPECT_EQ(readError(path), ReadError::Kind::tooComplex);
     EXPECT_EQ(
         ReadError(ReadError::Kind::tooComplex).errorDescription(), u"That PDF is too complex for Vorra to read."_s);
-    EXPECT_EQ(BoundedPDF::readFile(path, 0, { { 0, 520.0 } }).outcome, BoundedPDF::Outcome::tooComplex);
+    const QString runs = folder.path(u"runs"_s);
+    BoundedPDF::Limits limits;
+    limits.helper = stallingHelper(folder, runs);
+    EXPECT_EQ(BoundedPDF::readFile(path, 0, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
+    EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
 
     // Attached to an e-mail: still filed, not read; the body gives the total.
     const ReceiptScanner::Result mail
@@ -133,7 +135,6 @@ TEST(BoundedPDF, ABombOfDrawingInstructionsIsRefusedUnread)
     EXPECT_EQ(mail.files[0].data, bomb);
     EXPECT_EQ(mail.guess.total, 45000);
 
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_LT(peakMemoryKB() - memoryBefore, 200 * 1024);
 }
 
@@ -151,7 +152,9 @@ TEST(BoundedPDF, NestedDrawingsAreStoppedAtTheHelpersLimits)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(BoundedPDF::read(nested, 1, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
-    EXPECT_LT(timer.elapsed(), 8000);
+    // A guard against a hang, not a measure: the reading ends at its wait of 4 s, or sooner at the
+    // helper's second of processor time, and only a reading that outlived both could take a minute.
+    EXPECT_LT(timer.elapsed(), 60'000);
 
     // An ordinary receipt reads within the same processor time, text and picture (the wait, which a
     // busy machine stretches, is given room).
@@ -290,11 +293,14 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
 }
 
 // Files written so that the program's own checks would read them over and over, inflate them without
-// end or walk them without end: each is refused as too complex before the helper is started, in a
-// small part of the reading's time and in little more memory than the file's own.
-TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedWithinTheDeadline)
+// end or walk them without end: each is refused as too complex before the helper is started, within
+// a few units of work for each byte of the file and of what its object streams and drawings may
+// inflate to (counted, not timed: PDFChecksBench times a unit), and in little more memory than the
+// file's own.
+TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedCheaply)
 {
     constexpr qsizetype kMegabyte = 1024 * 1024;
+    const BoundedPDF::TreeBounds bounds;
     const struct {
         const char* name;
         QByteArray pdf;
@@ -318,15 +324,16 @@ TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedWithin
         limits.helper = stallingHelper(folder, runs);
         const QString path = folder.write(u"receipt.pdf"_s, test.pdf);
         const MemoryRise memory;
-        QElapsedTimer timer;
-        timer.start();
-        limits.deadline = QDeadlineTimer(1000);
 
         EXPECT_EQ(BoundedPDF::readFile(path, 3, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex)
             << test.name;
-        // Answered by the deadline: the check stops there however slow the machine, where before it
-        // ran for seconds past it. (The margin is for a starved machine's last steps after it.)
-        EXPECT_LT(timer.elapsed(), 3000) << test.name;
+        // Refused by what the file holds, within its work, with no deadline to end the checks.
+        BoundedPDF::CheckWork work(QDeadlineTimer(QDeadlineTimer::Forever),
+            16 * test.pdf.size() + 2 * (bounds.objectStreamBytes + BoundedPDF::kLargestContent));
+        const bool refused = BoundedPDF::contentTooLarge(test.pdf, work)
+            || BoundedPDF::pageTree(test.pdf, work) == BoundedPDF::PageTree::tooComplex;
+        EXPECT_TRUE(refused) << test.name;
+        EXPECT_FALSE(work.reachedMost()) << test.name;
 #if !defined(__SANITIZE_ADDRESS__)
         // The address checker keeps what is freed for a while, so its memory is no measure.
         EXPECT_LT(memory.kilobytes(), test.pdf.size() / 1024 + 4096) << test.name;
@@ -429,6 +436,53 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
                 BoundedPDF::Outcome::tooComplex);
         }
         EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
+    }
+}
+
+// Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
+// whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
+// object packed in another object stream, written after it, every filter a dictionary may be read
+// to name, not only the first, none at all, and a last filter the library passes over (/Crypt, a
+// picture's). A page packed so that lists a drawing of 7.9 MiB ten thousand times is too large, and
+// so refused before any helper starts; one that lists a small drawing once passes.
+TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
+{
+    const auto flate = [](const QByteArray& text) { return PDFBombs::deflated(text); };
+    const auto lateLZW = [](const QByteArray& text) { return PDFBombs::lzw(text, false); };
+    const auto pngRows = [](const QByteArray& text) { return PDFBombs::deflated(PDFBombs::pngRows(text, 5)); };
+    const auto asWritten = [](const QByteArray& text) { return text; };
+    const struct {
+        const char* name;
+        PDFBombs::Written written;
+        QList<std::pair<int, QByteArray>> beside; // packed in the other object stream
+    } cases[] = {
+        { "LZW with /EarlyChange 0", { "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", lateLZW }, {} },
+        { "/EarlyChange packed in another object stream",
+            { "/Filter /LZWDecode /DecodeParms << /EarlyChange 9 0 R >>", lateLZW }, { { 9, "0" } } },
+        { "/Filter packed in another object stream", { "/Filter 9 0 R", flate }, { { 9, "/FlateDecode" } } },
+        { "a filter of a list packed in another object stream", { "/Filter [9 0 R]", flate },
+            { { 9, "/FlateDecode" } } },
+        { "/DecodeParms packed in another object stream", { "/Filter /FlateDecode /DecodeParms 9 0 R", pngRows },
+            { { 9, "<< /Predictor 12 /Columns 5 >>" } } },
+        { "/Predictor packed in another object stream",
+            { "/Filter /FlateDecode /DecodeParms << /Predictor 9 0 R /Columns 5 >>", pngRows }, { { 9, "12" } } },
+        { "/Columns packed in another object stream",
+            { "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows }, { { 9, "5" } } },
+        { "a second /Filter, inside another entry", { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate },
+            {} },
+        { "no filter", { {}, asWritten }, {} },
+        { "/Crypt alone", { "/Filter /Crypt", asWritten }, {} },
+        { "/Crypt after Flate", { "/Filter [/FlateDecode /Crypt]", flate }, {} },
+        { "a picture's filter after Flate", { "/Filter [/FlateDecode /DCTDecode]", flate }, {} },
+    };
+    const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray bomb = PDFBombs::drawingListedInAPackedPage(test.written, lines, 10'000, test.beside);
+        ASSERT_LT(bomb.size(), 80'000);
+        EXPECT_TRUE(BoundedPDF::contentTooLarge(bomb));
+        EXPECT_FALSE(
+            BoundedPDF::contentTooLarge(PDFBombs::drawingListedInAPackedPage(test.written, 10, 1, test.beside)));
     }
 }
 

@@ -347,8 +347,14 @@ inline QByteArray deepPageTree(int depth)
     return pdf(objects);
 }
 
-// The objects packed, by number, in one object stream compressed with Flate `times` over.
-inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, int times = 1)
+// Objects packed by number as an object stream holds them: each number with where its object
+// begins, then the objects; and the entries of the stream's dictionary that say so.
+struct Packed {
+    QByteArray text;
+    QByteArray entries; // "/Type /ObjStm /N … /First …"
+};
+
+inline Packed packedObjects(const QList<std::pair<int, QByteArray>>& objects)
 {
     QByteArray offsets;
     QByteArray bodies;
@@ -356,10 +362,15 @@ inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects,
         offsets += QByteArray::number(number) + ' ' + QByteArray::number(bodies.size()) + ' ';
         bodies += body + '\n';
     }
-    return flateStream(offsets + bodies,
-        "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
-            + ' ',
-        times);
+    return { offsets + bodies,
+        "/Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size()) };
+}
+
+// The objects packed, by number, in one object stream compressed with Flate `times` over.
+inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, int times = 1)
+{
+    const Packed packing = packedObjects(objects);
+    return flateStream(packing.text, packing.entries + ' ', times);
 }
 
 // The data written a row of `columns` bytes at a time with the PNG predictors, as a PDF writer
@@ -414,32 +425,80 @@ struct Rows {
     std::function<QByteArray(const QByteArray&)> write = [](const QByteArray& data) { return data; };
 };
 
+// How an object stream's data is written: the entries of its dictionary that say how (its filters
+// and their parameters), and its data made from the text of the objects it packs.
+struct Written {
+    QByteArray entries;
+    std::function<QByteArray(const QByteArray&)> data;
+};
+
+// Compressed with Flate after its rows are written with `rows`.
+inline Written withRows(const Rows& rows)
+{
+    return { "/Filter /FlateDecode" + (rows.parameters.isEmpty() ? QByteArray() : " /DecodeParms " + rows.parameters),
+        [write = rows.write](const QByteArray& text) { return deflated(write(text)); } };
+}
+
+// The objects packed, by number, in one object stream written as `written` says.
+inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, const Written& written)
+{
+    const Packed packing = packedObjects(objects);
+    const QByteArray data = written.data(packing.text);
+    return "<< " + packing.entries + " /Length " + QByteArray::number(data.size()) + ' ' + written.entries
+        + " >>\nstream\n" + data + "\nendstream";
+}
+
 // The objects packed, by number, in one object stream written with `rows` and then compressed.
 inline QByteArray objectStream(const QList<std::pair<int, QByteArray>>& objects, const Rows& rows)
 {
-    QByteArray offsets;
-    QByteArray bodies;
-    for (const auto& [number, body] : objects) {
-        offsets += QByteArray::number(number) + ' ' + QByteArray::number(bodies.size()) + ' ';
-        bodies += body + '\n';
-    }
-    const QByteArray packed = deflated(rows.write(offsets + bodies));
-    return "<< /Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(offsets.size())
-        + " /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode"
-        + (rows.parameters.isEmpty() ? QByteArray() : " /DecodeParms " + rows.parameters) + " >>\nstream\n" + packed
-        + "\nendstream";
+    return objectStream(objects, withRows(rows));
 }
 
-// One page, its node of pages and the page itself packed in an object stream written with `rows`,
-// that lists a drawing of `lines` lines `times` over in its contents.
+// Where streams of predicted rows stand in a file.
+enum class RowsIn {
+    objectStreams, // the catalogue among none of them, so that each is unpacked
+    drawings, // streams of no kind, measured as drawing data
+};
+
+// `count` streams, each of `bytes` of spaces written a row of `columns` bytes at a time with the PNG
+// predictors (`png`) or the TIFF predictor and then compressed: rows of one byte make a few
+// kilobytes give millions of rows.
+inline QByteArray predictedRows(int count, qsizetype bytes, qsizetype columns, bool png, RowsIn in)
+{
+    const QByteArray spaces(bytes, ' ');
+    const QByteArray packed = deflated(png ? pngRows(spaces, columns) : tiffRows(spaces, columns));
+    const QByteArray head = (in == RowsIn::objectStreams ? QByteArray("/Type /ObjStm /N 1 /First 4 ") : QByteArray())
+        + "/Filter /FlateDecode /DecodeParms << /Predictor " + (png ? "12" : "2") + " /Columns "
+        + QByteArray::number(columns) + " >> /Length " + QByteArray::number(packed.size());
+    QByteArray out = "%PDF-1.4\n";
+    for (int number = 1; number <= count; ++number)
+        out += QByteArray::number(number) + " 0 obj\n<< " + head + " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+    return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
+}
+
+// One page, its node of pages and the page itself packed in an object stream written as `written`
+// says, that lists a drawing of `lines` lines `times` over in its contents; after it, the objects
+// `beside` packed in a plain object stream of their own.
+inline QByteArray drawingListedInAPackedPage(
+    const Written& written, qsizetype lines, int times, const QList<std::pair<int, QByteArray>>& beside = {})
+{
+    // The catalogue is object 1, the drawing 2 and the object stream 3, the other after it; the
+    // packed node of pages 20 and its page 21.
+    QList<QByteArray> objects
+        = { "<< /Type /Catalog /Pages 20 0 R >>", flateStream(QByteArray("0 0 m 1 1 l S\n").repeated(lines)),
+              objectStream({ { 20, "<< /Type /Pages /Kids [21 0 R] /Count 1 >>" },
+                               { 21,
+                                   "<< /Type /Page /Parent 20 0 R /MediaBox [0 0 595 842] /Contents ["
+                                       + QByteArray("2 0 R ").repeated(times) + "] >>" } },
+                  written) };
+    if (!beside.isEmpty())
+        objects.append(objectStream(beside));
+    return pdf(objects);
+}
+
 inline QByteArray drawingListedInAPackedPage(const Rows& rows, qsizetype lines, int times)
 {
-    return pdf({ "<< /Type /Catalog /Pages 4 0 R >>", flateStream(QByteArray("0 0 m 1 1 l S\n").repeated(lines)),
-        objectStream({ { 4, "<< /Type /Pages /Kids [5 0 R] /Count 1 >>" },
-                         { 5,
-                             "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 595 842] /Contents ["
-                                 + QByteArray("2 0 R ").repeated(times) + "] >>" } },
-            rows) });
+    return drawingListedInAPackedPage(withRows(rows), lines, times);
 }
 
 // One page that draws a form `fan` times, which draws the next `fan` times, `depth` deep, every

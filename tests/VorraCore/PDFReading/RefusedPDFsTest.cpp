@@ -41,8 +41,8 @@ QByteArray contents(const QString& path)
 
 // The memory keeps every refusal it can still read: of a file damaged, written by hand, of another
 // form or grown past the most kept, the well-formed digests of its newest lines, the newest kept; a
-// line that is no digest is passed over, not taken for the end of the memory. The next refusal
-// writes a sound file of what was kept and itself.
+// line that is no digest, or a damaged tail of any length, is passed over, not taken for the end of
+// the memory. The next refusal writes a sound file of what was kept and itself.
 TEST(RefusedPDFs, AMemoryDamagedOrTooLongKeepsWhatItCanRead)
 {
     const QByteArray refused = RefusedPDFs::digest("a refused PDF");
@@ -77,6 +77,10 @@ TEST(RefusedPDFs, AMemoryDamagedOrTooLongKeepsWhatItCanRead)
         { "a digest written twice, the older let go", written({ refused, digestOf(1), refused }),
             { digestOf(1), refused } },
         { "noise", QByteArray("\x00\xff\x10\n", 4).repeated(100) + line(refused), { refused } },
+        { "two mebibytes with no line feed after the refusal", written({ refused }) + QByteArray(2 << 20, 'x'),
+            { refused } },
+        { "two mebibytes of lines that are no digests after the refusal",
+            written({ refused }) + QByteArray("no digest\n").repeated(210'000), { refused } },
         { "five thousand lines", written(fiveThousand + QList<QByteArray> { refused }),
             fiveThousand.sliced(5'000 - RefusedPDFs::kMostKept + 1) + QList<QByteArray> { refused } },
         { "fifty megabytes of lines", fiftyMegabytes + line(refused), newestOfFifty + QList<QByteArray> { refused } },

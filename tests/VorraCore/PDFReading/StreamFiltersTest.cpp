@@ -166,6 +166,8 @@ TEST(StreamFilters, PredictorsAreUndoneAfterTheirLayerAsThePDFLibraryUndoesThem)
     } cases[] = {
         { "PNG rows of every tag", PDFBombs::deflated(PDFBombs::pngRows(data, 23)),
             named(Filter::flate, Predictor::of(15, 1, 8, 23)), data, Ending::whole },
+        { "PNG rows across the pieces a layer gives", PDFBombs::deflated(PDFBombs::pngRows(data.repeated(12), 23)),
+            named(Filter::flate, Predictor::of(15, 1, 8, 23)), data.repeated(12), Ending::whole },
         { "PNG rows of three-byte pixels", PDFBombs::deflated(PDFBombs::pngRows(data, 21, 3)),
             named(Filter::flate, Predictor::of(12, 3, 8, 7)), data, Ending::whole },
         { "PNG rows after LZW", PDFBombs::lzw(PDFBombs::pngRows(data, 23)),
@@ -212,4 +214,17 @@ TEST(StreamFilters, PredictorsAreUndoneAfterTheirLayerAsThePDFLibraryUndoesThem)
         decoder.decode(PDFBombs::deflated(rows), png, { 2 * kMebibyte, 2 * kMebibyte }, StreamFilters::Keep::nothing)
             .ending,
         Ending::tooLarge);
+
+    // A row costs a step of its own besides its bytes: a megabyte in rows of one byte is counted as
+    // more than twice the work of the same in rows of a thousand, as it takes more than twice the
+    // time.
+    const auto workOf = [&named](qsizetype columns) {
+        BoundedPDF::CheckWork counted;
+        StreamFilters::Decoder rowsDecoder(counted);
+        const QByteArray written = PDFBombs::deflated(PDFBombs::pngRows(QByteArray(kMebibyte, 'x'), columns));
+        rowsDecoder.decode(written, named(Filter::flate, Predictor::of(12, 1, 8, columns)),
+            { 4 * kMebibyte, 4 * kMebibyte }, StreamFilters::Keep::nothing);
+        return counted.done();
+    };
+    EXPECT_GT(workOf(1), 2 * workOf(1000));
 }

@@ -1,0 +1,139 @@
+#include "PDFReading/BoundedPDF.h"
+#include "VorraCore/PDFReading/PDFBombs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+// What the program's checks of a PDF from outside cost before any helper reads it: the time of each
+// refusal of the files the tests refuse, and of files whose predicted rows are one byte each, with
+// the work the checks count for them. A unit of work is meant to cost about what looking at one
+// byte does, a few nanoseconds, whatever the file: the time of a unit (nsPerUnit) shows where the
+// count prices a shape below its cost, which a bound on the count (the fuzz target's) cannot see.
+
+namespace {
+
+constexpr qsizetype kMebibyte = 1024 * 1024;
+
+struct Shape {
+    const char* name;
+    std::function<QByteArray()> make;
+};
+
+// The files the tests refuse before any helper starts, as a receipt is read.
+const std::vector<Shape>& refusedFiles()
+{
+    static const std::vector<Shape> shapes = [] {
+        const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
+        const auto packed = [lines](PDFBombs::Written written, QList<std::pair<int, QByteArray>> beside = {}) {
+            return [=] { return PDFBombs::drawingListedInAPackedPage(written, lines, 10'000, beside); };
+        };
+        const auto flate = [](const QByteArray& text) { return PDFBombs::deflated(text); };
+        const auto lateLZW = [](const QByteArray& text) { return PDFBombs::lzw(text, false); };
+        const auto pngRows = [](const QByteArray& text) { return PDFBombs::deflated(PDFBombs::pngRows(text, 5)); };
+        return std::vector<Shape> {
+            { "drawing bomb", [] { return PDFBombs::contentBomb(1'500'000); } },
+            { "strings left open", [] { return PDFBombs::unclosedStrings(30'000); } },
+            { "comments unended", [] { return PDFBombs::unendedComments(30'000); } },
+            { "nodes inside strings", [] { return PDFBombs::nodesInsideStrings(5'000); } },
+            { "object streams past the largest",
+                [] { return PDFBombs::inflatingObjectStreams(30, 8 * kMebibyte + 1); } },
+            { "object streams cut short",
+                [] { return PDFBombs::inflatingObjectStreams(30, 7 * kMebibyte, PDFBombs::Ending::cutShort); } },
+            { "one page listed 20,000 times", [] { return PDFBombs::onePageListed(20'000); } },
+            { "shared kids", [] { return PDFBombs::sharedKids(1'000, 5'000); } },
+            { "tree 3,000 deep", [] { return PDFBombs::deepPageTree(3'000); } },
+            { "LZW /EarlyChange 0", packed({ "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", lateLZW }) },
+            { "/EarlyChange packed elsewhere",
+                packed({ "/Filter /LZWDecode /DecodeParms << /EarlyChange 9 0 R >>", lateLZW }, { { 9, "0" } }) },
+            { "/Filter packed elsewhere", packed({ "/Filter 9 0 R", flate }, { { 9, "/FlateDecode" } }) },
+            { "/Filter list packed elsewhere", packed({ "/Filter [9 0 R]", flate }, { { 9, "/FlateDecode" } }) },
+            { "/DecodeParms packed elsewhere",
+                packed({ "/Filter /FlateDecode /DecodeParms 9 0 R", pngRows },
+                    { { 9, "<< /Predictor 12 /Columns 5 >>" } }) },
+            { "/Predictor packed elsewhere",
+                packed({ "/Filter /FlateDecode /DecodeParms << /Predictor 9 0 R /Columns 5 >>", pngRows },
+                    { { 9, "12" } }) },
+            { "/Columns packed elsewhere",
+                packed({ "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows },
+                    { { 9, "5" } }) },
+            { "second /Filter", packed({ "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate }) },
+            { "no filter", packed({ {}, [](const QByteArray& text) { return text; } }) },
+            { "/Crypt after Flate", packed({ "/Filter [/FlateDecode /Crypt]", flate }) },
+        };
+    }();
+    return shapes;
+}
+
+void refuse(benchmark::State& state)
+{
+    const Shape& shape = refusedFiles()[size_t(state.range(0))];
+    const QByteArray pdf = shape.make();
+    BoundedPDF::Limits limits;
+    limits.helper = u"/nonexistent/vorra-pdf-reader"_s;
+    state.SetLabel(shape.name);
+    for (auto _ : state) {
+        if (BoundedPDF::read(pdf, 3, { { 0, 520.0 } }, limits).outcome != BoundedPDF::Outcome::tooComplex) {
+            state.SkipWithError("the file was not refused");
+            return;
+        }
+    }
+}
+BENCHMARK(refuse)
+    ->DenseRange(0, int(refusedFiles().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Files of a few kilobytes whose streams are spaces written a row at a time with a predictor, each
+// as much as the bounds let through: object streams (four, each 4 MiB) or drawing data (sixteen),
+// rows of one byte beside the same bytes in rows of a thousand.
+const std::vector<Shape>& predictedFiles()
+{
+    using PDFBombs::RowsIn;
+    static const std::vector<Shape> shapes {
+        { "object streams, PNG rows of 1",
+            [] { return PDFBombs::predictedRows(4, 4 * kMebibyte, 1, true, RowsIn::objectStreams); } },
+        { "object streams, TIFF rows of 1",
+            [] { return PDFBombs::predictedRows(4, 4 * kMebibyte, 1, false, RowsIn::objectStreams); } },
+        { "object streams, PNG rows of 1000",
+            [] { return PDFBombs::predictedRows(4, 4 * kMebibyte, 1000, true, RowsIn::objectStreams); } },
+        { "drawings, PNG rows of 1",
+            [] { return PDFBombs::predictedRows(16, 4 * kMebibyte, 1, true, RowsIn::drawings); } },
+        { "drawings, TIFF rows of 1",
+            [] { return PDFBombs::predictedRows(16, 4 * kMebibyte, 1, false, RowsIn::drawings); } },
+        { "drawings, PNG rows of 1000",
+            [] { return PDFBombs::predictedRows(16, 4 * kMebibyte, 1000, true, RowsIn::drawings); } },
+        { "a receipt's drawing bomb", [] { return PDFBombs::contentBomb(1'500'000); } },
+    };
+    return shapes;
+}
+
+// Both checks of the reading, as a receipt is read; the work they count, and the time of a unit.
+void checkPredictedRows(benchmark::State& state)
+{
+    const Shape& shape = predictedFiles()[size_t(state.range(0))];
+    const QByteArray pdf = shape.make();
+    state.SetLabel(shape.name);
+    qint64 units = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        BoundedPDF::CheckWork work;
+        refused = BoundedPDF::contentTooLarge(pdf, work);
+        units = work.done();
+    }
+    state.counters["kilobytes"] = double(pdf.size()) / 1024;
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["units"] = double(units);
+    state.counters["nsPerUnit"] = benchmark::Counter(
+        double(units) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(checkPredictedRows)
+    ->DenseRange(0, int(predictedFiles().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
