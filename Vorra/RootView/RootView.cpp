@@ -2,6 +2,7 @@
 
 #include "Banner.h"
 #include "ClickGuard.h"
+#include "DragGuard.h"
 #include "DropVeil.h"
 #include "KeyBounceGuard.h"
 #include "Rail.h"
@@ -60,6 +61,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
+    new DragGuard(this);
     new ClickGuard(this);
     new KeyBounceGuard(this);
 
