@@ -3,6 +3,7 @@
 #include "Banner.h"
 #include "ClickGuard.h"
 #include "ContextMenuKey.h"
+#include "DragGuard.h"
 #include "DropVeil.h"
 #include "KeyBounceGuard.h"
 #include "Rail.h"
@@ -61,6 +62,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     m_veil = new DropVeil(this);
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
+    new DragGuard(this);
     new ClickGuard(this);
     new KeyBounceGuard(this);
     new ContextMenuKey(this);

@@ -6,6 +6,7 @@
 #include "AccessibleDayGrid.h"
 #include "AccessibleMenuItem.h"
 #include "AccessibleRows.h"
+#include "AccessibleScrollArea.h"
 #include "AccessibleTables.h"
 #include "AccessibleUpdates.h"
 #include "BusEvents.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -42,19 +44,31 @@ namespace {
 constexpr char kRole[] = "vorraAccessibleRole";
 constexpr char kClosesOnChoice[] = "vorraClosesOnChoice";
 
-// Whether a widget is a container of its own making: its nearest Qt class (the first up its
-// hierarchy named like Qt's) is a plain widget, frame or dialog, whose role can be given without
-// losing what Qt's own interface offers.
+// The nearest Qt class of a widget: the first up its hierarchy named like Qt's.
+const QMetaObject* nearestQtClass(const QWidget* widget)
+{
+    for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
+        const char* name = meta->className();
+        if (name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z')
+            return meta;
+    }
+    return nullptr;
+}
+
+// Whether a widget is a container of its own making: its nearest Qt class is a plain widget, frame
+// or dialog, whose role can be given without losing what Qt's own interface offers.
 bool isPlainContainer(const QWidget* widget)
 {
     static const QMetaObject* const plain[]
         = { &QWidget::staticMetaObject, &QFrame::staticMetaObject, &QDialog::staticMetaObject };
-    for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
-        const char* name = meta->className();
-        if (name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z')
-            return std::find(std::begin(plain), std::end(plain), meta) != std::end(plain);
-    }
-    return false;
+    return std::find(std::begin(plain), std::end(plain), nearestQtClass(widget)) != std::end(plain);
+}
+
+// Whether Qt would read a widget as a plain scroll area (not a list, a table or a text editor).
+bool isPlainScrollArea(const QWidget* widget)
+{
+    const QMetaObject* qt = nearestQtClass(widget);
+    return qt == &QScrollArea::staticMetaObject || qt == &QAbstractScrollArea::staticMetaObject;
 }
 
 // A button that shows its own text, which names it.
@@ -156,6 +170,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         if (RowActions::isPaintedList(view))
             return new AccessibleRowList(view);
     }
+    if (isPlainScrollArea(widget))
+        return new AccessibleScrollArea(static_cast<QAbstractScrollArea*>(widget));
     if (dynamic_cast<PaintedTables*>(widget))
         return new AccessiblePaintedTables(widget);
     if (auto* button = qobject_cast<QAbstractButton*>(widget))

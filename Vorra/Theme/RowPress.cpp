@@ -9,8 +9,9 @@
 RowPress::RowPress(QAbstractItemView* view)
     : Press::Target(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 RowPress* RowPress::of(const QAbstractItemView* view)
@@ -50,7 +51,7 @@ void RowPress::repaint(const QPersistentModelIndex& row) const
 
 bool RowPress::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view->viewport())
+    if (watched != m_viewport)
         return Press::Target::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

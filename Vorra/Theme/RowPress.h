@@ -39,6 +39,9 @@ private:
     void repaint(const QPersistentModelIndex& row) const;
 
     QAbstractItemView* m_view;
+    // Its viewport, known without asking the view, which may be part way through going (its
+    // viewport's last events come while the view is destroyed).
+    QWidget* m_viewport;
     Press::Pointer<Spot> m_pointer;
     QPersistentModelIndex m_held; // the row whose button is held, drawn again as the look changes
 };
