@@ -6,6 +6,26 @@
 
 namespace DayKeys {
 
+namespace {
+
+// What a key does to the keys typed into the field.
+enum class Role {
+    types, // a character: typed on
+    erases, // Backspace: takes the last key typed back
+    modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
+    ends, // any other key: the typing ends before it acts
+};
+
+// The keys the field acts on itself, which no shortcut takes from it and which leave nothing.
+enum class Own {
+    none,
+    pastes,
+    opens,
+    putsBack,
+    steps,
+    moves,
+};
+
 bool isReturn(const QKeyEvent& key)
 {
     return Press::isReturnKey(key.key());
@@ -66,9 +86,61 @@ Own ownOf(const QKeyEvent& key)
     }
 }
 
+// A key held with Ctrl, Alt or Meta: a shortcut's, if any.
 bool isShortcut(const QKeyEvent& key)
 {
     return key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+Does doesOf(const QKeyEvent& key, const Held& held)
+{
+    switch (ownOf(key)) {
+    case Own::none:
+        break;
+    case Own::pastes:
+        return Does::pastes;
+    case Own::opens:
+        return Does::opens;
+    case Own::putsBack:
+        return Does::putsBack;
+    case Own::steps:
+        return Does::steps;
+    case Own::moves:
+        return key.key() == Qt::Key_Left || key.key() == Qt::Key_Right ? Does::movesPart : Does::moves;
+    }
+    switch (roleOf(key)) {
+    case Role::types:
+        return Does::types;
+    case Role::erases:
+        return held.typing ? Does::erases : Does::passes;
+    case Role::modifies:
+        return Does::passes;
+    case Role::ends:
+        if (held.makesNoDay && isReturn(key))
+            return Does::refuses;
+        // On keys that make no day, a shortcut no one took has nothing to act on.
+        if (held.makesNoDay && isShortcut(key))
+            return Does::stays;
+        return Does::ends;
+    }
+    return Does::passes;
+}
+
+BeforeShortcut beforeShortcut(const QKeyEvent& key, const Held& held)
+{
+    const Own own = ownOf(key);
+    // The field's own keys reach it, Escape while it has something to put back.
+    if (own == Own::putsBack ? held.holds : own != Own::none)
+        return BeforeShortcut::takes;
+    if (!held.holds || roleOf(key) != Role::ends)
+        return BeforeShortcut::leaves;
+    // On keys that make no day, Return is the field's; a shortcut is judged as every press is
+    // (Refusals): stopped, or let pass where it acts on nothing the field holds.
+    if (!held.makesNoDay)
+        return BeforeShortcut::reports;
+    return isReturn(key) ? BeforeShortcut::takes : BeforeShortcut::leaves;
 }
 
 } // namespace DayKeys

@@ -2,31 +2,40 @@
 
 class QKeyEvent;
 
-// What a key does in a date field.
+// Which key does what in a date field, from what the field holds.
 namespace DayKeys {
 
-// What a key does to the keys typed into the field.
-enum class Role {
+// What the field holds, as far as a key's meaning goes.
+struct Held {
+    bool holds = false; // a day the person has not yet left the field with
+    bool typing = false; // keys typed
+    bool makesNoDay = false; // keys typed that make no real day
+};
+
+// What a key pressed in the field does.
+enum class Does {
+    passes, // the date edit's: a modifier on its own (Shift before a capital), Backspace with nothing typed
     types, // a character: typed on
     erases, // Backspace: takes the last key typed back
-    modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
-    ends, // any other key: the typing ends before it acts
-};
-
-// The keys the field acts on itself, which no shortcut takes from it and which leave nothing.
-enum class Own {
-    none,
     pastes, // Ctrl+V, Shift+Insert: the clipboard's text, read whole
     opens, // F4, Alt+Down: the calendar
-    putsBack, // Escape: the day the field had
-    steps, // Up, Down, PageUp, PageDown (ten steps with Ctrl): the day stepped, held
-    moves, // Left, Right, Home, End: another part
+    putsBack, // Escape: the day the field had, when it holds another; else the date edit's
+    steps, // Up, Down, PageUp, PageDown (ten steps with Ctrl): the keys typed end held; the date edit steps
+    movesPart, // Left, Right: the keys typed end held; the part before or after is selected
+    moves, // Home, End: the keys typed end held; the date edit moves
+    refuses, // Return on keys that make no real day: refused, the keys stay to be mended
+    stays, // a shortcut no one took, on keys that make no real day: nothing to act on, the keys stay
+    ends, // any other key: what the field holds is reported before the key acts
 };
+Does doesOf(const QKeyEvent& key, const Held& held);
 
-bool isReturn(const QKeyEvent& key);
-Role roleOf(const QKeyEvent& key);
-Own ownOf(const QKeyEvent& key);
-// A key held with Ctrl, Alt or Meta: a shortcut's, if any.
-bool isShortcut(const QKeyEvent& key);
+// What the field does with a key before any shortcut can take it.
+enum class BeforeShortcut {
+    leaves, // the shortcut's, if there is one
+    takes, // the field's own keys, Escape while the field holds a day, Return on keys that make no day
+    reports, // a shortcut (Ctrl+N, Ctrl+Q, a sheet's Ctrl+Return) acts on the day the field holds,
+             // once it is reported
+};
+BeforeShortcut beforeShortcut(const QKeyEvent& key, const Held& held);
 
 } // namespace DayKeys

@@ -1,5 +1,6 @@
 #include "DayPicker.h"
 
+#include "DayText.h"
 #include "EditingSpan.h"
 #include "FieldRefusal.h"
 
@@ -11,44 +12,48 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+using namespace Qt::Literals::StringLiterals;
 
 DayPicker::DayPicker(QWidget* parent)
     : QDateEdit(parent)
     , m_refusal(new FieldRefusal(this, this))
     , m_span(new EditingSpan(lineEdit()))
-    , m_brought(lineEdit())
+    , m_typing(this, lineEdit(), m_refusal)
+    , m_holding(this, m_typing, m_refusal)
+    , m_brought(this, lineEdit(), m_refusal, m_typing, m_holding)
+    , m_calendar(this, m_holding)
 {
     Refusals::watchPresses();
     BusEdits::judgeEdits(this);
     // Left (another control of the window, or the field gone from the screen while its window was
     // behind): what the field holds is reported.
-    m_span->setHeldThroughClick([this] { return isTyping() && !typedDay(); });
-    connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
+    m_span->setHeldThroughClick([this] { return m_typing.makesNoDay(); });
+    connect(m_span, &EditingSpan::editingChanged, &m_holding, [this](bool editing) {
         if (!editing)
-            settle();
+            m_holding.settle();
     });
     setLocale(QLocale::c());
-    setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    // The look of a field with an arrow that opens a calendar; the calendar is CalendarPopUp.
+    setDisplayFormat(DayText::displayFormat());
+    // The look of a field with an arrow that opens a calendar; the calendar is DayCalendar's.
     setCalendarPopup(true);
     setFont(Theme::Typo::body());
     setMaximumWidth(130);
     setDate(Day::today().date().date());
-    m_chosen = date();
-    // A day set by anyone but the field itself is reported as a choice, unless the field holds a day
-    // until it is left; Return tells the date again, and only a day other than the one the field had
-    // is reported.
-    connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!m_holding)
-            report();
-    });
+    m_holding.start();
+    connect(&m_holding, &DayHolding::chosen, this,
+        [this](const QDate& chosen) { emit dayChosen(Day(chosen.year(), chosen.month(), chosen.day())); });
     lineEdit()->installEventFilter(this);
     lineEdit()->setAcceptDrops(true);
-    takeWholeTexts();
     // Assistive technology reads the field as one text: the part selected is said from here.
     connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
         if (!QAccessible::isActive() || !hasFocus())
@@ -67,26 +72,22 @@ Day DayPicker::day() const
 
 void DayPicker::setDay(const Day& day)
 {
-    const QDate shownDay = day.date().date();
-    // The caller showing again the day the field reported or was given: what the person holds in
-    // the field stays.
-    if (shownDay == m_chosen && (holds() || shownDay == date()))
-        return;
-    // Another day: what the field held belonged to the last. Keys that make no day end as the field
-    // left does, saying which day it kept.
-    if (isTyping() && !typedDay())
-        endTyping();
-    stopTyping();
-    m_holding = false;
-    followHolding();
-    const QSignalBlocker quiet(this);
-    setDate(shownDay);
-    m_chosen = date();
+    m_holding.give(day.date().date());
 }
 
-QString DayPicker::shown(const QDate& date) const
+void DayPicker::paste()
 {
-    return locale().toString(date, displayFormat());
+    m_brought.paste();
+}
+
+void DayPicker::copy()
+{
+    lineEdit()->copy();
+}
+
+void DayPicker::takeText(const QString& text)
+{
+    m_brought.takeText(text);
 }
 
 bool DayPicker::focusNextPrevChild(bool next)
@@ -101,7 +102,7 @@ void DayPicker::focusOutEvent(QFocusEvent* event)
     // them, or taken by a click on a button from keys that make no day, until the press is judged):
     // what the field holds stays, the keys typed as typed, neither read nor tidied, as the date edit
     // would read them as a date of its own. Left, the field has reported what it held already.
-    if (holds() && m_span->isEditing()) {
+    if (m_holding.holds() && m_span->isEditing()) {
         QApplication::sendEvent(lineEdit(), event);
         QWidget::focusOutEvent(event);
         return;
@@ -113,7 +114,7 @@ void DayPicker::focusInEvent(QFocusEvent* event)
 {
     // Back from another window, or from a press stopped for the keys: the keys typed are still
     // shown, and the date edit, which would show its day again, keeps them.
-    if (isTyping()) {
+    if (m_typing.isTyping()) {
         QApplication::sendEvent(lineEdit(), event);
         QWidget::focusInEvent(event);
         return;
@@ -123,7 +124,7 @@ void DayPicker::focusInEvent(QFocusEvent* event)
 
 bool DayPicker::event(QEvent* event)
 {
-    if (takesHoldingEvent(event))
+    if (m_holding.takesEvent(event))
         return true;
     if (event->type() == QEvent::ShortcutOverride && takesShortcut(*static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -134,9 +135,7 @@ bool DayPicker::event(QEvent* event)
 
 bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_watching)
-        watchProgram(watched, event);
-    if (watched == lineEdit() && takesWhole(event))
+    if (watched == lineEdit() && m_brought.takes(event))
         return true;
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -156,20 +155,13 @@ bool DayPicker::eventFilter(QObject* watched, QEvent* event)
 void DayPicker::showEvent(QShowEvent* event)
 {
     QDateEdit::showEvent(event);
-    // Shown again while keys are typed (its window restored): the keys as typed, not the day the
-    // date edit shows again as it comes on screen.
-    if (isTyping()) {
-        const bool refused = m_refused;
-        showTyping(m_typing.keys);
-        m_refused = refused;
-        followRefusal();
-    }
+    m_typing.showAgain();
 }
 
 void DayPicker::paintEvent(QPaintEvent* event)
 {
     QDateEdit::paintEvent(event);
-    if (!m_refused)
+    if (!m_typing.isRefused())
         return;
     // Keys that make no real day, refused: the outline other fields wear for a text they refuse.
     QPainter painter(this);
@@ -180,4 +172,130 @@ void DayPicker::paintEvent(QPaintEvent* event)
 void DayPicker::wheelEvent(QWheelEvent* event)
 {
     event->ignore();
+}
+
+DayKeys::Held DayPicker::held() const
+{
+    return { m_holding.holds(), m_typing.isTyping(), m_typing.makesNoDay() };
+}
+
+bool DayPicker::takesShortcut(const QKeyEvent& key)
+{
+    switch (DayKeys::beforeShortcut(key, held())) {
+    case DayKeys::BeforeShortcut::leaves:
+        return false;
+    case DayKeys::BeforeShortcut::takes:
+        return true;
+    case DayKeys::BeforeShortcut::reports:
+        m_holding.settle();
+        return false;
+    }
+    return false;
+}
+
+void DayPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (takesKey(*event)) {
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+bool DayPicker::takesKey(const QKeyEvent& key)
+{
+    switch (DayKeys::doesOf(key, held())) {
+    case DayKeys::Does::passes:
+        return false;
+    case DayKeys::Does::types:
+        m_typing.type(key.text());
+        return true;
+    case DayKeys::Does::erases:
+        m_typing.erase();
+        return true;
+    case DayKeys::Does::pastes:
+        paste();
+        return true;
+    case DayKeys::Does::opens:
+        m_calendar.open();
+        return true;
+    case DayKeys::Does::putsBack:
+        return m_holding.putBack();
+    case DayKeys::Does::steps:
+        m_holding.hold();
+        return false; // the date edit steps the day, held (stepBy)
+    case DayKeys::Does::movesPart:
+        m_holding.hold();
+        movePart(key.key() == Qt::Key_Right ? 1 : -1);
+        return true;
+    case DayKeys::Does::moves:
+        m_holding.hold();
+        return false;
+    case DayKeys::Does::refuses:
+        m_typing.refuse();
+        return true;
+    case DayKeys::Does::stays:
+        return true;
+    case DayKeys::Does::ends:
+        m_holding.settle();
+        return false;
+    }
+    return false;
+}
+
+void DayPicker::movePart(int by)
+{
+    const int at = currentSectionIndex() + by;
+    if (at >= 0 && at < sectionCount()) {
+        setCurrentSectionIndex(at);
+        setSelectedSection(currentSection());
+    }
+}
+
+void DayPicker::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A character composed, or given by an input method, is a key typed.
+    if (event->preeditString().isEmpty() && !event->commitString().isEmpty() && event->replacementLength() == 0) {
+        for (const QChar c : event->commitString())
+            m_typing.type(QString(c));
+        event->accept();
+        return;
+    }
+    QDateEdit::inputMethodEvent(event);
+}
+
+void DayPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_calendar.onArrow(event->position().toPoint())) {
+        event->accept();
+        m_calendar.open();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+void DayPicker::stepBy(int steps)
+{
+    m_holding.holdStep();
+    QDateEdit::stepBy(steps);
+}
+
+void DayPicker::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Copy, a paste read whole, and Select All: the field's text is one day.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copying = menu->addAction(u"&Copy"_s, this, &DayPicker::copy);
+    copying->setShortcut(QKeySequence::Copy);
+    copying->setEnabled(lineEdit()->hasSelectedText());
+    QAction* pasting = menu->addAction(u"&Paste"_s, this, &DayPicker::paste);
+    pasting->setShortcut(QKeySequence::Paste);
+    pasting->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu->addSeparator();
+    QAction* all = menu->addAction(u"Select All"_s, lineEdit(), &QLineEdit::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(QPoint(width() / 2, height() / 2));
+    menu->popup(at);
+    event->accept();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "BroughtText.h"
+#include "BroughtDay.h"
+#include "DayCalendar.h"
+#include "DayHolding.h"
 #include "DayKeys.h"
-#include "DayText.h"
+#include "DayTyping.h"
 
 #include "Money/Day.h"
 
 #include <QDateEdit>
 
-#include <optional>
-
-class CalendarPopUp;
 class EditingSpan;
 class FieldRefusal;
 
@@ -52,10 +51,9 @@ class FieldRefusal;
 // and a text set by a screen reader stays in the box refused, as refused keys do, with the invalid
 // state and its reason, the edit answered as refused (BusEdits).
 //
-// Its jobs are each in a file of their own: the field itself (DayPicker.cpp), the keys typed
-// (DayPickerTyping), which key does what (DayPickerKeys), what it holds until it is left
-// (DayPickerHolding), the texts brought whole (DayPickerBrought) and its calendar
-// (DayPickerCalendar).
+// It puts together pieces of one job each, and hands them what Qt brings the date edit: the keys
+// typed (DayTyping), what it holds until it is left (DayHolding), which key does what (DayKeys), the
+// texts brought whole (BroughtDay) and its calendar (DayCalendar).
 class DayPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -95,89 +93,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The real day the keys typed make, none while they make none.
-    std::optional<QDate> typedDay() const;
-    // The real day a whole text makes over the field's day; none when it makes none (`reason` then
-    // says why).
-    std::optional<QDate> wholeDay(const QString& text, QString* reason = nullptr) const;
-
-    // Sets the field's box to take texts brought whole as days.
-    void takeWholeTexts();
-    // Handles text dropped on the field's box or pasted into it with the middle button.
-    bool takesWhole(QEvent* event);
-
+    // What the field holds, as far as a key's meaning goes.
+    DayKeys::Held held() const;
+    // What a key does, when the field takes it (true) rather than leaving it to the date edit.
+    bool takesKey(const QKeyEvent& key);
     // Whether the field takes a key before any shortcut does.
     bool takesShortcut(const QKeyEvent& key);
-    // What a key does, when the field takes it (true) rather than leaving it to the date edit: one
-    // of the field's own keys, or a key that types, erases or ends the keys typed.
-    bool takesOwnKey(const QKeyEvent& key, DayKeys::Own own);
-    bool takesTypingKey(const QKeyEvent& key);
-    // A key typed into the field, with the text it brings.
-    void typeKey(const QString& text);
-    // Shows the keys typed so far in place of the parts they stand for (the day the field had when
-    // there are none left).
-    void showTyping(const QString& typed);
-    // A day as the field shows it.
-    QString shown(const QDate& date) const;
-    // Puts the text in the box with the caret at `caret`, as it stands.
-    void showText(const QString& text, int caret);
-    // Ends the typing: the day the keys make comes in, or the day the field had shows again, said.
-    void endTyping();
-    // Forgets the keys typed, the refusal and the watch on the rest of the program.
-    void stopTyping();
-    // Whether the key is Return on keys that make no real day, which the field takes and refuses.
-    bool refusesKey(const QKeyEvent& key);
-    // Refuses the keys typed for the press or key that would act on the day from before.
-    void refuse();
-    // Why the keys typed make no day, in the person's words; empty while they make one.
-    QString refusal() const;
-    // Tells the window and the screen reader what the field refuses now.
-    void followRefusal();
-    bool isTyping() const { return !m_typing.isEmpty(); }
+    // Selects the part `by` parts after the one selected, if there is one.
+    void movePart(int by);
 
-    // Whether the field holds a day the person has not yet left it with: keys typed, or a day stepped
-    // to or reached by keys that ended inside the field.
-    bool holds() const { return isTyping() || m_holding; }
-    // The keys typed end inside the field (a step, a move to another part, the calendar): the day
-    // they make is held with the rest.
-    void hold();
-    // The person leaves what they did in the field: the day it holds is reported, once.
-    void settle();
-    // Escape: the day the field had before what it holds comes back; false when it holds nothing.
-    bool putBack();
-    // A day chosen whole (the calendar, a drop, a paste, a screen reader): reported at once.
-    void choose(const QDate& day);
-    // Reports the day the field shows, when it differs from the one last reported or given.
-    void report();
-    // Watches the rest of the program while the field holds a day, and only then.
-    void followHolding();
-    // What the watch hears of the rest of the program: a press, the window closing.
-    void watchProgram(QObject* watched, QEvent* event);
-    // The events that end or keep what the field holds (the typing ended, a press coming or
-    // stopped); false for any other.
-    bool takesHoldingEvent(QEvent* event);
-
-    // Whether a point of the field is on its arrow, which opens the calendar.
-    bool onArrow(const QPoint& at) const;
-    void openCalendar();
-
-    // The keys typed since the person began typing in the field (or a text a screen reader set and
-    // the field refused), and the part the typing has reached.
-    DayText::Typing m_typing;
-    int m_typingAt = 0;
-    // Return came on keys that make no real day, or the keys typed make no date whatever follows:
-    // the outline is brick until the next key.
-    bool m_refused = false;
-    // A day stepped to, or reached by keys, is held until the field is left.
-    bool m_holding = false;
-    bool m_watching = false;
-    // The press about to be judged is on the field itself.
-    bool m_pressOnField = false;
-    // The day the field last reported or was given.
-    QDate m_chosen;
     FieldRefusal* m_refusal;
     // From the keyboard coming to the field until the person leaves it.
     EditingSpan* m_span;
-    CalendarPopUp* m_calendar = nullptr;
-    BroughtText m_brought;
+    DayTyping m_typing;
+    DayHolding m_holding;
+    BroughtDay m_brought;
+    DayCalendar m_calendar;
 };

@@ -10,6 +10,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace DayText {
 
+QString displayFormat()
+{
+    return u"d MMM yyyy"_s;
+}
+
+QString shown(const QDate& date)
+{
+    return QLocale::c().toString(date, displayFormat());
+}
+
 QStringList runsOf(const QString& text, bool& open)
 {
     QStringList runs;

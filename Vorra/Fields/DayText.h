@@ -16,6 +16,10 @@ namespace DayText {
 
 enum Part { dayPart, monthPart, yearPart, parts };
 
+// How the field writes a day: "15 Jun 2025", English month names.
+QString displayFormat();
+QString shown(const QDate& date);
+
 // The runs of digits and of letters in the text; `open` tells whether it ends after a separator,
 // where the next part begins.
 QStringList runsOf(const QString& text, bool& open);

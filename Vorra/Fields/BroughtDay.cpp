@@ -1,0 +1,90 @@
+#include "BroughtDay.h"
+
+#include "DayHolding.h"
+#include "DayText.h"
+#include "DayTyping.h"
+#include "FieldRefusal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+BroughtDay::BroughtDay(
+    QDateTimeEdit* field, QLineEdit* box, FieldRefusal* refusal, DayTyping& typing, DayHolding& holding)
+    : m_field(field)
+    , m_box(box)
+    , m_typing(typing)
+    , m_holding(holding)
+    , m_brought(box)
+{
+    // A whole real day is chosen at once, and anything else is refused whole, with the day kept said.
+    m_brought.setTakesWhole([this](const QString& text) { return wholeDay(text).has_value(); },
+        [this, refusal](const QString& text) {
+            QString reason;
+            wholeDay(text, &reason);
+            refusal->kept(reason, DayText::shown(m_field->date()));
+        });
+    m_brought.setLands([this](const QString& text) { m_holding.choose(*wholeDay(text)); });
+    m_brought.setJudgesPastes(true);
+}
+
+std::optional<QDate> BroughtDay::wholeDay(const QString& text, QString* reason) const
+{
+    const QDate day = m_field->date();
+    return DayText::wholeDay(text, day, DayText::shown(day), reason);
+}
+
+void BroughtDay::paste()
+{
+    m_brought.paste();
+}
+
+void BroughtDay::takeText(const QString& text)
+{
+    // Nothing a person can see put in: nothing changes.
+    if (BroughtText::changesNothingSeen(m_box->text(), text))
+        return;
+    const QString read = BroughtText::reading(text, BroughtText::Kind::value);
+    if (const std::optional<QDate> day = wholeDay(read)) {
+        m_holding.choose(*day);
+        return;
+    }
+    // In the box as set, refused, the day the field had held under it.
+    m_typing.setWhole(read);
+}
+
+bool BroughtDay::takes(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (m_brought.takeOf(drag) == BroughtText::Take::whole) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (m_brought.takeOf(drop) == BroughtText::Take::whole)
+            m_brought.dropWhole(drop);
+        else
+            drop->ignore();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton
+            || !QApplication::clipboard()->supportsSelection())
+            return false;
+        m_brought.pasteSelection();
+        return true;
+    default:
+        return false;
+    }
+}
