@@ -1,0 +1,57 @@
+#include "Fields/DayKeys.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Which key does what in a date field, from what the field holds: pressed, and before a shortcut of
+// the window can take it. The texts are those a keyboard sends with the key.
+TEST(DayKeys, WhatAKeyDoesFollowsWhatTheFieldHolds)
+{
+    using Does = DayKeys::Does;
+    using Before = DayKeys::BeforeShortcut;
+    const DayKeys::Held nothing;
+    const DayKeys::Held aDay { true, true, false }; // keys typed that make a day
+    const DayKeys::Held noDay { true, true, true }; // keys typed that make none
+    const DayKeys::Held stepped { true, false, false }; // a day stepped to, nothing typed
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        DayKeys::Held held;
+        Does does;
+        Before before;
+    } cases[] = {
+        { "a digit", Qt::Key_7, {}, u"7"_s, nothing, Does::types, Before::leaves },
+        { "a capital", Qt::Key_N, Qt::ShiftModifier, u"N"_s, aDay, Does::types, Before::leaves },
+        { "Shift alone", Qt::Key_Shift, Qt::ShiftModifier, {}, noDay, Does::passes, Before::leaves },
+        { "Backspace, nothing typed", Qt::Key_Backspace, {}, u"\b"_s, stepped, Does::passes, Before::leaves },
+        { "Backspace, typed", Qt::Key_Backspace, {}, u"\b"_s, noDay, Does::erases, Before::leaves },
+        { "Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"\x16"_s, nothing, Does::pastes, Before::takes },
+        { "Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {}, nothing, Does::pastes, Before::takes },
+        { "F4", Qt::Key_F4, {}, {}, nothing, Does::opens, Before::takes },
+        { "Alt+Down", Qt::Key_Down, Qt::AltModifier, {}, aDay, Does::opens, Before::takes },
+        { "Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, {}, stepped, Does::steps, Before::takes },
+        { "Shift+Up", Qt::Key_Up, Qt::ShiftModifier, {}, nothing, Does::ends, Before::leaves },
+        { "Escape, nothing held", Qt::Key_Escape, {}, u"\x1b"_s, nothing, Does::putsBack, Before::leaves },
+        { "Escape, held", Qt::Key_Escape, {}, u"\x1b"_s, stepped, Does::putsBack, Before::takes },
+        { "Left", Qt::Key_Left, {}, {}, aDay, Does::movesPart, Before::takes },
+        { "Home", Qt::Key_Home, {}, {}, aDay, Does::moves, Before::takes },
+        { "Return, a day", Qt::Key_Return, {}, u"\r"_s, aDay, Does::ends, Before::reports },
+        { "Return, no day", Qt::Key_Return, {}, u"\r"_s, noDay, Does::refuses, Before::takes },
+        { "keypad Enter, no day", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, noDay, Does::refuses, Before::takes },
+        { "Ctrl+Return, no day", Qt::Key_Return, Qt::ControlModifier, u"\r"_s, noDay, Does::refuses, Before::takes },
+        { "Ctrl+N, nothing held", Qt::Key_N, Qt::ControlModifier, u"\x0e"_s, nothing, Does::ends, Before::leaves },
+        { "Ctrl+N, stepped", Qt::Key_N, Qt::ControlModifier, u"\x0e"_s, stepped, Does::ends, Before::reports },
+        // Judged as every press is while the field refuses its keys: no report, the keys stay.
+        { "Ctrl+N, no day", Qt::Key_N, Qt::ControlModifier, u"\x0e"_s, noDay, Does::stays, Before::leaves },
+        { "Tab, a day", Qt::Key_Tab, {}, u"\t"_s, aDay, Does::ends, Before::reports },
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        EXPECT_EQ(DayKeys::doesOf(key, c.held), c.does) << c.name;
+        EXPECT_EQ(DayKeys::beforeShortcut(key, c.held), c.before) << c.name;
+    }
+}
