@@ -104,7 +104,7 @@ Does doesOf(const QKeyEvent& key, const Held& held)
     case Own::opens:
         return Does::opens;
     case Own::putsBack:
-        return Does::putsBack;
+        return held.putsBack ? Does::putsBack : Does::passes;
     case Own::steps:
         return Does::steps;
     case Own::moves:
@@ -132,7 +132,7 @@ BeforeShortcut beforeShortcut(const QKeyEvent& key, const Held& held)
 {
     const Own own = ownOf(key);
     // The field's own keys reach it, Escape while it has something to put back.
-    if (own == Own::putsBack ? held.holds : own != Own::none)
+    if (own == Own::putsBack ? held.holds && held.putsBack : own != Own::none)
         return BeforeShortcut::takes;
     if (!held.holds || roleOf(key) != Role::ends)
         return BeforeShortcut::leaves;

@@ -10,6 +10,7 @@ struct Held {
     bool holds = false; // a day the person has not yet left the field with
     bool typing = false; // keys typed
     bool makesNoDay = false; // keys typed that make no real day
+    bool putsBack = true; // Escape puts back what the field holds (EscapeKey): not in a sheet
 };
 
 // What a key pressed in the field does.

@@ -1,5 +1,7 @@
 #include "DayPicker.h"
 
+#include "EscapeKey.h"
+
 #include "DayText.h"
 #include "EditingSpan.h"
 #include "FieldRefusal.h"
@@ -176,7 +178,7 @@ void DayPicker::wheelEvent(QWheelEvent* event)
 
 DayKeys::Held DayPicker::held() const
 {
-    return { m_holding.holds(), m_typing.isTyping(), m_typing.makesNoDay() };
+    return { m_holding.holds(), m_typing.isTyping(), m_typing.makesNoDay(), EscapeKey::putsBackIn(this) };
 }
 
 bool DayPicker::takesShortcut(const QKeyEvent& key)

@@ -1,5 +1,7 @@
 #include "NumberField.h"
 
+#include "EscapeKey.h"
+
 #include "FieldRefusal.h"
 
 #include "Theme/BusEdits.h"
@@ -270,7 +272,7 @@ void NumberField::refuseNow()
 
 bool NumberField::putsBackOnEscape() const
 {
-    if (qobject_cast<const QDialog*>(window()))
+    if (!EscapeKey::putsBackIn(this))
         return false;
     return m_value != m_valueOnEntering || m_edit->text() != m_textOnEntering;
 }

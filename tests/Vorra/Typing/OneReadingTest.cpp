@@ -604,6 +604,16 @@ TEST_F(OneReadingTest, EscapePutsBackTheNumberTheBoxHadAndSaysSo)
     Typist::key(tds, Qt::Key_Escape);
     EXPECT_FALSE(sheet && sheet->isVisible()) << "Escape in the payment sheet's TDS left the sheet open";
     EXPECT_TRUE(theDocument().payments.isEmpty());
+    // The date field follows the same rule: a day stepped to in a sheet is not put back by Escape,
+    // which closes the sheet.
+    const QPointer<QWidget> again = openSheet(Sheet::payment(m_record));
+    QWidget* date = box(again, u"date"_s);
+    ASSERT_NE(date, nullptr);
+    Typist::clickInto(date);
+    Typist::key(date, Qt::Key_Up);
+    Typist::key(date, Qt::Key_Escape);
+    EXPECT_FALSE(again && again->isVisible()) << "Escape in the payment sheet's date left the sheet open";
+    EXPECT_TRUE(theDocument().payments.isEmpty());
 }
 
 // Two boxes of one row that both refuse their text each have their note, readable, lying over no
