@@ -1,0 +1,300 @@
+#pragma once
+
+// Gestures of the real pointer, through the X server as a mouse makes them (xdotool): a text dragged
+// out of a box and called off by Escape before it is let go, and a menu used in one gesture (pressed
+// on its title or button, dragged to an item, let go there). A drag runs an event loop of its own
+// inside the program; if it never ends, the window takes no click or key again: that is found by a
+// watch that runs inside that loop, told, and the drag then ended so that the run goes on.
+
+#include "Keys.h"
+
+#include <QDrag>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+namespace WaysIn {
+
+// Long enough for a gesture's event loop to have ended after the pointer was let go, on a busy
+// machine: only a loop that never ends takes longer.
+constexpr int kGestureEndsMs = 3000;
+
+// The pointer driven by xdotool through the X server: `script` is its commands, run while the event
+// loop turns (inside whatever loop the program runs meanwhile). Whether the program's event loop was
+// left running a loop of its own afterwards (a drag that never ended), which is then ended.
+struct RealPointer {
+    static bool available() { return !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(); }
+
+    static QProcess* start(const QStringList& script, QObject* owner)
+    {
+        auto* process = new QProcess(owner);
+        process->setProgram(u"xdotool"_s);
+        process->setArguments(script);
+        process->start();
+        return process;
+    }
+
+    // Runs the script and waits for it; true when the program's event loop came back from whatever
+    // the gesture began, false when it stayed in a loop of its own, which is ended.
+    static bool run(const QStringList& script)
+    {
+        const int depth = QThread::currentThread()->loopLevel();
+        QObject owner;
+        QProcess* process = start(script, &owner);
+        bool stuck = false;
+        QElapsedTimer since;
+        QTimer watch;
+        watch.setInterval(100);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (process->state() != QProcess::NotRunning) {
+                since.restart();
+                return;
+            }
+            if (QThread::currentThread()->loopLevel() <= depth || since.elapsed() < kGestureEndsMs)
+                return;
+            // A loop of the program's own that nothing the pointer or the keys did ended: a drag is
+            // called off, a menu closed by Escape, and failing that a click far from everything.
+            QDrag::cancel();
+            (void)start(stuck ? QStringList { u"mousemove"_s, u"1590"_s, u"990"_s, u"click"_s, u"1"_s }
+                              : QStringList { u"key"_s, u"Escape"_s },
+                &owner);
+            stuck = true;
+            since.restart();
+        });
+        since.start();
+        watch.start();
+        (void)QTest::qWaitFor([&] { return process->state() == QProcess::NotRunning; }, 30000);
+        (void)QTest::qWaitFor([&] { return QThread::currentThread()->loopLevel() <= depth; }, 2 * kGestureEndsMs);
+        watch.stop();
+        (void)QTest::qWaitFor(
+            [&owner] {
+                const QList<QProcess*> running = owner.findChildren<QProcess*>();
+                return std::all_of(
+                    running.begin(), running.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; });
+            },
+            10000);
+        Typist::settle();
+        return !stuck;
+    }
+
+    static QStringList at(const QPoint& global)
+    {
+        return { u"mousemove"_s, QString::number(global.x()), QString::number(global.y()) };
+    }
+};
+
+// A point of the box on the last character of its text, all of which is selected.
+QPoint onTheText(QWidget* edit)
+{
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return edit->mapToGlobal(caret.center() - QPoint(4, 0));
+}
+
+// Text dragged quickly out of Notes or a box of one line onto another box, Escape pressed before
+// the button is let go: nothing is dropped, both boxes keep what they held, and the window goes on
+// taking clicks and keys.
+void WaysInAtRandom::dragCalledOff(int index)
+{
+    const Box target = m_boxes.at(index);
+    // Notes and the other boxes of lines most often: a box of one line lets a text be dragged out of
+    // it only where the program allows it.
+    QList<int> sources;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        const Box& b = m_boxes.at(i);
+        if (i != index && b.edit && (b.kind == Kind::lines || b.kind == Kind::text)
+            && b.edit->window() == target.edit->window())
+            for (int times = b.kind == Kind::lines ? 4 : 1; times > 0; --times)
+                sources.append(i);
+    }
+    if (!target.edit || sources.isEmpty() || !RealPointer::available())
+        return;
+    const int from = sources.at(pick(int(sources.size())));
+    const Box source = m_boxes.at(from);
+    // A text the target would take, were it dropped there.
+    QString text = pickText(target, false);
+    for (int tries = 0; tries < 12 && !meaning(traitsNow(target), text); ++tries)
+        text = pickText(target, false);
+    step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", drags it quickly onto "_s + target.name
+        + u", Escape, lets go"_s);
+    const int was = m_in;
+    clickIntoBox(source);
+    if (was >= 0 && was != from)
+        left(m_boxes.at(was), u"a click into "_s + source.name);
+    replacing(source);
+    Typist::selectAll(source.edit);
+    QGuiApplication::clipboard()->setText(text);
+    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    m_in = from;
+    putIn(source, text);
+    Typist::selectAll(source.edit);
+    giveTheKeyboardTo(source.edit->window());
+    const QString sourceShows = shownIn(source);
+    const QString targetShows = shownIn(target);
+    const QString targetHolds = heldBy(target);
+    const QPoint start = onTheText(source.edit);
+    const QPoint end = target.edit->mapToGlobal(target.edit->rect().center());
+    const QPoint half = (start + end) / 2;
+    // The pointer's first move after the press goes straight out of the box, or a little way first.
+    QStringList script
+        = RealPointer::at(start) + QStringList { u"sleep"_s, u"0.05"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.08"_s };
+    if (chance(40)) {
+        script += RealPointer::at(start + QPoint(-14, 3)) + QStringList { u"sleep"_s, u"0.03"_s };
+        script += RealPointer::at(half) + QStringList { u"sleep"_s, u"0.03"_s };
+    }
+    script += RealPointer::at(end)
+        + QStringList { u"sleep"_s, u"0.15"_s, u"key"_s, u"Escape"_s, u"sleep"_s, u"0.1"_s, u"mouseup"_s, u"1"_s,
+              u"sleep"_s, u"0.05"_s };
+    script += RealPointer::at(QPoint(1590, 990));
+    // Whether a drag began: its loop ran inside the program's.
+    bool dragged = false;
+    const int depth = QThread::currentThread()->loopLevel();
+    QTimer seen;
+    seen.setInterval(10);
+    QObject::connect(
+        &seen, &QTimer::timeout, [&] { dragged = dragged || QThread::currentThread()->loopLevel() > depth; });
+    seen.start();
+    const bool ended = RealPointer::run(script);
+    seen.stop();
+    if (!dragged) {
+        // The press missed the text, and Escape did what it does in the box: nothing to judge.
+        m_steps.last() += u" (no drag began)"_s;
+        if (!m_scope || !m_scope->isVisible())
+            m_over = true;
+        m_in = focusedBox();
+        return;
+    }
+    const QString what = u"a drag of \u00AB"_s + readable(text) + u"\u00BB from "_s + source.name + u" onto "_s
+        + target.name + u" called off by Escape"_s;
+    if (!ended)
+        fail(what + u" never ended: the window took no click or key after it was let go"_s);
+    if (shownIn(target) != targetShows || heldBy(target) != targetHolds)
+        fail(what + u" dropped it all the same: "_s + target.name + u" went from \u00AB"_s + readable(targetShows)
+            + u"\u00BB to \u00AB"_s + readable(shownIn(target)) + u"\u00BB"_s);
+    if (shownIn(source) != sourceShows)
+        fail(what + u" changed "_s + source.name + u" from \u00AB"_s + readable(sourceShows) + u"\u00BB to \u00AB"_s
+            + readable(shownIn(source)) + u"\u00BB"_s);
+    if (focusedBox() != from) {
+        left(source, u"the drag"_s);
+        m_in = focusedBox();
+    }
+}
+
+// The menu's item, as the person reads it.
+QString plainText(const QAction* action)
+{
+    return action->text().remove(u'&');
+}
+
+// A menu used in one gesture: the left button pressed on the menu bar's «Go» or on a document's
+// «More actions», held while the menu opens, dragged to an item and let go there: that item is
+// chosen, once, and the menu closes.
+void WaysInAtRandom::runMenuInOneGesture()
+{
+    m_where = Where { { u"a menu used in one gesture"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    if (!RealPointer::available())
+        return;
+    const bool bar = chance(50);
+    QWidget* pressed = nullptr;
+    QPoint at;
+    // Items whose command does nothing beyond the books and the window (no file chooser, no other
+    // program).
+    QStringList items;
+    if (bar) {
+        goTo(Screen::vorra);
+        QMenuBar* menuBar = window()->findChild<QMenuBar*>();
+        auto* go = window()->findChild<QMenu*>(u"goMenu"_s);
+        if (!menuBar || !go || !menuBar->isVisible())
+            return;
+        pressed = menuBar;
+        at = menuBar->actionGeometry(go->menuAction()).center();
+        for (const Screen screen : Screens::all()) {
+            if (screen != Screen::vorra)
+                items.append(Screens::title(screen));
+        }
+    } else {
+        model().screenState().setDocKind(DocKind::invoice);
+        model().screenState().setDocFilter(DocFilter::all);
+        model().selection().setSelectedDoc(lib().documents.first().id);
+        goTo(Screen::invoices);
+        auto* more = window()->findChild<QToolButton*>(u"moreActions"_s);
+        if (!more || !more->isVisible())
+            return;
+        pressed = more;
+        at = more->rect().center();
+        items = { u"Duplicate"_s, u"Mark Accepted"_s, u"Mark Declined"_s, u"Delete Draft"_s, u"Void\u2026"_s };
+    }
+    const QString title = bar ? u"\u00ABGo\u00BB of the menu bar"_s : u"\u00ABMore actions\u00BB"_s;
+    QString chosen;
+    QString triggered;
+    int times = 0;
+    QPointer<QMenu> menu;
+    QObject owner;
+    // Once the menu is on the screen (from inside whatever loop it runs), the pointer goes on to an
+    // item and is let go there.
+    QTimer onceOpen;
+    onceOpen.setInterval(20);
+    QObject::connect(&onceOpen, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open || !Typist::onScreen(open))
+            return;
+        onceOpen.stop();
+        menu = open;
+        QList<QAction*> offered;
+        for (QAction* action : open->actions()) {
+            if (action->isEnabled() && action->isVisible() && !action->menu() && items.contains(plainText(action)))
+                offered.append(action);
+        }
+        if (offered.isEmpty()) {
+            (void)RealPointer::start({ u"mouseup"_s, u"1"_s }, &owner);
+            return;
+        }
+        QAction* item = offered.at(pick(int(offered.size())));
+        chosen = plainText(item);
+        QObject::connect(open, &QMenu::triggered, &owner, [&](QAction* action) {
+            triggered = plainText(action);
+            ++times;
+        });
+        const QPoint over = open->mapToGlobal(open->actionGeometry(item).center());
+        (void)RealPointer::start(RealPointer::at((open->mapToGlobal(open->rect().topLeft()) + over) / 2)
+                + QStringList { u"sleep"_s, u"0.08"_s } + RealPointer::at(over)
+                + QStringList { u"sleep"_s, u"0.15"_s, u"mouseup"_s, u"1"_s },
+            &owner);
+    });
+    onceOpen.start();
+    const QPoint global = pressed->mapToGlobal(at);
+    step(u"the left button pressed on "_s + title + u", held while its menu opens, dragged to an item, let go there"_s);
+    const bool ended = RealPointer::run(
+        RealPointer::at(global) + QStringList { u"sleep"_s, u"0.1"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.9"_s });
+    (void)QTest::qWaitFor([&] { return !chosen.isEmpty() && (times > 0 || !QApplication::activePopupWidget()); }, 3000);
+    onceOpen.stop();
+    finish();
+    if (!chosen.isEmpty())
+        m_steps.last() += u": \u00AB"_s + chosen + u"\u00BB"_s;
+    const bool stillOpen = !ended || (menu && menu->isVisible());
+    (void)QTest::qWaitFor(
+        [&owner] {
+            const QList<QProcess*> running = owner.findChildren<QProcess*>();
+            return std::all_of(
+                running.begin(), running.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; });
+        },
+        10000);
+    (void)RealPointer::run(RealPointer::at(QPoint(1590, 990)) + QStringList { u"mouseup"_s, u"1"_s });
+    closeAll();
+    if (chosen.isEmpty() && !menu)
+        fail(u"the left button held on "_s + title + u" opened no menu"_s);
+    else if (!chosen.isEmpty() && (times != 1 || triggered != chosen))
+        fail(u"letting go over \u00AB"_s + chosen + u"\u00BB of the menu "_s + title + u" opened chose "_s
+            + (times == 0 ? u"nothing"_s
+                          : u"\u00AB"_s + triggered + u"\u00BB "_s + QString::number(times) + u" times"_s)
+            + (stillOpen ? u", and the menu stayed open"_s : QString()));
+}
+
+} // namespace WaysIn
+
+} // namespace
