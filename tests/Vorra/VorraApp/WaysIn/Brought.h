@@ -39,12 +39,13 @@ bool insertedInto(Kind kind, const QString& before, const QString& inserted, con
 // A paste by Ctrl+V or Shift+Insert over the whole of the box's text: of plain text, of a clipboard
 // holding only HTML, or of characters no one sees alone (the last two change nothing); now and then
 // into a box just emptied, and taken back with Ctrl+Z, which puts back what the paste replaced.
-void WaysInAtRandom::pasteInto(int index)
+// `alone`: characters no one sees alone, whatever the chance.
+void WaysInAtRandom::pasteInto(int index, bool alone)
 {
     const Box box = m_boxes.at(index);
     if (!box.edit)
         return;
-    const bool alone = chance(15);
+    alone = alone || chance(15);
     QString text = alone ? unseenAlone(m_rng) : pickText(box, chance(25));
     if (!alone && (box.kind == Kind::text || box.kind == Kind::money) && chance(20))
         text += u"\n"_s; // copied with the line break after it, as a cell of a spreadsheet is
@@ -199,6 +200,24 @@ Dropped drop(QWidget* into, const QString& text)
     return dropped;
 }
 
+// The text pasted into the box over all it held, and then selected whole, as a person readies a text
+// to drag out of it.
+void WaysInAtRandom::putSelected(int index, const QString& text)
+{
+    const Box box = m_boxes.at(index);
+    const int was = m_in;
+    clickIntoBox(box);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+    replacing(box);
+    Typist::selectAll(box.edit);
+    QGuiApplication::clipboard()->setText(text);
+    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    m_in = index;
+    putIn(box, text);
+    Typist::selectAll(box.edit);
+}
+
 // A box's selected text dragged onto another box and dropped there. The box it came from keeps its
 // text whatever happens, and removes it only when the drop took it as a move, as the toolkit's drag
 // does.
@@ -237,19 +256,8 @@ void WaysInAtRandom::dropOnto(int index)
     step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", selects it and drags it onto "_s
         + target.name);
 
-    // The text goes into the source as a paste.
-    const int was = m_in;
-    clickIntoBox(source);
-    if (was >= 0 && was != from)
-        left(m_boxes.at(was), u"a click into "_s + source.name);
-    replacing(source);
-    Typist::selectAll(source.edit);
-    QGuiApplication::clipboard()->setText(text);
-    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    m_in = from;
-    putIn(source, text);
+    putSelected(from, text);
     const QString sourceShows = keptText(source.kind, text);
-    Typist::selectAll(source.edit);
 
     const QString targetBefore
         = expect(target).pending ? keptText(target.kind, *expect(target).pending) : shownIn(target);

@@ -8,6 +8,7 @@
 
 #include "Keys.h"
 
+#include <QDialog>
 #include <QDrag>
 #include <QMenuBar>
 #include <QProcess>
@@ -26,6 +27,24 @@ constexpr int kGestureEndsMs = 3000;
 // The pointer driven by xdotool through the X server: `script` is its commands, run while the event
 // loop turns (inside whatever loop the program runs meanwhile). Whether the program's event loop was
 // left running a loop of its own afterwards (a drag that never ended), which is then ended.
+// Ends a loop of the program's own that nothing ended: a drag is called off, and every box of lines
+// is told that the button is up, so that none goes on scrolling (and dragging) as if it were held.
+void endLoops()
+{
+    QDrag::cancel();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* area = qobject_cast<QPlainTextEdit*>(widget);
+            if (!area)
+                continue;
+            const QPointF at(1, 1);
+            QMouseEvent up(QEvent::MouseButtonRelease, at, area->viewport()->mapToGlobal(at), Qt::LeftButton,
+                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(area->viewport(), &up);
+        }
+    });
+}
+
 struct RealPointer {
     static bool available() { return !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(); }
 
@@ -38,45 +57,51 @@ struct RealPointer {
         return process;
     }
 
-    // Runs the script and waits for it; true when the program's event loop came back from whatever
-    // the gesture began, false when it stayed in a loop of its own, which is ended.
-    static bool run(const QStringList& script)
+    // Runs the script and waits for it, and `afterMs` more; true when the program's event loop came
+    // back from whatever the gesture began, false when it stayed in a loop of its own (a drag that no
+    // release ends, begun meanwhile too), which is then ended.
+    static bool run(const QStringList& script, int afterMs = 0)
     {
         const int depth = QThread::currentThread()->loopLevel();
         QObject owner;
         QProcess* process = start(script, &owner);
         bool stuck = false;
-        QElapsedTimer since;
+        QElapsedTimer nested;
+        bool inLoop = false;
         QTimer watch;
         watch.setInterval(100);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (process->state() != QProcess::NotRunning) {
-                since.restart();
+            if (process->state() != QProcess::NotRunning || QThread::currentThread()->loopLevel() <= depth) {
+                inLoop = false;
                 return;
             }
-            if (QThread::currentThread()->loopLevel() <= depth || since.elapsed() < kGestureEndsMs)
+            if (!inLoop) {
+                inLoop = true;
+                nested.start();
+            }
+            if (nested.elapsed() < kGestureEndsMs)
                 return;
             // A loop of the program's own that nothing the pointer or the keys did ended: a drag is
             // called off, a menu closed by Escape, and failing that a click far from everything.
-            QDrag::cancel();
+            endLoops();
             (void)start(stuck ? QStringList { u"mousemove"_s, u"1590"_s, u"990"_s, u"click"_s, u"1"_s }
                               : QStringList { u"key"_s, u"Escape"_s },
                 &owner);
             stuck = true;
-            since.restart();
+            nested.restart();
         });
-        since.start();
         watch.start();
+        const auto allEnded = [&owner] {
+            const QList<QProcess*> running = owner.findChildren<QProcess*>();
+            return std::all_of(
+                running.begin(), running.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; });
+        };
         (void)QTest::qWaitFor([&] { return process->state() == QProcess::NotRunning; }, 30000);
-        (void)QTest::qWaitFor([&] { return QThread::currentThread()->loopLevel() <= depth; }, 2 * kGestureEndsMs);
-        watch.stop();
+        if (afterMs > 0)
+            QTest::qWait(afterMs);
         (void)QTest::qWaitFor(
-            [&owner] {
-                const QList<QProcess*> running = owner.findChildren<QProcess*>();
-                return std::all_of(
-                    running.begin(), running.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; });
-            },
-            10000);
+            [&] { return QThread::currentThread()->loopLevel() <= depth && allEnded(); }, 4 * kGestureEndsMs);
+        watch.stop();
         Typist::settle();
         return !stuck;
     }
@@ -85,6 +110,49 @@ struct RealPointer {
     {
         return { u"mousemove"_s, QString::number(global.x()), QString::number(global.y()) };
     }
+};
+
+// Watches, the whole run long, for a loop of the program's own that nothing ends (a drag that no
+// release ends, a menu or a dialog left open), in which the window takes no click or key: after
+// kHangMs in it, which only such a loop lasts, it is told and ended, so that the run goes on.
+class LoopWatch : public QObject {
+public:
+    static constexpr int kHangMs = 15000;
+
+    explicit LoopWatch(std::function<void(const QString&)> tell)
+        : m_tell(std::move(tell))
+        , m_depth(QThread::currentThread()->loopLevel())
+    {
+        m_timer.setInterval(500);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+        m_timer.start();
+    }
+
+private:
+    void check()
+    {
+        if (QThread::currentThread()->loopLevel() <= m_depth) {
+            m_since.invalidate();
+            return;
+        }
+        if (!m_since.isValid())
+            m_since.start();
+        if (m_since.elapsed() < kHangMs)
+            return;
+        m_tell(u"the program ran a loop of its own for "_s + QString::number(kHangMs / 1000)
+            + u" s that nothing ended (a drag, a menu or a dialog): the window took no click or key"_s);
+        endLoops();
+        Typist::closePopups();
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        (void)RealPointer::start({ u"key"_s, u"Escape"_s }, this);
+        m_since.restart();
+    }
+
+    std::function<void(const QString&)> m_tell;
+    int m_depth;
+    QTimer m_timer;
+    QElapsedTimer m_since;
 };
 
 // A point of the box on the last character of its text, all of which is selected.
@@ -120,17 +188,7 @@ void WaysInAtRandom::dragCalledOff(int index)
         text = pickText(target, false);
     step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", drags it quickly onto "_s + target.name
         + u", Escape, lets go"_s);
-    const int was = m_in;
-    clickIntoBox(source);
-    if (was >= 0 && was != from)
-        left(m_boxes.at(was), u"a click into "_s + source.name);
-    replacing(source);
-    Typist::selectAll(source.edit);
-    QGuiApplication::clipboard()->setText(text);
-    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    m_in = from;
-    putIn(source, text);
-    Typist::selectAll(source.edit);
+    putSelected(from, text);
     giveTheKeyboardTo(source.edit->window());
     const QString sourceShows = shownIn(source);
     const QString targetShows = shownIn(target);
@@ -157,7 +215,9 @@ void WaysInAtRandom::dragCalledOff(int index)
     QObject::connect(
         &seen, &QTimer::timeout, [&] { dragged = dragged || QThread::currentThread()->loopLevel() > depth; });
     seen.start();
-    const bool ended = RealPointer::run(script);
+    // A moment more, in which what the box does after the drag (scrolling while the button seems
+    // held) has happened.
+    const bool ended = RealPointer::run(script, 300);
     seen.stop();
     if (!dragged) {
         // The press missed the text, and Escape did what it does in the box: nothing to judge.
@@ -170,7 +230,7 @@ void WaysInAtRandom::dragCalledOff(int index)
     const QString what = u"a drag of \u00AB"_s + readable(text) + u"\u00BB from "_s + source.name + u" onto "_s
         + target.name + u" called off by Escape"_s;
     if (!ended)
-        fail(what + u" never ended: the window took no click or key after it was let go"_s);
+        fail(what + u" never ended: the window took no click or key after it was let go (a drag began again)"_s);
     if (shownIn(target) != targetShows || heldBy(target) != targetHolds)
         fail(what + u" dropped it all the same: "_s + target.name + u" went from \u00AB"_s + readable(targetShows)
             + u"\u00BB to \u00AB"_s + readable(shownIn(target)) + u"\u00BB"_s);

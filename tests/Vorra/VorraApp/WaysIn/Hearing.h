@@ -62,11 +62,15 @@ void WaysInAtRandom::judgeHeard()
         if (heard.until < 0)
             continue;
         const qsizetype times = timesSaid(heard);
+        // A box gone from the screen (its sheet closed) says nothing more.
+        const int box = heard.box.isEmpty() ? -1 : indexOf(heard.box);
+        const bool gone
+            = !heard.box.isEmpty() && (box < 0 || !m_boxes.at(box).field || !m_boxes.at(box).field->isVisible());
         const QString words = u"\u201C"_s + heard.words.join(u"\u201D or \u201C"_s) + u"\u201D"_s;
         if (times > heard.most)
             fail(heard.what + u": a screen reader heard "_s + words + u" "_s + QString::number(times)
                 + u" times where it is said once"_s);
-        else if (times == 0 && (heard.atOnce || heard.until - heard.from >= kListenMs))
+        else if (times == 0 && !gone && (heard.atOnce || heard.until - heard.from >= kListenMs))
             fail(heard.what + u": a screen reader never heard "_s
                 + (heard.words == QStringList { QString() } ? u"anything"_s : words));
         m_heard.removeAt(i);

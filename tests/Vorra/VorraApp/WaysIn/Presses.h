@@ -127,7 +127,7 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
                 presses);
         // And the person listens a while now and then, as the reason said again once the keys pause
         // would come then.
-        if (chance(30))
+        if (chance(15))
             QTest::qWait(1000);
         m_in = focusedBox();
         return;

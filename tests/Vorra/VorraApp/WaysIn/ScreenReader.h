@@ -118,13 +118,12 @@ public:
     }
 
     // Reads the objects at the paths once more as a screen reader that knew them does after the
-    // screen changed (their name, role and state), and the window at `top` down to `most` objects:
+    // screen changed (their name and state), and the place at `top` down to `most` objects:
     // whatever the program has done with them meanwhile, it answers.
     void readAgain(const QStringList& paths, const QString& top = {}, int most = 0)
     {
         for (const QString& path : paths) {
             (void)nameAt(path);
-            (void)askAt(path, u"org.a11y.atspi.Accessible"_s, u"GetRole"_s, {});
             (void)askAt(path, u"org.a11y.atspi.Accessible"_s, u"GetState"_s, {});
         }
         QStringList toRead = top.isEmpty() ? QStringList() : QStringList { top };

@@ -184,12 +184,12 @@ public:
     void checkCalendarHeard(const Box& box, QWidget* popup);
 
     // ---- Text brought in whole (Brought.h)
-    void pasteInto(int index);
+    void pasteInto(int index, bool alone = false);
     void middleClickInto(int index);
+    void putSelected(int index, const QString& text);
     void dropOnto(int index);
     void setThroughTheBus(int index);
     void emptyThroughTheBus(int index);
-    void unseenAloneInto(int index);
 
     // ---- Files handed over and drags (Arrivals.h, Drags.h)
     void takeLaterLaunches();
@@ -278,6 +278,7 @@ public:
     // manager does as a sheet closes.
     std::unique_ptr<QWidget> m_otherProgram;
     std::unique_ptr<QObject> m_windowManager;
+    std::unique_ptr<QObject> m_loopWatch; // ends a loop of the program's own that nothing ends
     // What the platform was handed: the mails, and the folders chosen for a bundle.
     QList<Reminder::Draft> m_mails;
     QStringList m_folders;

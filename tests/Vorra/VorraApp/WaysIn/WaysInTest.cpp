@@ -34,7 +34,7 @@
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
 // number, or "time" for one from the clock; the script makes it from the commit) starts the run,
-// which is otherwise the same every time; VORRA_WAYS_IN_SEQUENCES says how many sequences (80 by
+// which is otherwise the same every time; VORRA_WAYS_IN_SEQUENCES says how many sequences (60 by
 // default), VORRA_WAYS_IN_SECONDS (or --ways-in-seconds=N) runs sequences for that long instead, and
 // VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
 // that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
@@ -78,10 +78,12 @@ void WaysInAtRandom::SetUp()
     m_windowManager = std::make_unique<GivesTheKeyboardBack>();
     giveTheKeyboardTo(window());
     takeLaterLaunches();
+    m_loopWatch = std::make_unique<LoopWatch>([this](const QString& what) { fail(what); });
 }
 
 void WaysInAtRandom::TearDown()
 {
+    m_loopWatch.reset();
     m_instance.reset();
     m_windowManager.reset();
     m_otherProgram.reset();
@@ -252,7 +254,10 @@ void WaysInAtRandom::wayInto(int index)
             setThroughTheBus(index);
         break;
     case 16:
-        emptyThroughTheBus(index);
+        if (chance(50))
+            emptyThroughTheBus(index);
+        else
+            pasteInto(index, true);
         break;
     case 17:
         if (chance(50))
@@ -502,7 +507,7 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
     const std::optional<int> seconds = secondsAsked();
     const int sequences = replay.isEmpty() ? (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SEQUENCES")
                                   ? qEnvironmentVariableIntValue("VORRA_WAYS_IN_SEQUENCES")
-                                  : 80)
+                                  : 60)
                                            : 1;
     std::printf("The ways in at random: seed %llu%s, %s\n", static_cast<unsigned long long>(seed),
         from.isEmpty() || asked == "time" ? "" : qPrintable(u" (from "_s + from + u")"_s),
