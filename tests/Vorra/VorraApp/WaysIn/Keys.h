@@ -276,6 +276,8 @@ void WaysInAtRandom::pressEscape()
     if (!keyboardIn(*this))
         return;
     const Box box = m_boxes.at(m_in);
+    if (sheetOpen() && box.kind == Kind::day && expect(box).typingDate)
+        return; // Escape over keys typed into a date in a sheet: nothing says whether it puts the day back or closes
     step(u"Escape in "_s + box.name);
     if (sheetOpen()) {
         // One whose boxes edit the books in place (the rates) keeps what they hold as it closes, as
