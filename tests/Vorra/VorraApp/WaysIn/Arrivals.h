@@ -133,19 +133,38 @@ void WaysInAtRandom::filesArrive(int index)
     handOver(again, false, index);
 }
 
-void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
+// Where the person is in the program: the screen, the sheet, the record open.
+struct PersonsPlace {
+    Screen screen;
+    std::optional<Sheet> sheet;
+    std::optional<QUuid> expense;
+    std::optional<QUuid> document;
+
+    static PersonsPlace of(AppModel& model)
+    {
+        return { model.screenState().screen(), model.screenState().sheet(), model.selection().selectedExpense(),
+            model.selection().selectedDoc() };
+    }
+
+    // What of it is no longer as it was, in words.
+    QStringList takenBy(const PersonsPlace& now) const
+    {
+        QStringList taken;
+        if (now.screen != screen)
+            taken.append(u"the window went to "_s + Screens::title(now.screen));
+        if (!(now.sheet == sheet))
+            taken.append(u"the sheet changed"_s);
+        if (now.expense != expense || now.document != document)
+            taken.append(u"another record was opened"_s);
+        return taken;
+    }
+};
+
+// A second start of the program with the file, as Open With starts it: true once it has handed the
+// file over and ended, and the file is filed here; false, with why, when it handed nothing over.
+bool WaysInAtRandom::secondStart(const QString& file, QString& why)
 {
-    const bool already = !statement && filedAlready(lib(), libraryPath(), digestOf(file));
-    const QString named = u"\u00AB"_s + QFileInfo(file).fileName() + u"\u00BB"_s;
-    step(u"a second start of the program with "_s + named + u", as Open With starts it"_s
-        + (already ? u" (a receipt the books hold already)"_s : QString()));
-    const Library before = lib();
-    const int filesBefore = receiptFiles(libraryPath());
     const int arrivals = m_arrivals;
-    const Screen screen = model().screenState().screen();
-    const std::optional<Sheet> sheet = model().screenState().sheet();
-    const std::optional<QUuid> expense = model().selection().selectedExpense();
-    const std::optional<QUuid> document = model().selection().selectedDoc();
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -155,11 +174,10 @@ void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
     second.setArguments({ file });
     second.start();
     if (!QTest::qWaitFor([&] { return m_arrivals > arrivals && second.state() == QProcess::NotRunning; }, kArrivalMs)) {
-        fail(u"a second start of the program with "_s + named + u" handed nothing over ("_s
-            + QString::fromUtf8(second.readAllStandardError()).trimmed() + u")"_s);
+        why = QString::fromUtf8(second.readAllStandardError()).trimmed();
         second.kill();
         second.waitForFinished(5000);
-        return;
+        return false;
     }
     (void)QTest::qWaitFor(
         [this] {
@@ -168,18 +186,37 @@ void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
         },
         kArrivalMs);
     finish();
+    return true;
+}
+
+void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
+{
+    const bool already = !statement && filedAlready(lib(), libraryPath(), digestOf(file));
+    const QString named = u"\u00AB"_s + QFileInfo(file).fileName() + u"\u00BB handed over"_s;
+    step(u"a second start of the program with \u00AB"_s + QFileInfo(file).fileName()
+        + u"\u00BB, as Open With starts it"_s + (already ? u" (a receipt the books hold already)"_s : QString()));
+    const Library before = lib();
+    const int filesBefore = receiptFiles(libraryPath());
+    const PersonsPlace was = PersonsPlace::of(model());
+    QString why;
+    if (!secondStart(file, why)) {
+        fail(u"a second start of the program with "_s + named + u" nothing ("_s + why + u")"_s);
+        return;
+    }
+    // What it filed, and only that: one expense for a new receipt, none for one the books hold, one
+    // line for a statement.
     const Census::Change change = Census::changeOf(before, lib());
     const QString said = change.any() ? change.said() : u"nothing"_s;
     const int copies = receiptFiles(libraryPath()) - filesBefore;
-    if (statement && change.made != QStringList { u"bank line"_s })
-        fail(named + u" handed over made \u201C"_s + said + u"\u201D where one bank line was due"_s);
-    if (already && (!change.made.isEmpty() || copies > 0))
-        fail(named + u" handed over, a receipt the books hold already, made \u201C"_s + said + u"\u201D and "_s
-            + QString::number(copies) + u" more copies of it"_s);
-    if (!statement && !already && change.made != QStringList { u"expense"_s })
-        fail(named + u" handed over made \u201C"_s + said + u"\u201D where one expense was due"_s);
+    const QStringList due = statement ? QStringList { u"bank line"_s }
+        : already                     ? QStringList()
+                                      : QStringList { u"expense"_s };
+    if (change.made != due || (already && copies > 0))
+        fail(named + (already ? u", a receipt the books hold already,"_s : QString()) + u" made \u201C"_s + said
+            + u"\u201D and "_s + QString::number(copies) + u" copies of a receipt, where "_s
+            + (due.isEmpty() ? u"nothing"_s : u"one "_s + due.constFirst()) + u" was due"_s);
     if (!change.rewritten.isEmpty() || !change.acted.isEmpty())
-        fail(named + u" handed over changed the books beyond what it filed: "_s + said);
+        fail(named + u" changed the books beyond what it filed: "_s + said);
     for (const Expense& e : lib().expenses) {
         if (!before.expense(e.id))
             m_arrived.insert(e.id);
@@ -190,17 +227,11 @@ void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
             m_arrived.insert(line.id);
     }
     // Nothing the person did not start takes their keys, their screen, their record or their sheet.
-    QStringList taken;
-    if (model().screenState().screen() != screen)
-        taken.append(u"the window went to "_s + Screens::title(model().screenState().screen()));
-    if (!(model().screenState().sheet() == sheet))
-        taken.append(u"the sheet changed"_s);
-    if (model().selection().selectedExpense() != expense || model().selection().selectedDoc() != document)
-        taken.append(u"another record was opened"_s);
+    QStringList taken = was.takenBy(PersonsPlace::of(model()));
     if (index >= 0 && focusedBox() != index)
         taken.append(m_boxes.at(index).name + u" lost the keyboard"_s);
     if (!taken.isEmpty()) {
-        fail(named + u" handed over while the person typed: "_s + taken.join(u"; "_s));
+        fail(named + u" while the person typed: "_s + taken.join(u"; "_s));
         m_over = true; // what the keys do next is no longer what the person meant
         m_lost = true;
     }

@@ -162,6 +162,22 @@ QPoint onTheText(QWidget* edit)
     return edit->mapToGlobal(caret.center() - QPoint(4, 0));
 }
 
+// The real pointer pressed on the text at `start`, dragged quickly to `end` (straight out of the box,
+// or a little way first), Escape pressed there before the button is let go; then, as the person goes
+// on, a click into the box it was dragged over.
+QStringList dragScript(const QPoint& start, const QPoint& end, bool straight)
+{
+    const auto pause = [](const char* seconds) { return QStringList { u"sleep"_s, QString::fromLatin1(seconds) }; };
+    QStringList script
+        = RealPointer::at(start) + pause("0.05") + QStringList { u"mousedown"_s, u"1"_s } + pause("0.08");
+    if (!straight)
+        script += RealPointer::at(start + QPoint(-14, 3)) + pause("0.03") + RealPointer::at((start + end) / 2)
+            + pause("0.03");
+    script += RealPointer::at(end) + pause("0.15") + QStringList { u"key"_s, u"Escape"_s } + pause("0.1");
+    script += QStringList { u"mouseup"_s, u"1"_s } + pause("0.3") + QStringList { u"click"_s, u"1"_s } + pause("0.1");
+    return script + RealPointer::at(QPoint(1590, 990));
+}
+
 // Text dragged quickly out of Notes or a box of one line onto another box, Escape pressed before
 // the button is let go: nothing is dropped, both boxes keep what they held, and the window goes on
 // taking clicks and keys.
@@ -195,18 +211,7 @@ void WaysInAtRandom::dragCalledOff(int index)
     const QString targetHolds = heldBy(target);
     const QPoint start = onTheText(source.edit);
     const QPoint end = target.edit->mapToGlobal(target.edit->rect().center());
-    const QPoint half = (start + end) / 2;
-    // The pointer's first move after the press goes straight out of the box, or a little way first.
-    QStringList script
-        = RealPointer::at(start) + QStringList { u"sleep"_s, u"0.05"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.08"_s };
-    if (chance(40)) {
-        script += RealPointer::at(start + QPoint(-14, 3)) + QStringList { u"sleep"_s, u"0.03"_s };
-        script += RealPointer::at(half) + QStringList { u"sleep"_s, u"0.03"_s };
-    }
-    script += RealPointer::at(end)
-        + QStringList { u"sleep"_s, u"0.15"_s, u"key"_s, u"Escape"_s, u"sleep"_s, u"0.1"_s, u"mouseup"_s, u"1"_s,
-              u"sleep"_s, u"0.05"_s };
-    script += RealPointer::at(QPoint(1590, 990));
+    const QStringList script = dragScript(start, end, chance(60));
     // Whether a drag began: its loop ran inside the program's.
     bool dragged = false;
     const int depth = QThread::currentThread()->loopLevel();
@@ -224,6 +229,8 @@ void WaysInAtRandom::dragCalledOff(int index)
         m_steps.last() += u" (no drag began)"_s;
         if (!m_scope || !m_scope->isVisible())
             m_over = true;
+        else if (focusedBox() != from)
+            left(source, u"a click into "_s + target.name);
         m_in = focusedBox();
         return;
     }
@@ -249,6 +256,37 @@ QString plainText(const QAction* action)
     return action->text().remove(u'&');
 }
 
+// What the person presses to open a menu: the menu bar's «Go» on the home screen, or the «More
+// actions» of the first document; none when it does not show. `items` are the items they may choose,
+// those whose command does nothing beyond the books and the window (no file chooser, no other
+// program).
+QWidget* WaysInAtRandom::menuToPress(bool bar, QPoint& at, QStringList& items)
+{
+    if (bar) {
+        goTo(Screen::vorra);
+        QMenuBar* menuBar = window()->findChild<QMenuBar*>();
+        auto* go = window()->findChild<QMenu*>(u"goMenu"_s);
+        if (!menuBar || !go || !menuBar->isVisible())
+            return nullptr;
+        at = menuBar->actionGeometry(go->menuAction()).center();
+        for (const Screen screen : Screens::all()) {
+            if (screen != Screen::vorra)
+                items.append(Screens::title(screen));
+        }
+        return menuBar;
+    }
+    model().screenState().setDocKind(DocKind::invoice);
+    model().screenState().setDocFilter(DocFilter::all);
+    model().selection().setSelectedDoc(lib().documents.first().id);
+    goTo(Screen::invoices);
+    auto* more = window()->findChild<QToolButton*>(u"moreActions"_s);
+    if (!more || !more->isVisible())
+        return nullptr;
+    at = more->rect().center();
+    items = { u"Duplicate"_s, u"Mark Accepted"_s, u"Mark Declined"_s, u"Delete Draft"_s, u"Void\u2026"_s };
+    return more;
+}
+
 // A menu used in one gesture: the left button pressed on the menu bar's «Go» or on a document's
 // «More actions», held while the menu opens, dragged to an item and let go there: that item is
 // chosen, once, and the menu closes.
@@ -260,35 +298,11 @@ void WaysInAtRandom::runMenuInOneGesture()
     if (!RealPointer::available())
         return;
     const bool bar = chance(50);
-    QWidget* pressed = nullptr;
     QPoint at;
-    // Items whose command does nothing beyond the books and the window (no file chooser, no other
-    // program).
     QStringList items;
-    if (bar) {
-        goTo(Screen::vorra);
-        QMenuBar* menuBar = window()->findChild<QMenuBar*>();
-        auto* go = window()->findChild<QMenu*>(u"goMenu"_s);
-        if (!menuBar || !go || !menuBar->isVisible())
-            return;
-        pressed = menuBar;
-        at = menuBar->actionGeometry(go->menuAction()).center();
-        for (const Screen screen : Screens::all()) {
-            if (screen != Screen::vorra)
-                items.append(Screens::title(screen));
-        }
-    } else {
-        model().screenState().setDocKind(DocKind::invoice);
-        model().screenState().setDocFilter(DocFilter::all);
-        model().selection().setSelectedDoc(lib().documents.first().id);
-        goTo(Screen::invoices);
-        auto* more = window()->findChild<QToolButton*>(u"moreActions"_s);
-        if (!more || !more->isVisible())
-            return;
-        pressed = more;
-        at = more->rect().center();
-        items = { u"Duplicate"_s, u"Mark Accepted"_s, u"Mark Declined"_s, u"Delete Draft"_s, u"Void\u2026"_s };
-    }
+    QWidget* pressed = menuToPress(bar, at, items);
+    if (!pressed)
+        return;
     const QString title = bar ? u"\u00ABGo\u00BB of the menu bar"_s : u"\u00ABMore actions\u00BB"_s;
     QString chosen;
     QString triggered;

@@ -449,11 +449,14 @@ void WaysInAtRandom::fullBalanceLink()
         m_in = focusedBox();
         return;
     }
+    // Now and then the TDS withheld is more than the balance, as on an invoice mostly paid.
+    const int tds = indexOf(u"MoneyField tds #0"_s);
+    if (const std::optional<Document> owed = lib().document(sheet->record); owed && tds >= 0 && chance(25))
+        typeInto(tds, QString::number(balance(lib(), *owed) / 100 + 486));
     step(u"a click on \u00ABFull balance\u00BB"_s);
     bool refusing = false;
     for (const Box& b : std::as_const(m_boxes))
         refusing = refusing || refuses(b);
-    const int tds = indexOf(u"MoneyField tds #0"_s);
     const qint64 tdsMeant = tds >= 0 ? standsFor(m_boxes.at(tds)).value_or(u"0"_s).toLongLong() : 0;
     const std::optional<Document> invoice = lib().document(sheet->record);
     const qint64 due = invoice ? std::max<qint64>(0, balance(lib(), *invoice) - tdsMeant) : 0;

@@ -121,6 +121,7 @@ public:
     void runBoxes(const Where& where);
     bool openPlace(const Where& where);
     void hurry();
+    void decimalsThenIssue();
     void pressRecord();
     void wayInto(int index);
     void comparePlace(const Where& where, const Census::Edited& edited);
@@ -196,6 +197,7 @@ public:
     QString fileToHand(bool& statement);
     void filesArrive(int index);
     void handOver(const QString& file, bool statement, int index);
+    bool secondStart(const QString& file, QString& why);
     void dragCalledOff(int index);
 
     // ---- Presses (Presses.h)
@@ -228,6 +230,7 @@ public:
     void matchThroughTheBus(QAbstractItemView* list);
     void runCardPressedDraggedOff();
     void runMenuInOneGesture();
+    QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
     void runSearchThroughTheBus();
     void runOldBooks(const QList<Where>& where);
     void checkOutputsAgree(const QString& when);

@@ -49,12 +49,7 @@
 #include "OldBooks.h"
 #include "Places.h"
 #include "Records.h"
-
-#include <QDir>
-
-#include <csignal>
-#include <string>
-#include <unistd.h>
+#include "Run.h"
 
 namespace {
 
@@ -138,6 +133,10 @@ void WaysInAtRandom::hurry()
             }
         }
     }
+    if (m_where.records == Records::issue && chance(12)) {
+        decimalsThenIssue();
+        return;
+    }
     if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
         return;
     QList<int> figures;
@@ -163,6 +162,31 @@ void WaysInAtRandom::hurry()
         break;
     }
     clickRecord();
+}
+
+// On a draft, the first line's quantity given more decimals than it keeps, then fewer, each left by
+// Tab, its price too many, and then each emptied and the draft issued, as a person who tries what the
+// boxes take does, a screen reader reading after each press.
+void WaysInAtRandom::decimalsThenIssue()
+{
+    const int quantity = indexOf(u"QuantityField lineQuantity #0"_s);
+    const int price = indexOf(u"MoneyField linePrice #0"_s);
+    if (quantity < 0 || price < 0)
+        return;
+    for (const QString& text : { u"1.2345"_s, u"0.0004"_s, u"2.125"_s }) {
+        typeInto(quantity, text);
+        pressTab();
+    }
+    typeInto(price, u"486.0099"_s);
+    pressTab();
+    for (const int box : { quantity, price }) {
+        if (m_over || !m_scope || !m_scope->isVisible())
+            return;
+        refind();
+        emptyBox(box);
+        clickRecord();
+        pressTab();
+    }
 }
 
 // A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
@@ -424,35 +448,6 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     closeAll();
 }
 
-// ---- Replaying a sequence, and a crash told
-
-// The command that runs the one sequence again, from the build folder the test program lies in.
-QString replayCommand(quint64 one)
-{
-    const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
-    const QString build = QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/.."_s);
-    return u"VORRA_WAYS_IN_REPLAY="_s + QString::number(one)
-        + (only.isEmpty() ? QString() : u" VORRA_WAYS_IN_ONLY='"_s + only + u"'"_s) + u" ctest --test-dir "_s + build
-        + u" -R '^ways-in-at-random$' --output-on-failure"_s;
-}
-
-// What a crash prints: the sequence under way and how to replay it, written out as it goes, since a
-// crashing program can only write what is ready.
-std::string& crashNote()
-{
-    static std::string note;
-    return note;
-}
-
-extern "C" void tellCrash(int signal)
-{
-    const std::string& note = crashNote();
-    if (!note.empty())
-        (void)!write(STDERR_FILENO, note.data(), note.size());
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
 void WaysInAtRandom::step(const QString& said)
 {
     // What the person was owed for the last thing they did is heard by now.
@@ -462,26 +457,6 @@ void WaysInAtRandom::step(const QString& said)
     crashNote() = (u"\nThe program crashed in sequence "_s + m_sequence + u", in "_s + m_where.place.name
         + u", after:\n    "_s + m_steps.join(u"\n    "_s) + u"\n"_s)
                       .toStdString();
-}
-
-quint64 mixed(quint64 x)
-{
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
-// The seconds asked for by the flag or the environment, none when neither asks.
-std::optional<int> secondsAsked()
-{
-    for (const QString& argument : QCoreApplication::arguments()) {
-        if (argument.startsWith(u"--ways-in-seconds="_s))
-            return argument.section(u'=', 1).toInt();
-    }
-    if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SECONDS"))
-        return qEnvironmentVariableIntValue("VORRA_WAYS_IN_SECONDS");
-    return std::nullopt;
 }
 
 } // namespace WaysIn
