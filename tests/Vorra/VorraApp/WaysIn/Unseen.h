@@ -81,17 +81,32 @@ bool spells(const QList<char32_t>& text, qsizetype at)
     return before >= 0 && after < text.size() && joinsFollowing(text.at(before)) && joinsPreceding(text.at(after));
 }
 
+// The text's code points, and back: every one as it stands, a byte-order mark at the start too.
 QList<char32_t> codePoints(const QString& text)
 {
     QList<char32_t> points;
-    for (const uint c : text.toUcs4())
-        points.append(char32_t(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            points.append(QChar::surrogateToUcs4(c, text.at(++i)));
+        else
+            points.append(c.unicode());
+    }
     return points;
 }
 
 QString fromCodePoints(const QList<char32_t>& points)
 {
-    return QString::fromUcs4(points.constData(), points.size());
+    QString text;
+    for (const char32_t c : points) {
+        if (QChar::requiresSurrogates(c)) {
+            text.append(QChar(QChar::highSurrogate(c)));
+            text.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            text.append(QChar(char16_t(c)));
+        }
+    }
+    return text;
 }
 
 // The text without the characters no one sees: the line breaks kept where `lineBreaks` says, and
@@ -176,13 +191,18 @@ QString withUnseen(const QString& text, std::mt19937_64& rng, bool lines)
     return fromCodePoints(points);
 }
 
-// A text made only of one to three characters no one sees, as a person copies from a page by mistake.
+// A text made only of one to three characters no one sees, as a person copies from a page by mistake;
+// no line or paragraph separator, which a box may take for a line break.
 QString unseenAlone(std::mt19937_64& rng)
 {
     const auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
     QList<char32_t> points;
-    for (int i = 1 + pick(3); i > 0; --i)
-        points.append(unseenToPut().at(pick(int(unseenToPut().size()))));
+    const int count = 1 + pick(3);
+    while (points.size() < count) {
+        const char32_t c = unseenToPut().at(pick(int(unseenToPut().size())));
+        if (!isSeparator(c))
+            points.append(c);
+    }
     return fromCodePoints(points);
 }
 
