@@ -141,7 +141,8 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
 {
     replacing(box);
     Expect& e = expect(box);
-    const bool refusingAlready = refuses(box);
+    // A refusal the box shows already (keys still on their way show none yet).
+    const bool refusingAlready = refuses(box) && !onItsWay(box);
     const std::optional<QString> now = meaning(e.traits, text);
     if (now) {
         if (refusedWhole)
@@ -161,10 +162,17 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
     if (!e.kept.contains(heldBy(box)))
         fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB was refused by "_s
             + way + u", where it kept "_s + e.kept.value(0));
-    if (refusingAlready)
+    if (refusingAlready) {
         checkRefusalHeard(box, way);
-    else if (way != u"a drop"_s)
+        return;
+    }
+    if (way != u"a drop"_s)
         checkKept(box, way, text);
+    // Keys on their way that the box no longer shows gave way to the value it says it kept.
+    if (e.pending && shownIn(box) != keptText(box.kind, *e.pending)) {
+        e.pending.reset();
+        e.typingDate = false;
+    }
 }
 
 // A text from the table for the box, with characters no one sees in it now and then where the box
