@@ -46,6 +46,8 @@ qsizetype WaysInAtRandom::timesSaid(const Heard& heard) const
 // Ends what is awaited of the box (all of the press's, for none) from now on, and judges it.
 void WaysInAtRandom::touched(const QString& box)
 {
+    if (std::none_of(m_heard.begin(), m_heard.end(), [&box](const Heard& h) { return h.until < 0 && h.box == box; }))
+        return;
     m_reader.sync();
     const qint64 now = m_reader.ear().now();
     for (Heard& heard : m_heard) {

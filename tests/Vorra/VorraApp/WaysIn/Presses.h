@@ -84,11 +84,12 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
     act();
     finishWork(model());
     QObject::disconnect(opened);
-    // A screen reader reads again what it knew, and now and then the place, however the press changed
-    // them.
-    m_reader.readAgain(known, place, m_where.records == Records::issue && chance(30) ? 120 : 0);
     const Census::Change change = Census::changeOf(before, lib());
     const bool recordedNow = recordedSince(before);
+    // A screen reader reads again what it knew, however the press changed it (always where it
+    // recorded, now and then elsewhere), and now and then the place.
+    if (recordedNow || chance(30))
+        m_reader.readAgain(known, place, m_where.records == Records::issue && chance(30) ? 120 : 0);
     if (sheetsOpened > 0 && !anotherSheet)
         fail(how + u" opened a sheet again"_s);
     if (refusing >= 0) {
