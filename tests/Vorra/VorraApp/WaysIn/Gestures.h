@@ -227,9 +227,12 @@ void WaysInAtRandom::dragCalledOff(int index)
     if (!dragged) {
         // The press missed the text, and Escape did what it does in the box: nothing to judge.
         m_steps.last() += u" (no drag began)"_s;
-        if (!m_scope || !m_scope->isVisible())
+        if (!m_scope || !m_scope->isVisible()) {
+            // Closed by Escape: a place whose boxes edit the books in place keeps what they hold.
+            if (m_where.records == Records::inPlace)
+                left(source, u"Escape"_s);
             m_over = true;
-        else if (focusedBox() != from)
+        } else if (focusedBox() != from)
             left(source, u"a click into "_s + target.name);
         m_in = focusedBox();
         return;
