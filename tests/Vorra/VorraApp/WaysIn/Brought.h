@@ -55,10 +55,7 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
     const QString keys = shiftInsert ? u"Shift+Insert"_s : u"Ctrl+V"_s;
     step((emptiedFirst ? u"Ctrl+A and BackSpace, then "_s : QString()) + keys + u" of \u00AB"_s + readable(text)
         + u"\u00BB"_s + (htmlOnly ? u", a clipboard of HTML alone,"_s : QString()) + u" over "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box, box.kind == Kind::day);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index, box.kind == Kind::day);
     replacing(box);
     m_in = index;
     if (emptiedFirst) {
@@ -205,10 +202,7 @@ Dropped drop(QWidget* into, const QString& text)
 void WaysInAtRandom::putSelected(int index, const QString& text)
 {
     const Box box = m_boxes.at(index);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     replacing(box);
     Typist::selectAll(box.edit);
     QGuiApplication::clipboard()->setText(text);

@@ -74,6 +74,16 @@ void holdKey(int key, int heldMs, Repeats repeats)
     Typist::settle();
 }
 
+// The person clicks into the box, leaving the one they were in.
+void WaysInAtRandom::comeInto(int index, bool onTheDay)
+{
+    const Box box = m_boxes.at(index);
+    const int was = m_in;
+    clickIntoBox(box, onTheDay);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
+}
+
 void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
 {
     QApplication::setActiveWindow(box.edit->window());
@@ -138,10 +148,7 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
         left(box, u"Tab"_s);
         m_in = focusedBox();
     }
-    const int was = m_in;
-    clickIntoBox(box, box.kind == Kind::day);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index, box.kind == Kind::day);
     if (box.kind != Kind::day) {
         replacing(box);
         Typist::selectAll(box.edit);
@@ -180,10 +187,7 @@ void WaysInAtRandom::holdKeyIn(int index)
     const int repeats = 1 + pick(4);
     step(u"key \u00AB"_s + first + u"\u00BB, then \u00AB"_s + held + u"\u00BB held until it repeats "_s
         + QString::number(repeats) + u" times, into "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     replacing(box);
     Typist::selectAll(box.edit);
     m_in = index;
@@ -216,10 +220,7 @@ void WaysInAtRandom::emptyBox(int index)
         return;
     const bool backspace = chance(50);
     step(u"Ctrl+A and "_s + (backspace ? u"BackSpace"_s : u"Delete"_s) + u" in "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     replacing(box);
     m_in = index;
     Typist::selectAll(box.edit);
@@ -340,10 +341,7 @@ void WaysInAtRandom::contextMenuKey(int index)
     if (!box.edit || box.kind == Kind::day)
         return;
     step(u"Shift+F10 in "_s + box.name + u", then Escape"_s);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     m_in = index;
     const QString shownBefore = shownIn(box);
     bool opened = false;

@@ -166,6 +166,7 @@ public:
 
     // ---- Keys (Keys.h, Desktop.h, Calendar.h)
     void clickIntoBox(const Box& box, bool onTheDay = false);
+    void comeInto(int index, bool onTheDay = false);
     void typeKeys(const QString& text);
     void typeInto(int index, QString text = {}, bool arrive = false);
     void holdKeyIn(int index);
