@@ -105,7 +105,9 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
         if (shownIn(box) != shownBefore) {
             fail(box.name + u" shows \u00AB"_s + readable(shownIn(box))
                 + u"\u00BB after Ctrl+Z, where the paste replaced \u00AB"_s + readable(shownBefore) + u"\u00BB"_s);
-            expect(box).pending = shownIn(box); // told once: what follows goes on from what it shows
+            // Told once: what follows goes on from the value the box holds now.
+            expect(box).pending.reset();
+            expect(box).kept = { heldBy(box) };
         } else if (!pendingBefore) {
             expect(box).pending.reset();
         }
