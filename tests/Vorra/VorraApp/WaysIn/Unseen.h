@@ -151,8 +151,8 @@ bool bringsNothing(const QString& text)
 // The characters no one sees that the ways in put among a text: controls (C0 and C1), the marks,
 // embeddings, overrides and isolates of direction, those of no width, the soft hyphen, the
 // invisible separator, a deprecated format character, and a language tag and a musical format
-// character beyond the first plane; and the line and paragraph separators, which go only where a
-// box of one line reads them alike as a break or as nothing.
+// character beyond the first plane; and the line and paragraph separators, which go only beside a
+// blank inside a text of one line, where a box reads them alike as a break or as nothing.
 const QList<char32_t>& unseenToPut()
 {
     static const QList<char32_t> characters = { 0x01, 0x07, 0x08, 0x1B, 0x7F, 0x80, 0x9B, 0x00AD, 0x061C, 0x180E,
@@ -168,7 +168,7 @@ bool isSeparator(char32_t c)
 
 // The text with one to three characters no one sees put in it. None goes beside a joiner already
 // there, a joiner goes only into a text of plain ASCII (where it never spells), and a separator only
-// beside a blank or at an end of a text of one line.
+// beside a blank inside a text of one line (at its end it would meet the text it is put beside).
 QString withUnseen(const QString& text, std::mt19937_64& rng, bool lines)
 {
     const auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
@@ -182,7 +182,7 @@ QString withUnseen(const QString& text, std::mt19937_64& rng, bool lines)
         const qsizetype at = pick(int(points.size()) + 1);
         const bool besideJoiner
             = (at > 0 && isJoiner(points.at(at - 1))) || (at < points.size() && isJoiner(points.at(at)));
-        const bool besideBlank = at == 0 || at == points.size() || points.at(at - 1) == u' ' || points.at(at) == u' ';
+        const bool besideBlank = at > 0 && at < points.size() && (points.at(at - 1) == u' ' || points.at(at) == u' ');
         if (besideJoiner || (isJoiner(c) && !ascii) || (isSeparator(c) && (lines || !besideBlank)))
             continue;
         points.insert(at, c);
