@@ -137,8 +137,8 @@ QList<Box> boxesIn(QWidget* window)
     return boxes;
 }
 
-// What changes what a text means in the box, as the person sees it: the currency its amount is in,
-// the unit after its quantity, the prompt of its empty box.
+// What changes what a text means in the box, as the person sees it: the kind of value it holds and
+// the currency its amount is in. (The unit a quantity is counted in is the person's: WaysInAtRandom.)
 Traits traitsOf(const Box& box)
 {
     Traits traits;
@@ -146,11 +146,7 @@ Traits traitsOf(const Box& box)
     if (auto* money = qobject_cast<MoneyField*>(box.field.data())) {
         traits.decimals = int(Currency::of(money->currency()).exponent);
         traits.rupees = money->currency() == u"INR"_s;
-        if (auto* line = qobject_cast<QLineEdit*>(box.edit.data()))
-            traits.zeroWhenEmpty = QStringList { u"0"_s, u"0.00"_s, u"0.000"_s }.contains(line->placeholderText());
     }
-    if (auto* quantity = qobject_cast<QuantityField*>(box.field.data()))
-        traits.unit = quantity->unit().trimmed();
     return traits;
 }
 

@@ -36,32 +36,33 @@ bool insertedInto(Kind kind, const QString& before, const QString& inserted, con
         || (kind == Kind::taxID && insertedInto(cleaned(before), cleaned(inserted), cleaned(after)));
 }
 
-// What a box of the kind keeps of a text put in it: its line breaks spaces and none of the
-// characters no one sees, but in a box of lines.
-QString keptText(Kind kind, const QString& text)
-{
-    return kind == Kind::lines ? text : visible(oneLine(text));
-}
-
-void WaysInAtRandom::pasteInto(int index)
+// A paste by Ctrl+V or Shift+Insert over the whole of the box's text: of plain text, of a clipboard
+// holding only HTML, or of characters no one sees alone (the last two change nothing); now and then
+// into a box just emptied, and taken back with Ctrl+Z, which puts back what the paste replaced.
+// `alone`: characters no one sees alone, whatever the chance.
+void WaysInAtRandom::pasteInto(int index, bool alone)
 {
     const Box box = m_boxes.at(index);
     if (!box.edit)
         return;
-    QString text = pickText(box, chance(25));
-    if ((box.kind == Kind::text || box.kind == Kind::money) && chance(20))
+    alone = alone || chance(15);
+    QString text = alone ? unseenAlone(m_rng) : pickText(box, chance(25));
+    if (!alone && (box.kind == Kind::text || box.kind == Kind::money) && chance(20))
         text += u"\n"_s; // copied with the line break after it, as a cell of a spreadsheet is
-    const bool htmlOnly = chance(15);
+    const bool htmlOnly = !alone && chance(15);
     const bool shiftInsert = chance(35);
+    const bool emptiedFirst = box.kind != Kind::day && chance(20);
     const QString keys = shiftInsert ? u"Shift+Insert"_s : u"Ctrl+V"_s;
-    step(keys + u" of \u00AB"_s + readable(text) + u"\u00BB"_s
-        + (htmlOnly ? u", a clipboard of HTML alone,"_s : QString()) + u" over "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box, box.kind == Kind::day);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    step((emptiedFirst ? u"Ctrl+A and BackSpace, then "_s : QString()) + keys + u" of \u00AB"_s + readable(text)
+        + u"\u00BB"_s + (htmlOnly ? u", a clipboard of HTML alone,"_s : QString()) + u" over "_s + box.name);
+    comeInto(index, box.kind == Kind::day);
     replacing(box);
     m_in = index;
+    if (emptiedFirst) {
+        Typist::selectAll(box.edit);
+        Typist::key(QApplication::focusWidget(), Qt::Key_Backspace);
+        putIn(box, QString());
+    }
     const QString shownBefore = shownIn(box);
     const QString heldBefore = heldBy(box);
     const std::optional<QString> pendingBefore = expect(box).pending;
@@ -76,32 +77,40 @@ void WaysInAtRandom::pasteInto(int index)
         Typist::key(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
     else
         Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    if (htmlOnly) {
-        // A paste that brings no plain text changes nothing.
+    if (htmlOnly || alone) {
+        // A paste that brings nothing anyone can see changes nothing.
         if (shownIn(box) != shownBefore || heldBy(box) != heldBefore)
-            fail(keys + u" of a clipboard holding only HTML over "_s + box.name + u" changed \u00AB"_s
-                + readable(shownBefore) + u"\u00BB to \u00AB"_s + readable(shownIn(box)) + u"\u00BB"_s);
+            fail(keys
+                + (htmlOnly
+                        ? u" of a clipboard holding only HTML over "_s
+                        : u" of \u00AB"_s + readable(text) + u"\u00BB, which brings nothing anyone can see, over "_s)
+                + box.name + u" changed \u00AB"_s + readable(shownBefore) + u"\u00BB ("_s + heldBefore
+                + u") to \u00AB"_s + readable(shownIn(box)) + u"\u00BB ("_s + heldBy(box) + u")"_s);
         return;
     }
     if (box.kind == Kind::day) {
         // A date pasted is read whole, as a drop is.
-        tookWhole(box, text, keys, !meaning(traitsOf(box), text));
+        tookWhole(box, text, keys, !meaning(traitsNow(box), text));
         return;
     }
     putIn(box, text);
     checkShows(box, keys);
     checkRefusalHeard(box, keys);
-    // Ctrl+Z takes the paste back, as one step (a tax number, which the box writes in its clean
-    // form, is left out).
-    if (box.kind != Kind::taxID && chance(30)) {
+    // Ctrl+Z takes the paste back, as one step, to what it replaced (a tax number, which the box
+    // writes in its clean form, is left out).
+    if (box.kind != Kind::taxID && chance(emptiedFirst ? 70 : 30)) {
         step(u"Ctrl+Z in "_s + box.name);
         Typist::key(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         expect(box).pending = pendingBefore;
-        if (shownIn(box) != shownBefore)
+        if (shownIn(box) != shownBefore) {
             fail(box.name + u" shows \u00AB"_s + readable(shownIn(box))
                 + u"\u00BB after Ctrl+Z, where the paste replaced \u00AB"_s + readable(shownBefore) + u"\u00BB"_s);
-        if (!pendingBefore && shownIn(box) == shownBefore)
+            // Told once: what follows goes on from the value the box holds now.
             expect(box).pending.reset();
+            expect(box).kept = { heldBy(box) };
+        } else if (!pendingBefore) {
+            expect(box).pending.reset();
+        }
     }
 }
 
@@ -113,10 +122,11 @@ void WaysInAtRandom::middleClickInto(int index)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!box.edit || !clipboard->supportsSelection())
         return; // only a display with a selection has a middle-button paste
-    const QString text = pickText(box, chance(25));
+    const QString text = chance(12) ? unseenAlone(m_rng) : pickText(box, chance(25));
     step(u"the middle button pastes the selection \u00AB"_s + readable(text) + u"\u00BB into "_s + box.name);
     const int was = m_in;
     const QString shownBefore = shownIn(box);
+    const QString heldBefore = heldBy(box);
     const std::optional<QString> pendingBefore = expect(box).pending;
     clipboard->setText(text, QClipboard::Selection);
     QApplication::setActiveWindow(box.edit->window());
@@ -126,6 +136,14 @@ void WaysInAtRandom::middleClickInto(int index)
     m_in = focusedBox();
     if (was >= 0 && was != index && m_in != was)
         left(m_boxes.at(was), u"the middle button in "_s + box.name);
+    if (bringsNothing(text) && box.kind != Kind::text && box.kind != Kind::taxID && box.kind != Kind::lines) {
+        if (shownIn(box) != shownBefore || heldBy(box) != heldBefore)
+            fail(u"the middle button pasted \u00AB"_s + readable(text)
+                + u"\u00BB, which brings nothing anyone can see, into "_s + box.name + u", which went from \u00AB"_s
+                + readable(shownBefore) + u"\u00BB ("_s + heldBefore + u") to \u00AB"_s + readable(shownIn(box))
+                + u"\u00BB ("_s + heldBy(box) + u")"_s);
+        return;
+    }
     if (box.kind == Kind::text || box.kind == Kind::taxID || box.kind == Kind::lines) {
         const QString before = pendingBefore ? keptText(box.kind, *pendingBefore) : shownBefore;
         const QString now = shownIn(box);
@@ -138,7 +156,9 @@ void WaysInAtRandom::middleClickInto(int index)
             left(box, u"the middle button"_s);
         return;
     }
-    tookWhole(box, text, u"the middle button"_s, shownIn(box) == shownBefore);
+    // A text that stands for the value the box holds already may leave it showing as it did.
+    const std::optional<QString> meant = meaning(traitsNow(box), text);
+    tookWhole(box, text, u"the middle button"_s, shownIn(box) == shownBefore && !(meant && *meant == heldBefore));
 }
 
 // What a drop did: whether the box took it, and whether as a move.
@@ -179,12 +199,44 @@ Dropped drop(QWidget* into, const QString& text)
     return dropped;
 }
 
+// The text pasted into the box over all it held, and then selected whole, as a person readies a text
+// to drag out of it.
+void WaysInAtRandom::putSelected(int index, const QString& text)
+{
+    const Box box = m_boxes.at(index);
+    comeInto(index);
+    replacing(box);
+    Typist::selectAll(box.edit);
+    QGuiApplication::clipboard()->setText(text);
+    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    m_in = index;
+    putIn(box, text);
+    Typist::selectAll(box.edit);
+}
+
 // A box's selected text dragged onto another box and dropped there. The box it came from keeps its
 // text whatever happens, and removes it only when the drop took it as a move, as the toolkit's drag
 // does.
 void WaysInAtRandom::dropOnto(int index)
 {
     const Box target = m_boxes.at(index);
+    if (target.edit && chance(8)) {
+        // Characters no one sees alone, dragged from another program: refused, and nothing changes.
+        const QString text = unseenAlone(m_rng);
+        step(u"\u00AB"_s + readable(text) + u"\u00BB dragged from another program and dropped on "_s + target.name);
+        const QString shownBefore = shownIn(target);
+        const QString heldBefore = heldBy(target);
+        const Dropped dropped = drop(Typist::surface(target.edit), text);
+        Typist::settle();
+        if (dropped.taken || shownIn(target) != shownBefore || heldBy(target) != heldBefore)
+            fail(target.name + (dropped.taken ? u" took"_s : u" refused"_s) + u" \u00AB"_s + readable(text)
+                + u"\u00BB dropped on it, which brings nothing anyone can see, and went from \u00AB"_s
+                + readable(shownBefore) + u"\u00BB to \u00AB"_s + readable(shownIn(target)) + u"\u00BB"_s);
+        if (m_in >= 0 && focusedBox() != m_in)
+            left(m_boxes.at(m_in), u"a drop on "_s + target.name);
+        m_in = focusedBox();
+        return;
+    }
     QList<int> sources;
     for (int i = 0; i < m_boxes.size(); ++i) {
         if (i != index && (m_boxes.at(i).kind == Kind::text || m_boxes.at(i).kind == Kind::lines))
@@ -196,25 +248,12 @@ void WaysInAtRandom::dropOnto(int index)
     const Box source = m_boxes.at(from);
     if (!source.edit)
         return;
-    // Characters no one sees come in only where a box of one line takes them first: a box of lines
-    // keeps what it is given.
-    const QString text = pickText(target, source.kind != Kind::lines && chance(20));
+    const QString text = pickText(target, chance(20));
     step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", selects it and drags it onto "_s
         + target.name);
 
-    // The text goes into the source as a paste.
-    const int was = m_in;
-    clickIntoBox(source);
-    if (was >= 0 && was != from)
-        left(m_boxes.at(was), u"a click into "_s + source.name);
-    replacing(source);
-    Typist::selectAll(source.edit);
-    QGuiApplication::clipboard()->setText(text);
-    Typist::key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    m_in = from;
-    putIn(source, text);
+    putSelected(from, text);
     const QString sourceShows = keptText(source.kind, text);
-    Typist::selectAll(source.edit);
 
     const QString targetBefore
         = expect(target).pending ? keptText(target.kind, *expect(target).pending) : shownIn(target);
@@ -252,72 +291,6 @@ void WaysInAtRandom::dropOnto(int index)
         return;
     }
     tookWhole(target, text, u"a drop"_s, !taken);
-}
-
-// Text set through the accessibility bus, without the keyboard: all of it at once, or deleted and
-// inserted as two calls, two edits. Taken whole and kept, or refused with the invalid state and its
-// reason, and the call that put it there answers which.
-void WaysInAtRandom::setThroughTheBus(int index)
-{
-    const Box box = m_boxes.at(index);
-    if (!box.edit)
-        return;
-    const QString text = pickText(box, chance(25));
-    const bool twoCalls = box.kind != Kind::day && chance(35);
-    step((twoCalls ? u"a screen reader deletes the text of "_s + box.name + u" and inserts \u00AB"_s
-                   : u"a screen reader sets the text of "_s + box.name + u" to \u00AB"_s)
-        + readable(text) + u"\u00BB"_s);
-    QObject* object = heardAt(box);
-    Expect& e = expect(box);
-    e.traits = traitsOf(box);
-    // A text the person put in the box and did not leave yet stood for its value on the way: a text
-    // refused after it gives back that value, or the one from before the person came into the box.
-    if (e.pending) {
-        if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
-            QStringList kept = keptFor(box, *now);
-            for (const QString& before : std::as_const(e.kept)) {
-                if (!kept.contains(before))
-                    kept.append(before);
-            }
-            e.kept = kept;
-        }
-    }
-    const auto judge = [&](const QString& put, const std::optional<bool>& answer, const QString& call) {
-        const std::optional<QString> now = meaning(e.traits, put);
-        if (!answer) {
-            fail(call + u" on "_s + box.name + u" had no answer"_s);
-            return;
-        }
-        if (*answer != now.has_value())
-            fail(call + u" of \u00AB"_s + readable(put) + u"\u00BB on "_s + box.name + u" answered "_s
-                + (*answer ? u"that it took it"_s : u"that it refused it"_s) + u", a text it "_s
-                + (now ? u"keeps as "_s + *now : u"refuses"_s));
-        if (now) {
-            e.kept = keptFor(box, *now);
-            e.pending.reset();
-            e.reason.clear();
-            if (!e.kept.contains(heldBy(box)) && box.kind != Kind::lines)
-                fail(box.name + u" holds "_s + readable(heldBy(box)) + u" after "_s + call + u" of \u00AB"_s
-                    + readable(put) + u"\u00BB, which stands for "_s + readable(*now));
-        } else {
-            e.pending = put;
-            if (!e.kept.contains(heldBy(box)))
-                fail(box.name + u" holds "_s + heldBy(box) + u" after "_s + call + u" of \u00AB"_s + readable(put)
-                    + u"\u00BB, a text it refuses, where it kept "_s + e.kept.value(0));
-            checkRefusalHeard(box, call);
-        }
-    };
-    if (twoCalls) {
-        // A deletion and the insertion after it are two edits, each read as keys bringing it whole
-        // read it: the box emptied stands for what an emptied box stands for.
-        const int length = int(m_reader.text(object).size());
-        judge(QString(), m_reader.deleteText(object, 0, length), u"DeleteText"_s);
-        Typist::settle();
-        judge(text, m_reader.insertText(object, 0, text), u"InsertText"_s);
-    } else {
-        judge(text, m_reader.setText(object, text), u"SetTextContents"_s);
-    }
-    Typist::settle();
 }
 
 } // namespace WaysIn

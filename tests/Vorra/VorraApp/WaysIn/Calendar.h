@@ -72,9 +72,13 @@ void WaysInAtRandom::calendar(int index)
     m_in = focusedBox();
 }
 
+// The day stepped with Up or Down, a day a step: left by Tab, the day stepped to is the day meant;
+// called off by Escape, the day it had comes back, and a screen reader hears which.
 void WaysInAtRandom::stepDay(const Box& box)
 {
     const QDate from = QDate::fromString(expect(box).kept.value(0), Qt::ISODate);
+    if (!from.isValid())
+        return;
     const int steps = 1 + pick(3);
     const bool up = chance(50);
     const bool escape = chance(50);
@@ -86,20 +90,35 @@ void WaysInAtRandom::stepDay(const Box& box)
     if (!(lib() == before))
         fail(u"stepping the day of "_s + box.name + u" wrote it before the field was left: "_s
             + Census::changeOf(before, lib()).said());
-    const QString shown = m_reader.text(heardAt(box));
     if (escape) {
+        const qint64 at = m_reader.ear().now();
         Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
         if (!showsDay(box, from))
             fail(u"Escape after stepping the day of "_s + box.name + u" left \u00AB"_s + m_reader.text(heardAt(box))
                 + u"\u00BB in it, not the day it had"_s);
-        expect(box).kept.append(heldBy(box)); // told once, here
+        expectSaid({ saidAs(box, from.toString(Qt::ISODate)) }, Heard::Match::within, false, box.key,
+            u"Escape after stepping the day of "_s + box.name + u", which puts back the day it had,"_s, at);
         return;
     }
-    // The day the person left it on is the one they stepped to.
     Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
-    const QDate stepped = QDate::fromString(shown, u"d MMM yyyy"_s);
-    if (stepped.isValid())
-        expect(box).kept = { stepped.toString(Qt::ISODate) };
+    expect(box).kept = { from.addDays(up ? steps : -steps).toString(Qt::ISODate) };
+}
+
+// While the calendar is open, a screen reader finds it among the program's windows, named, and the
+// day it is on named.
+void WaysInAtRandom::checkCalendarHeard(const Box& box, QWidget* popup)
+{
+    const QString path = ScreenReader::pathOf(popup);
+    const QString what = u"the calendar of "_s + box.name + u", open,"_s;
+    if (!m_reader.childrenAt(ScreenReader::root()).contains(path))
+        fail(what + u" is not among the program's windows on the accessibility bus"_s);
+    if (m_reader.nameAt(path).isEmpty())
+        fail(what + u" has no name on the accessibility bus"_s);
+    QWidget* inside = popup->focusWidget() ? popup->focusWidget() : popup;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(inside);
+    QAccessibleInterface* day = accessible ? accessible->focusChild() : nullptr;
+    if (m_reader.nameAt(ScreenReader::pathOf(day ? day : accessible)).isEmpty())
+        fail(what + u" is on a day that has no name on the accessibility bus"_s);
 }
 
 void WaysInAtRandom::openCalendar(const Box& box)
@@ -136,6 +155,7 @@ void WaysInAtRandom::openCalendar(const Box& box)
         expect(box).kept.prepend(heldBy(box));
         return;
     }
+    checkCalendarHeard(box, popup);
     for (const CalendarKey& k : keys) {
         Typist::press(k.key, 200);
         if (!(lib() == before))
@@ -148,8 +168,15 @@ void WaysInAtRandom::openCalendar(const Box& box)
     Typist::press(choose ? Qt::Key_Return : Qt::Key_Escape, 300);
     Typist::closePopups();
     Typist::settle();
-    if (choose && from.isValid())
-        expect(box).kept = { to.toString(Qt::ISODate) };
+    if (choose && from.isValid()) {
+        // The day chosen replaces whatever text the field held.
+        touched(box.key);
+        Expect& e = expect(box);
+        e.kept = { to.toString(Qt::ISODate) };
+        e.pending.reset();
+        e.typingDate = false;
+        e.reason.clear();
+    }
     if (!showsDay(box, choose ? to : from))
         fail(end + u" in the calendar of "_s + box.name + u" left \u00AB"_s + m_reader.text(heardAt(box))
             + u"\u00BB in the field, where the day "_s + (choose ? u"chosen"_s : u"it had"_s) + u" is "_s

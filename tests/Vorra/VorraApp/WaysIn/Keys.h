@@ -1,9 +1,14 @@
 #pragma once
 
-// The ways in by the keyboard: keys typed one at a time at a person's pace, a key held until the
-// desktop repeats it, a box emptied, Return, Tab and Escape, and a click beside the box.
+// The ways in by the keyboard: keys typed one at a time at a person's pace (what no key types
+// committed as an input method commits it), a key held until the desktop repeats it, a box emptied,
+// Return, Tab and Escape, the key that opens a box's menu, and a click beside the box.
 
 #include "Person.h"
+
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -35,22 +40,48 @@ void sendTyped(QEvent::Type type, int key, const QString& text, quint64 at, bool
     QApplication::instance()->notify(target, &event);
 }
 
+// Waits until some window of the program has the keyboard again, as it has once the desktop gave it
+// back after a window closed: on a busy machine the keys pressed meanwhile reach the program only
+// then, and go where the keyboard is by then.
+void keyboardBack()
+{
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activePopupWidget(); }, 2000);
+}
+
+// How the desktop repeats a held key: as the X server sends each repeat (a release and a press at
+// one time, which Qt marks as a repeat), as a keyboard that tells its repeats sends them (a press
+// alone, marked), or as a busy machine hands the X server's pair on, apart, so that Qt cannot tell
+// it from a press of its own (unmarked).
+enum class Repeats { marked, pressesMarked, unmarked };
+
 // A key held down `heldMs` where the keyboard is, as the desktop repeats it: a repeat every 33 ms
-// from 500 ms on, each a release and a press. On a busy machine the X server's pair reaches the
-// program apart and Qt cannot tell it from a press of its own (`marked` false).
-void holdKey(int key, int heldMs, bool marked)
+// from 500 ms on.
+void holdKey(int key, int heldMs, Repeats repeats)
 {
     const quint64 at = Typist::keyboardClock() += 400;
     Typist::sendKey(QEvent::KeyPress, key, at);
     Typist::settle();
+    const bool marked = repeats != Repeats::unmarked;
     for (int repeat = 500; repeat < heldMs; repeat += 33) {
-        Typist::sendKey(QEvent::KeyRelease, key, at + quint64(repeat), marked);
+        keyboardBack();
+        if (repeats != Repeats::pressesMarked)
+            Typist::sendKey(QEvent::KeyRelease, key, at + quint64(repeat), marked);
         Typist::sendKey(QEvent::KeyPress, key, at + quint64(repeat), marked);
         Typist::settle();
     }
     Typist::keyboardClock() = at + quint64(heldMs);
     Typist::sendKey(QEvent::KeyRelease, key, Typist::keyboardClock());
     Typist::settle();
+}
+
+// The person clicks into the box, leaving the one they were in.
+void WaysInAtRandom::comeInto(int index, bool onTheDay)
+{
+    const Box box = m_boxes.at(index);
+    const int was = m_in;
+    clickIntoBox(box, onTheDay);
+    if (was >= 0 && was != index)
+        left(m_boxes.at(was), u"a click into "_s + box.name);
 }
 
 void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
@@ -68,12 +99,21 @@ void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
 // between a person's keys.
 void WaysInAtRandom::typeKeys(const QString& text)
 {
-    for (const QChar c : text) {
+    for (const char32_t c : codePoints(text)) {
+        const QString typed = fromCodePoints({ c });
         const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
-        const int key = keyFor(c);
-        sendTyped(QEvent::KeyPress, key, QString(c), at);
-        Typist::settle();
-        sendTyped(QEvent::KeyRelease, key, QString(c), at + 8);
+        const int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
+        if (key == Qt::Key_unknown) {
+            // What no key types, an input method (or a compose key) commits into the box.
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            if (QWidget* to = Typist::keysGoTo())
+                QApplication::sendEvent(to, &commit);
+        } else {
+            sendTyped(QEvent::KeyPress, key, typed, at);
+            Typist::settle();
+            sendTyped(QEvent::KeyRelease, key, typed, at + 8);
+        }
         if (chance(8))
             QTest::qWait(20 + pick(150));
         Typist::settle();
@@ -81,21 +121,26 @@ void WaysInAtRandom::typeKeys(const QString& text)
 }
 
 // Keys over the whole text, perhaps with another program's window taking the keyboard between two of
-// them; now and then a character no one sees among them, as a compose key or an input method types
-// it.
-void WaysInAtRandom::typeInto(int index, QString text)
+// them, or a file handed to the program by a second start of it; now and then a character no one sees
+// among them, as a compose key or an input method types it.
+void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
 {
     const Box box = m_boxes.at(index);
     if (!box.edit)
         return;
     if (text.isEmpty())
-        text = pickText(box, box.kind != Kind::lines && chance(10));
-    const bool away = text.size() > 1 && chance(20);
-    const int split = away ? 1 + pick(int(text.size()) - 1) : int(text.size());
-    QString said = u"keys \u00AB"_s + readable(text.left(split)) + u"\u00BB"_s;
+        text = pickText(box, chance(10));
+    const QList<char32_t> points = codePoints(text);
+    arrive = arrive && points.size() > 1;
+    const bool away = !arrive && points.size() > 1 && chance(20);
+    const int split = away || arrive ? 1 + pick(int(points.size()) - 1) : int(points.size());
+    const QString first = fromCodePoints(points.first(split));
+    const QString rest = fromCodePoints(points.mid(split));
+    QString said = u"keys \u00AB"_s + readable(first) + u"\u00BB"_s;
     if (away)
-        said += u", another window takes the keyboard and gives it back, keys \u00AB"_s + readable(text.mid(split))
-            + u"\u00BB"_s;
+        said += u", another window takes the keyboard and gives it back, keys \u00AB"_s + readable(rest) + u"\u00BB"_s;
+    if (arrive)
+        said += u", a file handed over (below), keys \u00AB"_s + readable(rest) + u"\u00BB"_s;
     step(said + u" into "_s + box.name);
     if (box.kind == Kind::day && expect(box).typingDate) {
         // Keys typed into a date are one date: a new one begins once the last has been left.
@@ -103,10 +148,7 @@ void WaysInAtRandom::typeInto(int index, QString text)
         left(box, u"Tab"_s);
         m_in = focusedBox();
     }
-    const int was = m_in;
-    clickIntoBox(box, box.kind == Kind::day);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index, box.kind == Kind::day);
     if (box.kind != Kind::day) {
         replacing(box);
         Typist::selectAll(box.edit);
@@ -114,12 +156,18 @@ void WaysInAtRandom::typeInto(int index, QString text)
     m_in = index;
     putIn(box, text);
     expect(box).typingDate = box.kind == Kind::day;
-    typeKeys(text.left(split));
+    typeKeys(first);
     if (away) {
         otherWindowTakesTheKeyboard();
         if (focusedBox() != index)
             fail(box.name + u" lost the keyboard to another window for good"_s);
-        typeKeys(text.mid(split));
+        typeKeys(rest);
+    }
+    if (arrive) {
+        filesArrive(index);
+        if (m_over)
+            return;
+        typeKeys(rest);
     }
     checkShows(box, u"the keys"_s);
     if (!onItsWay(box))
@@ -139,10 +187,7 @@ void WaysInAtRandom::holdKeyIn(int index)
     const int repeats = 1 + pick(4);
     step(u"key \u00AB"_s + first + u"\u00BB, then \u00AB"_s + held + u"\u00BB held until it repeats "_s
         + QString::number(repeats) + u" times, into "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     replacing(box);
     Typist::selectAll(box.edit);
     m_in = index;
@@ -175,10 +220,7 @@ void WaysInAtRandom::emptyBox(int index)
         return;
     const bool backspace = chance(50);
     step(u"Ctrl+A and "_s + (backspace ? u"BackSpace"_s : u"Delete"_s) + u" in "_s + box.name);
-    const int was = m_in;
-    clickIntoBox(box);
-    if (was >= 0 && was != index)
-        left(m_boxes.at(was), u"a click into "_s + box.name);
+    comeInto(index);
     replacing(box);
     m_in = index;
     Typist::selectAll(box.edit);
@@ -197,11 +239,13 @@ void WaysInAtRandom::pressReturn()
     if (!keyboardIn(*this) || m_boxes.at(m_in).kind == Kind::lines)
         return;
     const Box box = m_boxes.at(m_in);
-    step(u"Return in "_s + box.name);
     if (recordButton() && sheetOpen()) {
+        seen();
+        step(u"Return in "_s + box.name);
         press(u"Return in "_s + box.name, [] { Typist::press(Qt::Key_Return, 300); });
         return;
     }
+    step(u"Return in "_s + box.name);
     if (box.kind == Kind::day)
         expect(box).typingDate = false; // Return ends the keys typed into a date
     const bool refused = refuses(box);
@@ -225,17 +269,20 @@ void WaysInAtRandom::pressTab()
     m_in = focusedBox();
 }
 
+// Escape: in a sheet, it closes the sheet without acting. In a number or a date box of an editor
+// holding text it refuses (or keys typed into a date), it calls the text off: the value the box kept
+// comes back, and a screen reader hears which.
 void WaysInAtRandom::pressEscape()
 {
     if (!keyboardIn(*this))
         return;
     const Box box = m_boxes.at(m_in);
-    if (box.kind == Kind::day && expect(box).typingDate)
-        return; // Escape over keys typed into a date: nothing says what a person means by it
+    if (sheetOpen() && box.kind == Kind::day && expect(box).typingDate)
+        return; // Escape over keys typed into a date in a sheet: nothing says whether it puts the day back or closes
     step(u"Escape in "_s + box.name);
     if (sheetOpen()) {
-        // Escape closes a sheet without acting. One whose boxes edit the books in place (the rates)
-        // keeps what they hold as it closes, as leaving them does.
+        // One whose boxes edit the books in place (the rates) keeps what they hold as it closes, as
+        // leaving them does.
         const bool inPlace = m_where.records == Records::inPlace;
         const Library before = lib();
         Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
@@ -249,9 +296,81 @@ void WaysInAtRandom::pressEscape()
         m_over = true;
         return;
     }
+    Expect& e = expect(box);
+    const bool figure = box.kind == Kind::money || box.kind == Kind::quantity || box.kind == Kind::rate;
+    const bool callsOff = (figure && refuses(box)) || (box.kind == Kind::day && (e.typingDate || refuses(box)));
+    const QString put = e.pending.value_or(QString());
+    const qint64 from = m_reader.ear().now();
     Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-    if (focusedBox() != m_in) {
-        left(box, u"Escape"_s);
+    if (!callsOff) {
+        // Over a text the box keeps, or a box of text, nothing says what Escape means: the box stands
+        // for the text or for what it kept.
+        if (e.pending) {
+            if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
+                for (const QString& value : keptFor(box, *now)) {
+                    if (!e.kept.contains(value))
+                        e.kept.append(value);
+                }
+            }
+        }
+        if (focusedBox() != m_in) {
+            left(box, u"Escape"_s);
+            m_in = focusedBox();
+        }
+        return;
+    }
+    touched(box.key);
+    e.pending.reset();
+    e.typingDate = false;
+    e.reason.clear();
+    const QString what = u"Escape in "_s + box.name + u" holding \u00AB"_s + readable(put) + u"\u00BB"_s;
+    if (!e.kept.contains(heldBy(box)))
+        fail(what + u" left it holding "_s + heldBy(box) + u", where it kept "_s + e.kept.value(0));
+    if (m_reader.invalid(heardAt(box)) == true)
+        fail(what + u": a screen reader still meets an invalid entry"_s);
+    expectSaid({ saidAs(box, e.kept.value(0)) }, Heard::Match::within, false, box.key,
+        what + u", which puts back the "_s + (box.kind == Kind::day ? u"day"_s : u"value"_s) + u" it kept,"_s, from);
+    m_in = focusedBox();
+}
+
+// The key that opens the menu of the box the keyboard is in, Shift+F10 (as the Menu key does): the
+// box's menu opens, and Escape closes it, the box as it was.
+void WaysInAtRandom::contextMenuKey(int index)
+{
+    const Box box = m_boxes.at(index);
+    if (!box.edit || box.kind == Kind::day)
+        return;
+    step(u"Shift+F10 in "_s + box.name + u", then Escape"_s);
+    comeInto(index);
+    m_in = index;
+    const QString shownBefore = shownIn(box);
+    bool opened = false;
+    // The menu may run an event loop of its own: it is seen, and closed by Escape, from inside.
+    QTimer inMenu;
+    inMenu.setInterval(10);
+    QObject::connect(&inMenu, &QTimer::timeout, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!qobject_cast<QMenu*>(popup) || !Typist::onScreen(popup))
+            return;
+        opened = true;
+        inMenu.stop();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    inMenu.start();
+    Typist::press(Qt::Key_F10, 200, Qt::ShiftModifier);
+    (void)QTest::qWaitFor([&] { return opened && !QApplication::activePopupWidget(); }, 800);
+    inMenu.stop();
+    Typist::closePopups();
+    Typist::settle();
+    if (!opened)
+        fail(u"Shift+F10 in "_s + box.name + u" opened no menu"_s);
+    if (shownIn(box) != shownBefore)
+        fail(u"Shift+F10 and Escape in "_s + box.name + u" changed \u00AB"_s + readable(shownBefore)
+            + u"\u00BB to \u00AB"_s + readable(shownIn(box)) + u"\u00BB"_s);
+    if (focusedBox() != index) {
+        fail(u"the menu of "_s + box.name
+            + u", opened by Shift+F10 and closed by Escape, left the keyboard elsewhere"_s);
+        left(box, u"its menu"_s);
         m_in = focusedBox();
     }
 }

@@ -8,25 +8,34 @@
 // currency's code after it at most; a date is read whole, a two-digit year as the year ending in
 // those digits within the hundred years that end twenty years after today (today is 15 June 2025 in
 // the tests, so «99» is 1999, «45» is 2045 and «46» is 1946). A box emptied stands for nought where
-// its prompt offers nought (an amount's «0.00»); an emptied quantity, rate or date stands for none.
-// A box of one line keeps one line (a line break becomes a space, none beside a blank or at either
-// end) and keeps none of the characters no one sees; a box of lines keeps what it is given.
+// it is an amount (every amount box offers «0.00» while it is empty); an emptied quantity, rate or
+// date stands for none.
+//
+// What a box keeps of a text: a box of one line keeps one line (a line break becomes a space, none
+// beside a blank or at either end); no box keeps a character no one sees, told by the character's
+// own Unicode properties (a control or format character, a line or paragraph separator, one a
+// renderer ignores), but for the joiners that spell a word in a name or a text (after a virama, or
+// a non-joiner between letters that join), which a box of lines keeps too, with its line breaks. A
+// text that brings nothing anyone can see changes nothing where it is pasted or dropped.
+
+#include "Unseen.h"
 
 #include "Money/Day.h"
 
 #include <QDate>
-#include <QList>
-#include <QRegularExpression>
-#include <QString>
 
 #include <optional>
-#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 namespace WaysIn {
+
+// A person sees a sheet that came on the screen, takes in what it asks and answers it no sooner
+// than this: a press key that comes sooner (85 to 300 ms after, say) was pressed before they could
+// see it, and presses nothing; a press the person means comes later.
+constexpr int kSeenMs = 550;
 
 // What a box holds, as the books keep it.
 enum class Kind { money, quantity, rate, day, text, taxID, lines };
@@ -37,18 +46,18 @@ struct Traits {
     int decimals = 2; // an amount's: its currency's decimals
     bool rupees = true; // an amount's or rate's: ₹, Rs. and INR around a number name its currency
     QString unit; // a quantity's: the unit it is counted in, which may follow the number
-    bool zeroWhenEmpty = false; // an amount's: its prompt offers nought
 };
 
 // A text of the table and what it stands for: a number (hundredths of an amount, thousandths of a
 // quantity, millionths of a rate) or a day; nothing where it stands for none. `only` marks a text
-// read only by a box in rupees, or written with the box's unit («{unit}», or «{unit-}» for the unit
-// short of its last letter); `names` is a word its refusal must name.
+// read only by a box in rupees, written with the box's unit («{unit}», or «{unit-}» for the unit
+// short of its last letter), or a name in a script of India or beyond put only in a box of text or
+// of lines; `names` is a word its refusal must name.
 struct Meant {
     QString text;
     std::optional<qint64> number = {};
     QDate day = {};
-    enum class Only { any, rupees, unit } only = Only::any;
+    enum class Only { any, rupees, unit, text } only = Only::any;
     QString names = {};
 };
 
@@ -96,47 +105,35 @@ QList<Meant> table(Kind kind)
     case Kind::text:
     case Kind::taxID:
     case Kind::lines:
+        // Names as their own people write them: in Malayalam, Sinhala, Bengali, Marathi (each with a
+        // joiner after a virama), Persian (a non-joiner between two letters that join), Hindi and
+        // Kannada (none).
         return { { u"Blue Tokai"_s }, { u"PO 4471"_s }, { u"Kavya Shetty"_s }, { u"\u20B9 2,500.50"_s },
-            { u"Rs.2500"_s }, { u"(2500)"_s }, { u"Paid cash to driver 12.5.2026"_s }, { u"24 Nov 2026"_s } };
+            { u"Rs.2500"_s }, { u"(2500)"_s }, { u"Paid cash to driver 12.5.2026"_s }, { u"24 Nov 2026"_s },
+            { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D\u200D"_s, {}, {}, O::text },
+            { u"\u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBD\u0D82\u0D9A\u0DCF"_s, {}, {}, O::text },
+            { u"\u0989\u09A4\u09CD\u200D\u09AA\u09B2"_s, {}, {}, O::text },
+            { u"\u0935\u093E\u0930\u094D\u200D\u092F\u093E"_s, {}, {}, O::text },
+            { u"\u0646\u06CC\u06A9\u200C\u0646\u0627\u0645"_s, {}, {}, O::text },
+            { u"\u0915\u0935\u093F\u0924\u093E"_s, {}, {}, O::text },
+            { u"\u0C95\u0CBE\u0CB5\u0CCD\u0CAF\u0CBE \u0CB6\u0CC6\u0C9F\u0CCD\u0C9F\u0CBF"_s, {}, {}, O::text } };
     }
     return {};
 }
 
-// The characters no one sees that come in with a text unnoticed: controls (C0 and C1), the
-// embeddings, overrides and isolates of direction, and those of no width.
-const QList<QChar>& unseen()
+// What a box of the kind keeps of a text put in it: a box of lines its line breaks and the joiners
+// that spell, a box of text one line with those joiners, a tax number, a number or a date one line
+// and nothing else no one sees.
+QString keptText(Kind kind, const QString& text)
 {
-    static const QList<QChar> characters
-        = { QChar(0x01), QChar(0x07), QChar(0x08), QChar(0x1B), QChar(0x7F), QChar(0x80), QChar(0x9B), QChar(0x202A),
-              QChar(0x202B), QChar(0x202C), QChar(0x202D), QChar(0x202E), QChar(0x2066), QChar(0x2067), QChar(0x2068),
-              QChar(0x2069), QChar(0x200B), QChar(0x200C), QChar(0x200D), QChar(0x2060), QChar(0xFEFF) };
-    return characters;
-}
-
-QString visible(const QString& text)
-{
-    QString seen;
-    for (const QChar c : text) {
-        if (!unseen().contains(c))
-            seen.append(c);
+    switch (kind) {
+    case Kind::lines:
+        return withoutUnseen(text, true, true);
+    case Kind::text:
+        return withoutUnseen(oneLine(text), true);
+    default:
+        return withoutUnseen(oneLine(text), false);
     }
-    return seen;
-}
-
-// The text as a box of one line keeps it: each run of line breaks a space, none beside a blank or
-// at either end.
-QString oneLine(const QString& text)
-{
-    static const QRegularExpression breaks(u"[\r\n]+"_s);
-    QString line;
-    for (const QString& part : text.split(breaks)) {
-        if (part.isEmpty())
-            continue;
-        if (!line.isEmpty() && !line.back().isSpace() && !part.front().isSpace())
-            line.append(u' ');
-        line.append(part);
-    }
-    return line;
 }
 
 // A tax number as its check reads it, and as some of its boxes write it: upper case, letters and digits only.
@@ -167,6 +164,8 @@ bool offeredIn(const Meant& meant, const Traits& traits)
         return traits.rupees;
     case Meant::Only::unit:
         return traits.unit.size() > 1;
+    case Meant::Only::text:
+        return traits.kind == Kind::text || traits.kind == Kind::lines;
     }
     return false;
 }
@@ -201,7 +200,7 @@ std::optional<QString> emptied(const Traits& traits)
 {
     switch (traits.kind) {
     case Kind::money:
-        return traits.zeroWhenEmpty ? std::optional<QString>(u"0"_s) : std::nullopt;
+        return u"0"_s;
     case Kind::quantity:
     case Kind::rate:
     case Kind::day:
@@ -219,10 +218,8 @@ std::optional<QString> emptied(const Traits& traits)
 // text it refuses. Digits alone (a held key's repeats) are the number they write.
 std::optional<QString> meaning(const Traits& traits, const QString& text)
 {
-    if (traits.kind == Kind::lines)
-        return text;
-    const QString seen = visible(oneLine(text));
-    if (traits.kind == Kind::text || traits.kind == Kind::taxID)
+    const QString seen = keptText(traits.kind, text);
+    if (traits.kind == Kind::text || traits.kind == Kind::taxID || traits.kind == Kind::lines)
         return seen;
     if (seen.trimmed().isEmpty())
         return emptied(traits);
@@ -257,20 +254,10 @@ std::optional<QString> meaning(const Traits& traits, const QString& text)
 QString namedIn(const Traits& traits, const QString& text)
 {
     for (const Meant& meant : table(traits.kind)) {
-        if (offeredIn(meant, traits) && textFor(meant, traits) == visible(oneLine(text)))
+        if (offeredIn(meant, traits) && textFor(meant, traits) == keptText(traits.kind, text))
             return textFor({ meant.names }, traits);
     }
     return {};
-}
-
-// The text with one to three characters no one sees put in it, anywhere.
-QString withUnseen(QString text, std::mt19937_64& rng)
-{
-    const auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
-    const int count = 1 + pick(3);
-    for (int i = 0; i < count; ++i)
-        text.insert(pick(int(text.size()) + 1), unseen().at(pick(int(unseen().size()))));
-    return text;
 }
 
 } // namespace WaysIn

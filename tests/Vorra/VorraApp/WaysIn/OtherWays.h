@@ -131,8 +131,50 @@ void WaysInAtRandom::runShortcutOntoARow()
         fail(shortcut + u" then "_s + keyName + u" changed the books: "_s + Census::changeOf(before, lib()).said());
 }
 
+// The accessible of the list's button whose name begins with `name`, as a screen reader finds it
+// among the rows' children.
+QAccessibleInterface* rowButtonNamed(QAccessibleInterface* list, const QString& name)
+{
+    if (!list)
+        return nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* child = list->child(i);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::Button && child->text(QAccessible::Name).startsWith(name)
+            && child->actionInterface())
+            return child;
+        if (QAccessibleInterface* found = rowButtonNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A bank line's «Match …» pressed through the accessibility bus, as a screen reader's user presses
+// it: one match, and the screen reader hears what happened.
+void WaysInAtRandom::matchThroughTheBus(QAbstractItemView* list)
+{
+    QAccessibleInterface* match = rowButtonNamed(QAccessible::queryAccessibleInterface(list), u"Match "_s);
+    if (!match)
+        return;
+    const QString name = match->text(QAccessible::Name);
+    step(u"\u00AB"_s + name + u"\u00BB pressed through the accessibility bus"_s);
+    const Library before = lib();
+    const qint64 from = m_reader.ear().now();
+    if (!m_reader.act(match))
+        fail(u"\u00AB"_s + name + u"\u00BB pressed through the bus had no answer"_s);
+    finish();
+    const Census::Change change = Census::changeOf(before, lib());
+    if (!change.acted.contains(u"bank line matched"_s) || !change.rewritten.isEmpty())
+        fail(u"\u00AB"_s + name + u"\u00BB pressed through the bus made \u201C"_s
+            + (change.any() ? change.said() : u"nothing"_s) + u"\u201D where one match was due"_s);
+    expectSaid({ QString() }, Heard::Match::within, false, QString(),
+        u"\u00AB"_s + name + u"\u00BB pressed through the bus, which matched the line,"_s, from, 99);
+    listen(true);
+}
+
 // A bank line's «Match …» button, drawn in its row, pressed with the pointer and held: nothing while
-// it is held; let go off it, nothing; let go over it, one match.
+// it is held; let go off it, nothing; let go over it, one match. Or pressed through the bus.
 void WaysInAtRandom::runRowButtonPressed()
 {
     m_where = Where { { u"a button of a bank line pressed with the pointer"_s, {} } };
@@ -143,6 +185,10 @@ void WaysInAtRandom::runRowButtonPressed()
     auto* list = window()->findChild<QAbstractItemView*>(u"bankLines"_s);
     if (!list || !list->isVisible() || !list->model()) {
         fail(u"the bank's list of lines does not show"_s);
+        return;
+    }
+    if (chance(30)) {
+        matchThroughTheBus(list);
         return;
     }
     RowActions* actions = RowActions::of(list);
@@ -207,6 +253,32 @@ void WaysInAtRandom::runRowButtonPressed()
     if (!dragged && matched != 1)
         fail(u"a press on \u00AB"_s + name + u"\u00BB let go over it matched "_s + QString::number(matched)
             + u" lines where one was due"_s);
+}
+
+// Text set in the expenses' search through the bus, as a screen reader or a dictation program sets
+// it: the list is searched for it, as for the same text typed.
+void WaysInAtRandom::runSearchThroughTheBus()
+{
+    m_where = Where { { u"the expenses' search set through the bus"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(Screen::expenses);
+    SearchField* search = nullptr;
+    for (SearchField* field : screenShown()->findChildren<SearchField*>()) {
+        if (field->isVisible())
+            search = field;
+    }
+    if (!search || lib().expenses.isEmpty())
+        return;
+    const QString word = lib().expenses.at(pick(int(lib().expenses.size()))).vendor.section(u' ', 0, 0);
+    step(u"a screen reader sets the text of the expenses' search to \u00AB"_s + word + u"\u00BB"_s);
+    const std::optional<bool> answer = m_reader.setText(search->lineEdit(), word);
+    finish();
+    if (answer != true)
+        fail(u"SetTextContents of \u00AB"_s + word + u"\u00BB on the expenses' search answered that it refused it"_s);
+    if (model().screenState().expenseSearch().trimmed() != word.trimmed())
+        fail(u"the expenses' search set through the bus to \u00AB"_s + word + u"\u00BB shows \u00AB"_s + search->text()
+            + u"\u00BB and searches for \u00AB"_s + model().screenState().expenseSearch() + u"\u00BB"_s);
 }
 
 // A card, slip or link of the home screen pressed and dragged off before it is let go: the screen,

@@ -7,6 +7,9 @@
 #include "WaysInAtRandom.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -35,17 +38,30 @@ bool unitBegun(const Traits& traits, const QString& text)
         && traits.unit.startsWith(text.right(letters), Qt::CaseInsensitive);
 }
 
-// The text as a person could read it in a failure: the characters no one sees named.
-QString readable(const QString& text)
+// What changes what a text means in the box as the person sees it: a quantity of a line is counted
+// in the unit that line's Unit box stands for (as the person left it or is typing it), a distance in
+// the business's unit.
+Traits WaysInAtRandom::traitsNow(const Box& box)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (unseen().contains(c) || c == u'\n')
-            out += u"<U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u'>';
-        else
-            out += c;
+    Traits traits = traitsOf(box);
+    if (box.kind != Kind::quantity)
+        return traits;
+    static const QRegularExpression lineQuantity(u"^QuantityField lineQuantity #([0-9]+)$"_s);
+    const QRegularExpressionMatch line = lineQuantity.match(box.key);
+    if (!line.hasMatch()) {
+        traits.unit = lib().business.distanceUnit.trimmed();
+        return traits;
     }
-    return out;
+    const int unitBox = indexOf(u"ThemedLineEdit lineUnit #"_s + line.captured(1));
+    if (unitBox >= 0) {
+        traits.unit = standsFor(m_boxes.at(unitBox)).value_or(QString()).trimmed();
+        return traits;
+    }
+    const std::optional<Document> draft = lib().document(m_record);
+    const qsizetype at = line.captured(1).toLongLong();
+    if (draft && at < draft->lines.size())
+        traits.unit = draft->lines.at(at).unit.trimmed();
+    return traits;
 }
 
 std::optional<QString> WaysInAtRandom::standsFor(const Box& box)
@@ -76,15 +92,15 @@ bool numberBegun(const Traits& traits, const QString& text)
 bool WaysInAtRandom::onItsWay(const Box& box)
 {
     const Expect& e = expect(box);
-    const QString kept = e.pending ? visible(oneLine(*e.pending)) : QString();
+    const QString kept = e.pending ? keptText(box.kind, *e.pending) : QString();
     return (box.kind == Kind::day && e.typingDate)
         || (e.pending && (numberBegun(e.traits, kept) || kept.trimmed().isEmpty()));
 }
 
 void WaysInAtRandom::putIn(const Box& box, const QString& text)
 {
+    touched(box.key);
     Expect& e = expect(box);
-    e.traits = traitsOf(box);
     e.pending = text;
     e.reason.clear();
 }
@@ -93,6 +109,7 @@ void WaysInAtRandom::putIn(const Box& box, const QString& text)
 // what a refused text after it gives back (the number as it stood when the new edit began).
 void WaysInAtRandom::replacing(const Box& box)
 {
+    touched(box.key);
     Expect& e = expect(box);
     if (e.pending) {
         if (const std::optional<QString> now = meaning(e.traits, *e.pending))
@@ -124,8 +141,8 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
 {
     replacing(box);
     Expect& e = expect(box);
-    const bool refusingAlready = refuses(box);
-    e.traits = traitsOf(box);
+    // A refusal the box shows already (keys still on their way show none yet).
+    const bool refusingAlready = refuses(box) && !onItsWay(box);
     const std::optional<QString> now = meaning(e.traits, text);
     if (now) {
         if (refusedWhole)
@@ -145,20 +162,27 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
     if (!e.kept.contains(heldBy(box)))
         fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB was refused by "_s
             + way + u", where it kept "_s + e.kept.value(0));
-    if (refusingAlready)
+    if (refusingAlready) {
         checkRefusalHeard(box, way);
-    else if (way != u"a drop"_s)
+        return;
+    }
+    if (way != u"a drop"_s)
         checkKept(box, way, text);
+    // Keys on their way that the box no longer shows gave way to the value it says it kept.
+    if (e.pending && shownIn(box) != keptText(box.kind, *e.pending)) {
+        e.pending.reset();
+        e.typingDate = false;
+    }
 }
 
 // A text from the table for the box, with characters no one sees in it now and then where the box
 // keeps one line.
 QString WaysInAtRandom::pickText(const Box& box, bool unseenToo)
 {
-    const QList<Meant> texts = offered(traitsOf(box));
-    QString text = textFor(texts.at(pick(int(texts.size()))), traitsOf(box));
-    if (unseenToo && box.kind != Kind::lines && box.kind != Kind::day)
-        text = withUnseen(text, m_rng);
+    const QList<Meant> texts = offered(traitsNow(box));
+    QString text = textFor(texts.at(pick(int(texts.size()))), traitsNow(box));
+    if (unseenToo && box.kind != Kind::day)
+        text = withUnseen(text, m_rng, box.kind == Kind::lines);
     return text;
 }
 
@@ -219,6 +243,10 @@ void WaysInAtRandom::checkKept(const Box& box, const QString& way, const QString
             + u"\u201D does not name "_s + named);
     if (m_reader.invalid(heardAt(box)) == true)
         fail(box.name + u" was left by "_s + way + u" and a screen reader still meets an invalid entry"_s);
+    // And a screen reader hears it, once.
+    expectSaid({ u"Kept "_s + value }, Heard::Match::within, false, box.key,
+        box.name + u" left by "_s + way + u" holding \u00AB"_s + text + u"\u00BB, which it refuses"_s,
+        m_reader.ear().now());
 }
 
 // What the person typed, pasted or put is what the box shows while they are in it (a box of one
@@ -228,32 +256,43 @@ void WaysInAtRandom::checkShows(const Box& box, const QString& way)
     const Expect& e = expect(box);
     if (!e.pending || box.kind == Kind::day || box.kind == Kind::taxID || !box.edit)
         return;
-    const QString wanted = box.kind == Kind::lines ? *e.pending : visible(oneLine(*e.pending));
+    const QString wanted = keptText(box.kind, *e.pending);
     if (shownIn(box) != wanted)
         fail(box.name + u" shows \u00AB"_s + readable(shownIn(box)) + u"\u00BB after "_s + way + u" put \u00AB"_s
             + readable(*e.pending) + u"\u00BB there, which it keeps as \u00AB"_s + readable(wanted) + u"\u00BB"_s);
 }
 
-// The characters no one sees that a text of the books file holds, raw or written as JSON escapes.
-QList<QChar> unseenIn(const QByteArray& file)
+// How many of each character no one sees the texts of the books hold: those no box keeps, which
+// spares a joiner that spells.
+void countUnseen(const QJsonValue& value, QHash<char32_t, int>& found)
 {
-    QList<QChar> found;
-    const QString text = QString::fromUtf8(file);
-    for (const QChar c : text) {
-        if (unseen().contains(c))
-            found.append(c);
+    if (value.isString()) {
+        const QList<char32_t> text = codePoints(value.toString());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isUnseen(text.at(i)) && text.at(i) != u'\n' && !(isJoiner(text.at(i)) && spells(text, i)))
+                ++found[text.at(i)];
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            countUnseen(item, found);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            countUnseen(QJsonValue(it.key()), found);
+            countUnseen(it.value(), found);
+        }
     }
-    static const QRegularExpression escaped(u"\\\\u([0-9a-fA-F]{4})"_s);
-    for (const QRegularExpressionMatch& m : escaped.globalMatch(text)) {
-        const QChar c(char16_t(m.captured(1).toUShort(nullptr, 16)));
-        if (unseen().contains(c))
-            found.append(c);
-    }
+}
+
+QHash<char32_t, int> unseenIn(const QByteArray& file)
+{
+    QHash<char32_t, int> found;
+    countUnseen(QJsonDocument::fromJson(file).object(), found);
     return found;
 }
 
 // The books file, written as the program writes it after a change and read back: it holds none of
-// the characters no one sees that the sequence brought in.
+// the characters no one sees that the sequence brought in (those the books held already aside).
 void WaysInAtRandom::checkBooksFile()
 {
     advance(1000);
@@ -262,14 +301,16 @@ void WaysInAtRandom::checkBooksFile()
         fail(u"the books file could not be read back"_s);
         return;
     }
-    const QList<QChar> found = unseenIn(file.readAll());
-    if (found.isEmpty())
-        return;
+    const QHash<char32_t, int> found = unseenIn(file.readAll());
     QStringList named;
-    for (const QChar c : found)
-        named.append(u"U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
-    named.removeDuplicates();
-    fail(u"the books file holds characters no one sees: "_s + named.join(u", "_s));
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it.value() > m_unseenBefore.value(it.key()))
+            named.append(readable(fromCodePoints({ it.key() })));
+    }
+    if (named.isEmpty())
+        return;
+    named.sort();
+    fail(u"the books file holds characters no one sees that the sequence brought in: "_s + named.join(u", "_s));
 }
 
 } // namespace WaysIn

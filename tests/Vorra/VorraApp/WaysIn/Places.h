@@ -72,7 +72,7 @@ KeyCensus::Place WaysInAtRandom::paymentFromItsButton(bool held)
                               ++opened;
                       });
                 if (held)
-                    holdKey(Qt::Key_Return, 900, false);
+                    holdKey(Qt::Key_Return, 900, Repeats::unmarked);
                 else
                     Typist::press(Qt::Key_Return, 400);
                 KeyCensus::finish();

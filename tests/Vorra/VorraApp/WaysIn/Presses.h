@@ -35,7 +35,25 @@ void finishWork(AppModel& model)
     KeyCensus::finish();
 }
 
-void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
+// What a screen reader knew of the place before a press: the box with the keyboard, the record
+// button and what holds them, up to the window, by their paths on the bus.
+QStringList knownPaths(const QList<Box>& boxes, QAbstractButton* button, int in)
+{
+    QStringList paths;
+    QList<QWidget*> known { button };
+    if (in >= 0 && in < boxes.size())
+        known << boxes.at(in).edit.data() << boxes.at(in).field.data();
+    for (QWidget* widget : known) {
+        for (QWidget* up = widget; up; up = up->parentWidget()) {
+            const QString path = ScreenReader::pathOf(up);
+            if (!path.isEmpty() && !paths.contains(path))
+                paths.append(path);
+        }
+    }
+    return paths;
+}
+
+void WaysInAtRandom::press(const QString& how, const std::function<void()>& act, bool anotherSheet, int presses)
 {
     QAbstractButton* button = recordButton();
     if (!button)
@@ -59,12 +77,20 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
               if (model().screenState().sheet())
                   ++sheetsOpened;
           });
+    const QStringList known = knownPaths(m_boxes, button, in);
+    const QString place
+        = ScreenReader::pathOf(m_boxes.isEmpty() ? m_scope.data() : Census::editorOf(m_boxes.first().edit));
+    const qint64 pressedAt = m_reader.ear().now();
     act();
     finishWork(model());
     QObject::disconnect(opened);
     const Census::Change change = Census::changeOf(before, lib());
     const bool recordedNow = recordedSince(before);
-    if (sheetsOpened > 0)
+    // A screen reader reads again what it knew, however the press changed it (always where it
+    // recorded, now and then elsewhere), and now and then the place.
+    if (recordedNow || chance(30))
+        m_reader.readAgain(known, place, m_where.records == Records::issue && chance(30) ? 120 : 0);
+    if (sheetsOpened > 0 && !anotherSheet)
         fail(how + u" opened a sheet again"_s);
     if (refusing >= 0) {
         const Box& box = m_boxes.at(refusing);
@@ -91,6 +117,19 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act)
         if (in >= 0 && in < m_boxes.size() && in != now && in != refusing)
             left(m_boxes.at(in), how);
         checkRefusalHeard(box, how);
+        // Why is said once, at once, for the press: the reason of a box that refuses its text.
+        QStringList reasons;
+        for (const Box& b : std::as_const(m_boxes)) {
+            if (b.edit && refuses(b) && !expect(b).reason.isEmpty())
+                reasons.append(expect(b).reason);
+        }
+        if (!reasons.isEmpty())
+            expectSaid(reasons, Heard::Match::whole, true, QString(), how + u", stopped for "_s + box.name, pressedAt,
+                presses);
+        // And the person listens a while now and then, as the reason said again once the keys pause
+        // would come then.
+        if (chance(15))
+            QTest::qWait(1000);
         m_in = focusedBox();
         return;
     }
@@ -235,39 +274,130 @@ void WaysInAtRandom::recordPressedHeld()
         [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
 }
 
+// The keys of a burst, each once the keyboard is back somewhere (a window closed by the one before
+// hands it on).
+void pressAll(int key, const QList<int>& gaps, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (const int gap : gaps) {
+        keyboardBack();
+        Typist::press(key, gap, modifiers);
+    }
+}
+
+// Before a press key the person means, they have seen the sheet: kSeenMs after it came on the
+// screen, by the clock and by the keyboard's clock since the last key before it.
+void WaysInAtRandom::seen()
+{
+    if (m_shownAt < 0 || !sheetOpen())
+        return;
+    const qint64 waited = m_reader.ear().now() - m_shownAt;
+    if (waited < kSeenMs)
+        QTest::qWait(int(kSeenMs - waited));
+    Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown + quint64(kSeenMs));
+}
+
 // Return three times at 20 ms, as a key that bounces: the first may record; the others act on
 // nothing, neither on the button that opened the sheet nor on the sheet opened again.
 void WaysInAtRandom::returnBurst()
 {
     if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
         return;
+    seen();
     const QString how = u"Return three times at 20 ms in "_s + m_boxes.at(m_in).name;
     step(how);
-    press(how, [this] {
-        Typist::press(Qt::Key_Return, 300);
-        Typist::press(Qt::Key_Return, 20);
-        Typist::press(Qt::Key_Return, 20);
-    });
+    press(how, [] { pressAll(Qt::Key_Return, { 300, 20, 20 }); });
     if (!m_scope || !m_scope->isVisible()) {
         m_over = true;
         closeAll();
     }
 }
 
-// Return held down in a box until the desktop repeats it, every 33 ms from 500 ms on. On a busy
-// machine the X server's repeats reach the program as a release and a press apart, which Qt cannot
-// tell from presses: now marked as repeats, now not.
+// Return held down in a box until the desktop repeats it, every 33 ms from 500 ms on, the repeats
+// sent each way the desktop sends them (Keys.h).
 void WaysInAtRandom::returnHeld()
 {
     if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
         return;
+    seen();
     const int held = 600 + pick(600);
-    const bool marked = chance(50);
+    const Repeats repeats = Repeats(pick(3));
     const QString how = u"Return held "_s + QString::number(held) + u" ms in "_s + m_boxes.at(m_in).name
-        + (marked ? u""_s : u", its repeats not marked as such"_s);
+        + (repeats == Repeats::unmarked      ? u", its repeats not marked as such"_s
+                : repeats == Repeats::marked ? u", its repeats marked"_s
+                                             : u", its repeats presses alone, marked"_s);
     step(how);
-    press(how, [held, marked] { holdKey(Qt::Key_Return, held, marked); });
+    press(how, [held, repeats] { holdKey(Qt::Key_Return, held, repeats); });
     if (!m_scope || !m_scope->isVisible()) {
+        m_over = true;
+        closeAll();
+    }
+}
+
+// Return, or the keypad's Enter, pressed two or three times at a person's pace, 85 to 300 ms apart,
+// by someone who is not sure the first took: the first is the press; the others press nothing, not
+// even in the sheet that one of them may open again from the window behind, which comes on the
+// screen too soon for anyone to have seen it.
+void WaysInAtRandom::returnAtPace()
+{
+    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+        return;
+    seen();
+    const bool enter = chance(30);
+    QList<int> gaps { 300 };
+    for (int i = 1 + pick(2); i > 0; --i)
+        gaps.append(85 + pick(216));
+    QStringList apart;
+    for (qsizetype i = 1; i < gaps.size(); ++i)
+        apart.append(QString::number(gaps.at(i)));
+    const QString how = (enter ? u"the keypad's Enter "_s : u"Return "_s) + QString::number(gaps.size()) + u" times, "_s
+        + apart.join(u" and "_s) + u" ms apart, in "_s + m_boxes.at(m_in).name;
+    step(how);
+    press(
+        how,
+        [gaps, enter] {
+            for (qsizetype i = 0; i < gaps.size(); ++i) {
+                if (i > 0)
+                    QTest::qWait(gaps.at(i));
+                keyboardBack();
+                Typist::press(
+                    enter ? Qt::Key_Enter : Qt::Key_Return, gaps.at(i), enter ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+        },
+        true, int(gaps.size()));
+    if (!m_scope || !m_scope->isVisible()) {
+        m_over = true;
+        closeAll();
+    }
+}
+
+// Return or the keypad's Enter 85 to 300 ms after the sheet came on the screen, before anyone could
+// have seen it: meant for what the sheet now covers, or one of a run of keys. It presses nothing.
+void WaysInAtRandom::pressTooSoon()
+{
+    if (m_shownAt < 0 || !sheetOpen() || (focusedBox() >= 0 && m_boxes.at(focusedBox()).kind == Kind::lines))
+        return;
+    const int after = 85 + pick(216);
+    const bool enter = chance(30);
+    const int key = enter ? Qt::Key_Enter : Qt::Key_Return;
+    const QString name = enter ? u"the keypad's Enter"_s : u"Return"_s;
+    step(name + u" "_s + QString::number(after) + u" ms after the sheet came on the screen"_s);
+    const Library before = lib();
+    m_mailsBefore = m_mails.size();
+    m_foldersBefore = m_folders.size();
+    const qint64 waited = m_reader.ear().now() - m_shownAt;
+    if (waited < after)
+        QTest::qWait(int(after - waited));
+    Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown);
+    Typist::press(key, after, enter ? Qt::KeypadModifier : Qt::NoModifier);
+    finishWork(model());
+    const QString what = name + u" "_s + QString::number(after)
+        + u" ms after the sheet came on the screen, before anyone could have seen it,"_s;
+    if (recordedSince(before)) {
+        fail(what + u" recorded "_s + Census::changeOf(before, lib()).said());
+        m_recorded = true; // told here, not again as a change no press made
+    }
+    if (!sheetOpen()) {
+        fail(what + u" closed the sheet"_s);
         m_over = true;
         closeAll();
     }
@@ -281,6 +411,7 @@ void WaysInAtRandom::spaceOnRecord(bool held)
     QAbstractButton* button = recordButton();
     if (!button || !button->isEnabled())
         return;
+    seen();
     const QString name = button->text().remove(u'&');
     const QString how
         = u"Space on \u00AB"_s + name + (held ? u"\u00BB held 900 ms"_s : u"\u00BB three times at 20 ms"_s);
@@ -289,15 +420,12 @@ void WaysInAtRandom::spaceOnRecord(bool held)
     button->setFocus(Qt::TabFocusReason);
     Typist::settle();
     m_in = -1;
-    const bool marked = chance(50);
-    press(how, [held, marked] {
-        if (held) {
-            holdKey(Qt::Key_Space, 900, marked);
-            return;
-        }
-        Typist::press(Qt::Key_Space, 300);
-        Typist::press(Qt::Key_Space, 20);
-        Typist::press(Qt::Key_Space, 20);
+    const Repeats repeats = Repeats(pick(3));
+    press(how, [held, repeats] {
+        if (held)
+            holdKey(Qt::Key_Space, 900, repeats);
+        else
+            pressAll(Qt::Key_Space, { 300, 20, 20 });
     });
 }
 
@@ -322,11 +450,14 @@ void WaysInAtRandom::fullBalanceLink()
         m_in = focusedBox();
         return;
     }
+    // Now and then the TDS withheld is more than the balance, as on an invoice mostly paid.
+    const int tds = indexOf(u"MoneyField tds #0"_s);
+    if (const std::optional<Document> owed = lib().document(sheet->record); owed && tds >= 0 && chance(25))
+        typeInto(tds, QString::number(balance(lib(), *owed) / 100 + 486));
     step(u"a click on \u00ABFull balance\u00BB"_s);
     bool refusing = false;
     for (const Box& b : std::as_const(m_boxes))
         refusing = refusing || refuses(b);
-    const int tds = indexOf(u"MoneyField tds #0"_s);
     const qint64 tdsMeant = tds >= 0 ? standsFor(m_boxes.at(tds)).value_or(u"0"_s).toLongLong() : 0;
     const std::optional<Document> invoice = lib().document(sheet->record);
     const qint64 due = invoice ? std::max<qint64>(0, balance(lib(), *invoice) - tdsMeant) : 0;

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a screen reader learns of a box, and how it puts text in one: through the desktop's
-// accessibility bus, as an assistive technology in another process asks the program, never from the
-// widget itself. The test runs inside a private session bus with the accessibility bus
+// What a screen reader learns of a box, what it hears, and how it puts text in one: through the
+// desktop's accessibility bus, as an assistive technology in another process asks the program, never
+// from the widget itself. The test runs inside a private session bus with the accessibility bus
 // (tests/support/ways-in-at-random.sh); the program's bridge serves its objects there, and a
-// connection of the test's own asks them.
+// connection of the test's own asks them and hears what the program asks to be said.
+
+#include "Ear.h"
 
 #include "support/Patience.h"
 
@@ -13,6 +15,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -53,8 +56,92 @@ public:
             why = u"cannot reach the accessibility bus at "_s + address.value();
             return false;
         }
+        if (!m_ear.listen(*m_bus)) {
+            why = u"the accessibility bus does not tell its announcements"_s;
+            return false;
+        }
         return true;
     }
+
+    // What was said, and the ear's clock.
+    const WaysInEar& ear() const { return m_ear; }
+
+    // Hears everything the program asked to be said until now: a question it answers comes after it
+    // on the bus, and the event loop then hands on what came before the answer.
+    void sync()
+    {
+        (void)askAt(root(), u"org.a11y.atspi.Accessible"_s, u"GetRole"_s, {});
+        QCoreApplication::processEvents();
+    }
+
+    // Where the program serves the object, and an interface of it, on the bus.
+    static QString pathOf(QAccessibleInterface* accessible)
+    {
+        return accessible ? u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(accessible))
+                          : QString();
+    }
+    static QString pathOf(QObject* object)
+    {
+        return object ? pathOf(QAccessible::queryAccessibleInterface(object)) : QString();
+    }
+
+    // The name of the object at the path, as the screen reader says it.
+    QString nameAt(const QString& path)
+    {
+        const std::optional<QDBusMessage> answer = askAt(
+            path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, { u"org.a11y.atspi.Accessible"_s, u"Name"_s });
+        if (!answer || answer->arguments().isEmpty())
+            return {};
+        return answer->arguments().constFirst().value<QDBusVariant>().variant().toString();
+    }
+
+    // The paths of the children of the object at the path that the program serves.
+    QStringList childrenAt(const QString& path)
+    {
+        const std::optional<QDBusMessage> answer = askAt(path, u"org.a11y.atspi.Accessible"_s, u"GetChildren"_s, {});
+        QStringList paths;
+        if (!answer || answer->arguments().isEmpty() || !answer->arguments().constFirst().canConvert<QDBusArgument>())
+            return paths;
+        const QDBusArgument list = answer->arguments().constFirst().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString service;
+            QDBusObjectPath child;
+            list.beginStructure();
+            list >> service >> child;
+            list.endStructure();
+            if (service == m_program)
+                paths.append(child.path());
+        }
+        list.endArray();
+        return paths;
+    }
+
+    // Reads the objects at the paths once more as a screen reader that knew them does after the
+    // screen changed (their name and state), and the place at `top` down to `most` objects:
+    // whatever the program has done with them meanwhile, it answers.
+    void readAgain(const QStringList& paths, const QString& top = {}, int most = 0)
+    {
+        for (const QString& path : paths) {
+            (void)nameAt(path);
+            (void)askAt(path, u"org.a11y.atspi.Accessible"_s, u"GetState"_s, {});
+        }
+        QStringList toRead = top.isEmpty() ? QStringList() : QStringList { top };
+        for (int read = 0; !toRead.isEmpty() && read < most; ++read) {
+            const QString path = toRead.takeFirst();
+            (void)nameAt(path);
+            toRead += childrenAt(path);
+        }
+    }
+
+    // Presses the object's action through the bus, as a screen reader's user does: its first action.
+    std::optional<bool> act(QAccessibleInterface* accessible)
+    {
+        return answered(askAt(pathOf(accessible), u"org.a11y.atspi.Action"_s, u"DoAction"_s, { 0 }));
+    }
+
+    // The application itself on the bus, whose children are its windows.
+    static QString root() { return u"/org/a11y/atspi/accessible/root"_s; }
 
     ~ScreenReader()
     {
@@ -110,6 +197,10 @@ public:
     {
         return answered(ask(object, u"org.a11y.atspi.EditableText"_s, u"DeleteText"_s, { from, to }));
     }
+    std::optional<bool> cutText(QObject* object, int from, int to)
+    {
+        return answered(ask(object, u"org.a11y.atspi.EditableText"_s, u"CutText"_s, { from, to }));
+    }
 
 private:
     // The bus's number of the invalid-entry state: a bit of the state set's second word.
@@ -127,12 +218,17 @@ private:
     std::optional<QDBusMessage> ask(
         QObject* object, const QString& interface, const QString& member, const QList<QVariant>& arguments)
     {
-        if (!m_bus || !object)
+        const QString path = pathOf(object);
+        if (path.isEmpty())
             return std::nullopt;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
-        if (!accessible)
+        return askAt(path, interface, member, arguments);
+    }
+
+    std::optional<QDBusMessage> askAt(
+        const QString& path, const QString& interface, const QString& member, const QList<QVariant>& arguments)
+    {
+        if (!m_bus || path.isEmpty())
             return std::nullopt;
-        const QString path = u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(accessible));
         QDBusMessage call = QDBusMessage::createMethodCall(m_program, path, interface, member);
         call.setArguments(arguments);
         const QDBusPendingCall pending = m_bus->asyncCall(call, kPatientMs);
@@ -146,6 +242,7 @@ private:
 
     std::unique_ptr<QDBusConnection> m_bus;
     QString m_program;
+    WaysInEar m_ear;
 };
 
 } // namespace WaysIn

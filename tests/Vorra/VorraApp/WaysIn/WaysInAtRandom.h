@@ -15,7 +15,9 @@
 #include "Books/DocumentStatus.h"
 #include "Export/Reminder.h"
 #include "Sheets/SheetDialog.h"
+#include "VorraApp/SingleInstance.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ namespace WaysIn {
 
 // What the person expects of a box: what the books keep for it (any of `kept`, most often one), the
 // text they have put in it since they came into it while they are still there, and the reason a
-// screen reader heard while it refused that text.
+// screen reader heard while it refused that text. `traits` are those of the box as the person last
+// looked at it.
 struct Expect {
     Traits traits;
     QStringList kept;
@@ -80,6 +83,20 @@ public:
         std::function<bool(const Library&, const Library&)> edits = {};
     };
 
+    // Words the person is owed from `from` on (the ear's clock) until `until` (-1: until the box is
+    // touched again, or the next thing the person does where `box` is empty): one of `words`, whole
+    // or in what is said; said at once, or once the keys pause. `what` tells what they follow.
+    struct Heard {
+        QStringList words;
+        enum class Match { whole, within } match = Match::whole;
+        bool atOnce = false;
+        qint64 from = 0;
+        qint64 until = -1;
+        QString box;
+        QString what;
+        int most = 1; // how many times it may be said
+    };
+
     // What a press on the record button is due to do, from what the boxes hold.
     struct Due {
         enum class What { nothing, refused, record } what = What::nothing;
@@ -104,9 +121,11 @@ public:
     void runBoxes(const Where& where);
     bool openPlace(const Where& where);
     void hurry();
+    void decimalsThenIssue();
     void pressRecord();
     void wayInto(int index);
     void comparePlace(const Where& where, const Census::Edited& edited);
+    Library withoutArrived(Library books) const;
 
     // ---- The places
     static Place paymentFromItsButton(bool held);
@@ -117,7 +136,13 @@ public:
     bool sheetOpen() const { return m_scope && m_scope->isVisible() && qobject_cast<QDialog*>(m_scope.data()); }
 
     // ---- The person
-    Expect& expect(const Box& box) { return m_expect[box.key]; }
+    Expect& expect(const Box& box)
+    {
+        Expect& e = m_expect[box.key];
+        e.traits = traitsNow(box);
+        return e;
+    }
+    Traits traitsNow(const Box& box);
     std::optional<QString> standsFor(const Box& box);
     bool refuses(const Box& box);
     bool onItsWay(const Box& box);
@@ -127,7 +152,13 @@ public:
     void tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole);
     QString pickText(const Box& box, bool unseenToo);
 
-    // ---- What is heard and seen
+    // ---- What is heard and seen (Hearing.h, Person.h)
+    void expectSaid(const QStringList& words, Heard::Match match, bool atOnce, const QString& box, const QString& what,
+        qint64 from, int most = 1);
+    qsizetype timesSaid(const Heard& heard) const;
+    void touched(const QString& box);
+    void judgeHeard();
+    void listen(bool waits);
     void checkRefusalHeard(const Box& box, const QString& way);
     void checkKept(const Box& box, const QString& way, const QString& refused);
     void checkShows(const Box& box, const QString& way);
@@ -135,8 +166,9 @@ public:
 
     // ---- Keys (Keys.h, Desktop.h, Calendar.h)
     void clickIntoBox(const Box& box, bool onTheDay = false);
+    void comeInto(int index, bool onTheDay = false);
     void typeKeys(const QString& text);
-    void typeInto(int index, QString text = {});
+    void typeInto(int index, QString text = {}, bool arrive = false);
     void holdKeyIn(int index);
     void emptyBox(int index);
     void pressReturn();
@@ -146,20 +178,34 @@ public:
     void windowChange();
     void otherWindowTakesTheKeyboard();
     void giveTheKeyboardTo(QWidget* window);
+    void contextMenuKey(int index);
     void calendar(int index);
     bool showsDay(const Box& box, const QDate& day);
     void stepDay(const Box& box);
     void openCalendar(const Box& box);
+    void checkCalendarHeard(const Box& box, QWidget* popup);
 
     // ---- Text brought in whole (Brought.h)
-    void pasteInto(int index);
+    void pasteInto(int index, bool alone = false);
     void middleClickInto(int index);
+    void putSelected(int index, const QString& text);
     void dropOnto(int index);
     void setThroughTheBus(int index);
+    void emptyThroughTheBus(int index);
+
+    // ---- Files handed over and drags (Arrivals.h, Drags.h)
+    void takeLaterLaunches();
+    QString fileToHand(bool& statement);
+    void filesArrive(int index);
+    void handOver(const QString& file, bool statement, int index);
+    bool secondStart(const QString& file, QString& why);
+    void dragCalledOff(int index);
 
     // ---- Presses (Presses.h)
     QAbstractButton* recordButton() const;
-    void press(const QString& how, const std::function<void()>& act);
+    // Judges a press of the record button made by `act`, of `presses` presses; one that may open the
+    // sheet again from the window behind (a press the person meant, after the sheet closed) says so.
+    void press(const QString& how, const std::function<void()>& act, bool anotherSheet = false, int presses = 1);
     bool recordedSince(const Library& before);
     void clickRecord();
     void pressDraggedOff(QWidget* target, const QString& said);
@@ -167,6 +213,9 @@ public:
     void recordPressedHeld();
     void returnBurst();
     void returnHeld();
+    void returnAtPace();
+    void pressTooSoon();
+    void seen();
     void spaceOnRecord(bool held);
     void fullBalanceLink();
 
@@ -179,14 +228,23 @@ public:
     void runRemovals();
     void runShortcutOntoARow();
     void runRowButtonPressed();
+    void matchThroughTheBus(QAbstractItemView* list);
     void runCardPressedDraggedOff();
+    void runMenuInOneGesture();
+    QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
+    void runSearchThroughTheBus();
+    void runOldBooks(const QList<Where>& where);
+    void checkOutputsAgree(const QString& when);
 
     int pick(int n) { return n <= 0 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
     bool chance(int percent) { return pick(100) < percent; }
     void fail(const QString& what) { m_failures.append(what); }
-    void step(const QString& said) { m_steps.append(said); }
+    void step(const QString& said);
 
-    // Where the sequence is, and what it found wrong, each in words.
+    // Which sequence runs, with the command that replays it; where it is, and what it found wrong,
+    // each in words.
+    QString m_sequence;
+    qint64 m_sequenceAt = 0; // when it began, on the ear's clock
     Where m_where;
     QStringList m_failures;
     QStringList m_steps;
@@ -199,17 +257,32 @@ public:
     bool m_recorded = false; // a press recorded what the place records, in this sequence
     bool m_issued = false; // the draft was issued by its button: the place is not opened again
     bool m_over = false; // the sheet closed
+    bool m_lost = false; // something the person did not start took their place: what was left there is no longer theirs
     std::optional<Sheet> m_sheet; // the sheet the place is, as it opened
     QUuid m_record; // the draft the place edits
     qsizetype m_mailsBefore = 0; // the mails and folders before the press being judged
     qsizetype m_foldersBefore = 0;
     Rng m_rng;
     ScreenReader m_reader;
+    QList<Heard> m_heard; // the words owed
+    // When the sheet the place is came on the screen (the ear's clock), and the keyboard's clock of the
+    // last key before it: a press key sooner than a person sees it is no press.
+    qint64 m_shownAt = -1;
+    quint64 m_keyBeforeShown = 0;
+    // The characters no one sees the books held as the sequence began, and how many of each.
+    QHash<char32_t, int> m_unseenBefore;
+    // What takes the files of later launches, how many launches handed files over, the files made to
+    // hand over, and the records filed from them in the sequence.
+    std::unique_ptr<SingleInstance> m_instance;
+    int m_arrivals = 0;
+    int m_filesMade = 0;
+    QSet<QUuid> m_arrived;
     QString m_noReader; // why there is no screen reader, when there is none
     // Another program's window, which takes the keyboard through the X server, and what a window
     // manager does as a sheet closes.
     std::unique_ptr<QWidget> m_otherProgram;
     std::unique_ptr<QObject> m_windowManager;
+    std::unique_ptr<QObject> m_loopWatch; // ends a loop of the program's own that nothing ends
     // What the platform was handed: the mails, and the folders chosen for a bundle.
     QList<Reminder::Draft> m_mails;
     QStringList m_folders;

@@ -1,38 +1,55 @@
 // The ways text, the keyboard and the pointer reach the program, tried at random as a person and a
 // screen reader use them. In every editor and sheet of the key census's places (and the payment
 // sheet opened by Return on its button, or by Return held there), random sequences of: keys typed at
-// a person's pace, a key held until the desktop repeats it, a box emptied, pastes by Ctrl+V and
-// Shift+Insert of plain text, of a clipboard holding only HTML and of dates, the middle button's
-// paste, a text dragged from another box and dropped, text set, deleted and inserted through the
-// accessibility bus, texts holding characters no one sees, Return, Tab, Escape, a click beside a
-// box, another program's window taking the keyboard through the X server, the date's calendar opened
-// by F4, Alt+Down or its arrow and its day stepped in the field, and presses of the place's record
-// button: clicked, pressed by Return, by Return or Space that bounce or are held until they repeat,
-// held before they are let go, dragged off before they are let go.
+// a person's pace (what no key types committed as an input method commits it), a key held until the
+// desktop repeats it (its repeats marked as the X server marks them, or not, as a busy machine hands
+// them on), a box emptied, pastes by Ctrl+V and Shift+Insert of plain text, of a clipboard holding
+// only HTML, of characters no one sees alone and of dates, taken back by Ctrl+Z, the middle button's
+// paste, a text dragged from another box and dropped, a text dragged with the real pointer and called
+// off by Escape, text set, deleted, cut and inserted through the accessibility bus, texts holding
+// characters no one sees and names in the scripts of India and beyond, Return, Tab, Escape,
+// Shift+F10, a click beside a box, another program's window taking the keyboard through the X
+// server, a second start of the program handing it a receipt or a statement while the person types
+// (the same receipt again too), the date's calendar opened by F4, Alt+Down or its arrow and its day
+// stepped in the field, and presses of the place's record button: clicked, pressed by Return, by
+// Return or Space that bounce or are held until they repeat, by Return or Enter two or three times
+// at a person's pace, by Return too soon after the sheet came on the screen for anyone to have seen
+// it, held before they are let go, dragged off before they are let go.
 //
-// What the person meant is read from the text alone (Meanings.h), never from what the program shows.
-// Each box keeps the value its last text left there stands for; a box that refuses its text is met
-// by a screen reader as an invalid entry with the reason, which a note under the box shows too, and
-// left, says which value it kept; a press with such a box records nothing; a press with every box
-// accepted records what the place records (a payment, a credit note, a mail, expenses re-billed, a
-// bundle, the business, a draft issued) once, as the boxes meant it, and a press let go elsewhere
+// What the person meant is read from the text and the keys alone (Meanings.h), never from what the
+// program shows. Each box keeps the value its last text left there stands for; a box that refuses
+// its text is met by a screen reader as an invalid entry with the reason, which a note under the box
+// shows too, and left, says which value it kept, where the screen reader hears it once; a press with
+// such a box records nothing and says why once, at once; a press with every box accepted records
+// what the place records (a payment, a credit note, a mail, expenses re-billed, a bundle, the
+// business, a draft issued) once, as the boxes meant it, and a press let go elsewhere or too soon
 // records nothing. The places that edit in place are opened afresh on the books as they were left,
 // and each box shows what the books keep; the books file, read back, holds none of the characters no
 // one sees that came in. Beside the places: removals taken back with Ctrl+Z, a screen's shortcut
-// after the keyboard was on a row's button, a bank line's button pressed with the pointer, and a card
-// of the home screen pressed and dragged off.
+// after the keyboard was on a row's button, a bank line's button pressed with the pointer or through
+// the bus, a card of the home screen pressed and dragged off, a menu used in one gesture, the
+// expenses' search set through the bus, and books written before that hold characters no one sees,
+// whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
-// number, or "time" for one from the clock) starts the run, which is otherwise the same every time;
-// VORRA_WAYS_IN_SEQUENCES says how many sequences (80 by default), VORRA_WAYS_IN_SECONDS (or
-// --ways-in-seconds=N) runs sequences for that long instead, and VORRA_WAYS_IN_REPLAY runs the one
-// sequence of that seed, as a failure prints it. VORRA_WAYS_IN_ONLY keeps to the places whose name
-// holds its words ("removals", "shortcut", "bank line", "home screen", "Payment", …), and
-// VORRA_WAYS_IN_TELL prints every sequence.
+// number, or "time" for one from the clock; the script makes it from the commit) starts the run,
+// which is otherwise the same every time; VORRA_WAYS_IN_SEQUENCES says how many sequences (60 by
+// default), VORRA_WAYS_IN_SECONDS (or --ways-in-seconds=N) runs sequences for that long instead, and
+// VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
+// that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
+// "shortcut", "bank line", "home screen", "menu", "search", "books written before", "Payment", …),
+// and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in and how to
+// replay it.
 
+#include "Arrivals.h"
+#include "BusWays.h"
+#include "Gestures.h"
+#include "Hearing.h"
+#include "OldBooks.h"
 #include "Places.h"
 #include "Records.h"
+#include "Run.h"
 
 namespace {
 
@@ -55,10 +72,14 @@ void WaysInAtRandom::SetUp()
     };
     m_windowManager = std::make_unique<GivesTheKeyboardBack>();
     giveTheKeyboardTo(window());
+    takeLaterLaunches();
+    m_loopWatch = std::make_unique<LoopWatch>([this](const QString& what) { fail(what); });
 }
 
 void WaysInAtRandom::TearDown()
 {
+    m_loopWatch.reset();
+    m_instance.reset();
     m_windowManager.reset();
     m_otherProgram.reset();
     KeyCensus::TearDown();
@@ -81,6 +102,8 @@ bool WaysInAtRandom::openPlace(const Where& where)
     if (where.sheet && sheetShown())
         Typist::look();
     m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
+    m_shownAt = sheetOpen() ? m_reader.ear().now() : -1;
+    m_keyBeforeShown = Typist::keyboardClock();
     m_sheet = model().screenState().sheet();
     m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
     m_boxes = boxesIn(m_scope);
@@ -100,11 +123,22 @@ void WaysInAtRandom::hurry()
         const int received = indexOf(u"MoneyField received #0"_s);
         if (received >= 0) {
             typeInto(received, u"100"_s);
-            if (chance(50))
+            switch (pick(3)) {
+            case 0:
                 returnBurst();
-            else
+                break;
+            case 1:
                 returnHeld();
+                break;
+            default:
+                returnAtPace();
+                break;
+            }
         }
+    }
+    if (m_where.records == Records::issue && chance(12)) {
+        decimalsThenIssue();
+        return;
     }
     if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
         return;
@@ -133,11 +167,36 @@ void WaysInAtRandom::hurry()
     clickRecord();
 }
 
+// On a draft, the first line's quantity given more decimals than it keeps, then fewer, each left by
+// Tab, its price too many, and then each emptied and the draft issued, as a person who tries what the
+// boxes take does, a screen reader reading after each press.
+void WaysInAtRandom::decimalsThenIssue()
+{
+    const int quantity = indexOf(u"QuantityField lineQuantity #0"_s);
+    const int price = indexOf(u"MoneyField linePrice #0"_s);
+    if (quantity < 0 || price < 0)
+        return;
+    for (const QString& text : { u"1.2345"_s, u"0.0004"_s, u"2.125"_s }) {
+        typeInto(quantity, text);
+        pressTab();
+    }
+    typeInto(price, u"486.0099"_s);
+    pressTab();
+    for (const int box : { quantity, price }) {
+        if (m_over || !m_scope || !m_scope->isVisible())
+            return;
+        refind();
+        emptyBox(box);
+        clickRecord();
+        pressTab();
+    }
+}
+
 // A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
 // a box presses it too.
 void WaysInAtRandom::pressRecord()
 {
-    switch (pick(sheetOpen() ? 7 : 5)) {
+    switch (pick(sheetOpen() ? 8 : 5)) {
     case 0:
     case 1:
         clickRecord();
@@ -154,6 +213,9 @@ void WaysInAtRandom::pressRecord()
     case 5:
         returnHeld();
         break;
+    case 6:
+        returnAtPace();
+        break;
     default:
         returnBurst();
         break;
@@ -164,7 +226,7 @@ void WaysInAtRandom::pressRecord()
 void WaysInAtRandom::wayInto(int index)
 {
     const bool day = m_boxes.at(index).kind == Kind::day;
-    switch (pick(16)) {
+    switch (pick(20)) {
     case 0:
     case 1:
     case 2:
@@ -212,11 +274,32 @@ void WaysInAtRandom::wayInto(int index)
     case 14:
         fullBalanceLink();
         break;
-    default:
+    case 15:
         if (day)
             calendar(index);
         else
             setThroughTheBus(index);
+        break;
+    case 16:
+        if (chance(50))
+            emptyThroughTheBus(index);
+        else
+            pasteInto(index, true);
+        break;
+    case 17:
+        if (chance(50))
+            contextMenuKey(index);
+        else
+            dragCalledOff(index);
+        break;
+    case 18:
+        typeInto(index, {}, chance(40));
+        break;
+    default:
+        if (chance(40))
+            dragCalledOff(index);
+        else
+            typeInto(index);
         break;
     }
 }
@@ -232,6 +315,8 @@ void WaysInAtRandom::runBoxes(const Where& where)
         asked.append(q.title);
         return false;
     };
+    if (where.sheet && chance(15))
+        pressTooSoon();
     hurry();
     const int steps = 3 + pick(6);
     for (int s = 0; s < steps && !m_over && m_scope && m_scope->isVisible(); ++s) {
@@ -250,10 +335,21 @@ void WaysInAtRandom::runBoxes(const Where& where)
         Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
         left(box, u"Tab"_s);
     }
+    // And now and then stays to hear what they are still owed.
+    listen(chance(50));
     finish();
     model().confirm = [](const Question&) { return false; };
-    comparePlace(where, edited);
+    if (!m_lost)
+        comparePlace(where, edited);
     checkBooksFile();
+}
+
+// The books without the records files handed over in the sequence made: those are the intake's.
+Library WaysInAtRandom::withoutArrived(Library books) const
+{
+    books.expenses.removeIf([this](const Expense& e) { return m_arrived.contains(e.id); });
+    books.transactions.removeIf([this](const BankTransaction& b) { return m_arrived.contains(b.id); });
+    return books;
 }
 
 // What the place leaves in the books: a sheet, only what its presses recorded; a place that edits
@@ -261,7 +357,7 @@ void WaysInAtRandom::runBoxes(const Where& where)
 void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edited)
 {
     if (where.sheet) {
-        const Census::Change change = Census::changeOf(m_before, lib());
+        const Census::Change change = Census::changeOf(m_before, withoutArrived(lib()));
         if (change.any() && !m_recorded)
             fail(u"the books changed with no record made: "_s + change.said());
         return;
@@ -269,7 +365,7 @@ void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edit
     if (const std::optional<Document> draft = lib().document(m_record);
         where.records == Records::issue && (!draft || draft->state != DocState::draft))
         return; // the draft was issued by a press, judged as it was made (Presses.h), and is one no longer
-    const Library after = lib();
+    const Library after = withoutArrived(lib());
     if (!(after == m_before) && !Census::editsOnly(m_before, after, edited)
         && !(where.edits && where.edits(m_before, after)))
         fail(u"the books changed beyond the record edited: "_s + Census::changeOf(m_before, after).said());
@@ -304,25 +400,33 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     m_in = -1;
     m_recorded = false;
     m_over = false;
+    m_lost = false;
     m_scope = nullptr;
     m_sheet.reset();
     m_record = QUuid();
+    m_heard.clear();
+    m_unseenBefore.clear();
+    m_arrived.clear();
+    m_shownAt = -1;
     const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
     const auto asked = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
-    // One sequence in twelve beside the places; one in four on a sheet that records or a draft,
+    // One sequence in five beside the places; one in four on a sheet that records or a draft,
     // where a press may record what it should not.
     const QList<std::pair<QString, std::function<void()>>> beside = {
         { u"removals on the expenses screen"_s, [this] { runRemovals(); } },
         { u"a screen's shortcut after a row's button"_s, [this] { runShortcutOntoARow(); } },
-        { u"a button of a bank line pressed with the pointer"_s, [this] { runRowButtonPressed(); } },
+        { u"a button of a bank line pressed with the pointer or through the bus"_s, [this] { runRowButtonPressed(); } },
         { u"a card of the home screen pressed and dragged off"_s, [this] { runCardPressedDraggedOff(); } },
+        { u"a menu used in one gesture"_s, [this] { runMenuInOneGesture(); } },
+        { u"the expenses' search set through the bus"_s, [this] { runSearchThroughTheBus(); } },
+        { u"books written before, holding what no one sees"_s, [this, &where] { runOldBooks(where); } },
     };
     QList<int> besideAsked;
     for (int i = 0; i < beside.size(); ++i) {
         if (!only.isEmpty() && asked(beside.at(i).first))
             besideAsked.append(i);
     }
-    const int special = pick(24);
+    const int special = pick(34);
     if (!besideAsked.isEmpty()) {
         beside.at(besideAsked.at(pick(int(besideAsked.size())))).second();
     } else if (only.isEmpty() && special < int(beside.size())) {
@@ -330,7 +434,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     } else {
         // A place whose boxes a person types in comes up three times as often as a sheet with no
         // box or a page of the settings.
-        const bool recording = special < 10 && only.isEmpty();
+        const bool recording = special < 15 && only.isEmpty();
         QList<Where> chosen;
         for (const Where& w : where) {
             if (!asked(w.place.name) || (recording && w.records == Records::inPlace))
@@ -343,27 +447,19 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
         if (!chosen.isEmpty())
             runBoxes(chosen.at(pick(int(chosen.size()))));
     }
+    listen(false);
     closeAll();
 }
 
-quint64 mixed(quint64 x)
+void WaysInAtRandom::step(const QString& said)
 {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
-// The seconds asked for by the flag or the environment, none when neither asks.
-std::optional<int> secondsAsked()
-{
-    for (const QString& argument : QCoreApplication::arguments()) {
-        if (argument.startsWith(u"--ways-in-seconds="_s))
-            return argument.section(u'=', 1).toInt();
-    }
-    if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SECONDS"))
-        return qEnvironmentVariableIntValue("VORRA_WAYS_IN_SECONDS");
-    return std::nullopt;
+    // What the person was owed for the last thing they did is heard by now.
+    touched(QString());
+    static const bool timed = qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL");
+    m_steps.append(timed ? u"["_s + QString::number(m_reader.ear().now() - m_sequenceAt) + u" ms] "_s + said : said);
+    crashNote() = (u"\nThe program crashed in sequence "_s + m_sequence + u", in "_s + m_where.place.name
+        + u", after:\n    "_s + m_steps.join(u"\n    "_s) + u"\n"_s)
+                      .toStdString();
 }
 
 } // namespace WaysIn
@@ -377,8 +473,10 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
     using namespace WaysIn;
     ASSERT_TRUE(m_noReader.isEmpty()) << str(m_noReader);
     const QList<Where> where = places();
+    // The script gives the seed of the commit; without it, a seed of its own.
     quint64 seed = 770077;
     const QByteArray asked = qgetenv("VORRA_WAYS_IN_SEED");
+    const QString from = qEnvironmentVariable("VORRA_WAYS_IN_SEED_FROM");
     if (asked == "time")
         seed = quint64(QDateTime::currentMSecsSinceEpoch());
     else if (!asked.isEmpty())
@@ -387,35 +485,40 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
     const std::optional<int> seconds = secondsAsked();
     const int sequences = replay.isEmpty() ? (qEnvironmentVariableIsSet("VORRA_WAYS_IN_SEQUENCES")
                                   ? qEnvironmentVariableIntValue("VORRA_WAYS_IN_SEQUENCES")
-                                  : 80)
+                                  : 60)
                                            : 1;
-    std::printf("The ways in at random: seed %llu, %s\n", static_cast<unsigned long long>(seed),
+    std::printf("The ways in at random: seed %llu%s, %s\n", static_cast<unsigned long long>(seed),
+        from.isEmpty() || asked == "time" ? "" : qPrintable(u" (from "_s + from + u")"_s),
         seconds ? qPrintable(QString::number(*seconds) + u" seconds"_s)
                 : qPrintable(QString::number(sequences) + u" sequences"_s));
     std::fflush(stdout);
+    for (const int signal : { SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL })
+        std::signal(signal, tellCrash);
     QStringList failures;
     QElapsedTimer clock;
     clock.start();
     int run = 0;
     for (int i = 0; seconds ? clock.elapsed() < qint64(*seconds) * 1000 : i < sequences; ++i) {
         const quint64 one = replay.isEmpty() ? mixed(mixed(seed) + quint64(i)) : replay.toULongLong(nullptr, 0);
+        m_sequence = QString::number(i) + u" (replay: "_s + replayCommand(one) + u")"_s;
+        m_sequenceAt = m_reader.ear().now();
         runOne(one, where);
         ++run;
         if (qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL"))
-            std::printf("Sequence %d in %s:\n    %s\n", i, qPrintable(m_where.place.name),
-                qPrintable(m_steps.join(u"\n    "_s)));
+            std::printf("Sequence %d in %s (%lld ms):\n    %s\n", i, qPrintable(m_where.place.name),
+                static_cast<long long>(m_reader.ear().now() - m_sequenceAt), qPrintable(m_steps.join(u"\n    "_s)));
         if (m_failures.isEmpty())
             continue;
-        const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
-        const QString told = u"Sequence "_s + QString::number(i) + u" (VORRA_WAYS_IN_REPLAY="_s + QString::number(one)
-            + (only.isEmpty() ? QString() : u" VORRA_WAYS_IN_ONLY='"_s + only + u"'"_s) + u"), in "_s
-            + m_where.place.name + u":\n    "_s
+        const QString told = u"Sequence "_s + m_sequence + u", in "_s + m_where.place.name + u":\n    "_s
             + (m_steps.isEmpty() ? u"(opening it as a person does)"_s : m_steps.join(u"\n    "_s))
             + u"\n  found:\n    "_s + m_failures.join(u"\n    "_s);
         std::printf("%s\n", qPrintable(told));
         std::fflush(stdout);
         failures.append(told);
     }
+    crashNote().clear();
+    for (const int signal : { SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL })
+        std::signal(signal, SIG_DFL);
     std::printf("The ways in at random: %d sequences in %lld s, %lld failed\n", run,
         static_cast<long long>(clock.elapsed() / 1000), static_cast<long long>(failures.size()));
     std::fflush(stdout);
@@ -423,3 +526,5 @@ TEST_F(WaysInAtRandom, EveryWayInKeepsWhatThePersonMeantAndRecordsOncePerPress)
                                     << "); the first:\n"
                                     << str(failures.value(0));
 }
+
+#include "moc_Ear.cpp"
