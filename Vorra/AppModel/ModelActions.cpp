@@ -1,5 +1,6 @@
 #include "ModelActions.h"
 
+#include "AppModel.h"
 #include "OpenBooks.h"
 #include "Toast.h"
 

@@ -1,4 +1,5 @@
 #include "SettingsActions.h"
+#include "AppModel.h"
 #include "OpenBooks.h"
 #include "ScreenState.h"
 
