@@ -4,6 +4,7 @@
 #include "BankLineModel.h"
 #include "BankListView.h"
 
+#include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
 #include "AppModel/BankMatching.h"
 #include "AppModel/BookFigures.h"

@@ -23,6 +23,7 @@
 #include "Views/DraggedFiles.h"
 #include "Views/ScreenView.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QTimer>
