@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -59,9 +60,14 @@ bool DayHolding::takesEvent(QEvent* event)
         return true;
     }
     // A click anywhere is the field left before it acts, but for one on the field itself, and one
-    // that would act on the day from before while the keys make none: that one is stopped.
+    // that would act on the day from before while the keys make none: that one is stopped. The middle
+    // button on the field brings a text, which is read whole against what the field shows: the keys
+    // stay until it is taken.
     if (event->type() == Refusals::PressComing::eventType()) {
-        if (std::exchange(m_pressOnField, false))
+        const Press press = std::exchange(m_press, Press::elsewhere);
+        if (press == Press::middleOnField)
+            return true;
+        if (press == Press::onField)
             hold();
         else if (!(m_typing.makesNoDay() && static_cast<Refusals::PressComing*>(event)->acts()))
             settle();
@@ -77,7 +83,9 @@ bool DayHolding::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* pressed = qobject_cast<QWidget*>(watched);
-        m_pressOnField = pressed && (pressed == m_field || m_field->isAncestorOf(pressed));
+        const bool onField = pressed && (pressed == m_field || m_field->isAncestorOf(pressed));
+        const bool middle = static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        m_press = !onField ? Press::elsewhere : middle ? Press::middleOnField : Press::onField;
     }
     if (type == QEvent::Close && watched == m_field->window())
         settle();

@@ -71,7 +71,9 @@ private:
     bool m_holding = false;
     bool m_watching = false;
     // The press about to be judged is on the field itself.
-    bool m_pressOnField = false;
+    // Where the press being told of went down.
+    enum class Press { elsewhere, onField, middleOnField };
+    Press m_press = Press::elsewhere;
     // The day the field last reported or was given.
     QDate m_chosen;
 };

@@ -8,13 +8,84 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
+namespace {
+
+// The box's editor: a text pasted (the keys, the menu, the middle button), dropped, typed or committed
+// by an input method that adds nothing a person can see (its line breaks and tabs are seen) changes
+// nothing, a selection it would replace included; dropped, it is refused.
+class LinesEdit : public QPlainTextEdit {
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override
+    {
+        if (source->hasText() && addsNothing(source->text(), false))
+            return false;
+        return QPlainTextEdit::canInsertFromMimeData(source);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source->hasText() && addsNothing(source->text(), false))
+            return;
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // A key of text (not Return, Tab or Backspace) is judged as an input method's text is.
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (!command && !event->text().isEmpty() && event->text().front().category() != QChar::Other_Control
+            && addsNothing(event->text(), true)) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const bool composing = std::exchange(m_composing, !event->preeditString().isEmpty());
+        if (!composing && event->preeditString().isEmpty() && event->replacementLength() == 0
+            && addsNothing(event->commitString(), true)) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+
+private:
+    // Whether `brought`, put over the selection, leaves the text the box keeps as it would be without
+    // the selection. Typed, a joiner typed last waits for the letter typed next.
+    bool addsNothing(const QString& brought, bool typed) const
+    {
+        if (brought.isEmpty())
+            return false;
+        const QTextCursor cursor = textCursor();
+        const QString before = toPlainText();
+        const int from = cursor.selectionStart();
+        const int to = cursor.selectionEnd();
+        const QString without = before.left(from) + before.mid(to);
+        int caret = from + int(brought.size());
+        return UnseenText::printable(before.left(from) + brought + before.mid(to), typed ? &caret : nullptr)
+            == UnseenText::printable(without);
+    }
+
+    bool m_composing = false;
+};
+
+} // namespace
+
 KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
     : QWidget(parent)
-    , m_editor(new QPlainTextEdit)
+    , m_editor(new LinesEdit)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -91,9 +92,39 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // A key with Ctrl or Meta is a command (Cut, Undo, a word deleted), whatever text the keyboard
     // gives it.
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    // A key of text (not Return, Tab or Backspace) that brings only what no one sees changes
+    // nothing: a selection it would type over stays selected, for the next key to replace, and the
+    // history keeps its steps.
+    if (!command && !isReadOnly() && !event->text().isEmpty()
+        && event->text().front().category() != QChar::Other_Control && bringsNothingSeen(event->text())) {
+        event->accept();
+        return;
+    }
     const Way was = std::exchange(m_way, command ? Way::whole : Way::keys);
     QLineEdit::keyPressEvent(event);
     m_way = was;
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A text an input method commits that brings only what no one sees changes nothing, as such a
+    // key does; one that ends a composition still ends it.
+    const bool composing = std::exchange(m_composing, !event->preeditString().isEmpty());
+    if (!composing && !isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0
+        && !event->commitString().isEmpty() && bringsNothingSeen(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+bool TextBox::bringsNothingSeen(const QString& typed) const
+{
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int to = hasSelectedText() ? selectionEnd() : from;
+    const QString before = text();
+    const QString after = before.left(from) + typed + before.mid(to);
+    return BroughtText::changesNothingSeen(before, after, from + int(typed.size()));
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event)

@@ -61,6 +61,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,6 +78,8 @@ private:
     // and a small margin of its own either side.
     QRect textLine() const;
     void dragOver(QDragMoveEvent* event);
+    // Whether text typed where the caret is, over the selection, would add nothing a person can see.
+    bool bringsNothingSeen(const QString& typed) const;
 
     EditingSpan* m_span;
     ClickSelection m_clicks;
@@ -85,6 +88,8 @@ private:
     // The text the box held before the change in hand.
     QString m_last;
     bool m_figure = false;
+    // Whether an input method is composing a text in the box.
+    bool m_composing = false;
     // The way of the edit being made now: keys while a key without Ctrl is handled.
     Way m_way = Way::whole;
 };

@@ -29,11 +29,14 @@ struct KeyDown {
     qint64 came = 0;
 };
 
-// Whether `later` comes less than `ms` after `earlier` on the keyboard's clock, or before it. The
-// window system counts in 32 bits and starts again from 0 every 49 days.
+// Whether `later` comes less than `ms` after `earlier` on the keyboard's clock. The window system
+// counts in 32 bits and starts again from 0 every 49 days. A key that seems to come before the one
+// it follows has a time from another clock (a key made by a program, an input method's), and says
+// nothing: the program's own clock judges it.
 bool within(quint64 earlier, quint64 later, int ms)
 {
-    return qint32(quint32(later) - quint32(earlier)) < ms;
+    const qint32 apart = qint32(quint32(later) - quint32(earlier));
+    return apart >= 0 && apart < ms;
 }
 
 class Arming;

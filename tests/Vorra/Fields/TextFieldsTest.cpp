@@ -20,6 +20,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -381,6 +382,72 @@ TEST(TextBox, APasteThatBringsNoPlainTextChangesNothing)
             QGuiApplication::clipboard()->setMimeData(page);
             way.paste(box);
             EXPECT_EQ(str(Typist::shown(box)), str(before));
+        }
+    }
+}
+
+// A text of characters no one sees alone, brought over a selection by any way, changes nothing: the
+// box shows what it held, and the selection stays, for the next key to replace.
+TEST(TextBox, ATextOfUnseenCharactersAloneLeavesTheSelectionForTheNextKey)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(TestWindow&)> make;
+        QString shown;
+    } boxes[] = {
+        { "an amount",
+            [](TestWindow& w) {
+                auto* field = w.add(new MoneyField(u"INR"_s, u"0.00"_s));
+                field->setValue(64'000);
+                return field->lineEdit();
+            },
+            u"640.00"_s },
+        { "a text field",
+            [](TestWindow& w) {
+                auto* field = w.add(new KField(u"Vendor"_s));
+                field->setText(u"Saffron Labs"_s);
+                return field->lineEdit();
+            },
+            u"Saffron Labs"_s },
+        { "a text area",
+            [](TestWindow& w) {
+                auto* area = w.add(new KTextArea(u"Notes"_s, 80));
+                area->setText(u"Saffron Labs"_s);
+                return static_cast<QWidget*>(area->editor());
+            },
+            u"Saffron Labs"_s },
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> bring;
+    } ways[] = {
+        { "Ctrl+V", [](QWidget* box) { Typist::paste(box, u"\u200B"_s); } },
+        { "Shift+Insert",
+            [](QWidget* box) {
+                QGuiApplication::clipboard()->setText(u"\u202B"_s);
+                Typist::key(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } },
+        { "a key", [](QWidget* box) { Typist::type(box, u"\u2063"_s); } },
+        { "an input method",
+            [](QWidget* box) {
+                QInputMethodEvent commit;
+                commit.setCommitString(u"\U000E0041"_s);
+                QApplication::sendEvent(box, &commit);
+                Typist::settle();
+            } },
+    };
+    for (const auto& b : boxes) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(b.name) + " by " + way.name);
+            TestWindow window;
+            QWidget* box = b.make(window);
+            window.open();
+            box->setFocus(Qt::TabFocusReason);
+            Typist::selectAll(box);
+            way.bring(box);
+            EXPECT_EQ(str(Typist::shown(box)), str(b.shown));
+            Typist::type(box, u"9"_s);
+            EXPECT_EQ(str(Typist::shown(box)), "9");
         }
     }
 }

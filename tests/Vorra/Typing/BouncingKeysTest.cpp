@@ -470,6 +470,33 @@ TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
     }
 }
 
+// A key the program met with a time from another clock (a program's, an input method's), far ahead
+// of the keyboard's, says nothing of when the keys after it came: a Return once the sheet has been
+// seen records.
+TEST_F(BouncingKeysTest, AKeyTimedByAnotherClockLeavesTheSheetToTheProgramsOwn)
+{
+    afresh();
+    show(Screen::invoices);
+    m_record = unpaidInvoice();
+    model().selection().setSelectedDoc(m_record);
+    Typist::settle();
+    QAbstractButton* opener = button(m_root.get(), u"Record Payment"_s);
+    ASSERT_NE(opener, nullptr);
+    QApplication::setActiveWindow(m_root.get());
+    opener->setFocus(Qt::TabFocusReason);
+    Typist::settle();
+    Typist::sendKey(QEvent::KeyPress, Qt::Key_Shift, Typist::keyboardClock() + 10'000'000);
+    Typist::sendKey(QEvent::KeyRelease, Qt::Key_Shift, Typist::keyboardClock() + 10'000'008);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QDialog* sheet = sheetOnScreen();
+    ASSERT_NE(sheet, nullptr);
+    typeInto(sheet, u"received"_s, u"100"_s);
+    Typist::look();
+    Typist::press(Qt::Key_Return, 300);
+    finish();
+    EXPECT_EQ(invoice()->payments.size(), 1);
+}
+
 // Return or Space held on the button that opens the payment sheet, until the desktop repeats it:
 // the sheet opens, once, and the repeats, which would press its Record, record nothing.
 TEST_F(BouncingKeysTest, AKeyHeldOnAButtonThatOpensASheetOpensItAndRecordsNothing)
