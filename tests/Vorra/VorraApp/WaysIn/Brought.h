@@ -248,7 +248,11 @@ void WaysInAtRandom::dropOnto(int index)
     const Box source = m_boxes.at(from);
     if (!source.edit)
         return;
-    const QString text = pickText(target, chance(20));
+    // The text suits both boxes: a separator, which a box of one line reads alike as a break or as
+    // nothing, would be a line break in a box of several lines.
+    QString text = pickText(target, chance(20));
+    if (source.kind == Kind::lines)
+        text.remove(QChar(0x2028)).remove(QChar(0x2029));
     step(u"puts \u00AB"_s + readable(text) + u"\u00BB in "_s + source.name + u", selects it and drags it onto "_s
         + target.name);
 

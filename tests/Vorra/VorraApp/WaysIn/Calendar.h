@@ -104,14 +104,15 @@ void WaysInAtRandom::stepDay(const Box& box)
     expect(box).kept = { from.addDays(up ? steps : -steps).toString(Qt::ISODate) };
 }
 
-// While the calendar is open, a screen reader finds it among the program's windows, named, and the
-// day it is on named.
+// While the calendar is open, a screen reader finds it, named, among the program's windows or under
+// the field that opened it, and the day it is on named.
 void WaysInAtRandom::checkCalendarHeard(const Box& box, QWidget* popup)
 {
     const QString path = ScreenReader::pathOf(popup);
     const QString what = u"the calendar of "_s + box.name + u", open,"_s;
-    if (!m_reader.childrenAt(ScreenReader::root()).contains(path))
-        fail(what + u" is not among the program's windows on the accessibility bus"_s);
+    if (!m_reader.childrenAt(ScreenReader::root()).contains(path)
+        && !m_reader.childrenAt(ScreenReader::pathOf(box.field.data())).contains(path))
+        fail(what + u" is neither among the program's windows nor under its field on the accessibility bus"_s);
     if (m_reader.nameAt(path).isEmpty())
         fail(what + u" has no name on the accessibility bus"_s);
     QWidget* inside = popup->focusWidget() ? popup->focusWidget() : popup;

@@ -23,11 +23,26 @@ void WaysInAtRandom::expectSaid(const QStringList& words, const Heard::Match mat
     m_heard.append({ words, match, atOnce, from, -1, box, what, most });
 }
 
+// Whether the words stand in what was said as words of their own: «Kept 1» is not in «Kept 15 Jul».
+bool saidWithin(const QString& said, const QString& words)
+{
+    const auto joins = [](const QString& text, qsizetype at) {
+        return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber();
+    };
+    for (qsizetype at = said.indexOf(words); at >= 0; at = said.indexOf(words, at + 1)) {
+        const bool startsAlone = words.isEmpty() || !joins(words, 0) || !joins(said, at - 1);
+        const bool endsAlone = words.isEmpty() || !joins(words, words.size() - 1) || !joins(said, at + words.size());
+        if (startsAlone && endsAlone)
+            return true;
+    }
+    return false;
+}
+
 // Whether the words said are among those awaited.
 bool matches(const WaysInAtRandom::Heard& heard, const QString& said)
 {
     for (const QString& words : heard.words) {
-        if (heard.match == WaysInAtRandom::Heard::Match::whole ? said == words : said.contains(words))
+        if (heard.match == WaysInAtRandom::Heard::Match::whole ? said == words : saidWithin(said, words))
             return true;
     }
     return false;

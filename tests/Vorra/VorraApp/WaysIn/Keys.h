@@ -304,7 +304,7 @@ void WaysInAtRandom::pressEscape()
     Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
     if (!callsOff) {
         // Over a text the box keeps, or a box of text, nothing says what Escape means: the box stands
-        // for the text or for what it kept.
+        // for the text or for what it kept, whichever it shows when it is left.
         if (e.pending) {
             if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
                 for (const QString& value : keptFor(box, *now)) {
@@ -312,6 +312,7 @@ void WaysInAtRandom::pressEscape()
                         e.kept.append(value);
                 }
             }
+            e.pending.reset();
         }
         if (focusedBox() != m_in) {
             left(box, u"Escape"_s);

@@ -119,7 +119,7 @@ public:
     QList<Where> places();
     void runOne(quint64 seed, const QList<Where>& where);
     void runBoxes(const Where& where);
-    bool openPlace(const Where& where);
+    bool openPlace(const Where& where, bool looks);
     void hurry();
     void decimalsThenIssue();
     void pressRecord();

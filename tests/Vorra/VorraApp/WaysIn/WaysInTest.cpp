@@ -88,7 +88,7 @@ void WaysInAtRandom::TearDown()
 // ---- A sequence over the boxes of a place
 
 // Opens the place afresh, with the desktop's keyboard on it, and notes what each box holds.
-bool WaysInAtRandom::openPlace(const Where& where)
+bool WaysInAtRandom::openPlace(const Where& where, bool looks)
 {
     m_where = where;
     QString why;
@@ -98,12 +98,13 @@ bool WaysInAtRandom::openPlace(const Where& where)
         return false;
     }
     giveTheKeyboardTo(window);
-    // A sheet takes no key until the person could have seen it (Press::armWhenSeen).
-    if (where.sheet && sheetShown())
-        Typist::look();
     m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
     m_shownAt = sheetOpen() ? m_reader.ear().now() : -1;
     m_keyBeforeShown = Typist::keyboardClock();
+    // A sheet takes no key until the person could have seen it (Press::armWhenSeen): they look at
+    // it first, unless a key comes too soon on purpose.
+    if (looks && sheetOpen())
+        Typist::look();
     m_sheet = model().screenState().sheet();
     m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
     m_boxes = boxesIn(m_scope);
@@ -306,7 +307,9 @@ void WaysInAtRandom::wayInto(int index)
 
 void WaysInAtRandom::runBoxes(const Where& where)
 {
-    if (!openPlace(where))
+    // Now and then a key comes before the person could have seen the sheet.
+    const bool tooSoon = where.sheet && chance(15);
+    if (!openPlace(where, !tooSoon))
         return;
     const Census::Edited edited
         = m_boxes.isEmpty() ? Census::Edited {} : Census::editedBy(Census::editorOf(m_boxes.first().edit), model());
@@ -315,7 +318,7 @@ void WaysInAtRandom::runBoxes(const Where& where)
         asked.append(q.title);
         return false;
     };
-    if (where.sheet && chance(15))
+    if (tooSoon)
         pressTooSoon();
     hurry();
     const int steps = 3 + pick(6);
