@@ -45,7 +45,7 @@ void BroughtDay::paste()
 void BroughtDay::takeText(const QString& text)
 {
     // Nothing a person can see put in: nothing changes.
-    if (BroughtText::changesNothingSeen(m_box->text(), text))
+    if (BroughtText::changesNothingSeen(m_box->text(), text, -1, BroughtText::Kind::value))
         return;
     const QString read = BroughtText::reading(text, BroughtText::Kind::value);
     if (const std::optional<QDate> day = wholeDay(read)) {

@@ -47,16 +47,15 @@ bool BroughtText::addsNothing(QStringView before, qsizetype from, qsizetype to, 
     return reading(with, kind) == reading(without, kind);
 }
 
-bool BroughtText::changesNothingSeen(QStringView before, QStringView after, int caret)
+bool BroughtText::changesNothingSeen(QStringView before, QStringView after, int caret, Kind kind)
 {
     const TextChange change = changeOf(before, after);
     if (change.inserted.isEmpty())
         return false;
-    if (caret < 0)
-        return addsNothing(before, change.from, change.to, change.inserted, Kind::text);
     QString without;
     without.append(before.left(change.from)).append(before.mid(change.to));
-    return OneLine::of(after, &caret) == OneLine::of(without);
+    const UnseenText::Kind keeps = kind == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text;
+    return OneLine::of(after, caret >= 0 ? &caret : nullptr, keeps) == OneLine::of(without, nullptr, keeps);
 }
 
 void BroughtText::setTakesWhole(std::function<bool(const QString&)> takes, std::function<void(const QString&)> refused)
@@ -161,17 +160,20 @@ void BroughtText::endStep()
     m_box->setCursorPosition(at);
 }
 
-BroughtText::Validator::Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before)
+BroughtText::Validator::Validator(
+    QObject* parent, std::function<bool()> showing, std::function<QString()> before, std::function<Kind()> kind)
     : QValidator(parent)
-    , m_oneLine(new OneLine::Validator(this, showing))
+    , m_oneLine(new OneLine::Validator(
+          this, showing, [kind] { return kind() == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text; }))
     , m_showing(std::move(showing))
     , m_before(std::move(before))
+    , m_kind(std::move(kind))
 {
 }
 
 QValidator::State BroughtText::Validator::validate(QString& input, int& caret) const
 {
-    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input, caret)) {
+    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input, caret, m_kind())) {
         caret = int(changeOf(before, input).from);
         input = before;
         return Acceptable;

@@ -44,9 +44,10 @@ public:
     static bool addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind);
     // Whether a change of a box's text from `before` to `after`, however it was made, puts in a text
     // that adds nothing a person can see. A change that only takes text out puts nothing in, and is
-    // a change. With the caret where the change leaves it, a joiner typed last, which waits for the
-    // letter typed next, is something a person is writing.
-    static bool changesNothingSeen(QStringView before, QStringView after, int caret = -1);
+    // a change. With the caret where the change leaves it, a joiner typed last into a box of text,
+    // which waits for the letter typed next, is something a person is writing; in a box of one
+    // value it never is.
+    static bool changesNothingSeen(QStringView before, QStringView after, int caret = -1, Kind kind = Kind::text);
 
     // Makes the box one value's: `takes` says whether a text (as read) stands for a value the caller
     // keeps; `refused` hears of one it does not, dropped, pasted with the middle button, or pasted
@@ -74,20 +75,24 @@ public:
     // Keeps a box's text to what it can read, however it changes (keys, a screen reader, the box's
     // own paste or drop): a change that puts in only what no one sees changes nothing; any other is
     // made one line (OneLine). The text the program shows (`showing` says when) stays as it is;
-    // `before` is the text the box held before the change.
+    // `before` is the text the box held before the change; `kind` what the box holds.
     class Validator : public QValidator {
     public:
-        Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before);
+        Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before,
+            std::function<Kind()> kind);
         State validate(QString& input, int& caret) const override;
 
     private:
         QValidator* m_oneLine;
         std::function<bool()> m_showing;
         std::function<QString()> m_before;
+        std::function<Kind()> m_kind;
     };
 
-private:
+    // What the box holds: a text, or one value (isOneValue).
     Kind kind() const { return isOneValue() ? Kind::value : Kind::text; }
+
+private:
     // A text brought whole into a box of one value: taken and put in place, or refused.
     void takeWhole(const QString& text, bool judged);
     // Puts a value's whole text in place of the box's, as one step of the undo history.

@@ -23,6 +23,10 @@ namespace {
 // by an input method that adds nothing a person can see (its line breaks and tabs are seen) changes
 // nothing, a selection it would replace included; dropped, it is refused.
 class LinesEdit : public QPlainTextEdit {
+public:
+    // Whether the change in hand is being typed (keys, an input method), not brought whole.
+    bool isTyping() const { return m_typing; }
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override
     {
@@ -47,7 +51,9 @@ protected:
             event->accept();
             return;
         }
+        const bool was = std::exchange(m_typing, !command && !event->matches(QKeySequence::Paste));
         QPlainTextEdit::keyPressEvent(event);
+        m_typing = was;
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -58,7 +64,9 @@ protected:
             event->accept();
             return;
         }
+        const bool was = std::exchange(m_typing, true);
         QPlainTextEdit::inputMethodEvent(event);
+        m_typing = was;
     }
 
 private:
@@ -79,6 +87,7 @@ private:
     }
 
     bool m_composing = false;
+    bool m_typing = false;
 };
 
 } // namespace
@@ -116,7 +125,8 @@ void KTextArea::keepWhatIsSeen()
 {
     const QString text = m_editor->toPlainText();
     int caret = m_editor->textCursor().position();
-    const QString kept = UnseenText::printable(text, &caret);
+    // A joiner typed last waits for the letter typed next; one a text brought whole ends with does not.
+    const QString kept = UnseenText::printable(text, &caret, static_cast<const LinesEdit*>(m_editor)->isTyping());
     if (kept.constData() == text.constData())
         return;
     // Only the part between what the two texts start and end with changes.

@@ -38,7 +38,7 @@ TextBox::TextBox(QWidget* parent)
         emit editingChanged(editing);
     });
     setValidator(new BroughtText::Validator(
-        this, [this] { return m_showing; }, [this] { return m_last; }));
+        this, [this] { return m_showing; }, [this] { return m_last; }, [this] { return m_brought.kind(); }));
     // Only QLineEdit::setText makes the box unmodified, and the program's own text is marked
     // modified again: a change that finds the box unmodified was set from outside.
     setModified(true);
@@ -124,7 +124,7 @@ bool TextBox::bringsNothingSeen(const QString& typed) const
     const int to = hasSelectedText() ? selectionEnd() : from;
     const QString before = text();
     const QString after = before.left(from) + typed + before.mid(to);
-    return BroughtText::changesNothingSeen(before, after, from + int(typed.size()));
+    return BroughtText::changesNothingSeen(before, after, from + int(typed.size()), m_brought.kind());
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event)

@@ -330,9 +330,9 @@ QString asOneLine(const QString& text, Kind kind, int* caret)
     });
 }
 
-QString printable(const QString& text, int* caret)
+QString printable(const QString& text, int* caret, bool typing)
 {
-    const qsizetype caretAt = caret ? *caret : -1;
+    const qsizetype caretAt = caret && typing ? *caret : -1;
     return keep(text, caret, true, [&](QStringView view, const CodePoint& c, QStringView) -> Kept {
         if (c.value == u'\n' || c.value == u'\r' || c.value == u'\t')
             return { true, c.next };

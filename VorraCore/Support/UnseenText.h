@@ -50,7 +50,8 @@ QString asOneLine(const QString& text, Kind kind = Kind::text, int* caret = null
 // The text as a box of several lines keeps it, and a document or a file written out carries it:
 // its line breaks (every other kind of line break as "\n") and tabs, and of the other unseen
 // characters only those that show. A text with nothing to change is given back as it is, without
-// a copy. `caret` moves with the text before it.
-QString printable(const QString& text, int* caret = nullptr);
+// a copy. `caret` moves with the text before it; where the text is being typed (`typing`), a joiner
+// right before it waits for what comes next.
+QString printable(const QString& text, int* caret = nullptr, bool typing = true);
 
 } // namespace UnseenText

@@ -145,6 +145,8 @@ TEST(KTextArea, ASeveralLineBoxKeepsItsLineBreaksAndNothingElseUnseen)
         { u"Flat\u00AD 2\u2063\n12 Mill\u200D Road"_s, u"Flat 2\n12 Mill Road"_s },
         { u"മോഹന്\u200Dലാല്\u200D\nعلی\u200Cرضا"_s, u"മോഹന്\u200Dലാല്\u200D\nعلی\u200Cرضا"_s },
         { u"র\u200D্যাম্প\nकुर्\u200Dहाडे \u2615\uFE0F"_s, u"র\u200D্যাম্প\nकुर्\u200Dहाडे \u2615\uFE0F"_s },
+        // A joiner the text ends with joins nothing (typed, it waits for the next key).
+        { u"Rs.\u2068 2500\u200C"_s, u"Rs. 2500"_s },
     };
     const struct {
         const char* name;
@@ -160,6 +162,8 @@ TEST(KTextArea, ASeveralLineBoxKeepsItsLineBreaksAndNothingElseUnseen)
     };
     for (const auto& t : texts) {
         for (const auto& way : ways) {
+            if (t.brought.endsWith(QChar(0x200C)) && std::string(way.name) == "keys")
+                continue;
             SCOPED_TRACE(str(t.brought) + " by " + way.name);
             TestWindow window;
             auto* area = window.add(new KTextArea(u"Notes"_s, 80));
@@ -449,6 +453,44 @@ TEST(TextBox, ATextOfUnseenCharactersAloneLeavesTheSelectionForTheNextKey)
             Typist::type(box, u"9"_s);
             EXPECT_EQ(str(Typist::shown(box)), "9");
         }
+    }
+}
+
+// A joiner typed last waits for the letter after it in a box of text, where a name may need it; a
+// box of one value (a number) never keeps one, and reads what it shows.
+TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
+{
+    const struct {
+        const char* name;
+        std::function<void(QWidget*, const QString&)> bring;
+    } ways[] = {
+        { "a key", [](QWidget* box, const QString& text) { Typist::type(box, text); } },
+        { "an input method",
+            [](QWidget* box, const QString& text) {
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QApplication::sendEvent(box, &commit);
+                Typist::settle();
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TestWindow window;
+        auto* amount = window.add(new MoneyField(u"INR"_s, u"0.00"_s));
+        auto* name = window.add(new KField(u"Client"_s));
+        amount->setValue(84'000);
+        window.open();
+        amount->lineEdit()->setFocus(Qt::TabFocusReason);
+        Typist::selectAll(amount->lineEdit());
+        Typist::type(amount->lineEdit(), u"12"_s);
+        way.bring(amount->lineEdit(), u"\u200D"_s);
+        EXPECT_EQ(str(amount->lineEdit()->text()), "12");
+        name->lineEdit()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(amount->value(), 1'200);
+        Typist::type(name->lineEdit(), u"\u0DC1\u0DCA"_s);
+        way.bring(name->lineEdit(), u"\u200D"_s);
+        Typist::type(name->lineEdit(), u"\u0DBB\u0DD3"_s);
+        EXPECT_EQ(str(name->text()), str(u"\u0DC1\u0DCA\u200D\u0DBB\u0DD3"_s));
     }
 }
 
