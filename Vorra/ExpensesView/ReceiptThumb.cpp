@@ -4,6 +4,7 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/WhenDone.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/SlipShape.h"
@@ -110,15 +111,14 @@ void ReceiptThumb::load()
     m_gaveNone = false;
     if (!m_spinTimer)
         m_spinTimer = startTimer(80);
-    QPointer<ReceiptThumb> self(this);
-    ThumbnailLoader::load(m_path, m_interest, OpenBooks::of(m_model).refusedPDFs())
-        .then(this, [self](const std::optional<QImage>& image) {
+    whenDone(ThumbnailLoader::load(m_path, m_interest, OpenBooks::of(m_model).refusedPDFs()), this,
+        [this](const std::optional<QImage>& image) {
             // A file that gives no picture keeps the spinner for as long as it is there; the loader
             // remembers it, so the next tile does not read it again.
-            if (self && image)
-                self->setPicture(*image);
-            else if (self)
-                self->m_gaveNone = true;
+            if (image)
+                setPicture(*image);
+            else
+                m_gaveNone = true;
         });
 }
 

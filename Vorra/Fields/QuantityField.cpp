@@ -5,6 +5,8 @@
 #include "Money/MoneyFormat.h"
 #include "Theme/Typo.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 QuantityField::QuantityField(QWidget* parent)
@@ -35,16 +37,18 @@ std::optional<qint64> QuantityField::read(const QString& text) const
 
 QString QuantityField::refusal(const QString& text) const
 {
-    // A number followed by a word that is not the unit (the «hr» of «5 hr» where the unit is «hrs»):
-    // the unit is what is wrong.
+    // A number followed by words that are not the unit (the «hr» of «5 hr» where the unit is «hrs»,
+    // or the unit only begun): the unit is what is wrong. The words begin after a blank or where
+    // letters follow the number's digits; the number is the longest that stands before them.
     const QString unit = m_unit.trimmed();
     const QString typed = text.trimmed();
-    qsizetype word = typed.size();
-    while (word > 0 && typed[word - 1].isLetter())
-        --word;
-    const QString number = typed.first(word).trimmed();
-    if (!unit.isEmpty() && word < typed.size() && accepted(number))
-        return u"Not a number of "_s + unit + u": type "_s + number + u" or "_s + number + u' ' + unit + u'.';
+    for (qsizetype word = typed.size() - 1; !unit.isEmpty() && word > 0; --word) {
+        const bool begins = typed[word - 1].isSpace() || (typed[word].isLetter() && !typed[word - 1].isLetter());
+        const QString number = typed.first(word).trimmed();
+        const bool words = std::any_of(typed.begin() + word, typed.end(), [](QChar c) { return c.isLetter(); });
+        if (begins && words && !typed[word].isSpace() && accepted(number))
+            return u"Not a number of "_s + unit + u": type "_s + number + u" or "_s + number + u' ' + unit + u'.';
+    }
     return QStringLiteral("Not a number: type one such as 2 or 1.5.");
 }
 

@@ -1,6 +1,7 @@
 #include "TextBox.h"
 
 #include "EditingSpan.h"
+#include "OneLine.h"
 #include "ShownText.h"
 
 #include "Theme/Refusals.h"
@@ -32,8 +33,10 @@ TextBox::TextBox(QWidget* parent)
     // and when it is stopped the keyboard comes straight back.
     m_span->setHeldThroughClick([this] { return Refusals::refuses(this); });
     connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
-        if (!editing)
+        if (!editing) {
             m_clicks.left();
+            keepWhatIsSeen();
+        }
         update();
         emit editingChanged(editing);
     });
@@ -116,6 +119,19 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QLineEdit::inputMethodEvent(event);
+}
+
+void TextBox::keepWhatIsSeen()
+{
+    // A joiner typed last waited for a letter that never came: left, the box keeps what shows.
+    const QString kept = OneLine::of(text(), nullptr,
+        m_brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text);
+    if (kept == text() || isReadOnly())
+        return;
+    const Way was = std::exchange(m_way, Way::whole);
+    selectAll();
+    insert(kept);
+    m_way = was;
 }
 
 bool TextBox::bringsNothingSeen(const QString& typed) const

@@ -78,6 +78,9 @@ private:
     // and a small margin of its own either side.
     QRect textLine() const;
     void dragOver(QDragMoveEvent* event);
+    // Takes out what no one sees that the box kept while it was being typed into (a joiner typed
+    // last), as the box is left.
+    void keepWhatIsSeen();
     // Whether text typed where the caret is, over the selection, would add nothing a person can see.
     bool bringsNothingSeen(const QString& typed) const;
 

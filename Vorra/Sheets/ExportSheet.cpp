@@ -4,6 +4,7 @@
 #include "AppModel/Exports.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
+#include "AppModel/WhenDone.h"
 #include "ExportContents.h"
 #include "SheetFrame.h"
 #include "SheetParts.h"
@@ -198,5 +199,5 @@ void ExportSheet::follow(QFuture<void> run)
     m_basis->setEnabled(false);
     primaryButton()->setEnabled(false);
     fitHeight();
-    run.then(this, [this] { accept(); });
+    whenDone(run, this, [this] { accept(); });
 }

@@ -456,8 +456,9 @@ TEST(TextBox, ATextOfUnseenCharactersAloneLeavesTheSelectionForTheNextKey)
     }
 }
 
-// A joiner typed last waits for the letter after it in a box of text, where a name may need it; a
-// box of one value (a number) never keeps one, and reads what it shows.
+// A joiner typed last waits for the letter after it in a box of text, where a name may need it, and
+// goes when the box is left without one; a box of one value (a number) never keeps one, and reads
+// what it shows.
 TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
 {
     const struct {
@@ -491,6 +492,16 @@ TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
         way.bring(name->lineEdit(), u"\u200D"_s);
         Typist::type(name->lineEdit(), u"\u0DBB\u0DD3"_s);
         EXPECT_EQ(str(name->text()), str(u"\u0DC1\u0DCA\u200D\u0DBB\u0DD3"_s));
+        // A joiner still waiting as the box is left joins nothing, and goes.
+        Typist::selectAll(name->lineEdit());
+        Typist::type(name->lineEdit(), u"Kavya"_s);
+        way.bring(name->lineEdit(), u"\u200C"_s);
+        EXPECT_EQ(str(name->text()), str(u"Kavya\u200C"_s));
+        QSignalSpy edits(name, &KField::textEdited);
+        amount->lineEdit()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(str(name->text()), "Kavya");
+        ASSERT_FALSE(edits.isEmpty());
+        EXPECT_EQ(str(edits.last().first().toString()), "Kavya");
     }
 }
 

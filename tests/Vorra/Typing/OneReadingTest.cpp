@@ -182,6 +182,8 @@ TEST_F(OneReadingTest, EveryWayInIsReadOneWay)
         { quantity, u"1.2345"_s, std::nullopt, u"Too many decimals: type three at most, such as 1.125."_s },
         { quantity, u"0.0004"_s, std::nullopt, u"Too many decimals: type three at most, such as 1.125."_s },
         { quantity, u"5 hr"_s, std::nullopt, u"Not a number of hrs: type 5 or 5 hrs."_s, true },
+        { quantity, u"5 hours 2"_s, std::nullopt, u"Not a number of hrs: type 5 or 5 hrs."_s },
+        { quantity, u"5 5"_s, std::nullopt, u"Not a number: type one such as 2 or 1.5."_s },
         { distance, u"486.0099"_s, std::nullopt, u"Too many decimals: type three at most, such as 1.125."_s },
         { distance, u"486.009 km"_s, 486'009, {} },
         { rate, u"84.123456"_s, 84'123'456, {} },

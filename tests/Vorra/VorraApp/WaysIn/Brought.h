@@ -102,6 +102,7 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
         step(u"Ctrl+Z in "_s + box.name);
         Typist::key(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         expect(box).pending = pendingBefore;
+        expect(box).reason.clear(); // the reason heard was the paste's
         if (shownIn(box) != shownBefore) {
             fail(box.name + u" shows \u00AB"_s + readable(shownIn(box))
                 + u"\u00BB after Ctrl+Z, where the paste replaced \u00AB"_s + readable(shownBefore) + u"\u00BB"_s);

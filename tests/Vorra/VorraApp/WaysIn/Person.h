@@ -34,8 +34,16 @@ bool unitBegun(const Traits& traits, const QString& text)
     qsizetype letters = 0;
     while (letters < text.size() && text.at(text.size() - 1 - letters).isLetter())
         ++letters;
-    return letters > 0 && letters < traits.unit.size()
-        && traits.unit.startsWith(text.right(letters), Qt::CaseInsensitive);
+    if (letters > 0 && letters < traits.unit.size() && traits.unit.startsWith(text.right(letters), Qt::CaseInsensitive))
+        return true;
+    // A unit of other characters than letters.
+    for (qsizetype begun = 1; begun < traits.unit.size(); ++begun) {
+        // The number before the unit begun is one the box reads.
+        if (text.endsWith(QStringView(traits.unit).first(begun), Qt::CaseInsensitive)
+            && !text.chopped(begun).trimmed().isEmpty() && meaning(traits, text.chopped(begun).trimmed()))
+            return true;
+    }
+    return false;
 }
 
 // What changes what a text means in the box as the person sees it: a quantity of a line is counted
@@ -257,7 +265,11 @@ void WaysInAtRandom::checkShows(const Box& box, const QString& way)
     if (!e.pending || box.kind == Kind::day || box.kind == Kind::taxID || !box.edit)
         return;
     const QString wanted = keptText(box.kind, *e.pending);
-    if (shownIn(box) != wanted)
+    // A joiner typed last into a box of text waits there for the next letter while the box has the
+    // keyboard; it goes once the box is left.
+    const bool waits = (box.kind == Kind::text || box.kind == Kind::lines) && !e.pending->isEmpty()
+        && isJoiner(e.pending->back().unicode()) && box.edit->hasFocus() && shownIn(box) == wanted + e.pending->back();
+    if (shownIn(box) != wanted && !waits)
         fail(box.name + u" shows \u00AB"_s + readable(shownIn(box)) + u"\u00BB after "_s + way + u" put \u00AB"_s
             + readable(*e.pending) + u"\u00BB there, which it keeps as \u00AB"_s + readable(wanted) + u"\u00BB"_s);
 }
