@@ -336,63 +336,24 @@ TEST(TextBox, ALineBreakComingInIsASpaceAndTheCallerGetsWhatTheBoxShows)
     EXPECT_EQ(str(box->text()), "Kavya Rao");
 }
 
-// A paste that brings no plain text (the clipboard holds only a page's HTML) changes nothing, a
-// selected text included, in every kind of box and by every way of pasting: Ctrl+V, Shift+Insert,
-// and the box's menu, whose Paste then offers nothing.
-TEST(TextBox, APasteThatBringsNoPlainTextChangesNothing)
+namespace {
+
+// What an input method commits into the box, as a compose key or a keyboard of another script does.
+void commitByInputMethod(QWidget* box, const QString& text)
 {
-    const struct {
-        const char* name;
-        std::function<QWidget*(TestWindow&)> make; // the box, holding «Saffron Labs»
-    } boxes[] = {
-        { "a text field",
-            [](TestWindow& w) {
-                auto* field = w.add(new KField(u"Vendor"_s));
-                field->setText(u"Saffron Labs"_s);
-                return field->lineEdit();
-            } },
-        { "an amount",
-            [](TestWindow& w) {
-                auto* field = w.add(new MoneyField(u"INR"_s, u"0.00"_s));
-                field->setValue(48'600);
-                return field->lineEdit();
-            } },
-        { "a text area",
-            [](TestWindow& w) {
-                auto* area = w.add(new KTextArea(u"Notes"_s, 80));
-                area->setText(u"Saffron Labs"_s);
-                return static_cast<QWidget*>(area->editor());
-            } },
-    };
-    const struct {
-        const char* name;
-        std::function<void(QWidget*)> paste;
-    } ways[] = {
-        { "Ctrl+V", [](QWidget* box) { Typist::key(box, Qt::Key_V, Qt::ControlModifier); } },
-        { "Shift+Insert", [](QWidget* box) { Typist::key(box, Qt::Key_Insert, Qt::ShiftModifier); } },
-        { "the box's menu", [](QWidget* box) { EXPECT_FALSE(Typist::pasteFromMenu(box)); } },
-    };
-    for (const auto& b : boxes) {
-        for (const auto& way : ways) {
-            SCOPED_TRACE(std::string(b.name) + " by " + way.name);
-            TestWindow window;
-            QWidget* box = b.make(window);
-            window.open();
-            const QString before = Typist::shown(box);
-            box->setFocus(Qt::TabFocusReason);
-            Typist::selectAll(box);
-            auto* page = new QMimeData;
-            page->setHtml(u"<p>Pasted <b>page</b></p>"_s);
-            QGuiApplication::clipboard()->setMimeData(page);
-            way.paste(box);
-            EXPECT_EQ(str(Typist::shown(box)), str(before));
-        }
-    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+    Typist::settle();
 }
 
-// A text of characters no one sees alone, brought over a selection by any way, changes nothing: the
-// box shows what it held, and the selection stays, for the next key to replace.
-TEST(TextBox, ATextOfUnseenCharactersAloneLeavesTheSelectionForTheNextKey)
+} // namespace
+
+// A text brought in that shows nothing changes nothing, in every kind of box and by every way: a
+// clipboard holding only a page's HTML (Ctrl+V, Shift+Insert, the box's menu, whose Paste then
+// offers nothing), or characters no one sees alone (pasted, typed, committed by an input method).
+// The box shows what it held, and the selection stays, for the next key to replace.
+TEST(TextBox, ATextThatShowsNothingChangesNothingAndLeavesTheSelection)
 {
     const struct {
         const char* name;
@@ -421,24 +382,38 @@ TEST(TextBox, ATextOfUnseenCharactersAloneLeavesTheSelectionForTheNextKey)
             },
             u"Saffron Labs"_s },
     };
+    const auto page = [] {
+        auto* html = new QMimeData;
+        html->setHtml(u"<p>Pasted <b>page</b></p>"_s);
+        QGuiApplication::clipboard()->setMimeData(html);
+    };
     const struct {
         const char* name;
         std::function<void(QWidget*)> bring;
     } ways[] = {
-        { "Ctrl+V", [](QWidget* box) { Typist::paste(box, u"\u200B"_s); } },
-        { "Shift+Insert",
+        { "Ctrl+V of HTML",
+            [page](QWidget* box) {
+                page();
+                Typist::key(box, Qt::Key_V, Qt::ControlModifier);
+            } },
+        { "Shift+Insert of HTML",
+            [page](QWidget* box) {
+                page();
+                Typist::key(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } },
+        { "the box's menu over HTML",
+            [page](QWidget* box) {
+                page();
+                EXPECT_FALSE(Typist::pasteFromMenu(box));
+            } },
+        { "Ctrl+V of a space of no width", [](QWidget* box) { Typist::paste(box, u"\u200B"_s); } },
+        { "Shift+Insert of an embedding",
             [](QWidget* box) {
                 QGuiApplication::clipboard()->setText(u"\u202B"_s);
                 Typist::key(box, Qt::Key_Insert, Qt::ShiftModifier);
             } },
-        { "a key", [](QWidget* box) { Typist::type(box, u"\u2063"_s); } },
-        { "an input method",
-            [](QWidget* box) {
-                QInputMethodEvent commit;
-                commit.setCommitString(u"\U000E0041"_s);
-                QApplication::sendEvent(box, &commit);
-                Typist::settle();
-            } },
+        { "a key of an invisible separator", [](QWidget* box) { Typist::type(box, u"\u2063"_s); } },
+        { "an input method's tag", [](QWidget* box) { commitByInputMethod(box, u"\U000E0041"_s); } },
     };
     for (const auto& b : boxes) {
         for (const auto& way : ways) {
@@ -466,13 +441,7 @@ TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
         std::function<void(QWidget*, const QString&)> bring;
     } ways[] = {
         { "a key", [](QWidget* box, const QString& text) { Typist::type(box, text); } },
-        { "an input method",
-            [](QWidget* box, const QString& text) {
-                QInputMethodEvent commit;
-                commit.setCommitString(text);
-                QApplication::sendEvent(box, &commit);
-                Typist::settle();
-            } },
+        { "an input method", commitByInputMethod },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

@@ -119,6 +119,24 @@ public:
         return sheetOnScreen();
     }
 
+    // Afresh, an unpaid invoice picked on the invoices screen, and the keyboard on its «Record
+    // Payment» button, which is given back; none when it is not there.
+    QAbstractButton* onRecordPayment()
+    {
+        afresh();
+        show(Screen::invoices);
+        m_record = unpaidInvoice();
+        model().selection().setSelectedDoc(m_record);
+        Typist::settle();
+        QAbstractButton* opener = button(m_root.get(), u"Record Payment"_s);
+        if (!opener)
+            return nullptr;
+        QApplication::setActiveWindow(m_root.get());
+        opener->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+        return opener;
+    }
+
     QDialog* sheetOnScreen()
     {
         QDialog* dialog = sheetShown();
@@ -475,16 +493,8 @@ TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
 // seen records.
 TEST_F(BouncingKeysTest, AKeyTimedByAnotherClockLeavesTheSheetToTheProgramsOwn)
 {
-    afresh();
-    show(Screen::invoices);
-    m_record = unpaidInvoice();
-    model().selection().setSelectedDoc(m_record);
-    Typist::settle();
-    QAbstractButton* opener = button(m_root.get(), u"Record Payment"_s);
+    QAbstractButton* opener = onRecordPayment();
     ASSERT_NE(opener, nullptr);
-    QApplication::setActiveWindow(m_root.get());
-    opener->setFocus(Qt::TabFocusReason);
-    Typist::settle();
     Typist::sendKey(QEvent::KeyPress, Qt::Key_Shift, Typist::keyboardClock() + 10'000'000);
     Typist::sendKey(QEvent::KeyRelease, Qt::Key_Shift, Typist::keyboardClock() + 10'000'008);
     QTest::mouseClick(opener, Qt::LeftButton);
@@ -503,16 +513,7 @@ TEST_F(BouncingKeysTest, AKeyHeldOnAButtonThatOpensASheetOpensItAndRecordsNothin
 {
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        afresh();
-        show(Screen::invoices);
-        m_record = unpaidInvoice();
-        model().selection().setSelectedDoc(m_record);
-        Typist::settle();
-        QAbstractButton* opener = button(m_root.get(), u"Record Payment"_s);
-        ASSERT_NE(opener, nullptr);
-        QApplication::setActiveWindow(m_root.get());
-        opener->setFocus(Qt::TabFocusReason);
-        Typist::settle();
+        ASSERT_NE(onRecordPayment(), nullptr);
         m_sheetsOpened = 0;
         Typist::hold(key, 600, 800);
         finish();
