@@ -80,6 +80,10 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
     const QStringList known = knownPaths(m_boxes, button, in);
     const QString place
         = ScreenReader::pathOf(m_boxes.isEmpty() ? m_scope.data() : Census::editorOf(m_boxes.first().edit));
+    // What was said before the press is heard before it: words sent a moment ago are still on
+    // their way over the bus.
+    if (m_noReader.isEmpty())
+        m_reader.sync();
     const qint64 pressedAt = m_reader.ear().now();
     act();
     finishWork(model());
