@@ -53,7 +53,16 @@ QStringList knownPaths(const QList<Box>& boxes, QAbstractButton* button, int in)
     return paths;
 }
 
-void WaysInAtRandom::press(const QString& how, const std::function<void()>& act, bool anotherSheet, int presses)
+qint64 WaysInAtRandom::heardUntilNow()
+{
+    // Words sent a moment ago are still on their way over the bus.
+    if (m_noReader.isEmpty())
+        m_reader.sync();
+    return m_reader.ear().now();
+}
+
+void WaysInAtRandom::press(
+    const QString& how, const std::function<void()>& act, bool anotherSheet, int presses, qint64 since)
 {
     QAbstractButton* button = recordButton();
     if (!button)
@@ -80,11 +89,8 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
     const QStringList known = knownPaths(m_boxes, button, in);
     const QString place
         = ScreenReader::pathOf(m_boxes.isEmpty() ? m_scope.data() : Census::editorOf(m_boxes.first().edit));
-    // What was said before the press is heard before it: words sent a moment ago are still on
-    // their way over the bus.
-    if (m_noReader.isEmpty())
-        m_reader.sync();
-    const qint64 pressedAt = m_reader.ear().now();
+    // What was said before the press is heard before it.
+    const qint64 pressedAt = since >= 0 ? since : heardUntilNow();
     act();
     finishWork(model());
     QObject::disconnect(opened);
@@ -268,14 +274,17 @@ void WaysInAtRandom::recordPressedHeld()
     QWindow* window = button->window()->windowHandle();
     const QPoint at = button->mapTo(button->window(), button->rect().center());
     QTest::mouseMove(window, at);
+    // A press stopped for a box says why as it goes down.
+    const qint64 pressedAt = heardUntilNow();
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     QTest::qWait(held);
     Typist::settle();
     if (!(lib() == before) || m_mails.size() > mails)
         fail(u"a press on \u00AB"_s + name + u"\u00BB acted while it was still held: "_s
             + Census::changeOf(before, lib()).said());
-    press(u"A press on \u00AB"_s + name + u"\u00BB let go after "_s + QString::number(held) + u" ms"_s,
-        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
+    press(
+        u"A press on \u00AB"_s + name + u"\u00BB let go after "_s + QString::number(held) + u" ms"_s,
+        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }, false, 1, pressedAt);
 }
 
 // The keys of a burst, each once the keyboard is back somewhere (a window closed by the one before

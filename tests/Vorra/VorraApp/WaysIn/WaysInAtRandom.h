@@ -205,7 +205,11 @@ public:
     QAbstractButton* recordButton() const;
     // Judges a press of the record button made by `act`, of `presses` presses; one that may open the
     // sheet again from the window behind (a press the person meant, after the sheet closed) says so.
-    void press(const QString& how, const std::function<void()>& act, bool anotherSheet = false, int presses = 1);
+    // `since`: when the press went down, where `act` only lets it go (the ear's clock); else as `act` begins.
+    void press(const QString& how, const std::function<void()>& act, bool anotherSheet = false, int presses = 1,
+        qint64 since = -1);
+    // The ear's clock once what was said before now has been heard.
+    qint64 heardUntilNow();
     bool recordedSince(const Library& before);
     void clickRecord();
     void pressDraggedOff(QWidget* target, const QString& said);
