@@ -160,23 +160,23 @@ void BroughtText::endStep()
     m_box->setCursorPosition(at);
 }
 
-BroughtText::Validator::Validator(
-    QObject* parent, std::function<bool()> showing, std::function<QString()> before, std::function<Kind()> kind)
+BroughtText::Validator::Validator(QObject* parent, Box box)
     : QValidator(parent)
-    , m_oneLine(new OneLine::Validator(
-          this, showing, [kind] { return kind() == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text; }))
-    , m_showing(std::move(showing))
-    , m_before(std::move(before))
-    , m_kind(std::move(kind))
+    , m_box(std::move(box))
 {
 }
 
 QValidator::State BroughtText::Validator::validate(QString& input, int& caret) const
 {
-    if (const QString before = m_before(); !m_showing() && changesNothingSeen(before, input, caret, m_kind())) {
+    if (m_box.showing())
+        return Acceptable;
+    const Kind kind = m_box.kind();
+    const bool typing = m_box.typing();
+    if (const QString before = m_box.before(); changesNothingSeen(before, input, typing ? caret : -1, kind)) {
         caret = int(changeOf(before, input).from);
         input = before;
         return Acceptable;
     }
-    return m_oneLine->validate(input, caret);
+    input = OneLine::of(input, &caret, kind == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text, typing);
+    return Acceptable;
 }

@@ -44,9 +44,9 @@ public:
     static bool addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind);
     // Whether a change of a box's text from `before` to `after`, however it was made, puts in a text
     // that adds nothing a person can see. A change that only takes text out puts nothing in, and is
-    // a change. With the caret where the change leaves it, a joiner typed last into a box of text,
-    // which waits for the letter typed next, is something a person is writing; in a box of one
-    // value it never is.
+    // a change. With the caret where typing leaves it (none for a text brought whole), a joiner
+    // typed last into a box of text, which waits for the letter typed next, is something a person
+    // is writing; in a box of one value it never is.
     static bool changesNothingSeen(QStringView before, QStringView after, int caret = -1, Kind kind = Kind::text);
 
     // Makes the box one value's: `takes` says whether a text (as read) stands for a value the caller
@@ -75,18 +75,21 @@ public:
     // Keeps a box's text to what it can read, however it changes (keys, a screen reader, the box's
     // own paste or drop): a change that puts in only what no one sees changes nothing; any other is
     // made one line (OneLine). The text the program shows (`showing` says when) stays as it is;
-    // `before` is the text the box held before the change; `kind` what the box holds.
+    // `before` is the text the box held before the change; `kind` what the box holds; `typing`
+    // whether the change is being typed (keys, an input method), where a joiner typed last waits.
     class Validator : public QValidator {
     public:
-        Validator(QObject* parent, std::function<bool()> showing, std::function<QString()> before,
-            std::function<Kind()> kind);
+        struct Box {
+            std::function<bool()> showing;
+            std::function<QString()> before;
+            std::function<Kind()> kind;
+            std::function<bool()> typing;
+        };
+        Validator(QObject* parent, Box box);
         State validate(QString& input, int& caret) const override;
 
     private:
-        QValidator* m_oneLine;
-        std::function<bool()> m_showing;
-        std::function<QString()> m_before;
-        std::function<Kind()> m_kind;
+        Box m_box;
     };
 
     // What the box holds: a text, or one value (isOneValue).

@@ -2,11 +2,8 @@
 
 #include <QString>
 #include <QStringView>
-#include <QValidator>
 
 #include "Support/UnseenText.h"
-
-#include <functional>
 
 // What a box of one line keeps of a text, however it comes in (typed, pasted, dropped, set by a
 // screen reader): one line of what a person can see. Each run of line breaks or tabs becomes a
@@ -20,23 +17,11 @@ namespace OneLine {
 
 // Whether the text is one line of what can be seen already.
 bool holds(QStringView text);
-// The text as one line, of the kind of text the box keeps. `caret` moves with the text before it.
-QString of(QStringView text, int* caret = nullptr, UnseenText::Kind kind = UnseenText::Kind::text);
+// The text as one line, of the kind of text the box keeps. `caret` moves with the text before it;
+// where the text is being typed, a joiner right before the caret waits for the letter typed next.
+QString of(QStringView text, int* caret = nullptr, UnseenText::Kind kind = UnseenText::Kind::text, bool typing = true);
 // A text brought whole into a box of one value (pasted, dropped, the middle button's): one line of
 // a value, without the blanks around it.
 QString asOneValue(QStringView text);
-
-// Keeps a line edit to one line of what can be seen: every change of its text, by whatever way it
-// comes, is made one line before anyone reads it; but the text the program shows (`showing` says
-// when) stays as it is. `kind` says what kind of text the box keeps.
-class Validator : public QValidator {
-public:
-    Validator(QObject* parent, std::function<bool()> showing, std::function<UnseenText::Kind()> kind);
-    State validate(QString& input, int& caret) const override;
-
-private:
-    std::function<bool()> m_showing;
-    std::function<UnseenText::Kind()> m_kind;
-};
 
 } // namespace OneLine

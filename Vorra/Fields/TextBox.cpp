@@ -40,8 +40,9 @@ TextBox::TextBox(QWidget* parent)
         update();
         emit editingChanged(editing);
     });
-    setValidator(new BroughtText::Validator(
-        this, [this] { return m_showing; }, [this] { return m_last; }, [this] { return m_brought.kind(); }));
+    setValidator(new BroughtText::Validator(this,
+        { [this] { return m_showing; }, [this] { return m_last; }, [this] { return m_brought.kind(); },
+            [this] { return m_typing; } }));
     // Only QLineEdit::setText makes the box unmodified, and the program's own text is marked
     // modified again: a change that finds the box unmodified was set from outside.
     setModified(true);
@@ -104,7 +105,9 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     const Way was = std::exchange(m_way, command ? Way::whole : Way::keys);
+    const bool typing = std::exchange(m_typing, !command);
     QLineEdit::keyPressEvent(event);
+    m_typing = typing;
     m_way = was;
 }
 
@@ -118,7 +121,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         event->accept();
         return;
     }
+    const bool typing = std::exchange(m_typing, true);
     QLineEdit::inputMethodEvent(event);
+    m_typing = typing;
 }
 
 void TextBox::keepWhatIsSeen()

@@ -93,6 +93,8 @@ private:
     bool m_figure = false;
     // Whether an input method is composing a text in the box.
     bool m_composing = false;
+    // Whether the change in hand is being typed (keys, an input method), not brought whole.
+    bool m_typing = false;
     // The way of the edit being made now: keys while a key without Ctrl is handled.
     Way m_way = Way::whole;
 };

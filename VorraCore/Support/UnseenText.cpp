@@ -310,9 +310,9 @@ QString withoutUnseen(QStringView text)
     return result;
 }
 
-QString asOneLine(const QString& text, Kind kind, int* caret)
+QString asOneLine(const QString& text, Kind kind, int* caret, bool typing)
 {
-    const qsizetype caretAt = caret ? *caret : -1;
+    const qsizetype caretAt = caret && typing ? *caret : -1;
     return keep(text, caret, false, [&](QStringView view, const CodePoint& c, QStringView kept) -> Kept {
         if (isBreak(c.value)) {
             // The run of line breaks and tabs, with the unseen characters in it, is one gap.

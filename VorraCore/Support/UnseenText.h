@@ -44,8 +44,9 @@ QString withoutUnseen(QStringView text);
 // The text as a box of one line keeps it: each run of line breaks and tabs a space (none beside a
 // blank or at either end of the text), and of the other unseen characters only those that show in a
 // text. A text with nothing to change is given back as it is, without a copy. `caret` moves with
-// the text before it.
-QString asOneLine(const QString& text, Kind kind = Kind::text, int* caret = nullptr);
+// the text before it; where the text is being typed (`typing`), a joiner right before it waits for
+// what comes next.
+QString asOneLine(const QString& text, Kind kind = Kind::text, int* caret = nullptr, bool typing = true);
 
 // The text as a box of several lines keeps it, and a document or a file written out carries it:
 // its line breaks (every other kind of line break as "\n") and tabs, and of the other unseen

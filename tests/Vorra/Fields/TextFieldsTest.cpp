@@ -432,8 +432,8 @@ TEST(TextBox, ATextThatShowsNothingChangesNothingAndLeavesTheSelection)
 }
 
 // A joiner typed last waits for the letter after it in a box of text, where a name may need it, and
-// goes when the box is left without one; a box of one value (a number) never keeps one, and reads
-// what it shows.
+// goes when the box is left without one; one a text brought whole ends with does not wait; a box of
+// one value (a number) never keeps one, and reads what it shows.
 TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
 {
     const struct {
@@ -472,6 +472,12 @@ TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
         ASSERT_FALSE(edits.isEmpty());
         EXPECT_EQ(str(edits.last().first().toString()), "Kavya");
     }
+    // A screen reader's text is brought whole: a joiner it ends with waits for nothing.
+    TestWindow window;
+    auto* name = window.add(new KField(u"Client"_s));
+    window.open();
+    Typist::setThroughBus(name->lineEdit(), u"Kavya\u200C"_s);
+    EXPECT_EQ(str(name->text()), "Kavya");
 }
 
 // A one-line box keeps nothing a person cannot see, by every way a text comes in: the control
