@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTimer>

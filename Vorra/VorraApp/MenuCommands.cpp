@@ -2,6 +2,7 @@
 
 #include "EditHistory.h"
 
+#include "AppModel/AppModel.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"

@@ -3,6 +3,8 @@
 #include "AppModel/ExpenseList.h"
 #include "support/Patience.h"
 
+#include <QTest>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 

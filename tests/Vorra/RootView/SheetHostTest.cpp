@@ -4,6 +4,7 @@
 #include "RootView/StandardViews.h"
 #include "support/Patience.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 

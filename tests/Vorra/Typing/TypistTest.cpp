@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QThread>
+#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 

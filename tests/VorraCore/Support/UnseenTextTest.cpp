@@ -1,5 +1,6 @@
 #include "Support/UnseenText.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
