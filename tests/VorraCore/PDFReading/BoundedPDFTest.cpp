@@ -954,15 +954,17 @@ TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
     }
 }
 
-// Receipts whose many parts refer to one part they share, as ordinary writers write them (a form
-// filled in and saved two hundred times, each save's cross-reference stream naming the catalogue), are
-// read as any receipt is, and no refusal is remembered for them.
+// Receipts whose many parts refer to one part they share, as ordinary writers write them (fifty forms
+// sharing the page's resources, which name every form; a form filled in and saved two hundred times,
+// each save's cross-reference stream naming the catalogue), are read as any receipt is, and no
+// refusal is remembered for them.
 TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
 {
     const struct {
         const char* name;
         QByteArray pdf;
     } cases[] = {
+        { "fifty forms sharing one dictionary of resources", HonestPDFs::formsSharingResources(50) },
         { "a form saved two hundred times", HonestPDFs::formSavedOver(200) },
     };
     const QString total = QString::fromLatin1(HonestPDFs::kTotal);
@@ -997,6 +999,7 @@ TEST(BoundedPDF, WhatManyPartsShareIsReadOnceByTheChecks)
         const char* name;
         QByteArray pdf;
     } cases[] = {
+        { "fifty forms sharing one dictionary of resources", HonestPDFs::formsSharingResources(50) },
         { "a form saved two hundred times", HonestPDFs::formSavedOver(200) },
         { "streams leading to a chain of lists, each listing the next four times",
             PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::found) },

@@ -9,9 +9,9 @@
 #include <utility>
 
 // Receipts written as ordinary PDF writers write them, whose shape makes many of their parts refer to
-// one shared part: a form filled in and saved over and over, each save written after the last. A
-// check that reads a shared part again for each part that refers to it costs far more than such a
-// file's size.
+// one shared part: forms that share one dictionary of resources naming them all, and a form filled in
+// and saved over and over, each save written after the last. A check that reads a shared part again
+// for each part that refers to it costs far more than such a file's size.
 namespace HonestPDFs {
 
 // What the receipts show as their total.
@@ -40,6 +40,31 @@ inline QByteArray drawnLine(const QList<QByteArray>& lines, int index)
 }
 
 inline const QByteArray kFont = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+
+// A receipt whose every line is a form of its own that the page draws, the page and all the forms
+// sharing one dictionary of resources that names every form.
+inline QByteArray formsSharingResources(int forms)
+{
+    const QList<QByteArray> lines = receiptLines(forms);
+    const QByteArray box = "[0 0 300 " + QByteArray::number(pageHeight(forms)) + "]";
+    // The catalogue is object 1, its pages 2, the page 3, the resources 4, the page's drawing 5,
+    // the font 6 and the forms 7 on.
+    QByteArray named;
+    QByteArray drawing;
+    for (int form = 0; form < forms; ++form) {
+        named += "/L" + QByteArray::number(form) + ' ' + QByteArray::number(7 + form) + " 0 R ";
+        drawing += "/L" + QByteArray::number(form) + " Do\n";
+    }
+    QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Resources 4 0 R /Contents 5 0 R >>",
+        "<< /ProcSet [/PDF /Text] /Font << /F1 6 0 R >> /XObject << " + named + ">> >>", PDFBombs::flateStream(drawing),
+        kFont };
+    for (int form = 0; form < forms; ++form) {
+        objects.append(PDFBombs::flateStream(
+            drawnLine(lines, form), "/Type /XObject /Subtype /Form /BBox " + box + " /Resources 4 0 R "));
+    }
+    return PDFBombs::pdf(objects);
+}
 
 // Writes the objects after what `out` holds, then a cross-reference stream, object `self`, that says
 // where each begins and names the catalogue (object 1), the document's information (object 5) and
