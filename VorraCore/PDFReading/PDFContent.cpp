@@ -206,9 +206,7 @@ private:
             return false;
         const Counted& counted = m_counted[stream];
         const std::optional<Value> resources = m_drawings[size_t(index)].resources;
-        const std::optional<Value> xobjects
-            = resources ? m_objects.memberValue(*resources, "XObject") : std::optional<Value>();
-        const QHash<QByteArray, Value> forms = xobjects ? m_objects.entries(*xobjects) : QHash<QByteArray, Value>();
+        const QHash<QByteArray, Value> forms = formsOf(resources);
         QList<std::pair<QByteArray, qint64>> named;
         qint64 unnamed = counted.unnamed;
         for (auto at = counted.byName.cbegin(); at != counted.byName.cend(); ++at) {
@@ -236,6 +234,19 @@ private:
             m_drawings[size_t(index)].draws.push_back({ *child, times });
         }
         return !m_objects.beyondBounds() && !m_objects.work().ended();
+    }
+
+    // The forms resources name, by name; read once for all the drawings drawn with them.
+    QHash<QByteArray, Value> formsOf(const std::optional<Value>& resources)
+    {
+        const char* const scope = resources ? resources->text.data() : nullptr;
+        if (const auto known = m_formsOf.constFind(scope); known != m_formsOf.cend())
+            return *known;
+        const std::optional<Value> xobjects
+            = resources ? m_objects.memberValue(*resources, "XObject") : std::optional<Value>();
+        const QHash<QByteArray, Value> forms = xobjects ? m_objects.entries(*xobjects) : QHash<QByteArray, Value>();
+        m_formsOf.insert(scope, forms);
+        return forms;
     }
 
     // Whether a stream is a picture, drawn as one rather than as instructions.
@@ -349,6 +360,7 @@ private:
     qint64 m_largestTotal = 0;
     std::vector<Drawing> m_drawings;
     QHash<std::pair<qsizetype, const char*>, qsizetype> m_drawingAt;
+    QHash<const char*, QHash<QByteArray, Value>> m_formsOf; // by where their resources are written
     QHash<qsizetype, Counted> m_counted; // by stream
     qsizetype m_names = 0;
     qsizetype m_draws = 0;

@@ -28,9 +28,6 @@ constexpr qint64 kReadableFloor = 64 * 1024;
 constexpr qint64 kObjectIndexed = 32;
 // References that lead to references: the PDF library follows a chain only so far.
 constexpr int kMostHops = 32;
-// How far down what a stream's dictionary holds, and what that refers to, an object not found yet is
-// looked for: as far as its filters' parameters and the values they refer to.
-constexpr int kDeepestReference = 6;
 // How far back a comment is looked for on the line before an object's "obj".
 constexpr qsizetype kLongestHeaderLine = 4096;
 
@@ -432,43 +429,67 @@ void Objects::unpackObjectStreams()
     }
 }
 
-bool Objects::refersToUnfound(const Value& value, int depth)
+bool Objects::refersToUnfound(const Value& value)
 {
-    if (depth < 0 || beyondBounds())
-        return false;
-    switch (value.kind) {
-    case Value::Kind::reference: {
-        const std::optional<QByteArrayView> object = text(value.number);
-        if (!object)
-            return true;
-        const std::optional<Value> target = Reader(*object, 0, &m_budget).value();
-        return target && refersToUnfound(*target, depth - 1);
-    }
-    case Value::Kind::list: {
-        Reader reader(value.text, 1, &m_budget);
-        while (!reader.take("]") && !beyondBounds()) {
-            const std::optional<Value> element = reader.value();
-            if (!element)
-                return false;
-            if (refersToUnfound(*element, depth - 1))
-                return true;
+    const QList<qint64> referred = Reader(value.text, 0, &m_budget).everyReference();
+    // The objects not read before that the value leads to, each read once, with the objects it
+    // refers to.
+    QHash<qint64, QList<qint64>> read;
+    std::vector<qint64> toRead(referred.cbegin(), referred.cend());
+    while (!toRead.empty() && !beyondBounds()) {
+        const qint64 number = toRead.back();
+        toRead.pop_back();
+        if (read.contains(number) || m_leadingToFound.contains(number) || m_leadingToUnfound.contains(number))
+            continue;
+        const std::optional<QByteArrayView> object = text(number);
+        if (!object) {
+            m_leadingToUnfound.insert(number);
+            continue;
         }
-        return false;
+        const QList<qint64> ahead = Reader(*object, 0, &m_budget).everyReference();
+        toRead.insert(toRead.end(), ahead.cbegin(), ahead.cend());
+        read.insert(number, ahead);
     }
-    case Value::Kind::dictionary: {
-        Reader reader(value.text, 0, &m_budget);
-        for (const auto& [key, at] : reader.entries()) {
-            const std::optional<Value> entry = Reader(value.text, at, &m_budget).value();
-            if (entry && refersToUnfound(*entry, depth - 1))
-                return true;
+    // Nothing is learnt from a walk the budget cut short.
+    if (beyondBounds())
+        return false;
+    // Back from each object that leads to one not found, through those that refer to it.
+    QHash<qint64, QList<qint64>> referrers;
+    std::vector<qint64> leading;
+    for (auto at = read.cbegin(); at != read.cend(); ++at) {
+        for (const qint64 ahead : at.value()) {
+            referrers[ahead].append(at.key());
+            if (m_leadingToUnfound.contains(ahead))
+                leading.push_back(at.key());
         }
-        return false;
     }
-    case Value::Kind::name:
-    case Value::Kind::other:
-        break;
+    while (!leading.empty()) {
+        const qint64 number = leading.back();
+        leading.pop_back();
+        if (m_leadingToUnfound.contains(number))
+            continue;
+        m_leadingToUnfound.insert(number);
+        const QList<qint64> before = referrers.value(number);
+        leading.insert(leading.end(), before.cbegin(), before.cend());
     }
-    return false;
+    for (auto at = read.cbegin(); at != read.cend(); ++at) {
+        if (!m_leadingToUnfound.contains(at.key()))
+            m_leadingToFound.insert(at.key());
+    }
+    return std::any_of(
+        referred.cbegin(), referred.cend(), [this](qint64 number) { return m_leadingToUnfound.contains(number); });
+}
+
+void Objects::forgetWhatLeadsTo(qint64 number, bool replaced)
+{
+    // Objects that led to it as one not found may lead only to objects found now; any object read
+    // may have led to the one replaced.
+    if (replaced && m_leadingToFound.contains(number)) {
+        m_leadingToFound.clear();
+        m_leadingToUnfound.clear();
+    } else if (m_leadingToUnfound.contains(number)) {
+        m_leadingToUnfound.clear();
+    }
 }
 
 bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last)
@@ -477,10 +498,15 @@ bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last
     const std::optional<Value> head = dictionary(stream);
     if (!head)
         return true;
-    if (!last && refersToUnfound(*head, kDeepestReference))
-        return false; // read once the object streams still to come are unpacked
+    // A stream whose type is found, and is another, is no object stream whatever else its dictionary
+    // refers to; one whose type is not found yet may be one.
     const std::optional<Value> type = memberValue(*head, "Type");
-    if (!type || type->kind != Value::Kind::name || type->name != "ObjStm")
+    const bool objectStream = type && type->kind == Value::Kind::name && type->name == "ObjStm";
+    if (type && !objectStream)
+        return true;
+    if (!last && refersToUnfound(*head))
+        return false; // read once the object streams still to come are unpacked
+    if (!objectStream)
         return true;
     const qsizetype end = dataEnd(stream);
     const QList<StreamFilters::Named> chains = filters(stream);
@@ -534,8 +560,11 @@ void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start, bool
         const std::optional<qint64> offset = wholeNumber(pairs.word());
         if (!number || !offset || start + *offset >= text.size())
             break;
-        if (!m_direct.contains(*number) && (over || !m_packed.contains(*number)))
+        const bool found = m_packed.contains(*number);
+        if (!m_direct.contains(*number) && (over || !found)) {
             m_packed.insert(*number, { qsizetype(m_unpacked.size() - 1), qsizetype(start + *offset) });
+            forgetWhatLeadsTo(*number, found);
+        }
         if (m_direct.size() + m_packed.size() > kMostObjects)
             m_budget.spend();
     }

@@ -70,6 +70,9 @@ public:
     // Where the values of `key` begin, wherever the key stands in the value that comes next (in a
     // dictionary inside it too), outside its strings; the reader moves past that value.
     QList<qsizetype> everyKey(QByteArrayView key);
+    // The objects the value that comes next refers to, wherever a reference stands in it (in the
+    // lists and dictionaries it holds too), outside its strings; the reader moves past that value.
+    QList<qint64> everyReference();
     // The entries of the dictionary that comes next, each key with where its value begins, in the
     // order written.
     QList<std::pair<QByteArray, qsizetype>> entries();
@@ -77,6 +80,13 @@ public:
 private:
     // What those above do, without settling with the budget.
     bool takeHere(QByteArrayView token);
+    // What a value is made of, outside its strings and comments.
+    enum class Token { name, word, other };
+    // Passes over the value that comes next, telling each name (from its slash), word and other
+    // delimiter or string in it as it comes, with where it begins and ends; false when no value
+    // comes next.
+    template <typename Told>
+    bool tokensHere(Told&& told);
     QByteArrayView wordHere();
     std::optional<QByteArray> nameHere();
     std::optional<Value> valueHere(int depth);
@@ -207,8 +217,13 @@ private:
     // wait for an object not found yet (and `last` is false).
     bool unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last);
     // Whether a value refers to an object not found yet, itself or through what it holds or refers
-    // to, `depth` levels down at most.
-    bool refersToUnfound(const Value& value, int depth);
+    // to, however far. Each object it leads to is read once: what is learnt of it stands for every
+    // value that leads to it after, until an object stream unpacked finds an object that was not
+    // found or replaces one that was read.
+    bool refersToUnfound(const Value& value);
+    // Forgets what was learnt of what leads to the object `number`, now that an object stream has
+    // found it (`replaced`: found it again, in place of the one found before).
+    void forgetWhatLeadsTo(qint64 number, bool replaced);
     void indexPacked(QByteArray unpacked, qint64 packed, qint64 start, bool over);
 
     QByteArrayView m_pdf;
@@ -222,6 +237,10 @@ private:
     QHash<qint64, qsizetype> m_streamOfObject;
     QHash<qint64, Value> m_resolved; // references followed before
     QSet<qsizetype> m_objectStreams;
+    // The objects refersToUnfound() has read: those that lead only to objects found, and those that
+    // lead to one not found yet (an object not found leads to itself).
+    QSet<qint64> m_leadingToFound;
+    QSet<qint64> m_leadingToUnfound;
     qsizetype m_endSearchFrom = -1; // the last search for an end keyword, and what it found
     qsizetype m_endFound = -1;
 };

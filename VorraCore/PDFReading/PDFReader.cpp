@@ -134,42 +134,78 @@ bool Reader::seek(QByteArrayView key)
     return found.has_value();
 }
 
-QList<qsizetype> Reader::everyKey(QByteArrayView key)
+template <typename Told>
+bool Reader::tokensHere(Told&& told)
 {
-    QList<qsizetype> found;
     skipWhite();
     const qsizetype from = m_at;
-    if (!valueHere(0)) {
-        settle();
-        return found;
-    }
+    if (!valueHere(0))
+        return false;
     const qsizetype to = m_at;
     for (qsizetype at = from; at < to;) {
         const char c = m_text[at];
+        if (isWhite(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '%') {
+            while (at < to && m_text[at] != '\r' && m_text[at] != '\n')
+                ++at;
+            continue;
+        }
+        Token token = Token::other;
+        qsizetype end = at + 1;
         if (c == '(') {
             m_at = at + 1;
             skipString();
-            at = std::min(m_at, to);
-        } else if (c == '%') {
-            while (at < to && m_text[at] != '\r' && m_text[at] != '\n')
-                ++at;
+            end = std::min(m_at, to);
+        } else if (c == '<' && at + 1 < to && m_text[at + 1] == '<') {
+            end = at + 2;
         } else if (c == '<') {
-            // A dictionary's "<<", or a hexadecimal string to its ">".
-            const qsizetype end = at + 1 < to && m_text[at + 1] == '<' ? at + 1 : m_text.first(to).indexOf('>', at);
-            at = end < 0 ? to : end + 1;
-        } else if (c == '/') {
-            m_at = at;
-            const std::optional<QByteArray> name = nameHere();
-            if (name == key) {
-                skipWhite();
-                found.append(m_at);
-            }
-            at = std::max(m_at, at + 1);
-        } else {
-            ++at;
+            // A hexadecimal string, to its ">".
+            const qsizetype closed = m_text.first(to).indexOf('>', at);
+            end = closed < 0 ? to : closed + 1;
+        } else if (c == '/' || isRegular(c)) {
+            token = c == '/' ? Token::name : Token::word;
+            while (end < to && isRegular(m_text[end]))
+                ++end;
         }
+        told(token, at, end);
+        at = end;
     }
     m_at = to;
+    return true;
+}
+
+QList<qsizetype> Reader::everyKey(QByteArrayView key)
+{
+    QList<qsizetype> found;
+    tokensHere([this, key, &found](Token token, qsizetype from, qsizetype to) {
+        if (token != Token::name || PDFCharacters::decodedName(m_text.sliced(from + 1, to - from - 1)) != key)
+            return;
+        m_at = to;
+        skipWhite();
+        found.append(m_at);
+    });
+    settle();
+    return found;
+}
+
+QList<qint64> Reader::everyReference()
+{
+    QList<qint64> found;
+    // The two words before, as the PDF library reads a reference: two whole numbers and "R", with
+    // nothing but white space and comments between them.
+    QByteArrayView older;
+    QByteArrayView newer;
+    tokensHere([this, &found, &older, &newer](Token token, qsizetype from, qsizetype to) {
+        const QByteArrayView word = token == Token::word ? m_text.sliced(from, to - from) : QByteArrayView();
+        const std::optional<qint64> number = wholeNumber(older);
+        if (word == "R" && number && wholeNumber(newer))
+            found.append(*number);
+        older = newer;
+        newer = word;
+    });
     settle();
     return found;
 }

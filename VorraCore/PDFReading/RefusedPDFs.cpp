@@ -42,6 +42,17 @@ std::optional<QByteArray> digestOf(QByteArrayView line)
     return digest;
 }
 
+// Where the last line of `piece` that ends before `end` ends: at a line feed or a carriage return,
+// either of which ends a line; -1 when none stands before it.
+qsizetype lastLineEnd(QByteArrayView piece, qsizetype end)
+{
+    for (qsizetype at = end - 1; at >= 0; --at) {
+        if (piece[at] == '\n' || piece[at] == '\r')
+            return at;
+    }
+    return -1;
+}
+
 // The bytes of the file open as `descriptor` from `from` to `size`.
 QByteArray readFrom(int descriptor, qint64 from, qint64 size)
 {
@@ -160,9 +171,10 @@ QList<QByteArray> RefusedPDFs::readFile(const QString& path)
         return {};
     }
     // Back from its end a piece at a time, the newest first, each digest where it came last, up to
-    // the most kept; anything else on a line of its own (the line of the form, a line damaged or cut
-    // off, a stretch of any length with no line feed) is passed over, never taken for the end of the
-    // memory. A line is held only while it could still be a digest's.
+    // the most kept, its lines ended by line feeds, carriage returns or both; anything else on a line
+    // of its own (the line of the form, a line damaged or cut off, a stretch of any length with no
+    // line end) is passed over, never taken for the end of the memory. A line is held only while it
+    // could still be a digest's.
     QList<QByteArray> newestFirst;
     QSet<QByteArray> seen;
     const auto take = [&newestFirst, &seen](QByteArrayView line) {
@@ -181,7 +193,7 @@ QList<QByteArray> RefusedPDFs::readFile(const QString& path)
         if (piece.size() != end - from)
             break; // what it holds now is less than it held when it was looked at
         for (qsizetype lineEnd = piece.size(); newestFirst.size() < kMostKept;) {
-            const qsizetype feed = lineEnd > 0 ? piece.lastIndexOf('\n', lineEnd - 1) : -1;
+            const qsizetype feed = lastLineEnd(piece, lineEnd);
             const QByteArrayView part = QByteArrayView(piece).sliced(feed + 1, lineEnd - feed - 1);
             tooLong = tooLong || line.size() + part.size() > kLongestLine;
             if (tooLong)

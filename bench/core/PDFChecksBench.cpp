@@ -1,4 +1,5 @@
 #include "PDFReading/BoundedPDF.h"
+#include "VorraCore/PDFReading/HonestPDFs.h"
 #include "VorraCore/PDFReading/PDFBombs.h"
 
 #include <benchmark/benchmark.h>
@@ -8,10 +9,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 // What the program's checks of a PDF from outside cost before any helper reads it: the time of each
-// refusal of the files the tests refuse, and of files whose predicted rows are one byte each, with
-// the work the checks count for them. A unit of work is meant to cost about what looking at one
-// byte does, a few nanoseconds, whatever the file: the time of a unit (nsPerUnit) shows where the
-// count prices a shape below its cost, which a bound on the count (the fuzz target's) cannot see.
+// refusal of the files the tests refuse, and of files whose predicted rows are one byte each or
+// whose many parts lead to one they share, with the work the checks count for them. A unit of work
+// is meant to cost about what looking at one byte does, a few nanoseconds, whatever the file: the
+// time of a unit (nsPerUnit) shows where the count prices a shape below its cost, which a bound on
+// the count (the fuzz target's) cannot see.
 
 namespace {
 
@@ -111,10 +113,10 @@ const std::vector<Shape>& predictedFiles()
     return shapes;
 }
 
-// Both checks of the reading, as a receipt is read; the work they count, and the time of a unit.
-void checkPredictedRows(benchmark::State& state)
+// Both checks of the reading of a shape, as a receipt is read; the work they count, and the time of a
+// unit.
+void checkShape(benchmark::State& state, const Shape& shape)
 {
-    const Shape& shape = predictedFiles()[size_t(state.range(0))];
     const QByteArray pdf = shape.make();
     state.SetLabel(shape.name);
     qint64 units = 0;
@@ -130,8 +132,40 @@ void checkPredictedRows(benchmark::State& state)
     state.counters["nsPerUnit"] = benchmark::Counter(
         double(units) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void checkPredictedRows(benchmark::State& state)
+{
+    checkShape(state, predictedFiles()[size_t(state.range(0))]);
+}
 BENCHMARK(checkPredictedRows)
     ->DenseRange(0, int(predictedFiles().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Files whose many parts lead to one part they share: receipts as ordinary writers write them, which
+// the checks pass, and object streams that each lead to one chain of lists listing the next four
+// times over.
+const std::vector<Shape>& sharedParts()
+{
+    using PDFBombs::ChainEnd;
+    static const std::vector<Shape> shapes {
+        { "50 forms sharing resources", [] { return HonestPDFs::formsSharingResources(50); } },
+        { "a form saved 200 times", [] { return HonestPDFs::formSavedOver(200); } },
+        { "300 streams leading to a chain",
+            [] { return PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::found); } },
+        { "300 streams leading to a chain that ends unfound",
+            [] { return PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::missing); } },
+    };
+    return shapes;
+}
+
+void checkSharedParts(benchmark::State& state)
+{
+    checkShape(state, sharedParts()[size_t(state.range(0))]);
+}
+BENCHMARK(checkSharedParts)
+    ->DenseRange(0, int(sharedParts().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,4 +1,5 @@
 #include "PDFReading/BoundedPDF.h"
+#include "HonestPDFs.h"
 #include "PDFBombs.h"
 #include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
@@ -441,10 +442,12 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
 
 // Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
 // whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
-// object packed in another object stream, written after it, every filter a dictionary may be read
-// to name, not only the first, none at all, and a last filter the library passes over (/Crypt, a
-// picture's). A page packed so that lists a drawing of 7.9 MiB ten thousand times is too large, and
-// so refused before any helper starts; one that lists a small drawing once passes.
+// object packed in another object stream, written after it (whose own filter may be packed in a
+// third), every filter a dictionary may be read to name, not only the first, none at all, and a last
+// filter the library passes over (/Crypt, a picture's); and an object packed twice, read as the
+// object stream unpacked last gives it. A page packed so that lists a drawing of 7.9 MiB ten thousand
+// times is too large, and so refused before any helper starts; one that lists a small drawing once
+// passes.
 TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
 {
     const auto flate = [](const QByteArray& text) { return PDFBombs::deflated(text); };
@@ -455,17 +458,29 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
         const char* name;
         PDFBombs::Written written;
         QList<std::pair<int, QByteArray>> beside; // packed in the other object stream
+        QList<QByteArray> after; // written after it
     } cases[] = {
         { "LZW with /EarlyChange 0", { "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", lateLZW }, {} },
         { "/EarlyChange packed in another object stream",
             { "/Filter /LZWDecode /DecodeParms << /EarlyChange 9 0 R >>", lateLZW }, { { 9, "0" } } },
         { "/Filter packed in another object stream", { "/Filter 9 0 R", flate }, { { 9, "/FlateDecode" } } },
+        { "/Filter packed in an object stream whose own is packed in a third", { "/Filter 9 0 R", flate }, {},
+            { PDFBombs::objectStream({ { 9, "/FlateDecode" } }, PDFBombs::Written { "/Filter 10 0 R", flate }),
+                PDFBombs::objectStream({ { 10, "/FlateDecode" } }) } },
         { "a filter of a list packed in another object stream", { "/Filter [9 0 R]", flate },
             { { 9, "/FlateDecode" } } },
         { "/DecodeParms packed in another object stream", { "/Filter /FlateDecode /DecodeParms 9 0 R", pngRows },
             { { 9, "<< /Predictor 12 /Columns 5 >>" } } },
         { "/Predictor packed in another object stream",
             { "/Filter /FlateDecode /DecodeParms << /Predictor 9 0 R /Columns 5 >>", pngRows }, { { 9, "12" } } },
+        // Read first as it is packed in the first, when another stream leads to it, and then as the
+        // later packs it again, where it leads to an object packed in one unpacked only after.
+        { "/DecodeParms packed twice, the later leading to an object still to come",
+            { "/Filter /FlateDecode /DecodeParms 9 0 R", pngRows }, { { 9, "<< >>" } },
+            { PDFBombs::flateStream("q Q", "/Note 9 0 R "),
+                PDFBombs::objectStream({ { 9, "<< /Predictor 10 0 R /Columns 5 >>" } }),
+                PDFBombs::objectStream({ { 10, "12" } }, PDFBombs::Written { "/Filter 11 0 R", flate }),
+                PDFBombs::objectStream({ { 11, "/FlateDecode" } }) } },
         { "/Columns packed in another object stream",
             { "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows }, { { 9, "5" } } },
         { "a second /Filter, inside another entry", { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate },
@@ -478,11 +493,12 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
     const qsizetype lines = qsizetype(7.9 * 1024 * 1024) / 14;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const QByteArray bomb = PDFBombs::drawingListedInAPackedPage(test.written, lines, 10'000, test.beside);
+        const QByteArray bomb
+            = PDFBombs::drawingListedInAPackedPage(test.written, lines, 10'000, test.beside, test.after);
         ASSERT_LT(bomb.size(), 80'000);
         EXPECT_TRUE(BoundedPDF::contentTooLarge(bomb));
-        EXPECT_FALSE(
-            BoundedPDF::contentTooLarge(PDFBombs::drawingListedInAPackedPage(test.written, 10, 1, test.beside)));
+        EXPECT_FALSE(BoundedPDF::contentTooLarge(
+            PDFBombs::drawingListedInAPackedPage(test.written, 10, 1, test.beside, test.after)));
     }
 }
 
@@ -935,6 +951,72 @@ TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
             || BoundedPDF::pageTree(test.pdf, oneShort) == BoundedPDF::PageTree::tooComplex;
         EXPECT_TRUE(refused) << test.name;
         EXPECT_TRUE(oneShort.reachedMost()) << test.name;
+    }
+}
+
+// Receipts whose many parts refer to one part they share, as ordinary writers write them (fifty forms
+// sharing the page's resources, which name every form; a form filled in and saved two hundred times,
+// each save's cross-reference stream naming the catalogue), are read as any receipt is, and no
+// refusal is remembered for them.
+TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
+{
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "fifty forms sharing one dictionary of resources", HonestPDFs::formsSharingResources(50) },
+        { "a form saved two hundred times", HonestPDFs::formSavedOver(200) },
+    };
+    const QString total = QString::fromLatin1(HonestPDFs::kTotal);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ReceiptFolder folder;
+        const QString memory = folder.path(u"refused-pdfs.txt"_s);
+        BoundedPDF::Limits limits;
+        limits.refused = std::make_shared<RefusedPDFs>(memory);
+        const BoundedPDF::Reading reading = BoundedPDF::read(test.pdf, 1, { { 0, 300.0 } }, limits);
+        EXPECT_EQ(reading.outcome, BoundedPDF::Outcome::read);
+        EXPECT_EQ(reading.pages.size(), 1);
+        EXPECT_TRUE(reading.pages.value(0).text.contains(u"LOTUS PAPER MART"_s));
+        EXPECT_TRUE(reading.pages.value(0).text.contains(total));
+        EXPECT_TRUE(reading.pictures.value(0).has_value());
+        EXPECT_FALSE(limits.refused->contains(RefusedPDFs::digest(test.pdf)));
+        EXPECT_FALSE(QFile::exists(memory));
+        // As a receipt: its lines.
+        EXPECT_TRUE(ReceiptReader::lines(folder.write(u"receipt.pdf"_s, test.pdf)).contains(total));
+    }
+}
+
+// The checks read each object that many parts lead to once, not once for each way to it: their work
+// on such receipts, and on files whose many object streams each lead to one chain of lists that list
+// the next several times over, stays within a few units for each byte of the file, however long the
+// chain, and whether or not all it leads to is found. Read again for each way to it, a shared part
+// cost the receipts above more than the checks' bounds, and the chains thousands of times their size.
+TEST(BoundedPDF, WhatManyPartsShareIsReadOnceByTheChecks)
+{
+    using PDFBombs::ChainEnd;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "fifty forms sharing one dictionary of resources", HonestPDFs::formsSharingResources(50) },
+        { "a form saved two hundred times", HonestPDFs::formSavedOver(200) },
+        { "streams leading to a chain of lists, each listing the next four times",
+            PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::found) },
+        { "a chain that ends at an object not in the file",
+            PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::missing) },
+        { "a chain 5,000 lists long", PDFBombs::streamsSharingAChain(300, 5'000, 1, ChainEnd::found) },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        // What an ordinary file costs each check, a dozen units a byte at most, and some to spare.
+        const qint64 most = 16 * test.pdf.size();
+        BoundedPDF::CheckWork measure(QDeadlineTimer(QDeadlineTimer::Forever), most);
+        EXPECT_FALSE(BoundedPDF::contentTooLarge(test.pdf, measure));
+        EXPECT_FALSE(measure.reachedMost());
+        BoundedPDF::CheckWork walk(QDeadlineTimer(QDeadlineTimer::Forever), most);
+        EXPECT_EQ(BoundedPDF::pageTree(test.pdf, walk), BoundedPDF::PageTree::sound);
+        EXPECT_FALSE(walk.reachedMost());
     }
 }
 

@@ -476,11 +476,40 @@ inline QByteArray predictedRows(int count, qsizetype bytes, qsizetype columns, b
     return out + "trailer\n<< /Root " + QByteArray::number(count + 1) + " 0 R >>\n";
 }
 
+// How the chain that streams share ends.
+enum class ChainEnd {
+    found, // at a list of nothing
+    missing, // at a reference to an object the file does not hold
+};
+
+// `streams` object streams whose dictionaries each refer to the head of one chain of `depth` lists,
+// each listing the next `fan` times: what a stream's dictionary leads to is the whole chain, which a
+// walk that follows every reference it meets reads fan^depth times over for each stream, and one that
+// reads each object once reads once in all.
+inline QByteArray streamsSharingAChain(int streams, int depth, int fan, ChainEnd end)
+{
+    // The catalogue is object 1, its pages 2, the chain 3 on and the object streams after it, each
+    // packing one object of its own.
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>" };
+    for (int link = 0; link < depth; ++link) {
+        const bool last = link == depth - 1;
+        const QByteArray next = last && end == ChainEnd::found ? QByteArray()
+            : last                                             ? QByteArray("999999 0 R ")
+                                                               : QByteArray::number(4 + link) + " 0 R ";
+        objects.append("[" + next.repeated(last ? 1 : fan) + "]");
+    }
+    for (int stream = 0; stream < streams; ++stream) {
+        const int packed = 1'000'000 + stream;
+        objects.append(objectStream({ { packed, "null" } }).replace("/Type /ObjStm", "/Type /ObjStm /Extends 3 0 R"));
+    }
+    return pdf(objects);
+}
+
 // One page, its node of pages and the page itself packed in an object stream written as `written`
 // says, that lists a drawing of `lines` lines `times` over in its contents; after it, the objects
-// `beside` packed in a plain object stream of their own.
-inline QByteArray drawingListedInAPackedPage(
-    const Written& written, qsizetype lines, int times, const QList<std::pair<int, QByteArray>>& beside = {})
+// `beside` packed in a plain object stream of their own, and then the objects `after`.
+inline QByteArray drawingListedInAPackedPage(const Written& written, qsizetype lines, int times,
+    const QList<std::pair<int, QByteArray>>& beside = {}, const QList<QByteArray>& after = {})
 {
     // The catalogue is object 1, the drawing 2 and the object stream 3, the other after it; the
     // packed node of pages 20 and its page 21.
@@ -493,7 +522,7 @@ inline QByteArray drawingListedInAPackedPage(
                   written) };
     if (!beside.isEmpty())
         objects.append(objectStream(beside));
-    return pdf(objects);
+    return pdf(objects + after);
 }
 
 inline QByteArray drawingListedInAPackedPage(const Rows& rows, qsizetype lines, int times)

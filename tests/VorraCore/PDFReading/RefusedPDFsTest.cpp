@@ -67,6 +67,7 @@ TEST(RefusedPDFs, AMemoryDamagedOrTooLongKeepsWhatItCanRead)
         { "sound", written({ refused }), { refused } },
         { "its digest in capitals", kForm + refused.toHex().toUpper() + '\n', { refused } },
         { "lines ended by CR LF", kForm + refused.toHex() + "\r\n", { refused } },
+        { "lines ended by CR alone", written({ digestOf(1), refused }).replace('\n', '\r'), { digestOf(1), refused } },
         { "empty", "", {} },
         { "another form", "Vorra refused PDFs 2\n" + line(refused), { refused } },
         { "no form", line(digestOf(1)) + line(refused), { digestOf(1), refused } },
