@@ -91,6 +91,9 @@ public:
     QString removedFolder() const;
     // The small file beside the books that remembers the PDFs refused as too complex (RefusedPDFs).
     QString refusedPDFsFile() const;
+    // The small file beside the books that keeps the digests of the receipt files filed
+    // (ReceiptDigestCache), so that they are not read again at every start.
+    QString receiptDigestsFile() const;
 
     // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
     // StoreError::notFound when the folder is behind a link that leads nowhere.

@@ -3,7 +3,8 @@
 // size differ only in their last bytes, so that telling them from a new receipt of their size by
 // their bytes means reading each whole. They hold nothing else (so that they take no room on the
 // disk), and are in the system's cache after the first reading, as in a program that has been
-// filing receipts.
+// filing receipts. A filed file is read the first time a receipt of its size is asked about, and
+// its digest kept for the next start; a later question reads only the receipt asked about.
 #include "LibraryStore/FiledReceipts.h"
 #include "LibraryStore/LibraryStore.h"
 
@@ -40,6 +41,7 @@ struct ReceiptsFolder {
     QString folder = scratch.path() + QStringLiteral("/Library");
     QString fresh; // a receipt of the size asked about that is not filed
     QString copy; // the same bytes as a receipt filed
+    QStringList ofEachSize; // a receipt not filed of each size
 
     ReceiptsFolder()
     {
@@ -55,6 +57,8 @@ struct ReceiptsFolder {
                 writeFile(
                     months.at(index % kMonths) + QString::number(index) + QStringLiteral(".pdf"), size, tailOf(index));
         }
+        for (const qint64 size : kSizes)
+            ofEachSize.append(writeFile(scratch.path() + QStringLiteral("/%1.pdf").arg(size), size, "not filed"));
         fresh = writeFile(scratch.path() + QStringLiteral("/fresh.pdf"), kReceiptSize, "a receipt not filed");
         copy = writeFile(scratch.path() + QStringLiteral("/copy.pdf"), kReceiptSize, tailOf(index - 1));
     }
@@ -66,10 +70,29 @@ ReceiptsFolder& receiptsFolder()
     return folder;
 }
 
-// The first receipt that comes to books just opened.
+// The first receipt that comes to books just opened, with no digests kept from before: the filed
+// files of its size are read.
 void firstQuestion(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(LibraryStore(folder.folder).receiptDigestsFile());
+        state.ResumeTiming();
+        FiledReceipts filed(folder.folder);
+        benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
+    }
+}
+
+// The same at a later start, with the digests kept by the one before, which had read every file.
+void firstQuestionWithDigestsKept(benchmark::State& state)
+{
+    ReceiptsFolder& folder = receiptsFolder();
+    {
+        FiledReceipts filed(folder.folder);
+        for (const QString& file : folder.ofEachSize)
+            (void)filed.sameAs(file);
+    }
     for (auto _ : state) {
         FiledReceipts filed(folder.folder);
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
@@ -102,6 +125,7 @@ void receiptFiledAlready(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(firstQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstQuestion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(firstQuestionWithDigestsKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(laterQuestion)->Unit(benchmark::kMillisecond);
 BENCHMARK(receiptFiledAlready)->Unit(benchmark::kMillisecond);
