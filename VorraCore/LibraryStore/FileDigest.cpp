@@ -15,9 +15,9 @@ constexpr qsizetype kPiece = 256 * 1024;
 
 } // namespace
 
-FileDigest FileDigest::unread(const struct stat& status)
+FileDigest FileDigest::unread(qint64 size, const timespec& modified)
 {
-    return { qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec, {} };
+    return { size, qint64(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec, {} };
 }
 
 std::optional<FileDigest> FileDigest::unread(const QString& path)
@@ -25,7 +25,7 @@ std::optional<FileDigest> FileDigest::unread(const QString& path)
     struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return unread(status);
+    return unread(qint64(status.st_size), status.st_mtim);
 }
 
 std::optional<FileDigest> FileDigest::of(const QString& path)
@@ -56,7 +56,7 @@ std::optional<FileDigest> FileDigest::of(const QString& path)
         hash.addData(QByteArrayView(piece.constData(), count));
         read += count;
     }
-    FileDigest content = unread(status);
+    FileDigest content = unread(qint64(status.st_size), status.st_mtim);
     content.digest = hash.result();
     return content;
 }

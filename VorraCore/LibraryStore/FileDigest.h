@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ctime>
 #include <optional>
-
-struct stat;
 
 // A file known by its content: the BLAKE2b digest of its bytes (32 bytes), with the size and the
 // modification time it had when it was read, which tell without reading it again whether it may
@@ -20,10 +19,10 @@ struct FileDigest {
     // Of the regular file at `path` (a link followed), read whole; absent for anything else (a
     // pipe would be waited on without end), or when it cannot be read to its end.
     static std::optional<FileDigest> of(const QString& path);
-    // The size and modification time of the regular file at `path` (a link followed), or of the
-    // file `status` describes, with no digest: the file unread.
+    // The size and modification time of the regular file at `path` (a link followed), or those
+    // given, with no digest: the file unread.
     static std::optional<FileDigest> unread(const QString& path);
-    static FileDigest unread(const struct stat& status);
+    static FileDigest unread(qint64 size, const timespec& modified);
 
     // Whether the file at `path` still has the size and modification time this digest was read
     // with: one that has is taken to hold the same bytes, unread.

@@ -50,7 +50,8 @@ QList<Listed> listReceipts(const QString& receiptsFolder)
             if (file->d_name[0] == '.' || file->d_type == DT_DIR || fstatat(dirfd(files), file->d_name, &status, 0) != 0
                 || !S_ISREG(status.st_mode))
                 continue;
-            listed.append({ monthPath + QFile::decodeName(file->d_name), FileDigest::unread(status) });
+            listed.append({ monthPath + QFile::decodeName(file->d_name),
+                FileDigest::unread(qint64(status.st_size), status.st_mtim) });
         }
         closedir(files);
     }
