@@ -127,20 +127,23 @@ void FiledReceipts::record(qsizetype place, const std::optional<FileDigest>& con
         if (found != index.end() && found->removeOne(place) && found->isEmpty())
             index.erase(found);
     };
-    leave(m_bySize, file.content.size);
-    if (!file.content.digest.isEmpty())
-        leave(m_byDigest, file.content.digest);
-    if (!content) {
-        file.current = false;
-        m_byPath.remove(file.path);
-        return;
-    }
     // Its places stay in order: one is added where the file stands among the others.
     const auto enter = [place](QList<qsizetype>& places) {
         places.insert(std::lower_bound(places.begin(), places.end(), place) - places.begin(), place);
     };
+    if (!file.content.digest.isEmpty())
+        leave(m_byDigest, file.content.digest);
+    if (!content) {
+        leave(m_bySize, file.content.size);
+        file.current = false;
+        m_byPath.remove(file.path);
+        return;
+    }
+    if (content->size != file.content.size) {
+        leave(m_bySize, file.content.size);
+        enter(m_bySize[content->size]);
+    }
     file.content = *content;
-    enter(m_bySize[content->size]);
     enter(m_byDigest[content->digest]);
     m_unkept = true;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The receipt files filed in a library folder, known by the digest of their bytes, to tell whether a
 // file is already among them: a question reads the file asked about, and no filed file it has read
 // before. The folder's "Receipts" is listed on the first question and kept; files filed afterwards
