@@ -236,7 +236,7 @@ TEST(ReceiptDigestCache, KeepsEveryPathAsItWasFiled)
     qint64 size = 1;
     for (const QString& name : names) {
         const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Blake2b_256);
-        entries.append({ u"Receipts/2025-06/"_s + name, { size, size * 1'000'000'007, digest } });
+        entries.append({ u"Receipts/2025-06/"_s + name, { size, 1'790'000'000'000'000'000 + size, digest } });
         size *= 1000;
     }
     ASSERT_TRUE(ReceiptDigestCache::write(cache, entries));
