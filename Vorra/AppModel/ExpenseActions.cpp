@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "ClaimWait.h"
+#include "DeletedReceipts.h"
 #include "ModelActions.h"
 #include "OpenBooks.h"
 #include "RecordEdits.h"
@@ -12,7 +13,7 @@
 
 #include "Books/Expenses.h"
 
-#include <QPointer>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,58 +33,21 @@ void deleteExpense(AppModel& model, const QUuid& id)
     if (Selection::of(model).selectedExpense() == id)
         Selection::of(model).setSelectedExpense(model.firstListedExpense());
 
-    // Undo and the later move of the receipt files both belong to the folder the delete was made in.
-    // The files move six seconds after the delete, or once its Undo is no longer offered when that
-    // is later (an Undo stays on offer beneath the toast of a delete made after it), unless it was
-    // taken back.
-    struct Receipts {
-        bool undone = false;
-        bool offered = true;
-        bool due = false;
-    };
-    const QString folder = OpenBooks::of(model).store().folder();
-    auto receipts = std::make_shared<Receipts>();
+    auto receipts = std::make_shared<DeletedReceipts>(model, removed->expense);
     const QString vendor = removed->expense.vendor;
-    const QList<Attachment> attachments = removed->expense.attachments;
-    QPointer<AppModel> held(&model);
-    const auto moveReceipts = [held, id, attachments, folder, receipts] {
-        // Its own Undo keeps the files, whatever happened since: the same expense deleted again
-        // has a move of its own.
-        if (!held || attachments.isEmpty() || receipts->undone)
-            return;
-        if (OpenBooks::of(*held).store().folder() == folder) {
-            if (OpenBooks::of(*held).lib().expense(id))
-                return;
-            for (const Attachment& attachment : attachments)
-                OpenBooks::of(*held).store().removeAttachment(attachment);
-        } else {
-            // Other books are open now: the files are moved within the folder they belong to.
-            const LibraryStore store(folder);
-            for (const Attachment& attachment : attachments)
-                store.removeAttachment(attachment);
-        }
-    };
     auto undo = ModelActions::undoInTheseBooks(model, [removed = std::move(*removed), receipts](AppModel& current) {
         Library restored = OpenBooks::of(current).lib();
         if (!removed.restore(restored))
             return;
-        receipts->undone = true;
+        receipts->undone();
         OpenBooks::of(current).setLib(std::move(restored));
         Selection::of(current).setSelectedExpense(removed.expense.id);
     });
-    const auto ended = [receipts, moveReceipts] {
-        receipts->offered = false;
-        if (receipts->due)
-            moveReceipts();
-    };
-    Toast::of(model).offerUndo(
-        u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s, { std::move(undo), {}, ended });
-
-    model.scheduler().after(kRemoveReceiptsAfterMs, [receipts, moveReceipts] {
-        receipts->due = true;
-        if (!receipts->offered)
-            moveReceipts();
-    });
+    // The files move six seconds after the delete, or once its Undo is no longer offered when that
+    // is later (an Undo stays on offer beneath the toast of a delete made after it).
+    Toast::of(model).offerUndo(u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s,
+        { std::move(undo), {}, [receipts] { receipts->offerEnded(); } });
+    model.scheduler().after(kRemoveReceiptsAfterMs, [receipts] { receipts->timeCame(); });
 }
 
 Expense newExpense(AppModel& model, bool mileage)

@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "StateChange.h"
 
+#include "Books/Expenses.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 OpenBooks::OpenBooks(AppModel& model, const QString& folder)
@@ -31,6 +33,22 @@ std::shared_ptr<FiledReceipts> OpenBooks::filedReceipts() const
     if (!m_filedReceipts || m_filedReceipts->folder() != m_store.folder())
         m_filedReceipts = std::make_shared<FiledReceipts>(m_store.folder());
     return m_filedReceipts;
+}
+
+bool OpenBooks::namesReceipt(const QString& storedPath) const
+{
+    return ::namesReceipt(m_lib, storedPath) || m_heldReceipts.holds(m_store.folder(), storedPath);
+}
+
+LibraryStore::NamedPath OpenBooks::namedReceipts() const
+{
+    return [this](const QString& storedPath) { return namesReceipt(storedPath); };
+}
+
+void OpenBooks::removeReceiptFile(const Attachment& attachment) const
+{
+    if (!namesReceipt(attachment.path))
+        m_store.removeAttachment(attachment);
 }
 
 void OpenBooks::setLib(Library library)

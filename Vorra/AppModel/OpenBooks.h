@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExpenseLookup.h"
+#include "HeldReceipts.h"
 #include "LibraryStore/FiledReceipts.h"
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
@@ -55,9 +56,20 @@ public:
     // The PDFs refused as too complex, remembered beside the books open now: every reading of a
     // receipt's PDF for these books, the intake's and the thumbnails', shares them. Main thread only.
     std::shared_ptr<RefusedPDFs> refusedPDFs() const;
-    // The receipt files filed in the folder of the books open now, known by size, shared with the
-    // readings of the receipt intake. Main thread only.
+    // The receipt files filed in the folder of the books open now, known by their digests, shared
+    // with the readings of the receipt intake. Main thread only.
     std::shared_ptr<FiledReceipts> filedReceipts() const;
+    // The receipt files of deleted expenses that stay where they are while the delete may be undone.
+    HeldReceipts& heldReceipts() { return m_heldReceipts; }
+    const HeldReceipts& heldReceipts() const { return m_heldReceipts; }
+    // Whether the books name the stored path of a receipt file: an expense holds it, or a deleted
+    // one whose files stay while its Undo may bring it back. Filing gives no new file such a path,
+    // and no removal moves its file. Main thread only.
+    bool namesReceipt(const QString& storedPath) const;
+    // The same, as the filing of a receipt into these books asks it.
+    LibraryStore::NamedPath namedReceipts() const;
+    // Moves the file of a receipt taken out of the books into "Removed", unless they still name it.
+    void removeReceiptFile(const Attachment& attachment) const;
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
@@ -113,6 +125,7 @@ private:
     LibraryStore m_store;
     mutable std::shared_ptr<RefusedPDFs> m_refusedPDFs;
     mutable std::shared_ptr<FiledReceipts> m_filedReceipts;
+    HeldReceipts m_heldReceipts;
     bool m_loaded = false;
     bool m_loading = false;
     quint64 m_loadCount = 0;

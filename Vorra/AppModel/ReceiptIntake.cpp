@@ -212,10 +212,11 @@ std::optional<QString> fileInto(AppModel& model, Expense& expense, const QString
     std::optional<QString> refusal;
     for (const ReceiptScanner::File& file : files) {
         try {
+            const LibraryStore::NamedPath named = OpenBooks::of(model).namedReceipts();
             expense.attachments.append(file.data
-                    ? OpenBooks::of(model).store().writeAttachment(*file.data, file.name, expense.date)
+                    ? OpenBooks::of(model).store().writeAttachment(*file.data, file.name, expense.date, named)
                     : OpenBooks::of(model).store().importReceipt(
-                        file.url.value_or(path), expense.date, expense.vendor));
+                        file.url.value_or(path), expense.date, expense.vendor, named));
         } catch (const std::exception& error) {
             if (!refusal)
                 refusal = UserError::textOf(error);
@@ -478,7 +479,7 @@ void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid
         return;
     expense->attachments.removeIf([&attachment](const Attachment& held) { return held.id == attachment.id; });
     OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, *expense); });
-    OpenBooks::of(model).store().removeAttachment(attachment);
+    OpenBooks::of(model).removeReceiptFile(attachment);
 }
 
 } // namespace ReceiptIntake

@@ -32,7 +32,7 @@ void chooseReceipts(AppModel& model, const std::optional<QUuid>& into = std::nul
 // Reads the expense's first receipt file again and fills the expense from it: also a PDF remembered
 // as refused is read once more, and forgotten as refused once it is read.
 QFuture<void> rescan(AppModel& model, const QUuid& expense);
-// Takes the file off the expense and moves it into "Removed".
+// Takes the file off the expense and moves it into "Removed", unless the books still name it.
 void removeAttachment(AppModel& model, const Attachment& attachment, const QUuid& expense);
 
 } // namespace ReceiptIntake

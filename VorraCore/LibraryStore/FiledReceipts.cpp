@@ -1,12 +1,15 @@
 #include "FiledReceipts.h"
 
-#include "FolderOps.h"
 #include "LibraryStore.h"
+#include "ReceiptDigestCache.h"
+#include "Support/ParallelTasks.h"
 
 #include <QFile>
 #include <QMutexLocker>
 
-#include <filesystem>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,59 +17,23 @@
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
-using FolderOps::fsPath;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
+struct Listed {
+    QString path;
+    FileDigest content;
+};
 
-// The size of a regular file, links followed; absent for anything else (a pipe would block the
-// comparison for good).
-std::optional<qint64> regularFileSize(const fs::path& path)
+// "Receipts/<month>/<file>": each month's folder (a link to one followed) and the regular files in
+// it. Each file is looked at within its open folder, with no path to look up again: a hundred
+// thousand receipts are listed in a fraction of the time.
+QList<Listed> listReceipts(const QString& receiptsFolder)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status))
-        return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, error);
-    return error ? std::nullopt : std::optional<qint64>(qint64(size));
-}
-
-bool sameBytes(const QString& one, const QString& other)
-{
-    if (!regularFileSize(fsPath(one)) || !regularFileSize(fsPath(other)))
-        return false;
-    QFile first(one);
-    QFile second(other);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        const QByteArray chunk = first.read(kChunk);
-        if (chunk.isEmpty() || chunk != second.read(kChunk))
-            return false;
-    }
-    return second.atEnd();
-}
-
-} // namespace
-
-FiledReceipts::FiledReceipts(QString folder)
-    : m_folder(std::move(folder))
-{
-}
-
-void FiledReceipts::listOnce()
-{
-    if (m_listed)
-        return;
-    m_listed = true;
-    // "Receipts/<month>/<file>": each month's folder (a link to one followed) and the regular files
-    // in it. Each file is looked at within its open folder, with no path to look up again: a hundred
-    // thousand receipts are listed in a fraction of the time.
-    DIR* receipts = opendir(QFile::encodeName(LibraryStore(m_folder).receiptsFolder()).constData());
+    QList<Listed> listed;
+    DIR* receipts = opendir(QFile::encodeName(receiptsFolder).constData());
     if (!receipts)
-        return;
+        return listed;
     while (const dirent* month = readdir(receipts)) {
         if (month->d_name[0] == '.')
             continue;
@@ -83,59 +50,215 @@ void FiledReceipts::listOnce()
             if (file->d_name[0] == '.' || file->d_type == DT_DIR || fstatat(dirfd(files), file->d_name, &status, 0) != 0
                 || !S_ISREG(status.st_mode))
                 continue;
-            m_bySize.insert(qint64(status.st_size), m_files.size());
-            m_files.append({ qint64(status.st_size), monthPath + QFile::decodeName(file->d_name) });
+            listed.append({ monthPath + QFile::decodeName(file->d_name),
+                FileDigest::unread(qint64(status.st_size), status.st_mtim) });
         }
         closedir(files);
     }
     closedir(receipts);
+    return listed;
+}
+
+} // namespace
+
+FiledReceipts::FiledReceipts(QString folder)
+    : m_folder(std::move(folder))
+    , m_cacheFile(LibraryStore(m_folder).receiptDigestsFile())
+{
+}
+
+void FiledReceipts::listOnce()
+{
+    const QMutexLocker listing(&m_listing);
+    {
+        const QMutexLocker locker(&m_lock);
+        if (m_listed)
+            return;
+    }
+    QList<Listed> listed = listReceipts(LibraryStore(m_folder).receiptsFolder());
+    // The digests kept of files that are as they were read.
+    QHash<QString, qsizetype> places;
+    places.reserve(listed.size());
+    for (qsizetype place = 0; place < listed.size(); ++place)
+        places.insert(listed.at(place).path, place);
+    const auto unchanged = [&](const ReceiptDigestCache::Entry& entry) {
+        const qsizetype place = places.value(entry.storedPath, -1);
+        return place >= 0 && listed.at(place).content.size == entry.content.size
+            && listed.at(place).content.modifiedNs == entry.content.modifiedNs;
+    };
+    for (const ReceiptDigestCache::Entry& kept : ReceiptDigestCache::read(m_cacheFile, unchanged))
+        listed[places.value(kept.storedPath)].content.digest = kept.content.digest;
+
+    const QMutexLocker locker(&m_lock);
+    m_files.reserve(listed.size());
+    for (const Listed& file : std::as_const(listed))
+        append(file.path, file.content);
+    // Files filed while the folder was being listed, which the listing may have passed by.
+    for (const QString& path : std::as_const(m_filedEarly)) {
+        if (const std::optional<FileDigest> content = FileDigest::unread(location(path)))
+            append(path, *content);
+    }
+    m_filedEarly.clear();
+    m_listed = true;
+}
+
+void FiledReceipts::append(const QString& path, const FileDigest& content)
+{
+    if (const qsizetype place = m_byPath.value(path, -1); place >= 0) {
+        const FileDigest& known = m_files.at(place).content;
+        if (known.size == content.size && known.modifiedNs == content.modifiedNs)
+            return;
+        record(place, std::nullopt);
+    }
+    m_byPath.insert(path, m_files.size());
+    m_bySize[content.size].append(m_files.size());
+    if (!content.digest.isEmpty())
+        m_byDigest[content.digest].append(m_files.size());
+    m_files.append({ path, content });
+}
+
+void FiledReceipts::record(qsizetype place, const std::optional<FileDigest>& content)
+{
+    Filed& file = m_files[place];
+    if (!file.current)
+        return;
+    const auto leave = [place](auto& index, const auto& key) {
+        auto found = index.find(key);
+        if (found != index.end() && found->removeOne(place) && found->isEmpty())
+            index.erase(found);
+    };
+    // Its places stay in order: one is added where the file stands among the others.
+    const auto enter = [place](QList<qsizetype>& places) {
+        places.insert(std::lower_bound(places.begin(), places.end(), place) - places.begin(), place);
+    };
+    if (!file.content.digest.isEmpty())
+        leave(m_byDigest, file.content.digest);
+    if (!content) {
+        leave(m_bySize, file.content.size);
+        file.current = false;
+        m_byPath.remove(file.path);
+        return;
+    }
+    if (content->size != file.content.size) {
+        leave(m_bySize, file.content.size);
+        enter(m_bySize[content->size]);
+    }
+    file.content = *content;
+    enter(m_byDigest[content->digest]);
+    m_unkept = true;
+}
+
+void FiledReceipts::readUnread(const QList<qsizetype>& places)
+{
+    QStringList paths;
+    {
+        const QMutexLocker locker(&m_lock);
+        for (const qsizetype place : places)
+            paths.append(m_files.at(place).path);
+    }
+    std::vector<std::optional<FileDigest>> read(size_t(places.size()));
+    // A few at a time: a folder on a disk reads faster so, and the files are hashed side by side.
+    runInParallel(
+        places.size(), [&](qsizetype index) { read[size_t(index)] = FileDigest::of(location(paths.at(index))); },
+        [](qsizetype) {});
+    const QMutexLocker locker(&m_lock);
+    for (qsizetype index = 0; index < places.size(); ++index) {
+        // Unless it was filed again meanwhile, or read by a question beside this one.
+        const Filed& file = m_files.at(places.at(index));
+        if (file.current && file.content.digest.isEmpty())
+            record(places.at(index), read[size_t(index)]);
+    }
 }
 
 QStringList FiledReceipts::sameAs(const QString& file, qsizetype from)
 {
-    const std::optional<qint64> size = regularFileSize(fsPath(file));
-    if (!size)
+    const std::optional<FileDigest> asked = FileDigest::unread(file);
+    if (!asked)
         return {};
-    QStringList candidates;
+    listOnce();
+    QList<qsizetype> unread;
+    bool anyOfSize = false;
     {
         const QMutexLocker locker(&m_lock);
-        listOnce();
-        QList<qsizetype> places = m_bySize.values(*size);
-        std::sort(places.begin(), places.end());
-        for (const qsizetype place : std::as_const(places)) {
-            if (place >= from)
-                candidates.append(m_files.at(place).path);
+        const QList<qsizetype> places = m_bySize.value(asked->size);
+        for (auto place = std::lower_bound(places.cbegin(), places.cend(), from); place != places.cend(); ++place) {
+            anyOfSize = true;
+            if (m_files.at(*place).content.digest.isEmpty())
+                unread.append(*place);
         }
     }
-    // Read outside the lock: another reading may ask meanwhile.
-    QStringList same;
-    for (const QString& candidate : std::as_const(candidates)) {
-        if (sameBytes(file, m_folder + u'/' + candidate))
-            same.append(candidate);
+    // Only a file of a size that is filed is read, and with it the filed files of its size read
+    // for the first time.
+    if (!anyOfSize)
+        return {};
+    const std::optional<FileDigest> content = FileDigest::of(file);
+    if (!content)
+        return {};
+    readUnread(unread);
+
+    QList<std::pair<qsizetype, Filed>> same;
+    {
+        const QMutexLocker locker(&m_lock);
+        const QList<qsizetype> places = m_byDigest.value(content->digest);
+        for (auto place = std::lower_bound(places.cbegin(), places.cend(), from); place != places.cend(); ++place)
+            same.append({ *place, m_files.at(*place) });
     }
-    return same;
+    // A file changed since it was read is read again.
+    QStringList paths;
+    for (const auto& [place, filed] : std::as_const(same)) {
+        if (filed.content.standsFor(location(filed.path))) {
+            paths.append(filed.path);
+            continue;
+        }
+        const std::optional<FileDigest> now = FileDigest::of(location(filed.path));
+        {
+            const QMutexLocker locker(&m_lock);
+            if (m_files.at(place).content == filed.content)
+                record(place, now);
+        }
+        if (now && now->digest == content->digest)
+            paths.append(filed.path);
+    }
+    if (from == 0)
+        keepDigests();
+    return paths;
 }
 
 qsizetype FiledReceipts::known()
 {
-    const QMutexLocker locker(&m_lock);
     listOnce();
+    const QMutexLocker locker(&m_lock);
     return m_files.size();
 }
 
 void FiledReceipts::add(const QString& storedPath)
 {
-    const std::optional<qint64> size = regularFileSize(fsPath(m_folder + u'/' + storedPath));
-    if (!size)
+    const std::optional<FileDigest> content = FileDigest::unread(location(storedPath));
+    if (!content)
         return;
     const QMutexLocker locker(&m_lock);
-    // Before the first question the listing finds it on disk with the rest.
-    if (!m_listed)
-        return;
-    for (const qsizetype place : m_bySize.values(*size)) {
-        if (m_files.at(place).path == storedPath)
+    if (m_listed)
+        append(storedPath, *content);
+    else
+        m_filedEarly.append(storedPath);
+}
+
+void FiledReceipts::keepDigests()
+{
+    const QMutexLocker listing(&m_listing);
+    QList<ReceiptDigestCache::Entry> entries;
+    {
+        const QMutexLocker locker(&m_lock);
+        if (!m_unkept)
             return;
+        m_unkept = false;
+        for (const Filed& file : std::as_const(m_files)) {
+            if (file.current && !file.content.digest.isEmpty())
+                entries.append({ file.path, file.content });
+        }
     }
-    m_bySize.insert(*size, m_files.size());
-    m_files.append({ *size, storedPath });
+    if (!ReceiptDigestCache::write(m_cacheFile, entries)) {
+        const QMutexLocker locker(&m_lock);
+        m_unkept = true;
+    }
 }

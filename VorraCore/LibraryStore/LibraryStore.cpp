@@ -86,6 +86,11 @@ QString LibraryStore::refusedPDFsFile() const
     return m_folder + u"/refused-pdfs.txt"_s;
 }
 
+QString LibraryStore::receiptDigestsFile() const
+{
+    return m_folder + u"/receipt-digests.txt"_s;
+}
+
 QString LibraryStore::receiptsFolder() const
 {
     return m_folder + u"/Receipts"_s;

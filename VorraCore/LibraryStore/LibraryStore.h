@@ -67,6 +67,10 @@ public:
         QByteArray m_utf8;
     };
 
+    // Whether the books name a stored path ("Receipts/2026-10/…"): filing gives no new file such a
+    // path, even where no file lies now.
+    using NamedPath = std::function<bool(const QString& storedPath)>;
+
     // Writes bytes to a path so that a reader sees the whole old file or the whole new one; throws
     // FileError. Tests put a failing one in place; everyone else uses the default.
     using AtomicWriter = std::function<void(const QString& path, const QByteArray& bytes)>;
@@ -91,6 +95,9 @@ public:
     QString removedFolder() const;
     // The small file beside the books that remembers the PDFs refused as too complex (RefusedPDFs).
     QString refusedPDFsFile() const;
+    // The small file beside the books that keeps the digests of the receipt files filed
+    // (ReceiptDigestCache), so that they are not read again at every start.
+    QString receiptDigestsFile() const;
 
     // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
     // StoreError::notFound when the folder is behind a link that leads nowhere.
@@ -113,11 +120,14 @@ public:
     // throws StoreError::notFound and nothing is written.
     void save(const Library& library) const;
 
-    // Files a copy of a receipt file under the expense's month with a readable name. Throws
-    // StoreError (unwritable, notAFile) or FileError when the month folder cannot be made.
-    Attachment importReceipt(const QString& source, const Day& date, const QString& vendor) const;
+    // Files a copy of a receipt file under the expense's month with a readable name, one that
+    // nothing in the folder has and the books do not name (`named`; new books name nothing).
+    // Throws StoreError (unwritable, notAFile) or FileError when the month folder cannot be made.
+    Attachment importReceipt(
+        const QString& source, const Day& date, const QString& vendor, const NamedPath& named = {}) const;
     // Files bytes received without a file (an e-mail attachment) under their name.
-    Attachment writeAttachment(const QByteArray& data, const QString& name, const Day& date) const;
+    Attachment writeAttachment(
+        const QByteArray& data, const QString& name, const Day& date, const NamedPath& named = {}) const;
     // Moves the attachment's file into "Removed"; reports nothing.
     void removeAttachment(const Attachment& attachment) const;
     // Where an attachment's file lies; absent when its stored path leads anywhere but into

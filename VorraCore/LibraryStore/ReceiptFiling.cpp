@@ -45,7 +45,8 @@ QString withoutExtension(const QString& fileName)
 
 } // namespace
 
-Attachment LibraryStore::importReceipt(const QString& source, const Day& date, const QString& vendor) const
+Attachment LibraryStore::importReceipt(
+    const QString& source, const Day& date, const QString& vendor, const NamedPath& named) const
 {
     prepare();
     // Only a regular file (after following a link) is filed: a pipe or a device would block the copy.
@@ -70,8 +71,12 @@ Attachment LibraryStore::importReceipt(const QString& source, const Day& date, c
     if (const QString failure = makeFolder(monthFolder); !failure.isEmpty())
         throw FileError(failure);
 
+    // A name an expense holds stays its own, also while its file is missing: two expenses naming one
+    // file would lose it to the removal of either.
+    const auto taken
+        = [&](const QString& location) { return entryExists(location) || (named && named(relative(location))); };
     QString target = firstChoice;
-    for (qint64 number = 2; entryExists(target); ++number)
+    for (qint64 number = 2; taken(target); ++number)
         target = monthFolder + u'/' + stem + u'-' + QString::number(number) + u'.' + extension;
     // Once more where the copy goes, should a link have been put on the way meanwhile.
     refuseOutsideReceipts(target);
@@ -83,7 +88,8 @@ Attachment LibraryStore::importReceipt(const QString& source, const Day& date, c
     return attachment;
 }
 
-Attachment LibraryStore::writeAttachment(const QByteArray& data, const QString& name, const Day& date) const
+Attachment LibraryStore::writeAttachment(
+    const QByteArray& data, const QString& name, const Day& date, const NamedPath& named) const
 {
     // A fresh private folder of our own, so that nothing the name says can reach outside it, and
     // removing it afterwards removes nothing else.
@@ -94,7 +100,7 @@ Attachment LibraryStore::writeAttachment(const QByteArray& data, const QString& 
         throw FileError(describe(temporaryFile, file.errorString()));
     file.close();
 
-    Attachment attachment = importReceipt(temporaryFile, date, withoutExtension(name));
+    Attachment attachment = importReceipt(temporaryFile, date, withoutExtension(name), named);
     attachment.originalName = name;
     return attachment;
 }

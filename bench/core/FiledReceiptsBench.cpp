@@ -1,59 +1,66 @@
-// Whether a receipt coming in is filed already, in a library folder of 100,000 receipt files (the
-// large library's ten years): the first question lists the folder's receipts with their sizes,
-// which the intake asks once for the books open, on the worker that reads the receipt; every later
-// question reads only the filed files of the same size. The folder's entries are in the system's
-// cache after the first listing, as they are in a program that has been filing receipts.
+// Whether a receipt coming in is filed already, in a library folder of 20,000 receipt files, 5,000
+// of each of four sizes: the intake asks on the worker that reads the receipt. The filed files of a
+// size differ only in their last bytes, so that telling them from a new receipt of their size by
+// their bytes means reading each whole. They hold nothing else (so that they take no room on the
+// disk), and are in the system's cache after the first reading, as in a program that has been
+// filing receipts. A filed file is read the first time a receipt of its size is asked about, and
+// its digest kept for the next start; a later question reads only the receipt asked about.
 #include "LibraryStore/FiledReceipts.h"
 #include "LibraryStore/LibraryStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kFiles = 100'000;
-constexpr int kMonths = 120;
+constexpr qint64 kSizes[] = { 40'000, 120'000, 250'000, 500'000 };
+constexpr int kEachSize = 5'000;
+constexpr int kMonths = 60;
+constexpr qint64 kReceiptSize = kSizes[3]; // the size of the receipts asked about
 
-QString writeFile(const QString& path, const QByteArray& bytes)
+// A file of `size` bytes that ends in `tail` and holds nothing before it.
+QString writeFile(const QString& path, qint64 size, const QByteArray& tail)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size) || !file.seek(size - tail.size())
+        || file.write(tail) != tail.size())
         qFatal("Could not write %s", qPrintable(path));
     return path;
+}
+
+QByteArray tailOf(int index)
+{
+    return QByteArray::number(index).rightJustified(16, '0');
 }
 
 struct ReceiptsFolder {
     QTemporaryDir scratch;
     QString folder = scratch.path() + QStringLiteral("/Library");
-    QString copy; // the same bytes as a receipt filed, a picture of 1 MB
-    QString fresh; // a receipt of a size no filed file has
+    QString fresh; // a receipt of the size asked about that is not filed
+    QString copy; // the same bytes as a receipt filed
+    QStringList ofEachSize; // a receipt not filed of each size
 
     ReceiptsFolder()
     {
         const QString receipts = LibraryStore(folder).receiptsFolder();
         QStringList months;
         for (int month = 0; month < kMonths; ++month) {
-            months.append(receipts + QString::asprintf("/%04d-%02d/", 2016 + month / 12, 1 + month % 12));
+            months.append(receipts + QString::asprintf("/%04d-%02d/", 2021 + month / 12, 1 + month % 12));
             QDir().mkpath(months.last());
         }
-        // Files of the sizes of receipts, from a small PDF to a large photo, holding nothing (so
-        // that they take no room): a file of the same size is read only as far as its first bytes.
-        QRandomGenerator dice(770);
-        for (int index = 0; index < kFiles; ++index) {
-            QFile file(months.at(index % kMonths) + QString::number(index) + QStringLiteral(".jpg"));
-            if (!file.open(QIODevice::WriteOnly) || !file.resize(dice.bounded(30'000, 3'000'000)))
-                qFatal("Could not make %s", qPrintable(file.fileName()));
+        int index = 0;
+        for (const qint64 size : kSizes) {
+            for (int each = 0; each < kEachSize; ++each, ++index)
+                writeFile(
+                    months.at(index % kMonths) + QString::number(index) + QStringLiteral(".pdf"), size, tailOf(index));
         }
-        QByteArray picture(1'000'000, Qt::Uninitialized);
-        for (char& byte : picture)
-            byte = char(dice.bounded(256));
-        writeFile(months.first() + QStringLiteral("photo.jpg"), picture);
-        copy = writeFile(scratch.path() + QStringLiteral("/copy.jpg"), picture);
-        fresh = writeFile(scratch.path() + QStringLiteral("/fresh.jpg"), QByteArray(3'100'000, 'x'));
+        for (const qint64 size : kSizes)
+            ofEachSize.append(writeFile(scratch.path() + QStringLiteral("/%1.pdf").arg(size), size, "not filed"));
+        fresh = writeFile(scratch.path() + QStringLiteral("/fresh.pdf"), kReceiptSize, "a receipt not filed");
+        copy = writeFile(scratch.path() + QStringLiteral("/copy.pdf"), kReceiptSize, tailOf(index - 1));
     }
 };
 
@@ -63,10 +70,29 @@ ReceiptsFolder& receiptsFolder()
     return folder;
 }
 
-// The first receipt that comes to books just opened.
+// The first receipt that comes to books just opened, with no digests kept from before: the filed
+// files of its size are read.
 void firstQuestion(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(LibraryStore(folder.folder).receiptDigestsFile());
+        state.ResumeTiming();
+        FiledReceipts filed(folder.folder);
+        benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
+    }
+}
+
+// The same at a later start, with the digests kept by the one before, which had read every file.
+void firstQuestionWithDigestsKept(benchmark::State& state)
+{
+    ReceiptsFolder& folder = receiptsFolder();
+    {
+        FiledReceipts filed(folder.folder);
+        for (const QString& file : folder.ofEachSize)
+            (void)filed.sameAs(file);
+    }
     for (auto _ : state) {
         FiledReceipts filed(folder.folder);
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
@@ -78,20 +104,20 @@ void laterQuestion(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
     FiledReceipts filed(folder.folder);
-    (void)filed.known();
+    (void)filed.sameAs(folder.fresh);
     for (auto _ : state)
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
 }
 
-// A receipt that is filed already: it and the filed one are read whole.
+// A receipt that is filed already.
 void receiptFiledAlready(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
     FiledReceipts filed(folder.folder);
-    (void)filed.known();
+    (void)filed.sameAs(folder.fresh);
     for (auto _ : state) {
         const QStringList same = filed.sameAs(folder.copy);
-        if (same.isEmpty())
+        if (same.size() != 1)
             state.SkipWithError("the copy was not found");
         benchmark::DoNotOptimize(same);
     }
@@ -99,6 +125,7 @@ void receiptFiledAlready(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(firstQuestion)->Unit(benchmark::kMillisecond);
-BENCHMARK(laterQuestion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstQuestion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(firstQuestionWithDigestsKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(laterQuestion)->Unit(benchmark::kMillisecond);
 BENCHMARK(receiptFiledAlready)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ReceiptFill.h"
+#include "AppModel/ReceiptIntake.h"
 #include "AppModel/RemovedExpense.h"
 #include "Books/Expenses.h"
 #include "Books/Recurring.h"
@@ -11,11 +12,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A receipt file filed into the model's library folder for the expense.
+// A receipt file filed into the model's library folder for the expense, as the intake files it.
 Attachment fileReceipt(AppModel& model, const QString& scratch, const Expense& expense)
 {
     const QString source = writeFile(scratch + u"/"_s + expense.vendor + u".pdf"_s, "%PDF-1.4 receipt");
-    return model.books().store().importReceipt(source, expense.date, expense.vendor);
+    return model.books().store().importReceipt(source, expense.date, expense.vendor, model.books().namedReceipts());
 }
 } // namespace
 
@@ -542,6 +543,105 @@ TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
     EXPECT_FALSE(QDir(LibraryStore(other).removedFolder()).exists());
     EXPECT_TRUE(QFile::exists(
         LibraryStore(ownFolder).removedFolder() + u"/"_s + QFileInfo(gone.attachments.first().path).fileName()));
+}
+
+// Books written before each expense had a file of its own may hold two expenses that name one
+// file. Whatever takes the file off one of them leaves it for the other: a delete, once its time
+// has come (also after other books were opened), and a receipt taken off. A delete whose Undo is
+// still on offer keeps it too, so that its Undo finds it; once nothing names it, it moves.
+TEST_F(ModelTest, AReceiptFileTheBooksStillNameIsNeverMoved)
+{
+    constexpr int kTime = ExpenseActions::kRemoveReceiptsAfterMs;
+    const struct {
+        const char* name;
+        std::function<void(const Expense& cab, const Expense& twin)> act;
+        bool moved;
+    } cases[] = {
+        { "one of them deleted",
+            [&](const Expense& cab, const Expense&) {
+                ExpenseActions::deleteExpense(*m_model, cab.id);
+                advance(kTime);
+            },
+            false },
+        { "the receipt taken off one of them",
+            [&](const Expense& cab, const Expense&) {
+                ReceiptIntake::removeAttachment(*m_model, cab.attachments.first(), cab.id);
+            },
+            false },
+        { "one deleted, then other books opened",
+            [&](const Expense& cab, const Expense&) {
+                ExpenseActions::deleteExpense(*m_model, cab.id);
+                m_model->load(tempPath(u"Other"_s));
+                advance(kTime);
+            },
+            false },
+        { "the other deleted and brought back after the first one's time",
+            [&](const Expense& cab, const Expense& twin) {
+                ExpenseActions::deleteExpense(*m_model, cab.id);
+                advance(kTime - 500); // its Undo is no longer offered
+                ExpenseActions::deleteExpense(*m_model, twin.id);
+                advance(500);
+                m_model->toast().pressAction();
+                ASSERT_TRUE(m_model->books().lib().expense(twin.id));
+                advance(kTime);
+            },
+            false },
+        { "both deleted",
+            [&](const Expense& cab, const Expense& twin) {
+                ExpenseActions::deleteExpense(*m_model, cab.id);
+                advance(kTime - 500);
+                ExpenseActions::deleteExpense(*m_model, twin.id);
+                advance(kTime);
+            },
+            true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_model->load(libraryPath());
+        Expense cab = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
+        cab.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), cab));
+        Expense twin = expenseOf(u"Twin"_s, Day(2025, 6, 1), 100);
+        twin.attachments.append(Attachment(cab.attachments.first().path, u"cab.pdf"_s));
+        m_model->books().changeLib([&](Library& lib) {
+            lib.expenses.clear();
+            lib.expenses.append(cab);
+            lib.expenses.append(twin);
+        });
+        const LibraryStore store(libraryPath());
+        const QString file = *store.url(cab.attachments.first());
+        const QString removed = store.removedFolder() + u"/"_s + QFileInfo(file).fileName();
+
+        row.act(cab, twin);
+        EXPECT_EQ(QFile::exists(file), !row.moved);
+        EXPECT_EQ(QFile::exists(removed), row.moved);
+        QFile::remove(file);
+        QFile::remove(removed);
+    }
+}
+
+// A deleted expense's receipt names stay its own while its Undo is on offer, also where its file
+// is missing: a receipt filed meanwhile gets a name of its own, and Undo brings back the expense
+// with its own name alone. Once its files have moved, the names are free.
+TEST_F(ModelTest, ADeletedExpensesReceiptNamesStayItsOwnWhileItCanComeBack)
+{
+    m_model->load();
+    Expense cab = expenseOf(u"Cab"_s, Day(2025, 6, 1), 100);
+    cab.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), cab));
+    m_model->books().changeLib([&](Library& lib) { lib.expenses.append(cab); });
+    const QString path = cab.attachments.first().path;
+    ASSERT_TRUE(QFile::remove(*m_model->books().store().url(cab.attachments.first()))); // by hand
+
+    ExpenseActions::deleteExpense(*m_model, cab.id);
+    const Attachment meanwhile = fileReceipt(*m_model, tempPath(u"scratch"_s), cab);
+    EXPECT_NE(meanwhile.path, path);
+    m_model->toast().pressAction();
+    ASSERT_TRUE(m_model->books().lib().expense(cab.id));
+    EXPECT_EQ(m_model->books().lib().expense(cab.id)->attachments.first().path, path);
+    EXPECT_NE(fileReceipt(*m_model, tempPath(u"scratch"_s), cab).path, path);
+
+    ExpenseActions::deleteExpense(*m_model, cab.id);
+    advance(ExpenseActions::kRemoveReceiptsAfterMs);
+    EXPECT_EQ(fileReceipt(*m_model, tempPath(u"scratch"_s), cab).path, path);
 }
 
 TEST_F(ModelTest, MakeRecurringStartsOneRepeatAfterTheExpense)

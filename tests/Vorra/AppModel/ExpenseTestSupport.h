@@ -71,6 +71,13 @@ inline QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// What the file at the path holds; nothing when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Sets an environment variable for the life of the value.
 class ScopedVariable {
 public:

@@ -212,3 +212,33 @@ TEST_F(ArrivingFilesTest, OnlyThePersonsOwnActMovesTheWindowAndNeverUnderTheirHa
         EXPECT_EQ(m_model->selection().selectedExpense(), receipt ? filed : open.id);
     }
 }
+
+// A receipt whose file was removed from the library folder by hand is not filed any more: handed
+// over again, it is filed anew, under a name of its own, as the expense that lost its file still
+// names the old one. Deleting either expense then moves its own file alone, and nothing of the
+// other's.
+TEST_F(ArrivingFilesTest, AReceiptWhoseFileWasRemovedByHandIsFiledAgainUnderANameOfItsOwn)
+{
+    ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+    const Expense lost = m_model->books().lib().expenses.first();
+    ASSERT_TRUE(QFile::remove(filed(lost.attachments.first())));
+
+    ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), 2);
+    const Expense again = m_model->books().lib().expenses.last();
+    ASSERT_EQ(again.attachments.size(), 1);
+    EXPECT_NE(again.attachments.first().path, lost.attachments.first().path);
+    EXPECT_EQ(readFile(filed(again.attachments.first())), m_lotus);
+
+    ExpenseActions::deleteExpense(*m_model, lost.id);
+    advance(ExpenseActions::kRemoveReceiptsAfterMs);
+    EXPECT_EQ(readFile(filed(again.attachments.first())), m_lotus);
+    const QString removed = m_model->books().store().removedFolder();
+    EXPECT_TRUE(QDir(removed).isEmpty());
+
+    ExpenseActions::deleteExpense(*m_model, again.id);
+    advance(ExpenseActions::kRemoveReceiptsAfterMs);
+    EXPECT_FALSE(QFile::exists(filed(again.attachments.first())));
+    EXPECT_EQ(readFile(removed + u'/' + QFileInfo(again.attachments.first().path).fileName()), m_lotus);
+}

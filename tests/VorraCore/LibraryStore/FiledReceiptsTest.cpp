@@ -1,6 +1,15 @@
 #include "StoreTestSupport.h"
 
 #include "LibraryStore/FiledReceipts.h"
+#include "LibraryStore/ReceiptDigestCache.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace StoreTest;
@@ -64,4 +73,175 @@ TEST_F(FiledReceiptsTest, WhatIsFiledLaterIsKnownAndWhatGoesIsNot)
 
     QFile::remove(libraryFolder() + u"/Receipts/2025-06/2025-06-15-taxi.png"_s);
     EXPECT_TRUE(filed.sameAs(taxi).isEmpty());
+}
+
+namespace {
+
+// Writes new bytes of the same size into a file and gives it back the modification time it had:
+// the file is not the one it was, but nothing short of reading it says so.
+void rewriteUnseen(const QString& path, const QByteArray& bytes)
+{
+    struct stat before { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    ASSERT_EQ(qint64(before.st_size), bytes.size());
+    writeBytes(path, bytes);
+    const struct timespec times[2] = { { 0, UTIME_OMIT }, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+// Once a filed file has been read, a question reads only the file asked about: a filed file whose
+// size and modification time are those it was read with is known by its digest, whatever it holds
+// now; one changed since is read again.
+TEST_F(FiledReceiptsTest, AFiledFileIsReadOnceWhileItStaysAsItWasRead)
+{
+    const QString lotus = u"Receipts/2025-03/2025-03-12-lotus.pdf"_s;
+    const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
+    file(lotus, "%PDF lotus 1180");
+    file(cabs, "%PDF cabs 00118");
+    FiledReceipts filed(libraryFolder());
+    EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
+
+    rewriteUnseen(libraryFolder() + u'/' + cabs, "%PDF taxi 00450");
+    EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
+    EXPECT_TRUE(filed.sameAs(incoming(u"c.pdf"_s, "%PDF taxi 00450")).isEmpty());
+
+    file(cabs, "%PDF taxi 00450"); // written again: a new modification time
+    EXPECT_TRUE(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")).isEmpty());
+    EXPECT_EQ(filed.sameAs(incoming(u"c.pdf"_s, "%PDF taxi 00450")), QStringList { cabs });
+}
+
+// The digests read are kept beside the books for the next start, which reads none of the files
+// they stand for; a file changed, gone or come since is read (or missed) as it is now.
+TEST_F(FiledReceiptsTest, TheDigestsReadAreKeptForTheNextStart)
+{
+    const QString lotus = u"Receipts/2025-03/2025-03-12-lotus.pdf"_s;
+    const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
+    const QString tea = u"Receipts/2025-04/2025-04-09-tea.pdf"_s;
+    const QString taxi = u"Receipts/2025-05/2025-05-01-taxi.pdf"_s;
+    file(lotus, "%PDF lotus 1180");
+    file(cabs, "%PDF cabs 00118");
+    file(tea, "%PDF tea 000040");
+    {
+        FiledReceipts filed(libraryFolder());
+        EXPECT_TRUE(filed.sameAs(incoming(u"new.pdf"_s, "%PDF a new one!")).isEmpty());
+    }
+    ASSERT_TRUE(QFile::exists(store().receiptDigestsFile()));
+
+    rewriteUnseen(libraryFolder() + u'/' + lotus, "%PDF other 1180");
+    file(cabs, "%PDF cabs 99999");
+    QFile::remove(libraryFolder() + u'/' + tea);
+    file(taxi, "%PDF taxi 00450");
+    FiledReceipts filed(libraryFolder());
+    EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
+    EXPECT_TRUE(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")).isEmpty());
+    EXPECT_EQ(filed.sameAs(incoming(u"c.pdf"_s, "%PDF cabs 99999")), QStringList { cabs });
+    EXPECT_TRUE(filed.sameAs(incoming(u"d.pdf"_s, "%PDF tea 000040")).isEmpty());
+    EXPECT_EQ(filed.sameAs(incoming(u"e.pdf"_s, "%PDF taxi 00450")), QStringList { taxi });
+}
+
+// A path filed again, once the file it named has gone (moved into "Removed"), is known by its new
+// file, in the place it came to be known again.
+TEST_F(FiledReceiptsTest, APathFiledAgainIsKnownByItsNewFile)
+{
+    const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
+    file(cabs, "%PDF cabs 00118");
+    FiledReceipts filed(libraryFolder());
+    const QString old = incoming(u"old.pdf"_s, "%PDF cabs 00118");
+    EXPECT_EQ(filed.sameAs(old), QStringList { cabs });
+
+    QFile::remove(libraryFolder() + u'/' + cabs);
+    const qsizetype before = filed.known();
+    file(cabs, "%PDF cabs, again");
+    filed.add(cabs);
+    const QString again = incoming(u"again.pdf"_s, "%PDF cabs, again");
+    EXPECT_EQ(filed.sameAs(again, before), QStringList { cabs });
+    EXPECT_TRUE(filed.sameAs(old).isEmpty());
+}
+
+// The file of kept digests is the program's own and nothing more: whatever is wrong with it, no
+// question fails or is answered from it, the files are read again, and a question that read them
+// writes it whole.
+TEST_F(FiledReceiptsTest, KeptDigestsThatCannotBeTrustedAreMadeAgain)
+{
+    const QString lotus = u"Receipts/2025-03/2025-03-12-lotus.pdf"_s;
+    const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
+    file(lotus, "%PDF lotus 1180");
+    file(cabs, "%PDF cabs 00118");
+    const QString cache = store().receiptDigestsFile();
+    const auto keep = [&] {
+        QFile::remove(cache);
+        FiledReceipts(libraryFolder()).sameAs(incoming(u"new.pdf"_s, "%PDF a new one!"));
+        return readBytes(cache);
+    };
+    const QByteArray sound = keep();
+    const QByteArray cabsDigest = FileDigest::of(libraryFolder() + u'/' + cabs)->digest.toHex();
+    ASSERT_TRUE(sound.contains(cabsDigest));
+    QByteArray otherDigest = cabsDigest;
+    otherDigest[0] = otherDigest[0] == 'a' ? 'b' : 'a';
+
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        bool writable = true;
+    } cases[] = {
+        { "a digit of a digest changed",
+            [&] { writeBytes(cache, QByteArray(sound).replace(cabsDigest, otherDigest)); } },
+        { "cut short", [&] { writeBytes(cache, sound.chopped(20)); } },
+        { "its last line gone", [&] { writeBytes(cache, sound.left(sound.lastIndexOf("end "))); } },
+        { "something after its end", [&] { writeBytes(cache, sound + "more\n"); } },
+        { "another form", [&] { writeBytes(cache, QByteArray(sound).replace("digests 1", "digests 2")); } },
+        { "empty", [&] { writeBytes(cache, {}); } },
+        { "noise", [&] { writeBytes(cache, QByteArray("\x00\xff\x10", 3).repeated(50'000)); } },
+        { "a line too long",
+            [&] { writeBytes(cache, QByteArray(sound).insert(sound.indexOf('\n') + 70, QByteArray(100'000, 'x'))); } },
+        { "a link to a copy",
+            [&] {
+                writeBytes(scratch(u"copy.txt"_s), QByteArray(sound).replace(cabsDigest, otherDigest));
+                QFile::remove(cache);
+                QFile::link(scratch(u"copy.txt"_s), cache);
+            } },
+        { "a folder",
+            [&] {
+                QFile::remove(cache);
+                QDir().mkpath(cache);
+            },
+            false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        keep();
+        test.damage();
+        FiledReceipts filed(libraryFolder());
+        EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
+        EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
+        if (test.writable) {
+            EXPECT_FALSE(QFileInfo(cache).isSymLink());
+            EXPECT_EQ(readBytes(cache), sound);
+        }
+        QDir(cache).removeRecursively();
+        QFile::remove(cache);
+    }
+}
+
+// Any stored path is kept as it was filed, whatever characters its name holds.
+TEST(ReceiptDigestCache, KeepsEveryPathAsItWasFiled)
+{
+    QTemporaryDir scratch;
+    const QString cache = scratch.path() + u"/receipt-digests.txt"_s;
+    QList<ReceiptDigestCache::Entry> entries;
+    const QString names[] = { u"plain.pdf"_s, u"a name with spaces %41.pdf"_s, u"line\nbreak.pdf"_s, u"कि café ✓.jpg"_s,
+        u"100% sure.png"_s };
+    qint64 size = 1;
+    for (const QString& name : names) {
+        const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Blake2b_256);
+        entries.append({ u"Receipts/2025-06/"_s + name, { size, 1'790'000'000'000'000'000 + size, digest } });
+        size *= 1000;
+    }
+    ASSERT_TRUE(ReceiptDigestCache::write(cache, entries));
+    EXPECT_EQ(ReceiptDigestCache::read(cache, [](const auto&) { return true; }), entries);
+    EXPECT_EQ(ReceiptDigestCache::read(cache, [](const auto& entry) { return entry.content.size == 1000; }),
+        QList<ReceiptDigestCache::Entry> { entries.at(1) });
+    EXPECT_FALSE(ReceiptDigestCache::write(scratch.path() + u"/no folder/receipt-digests.txt"_s, entries));
 }

@@ -81,6 +81,23 @@ TEST_F(ReceiptFiling, TakenNamesGetACounterFromTwo)
     EXPECT_EQ(ids.size(), 3);
 }
 
+// A name the books hold is never given to another file, also where no file lies (it was removed by
+// hand): the expense that holds it keeps it, and the removal of either expense would take the
+// other's file.
+TEST_F(ReceiptFiling, NamesTheBooksHoldAreNotGivenAgain)
+{
+    const QStringList named { u"Receipts/2024-05/2024-05-03-cafe.pdf"_s, u"Receipts/2024-05/2024-05-03-cafe-3.pdf"_s };
+    const LibraryStore::NamedPath byTheBooks = [&named](const QString& path) { return named.contains(path); };
+    writeBytes(libraryFolder() + u"/Receipts/2024-05/2024-05-03-cafe-2.pdf"_s, "another receipt");
+
+    EXPECT_EQ(store().importReceipt(source(u"a.pdf"_s), kMay3, u"Cafe"_s, byTheBooks).path,
+        u"Receipts/2024-05/2024-05-03-cafe-4.pdf"_s);
+    EXPECT_EQ(store().writeAttachment("mailed", u"Cafe.pdf"_s, kMay3, byTheBooks).path,
+        u"Receipts/2024-05/2024-05-03-cafe-5.pdf"_s);
+    EXPECT_FALSE(QFile::exists(libraryFolder() + u'/' + named.first()));
+    EXPECT_EQ(readBytes(libraryFolder() + u"/Receipts/2024-05/2024-05-03-cafe-2.pdf"_s), "another receipt");
+}
+
 TEST_F(ReceiptFiling, OnlyRegularFilesAreFiled)
 {
     QDir().mkpath(scratch(u"in/folder.pdf"_s));

@@ -1,0 +1,69 @@
+#include "DeletedReceipts.h"
+
+#include "AppModel.h"
+#include "OpenBooks.h"
+
+#include "Books/Expenses.h"
+#include "LibraryStore/LibraryStore.h"
+
+DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
+    : m_model(&model)
+    , m_folder(OpenBooks::of(model).store().folder())
+    , m_expense(deleted.id)
+    , m_files(deleted.attachments)
+{
+    OpenBooks& books = OpenBooks::of(model);
+    for (const Attachment& attachment : std::as_const(m_files)) {
+        if (namesReceipt(books.lib(), attachment.path))
+            m_namedElsewhere.append(attachment.path);
+    }
+    books.heldReceipts().hold(m_folder, m_files);
+    m_held = true;
+}
+
+void DeletedReceipts::undone()
+{
+    letGo();
+}
+
+void DeletedReceipts::offerEnded()
+{
+    m_offered = false;
+    moveIfDue();
+}
+
+void DeletedReceipts::timeCame()
+{
+    m_due = true;
+    moveIfDue();
+}
+
+void DeletedReceipts::letGo()
+{
+    if (m_held && m_model)
+        OpenBooks::of(*m_model).heldReceipts().letGo(m_folder, m_files);
+    m_held = false;
+}
+
+void DeletedReceipts::moveIfDue()
+{
+    // Its own Undo keeps the files, whatever happened since: the same expense deleted again has a
+    // move of its own.
+    if (!m_due || m_offered || !m_held || !m_model)
+        return;
+    letGo();
+    const OpenBooks& books = OpenBooks::of(*m_model);
+    if (books.store().folder() == m_folder) {
+        if (books.lib().expense(m_expense))
+            return;
+        for (const Attachment& attachment : std::as_const(m_files))
+            books.removeReceiptFile(attachment);
+        return;
+    }
+    // Other books are open now: the files move within the folder they belong to.
+    const LibraryStore store(m_folder);
+    for (const Attachment& attachment : std::as_const(m_files)) {
+        if (!m_namedElsewhere.contains(attachment.path) && !books.heldReceipts().holds(m_folder, attachment.path))
+            store.removeAttachment(attachment);
+    }
+}
