@@ -4,6 +4,7 @@
 #include "OneLine.h"
 #include "ShownText.h"
 
+#include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
 #include <QAction>
@@ -32,10 +33,12 @@ TextBox::TextBox(QWidget* parent)
     // A click on a button took the keyboard from text the box refuses: the press is judged first,
     // and when it is stopped the keyboard comes straight back.
     m_span->setHeldThroughClick([this] { return Refusals::refuses(this); });
+    // A press of the pointer that acts commits the box, as Return does.
+    Refusals::watchPresses();
     connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
         if (!editing) {
             m_clicks.left();
-            keepWhatIsSeen();
+            commit();
         }
         update();
         emit editingChanged(editing);
@@ -104,6 +107,9 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Return and Enter commit what the box shows before they act (a sheet's primary button).
+    if (Press::isReturnKey(event->key()))
+        commit();
     const Way was = std::exchange(m_way, command ? Way::whole : Way::keys);
     const bool typing = std::exchange(m_typing, !command);
     QLineEdit::keyPressEvent(event);
@@ -126,9 +132,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     m_typing = typing;
 }
 
-void TextBox::keepWhatIsSeen()
+void TextBox::commit()
 {
-    // A joiner typed last waited for a letter that never came: left, the box keeps what shows.
+    // A joiner typed last waited for a letter that never came: the box keeps what shows.
     const QString kept = OneLine::of(text(), nullptr,
         m_brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text);
     if (kept == text() || isReadOnly())
@@ -166,6 +172,13 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     }
     menu->popup(event->globalPos());
     event->accept();
+}
+
+bool TextBox::event(QEvent* event)
+{
+    if (event->type() == Refusals::PressComing::eventType() && static_cast<Refusals::PressComing*>(event)->acts())
+        commit();
+    return QLineEdit::event(event);
 }
 
 void TextBox::focusInEvent(QFocusEvent* event)

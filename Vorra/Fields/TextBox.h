@@ -46,6 +46,11 @@ public:
     // Makes the box one value's (BroughtText): `takes` says whether a text dropped or pasted with
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes);
+    // Commits what the box shows, as the person leaving it, pressing Return or Enter in it, or
+    // pressing with the pointer what acts while the box has the keyboard (a sheet's primary button)
+    // does: what no one sees that the box kept while it was being typed into (a joiner typed last,
+    // waiting for the letter after it) goes, and the caller hears of it.
+    void commit();
 
 public slots:
     // Pastes the clipboard's text as the box reads a text brought in (BroughtText): Ctrl+V,
@@ -60,6 +65,7 @@ signals:
     void refusedWhole(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -78,9 +84,6 @@ private:
     // and a small margin of its own either side.
     QRect textLine() const;
     void dragOver(QDragMoveEvent* event);
-    // Takes out what no one sees that the box kept while it was being typed into (a joiner typed
-    // last), as the box is left.
-    void keepWhatIsSeen();
     // Whether text typed where the caret is, over the selection, would add nothing a person can see.
     bool bringsNothingSeen(const QString& typed) const;
 
