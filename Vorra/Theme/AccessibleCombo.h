@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 class QAbstractItemView;
@@ -51,7 +52,6 @@ private:
 class AccessibleComboList : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     AccessibleComboList(QAbstractItemView* view, QComboBox* combo);
-    ~AccessibleComboList() override;
 
     // The combo box whose pop-up list a view is, or none.
     static QComboBox* comboOf(const QAbstractItemView* view);
@@ -94,5 +94,5 @@ private:
     QAbstractItemView* view() const;
 
     QPointer<QComboBox> m_combo;
-    mutable QHash<int, QAccessible::Id> m_items;
+    mutable AccessibleChildren<int> m_items;
 };

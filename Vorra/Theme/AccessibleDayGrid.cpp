@@ -123,12 +123,6 @@ AccessibleDayGrid::AccessibleDayGrid(QAbstractItemView* view)
 {
 }
 
-AccessibleDayGrid::~AccessibleDayGrid()
-{
-    for (const QAccessible::Id id : std::as_const(m_cells))
-        QAccessible::deleteAccessibleInterface(id);
-}
-
 bool AccessibleDayGrid::isDayGrid(const QObject* view)
 {
     return qobject_cast<const QAbstractItemView*>(view) && calendarOf(view);
@@ -158,21 +152,13 @@ QAccessibleInterface* AccessibleDayGrid::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (!m_cells.contains(index)) {
-        const int columns = view()->model()->columnCount();
-        m_cells.insert(
-            index, QAccessible::registerAccessibleInterface(new DayCell(view(), index / columns, index % columns)));
-    }
-    return QAccessible::accessibleInterface(m_cells.value(index));
+    const int columns = view()->model()->columnCount();
+    return m_cells.of(index, [&] { return new DayCell(view(), index / columns, index % columns); });
 }
 
 int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto cell = m_cells.cbegin(); cell != m_cells.cend(); ++cell) {
-        if (QAccessible::accessibleInterface(cell.value()) == child)
-            return cell.key();
-    }
-    return -1;
+    return m_cells.keyOf(child).value_or(-1);
 }
 
 QAccessibleInterface* AccessibleDayGrid::childAt(int x, int y) const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 class QAbstractItemView;
 
@@ -13,7 +14,6 @@ class QAbstractItemView;
 class AccessibleDayGrid : public QAccessibleWidget {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
-    ~AccessibleDayGrid() override;
 
     // Whether the view is a calendar's table of days.
     static bool isDayGrid(const QObject* view);
@@ -31,5 +31,5 @@ public:
 private:
     QAbstractItemView* view() const;
 
-    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable AccessibleChildren<int> m_cells;
 };
