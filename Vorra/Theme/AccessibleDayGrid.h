@@ -6,12 +6,15 @@
 
 class QAbstractItemView;
 
-// The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table whose
-// children are its cells, the names of the weekdays and then each day, named in full as a person
-// says it («Tuesday, 24 November 2026»), a day of the month before or after the one shown too;
-// selected where the calendar's selection is, focused where its keys are. The cells are made as they
-// are asked for.
-class AccessibleDayGrid : public QAccessibleWidget {
+// The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table named
+// by the month it shows («November 2026») whose children are its cells, the names of the weekdays
+// and then each day, named in full as a person says it («Tuesday, 24 November 2026»), a day of the
+// month before or after the one shown too; selected where the calendar's selection is, focused where
+// its keys are. Read as a table, its rows are the weeks and its columns the weekdays, each headed by
+// its name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
+// (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
+// cells are made as they are asked for.
+class AccessibleDayGrid : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
 
@@ -21,12 +24,35 @@ public:
     // same cell's place among the grid's children.
     static int childOfTablePlace(const QAbstractItemView* view, int place);
 
+    void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override { return QAccessible::Table; }
+    QString text(QAccessible::Text t) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QAbstractItemView* view() const;
