@@ -61,24 +61,11 @@ bool BroughtDay::takes(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (m_brought.takeOf(drag) == BroughtText::Take::whole) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // A value's box takes nothing as text.
+        m_brought.drag(static_cast<QDropEvent*>(event), [event] { event->ignore(); });
         return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (m_brought.takeOf(drop) == BroughtText::Take::whole)
-            m_brought.dropWhole(drop);
-        else
-            drop->ignore();
-        return true;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:

@@ -211,55 +211,24 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
     m_clicks.released(event);
 }
 
-void TextBox::dragOver(QDragMoveEvent* event)
-{
-    switch (m_brought.takeOf(event)) {
-    case BroughtText::Take::refused:
-        event->ignore();
-        return;
-    case BroughtText::Take::whole:
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    case BroughtText::Take::asText:
-        if (event->type() == QEvent::DragEnter)
-            QLineEdit::dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-        else
-            QLineEdit::dragMoveEvent(event);
-        if (event->isAccepted() && event->source() != this)
-            event->setDropAction(Qt::CopyAction);
-        return;
-    }
-}
-
 void TextBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    dragOver(event);
+    m_brought.drag(event, [this, event] { QLineEdit::dragEnterEvent(event); });
 }
 
 void TextBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    dragOver(event);
+    m_brought.drag(event, [this, event] { QLineEdit::dragMoveEvent(event); });
 }
 
 void TextBox::dropEvent(QDropEvent* event)
 {
-    switch (m_brought.takeOf(event)) {
-    case BroughtText::Take::refused:
-        event->ignore();
-        return;
-    case BroughtText::Take::whole:
-        m_brought.dropWhole(event);
-        return;
-    case BroughtText::Take::asText:
+    m_brought.drag(event, [this, event] {
         // A drop is one step of this box's undo history, which it takes the keyboard for.
         if (event->source() != this)
             setFocus(Qt::OtherFocusReason);
         QLineEdit::dropEvent(event);
-        if (event->isAccepted() && event->source() != this)
-            event->setDropAction(Qt::CopyAction);
-        return;
-    }
+    });
 }
 
 namespace {

@@ -83,7 +83,6 @@ private:
     // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
     // and a small margin of its own either side.
     QRect textLine() const;
-    void dragOver(QDragMoveEvent* event);
     // Whether text typed where the caret is, over the selection, would add nothing a person can see.
     bool bringsNothingSeen(const QString& typed) const;
 
