@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleCellTable.h"
 #include "AccessibleChildren.h"
 
 #include <QAccessibleWidget>
@@ -14,7 +15,7 @@ class QAbstractItemView;
 // its name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
 // (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
 // cells are made as they are asked for.
-class AccessibleDayGrid : public QAccessibleWidget, public QAccessibleTableInterface {
+class AccessibleDayGrid : public QAccessibleWidget, public AccessibleCellTable {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
 
@@ -33,26 +34,12 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
     int columnCount() const override;
     int rowCount() const override;
     QString columnDescription(int column) const override;
-    QString rowDescription(int) const override { return {}; }
     int selectedCellCount() const override { return int(selectedCells().size()); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QAbstractItemView* view() const;

@@ -1,6 +1,7 @@
 #include "AccessibleTables.h"
 
 #include "Accessible.h"
+#include "AccessibleCellTable.h"
 #include "PaintedTables.h"
 #include "TableFocus.h"
 
@@ -114,7 +115,7 @@ private:
 };
 
 // One table of a painted widget: its column headers, then its cells row by row.
-class Table : public QAccessibleInterface, public QAccessibleTableInterface {
+class Table : public QAccessibleInterface, public AccessibleCellTable {
 public:
     Table(QWidget* widget, int table)
         : m_widget(widget)
@@ -180,8 +181,6 @@ public:
         return m_cells.of({ row, column }, [&] { return new Cell(m_widget, m_table, row, column); });
     }
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override { return row < 0 ? nullptr : cell(row, column); }
     int columnCount() const override
     {
@@ -198,20 +197,8 @@ public:
         const auto table = tableOf(m_widget, m_table);
         return table ? table->columns.value(column) : QString();
     }
-    QString rowDescription(int) const override { return {}; }
     int selectedCellCount() const override { return 0; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QPointer<QWidget> m_widget;
