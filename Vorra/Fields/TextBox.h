@@ -8,12 +8,14 @@
 #include <functional>
 
 class EditingSpan;
+class QStyleOptionFrame;
 
 // The one-line box inside every text and number field, made of small pieces: it keeps one line of
-// what can be seen (OneLine), is edited from the keyboard coming to it until the person leaves it
-// (EditingSpan), selects its text on a click that brings the keyboard (ClickSelection), takes text
-// brought whole by a paste, a drop or the middle button as a text or as one value (BroughtText), and
-// while no one edits it draws a text too wide for it cut or a figure smaller (ShownText).
+// what can be seen (OneLine), reads what keys and an input method type (TypedText), is edited from
+// the keyboard coming to it until the person leaves it (EditingSpan), selects its text on a click
+// that brings the keyboard (ClickSelection), takes text brought whole by a paste, its menu's Paste
+// (BoxMenu), a drop or the middle button as a text or as one value (BroughtText), and while no one
+// edits it draws a text too wide for it cut or a figure smaller (ShownText, ShownLine).
 //
 // It tells the program's text from everyone else's: each change of its text that the program did
 // not make through showText is reported through edited, with the way it came, so that no edit
@@ -80,11 +82,9 @@ protected:
 
 private:
     void changed(const QString& text);
-    // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
-    // and a small margin of its own either side.
-    QRect textLine() const;
-    // Whether text typed where the caret is, over the selection, would add nothing a person can see.
-    bool bringsNothingSeen(const QString& typed) const;
+    // The box's style option, and the width of its line of text (ShownLine).
+    QStyleOptionFrame panel() const;
+    int lineWidth() const;
 
     EditingSpan* m_span;
     ClickSelection m_clicks;
