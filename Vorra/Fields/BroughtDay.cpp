@@ -20,12 +20,13 @@ BroughtDay::BroughtDay(
     , m_holding(holding)
     , m_brought(box)
 {
-    // A whole real day is chosen at once, and anything else is refused whole, with the day kept said.
+    // A whole real day is chosen at once, and anything else is refused whole, with the day kept said:
+    // the one the keys typed make, which leaving the field will keep, or the field's.
     m_brought.setTakesWhole([this](const QString& text) { return wholeDay(text).has_value(); },
         [this, refusal](const QString& text) {
             QString reason;
             wholeDay(text, &reason);
-            refusal->kept(reason, DayText::shown(m_field->date()));
+            refusal->kept(reason, DayText::shown(m_typing.day().value_or(m_field->date())));
         });
     m_brought.setLands([this](const QString& text) { m_holding.choose(*wholeDay(text)); });
     m_brought.setJudgesPastes(true);
@@ -60,29 +61,22 @@ bool BroughtDay::takes(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (m_brought.takeOf(drag) == BroughtText::Take::whole) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // A value's box takes nothing as text.
+        m_brought.drag(static_cast<QDropEvent*>(event), [event] { event->ignore(); });
         return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (m_brought.takeOf(drop) == BroughtText::Take::whole)
-            m_brought.dropWhole(drop);
-        else
-            drop->ignore();
-        return true;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton
             || !QApplication::clipboard()->supportsSelection())
             return false;
-        m_brought.pasteSelection();
+        // The whole text takes the day's place or nothing does: the press places no caret, which
+        // the date edit would take for a move out of the keys typed, reading them as a date of its
+        // own («31 jun» as 30 Jun).
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_brought.pasteSelection();
         return true;
     default:
         return false;

@@ -18,9 +18,9 @@ class QLineEdit;
 // day on (DayText::wholeDay): dropped on the field, pasted (Ctrl+V, Shift+Insert, the context menu's
 // and the Edit menu's Paste, the middle button) or set through the accessibility interface. A text
 // that brings nothing a person can see changes nothing. A whole real day is chosen at once. Anything
-// else is refused whole: a drop never lands, a paste changes nothing and is said to be refused with
-// the day kept, and a text set by a screen reader stays in the box refused, as refused keys do
-// (DayTyping).
+// else is refused whole: a drop never lands, a paste changes nothing (keys typed and not yet left
+// stay as typed) and is said to be refused with the day kept, and a text set by a screen reader
+// stays in the box refused, as refused keys do (DayTyping).
 class BroughtDay {
 public:
     BroughtDay(QDateTimeEdit* field, QLineEdit* box, FieldRefusal* refusal, DayTyping& typing, DayHolding& holding);
@@ -32,7 +32,7 @@ public:
     // A text a screen reader sets through the field's text interface.
     void takeText(const QString& text);
     // Takes an event of the field's box that brings text (a drag over it, a drop, the middle
-    // button let go); false for any other.
+    // button pressed and let go); false for any other.
     bool takes(QEvent* event);
 
 private:

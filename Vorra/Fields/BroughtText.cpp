@@ -104,11 +104,24 @@ BroughtText::Take BroughtText::takeOf(const QDropEvent* event) const
     return m_takes(text) ? Take::whole : Take::refused;
 }
 
-void BroughtText::dropWhole(QDropEvent* event)
+void BroughtText::drag(QDropEvent* event, const std::function<void()>& asText)
 {
-    takeWhole(event->mimeData()->text(), false);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    switch (takeOf(event)) {
+    case Take::refused:
+        event->ignore();
+        return;
+    case Take::whole:
+        if (event->type() == QEvent::Drop)
+            takeWhole(event->mimeData()->text(), false);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    case Take::asText:
+        asText();
+        if (event->isAccepted() && event->source() != m_box)
+            event->setDropAction(Qt::CopyAction);
+        return;
+    }
 }
 
 void BroughtText::takeWhole(const QString& brought, bool judged)

@@ -65,12 +65,12 @@ public:
     // whole or not at all.
     void pasteSelection();
 
-    // How a drag over the box is taken: refused, whole (a box of one value), or as text a box takes
-    // where it is dropped.
-    enum class Take { refused, whole, asText };
-    Take takeOf(const QDropEvent* event) const;
-    // Puts a dropped text the box takes whole in place of its own.
-    void dropWhole(QDropEvent* event);
+    // Takes a drag over the box (its enter and moves) or a drop on it, by what it brings: a text
+    // the box reads nothing of, or a value the caller does not take, is refused (ignored), the drag
+    // never landing; a value the caller takes is a copy, put whole in place of the box's as it is
+    // dropped; a text into a box of text goes to `asText`, the box's own handler of the event, and
+    // is a copy when it comes from elsewhere. A value is not rearranged by dragging inside it.
+    void drag(QDropEvent* event, const std::function<void()>& asText);
 
     // Keeps a box's text to what it can read, however it changes (keys, a screen reader, the box's
     // own paste or drop): a change that puts in only what no one sees changes nothing; any other is
@@ -96,6 +96,10 @@ public:
     Kind kind() const { return isOneValue() ? Kind::value : Kind::text; }
 
 private:
+    // How a drag over the box is taken: refused, whole (a box of one value), or as text a box takes
+    // where it is dropped.
+    enum class Take { refused, whole, asText };
+    Take takeOf(const QDropEvent* event) const;
     // A text brought whole into a box of one value: taken and put in place, or refused.
     void takeWhole(const QString& text, bool judged);
     // Puts a value's whole text in place of the box's, as one step of the undo history.

@@ -10,7 +10,7 @@ namespace {
 
 // What a key does to the keys typed into the field.
 enum class Role {
-    types, // a character: typed on
+    types, // a key of text: typed on
     erases, // Backspace: takes the last key typed back
     modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
     ends, // any other key: the typing ends before it acts
@@ -35,8 +35,10 @@ Role roleOf(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const QString text = key.text();
-    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && text.size() == 1 && text.front().isPrint()
-        && !isReturn(key))
+    // A key of text: not one whose text is a control (Return, Tab, Backspace, Escape). One that
+    // brings only what no one sees is typed too, and changes nothing (DayTyping).
+    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !text.isEmpty()
+        && text.front().category() != QChar::Other_Control && !isReturn(key))
         return Role::types;
     if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Backspace)
         return Role::erases;

@@ -47,9 +47,10 @@ class FieldRefusal;
 // dropped on the field, pasted (Ctrl+V, Shift+Insert, the context menu's and the Edit menu's Paste,
 // the middle button) or set through the accessibility interface. A text that brings nothing a
 // person can see changes nothing. A whole real day is chosen at once. Anything else is refused
-// whole: a drop never lands, a paste changes nothing and is said to be refused with the day kept,
-// and a text set by a screen reader stays in the box refused, as refused keys do, with the invalid
-// state and its reason, the edit answered as refused (BusEdits).
+// whole: a drop never lands, a paste changes nothing (keys typed and not yet left stay as typed)
+// and is said to be refused with the day kept, and a text set by a screen reader stays in the box
+// refused, as refused keys do, with the invalid state and its reason, the edit answered as refused
+// (BusEdits).
 //
 // It puts together pieces of one job each, and hands them what Qt brings the date edit: the keys
 // typed (DayTyping), what it holds until it is left (DayHolding), which key does what (DayKeys), the

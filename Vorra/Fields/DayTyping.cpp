@@ -5,6 +5,8 @@
 #include "Theme/BusEdits.h"
 #include "Theme/Refusals.h"
 
+#include "Support/UnseenText.h"
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QValidator>
@@ -16,8 +18,13 @@ DayTyping::DayTyping(QDateTimeEdit* field, QLineEdit* box, FieldRefusal* refusal
 {
 }
 
-void DayTyping::type(const QString& text)
+void DayTyping::type(const QString& key)
 {
+    // What no one sees (a zero-width space, a joiner) is no part of a date: a key that brings only
+    // that changes nothing, and ends nothing.
+    const QString text = UnseenText::withoutUnseen(key);
+    if (text.isEmpty())
+        return;
     if (!isTyping()) {
         m_keys.from = m_field->currentSectionIndex();
         m_keys.over = m_field->date();

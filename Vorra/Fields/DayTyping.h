@@ -40,8 +40,8 @@ public:
     // Whether the keys are refused as they stand, the outline brick.
     bool isRefused() const { return m_refused; }
 
-    // A key typed into the field, with the text it brings.
-    void type(const QString& text);
+    // A key typed into the field, with the text it brings; what no one sees in it is left out.
+    void type(const QString& key);
     // Backspace: the last key typed taken back; every key taken back, the day the field had.
     void erase();
     // A text set whole (as a box reads one brought in) that makes no day: in the box as set, refused,

@@ -1,5 +1,7 @@
 #include "KTextArea.h"
 
+#include "TypedText.h"
+
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -44,14 +46,12 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        // A key of text (not Return, Tab or Backspace) is judged as an input method's text is.
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!command && !event->text().isEmpty() && event->text().front().category() != QChar::Other_Control
-            && addsNothing(event->text(), true)) {
+        // A key of text is judged as an input method's text is.
+        if (addsNothing(TypedText::ofKey(*event), true)) {
             event->accept();
             return;
         }
-        const bool was = std::exchange(m_typing, !command && !event->matches(QKeySequence::Paste));
+        const bool was = std::exchange(m_typing, !TypedText::isCommand(*event) && !event->matches(QKeySequence::Paste));
         QPlainTextEdit::keyPressEvent(event);
         m_typing = was;
     }
@@ -59,8 +59,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const bool composing = std::exchange(m_composing, !event->preeditString().isEmpty());
-        if (!composing && event->preeditString().isEmpty() && event->replacementLength() == 0
-            && addsNothing(event->commitString(), true)) {
+        if (addsNothing(TypedText::committed(*event, composing), true)) {
             event->accept();
             return;
         }

@@ -1,12 +1,15 @@
 #include "TextBox.h"
 
+#include "BoxMenu.h"
 #include "EditingSpan.h"
 #include "OneLine.h"
+#include "ShownLine.h"
 #include "ShownText.h"
+#include "TypedText.h"
 
+#include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,14 +17,10 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyleOptionFrame>
 
 #include <utility>
-
-using namespace Qt::Literals::StringLiterals;
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
@@ -32,10 +31,12 @@ TextBox::TextBox(QWidget* parent)
     // A click on a button took the keyboard from text the box refuses: the press is judged first,
     // and when it is stopped the keyboard comes straight back.
     m_span->setHeldThroughClick([this] { return Refusals::refuses(this); });
+    // A press of the pointer that acts commits the box, as Return does.
+    Refusals::watchPresses();
     connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
         if (!editing) {
             m_clicks.left();
-            keepWhatIsSeen();
+            commit();
         }
         update();
         emit editingChanged(editing);
@@ -93,17 +94,17 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // A key with Ctrl or Meta is a command (Cut, Undo, a word deleted), whatever text the keyboard
-    // gives it.
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    // A key of text (not Return, Tab or Backspace) that brings only what no one sees changes
-    // nothing: a selection it would type over stays selected, for the next key to replace, and the
-    // history keeps its steps.
-    if (!command && !isReadOnly() && !event->text().isEmpty()
-        && event->text().front().category() != QChar::Other_Control && bringsNothingSeen(event->text())) {
+    // A key of text that brings only what no one sees changes nothing: a selection it would type
+    // over stays selected, for the next key to replace, and the history keeps its steps.
+    const bool command = TypedText::isCommand(*event);
+    if (const QString typed = TypedText::ofKey(*event);
+        !isReadOnly() && !typed.isEmpty() && TypedText::addsNothingSeen(*this, typed, m_brought.kind())) {
         event->accept();
         return;
     }
+    // Return and Enter commit what the box shows before they act (a sheet's primary button).
+    if (Press::isReturnKey(event->key()))
+        commit();
     const Way was = std::exchange(m_way, command ? Way::whole : Way::keys);
     const bool typing = std::exchange(m_typing, !command);
     QLineEdit::keyPressEvent(event);
@@ -114,10 +115,10 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     // A text an input method commits that brings only what no one sees changes nothing, as such a
-    // key does; one that ends a composition still ends it.
+    // key does.
     const bool composing = std::exchange(m_composing, !event->preeditString().isEmpty());
-    if (!composing && !isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0
-        && !event->commitString().isEmpty() && bringsNothingSeen(event->commitString())) {
+    if (const QString typed = TypedText::committed(*event, composing);
+        !isReadOnly() && !typed.isEmpty() && TypedText::addsNothingSeen(*this, typed, m_brought.kind())) {
         event->accept();
         return;
     }
@@ -126,9 +127,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     m_typing = typing;
 }
 
-void TextBox::keepWhatIsSeen()
+void TextBox::commit()
 {
-    // A joiner typed last waited for a letter that never came: left, the box keeps what shows.
+    // A joiner typed last waited for a letter that never came: the box keeps what shows.
     const QString kept = OneLine::of(text(), nullptr,
         m_brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text);
     if (kept == text() || isReadOnly())
@@ -139,33 +140,17 @@ void TextBox::keepWhatIsSeen()
     m_way = was;
 }
 
-bool TextBox::bringsNothingSeen(const QString& typed) const
-{
-    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int to = hasSelectedText() ? selectionEnd() : from;
-    const QString before = text();
-    const QString after = before.left(from) + typed + before.mid(to);
-    return BroughtText::changesNothingSeen(before, after, from + int(typed.size()), m_brought.kind());
-}
-
 void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's Paste pastes as the keys do: an item of the box's own, with the words, the keys and
-    // the state of the one it takes the place of. Qt names its items only in later versions: the
-    // item is known by its words too.
-    for (QAction* item : menu->actions()) {
-        if (item->objectName() == u"edit-paste"_s || item->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
-            auto* pasting = new QAction(item->text(), menu);
-            pasting->setEnabled(item->isEnabled());
-            connect(pasting, &QAction::triggered, this, &TextBox::paste);
-            menu->insertAction(item, pasting);
-            menu->removeAction(item);
-        }
-    }
-    menu->popup(event->globalPos());
+    BoxMenu::popUp(this, *event, [this] { paste(); });
     event->accept();
+}
+
+bool TextBox::event(QEvent* event)
+{
+    if (event->type() == Refusals::PressComing::eventType() && static_cast<Refusals::PressComing*>(event)->acts())
+        commit();
+    return QLineEdit::event(event);
 }
 
 void TextBox::focusInEvent(QFocusEvent* event)
@@ -198,75 +183,36 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
     m_clicks.released(event);
 }
 
-void TextBox::dragOver(QDragMoveEvent* event)
-{
-    switch (m_brought.takeOf(event)) {
-    case BroughtText::Take::refused:
-        event->ignore();
-        return;
-    case BroughtText::Take::whole:
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    case BroughtText::Take::asText:
-        if (event->type() == QEvent::DragEnter)
-            QLineEdit::dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-        else
-            QLineEdit::dragMoveEvent(event);
-        if (event->isAccepted() && event->source() != this)
-            event->setDropAction(Qt::CopyAction);
-        return;
-    }
-}
-
 void TextBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    dragOver(event);
+    m_brought.drag(event, [this, event] { QLineEdit::dragEnterEvent(event); });
 }
 
 void TextBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    dragOver(event);
+    m_brought.drag(event, [this, event] { QLineEdit::dragMoveEvent(event); });
 }
 
 void TextBox::dropEvent(QDropEvent* event)
 {
-    switch (m_brought.takeOf(event)) {
-    case BroughtText::Take::refused:
-        event->ignore();
-        return;
-    case BroughtText::Take::whole:
-        m_brought.dropWhole(event);
-        return;
-    case BroughtText::Take::asText:
+    m_brought.drag(event, [this, event] {
         // A drop is one step of this box's undo history, which it takes the keyboard for.
         if (event->source() != this)
             setFocus(Qt::OtherFocusReason);
         QLineEdit::dropEvent(event);
-        if (event->isAccepted() && event->source() != this)
-            event->setDropAction(Qt::CopyAction);
-        return;
-    }
+    });
 }
 
-namespace {
-
-// QLineEdit's own room between its contents and its line of text.
-constexpr int kLineMarginX = 2;
-
-} // namespace
-
-QRect TextBox::textLine() const
+QStyleOptionFrame TextBox::panel() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    const QRect contents
-        = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
-    // As tall as the text or a line of the font, centred in the contents.
-    const QFontMetrics metrics = fontMetrics();
-    const int height = std::max(metrics.boundingRect(text()).height(), metrics.height());
-    return { contents.x() + kLineMarginX, contents.y() + (contents.height() - height + 1) / 2,
-        contents.width() - 2 * kLineMarginX, height };
+    return panel;
+}
+
+int TextBox::lineWidth() const
+{
+    return ShownLine::of(*this, panel()).width();
 }
 
 void TextBox::setFigure(bool figure)
@@ -280,15 +226,14 @@ QString TextBox::shownText() const
     if (isEditing() || echoMode() != QLineEdit::Normal)
         return text();
     return ShownText::text(
-        shownFont(), text(), textLine().width(), m_figure ? ShownText::Kind::figure : ShownText::Kind::text);
+        shownFont(), text(), lineWidth(), m_figure ? ShownText::Kind::figure : ShownText::Kind::text);
 }
 
 QFont TextBox::shownFont() const
 {
     if (isEditing())
         return font();
-    return ShownText::font(
-        font(), text(), textLine().width(), m_figure ? ShownText::Kind::figure : ShownText::Kind::text);
+    return ShownText::font(font(), text(), lineWidth(), m_figure ? ShownText::Kind::figure : ShownText::Kind::text);
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
@@ -299,18 +244,7 @@ void TextBox::paintEvent(QPaintEvent* event)
         QLineEdit::paintEvent(event);
         return;
     }
-    // The box's panel, then the text on the line where the box draws its text: the start of it and
-    // the ellipsis on the same baseline, or the whole figure in the smaller type, centred on it.
-    QPainter painter(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect line = textLine();
-    painter.setPen(palette().text().color());
-    if (drawn == font()) {
-        painter.drawText(QPoint(line.left(), line.top() + fontMetrics().ascent()), shown);
-        return;
-    }
-    painter.setFont(drawn);
-    painter.drawText(line, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
+    // The start of the text and the ellipsis on the same baseline, or the whole figure in the
+    // smaller type.
+    ShownLine::draw(*this, panel(), shown, drawn);
 }

@@ -8,12 +8,14 @@
 #include <functional>
 
 class EditingSpan;
+class QStyleOptionFrame;
 
 // The one-line box inside every text and number field, made of small pieces: it keeps one line of
-// what can be seen (OneLine), is edited from the keyboard coming to it until the person leaves it
-// (EditingSpan), selects its text on a click that brings the keyboard (ClickSelection), takes text
-// brought whole by a paste, a drop or the middle button as a text or as one value (BroughtText), and
-// while no one edits it draws a text too wide for it cut or a figure smaller (ShownText).
+// what can be seen (OneLine), reads what keys and an input method type (TypedText), is edited from
+// the keyboard coming to it until the person leaves it (EditingSpan), selects its text on a click
+// that brings the keyboard (ClickSelection), takes text brought whole by a paste, its menu's Paste
+// (BoxMenu), a drop or the middle button as a text or as one value (BroughtText), and while no one
+// edits it draws a text too wide for it cut or a figure smaller (ShownText, ShownLine).
 //
 // It tells the program's text from everyone else's: each change of its text that the program did
 // not make through showText is reported through edited, with the way it came, so that no edit
@@ -46,6 +48,11 @@ public:
     // Makes the box one value's (BroughtText): `takes` says whether a text dropped or pasted with
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes);
+    // Commits what the box shows, as the person leaving it, pressing Return or Enter in it, or
+    // pressing with the pointer what acts while the box has the keyboard (a sheet's primary button)
+    // does: what no one sees that the box kept while it was being typed into (a joiner typed last,
+    // waiting for the letter after it) goes, and the caller hears of it.
+    void commit();
 
 public slots:
     // Pastes the clipboard's text as the box reads a text brought in (BroughtText): Ctrl+V,
@@ -60,6 +67,7 @@ signals:
     void refusedWhole(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -74,15 +82,9 @@ protected:
 
 private:
     void changed(const QString& text);
-    // Where the box lays its line of text, as QLineEdit does: the contents less the text margins,
-    // and a small margin of its own either side.
-    QRect textLine() const;
-    void dragOver(QDragMoveEvent* event);
-    // Takes out what no one sees that the box kept while it was being typed into (a joiner typed
-    // last), as the box is left.
-    void keepWhatIsSeen();
-    // Whether text typed where the caret is, over the selection, would add nothing a person can see.
-    bool bringsNothingSeen(const QString& typed) const;
+    // The box's style option, and the width of its line of text (ShownLine).
+    QStyleOptionFrame panel() const;
+    int lineWidth() const;
 
     EditingSpan* m_span;
     ClickSelection m_clicks;

@@ -220,12 +220,6 @@ AccessibleComboList::AccessibleComboList(QAbstractItemView* view, QComboBox* com
 {
 }
 
-AccessibleComboList::~AccessibleComboList()
-{
-    for (QAccessible::Id id : std::as_const(m_items))
-        QAccessible::deleteAccessibleInterface(id);
-}
-
 QComboBox* AccessibleComboList::comboOf(const QAbstractItemView* view)
 {
     // The list lies in the pop-up's frame, whose parent is the combo box.
@@ -312,18 +306,13 @@ QAccessibleInterface* AccessibleComboList::child(int index) const
 {
     if (!m_combo || index < 0 || index >= rowCount())
         return nullptr;
-    if (!m_items.contains(index))
-        m_items.insert(index, QAccessible::registerAccessibleInterface(new ComboItem(m_combo, index)));
-    return QAccessible::accessibleInterface(m_items.value(index));
+    return m_items.of(index, [&] { return new ComboItem(m_combo, index); });
 }
 
 int AccessibleComboList::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key() < rowCount() ? it.key() : -1;
-    }
-    return -1;
+    const int row = m_items.keyOf(child).value_or(-1);
+    return row < rowCount() ? row : -1;
 }
 
 QAccessibleInterface* AccessibleComboList::focusChild() const

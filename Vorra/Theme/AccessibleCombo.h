@@ -1,7 +1,9 @@
 #pragma once
 
+#include "AccessibleCellTable.h"
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 class QAbstractItemView;
@@ -48,10 +50,9 @@ private:
 // item whose press chooses
 // it; choosing a row through the table's row selection does the same. A choice is made as a click
 // on its row makes it: the combo box shows it, reports it (activated) and the pop-up closes.
-class AccessibleComboList : public QAccessibleWidget, public QAccessibleTableInterface {
+class AccessibleComboList : public QAccessibleWidget, public AccessibleCellTable {
 public:
     AccessibleComboList(QAbstractItemView* view, QComboBox* combo);
-    ~AccessibleComboList() override;
 
     // The combo box whose pop-up list a view is, or none.
     static QComboBox* comboOf(const QAbstractItemView* view);
@@ -69,30 +70,20 @@ public:
     QAccessibleInterface* focusChild() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
     int columnCount() const override { return 1; }
     int rowCount() const override;
     QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
     int selectedCellCount() const override;
-    int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
-    QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override;
-    bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override;
     bool selectRow(int row) override;
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QAbstractItemView* view() const;
 
     QPointer<QComboBox> m_combo;
-    mutable QHash<int, QAccessible::Id> m_items;
+    mutable AccessibleChildren<int> m_items;
 };

@@ -43,7 +43,48 @@ QDate dayOf(const QAbstractItemView* view, const QModelIndex& index)
     return start.addDays(7 * row + column);
 }
 
-class DayCell : public QAccessibleInterface {
+// The name of the weekday over a column of days (0 the first).
+QString weekdayName(const QCalendarWidget* calendar, int column)
+{
+    const int weekday = (int(calendar->firstDayOfWeek()) - 1 + column) % 7 + 1;
+    return calendar->locale().dayName(weekday, QLocale::LongFormat);
+}
+
+// Chooses the day as Return on it does, after the request is answered: the calendar shows it and
+// reports it activated.
+void chooseDay(QAbstractItemView* view, QDate day)
+{
+    QMetaObject::invokeMethod(
+        view,
+        [view, day] {
+            QCalendarWidget* calendar = calendarOf(view);
+            if (!calendar || !calendar->isVisible() || !calendar->isEnabled())
+                return;
+            calendar->setSelectedDate(day);
+            if (calendar->selectedDate() == day)
+                emit calendar->activated(day);
+        },
+        Qt::QueuedConnection);
+}
+
+// Puts the calendar's keys on the day, as the arrow keys move them, choosing nothing.
+void goToDay(QAbstractItemView* view, QDate day)
+{
+    QMetaObject::invokeMethod(
+        view,
+        [view, day] {
+            QCalendarWidget* calendar = calendarOf(view);
+            if (!calendar || !calendar->isVisible())
+                return;
+            calendar->setSelectedDate(day);
+            view->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+// A cell of the grid: a weekday's name over its column, a week's number before its row, or a day,
+// which a press chooses and SetFocus goes to.
+class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
     DayCell(QAbstractItemView* view, int row, int column)
         : m_view(view)
@@ -70,12 +111,10 @@ public:
         if (t != QAccessible::Name || !isValid())
             return {};
         const QCalendarWidget* calendar = calendarOf(m_view);
-        if (const QDate day = dayOf(m_view, index()); day.isValid())
+        if (const QDate day = this->day(); day.isValid())
             return calendar->locale().toString(day, QStringLiteral("dddd, d MMMM yyyy"));
-        if (isWeekday()) {
-            const int weekday = (int(calendar->firstDayOfWeek()) - 1 + m_column - firstDayColumn(calendar)) % 7 + 1;
-            return calendar->locale().dayName(weekday, QLocale::LongFormat);
-        }
+        if (isWeekday())
+            return weekdayName(calendar, m_column - firstDayColumn(calendar));
         return index().data(Qt::DisplayRole).toString();
     }
     void setText(QAccessible::Text, const QString&) override { }
@@ -97,19 +136,73 @@ public:
             state.invalid = true;
             return state;
         }
-        if (isWeekday() || isWeek())
+        if (!isDay())
             return state;
-        state.disabled = !(index().flags() & Qt::ItemIsEnabled);
+        state.disabled = !enabled();
         state.selectable = state.focusable = !state.disabled;
-        state.selected = m_view->selectionModel() && m_view->selectionModel()->isSelected(index());
+        state.selected = isSelected();
         state.focused = m_view->hasFocus() && m_view->currentIndex() == index();
         return state;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface && isDay())
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && isDay())
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // A day the calendar takes: pressed, it is chosen as Return chooses it; SetFocus puts the keys
+    // on it.
+    QStringList actionNames() const override
+    {
+        return isValid() && isDay() && enabled() ? QStringList { pressAction(), setFocusAction() } : QStringList();
+    }
+    void doAction(const QString& action) override
+    {
+        if (!actionNames().contains(action))
+            return;
+        if (action == pressAction())
+            chooseDay(m_view, day());
+        else
+            goToDay(m_view, day());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    bool isSelected() const override
+    {
+        return isValid() && m_view->selectionModel() && m_view->selectionModel()->isSelected(index());
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        return headerCell(firstDayRow(calendarOf(m_view)) > 0 ? m_column : -1);
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override
+    {
+        const int columns = m_view ? m_view->model()->columnCount() : 0;
+        return headerCell(firstDayColumn(calendarOf(m_view)) > 0 ? m_row * columns : -1);
+    }
+    int columnIndex() const override { return m_column - firstDayColumn(calendarOf(m_view)); }
+    int rowIndex() const override { return m_row - firstDayRow(calendarOf(m_view)); }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
 private:
     QModelIndex index() const { return m_view ? m_view->model()->index(m_row, m_column) : QModelIndex(); }
+    QDate day() const { return dayOf(m_view, index()); }
     bool isWeekday() const { return m_row < firstDayRow(calendarOf(m_view)); }
     bool isWeek() const { return !isWeekday() && m_column < firstDayColumn(calendarOf(m_view)); }
+    bool isDay() const { return !isWeekday() && !isWeek(); }
+    bool enabled() const { return m_view->isEnabled() && (index().flags() & Qt::ItemIsEnabled); }
+    // The grid's child at a place (none for -1), as a list of header cells.
+    QList<QAccessibleInterface*> headerCell(int place) const
+    {
+        QAccessibleInterface* grid = parent();
+        QAccessibleInterface* header = grid && place >= 0 ? grid->child(place) : nullptr;
+        return header ? QList<QAccessibleInterface*> { header } : QList<QAccessibleInterface*> {};
+    }
 
     QPointer<QAbstractItemView> m_view;
     int m_row;
@@ -121,12 +214,15 @@ private:
 AccessibleDayGrid::AccessibleDayGrid(QAbstractItemView* view)
     : QAccessibleWidget(view, QAccessible::Table)
 {
-}
-
-AccessibleDayGrid::~AccessibleDayGrid()
-{
-    for (const QAccessible::Id id : std::as_const(m_cells))
-        QAccessible::deleteAccessibleInterface(id);
+    // The table is named by the month it shows, which the person pages through.
+    if (QCalendarWidget* calendar = calendarOf(view)) {
+        QObject::connect(calendar, &QCalendarWidget::currentPageChanged, view, [view] {
+            if (!QAccessible::isActive())
+                return;
+            QAccessibleEvent renamed(view, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        });
+    }
 }
 
 bool AccessibleDayGrid::isDayGrid(const QObject* view)
@@ -158,21 +254,13 @@ QAccessibleInterface* AccessibleDayGrid::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (!m_cells.contains(index)) {
-        const int columns = view()->model()->columnCount();
-        m_cells.insert(
-            index, QAccessible::registerAccessibleInterface(new DayCell(view(), index / columns, index % columns)));
-    }
-    return QAccessible::accessibleInterface(m_cells.value(index));
+    const int columns = view()->model()->columnCount();
+    return m_cells.of(index, [&] { return new DayCell(view(), index / columns, index % columns); });
 }
 
 int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto cell = m_cells.cbegin(); cell != m_cells.cend(); ++cell) {
-        if (QAccessible::accessibleInterface(cell.value()) == child)
-            return cell.key();
-    }
-    return -1;
+    return m_cells.keyOf(child).value_or(-1);
 }
 
 QAccessibleInterface* AccessibleDayGrid::childAt(int x, int y) const
@@ -187,4 +275,56 @@ QAccessibleInterface* AccessibleDayGrid::focusChild() const
     if (!view()->hasFocus() || !current.isValid())
         return nullptr;
     return child(current.row() * view()->model()->columnCount() + current.column());
+}
+
+void* AccessibleDayGrid::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessibleDayGrid::text(QAccessible::Text t) const
+{
+    const QCalendarWidget* calendar = calendarOf(view());
+    if (t != QAccessible::Name || !view()->accessibleName().isEmpty() || !calendar)
+        return QAccessibleWidget::text(t);
+    return calendar->locale().standaloneMonthName(calendar->monthShown(), QLocale::LongFormat) + u' '
+        + QString::number(calendar->yearShown());
+}
+
+int AccessibleDayGrid::rowCount() const
+{
+    const QAbstractItemModel* model = view()->model();
+    return model ? model->rowCount() - firstDayRow(calendarOf(view())) : 0;
+}
+
+int AccessibleDayGrid::columnCount() const
+{
+    const QAbstractItemModel* model = view()->model();
+    return model ? model->columnCount() - firstDayColumn(calendarOf(view())) : 0;
+}
+
+QAccessibleInterface* AccessibleDayGrid::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return nullptr;
+    const QCalendarWidget* calendar = calendarOf(view());
+    return child((row + firstDayRow(calendar)) * view()->model()->columnCount() + column + firstDayColumn(calendar));
+}
+
+QString AccessibleDayGrid::columnDescription(int column) const
+{
+    return column >= 0 && column < columnCount() ? weekdayName(calendarOf(view()), column) : QString();
+}
+
+QList<QAccessibleInterface*> AccessibleDayGrid::selectedCells() const
+{
+    QList<QAccessibleInterface*> cells;
+    const QItemSelectionModel* selection = view()->selectionModel();
+    for (const QModelIndex& index : selection ? selection->selectedIndexes() : QModelIndexList()) {
+        if (QAccessibleInterface* cell = child(index.row() * view()->model()->columnCount() + index.column()))
+            cells.append(cell);
+    }
+    return cells;
 }

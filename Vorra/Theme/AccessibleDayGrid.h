@@ -1,19 +1,23 @@
 #pragma once
 
+#include "AccessibleCellTable.h"
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 class QAbstractItemView;
 
-// The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table whose
-// children are its cells, the names of the weekdays and then each day, named in full as a person
-// says it («Tuesday, 24 November 2026»), a day of the month before or after the one shown too;
-// selected where the calendar's selection is, focused where its keys are. The cells are made as they
-// are asked for.
-class AccessibleDayGrid : public QAccessibleWidget {
+// The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table named
+// by the month it shows («November 2026») whose children are its cells, the names of the weekdays
+// and then each day, named in full as a person says it («Tuesday, 24 November 2026»), a day of the
+// month before or after the one shown too; selected where the calendar's selection is, focused where
+// its keys are. Read as a table, its rows are the weeks and its columns the weekdays, each headed by
+// its name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
+// (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
+// cells are made as they are asked for.
+class AccessibleDayGrid : public QAccessibleWidget, public AccessibleCellTable {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
-    ~AccessibleDayGrid() override;
 
     // Whether the view is a calendar's table of days.
     static bool isDayGrid(const QObject* view);
@@ -21,15 +25,24 @@ public:
     // same cell's place among the grid's children.
     static int childOfTablePlace(const QAbstractItemView* view, int place);
 
+    void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override { return QAccessible::Table; }
+    QString text(QAccessible::Text t) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QString columnDescription(int column) const override;
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override;
+
 private:
     QAbstractItemView* view() const;
 
-    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable AccessibleChildren<int> m_cells;
 };

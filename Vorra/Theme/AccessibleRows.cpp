@@ -146,12 +146,6 @@ public:
     {
     }
 
-    ~RowItem() override
-    {
-        for (QAccessible::Id id : std::as_const(m_buttons))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     bool isValid() const override { return m_view && indexOf(m_view, m_row).isValid(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
@@ -188,20 +182,9 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (!m_buttons.contains(index)) {
-            auto* button = new RowButton(m_view, m_row, index);
-            m_buttons.insert(index, QAccessible::registerAccessibleInterface(button));
-        }
-        return QAccessible::accessibleInterface(m_buttons.value(index));
+        return m_buttons.of(index, [&] { return new RowButton(m_view, m_row, index); });
     }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        }
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return m_buttons.keyOf(child).value_or(-1); }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name && isValid() ? RowActions::of(m_view)->rowName(indexOf(m_view, m_row))
@@ -256,7 +239,7 @@ public:
 private:
     QPointer<QAbstractItemView> m_view;
     int m_row;
-    mutable QHash<int, QAccessible::Id> m_buttons;
+    mutable AccessibleChildren<int> m_buttons;
 };
 
 } // namespace
@@ -298,9 +281,7 @@ void AccessibleRowList::watch() const
 
 void AccessibleRowList::dropItems()
 {
-    const auto items = std::exchange(m_items, {});
-    for (QAccessible::Id id : items)
-        QAccessible::deleteAccessibleInterface(id);
+    m_items.drop();
 }
 
 QAccessible::Role AccessibleRowList::role() const
@@ -318,18 +299,12 @@ QAccessibleInterface* AccessibleRowList::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (!m_items.contains(index))
-        m_items.insert(index, QAccessible::registerAccessibleInterface(new RowItem(view(), index)));
-    return QAccessible::accessibleInterface(m_items.value(index));
+    return m_items.of(index, [&] { return new RowItem(view(), index); });
 }
 
 int AccessibleRowList::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
+    return m_items.keyOf(child).value_or(-1);
 }
 
 QAccessibleInterface* AccessibleRowList::childAt(int x, int y) const

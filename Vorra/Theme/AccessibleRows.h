@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 class QAbstractItemModel;
@@ -38,7 +39,7 @@ private:
     QAbstractItemView* view() const;
     void watch() const;
 
-    mutable QHash<int, QAccessible::Id> m_items;
+    mutable AccessibleChildren<int> m_items;
     mutable QPointer<QAbstractItemModel> m_model;
     mutable QPointer<QObject> m_watcher;
 };

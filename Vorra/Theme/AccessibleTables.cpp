@@ -1,12 +1,16 @@
 #include "AccessibleTables.h"
 
 #include "Accessible.h"
+#include "AccessibleCellTable.h"
 #include "PaintedTables.h"
 #include "TableFocus.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -111,18 +115,12 @@ private:
 };
 
 // One table of a painted widget: its column headers, then its cells row by row.
-class Table : public QAccessibleInterface, public QAccessibleTableInterface {
+class Table : public QAccessibleInterface, public AccessibleCellTable {
 public:
     Table(QWidget* widget, int table)
         : m_widget(widget)
         , m_table(table)
     {
-    }
-
-    ~Table() override
-    {
-        for (QAccessible::Id id : std::as_const(m_cells))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     bool isValid() const override { return tableOf(m_widget, m_table).has_value(); }
@@ -151,11 +149,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return (it.key().first + 1) * columnCount() + it.key().second;
-        }
-        return -1;
+        const std::optional<std::pair<int, int>> cell = m_cells.keyOf(child);
+        return cell ? (cell->first + 1) * columnCount() + cell->second : -1;
     }
     QString text(QAccessible::Text t) const override
     {
@@ -183,14 +178,9 @@ public:
     {
         if (row < -1 || row >= rowCount() || column < 0 || column >= columnCount())
             return nullptr;
-        const std::pair<int, int> key { row, column };
-        if (!m_cells.contains(key))
-            m_cells.insert(key, QAccessible::registerAccessibleInterface(new Cell(m_widget, m_table, row, column)));
-        return QAccessible::accessibleInterface(m_cells.value(key));
+        return m_cells.of({ row, column }, [&] { return new Cell(m_widget, m_table, row, column); });
     }
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override { return row < 0 ? nullptr : cell(row, column); }
     int columnCount() const override
     {
@@ -207,25 +197,13 @@ public:
         const auto table = tableOf(m_widget, m_table);
         return table ? table->columns.value(column) : QString();
     }
-    QString rowDescription(int) const override { return {}; }
     int selectedCellCount() const override { return 0; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QPointer<QWidget> m_widget;
     int m_table;
-    mutable QHash<std::pair<int, int>, QAccessible::Id> m_cells;
+    mutable AccessibleChildren<std::pair<int, int>> m_cells;
 };
 
 QAccessibleInterface* Cell::parent() const
@@ -246,12 +224,6 @@ QList<QAccessibleInterface*> Cell::columnHeaderCells() const
 AccessiblePaintedTables::AccessiblePaintedTables(QWidget* widget)
     : QAccessibleWidget(widget, QAccessible::Grouping)
 {
-}
-
-AccessiblePaintedTables::~AccessiblePaintedTables()
-{
-    for (QAccessible::Id id : std::as_const(m_tables))
-        QAccessible::deleteAccessibleInterface(id);
 }
 
 QAccessible::Role AccessiblePaintedTables::role() const
@@ -293,17 +265,13 @@ QAccessibleInterface* AccessiblePaintedTables::child(int index) const
         return QAccessibleWidget::child(index - tables);
     if (index < 0)
         return nullptr;
-    if (!m_tables.contains(index))
-        m_tables.insert(index, QAccessible::registerAccessibleInterface(new Table(widget(), index)));
-    return QAccessible::accessibleInterface(m_tables.value(index));
+    return m_tables.of(index, [&] { return new Table(widget(), index); });
 }
 
 int AccessiblePaintedTables::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto it = m_tables.cbegin(); it != m_tables.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
+    if (const std::optional<int> table = m_tables.keyOf(child))
+        return *table;
     const int own = QAccessibleWidget::indexOfChild(child);
     return own < 0 ? -1 : tableCount() + own;
 }

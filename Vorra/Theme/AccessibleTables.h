@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AccessibleChildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 // A widget that paints tables (PaintedTables), as assistive technology reads it: a group whose
 // children are tables, each with its column headers and its cells, read from the widget as they
@@ -9,7 +10,6 @@
 class AccessiblePaintedTables : public QAccessibleWidget {
 public:
     explicit AccessiblePaintedTables(QWidget* widget);
-    ~AccessiblePaintedTables() override;
 
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -21,5 +21,5 @@ public:
 private:
     int tableCount() const;
 
-    mutable QHash<int, QAccessible::Id> m_tables;
+    mutable AccessibleChildren<int> m_tables;
 };

@@ -24,8 +24,9 @@ last, after which the program must end on its own.
 events: over the sample books, with the keyboard (the desktop's accessibility bus sends the keys)
 and a second listener on the bus that hears what a screen reader hears: arrows through each list
 (and nothing from the editor that each row brings), the focus on the way in and out of the screens,
-a combo box's choice and a closed combo box arrowed, and the invoice editor's, the home screen's
-and the reports' Tab stops.
+a combo box's choice and a closed combo box arrowed, the invoice editor's, the home screen's and
+the reports' Tab stops, and an expense's date chosen from its calendar through the bus (its table
+of days named by its month, a day's GrabFocus and Press), read back from the books file.
 
 said: as events hears them, the verdicts (in the box's states too), offers, sums, a refused amount,
 a toast and the mail hand-off said as they change; the names, roles and values of the rate menu,
@@ -56,6 +57,7 @@ sets them up). Waits on conditions, never on fixed sleeps; each wait gives up af
 """
 
 import ctypes
+import datetime
 import json
 import os
 import stat
@@ -1288,7 +1290,7 @@ class Check:
 
     def run_events(self):
         self.hear_in_turn((self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
-                           self.invoice_tab_order, self.no_filler_stops, self.report_tables))
+                           self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.calendar_chosen))
 
     def run_said(self):
         self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
@@ -1827,6 +1829,57 @@ class Check:
         if len(changed) != 1 or not changed[0].endswith("→ 2026-11-24"):
             self.problem(f"«24/11/2026» written into the emptied date changed {changed}")
         self.figures.append(f"«24/11/2026» written into the emptied date through the bus: {changed}")
+
+    def calendar_chosen(self):
+        """An expense's date chosen from its calendar through the bus, once F4 has opened the calendar
+        under the field: its table of days is named by the month it shows and read through the table
+        interface, each day under its weekday; GrabFocus on the day after the one shown puts the
+        calendar's keys on it and records nothing; its Press chooses it as Return does: the calendar
+        closes and the books hold that day."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        date = self.need(nodes, "text", "Date")
+        self.focus_on(date, "the date")
+        shown = datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+        before = self.books()
+        self.key("F4")
+
+        def calendar():
+            children = (date.acc.getChildAtIndex(i) for i in range(date.acc.childCount))
+            return next((c for c in children if c is not None and c.getRoleName() == "dialog"), None)
+        # The table of days, read through the table interface (Qt's calendar around it is a table too).
+        table = pyatspi.findDescendant(wait_for("the calendar under the date", calendar), lambda acc: (
+            acc.getRoleName() == "table" and "Table" in acc.get_interfaces()))
+        if table is None:
+            raise Failed("the calendar under the date holds no table of days")
+        if table.name != f"{shown:%B %Y}":
+            self.problem(f"the calendar's table of days is named '{table.name}', not '{shown:%B %Y}'")
+        cells = table.queryTable()
+        days = {}
+        for row in range(cells.nRows):
+            for column in range(cells.nColumns):
+                cell = cells.getAccessibleAt(row, column)
+                days[cell.name] = (cell, cells.getColumnHeader(column))
+        # A day of the month shown other than the day the field holds.
+        day = shown + datetime.timedelta(days=1 if (shown + datetime.timedelta(days=1)).month == shown.month else -1)
+        name = f"{day:%A}, {day.day} {day:%B %Y}"
+        if name not in days:
+            raise Failed(f"the calendar's table holds no '{name}': {sorted(days)}")
+        cell, header = days[name]
+        if header is None or header.name != f"{day:%A}":
+            self.problem(f"'{name}' is under the header '{header.name if header else None}'")
+        if not cell.queryComponent().grabFocus():
+            self.problem(f"GrabFocus on '{name}' in the calendar was answered False")
+        wait_for(f"the calendar's keys on '{name}'", lambda: cell.getState().contains(pyatspi.STATE_FOCUSED))
+        if self.books() != before:
+            self.problem(f"GrabFocus on a day of the calendar changed the books: {differences(before, self.books())}")
+        act(cell, "Press")
+        changed = self.books_change(f"'{name}' pressed in the calendar", before)
+        if len(changed) != 1 or not changed[0].endswith(f"→ {day.isoformat()}"):
+            self.problem(f"'{name}' pressed in the calendar changed {changed}")
+        wait_for("the calendar to close", lambda: calendar() is None)
+        self.figures.append(f"'{name}' chosen from the calendar through the bus: {changed}")
 
     def number_boxes_heard(self):
         """A screen reader's edits of number boxes are read as the keys' same edits: a draft line's

@@ -26,6 +26,10 @@ TEST(DayKeys, WhatAKeyDoesFollowsWhatTheFieldHolds)
     } cases[] = {
         { "a digit", Qt::Key_7, {}, u"7"_s, nothing, Does::types, Before::leaves },
         { "a capital", Qt::Key_N, Qt::ShiftModifier, u"N"_s, aDay, Does::types, Before::leaves },
+        // A key that brings only what no one sees is typed, to change nothing, and ends nothing.
+        { "a zero-width space", Qt::Key_unknown, {}, u"\u200B"_s, aDay, Does::types, Before::leaves },
+        { "Shift+Space, a non-joiner", Qt::Key_Space, Qt::ShiftModifier, u"\u200C"_s, noDay, Does::types,
+            Before::leaves },
         { "Shift alone", Qt::Key_Shift, Qt::ShiftModifier, {}, noDay, Does::passes, Before::leaves },
         { "Backspace, nothing typed", Qt::Key_Backspace, {}, u"\b"_s, stepped, Does::passes, Before::leaves },
         { "Backspace, typed", Qt::Key_Backspace, {}, u"\b"_s, noDay, Does::erases, Before::leaves },

@@ -101,6 +101,7 @@ void press(DayForm& form, const QString& name)
         { u"Up"_s, { Qt::Key_Up, Qt::NoModifier } },
         { u"Down"_s, { Qt::Key_Down, Qt::NoModifier } },
         { u"PageUp"_s, { Qt::Key_PageUp, Qt::NoModifier } },
+        { u"PageDown"_s, { Qt::Key_PageDown, Qt::NoModifier } },
         { u"Right"_s, { Qt::Key_Right, Qt::NoModifier } },
         { u"Escape"_s, { Qt::Key_Escape, Qt::NoModifier } },
         { u"Tab"_s, { Qt::Key_Tab, Qt::NoModifier } },
@@ -415,4 +416,63 @@ TEST(DayPicker, TheCalendarAndItsDaysAreNamedAndFoundUnderTheField)
     EXPECT_EQ(str(focused()), "Tuesday, 17 November 2026");
     press(form, u"Escape"_s);
     EXPECT_EQ(field->childCount(), 0);
+}
+
+// Read as a table, the calendar's days are named by the month shown, a row a week and a column a
+// weekday headed by its name, the day the field holds its selected cell. A day's SetFocus puts the
+// calendar's keys on it and chooses nothing; its press chooses it, as Return does: the calendar
+// closes and the field reports the day at once, the keyboard back in it.
+TEST(DayPicker, ADayIsChosenThroughTheScreenReaderAsAKeyChoosesIt)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    QAccessibleInterface* grid
+        = QAccessible::queryAccessibleInterface(popUp->calendar()->findChild<QAbstractItemView*>());
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(str(grid->text(QAccessible::Name)), "November 2026");
+    ASSERT_EQ(table->rowCount(), 6);
+    ASSERT_EQ(table->columnCount(), 7);
+    const auto name = [](QAccessibleInterface* cell) { return cell ? cell->text(QAccessible::Name) : QString(); };
+    const auto cellOf = [&](const char* day) -> QAccessibleInterface* {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (name(table->cellAt(row, column)) == QString::fromUtf8(day))
+                    return table->cellAt(row, column);
+            }
+        }
+        return nullptr;
+    };
+    QAccessibleInterface* tuesday = cellOf("Tuesday, 24 November 2026");
+    ASSERT_NE(tuesday, nullptr);
+    QAccessibleTableCellInterface* place = tuesday->tableCellInterface();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(table->cellAt(place->rowIndex(), place->columnIndex()), tuesday);
+    ASSERT_EQ(place->columnHeaderCells().size(), 1);
+    EXPECT_EQ(str(name(place->columnHeaderCells().first())), "Tuesday");
+    EXPECT_EQ(str(table->columnDescription(place->columnIndex())), "Tuesday");
+    ASSERT_EQ(table->selectedCellCount(), 1);
+    EXPECT_EQ(str(name(table->selectedCells().first())), "Monday, 16 November 2026");
+    press(form, u"PageUp"_s);
+    EXPECT_EQ(str(grid->text(QAccessible::Name)), "October 2026");
+    press(form, u"PageDown"_s);
+
+    ASSERT_NE(tuesday->actionInterface(), nullptr);
+    tuesday->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    Typist::settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), popUp) << "SetFocus closed the calendar";
+    EXPECT_EQ(str(name(grid->focusChild())), "Tuesday, 24 November 2026");
+    EXPECT_TRUE(form.reported.isEmpty()) << "SetFocus chose the day";
+
+    QAccessibleInterface* wednesday = cellOf("Wednesday, 25 November 2026");
+    ASSERT_NE(wednesday, nullptr);
+    wednesday->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Typist::settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(form.reported, QStringList { u"25 Nov 2026"_s });
+    EXPECT_EQ(str(form.shown()), "25 Nov 2026");
+    EXPECT_TRUE(form.hasKeyboard());
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -478,6 +479,65 @@ TEST(TextBox, AJoinerTypedLastWaitsInATextAndNeverInANumber)
     window.open();
     Typist::setThroughBus(name->lineEdit(), u"Kavya\u200C"_s);
     EXPECT_EQ(str(name->text()), "Kavya");
+}
+
+// A press that commits a box commits what it shows, as leaving it does: a joiner typed last, still
+// waiting for the letter after it, goes on Return or Enter, or as the pointer presses a button that
+// leaves the keyboard in the box, before the button acts; the caller hears what the box shows and
+// the keyboard stays. A click on what does not act leaves the joiner waiting.
+TEST(TextBox, APressThatCommitsTheBoxCommitsWhatItShows)
+{
+    const struct {
+        const char* name;
+        std::function<void(TestWindow&, QPushButton*)> press;
+        bool commits;
+    } presses[] = {
+        { "Return", [](TestWindow&, QPushButton*) { Typist::key(QApplication::focusWidget(), Qt::Key_Return); }, true },
+        { "keypad Enter",
+            [](TestWindow&, QPushButton*) {
+                Typist::key(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+            },
+            true },
+        { "a button pressed by the pointer",
+            [](TestWindow&, QPushButton* button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                Typist::settle();
+            },
+            true },
+        { "a click on the window",
+            [](TestWindow& window, QPushButton*) {
+                QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(2, 2));
+                Typist::settle();
+            },
+            false },
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        // What the caller heard and what the button acted on, kept past the window.
+        QStringList heard;
+        QString actedOn;
+        TestWindow window;
+        auto* name = window.add(new KField(u"Client"_s));
+        auto* act = window.add(new QPushButton(u"Act"_s));
+        act->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(name, &KField::textEdited, &window, [&heard](const QString& text) { heard.append(text); });
+        QObject::connect(act, &QAbstractButton::clicked, &window, [&] { actedOn = name->text(); });
+        window.open();
+        name->lineEdit()->setFocus(Qt::TabFocusReason);
+        Typist::type(name->lineEdit(), u"Kavya"_s);
+        QTest::sendKeyEvent(QTest::Click, name->lineEdit(), Qt::Key_unknown, u"\u200D"_s, Qt::NoModifier);
+        Typist::settle();
+        ASSERT_EQ(str(name->text()), str(u"Kavya\u200D"_s));
+        p.press(window, act);
+        const QString shown = p.commits ? u"Kavya"_s : u"Kavya\u200D"_s;
+        EXPECT_EQ(str(name->text()), str(shown));
+        ASSERT_FALSE(heard.isEmpty());
+        EXPECT_EQ(str(heard.last()), str(shown));
+        EXPECT_TRUE(name->lineEdit()->hasFocus());
+        if (std::string(p.name).starts_with("a button")) {
+            EXPECT_EQ(str(actedOn), "Kavya") << "the button acted before the box was committed";
+        }
+    }
 }
 
 // A one-line box keeps nothing a person cannot see, by every way a text comes in: the control

@@ -8,6 +8,7 @@
 #include "LibraryStore/LibraryStore.h"
 #include "Sheets/OnboardingSheet.h"
 #include "Theme/VorraButton.h"
+#include "support/TestValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -58,6 +59,28 @@ TEST_F(OnboardingSheetTest, StartWritesTheAnswersSavesAtOnceAndCloses)
     EXPECT_EQ(onDisk->business.name, u"Lotus Studio"_s);
     EXPECT_EQ(onDisk->business.taxID, u"27AAPFU0939F1ZV"_s);
     EXPECT_EQ(onDisk->business.stateCode, u"27"_s);
+}
+
+// A name typed with a joiner last, which waits for the letter after it, and started at once by
+// Return or by Start pressed with the pointer: the books get the name as the box shows it.
+TEST_F(OnboardingSheetTest, StartRecordsTheNameAsItShows)
+{
+    for (const bool byReturn : { true, false }) {
+        SCOPED_TRACE(byReturn ? "Return" : "Start pressed with the pointer");
+        auto* sheet = open<OnboardingSheet>(Sheet::onboarding());
+        QLineEdit* name = child<KField>(u"businessName"_s)->lineEdit();
+        name->setFocus(Qt::TabFocusReason);
+        for (const QChar c : u"Kavya\u200D"_s) {
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            settle();
+        }
+        if (byReturn)
+            press(sheet, Qt::Key_Return);
+        else
+            QTest::mouseClick(child<VorraButton>(u"primary"_s), Qt::LeftButton);
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(str(model().books().lib().business.name), "Kavya");
+    }
 }
 
 TEST_F(OnboardingSheetTest, OpensOnTheRegionOfTheNewBooksAndKeepsHiddenAnswers)

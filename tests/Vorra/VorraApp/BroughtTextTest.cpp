@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -83,6 +84,13 @@ public:
 
 protected:
     Expense stored() const { return m_model->books().lib().expenses.first(); }
+
+    // The words of the refusal's note that shows, if one does.
+    QString note()
+    {
+        const auto* label = window()->findChild<QLabel*>(u"refusalNote"_s);
+        return label && label->isVisible() ? label->text() : QString();
+    }
 
     // The control a person uses (the date field, the amount's and vendor's boxes), on the screen.
     QWidget* control(Box box)
@@ -222,6 +230,52 @@ TEST_F(BroughtTextTest, EveryWayInReadsATextOneWay)
                     break;
                 }
             }
+        }
+    }
+}
+
+// Keys typed into the date and not yet left stay as typed when the middle button then brings a date
+// the field refuses, wherever on the field it is let go: nothing is written, the field says why it
+// refused the text and which day it keeps, and leaving it writes the day the keys make, or keeps the
+// day it had where they make none.
+TEST_F(BroughtTextTest, AMiddleButtonRefusedLeavesTheKeysTyped)
+{
+    open();
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "only a display with a selection has a middle-button paste";
+    const struct {
+        QString keys;
+        QString shown;
+        Day left; // written as the field is left
+    } cases[] = {
+        { u"24"_s, u"24 Nov 2026"_s, Day(2026, 11, 24) },
+        { u"24/12"_s, u"24/12 2026"_s, Day(2026, 12, 24) },
+        { u"31 jun"_s, u"31 jun 2026"_s, Day(2026, 11, 16) },
+    };
+    for (const auto& c : cases) {
+        for (const bool atEnd : { false, true }) {
+            SCOPED_TRACE(str(c.keys) + (atEnd ? ", let go at the end" : ", let go over the day"));
+            reset();
+            QWidget* date = control(Box::date);
+            ASSERT_NE(date, nullptr);
+            QWidget* surface = Typist::surface(date);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(4, surface->height() / 2));
+            Typist::settle();
+            Typist::type(date, c.keys);
+            ASSERT_EQ(str(Typist::shown(surface)), str(c.shown));
+            auto* mime = new QMimeData;
+            mime->setText(u"31/6/2026"_s);
+            QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Selection);
+            const QPoint at(atEnd ? surface->width() - 3 : 4, surface->height() / 2);
+            QTest::mouseClick(surface, Qt::MiddleButton, {}, at);
+            Typist::settle();
+            EXPECT_EQ(str(Typist::shown(surface)), str(c.shown));
+            EXPECT_EQ(stored().date, Day(2026, 11, 16)) << "written before the field was left";
+            EXPECT_TRUE(date->hasFocus());
+            EXPECT_EQ(
+                str(note()), str(u"There is no such day: 31/6/2026. Kept "_s + c.left.formatted(u"d MMM yyyy") + u'.'));
+            Typist::leave(date);
+            EXPECT_EQ(stored().date, c.left);
         }
     }
 }

@@ -22,9 +22,12 @@ namespace {
 
 class DateInWindowTest : public DelegateTest {
 protected:
-    // Books of one expense of 16 Nov 2026, open in the editor, the keyboard on its date's day.
+    // Books of one expense of 16 Nov 2026, open in the editor of a fresh run of the program, the
+    // keyboard on its date's day.
     DayPicker* openExpense()
     {
+        makeDelegate();
+        m_written.clear();
         Library books;
         books.expenses = { expenseOf(u"Café"_s, Day(2026, 11, 16), 45000) };
         LibraryStore(libraryPath()).save(books);
@@ -80,8 +83,6 @@ TEST_F(DateInWindowTest, StepsAreWrittenOnceWhenTheDateIsLeft)
 {
     for (const bool escape : { true, false }) {
         SCOPED_TRACE(escape ? "then Escape" : "then Tab");
-        makeDelegate();
-        m_written.clear();
         DayPicker* date = openExpense();
         for (int step = 0; step < 3; ++step)
             press(Qt::Key_Up);
@@ -91,6 +92,34 @@ TEST_F(DateInWindowTest, StepsAreWrittenOnceWhenTheDateIsLeft)
         EXPECT_EQ(m_written, escape ? QList<Day> {} : QList<Day> { Day(2026, 11, 19) });
         EXPECT_EQ(stored(), escape ? Day(2026, 11, 16) : Day(2026, 11, 19));
         EXPECT_EQ(date->text(), escape ? u"16 Nov 2026"_s : u"19 Nov 2026"_s);
+    }
+}
+
+// A key whose text is only what no one sees, in the middle of a date being typed, changes nothing
+// and ends nothing: «1», that key, «5» and Return write 15 Nov 2026, once.
+TEST_F(DateInWindowTest, AKeyThatBringsNothingSeenEndsNothing)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        { "a zero-width space", Qt::Key_unknown, u"\u200B"_s, Qt::NoModifier },
+        // As Persian keyboards give it.
+        { "Shift+Space, a non-joiner", Qt::Key_Space, u"\u200C"_s, Qt::ShiftModifier },
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        DayPicker* date = openExpense();
+        Typist::type(date, u"1"_s);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key.key, key.text, key.modifiers);
+        Typist::settle();
+        EXPECT_EQ(m_written, QList<Day> {}) << "the key ended the typing";
+        Typist::type(date, u"5"_s);
+        press(Qt::Key_Return);
+        EXPECT_EQ(m_written, QList<Day> { Day(2026, 11, 15) });
+        EXPECT_EQ(date->text(), u"15 Nov 2026"_s);
     }
 }
 
@@ -136,8 +165,6 @@ TEST_F(DateInWindowTest, ADateThatIsNoDayIsLeftEveryWayWithTheDayKept)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        makeDelegate();
-        m_written.clear();
         DayPicker* date = openExpense();
         Typist::type(date, u"31 Jun"_s);
         for (const int key : { int(Qt::Key_Return), int(Qt::Key_N) }) {
