@@ -88,17 +88,20 @@ KeyBursts::Verdict KeyBursts::press(const Stroke& stroke)
         return passesInBurst(stroke) && !stroke.acts ? Verdict::passes : Verdict::refused;
     }
     m_refused.remove(key);
-    const bool inBurst = key == m_burst.key
-        && within(m_burst.touchedAt, stroke.at, m_burst.down ? std::max(kHeldMs, burstGap(key)) : burstGap(key));
-    if (!inBurst) {
+    // Measured from the key's last release. A key not seen let go since its last press may be held:
+    // its release, or a repeat's, may have gone to a window that the sheet or chooser the press
+    // opened blocks, where no key reaches the program. It is the hold's for as long as a desktop
+    // waits before it repeats a key, and no longer, so that a press after a release never seen is a
+    // press again.
+    const int gap = m_burst.down ? std::max(kHeldMs, burstGap(key)) : burstGap(key);
+    if (key != m_burst.key || !within(m_burst.touchedAt, stroke.at, gap)) {
         m_burst = { key, stroke.at, 0, true, stroke.acts, stroke.window };
         return Verdict::passes;
     }
-    // Pressed again while still down, or let go and pressed again at once: a repeat of a key held,
-    // which the window system did not mark.
-    const bool held = m_burst.down || m_burst.letGoAt == stroke.at;
-    m_burst.touchedAt = stroke.at;
     m_burst.down = true;
+    // Let go and pressed again at once: a repeat of a key held, which the window system did not mark.
+    const bool held = m_burst.letGoAt == stroke.at;
+    m_burst.touchedAt = stroke.at;
     if (passesInBurst(stroke)) {
         m_burst.acted = stroke.acts;
         return Verdict::passes;

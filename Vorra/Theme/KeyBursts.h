@@ -32,9 +32,8 @@ public:
     // A person presses a key again no sooner than this after its last press or release when they mean
     // it again (they have looked at what the first did); presses 85 to 300 ms apart are one burst.
     static constexpr int kBurstMs = 400;
-    // A key still down is still held for this long at least after its last press: the longest a
-    // desktop waits before it repeats a key held.
-    static constexpr int kHeldMs = 2000;
+    // The longest a desktop waits before it repeats a key held, about.
+    static constexpr int kHeldMs = 1000;
 
     // A key event where it lands.
     struct Stroke {
@@ -78,7 +77,7 @@ private:
         int key = 0;
         quint64 touchedAt = 0; // the key's last press or release
         quint64 letGoAt = 0; // its last release
-        bool down = false;
+        bool down = false; // not seen let go since its last press
         bool acted = false;
         const void* window = nullptr;
     };

@@ -9,7 +9,6 @@
 
 #include <QKeySequence>
 #include <QString>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,17 +40,15 @@ public:
         up(key, 8);
     }
     // Held for a second, the desktop repeating it from `delay` ms on every 40 ms, the repeats marked
-    // or not (a release and a press at the same time), or a press alone.
-    enum class Repeats { marked, unmarked, pressesAlone };
-    void hold(int key, int after, int delay, Repeats repeats, bool acts = true)
+    // or not: a release and a press at the same time.
+    void hold(int key, int after, int delay, bool marked, bool acts = true)
     {
         down(key, after, acts);
         const quint64 start = m_at;
         for (int repeat = delay; repeat < 1000; repeat += 40) {
             m_at = start + quint64(repeat);
-            if (repeats != Repeats::pressesAlone)
-                stroke(key, false, m_at, acts, repeats == Repeats::marked);
-            stroke(key, true, m_at, acts, repeats == Repeats::marked);
+            stroke(key, false, m_at, acts, marked);
+            stroke(key, true, m_at, acts, marked);
         }
         m_at = start + 1000;
         stroke(key, false, m_at, acts, false);
@@ -127,28 +124,25 @@ TEST(KeyBursts, APressKeyPressedAgainInARunActsOnce)
     EXPECT_EQ(str(hand.said), "..ax..");
 }
 
-// A key held for a second whatever the desktop's repeat delay, its repeats marked as such, sent as a
-// release and a press at the same time, or as presses alone: it acts once, at its press, and says
-// nothing of the repeats it refuses. A key that types (Space in a box) repeats as it types.
+// A key held for a second whatever the desktop's repeat delay, its repeats marked as such or sent as a
+// release and a press at the same time: it acts once, at its press, and says nothing of the repeats it
+// refuses. A key that types (Space in a box) repeats as it types.
 TEST(KeyBursts, AKeyHeldActsOnceWhateverItsRepeatsLookLike)
 {
-    using Repeats = Hand::Repeats;
     for (const int delay : { 250, 500, 660, 900 }) {
-        for (const Repeats repeats : { Repeats::marked, Repeats::unmarked, Repeats::pressesAlone }) {
+        for (const bool marked : { true, false }) {
             for (const bool acts : { true, false }) {
-                SCOPED_TRACE(str(QString::number(delay) + u" ms, the repeats "_s
-                    + QStringList { u"marked"_s, u"unmarked"_s, u"presses alone"_s }.at(int(repeats))
+                SCOPED_TRACE(str(QString::number(delay) + (marked ? u" ms, the repeats marked"_s : u" ms, unmarked"_s)
                     + (acts ? u", acting"_s : u", typing"_s)));
                 Hand hand;
-                hand.hold(Qt::Key_Space, 600, delay, repeats, acts);
+                hand.hold(Qt::Key_Space, 600, delay, marked, acts);
                 const int count = (1000 - delay + 39) / 40;
-                const QString each = repeats == Repeats::pressesAlone ? u"x"_s : u"xx"_s;
-                QString expected = u"."_s + (acts ? each.repeated(count) : QString(each.size() * count, u'.'));
+                QString expected = u"."_s + (acts ? u"xx"_s.repeated(count) : QString(2 * count, u'.'));
                 // A release that passes at a repeat's place is the held key's own (Space presses as
                 // it comes up): the one before the first unmarked repeat.
-                if (repeats == Repeats::unmarked && acts)
+                if (!marked && acts)
                     expected[1] = u'.';
-                expected += repeats == Repeats::marked || !acts ? u"."_s : u"x"_s;
+                expected += marked || !acts ? u"."_s : u"x"_s;
                 EXPECT_EQ(str(hand.said), str(expected));
             }
         }
@@ -221,6 +215,25 @@ TEST(KeyBursts, AnotherKeyOrAClickEndsTheBurstAndNothingFreezesIt)
                 h.tap(Qt::Key_Return, 150);
             },
             u"....ax"_s },
+        { u"a Return whose release never came (a window the sheet it opened blocks took it), then Return"_s,
+            [](Hand& h) {
+                h.down(Qt::Key_Return, 0);
+                h.in(kSheet);
+                h.down(Qt::Key_Return, 200);
+                h.down(Qt::Key_Return, 1500);
+                h.up(Qt::Key_Return, 8);
+            },
+            u".s.."_s },
+        { u"Return held, its first repeat let go where the sheet it opened blocks, which no key reaches"_s,
+            [](Hand& h) {
+                h.down(Qt::Key_Return, 0);
+                h.in(kSheet);
+                h.down(Qt::Key_Return, 660);
+                h.up(Qt::Key_Return, 40);
+                h.down(Qt::Key_Return, 0);
+                h.up(Qt::Key_Return, 300);
+            },
+            u".sxxx"_s },
         { u"the keyboard's clock starting again from 0"_s,
             [](Hand& h) {
                 h.setClock(0xFFFF'FF00);
@@ -253,7 +266,7 @@ TEST(KeyBursts, AnotherKeyOrAClickEndsTheBurstAndNothingFreezesIt)
             [](Hand& h) {
                 h.tap(Qt::Key_Alt, 0, false);
                 h.tap(Qt::Key_Alt, 10, false);
-                h.hold(Qt::Key_Alt, 600, 500, Hand::Repeats::marked, false);
+                h.hold(Qt::Key_Alt, 600, 500, true, false);
             },
             u"..xx."_s + QString(26, u'x') + u"."_s },
     };
