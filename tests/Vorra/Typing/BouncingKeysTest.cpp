@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
@@ -552,25 +553,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A figure typed into a sheet opened a moment before by Return on its button or by its shortcut, key
 // by key at 100 or 150 ms a key, and then Return: what was typed is recorded at once, as the typing
-// ended the burst of the Return that opened the sheet.
+// ended the burst of the key that opened the sheet.
 TEST_F(BouncingKeysTest, AFigureTypedThenReturnRecordsAtOnce)
 {
+    using T = BouncingKeysTest;
+    const auto onExchangeRates = [](T& t) -> QAbstractButton* {
+        t.afresh();
+        t.model().books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
+        QAbstractButton* opener = nullptr;
+        for (int page = 0; !opener && page < (t.m_settings ? t.m_settings->count() : 1); ++page)
+            opener = button(t.openSettings(page), u"exchangeRates"_s);
+        if (opener)
+            opener->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+        return opener;
+    };
+    const auto payments = [](const T& t, const QString& figure) {
+        return t.invoice()->payments.size() == 1 ? paymentsOf(t, figure) : 0;
+    };
+    const auto rates = [](const T& t, const QString& figure) {
+        return std::count_if(t.lib().rates.begin(), t.lib().rates.end(),
+            [&figure](const FXRate& r) { return r.rateMicros == figure.toLongLong() * 1'000'000; });
+    };
     const struct {
         QString how;
+        std::function<QAbstractButton*(T&)> keysOn; // the keyboard put on the button that opens the sheet
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } openers[] = {
-        { u"by Return on Record Payment"_s, Qt::Key_Return, Qt::NoModifier },
-        { u"by Ctrl+Shift+P"_s, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier },
+        QStringList figures;
+        std::function<qsizetype(const T&, const QString&)> recorded;
+    } cases[] = {
+        { u"the payment, opened by Return on Record Payment"_s, [](T& t) { return t.onRecordPayment(); },
+            Qt::Key_Return, Qt::NoModifier, { u"5"_s, u"50"_s, u"100"_s }, payments },
+        { u"the payment, opened by Ctrl+Shift+P"_s, [](T& t) { return t.onRecordPayment(); }, Qt::Key_P,
+            Qt::ControlModifier | Qt::ShiftModifier, { u"5"_s, u"50"_s, u"100"_s }, payments },
+        { u"the exchange rates, opened by Return on Exchange Rates"_s, onExchangeRates, Qt::Key_Return, Qt::NoModifier,
+            { u"85"_s }, rates },
     };
-    for (const auto& opener : openers) {
-        for (const QString& figure : { u"5"_s, u"50"_s, u"100"_s }) {
+    for (const auto& c : cases) {
+        for (const QString& figure : c.figures) {
             for (const int pace : { 100, 150 }) {
-                SCOPED_TRACE(str(opener.how + u", «"_s + figure + u"» at "_s + QString::number(pace) + u" ms a key"_s));
-                ASSERT_NE(onRecordPayment(), nullptr);
+                SCOPED_TRACE(str(c.how + u", «"_s + figure + u"» at "_s + QString::number(pace) + u" ms a key"_s));
+                ASSERT_NE(c.keysOn(*this), nullptr);
                 m_sheetsOpened = 0;
                 KeyTrain opening;
-                opening.press(opener.key, 600, opener.modifiers);
+                opening.press(c.key, 600, c.modifiers);
                 send(opening);
                 // The person sees the sheet as they type: once it is on the screen, by the program's
                 // clock, the keys come at their pace after the one that opened it, by the keyboard's.
@@ -581,8 +608,7 @@ TEST_F(BouncingKeysTest, AFigureTypedThenReturnRecordsAtOnce)
                 typing.press(Qt::Key_Return, pace);
                 send(typing);
                 EXPECT_EQ(m_sheetsOpened, 1);
-                ASSERT_EQ(invoice()->payments.size(), 1) << "Return recorded nothing";
-                EXPECT_EQ(paymentsOf(*this, figure), 1);
+                EXPECT_EQ(c.recorded(*this, figure), 1) << "Return did not record what was typed";
                 EXPECT_EQ(sheetShown(), nullptr);
             }
         }
