@@ -250,7 +250,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     const auto addDelete = [&] {
         QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
         ActionsMenu::setDestructive(remove);
-        RemovalKeys::askFirst(remove, menu, model, [named, matched = line.isMatched()] {
+        RemovalKeys::askFirst(remove, model, [named, matched = line.isMatched()] {
             return Question { u"Delete the bank line "_s + named + u"?"_s,
                 matched ? u"What it was matched to stays, without it; a payment recorded from it is taken off its "
                           u"invoice."_s
@@ -260,7 +260,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     };
     if (line.isMatched() || line.ignored) {
         QAction* unmatch = menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
-        RemovalKeys::askFirst(unmatch, menu, model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
+        RemovalKeys::askFirst(unmatch, model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
             return Question { u"Unmatch the bank line "_s + named + u"?"_s,
                 set        ? u"It goes back among the lines to match."_s
                     : paid ? u"The payment recorded from it is taken off its invoice."_s

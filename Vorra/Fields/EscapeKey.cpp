@@ -1,9 +1,8 @@
 #include "EscapeKey.h"
 
-#include <QDialog>
-#include <QWidget>
+#include "Theme/Press.h"
 
 bool EscapeKey::putsBackIn(const QWidget* box)
 {
-    return !qobject_cast<const QDialog*>(box->window());
+    return !Press::isDialog(box);
 }

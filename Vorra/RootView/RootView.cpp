@@ -1,11 +1,9 @@
 #include "RootView.h"
 
 #include "Banner.h"
-#include "ClickGuard.h"
 #include "ContextMenuKey.h"
 #include "DragGuard.h"
 #include "DropVeil.h"
-#include "KeyBounceGuard.h"
 #include "Rail.h"
 #include "ScreenStack.h"
 #include "SheetHost.h"
@@ -64,11 +62,9 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new SheetHost(model, *m_views, this);
     new TextFieldDropGuard(this);
     new DragGuard(this);
-    new ClickGuard(this);
-    new KeyBounceGuard(this);
     new ContextMenuKey(this);
-    // From the start, so that the first sheet knows the key before it.
-    Press::watchKeys();
+    // Which press acts, from the start: a key's burst begins before the first window it opens.
+    Press::watch();
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });

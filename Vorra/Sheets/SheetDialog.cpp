@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,10 +42,6 @@ SheetDialog::SheetDialog(
     column->setSpacing(0);
     m_frame->setObjectName(u"sheetFrame"_s);
     column->addWidget(m_frame);
-
-    // Return presses the primary button from anywhere in the sheet: not a key that came before the
-    // person could see the sheet (the one that opened it, pressed again).
-    Press::armWhenSeen(this, [this] { keyCameTooSoon(); });
 
     connect(&OpenBooks::of(m_model), &OpenBooks::libChanged, this, &SheetDialog::scheduleRefresh);
     connect(&ScreenState::of(m_model), &ScreenState::sheetChanged, this, &SheetDialog::sheetChanged);
@@ -90,12 +86,12 @@ QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (std::find(buttons.begin(), buttons.end(), m_primary) != buttons.end()) {
-        // What a key that came too soon did, said beside the button it would have pressed.
-        m_tooSoon = SheetParts::smallText(QString(), Theme::ink2);
-        m_tooSoon->setObjectName(u"tooSoon"_s);
-        m_tooSoon->hide();
-        row->addWidget(m_tooSoon, 1);
-        m_tooSoonRow = row;
+        // What a press key that pressed nothing did, said beside the button it would have pressed.
+        m_keyNote = SheetParts::smallText(QString(), Theme::ink2);
+        m_keyNote->setObjectName(u"keyNote"_s);
+        m_keyNote->hide();
+        row->addWidget(m_keyNote, 1);
+        m_keyNoteRow = row;
     }
     row->addStretch(1);
     for (QWidget* button : buttons)
@@ -103,17 +99,20 @@ QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
     return row;
 }
 
-void SheetDialog::keyCameTooSoon()
+void SheetDialog::keyRefused(const Press::Refused& refused)
 {
     QApplication::beep();
-    if (!m_tooSoon)
+    if (!m_keyNote)
         return;
-    const QString said = u"That key came as the sheet opened, so it did nothing."_s;
-    m_tooSoon->setTextIfChanged(said);
+    const QString key = QKeySequence(refused.key()).toString(QKeySequence::NativeText);
+    const QString said = refused.beganBefore()
+        ? u"That %1 was still the one pressed before the sheet opened, so it did nothing."_s.arg(key)
+        : u"That %1 came straight after the one before, so it did nothing."_s.arg(key);
+    m_keyNote->setTextIfChanged(said);
     // The note takes the room of the flexible space before the buttons.
-    m_tooSoonRow->setStretch(m_tooSoonRow->indexOf(m_tooSoon) + 1, 0);
-    m_tooSoon->show();
-    Accessible::sayAtOnce(m_tooSoon, said);
+    m_keyNoteRow->setStretch(m_keyNoteRow->indexOf(m_keyNote) + 1, 0);
+    m_keyNote->show();
+    Accessible::sayAtOnce(m_keyNote, said);
 }
 
 void SheetDialog::fitHeight()
@@ -134,6 +133,10 @@ void SheetDialog::fitHeight()
 
 bool SheetDialog::event(QEvent* event)
 {
+    if (event->type() == Press::Refused::eventType()) {
+        keyRefused(*static_cast<const Press::Refused*>(event));
+        return true;
+    }
     const bool handled = QDialog::event(event);
     // Something inside grew or shrank and the layouts have taken it in: the sheet takes the height
     // its content needs now, without asking the layouts again (which would ask once more).
@@ -151,17 +154,6 @@ void SheetDialog::showEvent(QShowEvent* event)
 {
     fitHeight();
     QDialog::showEvent(event);
-}
-
-void SheetDialog::keyPressEvent(QKeyEvent* event)
-{
-    // Return that no box took presses the primary button, as any press of it is judged: stopped
-    // while a box of the sheet shows text it refuses.
-    if (Press::isDefaultKey(event) && m_primary && m_primary->isVisible() && Refusals::stopsPress(m_primary, this)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void SheetDialog::done(int result)

@@ -9,13 +9,16 @@ class AppModel;
 class QHBoxLayout;
 class SheetFrame;
 class ThemedLabel;
+namespace Press {
+class Refused;
+}
 
 // What every sheet shares: a window-modal dialog over the main window, made on the heap and
 // deleted when it closes, of a fixed width and the height its content needs (as that changes: a
 // refusal's note taking room under its box), drawn in the appearance of the window it opens over.
 // Escape closes it without acting; Return presses its one primary button while that is enabled. A
-// key that came before the person could have seen the sheet presses nothing in it
-// (Press::armWhenSeen): a beep and a note beside the buttons say so. It redraws once per turn of
+// press key that the rest of a burst sent into it, whose first press acted, presses nothing there
+// (Press): a beep and a note beside the buttons say so. It redraws once per turn of
 // the event loop after the books change, and closes itself without acting when the model's open
 // sheet becomes another one.
 class SheetDialog : public QDialog {
@@ -52,20 +55,19 @@ protected:
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
     void scheduleRefresh();
     void sheetChanged();
-    void keyCameTooSoon();
+    void keyRefused(const Press::Refused& refused);
 
     AppModel& m_model;
     Sheet m_sheet;
     SheetFrame* m_frame;
     VorraButton* m_primary = nullptr;
-    ThemedLabel* m_tooSoon = nullptr;
-    QHBoxLayout* m_tooSoonRow = nullptr;
+    ThemedLabel* m_keyNote = nullptr;
+    QHBoxLayout* m_keyNoteRow = nullptr;
     bool m_refreshQueued = false;
     bool m_closing = false;
 };

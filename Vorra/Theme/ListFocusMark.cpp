@@ -1,35 +1,11 @@
 #include "ListFocusMark.h"
 
 #include "KeyboardFocus.h"
+#include "Press.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
-
-namespace {
-
-// Keys that only change what another key or a click means.
-bool isModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 ListFocusMark::ListFocusMark(QAbstractItemView* view)
     : QObject(view)
@@ -73,7 +49,7 @@ bool ListFocusMark::eventFilter(QObject* watched, QEvent* event)
             setMarked(false);
         break;
     case QEvent::KeyPress:
-        if (watched == m_view && !isModifier(static_cast<QKeyEvent*>(event)->key()))
+        if (watched == m_view && !Press::isModifier(static_cast<QKeyEvent*>(event)->key()))
             setMarked(true);
         break;
     case QEvent::MouseButtonPress:

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -95,12 +96,37 @@ namespace Press {
 
 bool isPressKey(const QKeyEvent* event)
 {
-    return pressKeyOf(event->key()) != nullptr;
+    return isPressKey(event->key());
+}
+
+bool isPressKey(int key)
+{
+    return pressKeyOf(key) != nullptr;
 }
 
 bool isPlainPressKey(const QKeyEvent* event)
 {
     return isPressKey(event) && isPlain(event);
+}
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isReturnKey(int key)
@@ -140,6 +166,11 @@ bool acts(const QKeyEvent* event, const QWidget* focus)
     const bool acting = isPressKey(event) || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Delete
         || event->key() == Qt::Key_Backspace;
     return acting && !types(event, focus);
+}
+
+bool isDialog(const QWidget* widget)
+{
+    return widget && qobject_cast<const QDialog*>(widget->window());
 }
 
 bool begins(const QMouseEvent* event)
@@ -205,6 +236,19 @@ bool actsAt(const QWidget* widget, QPoint at)
         }
     }
     return false;
+}
+
+Refused::Refused(int key, bool beganBefore)
+    : QEvent(eventType())
+    , m_key(key)
+    , m_beganBefore(beganBefore)
+{
+}
+
+QEvent::Type Refused::eventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 } // namespace Press

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
 
@@ -26,17 +27,25 @@ class QWidget;
 // By the keys, a press key presses the control that has the keyboard once: Return, Enter and
 // Select as they go down, Space as it comes up after going down on that control, as Qt's own
 // buttons take it; in an open menu each chooses the item as it goes down, as menus do. Return and
-// Enter also press a window's default button from wherever the keyboard is in it (a sheet's
-// primary button). A key's repeats while it is held press nothing, and neither do the bounces of a
-// key that has acted (KeyBounceGuard keeps those from whatever holds the keyboard next), nor a key
-// that came before the person could have seen the window it lands in (armWhenSeen).
+// Enter also press a dialog's default button from wherever the keyboard is in it (a sheet's
+// primary button). A key acts once for the burst it belongs to (KeyBursts): its repeats while it is
+// held, and the same key pressed again before a person would mean it again, press nothing, wherever
+// they land: not the button the keyboard goes back to as a sheet closes, nor the sheet, question or
+// chooser that the first press opened. A window a refused press key lands in hears of it (Refused),
+// so that it can say so.
+//
+// The one place that decides all this for every control is watch(): one filter of the whole
+// program, which each control's own handling of its keys and pointer relies on (byKey, Pointer).
 namespace Press {
 
 // Whether the key is a press key: Space, Return, Enter or Select, whatever the modifiers.
 bool isPressKey(const QKeyEvent* event);
+bool isPressKey(int key);
 // Whether the key event, going down or coming up, is a press key's with no modifier but the
 // keypad's: one that a control that presses takes for itself, so that nothing else does.
 bool isPlainPressKey(const QKeyEvent* event);
+// Whether the key only changes what another key or a click means (Shift, Ctrl, Alt, a lock).
+bool isModifier(int key);
 // Whether the key is Return or Enter, the keys that end what is typed in a box and press a
 // window's default button.
 bool isReturnKey(int key);
@@ -73,21 +82,39 @@ bool choosesItem(const QMenu* menu, const QAction* item);
 // The left button was let go and the release judged: the press is over.
 void pointerLetGo();
 
-// A window whose default button a key presses from anywhere in it (a sheet) is pressed by no key
-// that came before the person could have seen it. A press key that acts there presses nothing when
-// it reaches the window before the window is on the screen, when it went down (by the keyboard's
-// clock) within kSeenMs of the last key pressed before the window came on the screen, or when it
-// reached the program within kSeenMs of the window coming on the screen; nor does its release.
-// `stopped` is called for each such key pressed afresh, so that the window can say so. Half a
-// second is about the quickest a person sees a new window, takes in what it asks and decides to
-// answer it: a key sooner than that was meant for what the window covered, or is one of a run of
-// keys. Keys a program sends, which carry no time, are taken as they come, and so is a key that
-// types (Space in a box).
-constexpr int kSeenMs = 500;
-void armWhenSeen(QWidget* window, std::function<void()> stopped);
-// Notes the keys pressed from now on, so that a window that comes on the screen later knows the
-// last key before it. Once is enough; armWhenSeen() asks for it too.
-void watchKeys();
+// Whether the widget is in a dialog (a sheet, a question, a chooser): a window whose default button
+// Return and Enter press, and which Escape closes, from wherever the keyboard is in it.
+bool isDialog(const QWidget* widget);
+
+// Watches the keys and the pointer of the whole program from now on, and decides there which press
+// acts, as said above. Once is enough; the window asks for it as it is made, and so does what needs it
+// without one (a field that refuses text).
+void watch();
+
+// Has Return and Enter press the button where it has the keyboard, as Space does, once for a key
+// held down; in a dialog they press the dialog's default button instead.
+void takeReturn(QAbstractButton* button);
+// Has a press key that presses the button ask first: the button is pressed only when `confirmed`,
+// asked as the key presses it, says yes. A click, or a press through assistive technology, presses it
+// at once.
+void askFirst(QAbstractButton* button, std::function<bool()> confirmed);
+// The same for an item of a menu chosen with a press key: the menus close, then it is asked.
+void askFirst(QAction* item, std::function<bool()> confirmed);
+
+// What a window hears when a press key that landed in it pressed nothing there, as the rest of a
+// burst whose first press acted: `key`, and whether the burst began in another window, before this
+// one was shown, or in this one. Not for the repeats of a key held.
+class Refused : public QEvent {
+public:
+    Refused(int key, bool beganBefore);
+    static QEvent::Type eventType();
+    int key() const { return m_key; }
+    bool beganBefore() const { return m_beganBefore; }
+
+private:
+    int m_key;
+    bool m_beganBefore;
+};
 
 // A press of the pointer on one of a control's spots (the whole control, or one button drawn in a
 // row): held from the left button going down over a spot until that button is let go, it acts only

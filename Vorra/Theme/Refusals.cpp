@@ -57,16 +57,10 @@ bool stops(QObject* control, QWidget* placed, const QWidget* window)
     return true;
 }
 
-class PressGuard : public QObject {
+// Judges the presses for the fields, as Press's watch hands them on.
+class PressGuard {
 public:
-    explicit PressGuard(QObject* parent)
-        : QObject(parent)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool judge(QObject* watched, QEvent* event)
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -97,8 +91,6 @@ private:
         m_judgedType = event->type();
         if (judged)
             return false;
-        if (Press::begins(event))
-            Press::pointerWentDown(widget, event->position().toPoint());
         // What the press would act on when let go: a button, or a spot of a control drawn by hand
         // (a row's button, a card).
         QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : Press::buttonOf(widget);
@@ -237,9 +229,13 @@ QEvent::Type PressComing::eventType()
 
 void watchPresses()
 {
-    static QPointer<PressGuard> guard;
-    if (!guard && qApp)
-        guard = new PressGuard(qApp);
+    Press::watch();
+}
+
+bool stopsEvent(QObject* watched, QEvent* event)
+{
+    static PressGuard guard;
+    return guard.judge(watched, event);
 }
 
 } // namespace Refusals

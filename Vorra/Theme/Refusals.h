@@ -49,8 +49,12 @@ private:
     bool m_acts;
 };
 
-// Watches the presses of the whole program from now on. A field that refuses text, or that holds
-// keys typed, asks for it; once is enough.
+// Watches the presses of the whole program from now on (Press::watch). A field that refuses text, or
+// that holds keys typed, asks for it; once is enough.
 void watchPresses();
+
+// Whether the event, offered to `watched`, is a press stopped as said above (the pointer going down
+// or let go, a press key going down, a shortcut), as Press's watch asks of each.
+bool stopsEvent(QObject* watched, QEvent* event);
 
 } // namespace Refusals

@@ -1,9 +1,9 @@
 #include "VorraButton.h"
 
-#include "ButtonKeys.h"
 #include "Icons.h"
 #include "KeyboardFocus.h"
 #include "PlainText.h"
+#include "Press.h"
 #include "Shapes.h"
 #include "Theme.h"
 #include "Typo.h"
@@ -93,7 +93,7 @@ VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
     , m_kind(kind)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    ButtonKeys::follow(this);
+    Press::takeReturn(this);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setKind(kind);

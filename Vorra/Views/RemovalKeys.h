@@ -7,7 +7,6 @@
 class AppModel;
 class QAbstractButton;
 class QAction;
-class QMenu;
 
 // A button that removes a record, pressed from the keyboard (Space, or Return and Enter where the
 // button takes them), asks first through the model's confirm hook and removes only on yes: a person
@@ -22,6 +21,6 @@ void askFirst(QAbstractButton* button, AppModel& model, std::function<Question()
 // The same for an item of a menu that removes or unlinks a record, chosen with the keys (Return,
 // Enter or Space on it): the menu closes, the question is asked, and the item acts only on yes.
 // Chosen with the pointer or through assistive technology, it acts at once.
-void askFirst(QAction* item, QMenu* menu, AppModel& model, std::function<Question()> question);
+void askFirst(QAction* item, AppModel& model, std::function<Question()> question);
 
 } // namespace RemovalKeys

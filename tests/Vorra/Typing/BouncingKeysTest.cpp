@@ -1,10 +1,11 @@
-// A key that bounces or repeats, on the real window over the demo books: Return or Space pressed
-// three times 20 ms apart by the keyboard's clock, or held until it repeats, with the window turning
-// between the keys as it does for a person. The first press acts, once; the others, within the
-// desktop's key-repeat interval, are not taken by the button that has the keyboard after it, nor by
-// a sheet that button would open again. A person's own next press, later, is taken.
+// A key that bounces, repeats or is pressed again in a run, on the real window over the demo books,
+// with the window turning between the keys as it does for a person. The first press acts, once; the
+// rest of the burst is taken by nothing: not by the button that has the keyboard after it, nor by a
+// sheet, question or chooser the first press opened. Any other key, or a person's own next press at
+// their pace, is taken at once.
 
 #include "DemoWindowTest.h"
+#include "KeyTrain.h"
 #include "Typist.h"
 #include "support/TestValues.h"
 
@@ -16,19 +17,25 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "AppModel/Sheet.h"
+#include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
+#include "Platform/DesktopHooks.h"
+#include "Theme/KeyBursts.h"
 #include "Theme/RowActions.h"
 #include "Theme/RowFocus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -42,7 +49,12 @@ public:
             ++m_mails;
             return MailOutcome::taken();
         };
-        m_model->pickFolder = [this](const QString&) -> std::optional<QString> {
+        m_model->pickFolder = [this](const QString& prompt) -> std::optional<QString> {
+            if (m_realChooser) {
+                const std::optional<QString> chosen = DesktopHooks::folderPanel(prompt);
+                m_folders += chosen ? 1 : 0;
+                return chosen;
+            }
             ++m_folders;
             const QString folder = tempPath(u"bundle"_s + QString::number(m_folders));
             QDir().mkpath(folder);
@@ -253,6 +265,9 @@ public:
         qsizetype more = 1;
     };
     static SheetCase sheetCase(Sheet::Kind kind);
+    // The year-end bundle's sheet, whose Export opens the desktop's folder chooser, a window of the
+    // program's own: what it records is a folder chosen.
+    static SheetCase chooserCase();
 
     // The case's sheet opened afresh as a person opens it, filled in, the keyboard left where the
     // sheet left it or put on its primary button, and looked at; what the case had recorded before.
@@ -278,18 +293,46 @@ public:
         return sheet;
     }
 
+    // Sends the keys from the event loop, and waits until the last has been sent; a folder chooser
+    // still open then is noted and closed, as the person would close it.
+    void send(KeyTrain& keys)
+    {
+        m_chooserLeftOpen = false;
+        keys.run([this] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                m_chooserLeftOpen = chooser->isVisible();
+                chooser->reject();
+            }
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&keys] { return keys.done(); }, kPatientMs)) << "the keys were never all sent";
+        finish();
+    }
+
     Library m_fresh;
     QUuid m_record;
     int m_sheetsOpened = 0;
     int m_mails = 0;
     int m_folders = 0;
+    bool m_realChooser = false;
+    bool m_chooserLeftOpen = false;
     Typist::WindowManager m_windowManager;
 };
 
-qsizetype creditNotesOn(const Library& library, const QUuid& invoice)
+// The credit notes on the invoice of the amount, tax included.
+qsizetype creditNotesOn(const Library& library, const QUuid& invoice, const QString& amount)
 {
-    return std::count_if(library.documents.begin(), library.documents.end(),
-        [&invoice](const Document& d) { return d.kind == DocKind::creditNote && d.linkedID == invoice; });
+    const std::optional<qint64> total = MoneyFormat::parse(amount, library.home());
+    return std::count_if(library.documents.begin(), library.documents.end(), [&](const Document& d) {
+        return d.kind == DocKind::creditNote && d.linkedID == invoice && DocMath::total(d) == total;
+    });
+}
+
+// The payments of the amount on the test's invoice.
+qsizetype paymentsOf(const BouncingKeysTest& t, const QString& amount)
+{
+    const std::optional<qint64> paid = MoneyFormat::parse(amount, t.lib().home());
+    const QList<Payment>& payments = t.invoice()->payments;
+    return std::count_if(payments.begin(), payments.end(), [&](const Payment& p) { return p.amount == paid; });
 }
 
 BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
@@ -309,7 +352,7 @@ BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
                 return t.openWith(button(t.m_root.get(), u"Record Payment"_s));
             },
             [](T&, QDialog* sheet) { typeInto(sheet, u"received"_s, u"100"_s); },
-            [](const T& t) { return t.invoice()->payments.size(); } };
+            [](const T& t) { return paymentsOf(t, u"100"_s); } };
     case Sheet::Kind::creditNote:
         return { u"a credit note"_s,
             [onTheInvoice](T& t) {
@@ -318,7 +361,7 @@ BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
                 return t.sheetOnScreen();
             },
             [](T&, QDialog* sheet) { typeInto(sheet, u"amount"_s, u"1,180"_s); },
-            [](const T& t) { return creditNotesOn(t.lib(), t.m_record); } };
+            [](const T& t) { return creditNotesOn(t.lib(), t.m_record, u"1,180"_s); } };
     case Sheet::Kind::reminder:
         return { u"a reminder"_s,
             [onTheInvoice](T& t) {
@@ -392,6 +435,11 @@ BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
             [](T& t) {
                 t.model().books().changeLib(
                     [](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
+                // The window below left with the keyboard on «Year-End Bundle…», where it goes back as
+                // the sheet closes: a button that opens another sheet.
+                t.show(Screen::reports);
+                if (QAbstractButton* bundle = button(t.m_root.get(), u"yearEndBundle"_s))
+                    bundle->setFocus(Qt::TabFocusReason);
                 QAbstractButton* opener = nullptr;
                 for (int page = 0; !opener && page < (t.m_settings ? t.m_settings->count() : 1); ++page)
                     opener = button(t.openSettings(page), u"exchangeRates"_s);
@@ -406,86 +454,204 @@ BouncingKeysTest::SheetCase BouncingKeysTest::sheetCase(Sheet::Kind kind)
     return {};
 }
 
+BouncingKeysTest::SheetCase BouncingKeysTest::chooserCase()
+{
+    SheetCase c = sheetCase(Sheet::Kind::exportYear);
+    c.sheet = u"the folder chooser of the year-end bundle"_s;
+    const auto open = c.open;
+    c.open = [open](BouncingKeysTest& t) {
+        t.m_realChooser = true;
+        return open(t);
+    };
+    c.more = 0;
+    return c;
+}
+
+// Every kind of sheet, and the folder chooser.
+struct Target {
+    std::optional<Sheet::Kind> kind; // none: the folder chooser
+};
+
+class ABurstOnASheet : public BouncingKeysTest, public testing::WithParamInterface<Target> { };
+
+std::vector<Target> targets()
+{
+    std::vector<Target> all;
+    for (const Sheet::Kind kind : SheetKinds::all())
+        all.push_back({ kind });
+    all.push_back({ std::nullopt });
+    return all;
+}
+
 } // namespace
 
-// Each kind of sheet, opened as a person opens it, filled in, and recorded with a key that bounces
-// or is held: Return where the sheet left the keyboard, three times 20 or 60 ms apart or held until
-// it repeats, or Space on its primary button three times 20 ms apart. What it records, once (a sheet
-// that only closes, nothing), the sheet closed, and no sheet opened again by the button that opened
-// it (which has the keyboard back) nor recorded by it.
-TEST_F(BouncingKeysTest, AReturnThatBouncesAsASheetRecordsRecordsOnce)
+// Each kind of sheet, opened as a person opens it, filled in and looked at, then recorded with a
+// press key in a burst: Return where the sheet left the keyboard, keypad Enter, or Space on its
+// primary button, bouncing, pressed 3 to 6 times 85 to 300 ms apart, or held a second while the
+// desktop repeats it (the repeats marked as such or not). It records once (a sheet that only closes, nothing) and
+// closes; the rest of the burst presses nothing on what has the keyboard next, the button that
+// opened the sheet or the one the window below was left on, so no sheet opens. The year-end bundle's
+// Export opens the folder chooser, which the rest of the burst leaves open, its folder not chosen.
+TEST_P(ABurstOnASheet, RecordsOnceAndPressesNothingShownSince)
 {
-    using T = BouncingKeysTest;
+    const Target target = GetParam();
+    const SheetCase c = target.kind ? sheetCase(*target.kind) : chooserCase();
     const struct {
-        QString keys;
-        bool onPrimary; // the keyboard on the sheet's primary button, else where the sheet left it
-        std::function<void(T&)> press;
-    } ways[] = {
-        { u"Return bouncing 20 ms apart"_s, false, [](T& t) { t.bouncing(Qt::Key_Return); } },
-        { u"Return bouncing 60 ms apart"_s, false, [](T& t) { t.bouncing(Qt::Key_Return, 60); } },
-        { u"Return held"_s, false, [](T& t) { t.holding(Qt::Key_Return); } },
-        { u"Space bouncing on the primary button"_s, true, [](T& t) { t.bouncing(Qt::Key_Space); } },
+        QString name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        { u"Return"_s, Qt::Key_Return, Qt::NoModifier },
+        { u"keypad Enter"_s, Qt::Key_Enter, Qt::KeypadModifier },
+        { u"Space on the primary button"_s, Qt::Key_Space, Qt::NoModifier },
     };
-    for (const Sheet::Kind kind : SheetKinds::all()) {
-        const SheetCase c = sheetCase(kind);
-        for (const auto& way : ways) {
-            SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
+    for (const auto& key : keys) {
+        QList<std::pair<QString, std::function<void(KeyTrain&)>>> bursts;
+        for (const int apart : { 20, 60 }) {
+            bursts.append({ u"bouncing "_s + QString::number(apart) + u" ms apart"_s, [&key, apart](KeyTrain& train) {
+                               for (int time = 0; time < 3; ++time)
+                                   train.press(key.key, time == 0 ? 300 : apart, key.modifiers);
+                           } });
+        }
+        for (int times = 3; times <= 6; ++times) {
+            for (const int apart : { 85, 150, 200, 300 }) {
+                bursts.append({ QString::number(times) + u" times "_s + QString::number(apart) + u" ms apart"_s,
+                    [&key, times, apart](KeyTrain& train) {
+                        for (int time = 0; time < times; ++time)
+                            train.press(key.key, time == 0 ? 300 : apart, key.modifiers);
+                    } });
+            }
+        }
+        for (const bool marked : { true, false }) {
+            bursts.append({ marked ? u"held, the repeats marked"_s : u"held, the repeats not marked"_s,
+                [&key, marked](KeyTrain& train) { train.hold(key.key, 300, marked, key.modifiers); } });
+        }
+        for (const auto& [burst, keysOf] : bursts) {
+            SCOPED_TRACE(str(c.sheet + u", "_s + key.name + u" "_s + burst));
             qsizetype before = 0;
-            if (!readySheet(c, way.onPrimary, before))
+            if (!readySheet(c, key.key == Qt::Key_Space, before))
                 continue;
-            way.press(*this);
+            m_sheetsOpened = 0;
+            KeyTrain train;
+            keysOf(train);
+            send(train);
             EXPECT_EQ(c.records(*this), before + c.more);
-            EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened again";
-            EXPECT_EQ(sheetShown(), nullptr);
+            EXPECT_EQ(m_sheetsOpened, 0) << "a sheet opened";
+            if (target.kind)
+                EXPECT_EQ(sheetShown(), nullptr) << "the sheet stayed open";
+            else
+                EXPECT_TRUE(m_chooserLeftOpen) << "the chooser closed";
             Typist::closePopups();
         }
     }
 }
 
-// Each kind of sheet, opened as a person opens it, filled in and looked at, then recorded with a key
-// pressed three times in a run, as a person who means it once may press it: Return 85 to 300 ms
-// apart, keypad Enter, or Space on the primary button. The first records and closes the sheet, the
-// second presses the button that opened it, which has the keyboard back, and opens it again; the
-// third comes before the person could have seen that sheet, and presses nothing in it, which the
-// sheet says. One record.
-TEST_F(BouncingKeysTest, AKeyPressedBeforeTheSheetCouldBeSeenPressesNothingInIt)
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, ABurstOnASheet, testing::ValuesIn(targets()), [](const testing::TestParamInfo<Target>& param) {
+        return param.param.kind ? SheetKinds::pictureName(*param.param.kind).toStdString() : std::string("chooser");
+    });
+
+// A figure typed into a sheet opened a moment before by Return on its button or by its shortcut, key
+// by key at 100 or 150 ms a key, and then Return: what was typed is recorded at once, as the typing
+// ended the burst of the key that opened the sheet.
+TEST_F(BouncingKeysTest, AFigureTypedThenReturnRecordsAtOnce)
 {
+    using T = BouncingKeysTest;
+    const auto onExchangeRates = [](T& t) -> QAbstractButton* {
+        t.afresh();
+        t.model().books().changeLib([](Library& l) { l.rates = { FXRate(u"USD"_s, 83'000'000, Day::today()) }; });
+        QAbstractButton* opener = nullptr;
+        for (int page = 0; !opener && page < (t.m_settings ? t.m_settings->count() : 1); ++page)
+            opener = button(t.openSettings(page), u"exchangeRates"_s);
+        if (opener)
+            opener->setFocus(Qt::TabFocusReason);
+        Typist::settle();
+        return opener;
+    };
+    const auto payments = [](const T& t, const QString& figure) {
+        return t.invoice()->payments.size() == 1 ? paymentsOf(t, figure) : 0;
+    };
+    const auto rates = [](const T& t, const QString& figure) {
+        return std::count_if(t.lib().rates.begin(), t.lib().rates.end(),
+            [&figure](const FXRate& r) { return r.rateMicros == figure.toLongLong() * 1'000'000; });
+    };
     const struct {
-        QString keys;
+        QString how;
+        std::function<QAbstractButton*(T&)> keysOn; // the keyboard put on the button that opens the sheet
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int apart;
-    } ways[] = {
-        { u"Return 85 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 85 },
-        { u"Return 150 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 150 },
-        { u"Return 200 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 200 },
-        { u"Return 300 ms apart"_s, Qt::Key_Return, Qt::NoModifier, 300 },
-        { u"keypad Enter 150 ms apart"_s, Qt::Key_Enter, Qt::KeypadModifier, 150 },
-        { u"Space on the primary button 150 ms apart"_s, Qt::Key_Space, Qt::NoModifier, 150 },
+        QStringList figures;
+        std::function<qsizetype(const T&, const QString&)> recorded;
+    } cases[] = {
+        { u"the payment, opened by Return on Record Payment"_s, [](T& t) { return t.onRecordPayment(); },
+            Qt::Key_Return, Qt::NoModifier, { u"5"_s, u"50"_s, u"100"_s }, payments },
+        { u"the payment, opened by Ctrl+Shift+P"_s, [](T& t) { return t.onRecordPayment(); }, Qt::Key_P,
+            Qt::ControlModifier | Qt::ShiftModifier, { u"5"_s, u"50"_s, u"100"_s }, payments },
+        { u"the exchange rates, opened by Return on Exchange Rates"_s, onExchangeRates, Qt::Key_Return, Qt::NoModifier,
+            { u"85"_s }, rates },
     };
-    for (const Sheet::Kind kind : SheetKinds::all()) {
-        const SheetCase c = sheetCase(kind);
-        for (const auto& way : ways) {
-            SCOPED_TRACE((c.sheet + u", "_s + way.keys).toStdString());
-            qsizetype before = 0;
-            if (!readySheet(c, way.key == Qt::Key_Space, before))
-                continue;
-            m_sheetsOpened = 0;
-            for (int time = 0; time < 3; ++time)
-                Typist::press(way.key, way.apart, way.modifiers);
-            finish();
-            EXPECT_EQ(c.records(*this), before + c.more);
-            EXPECT_LE(m_sheetsOpened, 1);
-            // The sheet opened again by the second key, which the third came too soon for.
-            if (QDialog* again = sheetShown(); again && way.key != Qt::Key_Space) {
-                auto* note = again->findChild<QLabel*>(u"tooSoon"_s);
-                ASSERT_NE(note, nullptr);
-                EXPECT_TRUE(note->isVisible());
-                EXPECT_EQ(str(note->text()), "That key came as the sheet opened, so it did nothing.");
+    for (const auto& c : cases) {
+        for (const QString& figure : c.figures) {
+            for (const int pace : { 100, 150 }) {
+                SCOPED_TRACE(str(c.how + u", «"_s + figure + u"» at "_s + QString::number(pace) + u" ms a key"_s));
+                ASSERT_NE(c.keysOn(*this), nullptr);
+                m_sheetsOpened = 0;
+                KeyTrain opening;
+                opening.press(c.key, 600, c.modifiers);
+                send(opening);
+                // The person sees the sheet as they type: once it is on the screen, by the program's
+                // clock, the keys come at their pace after the one that opened it, by the keyboard's.
+                ASSERT_TRUE(QTest::qWaitFor([this] { return sheetOnScreen(); }, kPatientMs));
+                KeyTrain typing;
+                for (const QChar digit : figure)
+                    typing.press(Qt::Key_0 + digit.digitValue(), pace);
+                typing.press(Qt::Key_Return, pace);
+                send(typing);
+                EXPECT_EQ(m_sheetsOpened, 1);
+                EXPECT_EQ(c.recorded(*this, figure), 1) << "Return did not record what was typed";
+                EXPECT_EQ(sheetShown(), nullptr);
             }
-            Typist::closePopups();
         }
     }
+}
+
+// A key of a burst that lands in a sheet presses nothing there, and the sheet says why beside its
+// buttons, in words that fit what happened: Return pressed again as the sheet it opened came on the
+// screen, or Space pressed again on a link of the sheet that the first press acted on. The repeats of
+// a key held are said nothing of.
+TEST_F(BouncingKeysTest, TheSheetSaysWhatAKeyOfTheBurstDid)
+{
+    ASSERT_NE(onRecordPayment(), nullptr);
+    KeyTrain opening;
+    opening.press(Qt::Key_Return, 600);
+    opening.press(Qt::Key_Return, 150);
+    send(opening);
+    QDialog* sheet = sheetShown();
+    ASSERT_NE(sheet, nullptr);
+    auto* note = sheet->findChild<QLabel*>(u"keyNote"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(invoice()->payments.isEmpty());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(str(note->text()), "That Return was still the one pressed before the sheet opened, so it did nothing.");
+
+    typeInto(sheet, u"received"_s, u"100"_s);
+    QAbstractButton* fullBalance = button(sheet, u"fullBalance"_s);
+    ASSERT_NE(fullBalance, nullptr);
+    fullBalance->setFocus(Qt::TabFocusReason);
+    KeyTrain twice;
+    twice.press(Qt::Key_Space, 600);
+    twice.press(Qt::Key_Space, 200);
+    send(twice);
+    EXPECT_EQ(MoneyFormat::parse(Typist::shown(box(sheet, u"received"_s)), lib().home()), balance(lib(), *invoice()));
+    EXPECT_EQ(str(note->text()), "That Space came straight after the one before, so it did nothing.");
+
+    // Held on the link: nothing more said, whatever the note said before.
+    note->clear();
+    KeyTrain held;
+    held.hold(Qt::Key_Space, 600, false);
+    send(held);
+    EXPECT_EQ(str(note->text()), "");
+    EXPECT_NE(sheetShown(), nullptr);
 }
 
 // A key the program met with a time from another clock (a program's, an input method's), far ahead
@@ -523,7 +689,7 @@ TEST_F(BouncingKeysTest, AKeyHeldOnAButtonThatOpensASheetOpensItAndRecordsNothin
     }
 }
 
-// A person's own press after the bounce is taken: Return on «Record Payment» a moment after a
+// A person's own press after the burst is taken: Return on «Record Payment» at a person's pace after a
 // payment was recorded by a bouncing Return opens the sheet again, on the balance left.
 TEST_F(BouncingKeysTest, APressAfterTheBounceIsTaken)
 {
@@ -538,7 +704,7 @@ TEST_F(BouncingKeysTest, APressAfterTheBounceIsTaken)
     bouncing(Qt::Key_Return);
     ASSERT_EQ(invoice()->payments.size(), 1);
     ASSERT_EQ(sheetShown(), nullptr);
-    Typist::press(Qt::Key_Return, 250);
+    Typist::press(Qt::Key_Return, KeyBursts::kBurstMs + 100);
     sheet = sheetOnScreen();
     ASSERT_NE(sheet, nullptr) << "Return on Record Payment did nothing";
     EXPECT_EQ(MoneyFormat::parse(Typist::shown(box(sheet, u"received"_s)), lib().home()), balance(lib(), *invoice()));

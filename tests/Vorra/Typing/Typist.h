@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/Press.h"
+#include "Theme/KeyBursts.h"
 #include "Views/DeferredRefresh.h"
 #include "support/Patience.h"
 
@@ -144,14 +144,12 @@ inline void press(int key, int after, Qt::KeyboardModifiers modifiers = Qt::NoMo
     settle();
 }
 
-// Looks at what has just come on the screen, as a person does before answering it: by the program's
-// clock and by the keyboard's, a while longer than a window that a key presses takes no keys for
-// (Press::kSeenMs).
+// Looks at what has just come on the screen, as a person does before answering it: a while longer, by
+// the keyboard's clock, than the burst of a press key lasts (KeyBursts::kBurstMs), so that the next
+// press is one the person means.
 inline void look()
 {
-    const int looked = Press::kSeenMs + 100;
-    QTest::qWait(looked);
-    keyboardClock() += quint64(looked);
+    keyboardClock() += quint64(KeyBursts::kBurstMs + 200);
 }
 
 // Holds the key down for `held` ms, pressed `after` ms after the key before it, as the desktop

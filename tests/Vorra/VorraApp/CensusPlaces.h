@@ -11,9 +11,12 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/Sheet.h"
 #include "ClientsView/ClientsView.h"
 #include "ReportsView/ReportContext.h"
 #include "ReportsView/ReportTabs.h"
+
+#include <optional>
 
 namespace {
 
@@ -241,36 +244,38 @@ inline Place reportTab(const ReportTabRow& row)
             } };
 }
 
+// The sheet of the kind, about a record the demo books hold where the kind is about one; none when
+// the books hold nothing it is about.
+std::optional<Sheet> sheetAbout(KeyCensus& t, Sheet::Kind kind)
+{
+    switch (kind) {
+    case Sheet::Kind::payment:
+    case Sheet::Kind::creditNote:
+    case Sheet::Kind::reminder:
+        if (const std::optional<QUuid> invoice = issuedInvoice(t))
+            return Sheet { kind, *invoice };
+        return std::nullopt;
+    case Sheet::Kind::rebill:
+        return Sheet::rebill(t.lib().clients.first().id);
+    case Sheet::Kind::recurring:
+        return Sheet::recurring();
+    case Sheet::Kind::exportYear:
+        return Sheet::exportYear();
+    case Sheet::Kind::onboarding:
+        return Sheet::onboarding();
+    case Sheet::Kind::rates:
+        issuedInvoice(t);
+        return Sheet::rates();
+    }
+    return std::nullopt;
+}
+
 // The sheet of the kind about a record the demo books hold, over the home screen.
 Place sheetOf(Sheet::Kind kind)
 {
     return { u"the sheet "_s + SheetKinds::title(kind), [kind](KeyCensus& t) -> QWidget* {
                 t.goTo(Screen::vorra);
-                std::optional<Sheet> sheet;
-                switch (kind) {
-                case Sheet::Kind::payment:
-                case Sheet::Kind::creditNote:
-                case Sheet::Kind::reminder:
-                    if (const std::optional<QUuid> invoice = issuedInvoice(t))
-                        sheet = Sheet { kind, *invoice };
-                    break;
-                case Sheet::Kind::rebill:
-                    sheet = Sheet::rebill(t.lib().clients.first().id);
-                    break;
-                case Sheet::Kind::recurring:
-                    sheet = Sheet::recurring();
-                    break;
-                case Sheet::Kind::exportYear:
-                    sheet = Sheet::exportYear();
-                    break;
-                case Sheet::Kind::onboarding:
-                    sheet = Sheet::onboarding();
-                    break;
-                case Sheet::Kind::rates:
-                    issuedInvoice(t);
-                    sheet = Sheet::rates();
-                    break;
-                }
+                const std::optional<Sheet> sheet = sheetAbout(t, kind);
                 return sheet ? t.openSheet(*sheet) : t.cannot(u"the books hold nothing it is about"_s);
             } };
 }

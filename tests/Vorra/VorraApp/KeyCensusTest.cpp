@@ -40,6 +40,7 @@ using CensusPlaces::expenseOpen;
 using CensusPlaces::firstDocument;
 using CensusPlaces::newRecords;
 using CensusPlaces::reportTab;
+using CensusPlaces::sheetAbout;
 using CensusPlaces::sheetOf;
 using CensusPlaces::takes;
 
@@ -324,6 +325,22 @@ TEST_F(KeyCensusTest, NoButtonOfASheetChangesTheBooksUnasked)
     for (const Sheet::Kind kind : SheetKinds::all())
         places.append(sheetOf(kind));
     censusOf(places);
+}
+
+// A kind of sheet the census opens about a record says that it is about one, so that its id names the
+// record: the sheet about another record is another sheet, which the window opens in its place. A kind
+// about no record says so too.
+TEST_F(KeyCensusTest, EveryKindOfSheetAboutARecordSaysSo)
+{
+    for (const Sheet::Kind kind : SheetKinds::all()) {
+        SCOPED_TRACE(SheetKinds::title(kind).toStdString());
+        const std::optional<Sheet> sheet = sheetAbout(*this, kind);
+        ASSERT_TRUE(sheet.has_value());
+        EXPECT_EQ(SheetKinds::aboutARecord(kind), !sheet->record.isNull());
+        if (!sheet->record.isNull()) {
+            EXPECT_NE(*sheet, (Sheet { kind, QUuid::createUuid() })) << "the sheet about another record is the same";
+        }
+    }
 }
 
 TEST_F(KeyCensusTest, NoButtonOfASettingsPageChangesTheBooksUnasked)

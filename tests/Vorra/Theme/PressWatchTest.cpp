@@ -1,14 +1,21 @@
-// The keys that come after a dialog closed by Return, to the control that has the keyboard back:
-// the same key within the desktop's key-repeat interval (or a beat late), or repeating, is not
-// taken; any other key, the same key later, and a key that carries no time are. It is the keys that
-// decide: the dialog's button is pressed once whether the keyboard is on the button or in a box of
-// the dialog, and whether the dialog closes at once or a turn of the event loop later, as it does on
-// a busy machine. A dialog closed by a click holds back no key.
+// The keys as the one watch of the program judges them, on small windows of their own. After a
+// dialog closed by Return, the control that has the keyboard back takes no more of that Return's
+// burst: the same key again sooner than a person's deliberate pace, or repeating, is not taken; any
+// other key, the same key later, and a key that carries no time are. It is the keys that decide: the
+// dialog's button is pressed once whether the keyboard is on the button or in a box of the dialog,
+// and whether the dialog closes at once or a turn of the event loop later, as it does on a busy
+// machine. A dialog closed by a click holds back no key.
 
-#include "RootView/KeyBounceGuard.h"
+#include "Theme/KeyBursts.h"
+#include "Theme/LinkButton.h"
+#include "Theme/Press.h"
+#include "Theme/SymbolButton.h"
+#include "Theme/Typo.h"
+#include "Theme/VorraButton.h"
 
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 #include "support/TestValues.h"
 
 #include <QAction>
@@ -18,11 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,14 +54,16 @@ protected:
 
 } // namespace
 
-TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
+TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
 {
-    // Within the repeat interval (33 ms at the offscreen platform's 30 a second), a beat late, and
-    // well past it.
+    // Within the repeat interval (33 ms at the offscreen platform's 30 a second), a beat late, at a
+    // quick person's pace, and once the person could mean it again.
     const int soon = 20;
-    const int late = KeyBounceGuard::repeatInterval() * 3 / 2;
-    const int later = 3 * KeyBounceGuard::repeatInterval();
-    ASSERT_GT(KeyBounceGuard::repeatInterval(), soon);
+    const int late = KeyBursts::repeatInterval() * 3 / 2;
+    const int quick = 300;
+    const int later = KeyBursts::kBurstMs + 100;
+    ASSERT_GT(KeyBursts::repeatInterval(), soon);
+    Press::watch();
     const struct {
         QString after;
         std::function<void(QWidget* done)>
@@ -71,6 +82,13 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
                 Typist::press(Qt::Key_Return, 600);
                 Typist::press(Qt::Key_Return, late);
                 Typist::press(Qt::Key_Return, late);
+            },
+            {} },
+        { u"Return pressed again quickly, three times"_s,
+            [quick](QWidget*) {
+                Typist::press(Qt::Key_Return, 600);
+                for (int time = 0; time < 3; ++time)
+                    Typist::press(Qt::Key_Return, quick);
             },
             {} },
         { u"Return held until it repeats"_s, [](QWidget*) { Typist::hold(Qt::Key_Return, 600, 900); }, {} },
@@ -152,7 +170,6 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
                     + (closesLate ? ", the dialog closing a turn later" : ""));
                 Typist::WindowManager windowManager;
                 TestWindow window;
-                KeyBounceGuard guard(&window);
                 auto* notes = window.add(new KeyNotes);
                 window.open();
                 notes->setFocus();
@@ -193,8 +210,9 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
 // A key held where it types or moves repeats as the desktop repeats it; one held where it acts (a
 // shortcut, Delete on a list, Return anywhere but in a box of several lines) acts once, and so does
 // one that bounces.
-TEST(KeyBounceGuard, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
+TEST(PressWatch, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
 {
+    Press::watch();
     // The key pressed at 0 ms and held for a second, the desktop repeating it from 500 ms every 40:
     // the press and 13 repeats.
     const auto held = [](int key, Qt::KeyboardModifiers modifiers) {
@@ -233,14 +251,13 @@ TEST(KeyBounceGuard, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
         { u"Ctrl+N twice, a moment apart"_s, In::box,
             [] {
                 Typist::press(Qt::Key_N, 600, Qt::ControlModifier);
-                Typist::press(Qt::Key_N, 3 * KeyBounceGuard::repeatInterval(), Qt::ControlModifier);
+                Typist::press(Qt::Key_N, 3 * KeyBursts::repeatInterval(), Qt::ControlModifier);
             },
             u", 2"_s },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         TestWindow window;
-        KeyBounceGuard guard(&window);
         auto* box = window.add(new QLineEdit);
         auto* lines = window.add(new QPlainTextEdit);
         auto* notes = window.add(new KeyNotes);
@@ -259,5 +276,56 @@ TEST(KeyBounceGuard, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
             : c.in == In::lines             ? lines->toPlainText()
                                             : notes->taken.join(u" "_s);
         EXPECT_EQ(str(got + u", "_s + QString::number(made)), str(c.result));
+    }
+}
+
+// A focused button of the window is pressed by Space, Return and Enter alike, once for a key held
+// down; in a dialog (a sheet), Return and Enter are the default button's wherever the keyboard is, so
+// a focused secondary button lets them pass.
+TEST(PressWatch, ReturnAndEnterPressAFocusedButtonOutsideDialogs)
+{
+    Press::watch();
+    const QList<std::pair<QString, std::function<QAbstractButton*()>>> buttons {
+        { u"link"_s, [] { return new LinkButton(u"Use that state"_s, Theme::Typo::small(), Theme::tin); } },
+        { u"text"_s,
+            [] {
+                // As every button of a sheet but its primary one.
+                auto* button = new VorraButton(VorraButton::Kind::secondary, u"New Invoice"_s);
+                button->setAutoDefault(false);
+                return button;
+            } },
+        { u"symbol"_s, [] { return new SymbolButton(u"trash"_s, 13, Theme::ink3); } },
+    };
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys { { Qt::Key_Space, Qt::NoModifier },
+        { Qt::Key_Return, Qt::NoModifier }, { Qt::Key_Enter, Qt::KeypadModifier } };
+    for (const auto& [kind, make] : buttons) {
+        for (const auto& [key, modifiers] : keys) {
+            for (const bool inSheet : { false, true }) {
+                SCOPED_TRACE(qPrintable(kind + u" "_s + QString::number(key) + (inSheet ? u" sheet"_s : u""_s)));
+                std::unique_ptr<QWidget> window;
+                if (inSheet)
+                    window = std::make_unique<QDialog>();
+                else
+                    window = std::make_unique<QWidget>();
+                auto* column = new QVBoxLayout(window.get());
+                QAbstractButton* button = make();
+                column->addWidget(button);
+                QSignalSpy clicks(button, &QAbstractButton::clicked);
+                window->show();
+                QApplication::setActiveWindow(window.get());
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kPatientMs));
+                button->setFocus(Qt::TabFocusReason);
+                // The key held down: one press, the presses it repeats, one release.
+                const QString text = key == Qt::Key_Space ? u" "_s : u"\r"_s;
+                for (int repeat = 0; repeat < 4; ++repeat) {
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeat > 0);
+                    QApplication::sendEvent(QApplication::focusWidget(), &press);
+                }
+                QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
+                QApplication::processEvents();
+                EXPECT_EQ(clicks.count(), key == Qt::Key_Space || !inSheet ? 1 : 0);
+            }
+        }
     }
 }

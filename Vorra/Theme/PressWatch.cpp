@@ -1,0 +1,279 @@
+#include "KeyBursts.h"
+#include "Press.h"
+#include "Refusals.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr char kTakesReturn[] = "vorraTakesReturn";
+
+// What a press by key of a control asks first, made as a child of the control.
+class Asking : public QObject {
+public:
+    Asking(QObject* control, std::function<bool()> asked)
+        : QObject(control)
+        , confirmed(std::move(asked))
+    {
+    }
+
+    static Asking* of(const QObject* control)
+    {
+        for (QObject* child : control ? control->children() : QObjectList()) {
+            if (auto* asking = dynamic_cast<Asking*>(child))
+                return asking;
+        }
+        return nullptr;
+    }
+
+    std::function<bool()> confirmed;
+};
+
+// Whether Return or Enter presses the button that has the keyboard, rather than go on to its window:
+// outside a dialog, a button that takes them or asks first; in a dialog, whose default button they
+// press, only a push button that asks first and stands in for the default one or is it.
+bool takesReturn(const QAbstractButton* button, bool asks)
+{
+    if (!Press::isDialog(button))
+        return asks || button->property(kTakesReturn).toBool();
+    const auto* push = qobject_cast<const QPushButton*>(button);
+    return asks && push && (push->autoDefault() || push->isDefault());
+}
+
+// The one filter of the program that decides which press acts: the keys' bursts, the pointer's press
+// in menus and on buttons, the presses stopped for a field that refuses its text, and the buttons that
+// take Return or ask first. Each event is judged where it lands, not as the window system first hands
+// it to the window.
+class PressWatch : public QObject {
+public:
+    explicit PressWatch(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return key(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Shortcut:
+            // A shortcut acts once for a key held down (it comes of the key event judged last).
+            if (!m_bursts.shortcutActs() || Refusals::stopsEvent(watched, event)) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return pointerDown(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return pointerUp(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
+                Press::menuOpened(menu);
+                m_bursts.menuOpened();
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool key(QObject* watched, QKeyEvent* event)
+    {
+        auto* receiver = qobject_cast<QWidget*>(watched);
+        if (!receiver)
+            return false;
+        if (!passes(event, receiver) || (event->type() == QEvent::KeyPress && Refusals::stopsEvent(receiver, event))
+            || pressedHere(event, receiver)) {
+            // Accepted, so that a shortcut does not take it either.
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the key event passes as the bursts judge it: decided once for an event offered to
+    // several objects in turn (as a shortcut first, then to the widget with the keyboard and those
+    // above it), where it is first offered.
+    bool passes(const QKeyEvent* event, QWidget* receiver)
+    {
+        const bool down = event->type() != QEvent::KeyRelease;
+        const Seen seen { down, event->key(), event->timestamp(), event->isAutoRepeat() };
+        // A key a program sent carries no time to know it again by; each is taken as it comes.
+        if (seen.at != 0 && seen == m_seen)
+            return m_seenPasses;
+        m_seen = seen;
+        const KeyBursts::Verdict verdict
+            = m_bursts.judge({ seen.key, down, seen.at, seen.repeat, Press::acts(event, receiver), receiver->window(),
+                qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
+        m_seenPasses = verdict == KeyBursts::Verdict::passes;
+        if (verdict == KeyBursts::Verdict::again || verdict == KeyBursts::Verdict::shownSince) {
+            Press::Refused refused(seen.key, verdict == KeyBursts::Verdict::shownSince);
+            QApplication::sendEvent(receiver->window(), &refused);
+        }
+        return m_seenPasses;
+    }
+
+    // Whether the key, which passed, presses the control it went to here, in place of the control's
+    // own handling of it: a button that asks first, a menu's item that does, a button that takes
+    // Return, or a dialog's default button while a field of the dialog refuses its text.
+    bool pressedHere(QKeyEvent* event, QWidget* receiver)
+    {
+        if (event->type() == QEvent::ShortcutOverride || !Press::isPlainPressKey(event))
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(receiver))
+            return event->type() == QEvent::KeyPress && chosenFromMenu(menu, event);
+        if (auto* button = qobject_cast<QAbstractButton*>(receiver); button && Press::buttonOf(button) == button)
+            return pressesButton(button, event);
+        if (event->type() == QEvent::KeyPress && Press::isDefaultKey(event) && qobject_cast<QDialog*>(receiver)) {
+            // Return that no control of the dialog took, for its default button.
+            for (QPushButton* button : receiver->findChildren<QPushButton*>()) {
+                if (button->isDefault() && button->isVisible() && button->window() == receiver)
+                    return Refusals::stopsPress(button, receiver);
+            }
+        }
+        return false;
+    }
+
+    static bool pressesButton(QAbstractButton* button, const QKeyEvent* event)
+    {
+        // Space and Select go to the button as it takes them, but to one that asks first.
+        Asking* asking = Asking::of(button);
+        if (Press::isDefaultKey(event) ? !takesReturn(button, asking) || (!asking && event->type() != QEvent::KeyPress)
+                                       : !asking)
+            return false;
+        // The press asks first, or clicks; neither the key going down nor coming up reaches the button.
+        if (!Press::byKey(event, button) || !button->isEnabled())
+            return true;
+        if (!asking) {
+            button->click();
+            return true;
+        }
+        // The question runs an event loop of its own, in which the button may go.
+        const QPointer<QAbstractButton> pressed = button;
+        if (asking->confirmed() && pressed)
+            pressed->click();
+        return true;
+    }
+
+    static bool chosenFromMenu(QMenu* menu, const QKeyEvent* event)
+    {
+        const QPointer<QAction> item = menu->activeAction();
+        Asking* asking = Asking::of(item);
+        if (!asking || !item->isEnabled())
+            return false;
+        // The menu and those it opened from close first; the question runs an event loop of its own,
+        // after which the item is acted on only if it is still there.
+        for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+            popup->close();
+        // In a menu every press key chooses as it goes down, as menus take them.
+        if (!event->isAutoRepeat() && asking->confirmed() && item)
+            item->trigger();
+        return true;
+    }
+
+    bool pointerDown(QObject* watched, QMouseEvent* event)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        // A press not taken goes on to the widget's parents, through here again: judged once.
+        const bool judged = m_pressedOn && m_pressedAt == event->timestamp() && m_pressedType == event->type()
+            && widget->isAncestorOf(m_pressedOn);
+        m_pressedOn = widget;
+        m_pressedAt = event->timestamp();
+        m_pressedType = event->type();
+        if (!judged) {
+            m_bursts.clicked();
+            if (Press::begins(event))
+                Press::pointerWentDown(widget, event->position().toPoint());
+        }
+        if (Refusals::stopsEvent(widget, event))
+            return true;
+        // The release that ends a double-click finds the button not pressed, and presses nothing.
+        if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QAbstractButton*>(widget)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+    bool pointerUp(QObject* watched, QMouseEvent* event)
+    {
+        if (!watched->isWidgetType() || event->button() != Qt::LeftButton)
+            return Refusals::stopsEvent(watched, event);
+        if (Refusals::stopsEvent(watched, event)) {
+            Press::pointerLetGo();
+            return true;
+        }
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QAction* item = menu ? menu->actionAt(event->position().toPoint()) : nullptr;
+        const bool chooses = Press::choosesItem(menu, item);
+        Press::pointerLetGo();
+        if (!menu || chooses || !item || item->menu())
+            return false;
+        // Let go over an item the press did not go down on: the menu stays open, nothing chosen.
+        event->accept();
+        return true;
+    }
+
+    struct Seen {
+        bool down = false;
+        int key = 0;
+        quint64 at = 0;
+        bool repeat = false;
+        bool operator==(const Seen&) const = default;
+    };
+    KeyBursts m_bursts;
+    Seen m_seen;
+    bool m_seenPasses = true;
+
+    QPointer<QWidget> m_pressedOn;
+    quint64 m_pressedAt = 0;
+    QEvent::Type m_pressedType = QEvent::None;
+};
+
+} // namespace
+
+namespace Press {
+
+void watch()
+{
+    static QPointer<PressWatch> watch;
+    if (!watch && qApp)
+        watch = new PressWatch(qApp);
+}
+
+void takeReturn(QAbstractButton* button)
+{
+    button->setProperty(kTakesReturn, true);
+}
+
+void askFirst(QAbstractButton* button, std::function<bool()> confirmed)
+{
+    new Asking(button, std::move(confirmed));
+}
+
+void askFirst(QAction* item, std::function<bool()> confirmed)
+{
+    new Asking(item, std::move(confirmed));
+}
+
+} // namespace Press
