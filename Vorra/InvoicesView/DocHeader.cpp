@@ -19,6 +19,7 @@
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyleOptionMenuItem>
@@ -194,6 +195,13 @@ void DocHeader::rebuildButtons(const QList<DocActions::Button>& buttons)
 
 void DocHeader::rebuildMenu(const DocActions::Menu& menu)
 {
+    // The folded actions are the header's too, for their shortcuts, and the menu's clear() deletes
+    // no action another widget holds: left there, one would go on claiming its shortcut beside the
+    // button it folded, and the key would press neither.
+    for (QAction* action : actions()) {
+        if (action->objectName() == u"foldedAction"_s)
+            delete action;
+    }
     m_menu->clear();
     // The actions that had no room in the row lead the menu, their shortcuts with them.
     for (qsizetype i = 0; i < std::min<qsizetype>(m_folded, m_shownButtons.size()); ++i) {

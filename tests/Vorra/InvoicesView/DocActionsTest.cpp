@@ -168,6 +168,33 @@ TEST_F(InvoicesTest, ButtonsAndShortcutsActOnTheShownDocument)
     EXPECT_FALSE(model().screenState().sheet().has_value());
 }
 
+// An action folded into "More actions" while the header was narrow goes with the fold: its shortcut
+// is the button's again once the header widens, not a second owner of the keys that does nothing.
+TEST_F(InvoicesTest, AnActionUnfoldedLeavesItsShortcutToItsButton)
+{
+    const Document issued = issuedInvoice(0, { line(u"Work"_s, 10'000'00) }, Day(2025, 6, 1));
+    InvoicesView& screen = openScreen();
+    ASSERT_NE(pane(), nullptr);
+    const auto foldedWithShortcut = [&] {
+        for (const QAction* action : docHeader()->actions()) {
+            if (action->objectName() == u"foldedAction"_s && !action->shortcut().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    // As the screen is first laid out, the header may be narrow for a moment.
+    const QSize laidOut = docHeader()->size();
+    docHeader()->resize(160, laidOut.height());
+    ASSERT_TRUE(foldedWithShortcut()) << "Record Payment never folded";
+
+    docHeader()->resize(laidOut);
+    settle();
+    EXPECT_FALSE(foldedWithShortcut());
+    QTest::keyClick(screen.window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().screenState().sheet().has_value(); }, kPatientMs));
+    EXPECT_EQ(*model().screenState().sheet(), Sheet::payment(issued.id));
+}
+
 // "Print…" prints every page of the document's PDF through the shared printer.
 TEST_F(InvoicesTest, PrintsThePDFToThePrinterChosen)
 {
