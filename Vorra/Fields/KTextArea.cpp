@@ -1,7 +1,9 @@
 #include "KTextArea.h"
 
+#include "EditingSpan.h"
 #include "TypedText.h"
 
+#include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -106,7 +108,14 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
     m_editor->setPalette(clear);
     m_editor->viewport()->setAutoFillBackground(false);
     setFocusProxy(m_editor);
+    m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
+    // Left, the box keeps what it shows; a press of the pointer that acts commits it as leaving does.
+    connect(new EditingSpan(m_editor), &EditingSpan::editingChanged, this, [this](bool editing) {
+        if (!editing)
+            commit();
+    });
+    Refusals::watchPresses();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -115,19 +124,26 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_settingText)
             return;
-        keepWhatIsSeen();
+        // A joiner typed last waits for the letter typed next; one a text brought whole ends with does not.
+        keepWhatIsSeen(static_cast<const LinesEdit*>(m_editor)->isTyping());
         emit textEdited(m_editor->toPlainText());
     });
 }
 
-void KTextArea::keepWhatIsSeen()
+void KTextArea::commit()
+{
+    // A joiner typed last waited for a letter that never came: the box keeps what shows.
+    if (!m_editor->isReadOnly() && keepWhatIsSeen(false))
+        emit textEdited(m_editor->toPlainText());
+}
+
+bool KTextArea::keepWhatIsSeen(bool typing)
 {
     const QString text = m_editor->toPlainText();
     int caret = m_editor->textCursor().position();
-    // A joiner typed last waits for the letter typed next; one a text brought whole ends with does not.
-    const QString kept = UnseenText::printable(text, &caret, static_cast<const LinesEdit*>(m_editor)->isTyping());
-    if (kept.constData() == text.constData())
-        return;
+    const QString kept = UnseenText::printable(text, &caret, typing);
+    if (kept.constData() == text.constData() || kept == text)
+        return false;
     // Only the part between what the two texts start and end with changes.
     qsizetype head = 0;
     while (head < kept.size() && kept[head] == text[head])
@@ -150,6 +166,7 @@ void KTextArea::keepWhatIsSeen()
     QTextCursor at = m_editor->textCursor();
     at.setPosition(caret);
     m_editor->setTextCursor(at);
+    return true;
 }
 
 QString KTextArea::text() const
@@ -168,6 +185,13 @@ void KTextArea::setText(const QString& text)
 
 bool KTextArea::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor) {
+        const bool pressActs
+            = event->type() == Refusals::PressComing::eventType() && static_cast<Refusals::PressComing*>(event)->acts();
+        if (pressActs)
+            commit();
+        return QWidget::eventFilter(watched, event);
+    }
     const bool drag
         = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
     if (!drag || m_forwarding || watched != m_editor->viewport())

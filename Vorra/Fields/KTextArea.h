@@ -10,7 +10,8 @@ class QPlainTextEdit;
 // box it came from keeps its text. Whatever way text comes in, the box keeps its line breaks and
 // tabs and, of the characters no one sees, only the joiners and variation selectors that change how
 // it is drawn (UnseenText::printable), as the books read such a text; the cleaning is part of the
-// edit that brought the text, and is undone with it.
+// edit that brought the text, and is undone with it. A joiner typed last waits for the next letter
+// only until the box is left or a press that acts comes.
 class KTextArea : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +29,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Takes out of the text what no one sees, where the last edit brought it.
-    void keepWhatIsSeen();
+    // Takes out of the text what no one sees, where the last edit brought it; a joiner right before the
+    // caret stays while it is being typed (`typing`). Whether the text changed.
+    bool keepWhatIsSeen(bool typing);
+    // Left, or a press that acts coming: the box keeps what it shows, and the caller hears of it.
+    void commit();
 
     QPlainTextEdit* m_editor;
     bool m_settingText = false;

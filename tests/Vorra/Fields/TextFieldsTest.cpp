@@ -183,6 +183,53 @@ TEST(KTextArea, ASeveralLineBoxKeepsItsLineBreaksAndNothingElseUnseen)
     }
 }
 
+// A joiner typed last in a box of several lines waits for the next letter only while the box is
+// being typed into: left, or a press that acts coming, the box keeps what it shows, as a box of one
+// line does.
+TEST(KTextArea, AJoinerTypedLastGoesWhenTheBoxIsLeftOrAPressActs)
+{
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*, QPushButton*)> end;
+    } ends[] = {
+        { "leaving by Tab", [](QLineEdit*, QPushButton*) { Typist::key(QApplication::focusWidget(), Qt::Key_Tab); } },
+        { "a click in another box",
+            [](QLineEdit* other, QPushButton*) {
+                QTest::mouseClick(other, Qt::LeftButton);
+                Typist::settle();
+            } },
+        { "a button pressed by the pointer",
+            [](QLineEdit*, QPushButton* button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                Typist::settle();
+            } },
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        QStringList heard;
+        QString actedOn;
+        TestWindow window;
+        auto* area = window.add(new KTextArea(u"Notes"_s, 80));
+        auto* other = window.add(new QLineEdit);
+        auto* act = window.add(new QPushButton(u"Act"_s));
+        act->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(area, &KTextArea::textEdited, &window, [&heard](const QString& text) { heard.append(text); });
+        QObject::connect(act, &QAbstractButton::clicked, &window, [&] { actedOn = area->text(); });
+        window.open();
+        area->editor()->setFocus(Qt::TabFocusReason);
+        Typist::type(area->editor(), u"Kavya"_s);
+        QTest::sendKeyEvent(QTest::Click, area->editor(), Qt::Key_unknown, u"\u200D"_s, Qt::NoModifier);
+        Typist::settle();
+        ASSERT_EQ(str(area->text()), str(u"Kavya\u200D"_s));
+        e.end(other, act);
+        EXPECT_EQ(str(area->text()), "Kavya");
+        ASSERT_FALSE(heard.isEmpty());
+        EXPECT_EQ(str(heard.last()), "Kavya");
+        if (std::string(e.name).starts_with("a button"))
+            EXPECT_EQ(str(actedOn), "Kavya") << "the button acted before the box was committed";
+    }
+}
+
 TEST(TaxIDField, VerdictOfTheGSTINCheck)
 {
     const QString valid = u"27AAPFU0939F1ZV"_s;
