@@ -10,6 +10,7 @@
 #include "ScreenState.h"
 #include "Selection.h"
 #include "Toast.h"
+#include "WhenDone.h"
 
 #include "Books/Expenses.h"
 #include "Money/MoneyFormat.h"
@@ -18,7 +19,6 @@
 #include "Support/UserError.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMap>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -148,19 +148,6 @@ QString skippedMessage(qsizetype skipped)
 {
     return u"Skipped "_s + plural(skipped, u"file"_s)
         + (skipped == 1 ? u" that isn’t a receipt"_s : u" that aren’t receipts"_s);
-}
-
-// Continues with the read's value on the context's thread, always from its event loop, also when
-// the read has already finished; nothing runs once the context is gone.
-template <typename Continue>
-void whenRead(QObject* context, const QFuture<Read>& read, Continue next)
-{
-    auto* watcher = new QFutureWatcher<Read>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() mutable {
-        watcher->deleteLater();
-        next(watcher->result());
-    });
-    watcher->setFuture(read);
 }
 
 // One run of the intake over the files it accepted.
@@ -361,12 +348,11 @@ void readNext(AppModel& model, const std::shared_ptr<IntakeRun>& run)
     // A file refused before by what it holds is not read again here: only a person reading it again
     // has it read once more.
     const QString& path = run->files.at(run->next);
-    whenRead(&model,
-        run->lookAmongFiled ? QtConcurrent::run(readUnlessFiled, path, run->order, run->today, run->refused, run->filed,
+    const QFuture<Read> read = run->lookAmongFiled
+        ? QtConcurrent::run(readUnlessFiled, path, run->order, run->today, run->refused, run->filed,
             OpenBooks::of(model).lib().expenses, run->into)
-                            : QtConcurrent::run(readReceipt, path, run->order, run->today, run->refused,
-                                BoundedPDF::RefusedBefore::refuse),
-        [model = &model, run](const Read& read) { handleRead(*model, run, read); });
+        : QtConcurrent::run(readReceipt, path, run->order, run->today, run->refused, BoundedPDF::RefusedBefore::refuse);
+    whenDone(read, &model, [model = &model, run](const Read& result) { handleRead(*model, run, result); });
 }
 } // namespace
 
@@ -442,7 +428,7 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
         : QtFuture::makeReadyFuture(Read());
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    whenRead(&model, read, [model = &model, id, done](const Read& result) {
+    whenDone(read, &model, [model = &model, id, done](const Read& result) {
         addScanning(*model, -1);
         const std::optional<Expense> current = OpenBooks::of(*model).lib().expense(id);
         if (!result.result || !result.result->guess.foundAnything() || !current) {

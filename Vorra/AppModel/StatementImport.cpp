@@ -6,6 +6,7 @@
 #include "OpenBooks.h"
 #include "ScreenState.h"
 #include "Toast.h"
+#include "WhenDone.h"
 
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"
@@ -120,13 +121,13 @@ bool anotherLibraryOpened(AppModel& model, StatementRun& run)
     return true;
 }
 
-void apply(AppModel& model, StatementRun& run, Matching matching)
+void apply(AppModel& model, StatementRun& run, const Matching& matching)
 {
     if (!matching.error.isEmpty()) {
         finish(model, run, matching.error, true);
         return;
     }
-    OpenBooks::of(model).setLib(std::move(matching.library));
+    OpenBooks::of(model).setLib(matching.library);
     const QString text = summary(matching.lines, matching.matched, run.parsed);
     run.moment.tell(
         model, text, u"tray.and.arrow.down"_s, [](AppModel& books) { ScreenState::of(books).setScreen(Screen::bank); });
@@ -142,15 +143,15 @@ void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attemp
         return;
     }
     const quint64 revision = OpenBooks::of(model).revision();
-    QtConcurrent::run(addAndMatch, OpenBooks::of(model).lib(), run->parsed.transactions)
-        .then(&model, [model = &model, run, revision, attempt](Matching matching) {
+    whenDone(QtConcurrent::run(addAndMatch, OpenBooks::of(model).lib(), run->parsed.transactions), &model,
+        [model = &model, run, revision, attempt](const Matching& matching) {
             if (anotherLibraryOpened(*model, *run))
                 return;
             if (OpenBooks::of(*model).revision() != revision) {
                 match(*model, run, attempt + 1);
                 return;
             }
-            apply(*model, *run, std::move(matching));
+            apply(*model, *run, matching);
         });
 }
 
@@ -167,22 +168,16 @@ QFuture<QString> importOne(AppModel& model, const QString& file, const ArrivalMo
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes
-    // on a later turn of the event loop even when the reading ends at once (a refusal by size): a
-    // continuation on a future already finished would run inside this call.
+    // on a later turn of the event loop even when the reading ends at once (a refusal by size).
     const Library& books = OpenBooks::of(model).lib();
-    QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today())
-        .then(&model, [model = &model, run](Reading reading) {
-            QMetaObject::invokeMethod(
-                model,
-                [model, run, reading = std::move(reading)]() mutable {
-                    if (!reading.parsed) {
-                        finish(*model, *run, reading.error, true);
-                        return;
-                    }
-                    run->parsed = std::move(*reading.parsed);
-                    match(*model, run, 0);
-                },
-                Qt::QueuedConnection);
+    whenDone(QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today()),
+        &model, [model = &model, run](const Reading& reading) {
+            if (!reading.parsed) {
+                finish(*model, *run, reading.error, true);
+                return;
+            }
+            run->parsed = *reading.parsed;
+            match(*model, run, 0);
         });
     return done;
 }

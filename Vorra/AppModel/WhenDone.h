@@ -7,20 +7,25 @@
 #include <type_traits>
 #include <utility>
 
-// Calls `done` on the context's thread once the work behind the future is finished, with its result
-// when it has one, unless the context has gone by then. The call comes through a watcher the context
-// owns, which goes with it: a continuation given the context (QFuture::then(context, …)) is sent from
-// the worker's thread to a context that may be being destroyed on its own thread at that moment, as a
-// tile scrolled away or a sheet closed while its work runs is.
+// Calls `done` on the context's thread once the work behind the future has finished, with its result
+// when it has one: always from the context's event loop, also when the work had finished before the
+// call. Nothing is called when the work was given up (the future cancelled: its promise dropped
+// unfinished, a continuation whose context went) or when the context has gone by then. The call
+// comes through a watcher the context owns, which goes with it: a continuation given the context
+// (QFuture::then(context, …)) is sent from the worker's thread to a context that may be being
+// destroyed on its own thread at that moment, as a tile scrolled away or a sheet closed while its
+// work runs is.
 template <typename T, typename Done>
 void whenDone(const QFuture<T>& future, QObject* context, Done done)
 {
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)]() mutable {
         watcher->deleteLater();
+        if (watcher->isCanceled())
+            return;
         if constexpr (std::is_void_v<T>) {
             done();
-        } else if (!watcher->isCanceled() && watcher->future().resultCount() > 0) {
+        } else if (watcher->future().resultCount() > 0) {
             done(watcher->result());
         }
     });
