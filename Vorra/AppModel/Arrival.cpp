@@ -28,9 +28,14 @@ void ArrivalMoment::tell(
     AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const
 {
     if (mayShow(model)) {
-        show(model);
+        if (show)
+            show(model);
         Toast::of(model).show(text, symbol);
         return;
     }
-    Toast::of(model).show(text, symbol, { u"Show"_s, [model = &model, show] { show(*model); } });
+    // The person did not bring the files, or has gone on since: the message waits its turn.
+    Toast::Button showButton;
+    if (show)
+        showButton = { u"Show"_s, [model = &model, show] { show(*model); } };
+    Toast::of(model).showInTurn(text, symbol, std::move(showButton));
 }

@@ -26,8 +26,9 @@ public:
     // Whether the window may move to what came in now: the person asked for it, no sheet is open,
     // and they have pressed no key or button since.
     bool mayShow(const AppModel& model) const;
-    // Shows the message of what came in. `show` moves the window to what was made: at once when it
-    // may, else when the person presses the message's "Show".
+    // Shows the message of what came in: at once when the window may move to what came in, else in
+    // its turn (Toast::showInTurn). `show`, when given, moves the window to what was made: at once
+    // when it may, else when the person presses the message's "Show".
     void tell(
         AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const;
 

@@ -337,7 +337,7 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
             Selection::of(books).setSelectedExpense(id);
         });
     } else {
-        Toast::of(model).show(closingMessage(*run), symbol);
+        run->moment.tell(model, closingMessage(*run), symbol, {});
     }
     run->done.finish();
 }

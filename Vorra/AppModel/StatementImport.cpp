@@ -2,7 +2,6 @@
 
 #include "AppModel.h"
 #include "Arrival.h"
-#include "ModelActions.h"
 #include "OpenBooks.h"
 #include "ScreenState.h"
 #include "Toast.h"
@@ -108,7 +107,7 @@ struct StatementRun {
 void finish(AppModel& model, StatementRun& run, const QString& text, bool failed)
 {
     if (failed)
-        ModelActions::showError(model, text);
+        run.moment.tell(model, text, u"exclamationmark.triangle"_s, {});
     run.done.addResult(text);
     run.done.finish();
 }

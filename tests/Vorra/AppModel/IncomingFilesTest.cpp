@@ -182,6 +182,7 @@ TEST_F(ArrivingFilesTest, OnlyThePersonsOwnActMovesTheWindowAndNeverUnderTheirHa
         m_model->screenState().setScreen(Screen::invoices);
         m_model->selection().setSelectedExpense(open.id);
         m_model->screenState().setSheet(c.sheet);
+        m_model->toast().dismiss();
         const QString file = c.file.isEmpty() ? lotus() : c.file;
         const QFuture<void> done = c.arrival == Arrival::asked ? IncomingFiles::drop(*m_model, { file })
                                                                : IncomingFiles::open(*m_model, { file });
@@ -210,5 +211,57 @@ TEST_F(ArrivingFilesTest, OnlyThePersonsOwnActMovesTheWindowAndNeverUnderTheirHa
         m_model->toast().pressAction();
         EXPECT_EQ(m_model->screenState().screen(), made);
         EXPECT_EQ(m_model->selection().selectedExpense(), receipt ? filed : open.id);
+    }
+}
+
+// An expense deleted and a file handed over from outside at once: Ctrl+Z takes the delete back all
+// its five seconds, whatever the file was, and what arrived is told when the delete's message has
+// gone, for its full time, so that it is read and heard too.
+TEST_F(ArrivingFilesTest, WhatArrivesLeavesTheUndoOfADeleteOnOffer)
+{
+    const QString statement = QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif");
+    const struct {
+        const char* what;
+        QString file;
+        bool filedBefore;
+        QString told; // how the message of what arrived begins
+    } cases[] = {
+        { "a new receipt", lotus(), false, u"Read Lotus Paper Mart"_s },
+        { "a receipt filed already", lotus(u"Lotus again.pdf"_s), true, u"Already filed: Lotus Paper Mart"_s },
+        { "a statement", statement, false, u"3 transactions added from QIF"_s },
+    };
+    for (const auto& c : cases) {
+        for (const bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (taken ? ", Ctrl+Z at 2.5 s" : ", left"));
+            m_model->books().changeLib([](Library& lib) {
+                lib.expenses.clear();
+                lib.transactions.clear();
+            });
+            if (c.filedBefore) {
+                ASSERT_TRUE(finishes(IncomingFiles::drop(*m_model, { lotus() })));
+            }
+            m_model->toast().dismiss();
+            const Expense cafe = expenseOf(u"Café"_s, Day(2025, 6, 1), 25000);
+            m_model->books().changeLib([&cafe](Library& lib) { lib.expenses.append(cafe); });
+            ToastLog toasts(m_model->toast());
+            ExpenseActions::deleteExpense(*m_model, cafe.id);
+            ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { c.file })));
+            advance(2500);
+            EXPECT_EQ(toasts.texts(), QStringList { u"Deleted Café"_s });
+            EXPECT_TRUE(m_model->toast().offersUndo());
+            if (taken) {
+                m_model->toast().undo();
+                EXPECT_EQ(m_model->books().lib().expense(cafe.id), cafe);
+            } else {
+                advance(2500);
+                EXPECT_FALSE(m_model->toast().offersUndo());
+                EXPECT_FALSE(m_model->books().lib().expense(cafe.id));
+            }
+            ASSERT_EQ(toasts.texts().size(), 2);
+            EXPECT_TRUE(toasts.last().startsWith(c.told)) << toasts.last().toStdString();
+            EXPECT_EQ(m_model->toast().current()->action, u"Show"_s);
+            advance(Toast::kHideAfterWithActionMs - 1);
+            EXPECT_EQ(m_model->toast().current()->text, toasts.last());
+        }
     }
 }

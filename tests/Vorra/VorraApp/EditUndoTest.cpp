@@ -1,11 +1,13 @@
 // Edit › Undo in the real window: Ctrl+Z takes back what the toast offers to undo, so that a person
 // who removed a record by a key takes it back by a key, however the removal began, each of several
-// made in a row, the last first; a text box's own typing first, while it has any; and the command
-// is on only while it can act.
+// made in a row, the last first, whatever arrives meanwhile; a text box's own typing first, while it
+// has any; and the command is on only while it can act.
 
 #include "ShellAppTestSupport.h"
 
+#include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/Typing/Typist.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
 
 #include "Fixtures/SampleBooks.h"
 
@@ -204,4 +206,40 @@ TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrl
     ctrlZ.press();
     EXPECT_TRUE(m_model->books().lib() == before);
     EXPECT_EQ(m_model->selection().selectedDoc(), draft->id);
+}
+
+// A receipt handed to the running program by a later launch just after a delete by key: Ctrl+Z at
+// 2.5 s still takes the delete back, and the toast then tells what arrived.
+TEST_F(DelegateTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
+{
+    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
+    launchAndWait();
+    MainWindow& window = *m_delegate->window();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const UndoByKey ctrlZ(window);
+    const qsizetype all = m_model->books().lib().expenses.size();
+    const QUuid deleted = m_model->books().lib().expenses.first().id;
+    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
+    m_model->selection().setSelectedExpense(deleted);
+    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
+    auto* list = child<QWidget>(&window, u"expenseRows"_s);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    const QString receipt
+        = writeFile(tempPath(u"Lotus.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500));
+
+    Typist::key(list, Qt::Key_Delete);
+    ASSERT_FALSE(m_model->books().lib().expense(deleted));
+    m_delegate->openFiles({ receipt });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), all);
+    m_scheduler->advance(2500);
+    auto* toast = child<ToastView>(&window, u"toast"_s);
+    EXPECT_TRUE(toast->text().startsWith(u"Deleted "_s)) << toast->text().toStdString();
+    EXPECT_TRUE(ctrlZ.undo->isEnabled());
+    ctrlZ.press();
+    EXPECT_TRUE(m_model->books().lib().expense(deleted));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), all + 1);
+    EXPECT_EQ(toast->text(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_FALSE(ctrlZ.undo->isEnabled());
 }
