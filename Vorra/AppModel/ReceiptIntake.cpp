@@ -19,7 +19,6 @@
 #include "Support/UserError.h"
 
 #include <QFileInfo>
-#include <QMap>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -102,31 +101,23 @@ Read readUnlessFiled(const QString& path, DateOrder order, const Day& today, std
     return read;
 }
 
-// Why files were filed unread, in a few words for the toast, agreeing with their count («Filed
-// Bill.eml — not an e-mail Vorra can read», «2 not e-mails Vorra can read»); empty when the files
-// simply held nothing to read.
-QString unreadReason(ReceiptReader::ReadError::Kind kind, qsizetype count)
+// Whether the reader said why it gave nothing of a file read again, beyond that it could not open
+// it (a file read again may simply be gone) or found no text on it.
+bool toldWhyUnread(const Read& read)
 {
-    switch (kind) {
-    case ReceiptReader::ReadError::Kind::tooComplex:
-        return u"too complex to read"_s;
-    case ReceiptReader::ReadError::Kind::notAnEmail:
-        return count == 1 ? u"not an e-mail Vorra can read"_s : u"not e-mails Vorra can read"_s;
-    case ReceiptReader::ReadError::Kind::tooLarge:
-        return u"too large to read"_s;
-    case ReceiptReader::ReadError::Kind::noReader:
-        return u"left unread (no PDF reader)"_s;
+    if (!read.problem)
+        return false;
+    switch (read.problem->kind()) {
     case ReceiptReader::ReadError::Kind::unreadable:
     case ReceiptReader::ReadError::Kind::empty:
-        return {};
+        return false;
+    case ReceiptReader::ReadError::Kind::tooComplex:
+    case ReceiptReader::ReadError::Kind::notAnEmail:
+    case ReceiptReader::ReadError::Kind::tooLarge:
+    case ReceiptReader::ReadError::Kind::noReader:
+        return true;
     }
-    return {};
-}
-
-// Why one file was filed unread; empty when it simply held nothing to read.
-QString unreadReason(const Read& read)
-{
-    return read.problem ? unreadReason(read.problem->kind(), 1) : QString();
+    return false;
 }
 
 // A receipt file the intake takes: one of the receipt extensions, and a file to read, not a
@@ -138,26 +129,9 @@ bool isReceipt(const QString& path)
     return ReceiptFill::hasReceiptExtension(path) && (info.isFile() || !info.exists());
 }
 
-QString plural(qsizetype count, const QString& noun)
-{
-    return QString::number(count) + u' ' + noun + (count == 1 ? u""_s : u"s"_s);
-}
-
-// The toast for files the intake does not take, verb and noun agreeing with the count.
-QString skippedMessage(qsizetype skipped)
-{
-    return u"Skipped "_s + plural(skipped, u"file"_s)
-        + (skipped == 1 ? u" that isn’t a receipt"_s : u" that aren’t receipts"_s);
-}
-
 // One run of the intake over the files it accepted.
 struct IntakeRun {
-    explicit IntakeRun(const ArrivalMoment& arrived)
-        : moment(arrived)
-    {
-    }
-
-    ArrivalMoment moment; // who brought the files, and when
+    std::shared_ptr<Arrivals> arrivals; // who brought the files, when, and what became of each
     QStringList files;
     std::optional<QUuid> into;
     Day today;
@@ -167,15 +141,6 @@ struct IntakeRun {
     std::shared_ptr<FiledReceipts> filed; // the files filed in its folder
     qsizetype next = 0;
     bool lookAmongFiled = true; // for the next file; not when it is read after all
-    qsizetype missing = 0; // files gone before they could be filed
-    qsizetype unfiled = 0; // files read whose copy the library folder refused
-    QString firstRefused; // the first of those by name, and why it was refused
-    QString firstRefusal;
-    qsizetype alreadyFiled = 0; // files found filed in an expense already, and neither read nor filed
-    std::optional<QUuid> shown; // the expense the run ends on: the last stored, or found holding its file
-    QString lastMessage;
-    QMap<ReceiptReader::ReadError::Kind, qsizetype> unread; // files filed unread, by the reason told
-    QList<ReceiptReader::ReadError::Kind> reasons; // those reasons in the order they first came
     QPromise<void> done;
 };
 
@@ -227,72 +192,28 @@ void store(AppModel& model, IntakeRun& run, const QString& path, const Read& rea
     for (qsizetype index = attached; index < expense.attachments.size(); ++index)
         run.filed->add(expense.attachments.at(index).path);
     OpenBooks::of(model).changeLib([&expense](Library& lib) { upsert(lib, expense); });
-    run.shown = expense.id;
+    ArrivalReport& report = run.arrivals->report;
+    const QString name = QFileInfo(path).fileName();
     if (refusal) {
         // The refusal is the last word about the file: what was read is kept in the expense, but
-        // nothing was filed, and the run's closing toast says why.
-        ++run.unfiled;
-        if (run.unfiled == 1) {
-            run.firstRefused = QFileInfo(path).fileName();
-            run.firstRefusal = *refusal;
-        }
-        run.lastMessage = u"Couldn’t copy "_s + QFileInfo(path).fileName() + u": "_s + *refusal;
-        return;
+        // nothing was filed, and the run's message says why.
+        report.notCopied(name, *refusal, expense.id);
+    } else if (guess.foundAnything()) {
+        report.read(slipOf(expense), expense.id);
+    } else {
+        report.filedUnread(
+            name, read.problem ? std::optional<ArrivalReport::Unread>(read.problem->kind()) : std::nullopt, expense.id);
     }
-    const QString reason = unreadReason(read);
-    if (!reason.isEmpty()) {
-        if (!run.unread.contains(read.problem->kind()))
-            run.reasons.append(read.problem->kind());
-        ++run.unread[read.problem->kind()];
-    }
-    const QString name = QFileInfo(path).fileName();
-    if (guess.foundAnything())
-        run.lastMessage = u"Read "_s + slipOf(expense);
-    else if (reason.isEmpty())
-        run.lastMessage = u"Filed "_s + name + u" — fill in the details"_s;
-    else
-        run.lastMessage = u"Filed "_s + name + u" — "_s + reason + u", fill in the details"_s;
-}
-
-// The one toast that closes a run: the file's own message for a single file, else the count filed
-// with the files filed unread by their reason, the count of files found filed already, the count of
-// files that could not be found, and last the files whose copy was refused, with the first one's
-// reason.
-QString closingMessage(const IntakeRun& run)
-{
-    if (run.files.size() == 1)
-        return run.lastMessage;
-    QStringList clauses;
-    const qsizetype filed = run.files.size() - run.missing - run.unfiled - run.alreadyFiled;
-    if (filed > 0) {
-        QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
-        for (const ReceiptReader::ReadError::Kind reason : std::as_const(run.reasons)) {
-            const qsizetype count = run.unread.value(reason);
-            summary += u" \u00B7 "_s + QString::number(count) + u' ' + unreadReason(reason, count);
-        }
-        clauses.append(summary);
-    }
-    if (run.alreadyFiled > 0)
-        clauses.append(plural(run.alreadyFiled, u"receipt"_s) + u" already filed"_s);
-    if (run.missing > 0)
-        clauses.append(u"couldn’t find "_s + plural(run.missing, u"file"_s));
-    if (run.unfiled > 0) {
-        clauses.append(u"couldn’t copy "_s + (run.unfiled == 1 ? run.firstRefused : plural(run.unfiled, u"file"_s))
-            + u": "_s + run.firstRefusal);
-    }
-    QString message = clauses.join(u"; "_s);
-    if (!message.isEmpty())
-        message[0] = message[0].toUpper();
-    return message;
 }
 
 void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Read& read)
 {
     addScanning(model, -1);
+    ArrivalReport& report = run->arrivals->report;
     if (OpenBooks::of(model).store().folder() != run->folder) {
         // These receipts belong to the books the run started in; none goes into the ones open now.
         addScanning(model, -int(run->files.size() - run->next - 1));
-        Toast::of(model).show(u"Stopped: another library was opened while reading."_s, kWarning);
+        report.stop();
         run->done.finish();
         return;
     }
@@ -313,13 +234,10 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     }
     if (holder) {
         // Nothing is made or copied: the run shows the expense that holds it, and says so.
-        ++run->alreadyFiled;
-        run->shown = holder;
-        run->lastMessage = u"Already filed: "_s + slipOf(*OpenBooks::of(model).expense(holder));
+        report.alreadyFiled(slipOf(*OpenBooks::of(model).expense(holder)), *holder);
     } else if (!read.result && !QFileInfo::exists(path)) {
         // Nothing to file: no expense is made or filled for it.
-        ++run->missing;
-        run->lastMessage = u"Couldn’t find "_s + QFileInfo(path).fileName();
+        report.missing(QFileInfo(path).fileName());
     } else {
         store(model, *run, path, read);
         // A refusal made before the books had a folder is written into the one the filing made.
@@ -329,15 +247,6 @@ void handleRead(AppModel& model, const std::shared_ptr<IntakeRun>& run, const Re
     if (++run->next < run->files.size()) {
         readNext(model, run);
         return;
-    }
-    const QString symbol = run->missing > 0 || run->unfiled > 0 ? kWarning : kReceipt;
-    if (run->shown) {
-        run->moment.tell(model, closingMessage(*run), symbol, [id = *run->shown](AppModel& books) {
-            ScreenState::of(books).setScreen(Screen::expenses);
-            Selection::of(books).setSelectedExpense(id);
-        });
-    } else {
-        run->moment.tell(model, closingMessage(*run), symbol, {});
     }
     run->done.finish();
 }
@@ -360,28 +269,37 @@ namespace ReceiptIntake {
 
 QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into, Arrival arrival)
 {
-    const ArrivalMoment moment(model, arrival);
+    auto arrivals = std::make_shared<Arrivals>(model, arrival);
+    return tellWhenDone(model, arrivals, fileReceipts(model, files, into, arrivals));
+}
+
+QFuture<void> fileReceipts(AppModel& model, const QStringList& files, const std::optional<QUuid>& into,
+    const std::shared_ptr<Arrivals>& arrivals)
+{
     QStringList accepted;
-    std::copy_if(files.cbegin(), files.cend(), std::back_inserter(accepted), isReceipt);
-    const qsizetype skipped = files.size() - accepted.size();
-    if (skipped > 0)
-        Toast::of(model).show(skippedMessage(skipped), kWarning);
+    for (const QString& file : files) {
+        if (isReceipt(file))
+            accepted.append(file);
+        else
+            arrivals->report.skipped();
+    }
     if (accepted.isEmpty())
         return QtFuture::makeReadyFuture();
     if (OpenBooks::of(model).isSample() && into) {
         // The expense is one of the sample books', which are thrown away: the receipt would be lost
         // with them.
-        Toast::of(model).show(
-            u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s, kWarning);
+        arrivals->report.refuseAll(
+            u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
         return QtFuture::makeReadyFuture();
     }
     model.leaveSampleForFiles();
     if (OpenBooks::of(model).readOnly()) {
-        Toast::of(model).show(OpenBooks::of(model).readOnlyReason(), kWarning);
+        arrivals->report.refuseAll(OpenBooks::of(model).readOnlyReason());
         return QtFuture::makeReadyFuture();
     }
 
-    auto run = std::make_shared<IntakeRun>(moment);
+    auto run = std::make_shared<IntakeRun>();
+    run->arrivals = arrivals;
     run->files = accepted;
     run->into = into;
     run->today = Day::today();
@@ -393,7 +311,7 @@ QFuture<void> addReceipts(AppModel& model, const QStringList& files, const std::
     QFuture<void> done = run->done.future();
 
     addScanning(model, int(accepted.size()));
-    if (moment.mayShow(model))
+    if (arrivals->moment.mayShow(model))
         ScreenState::of(model).setScreen(Screen::expenses);
     readNext(model, run);
     return done;
@@ -432,9 +350,8 @@ QFuture<void> rescan(AppModel& model, const QUuid& id)
         addScanning(*model, -1);
         const std::optional<Expense> current = OpenBooks::of(*model).lib().expense(id);
         if (!result.result || !result.result->guess.foundAnything() || !current) {
-            const QString reason = unreadReason(result);
-            Toast::of(*model).show(
-                reason.isEmpty() ? u"No text Vorra could use on that receipt"_s : result.problem->errorDescription(),
+            Toast::of(*model).show(toldWhyUnread(result) ? result.problem->errorDescription()
+                                                         : u"No text Vorra could use on that receipt"_s,
                 u"text.magnifyingglass"_s);
         } else {
             const ReceiptGuess& guess = result.result->guess;

@@ -3,7 +3,9 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -30,4 +32,18 @@ void whenDone(const QFuture<T>& future, QObject* context, Done done)
         }
     });
     watcher->setFuture(future);
+}
+
+// Starts the next work, `next()` giving its future, as whenDone would call it once the first work
+// has finished, and gives a future that finishes with the next work. Given up with nothing called,
+// as whenDone gives up, the future given finishes cancelled.
+template <typename Next>
+QFuture<void> thenWhenDone(const QFuture<void>& first, QObject* context, Next next)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    whenDone(first, context, [context, promise, next = std::move(next)]() mutable {
+        whenDone(next(), context, [promise] { promise->finish(); });
+    });
+    return promise->future();
 }
