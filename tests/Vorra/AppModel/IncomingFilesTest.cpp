@@ -290,6 +290,28 @@ TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
     }
 }
 
+// Books that take no change (their file could not be read) take none of the files, and the one
+// message says why once, after what else it counts.
+TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
+{
+    QDir().mkpath(libraryPath());
+    QFile damaged(libraryFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ broken");
+    damaged.close();
+    m_model->load();
+    ASSERT_TRUE(m_model->books().readOnly());
+    m_model->toast().dismiss();
+    ToastLog toasts(m_model->toast());
+    ASSERT_TRUE(finishes(IncomingFiles::open(*m_model,
+        { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif"), lotus(), dropBytes(u"q.json"_s, "{}") })));
+    EXPECT_EQ(toasts.texts(),
+        QStringList {
+            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s });
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+}
+
 // Files handed over a moment apart are both filed and both told, one message after the other, each
 // for its full time.
 TEST_F(ArrivingFilesTest, TwoHandOversAMomentApartAreEachTold)

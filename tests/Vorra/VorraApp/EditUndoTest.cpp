@@ -241,5 +241,6 @@ TEST_F(DelegateTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
     EXPECT_TRUE(m_model->books().lib().expense(deleted));
     EXPECT_EQ(m_model->books().lib().expenses.size(), all + 1);
     EXPECT_EQ(toast->text(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).startsWith(toast->text()));
     EXPECT_FALSE(ctrlZ.undo->isEnabled());
 }
