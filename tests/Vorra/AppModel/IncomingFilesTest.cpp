@@ -294,11 +294,7 @@ TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
 // message says why once, after what else it counts.
 TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
 {
-    QDir().mkpath(libraryPath());
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     m_model->load();
     ASSERT_TRUE(m_model->books().readOnly());
     m_model->toast().dismiss();

@@ -161,10 +161,7 @@ TEST_F(DocumentModelTest, EditsMadeWhileAStatementIsMatchedAreKept)
 
 TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
 {
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     m_model->load();
     ASSERT_TRUE(m_model->books().readOnly());
     const QString qif = tempPath(u"taxi.qif"_s);

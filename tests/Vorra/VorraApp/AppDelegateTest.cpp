@@ -271,11 +271,7 @@ TEST_F(DelegateTest, ADateHalfTypedWhenTheProgramQuitsIsInTheBooksItSaves)
 
 TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
 {
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(QDir().mkpath(libraryPath()));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     launchAndWait();
     ASSERT_TRUE(m_model->books().loadError());
     EXPECT_TRUE(m_delegate->requestQuit());

@@ -24,13 +24,38 @@
 #include <QMenu>
 #include <QTimer>
 
-TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
+namespace {
+
+// The demo books open in the main window, which has the keyboard.
+class EditUndoTest : public DelegateTest {
+protected:
+    void openDemoBooks()
+    {
+        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
+        launchAndWait();
+        QApplication::setActiveWindow(m_delegate->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_delegate->window()));
+    }
+
+    // The list of expenses with the expense chosen, given the keyboard by Ctrl+2 as a person gives it.
+    QWidget* expenseListWithKeyboard(const QUuid& chosen)
+    {
+        MainWindow& window = *m_delegate->window();
+        m_model->screenState().setExpenseFilter(ExpenseFilter::all);
+        m_model->selection().setSelectedExpense(chosen);
+        Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
+        auto* list = child<QWidget>(&window, u"expenseRows"_s);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(EditUndoTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
 {
-    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QAction* undo = child<MenuCommands>(&window, u"menuCommands"_s)->action(u"undoAction"_s);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const auto ctrlZ = [&window] {
@@ -39,11 +64,7 @@ TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
     };
 
     // Ctrl+2 puts the keyboard on the list of expenses; Delete deletes the expense chosen there.
-    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
-    m_model->selection().setSelectedExpense(m_model->books().lib().expenses.first().id);
-    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
-    auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    QWidget* list = expenseListWithKeyboard(m_model->books().lib().expenses.first().id);
     EXPECT_FALSE(undo->isEnabled());
     const qsizetype all = expenses();
     Typist::key(list, Qt::Key_Delete);
@@ -123,23 +144,15 @@ void chooseByKeys(QAbstractButton* button, const QString& item)
 
 } // namespace
 
-TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
+TEST_F(EditUndoTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
 {
-    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const UndoByKey ctrlZ(window);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const Library before = m_model->books().lib();
     const qsizetype all = expenses();
-
-    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
-    m_model->selection().setSelectedExpense(before.expenses.first().id);
-    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
-    auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    QWidget* list = expenseListWithKeyboard(before.expenses.first().id);
 
     // Delete, Delete, as a doubled key makes it: both come back, the last first.
     Typist::key(list, Qt::Key_Delete);
@@ -168,14 +181,10 @@ TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
     EXPECT_EQ(m_model->selection().selectedExpense(), clicked);
 }
 
-TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrlZ)
+TEST_F(EditUndoTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrlZ)
 {
-    Library books = Fixtures::demoLibrary(Day::today());
-    LibraryStore(libraryPath()).save(books);
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const UndoByKey ctrlZ(window);
     const Library before = m_model->books().lib();
     const auto draft = std::find_if(before.documents.begin(), before.documents.end(),
@@ -210,21 +219,14 @@ TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrl
 
 // A receipt handed to the running program by a later launch just after a delete by key: Ctrl+Z at
 // 2.5 s still takes the delete back, and the toast then tells what arrived.
-TEST_F(DelegateTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
+TEST_F(EditUndoTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
 {
-    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const UndoByKey ctrlZ(window);
     const qsizetype all = m_model->books().lib().expenses.size();
     const QUuid deleted = m_model->books().lib().expenses.first().id;
-    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
-    m_model->selection().setSelectedExpense(deleted);
-    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
-    auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    QWidget* list = expenseListWithKeyboard(deleted);
     const QString receipt
         = writeFile(tempPath(u"Lotus.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500));
 
