@@ -2,7 +2,9 @@
 
 #include "AppModel.h"
 #include "ScreenState.h"
+#include "Selection.h"
 #include "Toast.h"
+#include "WhenDone.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,9 +30,41 @@ void ArrivalMoment::tell(
     AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const
 {
     if (mayShow(model)) {
-        show(model);
+        if (show)
+            show(model);
         Toast::of(model).show(text, symbol);
         return;
     }
-    Toast::of(model).show(text, symbol, { u"Show"_s, [model = &model, show] { show(*model); } });
+    // The person did not bring the files, or has gone on since: the message waits its turn.
+    Toast::Button showButton;
+    if (show)
+        showButton = { u"Show"_s, [model = &model, show] { show(*model); } };
+    Toast::of(model).showInTurn(text, symbol, std::move(showButton));
+}
+
+void Arrivals::tell(AppModel& model) const
+{
+    if (report.isEmpty())
+        return;
+    const QString symbol = report.warns()                 ? u"exclamationmark.triangle"_s
+        : report.hasStatements() && !report.hasReceipts() ? u"tray.and.arrow.down"_s
+                                                          : u"doc.text.viewfinder"_s;
+    std::function<void(AppModel&)> show;
+    if (const std::optional<QUuid> expense = report.expense()) {
+        show = [id = *expense](AppModel& books) {
+            ScreenState::of(books).setScreen(Screen::expenses);
+            Selection::of(books).setSelectedExpense(id);
+        };
+    } else if (report.hasStatements() && !report.stopped()) {
+        show = [](AppModel& books) { ScreenState::of(books).setScreen(Screen::bank); };
+    }
+    moment.tell(model, report.message(), symbol, show);
+}
+
+QFuture<void> tellWhenDone(AppModel& model, const std::shared_ptr<Arrivals>& arrivals, const QFuture<void>& work)
+{
+    return thenWhenDone(work, &model, [model = &model, arrivals] {
+        arrivals->tell(*model);
+        return QtFuture::makeReadyFuture();
+    });
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ArrivalReport.h"
+
+#include <QFuture>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class AppModel;
 
@@ -26,8 +30,9 @@ public:
     // Whether the window may move to what came in now: the person asked for it, no sheet is open,
     // and they have pressed no key or button since.
     bool mayShow(const AppModel& model) const;
-    // Shows the message of what came in. `show` moves the window to what was made: at once when it
-    // may, else when the person presses the message's "Show".
+    // Shows the message of what came in: at once when the window may move to what came in, else in
+    // its turn (Toast::showInTurn). `show`, when given, moves the window to what was made: at once
+    // when it may, else when the person presses the message's "Show".
     void tell(
         AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const;
 
@@ -35,3 +40,22 @@ private:
     Arrival m_arrival;
     quint64 m_presses = 0;
 };
+
+// Files coming into the books together: who brought them and when, and what became of each, told
+// in one message once every one is done. The window moves to what came in as the moment allows: the
+// last expense a receipt made or was found in, else the bank lines of a statement imported.
+struct Arrivals {
+    Arrivals(const AppModel& model, Arrival arrival)
+        : moment(model, arrival)
+    {
+    }
+
+    ArrivalMoment moment;
+    ArrivalReport report;
+
+    // The one message, when any file came.
+    void tell(AppModel& model) const;
+};
+
+// Tells what came once the work of taking it in is done; the future finishes as it is told.
+QFuture<void> tellWhenDone(AppModel& model, const std::shared_ptr<Arrivals>& arrivals, const QFuture<void>& work);

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "ReceiptIntake.h"
 #include "StatementImport.h"
+#include "WhenDone.h"
 
 #include "BankImport/StatementFormats.h"
 
@@ -33,21 +34,25 @@ Routing forOpen(const QStringList& files)
 
 QFuture<void> route(AppModel& model, const Routing& routing, Arrival arrival)
 {
+    auto arrivals = std::make_shared<Arrivals>(model, arrival);
+    const auto fileReceipts = [model = &model, receipts = routing.receipts.value_or(QStringList()), arrivals] {
+        return ReceiptIntake::fileReceipts(*model, receipts, std::nullopt, arrivals);
+    };
+    QFuture<void> all;
     if (routing.statements.isEmpty()) {
-        if (routing.receipts)
-            return ReceiptIntake::addReceipts(model, *routing.receipts, std::nullopt, arrival);
-        return QtFuture::makeReadyFuture();
+        // Begun at once: a drop shows the expenses as it comes, before a key could be pressed.
+        all = fileReceipts();
+    } else if (!routing.receipts) {
+        all = StatementImport::importInto(model, routing.statements, arrivals);
+    } else {
+        // The statements are in the books before the receipts are read; no receipt is filed once
+        // another library was opened meanwhile.
+        all = thenWhenDone(
+            StatementImport::importInto(model, routing.statements, arrivals), &model, [arrivals, fileReceipts] {
+                return arrivals->report.stopped() ? QtFuture::makeReadyFuture() : fileReceipts();
+            });
     }
-    // The statements are in the books before the receipts are read.
-    QFuture<void> statements = StatementImport::importStatements(model, routing.statements, arrival);
-    if (!routing.receipts)
-        return statements;
-    return statements
-        .then(&model,
-            [model = &model, receipts = *routing.receipts, arrival] {
-                return ReceiptIntake::addReceipts(*model, receipts, std::nullopt, arrival);
-            })
-        .unwrap();
+    return tellWhenDone(model, arrivals, all);
 }
 
 } // namespace IncomingFiles

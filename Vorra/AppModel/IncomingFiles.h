@@ -31,8 +31,8 @@ Routing forDrop(const QStringList& sortedFiles);
 // together to the receipt intake.
 Routing forOpen(const QStringList& files);
 
-// Imports the statements, each in the books before the next is read, then files the receipts; the
-// future finishes when every file is done.
+// Imports the statements, each in the books before the next is read, then files the receipts, and
+// tells what became of every file in one message (Arrivals); the future finishes once it is told.
 QFuture<void> route(AppModel& model, const Routing& routing, Arrival arrival);
 inline QFuture<void> drop(AppModel& model, const QStringList& sortedFiles)
 {

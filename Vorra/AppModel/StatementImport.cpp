@@ -2,10 +2,8 @@
 
 #include "AppModel.h"
 #include "Arrival.h"
-#include "ModelActions.h"
 #include "OpenBooks.h"
-#include "ScreenState.h"
-#include "Toast.h"
+#include "WhenDone.h"
 
 #include "BankImport/BankImport.h"
 #include "BankImport/BankLines.h"
@@ -13,6 +11,7 @@
 #include "BankImport/StatementFormats.h"
 #include "Support/UserError.h"
 
+#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -91,24 +90,18 @@ Matching addAndMatch(Library library, const QList<BankTransaction>& transactions
     return result;
 }
 
-// One statement on its way into the books.
+// One statement on its way into the books, among the files that came with it.
 struct StatementRun {
-    explicit StatementRun(const ArrivalMoment& arrived)
-        : moment(arrived)
-    {
-    }
-
-    ArrivalMoment moment; // who brought the statement, and when
+    std::shared_ptr<Arrivals> arrivals;
+    QString name; // the file's
     QString folder; // the library folder the statement was read for
     BankImport::Parsed parsed;
-    QPromise<QString> done;
+    QPromise<void> done;
 };
 
-void finish(AppModel& model, StatementRun& run, const QString& text, bool failed)
+void refuse(StatementRun& run, const QString& why)
 {
-    if (failed)
-        ModelActions::showError(model, text);
-    run.done.addResult(text);
+    run.arrivals->report.notImported(run.name, why);
     run.done.finish();
 }
 
@@ -116,21 +109,20 @@ bool anotherLibraryOpened(AppModel& model, StatementRun& run)
 {
     if (OpenBooks::of(model).store().folder() == run.folder)
         return false;
-    finish(model, run, u"Stopped: another library was opened while reading."_s, true);
+    run.arrivals->report.stop();
+    run.done.finish();
     return true;
 }
 
-void apply(AppModel& model, StatementRun& run, Matching matching)
+void apply(AppModel& model, StatementRun& run, const Matching& matching)
 {
     if (!matching.error.isEmpty()) {
-        finish(model, run, matching.error, true);
+        refuse(run, matching.error);
         return;
     }
-    OpenBooks::of(model).setLib(std::move(matching.library));
-    const QString text = summary(matching.lines, matching.matched, run.parsed);
-    run.moment.tell(
-        model, text, u"tray.and.arrow.down"_s, [](AppModel& books) { ScreenState::of(books).setScreen(Screen::bank); });
-    finish(model, run, text, false);
+    OpenBooks::of(model).setLib(matching.library);
+    run.arrivals->report.imported(summary(matching.lines, matching.matched, run.parsed));
+    run.done.finish();
 }
 
 void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attempt)
@@ -142,62 +134,46 @@ void match(AppModel& model, const std::shared_ptr<StatementRun>& run, int attemp
         return;
     }
     const quint64 revision = OpenBooks::of(model).revision();
-    QtConcurrent::run(addAndMatch, OpenBooks::of(model).lib(), run->parsed.transactions)
-        .then(&model, [model = &model, run, revision, attempt](Matching matching) {
+    whenDone(QtConcurrent::run(addAndMatch, OpenBooks::of(model).lib(), run->parsed.transactions), &model,
+        [model = &model, run, revision, attempt](const Matching& matching) {
             if (anotherLibraryOpened(*model, *run))
                 return;
             if (OpenBooks::of(*model).revision() != revision) {
                 match(*model, run, attempt + 1);
                 return;
             }
-            apply(*model, *run, std::move(matching));
+            apply(*model, *run, matching);
         });
 }
 
-// One statement, brought in at the moment given.
-QFuture<QString> importOne(AppModel& model, const QString& file, const ArrivalMoment& moment)
+// One statement, among the files that came with it.
+QFuture<void> importOne(AppModel& model, const QString& file, const std::shared_ptr<Arrivals>& arrivals)
 {
     model.leaveSampleForFiles();
-    auto run = std::make_shared<StatementRun>(moment);
+    auto run = std::make_shared<StatementRun>();
+    run->arrivals = arrivals;
+    run->name = QFileInfo(file).fileName();
     run->folder = OpenBooks::of(model).store().folder();
     run->done.start();
-    QFuture<QString> done = run->done.future();
+    QFuture<void> done = run->done.future();
     if (OpenBooks::of(model).readOnly()) {
-        finish(model, *run, OpenBooks::of(model).readOnlyReason(), true);
+        arrivals->report.refuseAll(OpenBooks::of(model).readOnlyReason());
+        run->done.finish();
         return done;
     }
     // Only a regular file is read, and only up to the size of any real statement. The outcome comes
-    // on a later turn of the event loop even when the reading ends at once (a refusal by size): a
-    // continuation on a future already finished would run inside this call.
+    // on a later turn of the event loop even when the reading ends at once (a refusal by size).
     const Library& books = OpenBooks::of(model).lib();
-    QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today())
-        .then(&model, [model = &model, run](Reading reading) {
-            QMetaObject::invokeMethod(
-                model,
-                [model, run, reading = std::move(reading)]() mutable {
-                    if (!reading.parsed) {
-                        finish(*model, *run, reading.error, true);
-                        return;
-                    }
-                    run->parsed = std::move(*reading.parsed);
-                    match(*model, run, 0);
-                },
-                Qt::QueuedConnection);
+    whenDone(QtConcurrent::run(readStatement, file, books.business.receiptDateOrder, books.home(), Day::today()),
+        &model, [model = &model, run](const Reading& reading) {
+            if (!reading.parsed) {
+                refuse(*run, reading.error);
+                return;
+            }
+            run->parsed = *reading.parsed;
+            match(*model, run, 0);
         });
     return done;
-}
-
-void importFrom(AppModel& model, const QStringList& files, qsizetype next, const ArrivalMoment& moment,
-    const std::shared_ptr<QPromise<void>>& done)
-{
-    if (next >= files.size()) {
-        done->finish();
-        return;
-    }
-    // Each file is in the books, or refused, before the next is read.
-    importOne(model, files.at(next), moment).then(&model, [model = &model, files, next, moment, done](const QString&) {
-        importFrom(*model, files, next + 1, moment, done);
-    });
 }
 
 } // namespace
@@ -213,18 +189,31 @@ QFuture<void> importStatement(AppModel& model)
 
 QFuture<void> importStatements(AppModel& model, const QStringList& files, Arrival arrival)
 {
-    const ArrivalMoment moment(model, arrival);
-    if (!files.isEmpty())
-        model.leaveSampleForFiles();
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    importFrom(model, files, 0, moment, done);
-    return done->future();
+    auto arrivals = std::make_shared<Arrivals>(model, arrival);
+    return tellWhenDone(model, arrivals, importInto(model, files, arrivals));
 }
 
 QFuture<QString> importStatement(AppModel& model, const QString& file, Arrival arrival)
 {
-    return importOne(model, file, ArrivalMoment(model, arrival));
+    auto arrivals = std::make_shared<Arrivals>(model, arrival);
+    auto told = std::make_shared<QPromise<QString>>();
+    told->start();
+    whenDone(tellWhenDone(model, arrivals, importOne(model, file, arrivals)), &model, [arrivals, told] {
+        told->addResult(arrivals->report.message());
+        told->finish();
+    });
+    return told->future();
+}
+
+QFuture<void> importInto(AppModel& model, const QStringList& files, const std::shared_ptr<Arrivals>& arrivals)
+{
+    if (files.isEmpty())
+        return QtFuture::makeReadyFuture();
+    // Each file is in the books, or refused, before the next is read; none once another library
+    // was opened meanwhile.
+    return thenWhenDone(importOne(model, files.first(), arrivals), &model, [model = &model, files, arrivals] {
+        return arrivals->report.stopped() ? QtFuture::makeReadyFuture() : importInto(*model, files.mid(1), arrivals);
+    });
 }
 
 } // namespace StatementImport

@@ -16,6 +16,21 @@ struct Toast::Offer {
     bool over = false; // no longer offered
 };
 
+namespace {
+
+// A message of the text, its symbol and its buttons' titles, heard as it reads.
+Toast::Message messageOf(
+    const QString& text, const QString& symbol, const Toast::Button& action, const Toast::Button& secondAction = {})
+{
+    const auto title = [](const Toast::Button& button) {
+        return button.title.isEmpty() ? std::nullopt : std::optional(button.title);
+    };
+    return { QUuid::createUuid(), text, symbol, title(action), title(action) ? title(secondAction) : std::nullopt,
+        text };
+}
+
+} // namespace
+
 Toast::Toast(Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_scheduler(scheduler)
@@ -26,19 +41,25 @@ Toast::~Toast() = default;
 
 void Toast::show(const QString& text, const QString& symbol, Button action, Button secondAction)
 {
-    endOffers();
-    const auto title
-        = [](const Button& button) { return button.title.isEmpty() ? std::nullopt : std::optional(button.title); };
-    if (!title(action))
-        secondAction = {};
-    present({ QUuid::createUuid(), text, symbol, title(action), title(secondAction), text }, std::move(action.onPress),
-        std::move(secondAction.onPress));
+    Message message = messageOf(text, symbol, action, secondAction);
+    if (!message.secondAction)
+        secondAction.onPress = nullptr;
+    present(std::move(message), std::move(action.onPress), std::move(secondAction.onPress));
+}
+
+void Toast::showInTurn(const QString& text, const QString& symbol, Button action)
+{
+    Message message = messageOf(text, symbol, action);
+    if (m_current) {
+        m_waiting.append({ std::move(message), std::move(action.onPress) });
+        return;
+    }
+    present(std::move(message), std::move(action.onPress), nullptr);
 }
 
 void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
 {
-    // Whatever is on offer still is the chain's: a message without an Undo, or the last one's
-    // time running out, ended the rest.
+    // Whatever is on offer still is the chain's: the last one's time running out ended the rest.
     auto offer = std::make_shared<Offer>();
     offer->text = text;
     offer->symbol = symbol;
@@ -47,6 +68,7 @@ void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
     offer->ended = std::move(undo.ended);
     m_offers.append(offer);
     presentOffer(offer);
+    emit offersChanged();
 }
 
 void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
@@ -57,6 +79,19 @@ void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
     // self-test's) still takes it back.
     present(
         std::move(message), [this, offer] { takeBack(offer); }, nullptr);
+    // Every Undo on offer lasts as long as this message would show, whatever shows after it.
+    m_scheduler.cancel(m_offersEnd);
+    m_offersEnd = m_scheduler.after(kHideAfterWithActionMs, [this] {
+        m_offersEnd = 0;
+        endOffers();
+    });
+}
+
+void Toast::undo()
+{
+    // A copy: taking it back takes it off the list.
+    if (const std::shared_ptr<Offer> last = m_offers.isEmpty() ? nullptr : m_offers.last())
+        takeBack(last);
 }
 
 void Toast::takeBack(const std::shared_ptr<Offer>& offer)
@@ -64,7 +99,7 @@ void Toast::takeBack(const std::shared_ptr<Offer>& offer)
     if (std::exchange(offer->taken, true))
         return;
     const bool last = !m_offers.isEmpty() && m_offers.last() == offer;
-    m_offers.removeOne(offer);
+    const bool offered = m_offers.removeOne(offer);
     // Its message goes with it, whoever pressed.
     if (m_current && m_current->id == offer->shownAs) {
         m_onAction = nullptr;
@@ -76,18 +111,27 @@ void Toast::takeBack(const std::shared_ptr<Offer>& offer)
     if (!std::exchange(offer->over, true) && offer->ended)
         offer->ended();
     // The one before it is what the next Ctrl+Z takes back: its message comes again, unless taking
-    // back had a message of its own to show (which ended the chain if it offered no Undo).
+    // back had a message of its own to show.
     if (last && !m_current && !m_offers.isEmpty())
         presentOffer(m_offers.last());
+    if (m_offers.isEmpty())
+        m_scheduler.cancel(std::exchange(m_offersEnd, 0));
+    if (offered)
+        emit offersChanged();
+    if (!m_current)
+        showNext();
 }
 
 void Toast::endOffers()
 {
+    m_scheduler.cancel(std::exchange(m_offersEnd, 0));
     const QList<std::shared_ptr<Offer>> ended = std::exchange(m_offers, {});
     for (const std::shared_ptr<Offer>& offer : ended) {
         if (!std::exchange(offer->over, true) && offer->ended)
             offer->ended();
     }
+    if (!ended.isEmpty())
+        emit offersChanged();
 }
 
 void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)
@@ -105,17 +149,20 @@ void Toast::hide()
 {
     m_hide = 0;
     setCurrent(std::nullopt);
-    endOffers();
+    showNext();
+}
+
+void Toast::showNext()
+{
+    if (m_waiting.isEmpty())
+        return;
+    Waiting next = m_waiting.takeFirst();
+    present(std::move(next.message), std::move(next.onAction), nullptr);
 }
 
 bool Toast::hidePending() const
 {
     return m_hide != 0 && m_scheduler.isPending(m_hide);
-}
-
-bool Toast::offersUndo() const
-{
-    return m_current && m_current->undoes && m_onAction;
 }
 
 void Toast::pressAction()
@@ -138,12 +185,16 @@ void Toast::press(std::function<void()> callback)
     setCurrent(std::nullopt);
     if (callback)
         callback();
+    if (!m_current)
+        showNext();
 }
 
 void Toast::dismiss()
 {
-    m_scheduler.cancel(m_hide);
-    hide();
+    m_waiting.clear();
+    m_scheduler.cancel(std::exchange(m_hide, 0));
+    setCurrent(std::nullopt);
+    endOffers();
 }
 
 void Toast::setCurrent(std::optional<Message> message)

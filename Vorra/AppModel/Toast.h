@@ -14,16 +14,21 @@
 class AppModel;
 
 // The one transient message of the main window: the result of an action, for a few seconds,
-// with at most one action button (a failure the user can work around may offer a second). A newer
-// message replaces the one on screen.
+// with at most one action button (a failure the user can work around may offer a second).
+//
+// The answer to what the person has just done replaces the message on screen at once. A message
+// the person did not cause (files handed to the program from outside, work that ended while they
+// went on with something else) never takes the place of one on screen: it waits its turn, after
+// those that came before it, and then shows for its full time, so that each is on screen long
+// enough to be read and for a screen reader to say it.
 //
 // A message may offer to take back what it reports (a deleted expense or draft, a receipt read
-// again, a project made): its button is then "Undo", which Edit › Undo (Ctrl+Z) also presses. An
-// Undo stays on offer while its message shows, and also while a later message shows that offers
-// an Undo of its own and came while this one was still on offer: Delete, Delete leaves both to be
-// taken back, the last first. Taking one back shows the message of the one before it again, for its
-// full time, so that what the next Ctrl+Z would take back is on screen. A message that offers no
-// Undo, the chain's last message going by its time, or a dismissal ends every Undo on offer.
+// again, a project made): its button is then "Undo", and Edit › Undo (Ctrl+Z) takes it back too.
+// An Undo is on offer for the 5.0 s its message shows, whatever message shows after it meanwhile,
+// and also while a later Undo is on offer that came while this one was: Delete, Delete leaves both
+// to be taken back, the last first. Taking one back shows the message of the one before it again,
+// for its full time, so that what the next Ctrl+Z would take back is on screen. Only the last
+// Undo's time running out, or a dismissal, ends the Undos on offer.
 class Toast final : public QObject {
     Q_OBJECT
 public:
@@ -67,12 +72,13 @@ public:
         std::function<void()> ended;
     };
 
-    // Shows the message at once, replacing the current one with its callbacks and ending every Undo
-    // on offer, and hides it after 5.0 s when it has an action button, else after 2.6 s. A second
-    // button shows only after a first.
+    // Shows the message at once in place of the one on screen, with its callbacks, and hides it after
+    // 5.0 s when it has an action button, else after 2.6 s. A second button shows only after a first.
     void show(const QString& text, const QString& symbol, Button action = {}, Button secondAction = {});
-    // Shows the message with an "Undo" button that takes back what it reports, for 5.0 s; the Undo
-    // of a message on screen stays on offer beneath it.
+    // A message the person did not cause: shown as `show` shows it when no message is on screen, else
+    // once the one on screen and those waiting before it have gone.
+    void showInTurn(const QString& text, const QString& symbol, Button action = {});
+    // Shows the message at once with an "Undo" button that takes back what it reports, for 5.0 s.
     void offerUndo(const QString& text, const QString& symbol, Undo undo);
 
     const std::optional<Message>& current() const { return m_current; }
@@ -80,22 +86,33 @@ public:
     const std::function<void()>& onAction() const { return m_onAction; }
     bool hidePending() const;
 
-    // Whether the message on screen offers to take back what it reports.
-    bool offersUndo() const;
-    // How many Undos are on offer: the message's own and those beneath it.
+    // Whether an Undo is on offer, on screen or beneath a later message: Ctrl+Z has one to take back.
+    bool offersUndo() const { return !m_offers.isEmpty(); }
+    // How many Undos are on offer.
     qsizetype undosOffered() const { return m_offers.size(); }
+    // Takes back the last Undo on offer, wherever its message is (Edit › Undo).
+    void undo();
+    // How many messages wait for their turn.
+    qsizetype waiting() const { return m_waiting.size(); }
 
     // The action button: runs the callback, then takes the message away at once.
     void pressAction();
     void pressSecondAction();
-    // Takes the current message away without running anything.
+    // Takes the current message away without running anything, with those waiting and every Undo on
+    // offer.
     void dismiss();
 
 signals:
     void currentChanged();
+    // An Undo came on offer or is no longer offered.
+    void offersChanged();
 
 private:
     struct Offer;
+    struct Waiting {
+        Message message;
+        std::function<void()> onAction;
+    };
 
     void present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction);
     void presentOffer(const std::shared_ptr<Offer>& offer);
@@ -104,12 +121,16 @@ private:
     void press(std::function<void()> callback);
     void setCurrent(std::optional<Message> message);
     void hide();
+    void showNext();
 
     Scheduler& m_scheduler;
     std::optional<Message> m_current;
     std::function<void()> m_onAction;
     std::function<void()> m_onSecondAction;
     Scheduler::Handle m_hide = 0;
-    // The Undos on offer, the one on screen last.
+    // The Undos on offer, the last offered last, and the end of their time.
     QList<std::shared_ptr<Offer>> m_offers;
+    Scheduler::Handle m_offersEnd = 0;
+    // The messages that wait for their turn, the next first.
+    QList<Waiting> m_waiting;
 };

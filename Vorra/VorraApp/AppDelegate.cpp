@@ -20,9 +20,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -185,19 +186,16 @@ void AppDelegate::openFiles(const QStringList& files)
 
 void AppDelegate::file(const QStringList& files)
 {
-    ++m_filing;
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        --m_filing;
-    });
-    watcher->setFuture(IncomingFiles::open(m_model, files));
+    m_filing.removeIf([](const QFuture<void>& filing) { return filing.isFinished(); });
+    m_filing.append(IncomingFiles::open(m_model, files));
 }
 
 bool AppDelegate::isFilingFiles() const
 {
-    return m_filing > 0
-        || (!m_waitingFiles.isEmpty() && ((m_loadBegun && !m_launched) || OpenBooks::of(m_model).loading()));
+    // A filing given up is over too: its future is finished, cancelled.
+    return std::any_of(m_filing.cbegin(), m_filing.cend(), [](const QFuture<void>& filing) {
+        return !filing.isFinished();
+    }) || (!m_waitingFiles.isEmpty() && ((m_loadBegun && !m_launched) || OpenBooks::of(m_model).loading()));
 }
 
 void AppDelegate::beginQuit()

@@ -6,6 +6,7 @@
 #include "SettingsView/SettingsWindow.h"
 
 #include <QColor>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -89,8 +90,9 @@ private:
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_waitingFiles;
-    // Files handed to the intake whose filing has not finished.
-    int m_filing = 0;
+    // The filings of files handed to the intake, each on its way into the books until its future has
+    // finished.
+    QList<QFuture<void>> m_filing;
     bool m_loadBegun = false;
     bool m_launched = false;
     bool m_leaving = false;

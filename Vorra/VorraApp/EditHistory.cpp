@@ -54,7 +54,7 @@ EditHistory::EditHistory(Toast& toast, QAction* undo, QAction* redo)
     , m_undo(undo)
     , m_redo(redo)
 {
-    connect(&toast, &Toast::currentChanged, this, &EditHistory::update);
+    connect(&toast, &Toast::offersChanged, this, &EditHistory::update);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
     qApp->installEventFilter(this);
     follow(QApplication::focusWidget());
@@ -64,8 +64,8 @@ void EditHistory::undo()
 {
     if (m_box && canStep(m_box, Step::undo))
         stepIn(m_box, Step::undo);
-    else if (m_toast.offersUndo())
-        m_toast.pressAction();
+    else
+        m_toast.undo();
 }
 
 void EditHistory::redo()

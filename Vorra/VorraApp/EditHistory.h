@@ -8,11 +8,11 @@ class QWidget;
 class Toast;
 
 // What Edit › Undo and Redo act on. Undo takes back the typing of the text box that has the
-// keyboard while it has any, else what the toast on screen offers to undo (a deleted expense or
-// draft, a receipt read again, a project made; after it, an Undo still on offer beneath it), so
-// that a person who removed something takes it back by a key, Ctrl+Z, however the removal began. Redo redoes a text
-// box's typing. Each is enabled only while it can act, as the keyboard moves, the text changes and the toast comes and
-// goes.
+// keyboard while it has any, else the last Undo the toast has on offer (a deleted expense or draft,
+// a receipt read again, a project made), also while a later message shows in its place, so that a
+// person who removed something takes it back by a key, Ctrl+Z, however the removal began and
+// whatever came meanwhile. Redo redoes a text box's typing. Each is enabled only while it can act,
+// as the keyboard moves, the text changes and Undos come on offer and end.
 class EditHistory : public QObject {
     Q_OBJECT
 public:

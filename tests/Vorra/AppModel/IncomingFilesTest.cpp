@@ -121,7 +121,7 @@ TEST_F(ArrivingFilesTest, WhatCountsAsFiledAlready)
     const QString other = writeFile(tempPath(u"drops/c.png"_s), "not a picture 2");
     ToastLog toasts(m_model->toast());
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { first, same, other })));
-    EXPECT_EQ(toasts.last(), u"Filed 2 receipts; 1 receipt already filed"_s);
+    EXPECT_EQ(toasts.last(), u"Filed 2 receipts · 2 not images or PDFs Vorra can read. 1 receipt was already filed"_s);
     ASSERT_EQ(m_model->books().lib().expenses.size(), 2);
     EXPECT_EQ(filedFiles().size(), 2);
     const QUuid holder = m_model->books().lib().expenses.first().id;
@@ -143,7 +143,7 @@ TEST_F(ArrivingFilesTest, WhatCountsAsFiledAlready)
     ExpenseActions::deleteExpense(*m_model, typed.id);
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { first })));
     EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
-    EXPECT_EQ(toasts.last(), u"Filed a.png — fill in the details"_s);
+    EXPECT_EQ(toasts.last(), u"Filed a.png — not an image or PDF Vorra can read, fill in the details"_s);
 }
 
 // What the person brought in shows at once only while the window is as they left it; files from
@@ -182,6 +182,7 @@ TEST_F(ArrivingFilesTest, OnlyThePersonsOwnActMovesTheWindowAndNeverUnderTheirHa
         m_model->screenState().setScreen(Screen::invoices);
         m_model->selection().setSelectedExpense(open.id);
         m_model->screenState().setSheet(c.sheet);
+        m_model->toast().dismiss();
         const QString file = c.file.isEmpty() ? lotus() : c.file;
         const QFuture<void> done = c.arrival == Arrival::asked ? IncomingFiles::drop(*m_model, { file })
                                                                : IncomingFiles::open(*m_model, { file });
@@ -241,4 +242,174 @@ TEST_F(ArrivingFilesTest, AReceiptWhoseFileWasRemovedByHandIsFiledAgainUnderANam
     advance(ExpenseActions::kRemoveReceiptsAfterMs);
     EXPECT_FALSE(QFile::exists(filed(again.attachments.first())));
     EXPECT_EQ(readFile(removed + u'/' + QFileInfo(again.attachments.first().path).fileName()), m_lotus);
+}
+
+// Every file of one hand-over is counted in the one message told of it, which a screen reader hears
+// as it reads: a statement refused beside receipts filed, files no reader can read filed and said
+// to be so, files filed already, gone, or no receipts. What the message offers to show is the last
+// expense made or found, else the bank lines.
+TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
+{
+    const QString statement = QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif");
+    const QString refused = dropBytes(u"statement.csv"_s, "just some words\n");
+    const QString cabs = dropBytes(u"Cabs.pdf"_s,
+        ReceiptPictures::pdfWithText(
+            { { u"CITY CABS"_s, {}, true }, { u"Date: 14/03/2025"_s, {} }, { u"Total"_s, u"Rs. 240.00"_s, true } }, 300,
+            500));
+    const QString textAsPDF = dropBytes(u"notes.pdf"_s, "LOTUS PAPER MART\nTotal 5.00\n");
+    const QString emptyPDF = dropBytes(u"empty.pdf"_s, {});
+    const QString gone = tempPath(u"drops/gone.jpg"_s);
+    const QString data = dropBytes(u"q.json"_s, "{}");
+    const struct {
+        const char* what;
+        QStringList files;
+        QString told;
+        QString symbol;
+        std::optional<Screen> shows;
+    } cases[] = {
+        { "a statement refused and two receipts", { refused, lotus(), cabs },
+            u"Filed 2 receipts. “statement.csv” wasn’t imported: "_s, u"exclamationmark.triangle"_s, Screen::expenses },
+        { "a text file named .pdf and an empty PDF", { textAsPDF, emptyPDF },
+            u"Filed 2 receipts · 2 not images or PDFs Vorra can read"_s, u"doc.text.viewfinder"_s, Screen::expenses },
+        { "one that is no PDF Vorra can read", { emptyPDF },
+            u"Filed empty.pdf — not an image or PDF Vorra can read, fill in the details"_s, u"doc.text.viewfinder"_s,
+            Screen::expenses },
+        { "a statement, a receipt filed already, one gone and one no receipt", { statement, lotus(), gone, data },
+            u"3 transactions added from QIF (3 rows skipped). 1 receipt was already filed. Couldn’t find 1 file. "
+            "Skipped 1 file that isn’t a receipt"_s,
+            u"exclamationmark.triangle"_s, Screen::expenses },
+        { "a statement and no receipt", { statement, data },
+            u"3 transactions added from QIF (3 rows skipped). Skipped 1 file that isn’t a receipt"_s,
+            u"exclamationmark.triangle"_s, Screen::bank },
+        { "nothing that could be taken", { refused, data }, u"“statement.csv” wasn’t imported: "_s,
+            u"exclamationmark.triangle"_s, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_model->books().changeLib([](Library& lib) {
+            lib.expenses.clear();
+            lib.transactions.clear();
+        });
+        if (c.told.contains(u"already filed"_s)) {
+            ASSERT_TRUE(finishes(IncomingFiles::drop(*m_model, { lotus() })));
+        }
+        m_model->toast().dismiss();
+        m_model->screenState().setScreen(Screen::invoices);
+        const qsizetype before = m_model->books().lib().expenses.size();
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, c.files)));
+        ASSERT_EQ(toasts.texts().size(), 1) << toasts.texts().join(u" / "_s).toStdString();
+        const Toast::Message told = *m_model->toast().current();
+        EXPECT_TRUE(told.text.startsWith(c.told)) << told.text.toStdString();
+        EXPECT_EQ(told.said, told.text);
+        EXPECT_EQ(told.symbol, c.symbol);
+        EXPECT_EQ(told.action, c.shows ? std::optional<QString>(u"Show"_s) : std::nullopt);
+        EXPECT_EQ(m_model->screenState().screen(), Screen::invoices);
+        if (c.shows) {
+            m_model->toast().pressAction();
+            EXPECT_EQ(m_model->screenState().screen(), *c.shows);
+            if (*c.shows == Screen::expenses) {
+                EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
+            }
+        }
+        // Each receipt filed made an expense holding its file, and nothing else did.
+        const qsizetype filed = told.text.startsWith(u"Filed 2"_s) ? 2 : told.text.startsWith(u"Filed empty"_s) ? 1 : 0;
+        EXPECT_EQ(m_model->books().lib().expenses.size(), before + filed);
+        for (const Expense& expense : m_model->books().lib().expenses)
+            EXPECT_EQ(expense.attachments.size(), 1);
+    }
+}
+
+// Books that take no change (their file could not be read) take none of the files, and the one
+// message says why once, after what else it counts.
+TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
+{
+    damageLibraryFile();
+    m_model->load();
+    ASSERT_TRUE(m_model->books().readOnly());
+    m_model->toast().dismiss();
+    ToastLog toasts(m_model->toast());
+    ASSERT_TRUE(finishes(IncomingFiles::open(*m_model,
+        { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif"), lotus(), dropBytes(u"q.json"_s, "{}") })));
+    EXPECT_EQ(toasts.texts(),
+        QStringList {
+            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s });
+    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
+    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+}
+
+// Files handed over a moment apart are both filed and both told, one message after the other, each
+// for its full time.
+TEST_F(ArrivingFilesTest, TwoHandOversAMomentApartAreEachTold)
+{
+    m_model->toast().dismiss();
+    ToastLog toasts(m_model->toast());
+    const QFuture<void> first = IncomingFiles::open(*m_model, { lotus() });
+    const QFuture<void> second
+        = IncomingFiles::open(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
+    ASSERT_TRUE(finishes(first));
+    ASSERT_TRUE(finishes(second));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_EQ(m_model->books().lib().transactions.size(), 3);
+    ASSERT_EQ(toasts.texts().size(), 1);
+    advance(Toast::kHideAfterWithActionMs - 1);
+    EXPECT_EQ(toasts.texts().size(), 1);
+    advance(1);
+    ASSERT_EQ(toasts.texts().size(), 2);
+    const QStringList told = toasts.texts();
+    EXPECT_TRUE(told.contains(u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s)) << told.join(u" / "_s).toStdString();
+    EXPECT_TRUE(told.contains(u"3 transactions added from QIF (3 rows skipped)"_s))
+        << told.join(u" / "_s).toStdString();
+}
+
+// An expense deleted and a file handed over from outside at once: Ctrl+Z takes the delete back all
+// its five seconds, whatever the file was, and what arrived is told when the delete's message has
+// gone, for its full time, so that it is read and heard too.
+TEST_F(ArrivingFilesTest, WhatArrivesLeavesTheUndoOfADeleteOnOffer)
+{
+    const QString statement = QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif");
+    const struct {
+        const char* what;
+        QString file;
+        bool filedBefore;
+        QString told; // how the message of what arrived begins
+    } cases[] = {
+        { "a new receipt", lotus(), false, u"Read Lotus Paper Mart"_s },
+        { "a receipt filed already", lotus(u"Lotus again.pdf"_s), true, u"Already filed: Lotus Paper Mart"_s },
+        { "a statement", statement, false, u"3 transactions added from QIF"_s },
+    };
+    for (const auto& c : cases) {
+        for (const bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (taken ? ", Ctrl+Z at 2.5 s" : ", left"));
+            m_model->books().changeLib([](Library& lib) {
+                lib.expenses.clear();
+                lib.transactions.clear();
+            });
+            if (c.filedBefore) {
+                ASSERT_TRUE(finishes(IncomingFiles::drop(*m_model, { lotus() })));
+            }
+            m_model->toast().dismiss();
+            const Expense cafe = expenseOf(u"Café"_s, Day(2025, 6, 1), 25000);
+            m_model->books().changeLib([&cafe](Library& lib) { lib.expenses.append(cafe); });
+            ToastLog toasts(m_model->toast());
+            ExpenseActions::deleteExpense(*m_model, cafe.id);
+            ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { c.file })));
+            advance(2500);
+            EXPECT_EQ(toasts.texts(), QStringList { u"Deleted Café"_s });
+            EXPECT_TRUE(m_model->toast().offersUndo());
+            if (taken) {
+                m_model->toast().undo();
+                EXPECT_EQ(m_model->books().lib().expense(cafe.id), cafe);
+            } else {
+                advance(2500);
+                EXPECT_FALSE(m_model->toast().offersUndo());
+                EXPECT_FALSE(m_model->books().lib().expense(cafe.id));
+            }
+            ASSERT_EQ(toasts.texts().size(), 2);
+            EXPECT_TRUE(toasts.last().startsWith(c.told)) << toasts.last().toStdString();
+            EXPECT_EQ(m_model->toast().current()->action, u"Show"_s);
+            advance(Toast::kHideAfterWithActionMs - 1);
+            EXPECT_EQ(m_model->toast().current()->text, toasts.last());
+        }
+    }
 }

@@ -40,6 +40,15 @@ protected:
         waitForSave();
     }
 
+    // A library file damage left unreadable, in place of the books.
+    void damageLibraryFile() const
+    {
+        ASSERT_TRUE(QDir().mkpath(libraryPath()));
+        QFile damaged(libraryFile());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{ broken");
+    }
+
     // The library on disk, read back through a store of its own.
     std::optional<Library> libraryOnDisk() const { return LibraryStore(libraryPath()).load(); }
 

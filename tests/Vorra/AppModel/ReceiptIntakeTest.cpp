@@ -85,9 +85,9 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
         qsizetype expenses;
     } cases[] = {
         { "receipts and a text file", { scan, photo, notes },
-            { u"Skipped 1 file that isn’t a receipt"_s, u"Filed 2 receipts"_s }, 2 },
+            { u"Filed 2 receipts · 1 not an image or PDF Vorra can read. Skipped 1 file that isn’t a receipt"_s }, 2 },
         { "a pipe and a folder named like receipts", { fifo, tempPath(u"drops/folder.pdf"_s), photo },
-            { u"Skipped 2 files that aren’t receipts"_s, u"Filed photo.HEIC — fill in the details"_s }, 1 },
+            { u"Filed 1 receipt · 1 not an image or PDF Vorra can read. Skipped 2 files that aren’t receipts"_s }, 1 },
         { "a statement only", { statement }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
         { "a JSON file and a statement", { json, statement }, { u"Skipped 2 files that aren’t receipts"_s }, 0 },
         { "a JSON file", { json }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
@@ -127,7 +127,8 @@ TEST_F(IntakeTest, AnUnreadableFileIsStillFiled)
     EXPECT_EQ(categoryName(m_model->books().lib(), expense), u"Other"_s);
     ASSERT_EQ(expense.attachments.size(), 1);
     EXPECT_EQ(expense.attachments.first().path, u"Receipts/2025-06/2025-06-15-bad.pdf"_s);
-    EXPECT_EQ(m_model->toast().current()->text, u"Filed Bad.pdf — fill in the details"_s);
+    EXPECT_EQ(
+        m_model->toast().current()->text, u"Filed Bad.pdf — not an image or PDF Vorra can read, fill in the details"_s);
 }
 
 TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
@@ -147,7 +148,8 @@ TEST_F(IntakeTest, AFileThatIsGoneIsReportedAndNothingMadeOfIt)
         { "one file gone", { gone }, std::nullopt, u"Couldn’t find missing.jpg"_s, 0 },
         { "gone, dropped on an expense", { gone }, open.id, u"Couldn’t find missing.jpg"_s, 0 },
         { "two gone", { gone, gone }, std::nullopt, u"Couldn’t find 2 files"_s, 0 },
-        { "one of two gone", { gone, photo }, std::nullopt, u"Filed 1 receipt; couldn’t find 1 file"_s, 1 },
+        { "one of two gone", { gone, photo }, std::nullopt,
+            u"Filed 1 receipt · 1 not an image or PDF Vorra can read. Couldn’t find 1 file"_s, 1 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -417,7 +419,7 @@ TEST_F(IntakeTest, AFileThatCannotBeFiledIsToldLastAndTheExpenseKept)
         { drop(u"Lotus.pdf"_s, ReceiptPictures::shortReceipt()), drop(u"Sakura.pdf"_s, sakura()),
             drop(u"Cabs.pdf"_s, cityCabs()) })));
     EXPECT_EQ(toasts.last(),
-        u"Filed 1 receipt; couldn’t copy 2 files: Vorra couldn’t save: "_s + receipts
+        u"Filed 1 receipt. Couldn’t copy 2 files: Vorra couldn’t save: "_s + receipts
             + u"/2025-03: it leads somewhere receipts can’t be kept."_s);
     EXPECT_EQ(m_model->books().lib().expenses.size(), 3);
 }

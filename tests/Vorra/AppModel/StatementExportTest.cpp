@@ -161,10 +161,7 @@ TEST_F(DocumentModelTest, EditsMadeWhileAStatementIsMatchedAreKept)
 
 TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
 {
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     m_model->load();
     ASSERT_TRUE(m_model->books().readOnly());
     const QString qif = tempPath(u"taxi.qif"_s);
@@ -189,9 +186,9 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     ToastLog toasts(m_model->toast());
     EXPECT_TRUE(finishes(StatementImport::importStatement(*m_model)));
     EXPECT_EQ(m_model->books().lib().transactions.size(), 5);
+    // One message tells of both.
     EXPECT_EQ(toasts.texts(),
-        (QStringList { u"1 transaction added from QIF"_s, u"4 transactions added from CSV (1 rows skipped)"_s }));
-    EXPECT_EQ(toastText(), u"4 transactions added from CSV (1 rows skipped)"_s); // the last file's
+        QStringList { u"1 transaction added from QIF. 4 transactions added from CSV (1 rows skipped)"_s });
 }
 
 TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)

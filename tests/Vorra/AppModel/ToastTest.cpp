@@ -132,12 +132,12 @@ TEST(Toast, EveryUndoOnOfferEndsWithTheChain)
         std::function<void(Toast&, ManualScheduler&)> end;
     };
     const QList<Case> cases {
-        { "a message without an Undo", [](Toast& toast, ManualScheduler&) { toast.show(u"Saved"_s, u"doc"_s); } },
-        { "a message with another action",
-            [](Toast& toast, ManualScheduler&) {
-                toast.show(u"Couldn’t"_s, u"doc"_s, { u"Copy Text"_s, [] {} });
+        { "the last Undo's time", [](Toast&, ManualScheduler& time) { time.advance(5000); } },
+        { "the last Undo's time, with a message after it",
+            [](Toast& toast, ManualScheduler& time) {
+                toast.show(u"Saved"_s, u"doc"_s);
+                time.advance(5000);
             } },
-        { "the last message's time", [](Toast&, ManualScheduler& time) { time.advance(5000); } },
         { "a dismissal", [](Toast& toast, ManualScheduler&) { toast.dismiss(); } },
     };
     for (const Case& row : cases) {
@@ -154,6 +154,8 @@ TEST(Toast, EveryUndoOnOfferEndsWithTheChain)
         EXPECT_EQ(offers.ended, (QStringList { u"Café"_s, u"Taxi"_s }));
         EXPECT_EQ(toast.undosOffered(), 0);
         EXPECT_FALSE(toast.offersUndo());
+        toast.undo();
+        EXPECT_TRUE(offers.taken.isEmpty());
         // A later Undo starts a chain of its own: taking it back brings none of the old back.
         offers.offer(u"Bus"_s);
         toast.pressAction();
@@ -193,4 +195,114 @@ TEST(Toast, AnUndoIsKnownByWhatItDoesNotByItsTitle)
     copy();
     EXPECT_EQ(offers.taken, QStringList { u"Café"_s });
     EXPECT_EQ(pressed, 0);
+}
+
+// Whatever shows after an Undo, the person's own message or one they did not cause, Ctrl+Z takes it
+// back for its whole time; a message the person did not cause waits while the Undo's shows.
+TEST(Toast, AnUndoOutlastsEveryMessageAfterIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(Toast&, const QString&)> follow;
+        bool waits; // for the Undo's message to go
+    } cases[] = {
+        { "the person's message", [](Toast& toast, const QString& text) { toast.show(text, u"doc"_s); }, false },
+        { "a message with another action",
+            [](Toast& toast, const QString& text) {
+                toast.show(text, u"doc"_s, { u"Copy Text"_s, [] {} });
+            },
+            false },
+        { "a message the person did not cause",
+            [](Toast& toast, const QString& text) {
+                toast.showInTurn(text, u"doc"_s, { u"Show"_s, [] {} });
+            },
+            true },
+    };
+    const QString next = u"Already filed: Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
+    for (const auto& c : cases) {
+        for (const bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (taken ? ", taken back" : ", left"));
+            ManualScheduler time;
+            Toast toast(time);
+            Offers offers(toast);
+            offers.offer(u"Café"_s);
+            time.advance(100);
+            c.follow(toast, next);
+            EXPECT_EQ(toast.current()->text, c.waits ? u"Deleted Café"_s : next);
+            EXPECT_EQ(toast.waiting(), c.waits ? 1 : 0);
+            time.advance(2400); // Ctrl+Z at 2.5 s
+            EXPECT_TRUE(toast.offersUndo());
+            if (taken) {
+                toast.undo();
+                EXPECT_EQ(offers.taken, QStringList { u"Café"_s });
+                EXPECT_FALSE(toast.offersUndo());
+                // What followed is on screen, for its full time when it had to wait.
+                ASSERT_TRUE(toast.current());
+                EXPECT_EQ(toast.current()->text, next);
+                continue;
+            }
+            time.advance(2499);
+            EXPECT_TRUE(toast.offersUndo());
+            EXPECT_TRUE(offers.ended.isEmpty());
+            time.advance(1);
+            EXPECT_FALSE(toast.offersUndo());
+            EXPECT_EQ(offers.ended, QStringList { u"Café"_s });
+            toast.undo();
+            EXPECT_TRUE(offers.taken.isEmpty());
+            if (c.waits) {
+                ASSERT_TRUE(toast.current());
+                EXPECT_EQ(toast.current()->text, next);
+                EXPECT_EQ(toast.current()->action, u"Show"_s);
+            }
+        }
+    }
+}
+
+// Messages the person did not cause come one after another, each for its full time, never in the
+// place of one on screen; the person's own message takes its place at once, and they wait on.
+TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)
+{
+    ManualScheduler time;
+    Toast toast(time);
+    QStringList shown;
+    QObject::connect(&toast, &Toast::currentChanged, [&] {
+        if (toast.current())
+            shown.append(toast.current()->text);
+    });
+    toast.showInTurn(u"Filed 2 receipts"_s, u"doc"_s); // nothing on screen: at once
+    EXPECT_EQ(shown, QStringList { u"Filed 2 receipts"_s });
+    int pressed = 0;
+    toast.showInTurn(u"1 transaction added from QIF"_s, u"tray"_s, { u"Show"_s, [&pressed] { ++pressed; } });
+    time.advance(50);
+    toast.showInTurn(u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s, u"doc"_s);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(2549);
+    EXPECT_EQ(shown.size(), 1);
+    time.advance(1);
+    EXPECT_EQ(shown.last(), u"1 transaction added from QIF"_s);
+    EXPECT_EQ(toast.current()->action, u"Show"_s);
+
+    // The person's own message takes the place of the one on screen at once; the rest wait on behind it.
+    time.advance(1000);
+    toast.show(u"Saved June.csv"_s, u"tablecells"_s);
+    EXPECT_EQ(toast.waiting(), 1);
+    time.advance(2599);
+    EXPECT_EQ(shown.last(), u"Saved June.csv"_s);
+    time.advance(1);
+    EXPECT_EQ(shown.last(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_EQ(toast.waiting(), 0);
+
+    // A press on the message's button brings the next one at once; a dismissal drops those waiting.
+    toast.showInTurn(u"Filed 3 receipts"_s, u"doc"_s, { u"Show"_s, [&pressed] { ++pressed; } });
+    toast.showInTurn(u"Skipped 1 file that isn’t a receipt"_s, u"warning"_s);
+    time.advance(2600);
+    EXPECT_EQ(shown.last(), u"Filed 3 receipts"_s);
+    toast.pressAction();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
+    toast.showInTurn(u"Filed 4 receipts"_s, u"doc"_s);
+    toast.dismiss();
+    EXPECT_FALSE(toast.current());
+    time.advance(10000);
+    EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
 }

@@ -193,10 +193,12 @@ TEST_F(FileDropTest, DroppedStatementsAreImportedAndTheOtherFilesIgnored)
         names.sort(); // the books keep their lines newest first, whatever file they came from
         return names;
     };
-    // Both statements were imported; the receipt was not read.
+    // Both statements were imported, and told of in one message; the receipt was not read.
     const QStringList imported { u"icici-withdrawal-deposit.csv"_s, u"quicken.qif"_s };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sources() == imported; }, kPatientMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_model->toast().current().has_value(); }, kPatientMs));
     EXPECT_EQ(sources(), imported);
+    EXPECT_EQ(m_model->toast().current()->text.count(u" added from "_s), 2)
+        << m_model->toast().current()->text.toStdString();
     EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
     EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     EXPECT_EQ(m_model->screenState().scanning(), 0);

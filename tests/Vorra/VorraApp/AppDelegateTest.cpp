@@ -271,11 +271,7 @@ TEST_F(DelegateTest, ADateHalfTypedWhenTheProgramQuitsIsInTheBooksItSaves)
 
 TEST_F(DelegateTest, ADamagedLibraryQuitsWithoutWritingOverIt)
 {
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(QDir().mkpath(libraryPath()));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     launchAndWait();
     ASSERT_TRUE(m_model->books().loadError());
     EXPECT_TRUE(m_delegate->requestQuit());
@@ -308,7 +304,8 @@ TEST_F(DelegateTest, FilesOpenedBeforeTheLoadGoIntoTheLoadedBooks)
     m_delegate->openFiles({ QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
     launchNormally();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_model->books().lib().transactions.isEmpty(); }, kPatientMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    EXPECT_FALSE(m_model->books().lib().transactions.isEmpty());
     // Files from outside move nothing: the toast offers to show them.
     EXPECT_EQ(m_model->screenState().screen(), Screen::vorra);
     ASSERT_TRUE(m_model->toast().current());

@@ -1,11 +1,13 @@
 // Edit › Undo in the real window: Ctrl+Z takes back what the toast offers to undo, so that a person
 // who removed a record by a key takes it back by a key, however the removal began, each of several
-// made in a row, the last first; a text box's own typing first, while it has any; and the command
-// is on only while it can act.
+// made in a row, the last first, whatever arrives meanwhile; a text box's own typing first, while it
+// has any; and the command is on only while it can act.
 
 #include "ShellAppTestSupport.h"
 
+#include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/Typing/Typist.h"
+#include "VorraCore/Receipts/ReceiptPictures.h"
 
 #include "Fixtures/SampleBooks.h"
 
@@ -22,13 +24,38 @@
 #include <QMenu>
 #include <QTimer>
 
-TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
+namespace {
+
+// The demo books open in the main window, which has the keyboard.
+class EditUndoTest : public DelegateTest {
+protected:
+    void openDemoBooks()
+    {
+        LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
+        launchAndWait();
+        QApplication::setActiveWindow(m_delegate->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_delegate->window()));
+    }
+
+    // The list of expenses with the expense chosen, given the keyboard by Ctrl+2 as a person gives it.
+    QWidget* expenseListWithKeyboard(const QUuid& chosen)
+    {
+        MainWindow& window = *m_delegate->window();
+        m_model->screenState().setExpenseFilter(ExpenseFilter::all);
+        m_model->selection().setSelectedExpense(chosen);
+        Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
+        auto* list = child<QWidget>(&window, u"expenseRows"_s);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(EditUndoTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
 {
-    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QAction* undo = child<MenuCommands>(&window, u"menuCommands"_s)->action(u"undoAction"_s);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const auto ctrlZ = [&window] {
@@ -37,11 +64,7 @@ TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
     };
 
     // Ctrl+2 puts the keyboard on the list of expenses; Delete deletes the expense chosen there.
-    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
-    m_model->selection().setSelectedExpense(m_model->books().lib().expenses.first().id);
-    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
-    auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    QWidget* list = expenseListWithKeyboard(m_model->books().lib().expenses.first().id);
     EXPECT_FALSE(undo->isEnabled());
     const qsizetype all = expenses();
     Typist::key(list, Qt::Key_Delete);
@@ -121,23 +144,15 @@ void chooseByKeys(QAbstractButton* button, const QString& item)
 
 } // namespace
 
-TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
+TEST_F(EditUndoTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
 {
-    LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const UndoByKey ctrlZ(window);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const Library before = m_model->books().lib();
     const qsizetype all = expenses();
-
-    m_model->screenState().setExpenseFilter(ExpenseFilter::all);
-    m_model->selection().setSelectedExpense(before.expenses.first().id);
-    Typist::key(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_2, Qt::ControlModifier);
-    auto* list = child<QWidget>(&window, u"expenseRows"_s);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, kPatientMs));
+    QWidget* list = expenseListWithKeyboard(before.expenses.first().id);
 
     // Delete, Delete, as a doubled key makes it: both come back, the last first.
     Typist::key(list, Qt::Key_Delete);
@@ -166,14 +181,10 @@ TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
     EXPECT_EQ(m_model->selection().selectedExpense(), clicked);
 }
 
-TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrlZ)
+TEST_F(EditUndoTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrlZ)
 {
-    Library books = Fixtures::demoLibrary(Day::today());
-    LibraryStore(libraryPath()).save(books);
-    launchAndWait();
+    openDemoBooks();
     MainWindow& window = *m_delegate->window();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const UndoByKey ctrlZ(window);
     const Library before = m_model->books().lib();
     const auto draft = std::find_if(before.documents.begin(), before.documents.end(),
@@ -204,4 +215,34 @@ TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrl
     ctrlZ.press();
     EXPECT_TRUE(m_model->books().lib() == before);
     EXPECT_EQ(m_model->selection().selectedDoc(), draft->id);
+}
+
+// A receipt handed to the running program by a later launch just after a delete by key: Ctrl+Z at
+// 2.5 s still takes the delete back, and the toast then tells what arrived.
+TEST_F(EditUndoTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
+{
+    openDemoBooks();
+    MainWindow& window = *m_delegate->window();
+    const UndoByKey ctrlZ(window);
+    const qsizetype all = m_model->books().lib().expenses.size();
+    const QUuid deleted = m_model->books().lib().expenses.first().id;
+    QWidget* list = expenseListWithKeyboard(deleted);
+    const QString receipt
+        = writeFile(tempPath(u"Lotus.pdf"_s), ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500));
+
+    Typist::key(list, Qt::Key_Delete);
+    ASSERT_FALSE(m_model->books().lib().expense(deleted));
+    m_delegate->openFiles({ receipt });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    ASSERT_EQ(m_model->books().lib().expenses.size(), all);
+    m_scheduler->advance(2500);
+    auto* toast = child<ToastView>(&window, u"toast"_s);
+    EXPECT_TRUE(toast->text().startsWith(u"Deleted "_s)) << toast->text().toStdString();
+    EXPECT_TRUE(ctrlZ.undo->isEnabled());
+    ctrlZ.press();
+    EXPECT_TRUE(m_model->books().lib().expense(deleted));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), all + 1);
+    EXPECT_EQ(toast->text(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).startsWith(toast->text()));
+    EXPECT_FALSE(ctrlZ.undo->isEnabled());
 }

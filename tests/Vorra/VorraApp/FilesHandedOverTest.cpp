@@ -76,9 +76,11 @@ public:
             Typist::press(keyOf(c), 150);
     }
 
-    // The main window, active, as a person comes back to it.
+    // The main window, active, as a person comes back to it a while later: the messages of what
+    // came before have gone.
     void reset()
     {
+        advance(Toast::kHideAfterWithActionMs);
         Typist::closePopups();
         m_model->screenState().setSheet(std::nullopt);
         if (m_settings)

@@ -186,11 +186,7 @@ TEST(MenuCommands, HelpAddressIsASecureWebPage)
 // the commands that add to the books are off, files dropped are refused, and the banner says why.
 TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
 {
-    ASSERT_TRUE(QDir().mkpath(libraryPath()));
-    QFile damaged(libraryFile());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{ broken");
-    damaged.close();
+    damageLibraryFile();
     launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);

@@ -1,0 +1,217 @@
+#include "ArrivalReport.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString plural(qsizetype count, const QString& noun)
+{
+    return QString::number(count) + u' ' + noun + (count == 1 ? u""_s : u"s"_s);
+}
+
+// Why files were filed unread, in a few words, agreeing with their count («Filed Bill.eml — not an
+// e-mail Vorra can read», «2 not e-mails Vorra can read»); empty when the files simply held nothing
+// to read.
+QString unreadReason(ArrivalReport::Unread reason, qsizetype count)
+{
+    switch (reason) {
+    case ArrivalReport::Unread::unreadable:
+        return count == 1 ? u"not an image or PDF Vorra can read"_s : u"not images or PDFs Vorra can read"_s;
+    case ArrivalReport::Unread::tooComplex:
+        return u"too complex to read"_s;
+    case ArrivalReport::Unread::notAnEmail:
+        return count == 1 ? u"not an e-mail Vorra can read"_s : u"not e-mails Vorra can read"_s;
+    case ArrivalReport::Unread::tooLarge:
+        return u"too large to read"_s;
+    case ArrivalReport::Unread::noReader:
+        return u"left unread (no PDF reader)"_s;
+    case ArrivalReport::Unread::empty:
+        return {};
+    }
+    return {};
+}
+
+// The sentences one after another, each ended by a full stop but the last, which ends as it ends.
+QString joined(const QStringList& sentences)
+{
+    QString text;
+    for (const QString& sentence : sentences) {
+        if (!text.isEmpty())
+            text += text.endsWith(u'.') ? u" "_s : u". "_s;
+        text += sentence;
+    }
+    return text;
+}
+
+} // namespace
+
+void ArrivalReport::read(const QString& slip, const QUuid& expense)
+{
+    add({ Kind::read, slip, {}, std::nullopt }, expense);
+}
+
+void ArrivalReport::filedUnread(const QString& name, const std::optional<Unread>& reason, const QUuid& expense)
+{
+    add({ Kind::filedUnread, name, {}, reason }, expense);
+}
+
+void ArrivalReport::alreadyFiled(const QString& slip, const QUuid& holder)
+{
+    add({ Kind::alreadyFiled, slip, {}, std::nullopt }, holder);
+}
+
+void ArrivalReport::missing(const QString& name)
+{
+    add({ Kind::missing, name, {}, std::nullopt });
+}
+
+void ArrivalReport::notCopied(const QString& name, const QString& why, const QUuid& expense)
+{
+    add({ Kind::notCopied, name, why, std::nullopt }, expense);
+}
+
+void ArrivalReport::skipped()
+{
+    add({ Kind::skipped, {}, {}, std::nullopt });
+}
+
+void ArrivalReport::imported(const QString& summary)
+{
+    add({ Kind::imported, {}, summary, std::nullopt });
+}
+
+void ArrivalReport::notImported(const QString& name, const QString& why)
+{
+    add({ Kind::notImported, name, why, std::nullopt });
+}
+
+void ArrivalReport::refuseAll(const QString& why)
+{
+    if (!m_refusals.contains(why))
+        m_refusals.append(why);
+}
+
+void ArrivalReport::stop()
+{
+    m_stopped = true;
+}
+
+void ArrivalReport::add(Outcome outcome, const std::optional<QUuid>& expense)
+{
+    m_outcomes.append(std::move(outcome));
+    if (expense)
+        m_expense = expense;
+}
+
+qsizetype ArrivalReport::count(Kind kind) const
+{
+    return std::count_if(
+        m_outcomes.cbegin(), m_outcomes.cend(), [kind](const Outcome& outcome) { return outcome.kind == kind; });
+}
+
+QList<const ArrivalReport::Outcome*> ArrivalReport::all(Kind kind) const
+{
+    QList<const Outcome*> found;
+    for (const Outcome& outcome : m_outcomes) {
+        if (outcome.kind == kind)
+            found.append(&outcome);
+    }
+    return found;
+}
+
+bool ArrivalReport::warns() const
+{
+    return m_stopped || !m_refusals.isEmpty()
+        || std::any_of(m_outcomes.cbegin(), m_outcomes.cend(), [](const Outcome& outcome) {
+               return outcome.kind == Kind::missing || outcome.kind == Kind::notCopied || outcome.kind == Kind::skipped
+                   || outcome.kind == Kind::notImported;
+           });
+}
+
+bool ArrivalReport::hasReceipts() const
+{
+    return count(Kind::read) + count(Kind::filedUnread) + count(Kind::alreadyFiled) > 0;
+}
+
+bool ArrivalReport::hasStatements() const
+{
+    return count(Kind::imported) > 0;
+}
+
+QString ArrivalReport::message() const
+{
+    if (m_stopped)
+        return u"Stopped: another library was opened while reading."_s;
+    if (m_outcomes.size() == 1 && m_refusals.isEmpty())
+        return sentenceOf(m_outcomes.first());
+    return joined(sentences());
+}
+
+QString ArrivalReport::sentenceOf(const Outcome& outcome) const
+{
+    switch (outcome.kind) {
+    case Kind::read:
+        return u"Read "_s + outcome.name;
+    case Kind::filedUnread: {
+        const QString reason = outcome.unread ? unreadReason(*outcome.unread, 1) : QString();
+        return u"Filed "_s + outcome.name + u" — "_s + (reason.isEmpty() ? QString() : reason + u", "_s)
+            + u"fill in the details"_s;
+    }
+    case Kind::alreadyFiled:
+        return u"Already filed: "_s + outcome.name;
+    case Kind::missing:
+        return u"Couldn’t find "_s + outcome.name;
+    case Kind::notCopied:
+        return u"Couldn’t copy "_s + outcome.name + u": "_s + outcome.detail;
+    case Kind::skipped:
+        return u"Skipped 1 file that isn’t a receipt"_s;
+    case Kind::imported:
+    case Kind::notImported:
+        return outcome.detail;
+    }
+    return {};
+}
+
+// What came in, then what was there already, then what was not taken and why.
+QStringList ArrivalReport::sentences() const
+{
+    QStringList said;
+    for (const Outcome* statement : all(Kind::imported))
+        said.append(statement->detail);
+    const QList<const Outcome*> unread = all(Kind::filedUnread);
+    const qsizetype filed = count(Kind::read) + unread.size();
+    if (filed > 0) {
+        // The files filed unread by the reason told, those reasons in the order they first came.
+        QString summary = u"Filed "_s + plural(filed, u"receipt"_s);
+        QList<Unread> reasons;
+        for (const Outcome* file : unread) {
+            if (file->unread && !unreadReason(*file->unread, 1).isEmpty() && !reasons.contains(*file->unread))
+                reasons.append(*file->unread);
+        }
+        for (const Unread reason : std::as_const(reasons)) {
+            const qsizetype times = std::count_if(
+                unread.cbegin(), unread.cend(), [reason](const Outcome* file) { return file->unread == reason; });
+            summary += u" \u00B7 "_s + QString::number(times) + u' ' + unreadReason(reason, times);
+        }
+        said.append(summary);
+    }
+    if (const qsizetype already = count(Kind::alreadyFiled))
+        said.append(plural(already, u"receipt"_s) + (already == 1 ? u" was"_s : u" were"_s) + u" already filed"_s);
+    for (const Outcome* statement : all(Kind::notImported))
+        said.append(u"“"_s + statement->name + u"” wasn’t imported: "_s + statement->detail);
+    if (const qsizetype missing = count(Kind::missing))
+        said.append(u"Couldn’t find "_s + plural(missing, u"file"_s));
+    if (const QList<const Outcome*> uncopied = all(Kind::notCopied); !uncopied.isEmpty()) {
+        said.append(u"Couldn’t copy "_s
+            + (uncopied.size() == 1 ? uncopied.first()->name : plural(uncopied.size(), u"file"_s)) + u": "_s
+            + uncopied.first()->detail);
+    }
+    if (const qsizetype skipped = count(Kind::skipped)) {
+        said.append(u"Skipped "_s + plural(skipped, u"file"_s)
+            + (skipped == 1 ? u" that isn’t a receipt"_s : u" that aren’t receipts"_s));
+    }
+    said += m_refusals;
+    return said;
+}

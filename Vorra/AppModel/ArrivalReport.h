@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Receipts/ReceiptReader.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// What became of each of the files that came in together (a drop, a hand-over from outside, files
+// chosen), and the one message that tells it: every file is counted, as read, filed (unread, and
+// why, when its reader said why), found filed already, a statement imported, or not taken in and
+// why. One file is told in words of its own; several, in a sentence for each outcome.
+class ArrivalReport {
+public:
+    using Unread = ReceiptReader::ReadError::Kind;
+
+    // A receipt filed and read, with the expense it made or filled as the message names it.
+    void read(const QString& slip, const QUuid& expense);
+    // A receipt filed with nothing read from it, with why its reader gave nothing when it said why.
+    void filedUnread(const QString& name, const std::optional<Unread>& reason, const QUuid& expense);
+    // A receipt an expense holds already, byte for byte: nothing was filed.
+    void alreadyFiled(const QString& slip, const QUuid& holder);
+    // A file gone before its turn came.
+    void missing(const QString& name);
+    // A receipt read into its expense whose copy the library folder refused.
+    void notCopied(const QString& name, const QString& why, const QUuid& expense);
+    // A file the receipt intake does not take.
+    void skipped();
+    // A bank statement imported, summed up.
+    void imported(const QString& summary);
+    // A bank statement that was not imported.
+    void notImported(const QString& name, const QString& why);
+    // Why none of the files could be taken into these books (they cannot be changed); said once.
+    void refuseAll(const QString& why);
+    // Another library was opened while the files came in: the rest were not taken.
+    void stop();
+
+    bool isEmpty() const { return m_outcomes.isEmpty() && m_refusals.isEmpty() && !m_stopped; }
+    bool stopped() const { return m_stopped; }
+    QString message() const;
+    // Whether a file was not taken in, which the message's symbol warns of.
+    bool warns() const;
+    // Whether any receipt came, and any statement was imported.
+    bool hasReceipts() const;
+    bool hasStatements() const;
+    // The expense to show for what came in: the last one a receipt made, filled or was found in.
+    std::optional<QUuid> expense() const { return m_stopped ? std::nullopt : m_expense; }
+
+private:
+    enum class Kind {
+        read,
+        filedUnread,
+        alreadyFiled,
+        missing,
+        notCopied,
+        skipped,
+        imported,
+        notImported,
+    };
+    struct Outcome {
+        Kind kind;
+        QString name; // the file's name, or the expense as a message names it
+        QString detail; // why, or a statement's summary
+        std::optional<Unread> unread;
+    };
+
+    void add(Outcome outcome, const std::optional<QUuid>& expense = std::nullopt);
+    QString sentenceOf(const Outcome& outcome) const;
+    QStringList sentences() const;
+    qsizetype count(Kind kind) const;
+    QList<const Outcome*> all(Kind kind) const;
+
+    QList<Outcome> m_outcomes;
+    QStringList m_refusals;
+    std::optional<QUuid> m_expense;
+    bool m_stopped = false;
+};

@@ -1,0 +1,108 @@
+#include "IntakeRun.h"
+
+#include "AppModel.h"
+#include "OpenBooks.h"
+#include "ReceiptFiling.h"
+#include "WhenDone.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+QFuture<void> IntakeRun::start(AppModel& model, const QStringList& files, const std::optional<QUuid>& into,
+    const std::shared_ptr<Arrivals>& arrivals)
+{
+    auto run = std::make_shared<IntakeRun>(model, files, into, arrivals);
+    run->m_done.start();
+    ReceiptReading::countReading(model, int(files.size()));
+    run->look();
+    return run->m_done.future();
+}
+
+IntakeRun::IntakeRun(AppModel& model, const QStringList& files, const std::optional<QUuid>& into,
+    const std::shared_ptr<Arrivals>& arrivals)
+    : m_model(model)
+    , m_arrivals(arrivals)
+    , m_files(files)
+    , m_into(into)
+    , m_today(Day::today())
+    , m_order(OpenBooks::of(model).lib().business.receiptDateOrder)
+    , m_folder(OpenBooks::of(model).store().folder())
+    , m_refused(OpenBooks::of(model).refusedPDFs())
+    , m_filed(OpenBooks::of(model).filedReceipts())
+{
+}
+
+void IntakeRun::afterReading(const QFuture<ReceiptRead>& reading, Step step)
+{
+    whenDone(reading, &m_model, [run = shared_from_this(), step](const ReceiptRead& read) {
+        ReceiptReading::countReading(run->m_model, -1);
+        if (!run->stopped())
+            (run.get()->*step)(read);
+    });
+}
+
+void IntakeRun::look()
+{
+    // A file refused before by what it holds is not read again here: only a person reading it again
+    // has it read once more.
+    afterReading(QtConcurrent::run(ReceiptReading::lookAndRead, m_files.at(m_next), m_order, m_today, m_refused,
+                     m_filed, OpenBooks::of(m_model).lib().expenses, m_into),
+        &IntakeRun::looked);
+}
+
+void IntakeRun::looked(const ReceiptRead& read)
+{
+    // Also among the files filed since it was looked for (by a run beside this one), and held by an
+    // expense of the books as they are now.
+    const QString& path = m_files.at(m_next);
+    const QStringList filedAs = read.filedAs + m_filed->sameAs(path, read.knownFiled);
+    if (const std::optional<QUuid> holder
+        = ReceiptReading::holderOf(OpenBooks::of(m_model).lib().expenses, filedAs, m_into)) {
+        // Nothing is made or copied: the run shows the expense that holds it, and says so.
+        m_arrivals->report.alreadyFiled(ReceiptFiling::slipOf(*OpenBooks::of(m_model).expense(holder)), *holder);
+        next();
+        return;
+    }
+    if (read.unreadAsFiled) {
+        // The expense that held it has gone meanwhile: the file is read after all.
+        ReceiptReading::countReading(m_model, 1);
+        afterReading(QtConcurrent::run(
+                         ReceiptReading::read, path, m_order, m_today, m_refused, BoundedPDF::RefusedBefore::refuse),
+            &IntakeRun::settle);
+        return;
+    }
+    settle(read);
+}
+
+void IntakeRun::settle(const ReceiptRead& read)
+{
+    const QString& path = m_files.at(m_next);
+    if (!read.result && !QFileInfo::exists(path)) {
+        // Nothing to file: no expense is made or filled for it.
+        m_arrivals->report.missing(QFileInfo(path).fileName());
+    } else {
+        ReceiptFiling::file(m_model, path, read, m_into, m_today, *m_filed, m_arrivals->report);
+        // A refusal made before the books had a folder is written into the one the filing made.
+        m_refused->writePending();
+    }
+    next();
+}
+
+void IntakeRun::next()
+{
+    if (++m_next < m_files.size())
+        look();
+    else
+        m_done.finish();
+}
+
+bool IntakeRun::stopped()
+{
+    if (OpenBooks::of(m_model).store().folder() == m_folder)
+        return false;
+    // These receipts belong to the books the run started in; none goes into the ones open now.
+    ReceiptReading::countReading(m_model, -int(m_files.size() - m_next - 1));
+    m_arrivals->report.stop();
+    m_done.finish();
+    return true;
+}
