@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "StateChange.h"
 
+#include "Models/TextRules.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 OpenBooks::OpenBooks(AppModel& model, const QString& folder)
@@ -40,6 +42,9 @@ void OpenBooks::setLib(Library library)
         emit libChanged();
         return;
     }
+    // Whoever wrote the change (a box, a file brought in, an action), its texts enter the books as
+    // their fields' rules keep them, as the books would read them back from their file.
+    TextRules::keep(library, &m_lib);
     storeLib(std::move(library));
 }
 
