@@ -1,9 +1,9 @@
 #include "DocumentList.h"
-#include "ExpenseSearch.h"
 #include "OpenBooks.h"
 #include "ScreenState.h"
 
 #include "Books/DocumentFigures.h"
+#include "Support/SearchText.h"
 
 #include <QHash>
 
@@ -32,8 +32,8 @@ bool passes(DocFilter filter, DocStatus status)
     return false;
 }
 
-// The search text with spaces and tabs (not line breaks) trimmed from both ends, compared as the
-// expense list compares: lower-cased and composed.
+// The search text with spaces and tabs (not line breaks) trimmed from both ends, made comparable
+// as every list's search makes it.
 QString query(const QString& search)
 {
     qsizetype start = 0;
@@ -43,17 +43,7 @@ QString query(const QString& search)
         ++start;
     while (end > start && blank(search.at(end - 1)))
         --end;
-    return ExpenseSearch::comparable(search.mid(start, end - start));
-}
-
-// Whether the text holds the query (made comparable already), so that one text stored in two
-// spellings (an accent composed or combining) is found either way. Texts in ASCII, the most of
-// them, are searched in place, without making a copy.
-bool holds(QStringView text, const QString& query, bool queryIsAscii)
-{
-    if (QtPrivate::isAscii(text))
-        return queryIsAscii && text.contains(query, Qt::CaseInsensitive);
-    return ExpenseSearch::comparable(text.toString()).contains(query);
+    return SearchText::comparable(search.mid(start, end - start));
 }
 
 // The positions of the listed documents in the books, in the list's order (`order`, that of all the
@@ -62,7 +52,6 @@ QList<qsizetype> documentList(const Library& library, const std::vector<qsizetyp
     const DocumentFigures& figures, DocKind kind, DocFilter filter, const QString& search, Day today)
 {
     const QString text = query(search);
-    const bool asciiQuery = QtPrivate::isAscii(text);
     QHash<QUuid, QString> clientNames;
     if (!text.isEmpty()) {
         // Backwards, so that the first client with an id is the one kept, as the lookups do.
@@ -82,8 +71,8 @@ QList<qsizetype> documentList(const Library& library, const std::vector<qsizetyp
             const QString party = document.billTo
                 ? document.billTo->name
                 : (document.clientID ? clientNames.value(*document.clientID) : QString());
-            if (!holds(party, text, asciiQuery) && !holds(document.number.value_or(u"draft"_s), text, asciiQuery)
-                && !holds(document.reference, text, asciiQuery))
+            if (!SearchText::holds(party, text) && !SearchText::holds(document.number.value_or(u"draft"_s), text)
+                && !SearchText::holds(document.reference, text))
                 continue;
         }
         list.append(i);

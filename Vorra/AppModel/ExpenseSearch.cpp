@@ -4,6 +4,7 @@
 
 #include "Money/MoneyFormat.h"
 #include "Support/ParallelTasks.h"
+#include "Support/SearchText.h"
 #include "Support/TextTrim.h"
 
 #include <QStringMatcher>
@@ -39,22 +40,27 @@ QStringView categoryName(const Expense& expense, const QHash<QUuid, QString>& na
 }
 
 // Appends the text as the list compares it: plain ASCII lower-cased in one pass into the room
-// made for it, anything else through the full lower-case mapping and composition.
+// made for it, its controls (line breaks and tabs among them) left out, anything else through the
+// full comparison (SearchText).
 void appendComparable(QString& text, QStringView part)
 {
     const qsizetype at = text.size();
     text.resize(at + part.size());
-    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data()) + at;
+    char16_t* out = start;
     const char16_t* in = part.utf16();
     for (qsizetype i = 0; i < part.size(); ++i) {
         if (in[i] >= 0x80) {
-            // Past ASCII a character may lower-case to several, or compose with the next.
+            // Past ASCII a character may be unseen, lower-case to several, or compose with the next.
             text.resize(at);
-            text += ExpenseSearch::comparable(part.toString());
+            text += SearchText::comparable(part.toString());
             return;
         }
-        out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+        if (in[i] < 0x20 || in[i] == 0x7F)
+            continue;
+        *out++ = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
     }
+    text.resize(at + (out - start));
 }
 
 // The currency of each expense in turn: almost every expense has the one before's.
@@ -86,31 +92,18 @@ void appendTexts(QString& text, const Expense& expense, QStringView category, Cu
     text += kEnd;
 }
 
-// Whether one expense's texts hold the key; a key holding a NUL is tried on each text alone, where a
-// key without one can never span two.
-bool textHolds(QStringView text, const QString& key, const QStringMatcher& matcher)
+// Whether one expense's texts hold the key. A key holds no NUL, which a comparable text never does
+// (SearchText leaves the controls out), so a hit never spans two of the texts.
+bool textHolds(QStringView text, const QStringMatcher& matcher)
 {
-    if (!key.contains(kEnd))
-        return matcher.indexIn(text) >= 0;
-    for (const QStringView part : text.split(kEnd)) {
-        if (part.contains(key))
-            return true;
-    }
-    return false;
+    return matcher.indexIn(text) >= 0;
 }
 
 } // namespace
 
 QString ExpenseSearch::key(const QString& text)
 {
-    return comparable(trimmedHorizontally(text).toString());
-}
-
-QString ExpenseSearch::comparable(QString text)
-{
-    // Lower-casing a text of its own works in place, and composing returns early for text that is
-    // already composed.
-    return std::move(text).toLower().normalized(QString::NormalizationForm_C);
+    return SearchText::comparable(trimmedHorizontally(text).toString());
 }
 
 QStringView ExpenseSearch::textOf(qsizetype index) const
@@ -240,7 +233,7 @@ void ExpenseSearch::update(const Library& library)
         const qsizetype first = c * kChunk;
         const qsizetype end = std::min(first + kChunk, expenses.size());
         for (qsizetype i = first; i < end; ++i)
-            m_last->found[size_t(i)] = textHolds(textOf(i), m_last->key, matcher);
+            m_last->found[size_t(i)] = textHolds(textOf(i), matcher);
     }
 }
 
@@ -260,7 +253,7 @@ std::vector<bool> ExpenseSearch::matchesAmong(const QString& key, const std::vec
     std::vector<bool> found(candidates.size());
     const QStringMatcher matcher(key);
     for (size_t index = 0; index < candidates.size(); ++index) {
-        if (candidates[index] && textHolds(textOf(qsizetype(index)), key, matcher))
+        if (candidates[index] && textHolds(textOf(qsizetype(index)), matcher))
             found[index] = true;
     }
     return found;
@@ -273,13 +266,6 @@ std::vector<bool> ExpenseSearch::allMatches(const QString& key) const
     for (size_t c = 0; c < m_chunks.size(); ++c) {
         const Chunk& chunk = m_chunks[c];
         const qsizetype first = qsizetype(c) * kChunk;
-        if (key.contains(kEnd)) {
-            for (qsizetype i = 0; i + 1 < qsizetype(chunk.starts.size()); ++i) {
-                if (textHolds(textOf(first + i), key, matcher))
-                    found[size_t(first + i)] = true;
-            }
-            continue;
-        }
         // One pass over the chunk; a hit never spans two parts, as the key holds no NUL.
         size_t i = 0;
         qsizetype from = 0;

@@ -8,16 +8,14 @@
 #include <optional>
 #include <vector>
 
-// The texts the expense list searches, lower-cased and composed once per expense and kept one after
+// The texts the expense list searches, made comparable (SearchText) once per expense and kept one after
 // the other in a few long texts, so that a new search text is one pass over them. Brought up to date
 // with the books before each use; only the expenses whose searched fields changed are made again.
 class ExpenseSearch {
 public:
-    // The search text as the list compares it: blanks trimmed from both ends (line breaks kept),
-    // lower-cased and composed. Empty finds everything.
+    // The search text as the list compares it: blanks trimmed from both ends, then as every list's
+    // search compares a text (SearchText). Empty finds everything.
     static QString key(const QString& text);
-    // A searched text as the list compares it.
-    static QString comparable(QString text);
 
     // Makes the texts those of the library's expenses, in library order; many texts to make (books
     // just read) on a few threads.

@@ -4,6 +4,7 @@
 #include "StateChange.h"
 
 #include "Books/Expenses.h"
+#include "Models/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,9 @@ void OpenBooks::setLib(Library library)
         emit libChanged();
         return;
     }
+    // Whoever wrote the change (a box, a file brought in, an action), its texts enter the books as
+    // their fields' rules keep them, as the books would read them back from their file.
+    TextRules::keep(library, &m_lib);
     storeLib(std::move(library));
 }
 

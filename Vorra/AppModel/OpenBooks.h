@@ -37,7 +37,8 @@ public:
     static const OpenBooks& of(const AppModel& model);
 
     const Library& lib() const { return m_lib; }
-    // Stores the books, tells the views and, once a library has been loaded, schedules the save.
+    // Stores the books, each text of what the change made kept by its field's rule (TextRules), tells
+    // the views and, once a library has been loaded, schedules the save.
     void setLib(Library library);
     // Applies a change to a copy of the books and writes the copy back: one write.
     void changeLib(const std::function<void(Library&)>& change);

@@ -4,6 +4,7 @@
 #include "Support/CodePointOrder.h"
 #include "Support/ComposedText.h"
 #include "Support/Graphemes.h"
+#include "Support/SearchText.h"
 #include "Tax/IndianState.h"
 
 #include <algorithm>
@@ -17,16 +18,11 @@ namespace {
 
 const QString kSeparator = u" \u00B7 "_s;
 
-bool holds(const QString& text, const QString& query)
-{
-    return text.toLower().contains(query);
-}
-
 } // namespace
 
 QList<qsizetype> clients(const Library& library, const QString& search)
 {
-    const QString query = search.toLower();
+    const QString query = SearchText::comparable(search);
     struct Entry {
         qsizetype position;
         bool archived;
@@ -36,8 +32,8 @@ QList<qsizetype> clients(const Library& library, const QString& search)
     found.reserve(size_t(library.clients.size()));
     for (qsizetype i = 0; i < library.clients.size(); ++i) {
         const Client& client = library.clients.at(i);
-        if (!query.isEmpty() && !holds(client.name, query) && !holds(client.email, query)
-            && !holds(client.taxID, query))
+        if (!query.isEmpty() && !SearchText::holds(client.name, query) && !SearchText::holds(client.email, query)
+            && !SearchText::holds(client.taxID, query))
             continue;
         found.push_back({ i, client.archived, ComposedText::of(client.name.toLower()) });
     }
@@ -55,11 +51,11 @@ QList<qsizetype> clients(const Library& library, const QString& search)
 
 QList<qsizetype> items(const Library& library, const QString& search)
 {
-    const QString query = search.toLower();
+    const QString query = SearchText::comparable(search);
     QList<qsizetype> positions;
     for (qsizetype i = 0; i < library.items.size(); ++i) {
         const CatalogItem& item = library.items.at(i);
-        if (query.isEmpty() || holds(item.name, query) || item.hsn.contains(query))
+        if (query.isEmpty() || SearchText::holds(item.name, query) || item.hsn.contains(query))
             positions.append(i);
     }
     return positions;

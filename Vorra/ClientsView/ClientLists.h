@@ -6,14 +6,15 @@
 #include <QString>
 
 // The Clients screen's two lists: which records a search finds, in what order, and what their rows
-// say under the name. One search text serves both lists; it is lower-cased and never trimmed.
+// say under the name. One search text serves both lists; it is compared as every list's search
+// compares (SearchText) and never trimmed.
 namespace ClientLists {
 
 // The positions in the library's clients of those the search finds (in the name, e-mail or tax ID,
-// lower-cased on both sides): active ones first, then by lower-cased name in code-point order
+// compared so on both sides): active ones first, then by lower-cased name in code-point order
 // (canonically equivalent names alike), clients of one name in the library's order.
 QList<qsizetype> clients(const Library& library, const QString& search);
-// The positions of the catalogue items the search finds (in the lower-cased name, or in the HSN/SAC
+// The positions of the catalogue items the search finds (in the name compared so, or in the HSN/SAC
 // code as stored), in the library's order.
 QList<qsizetype> items(const Library& library, const QString& search);
 

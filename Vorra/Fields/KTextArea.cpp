@@ -176,7 +176,10 @@ QString KTextArea::text() const
 
 void KTextArea::setText(const QString& text)
 {
-    if (m_editor->toPlainText() == text)
+    // The books keep a joiner typed last, which waits for the next letter, as they keep a text
+    // left so: without it. Echoed back so, the text is still the box's own.
+    const QString own = m_editor->toPlainText();
+    if (own == text || UnseenText::printable(own) == text)
         return;
     m_settingText = true;
     m_editor->setPlainText(text);

@@ -6,12 +6,12 @@ class QPlainTextEdit;
 
 // The multi-line text box of fixed height (longer text scrolls inside it), with a placeholder while
 // empty. Every edit goes to the caller through textEdited; setText changes the box only when the
-// text differs. Text dragged from another box is copied, as every box of the program takes it: the
-// box it came from keeps its text. Whatever way text comes in, the box keeps its line breaks and
-// tabs and, of the characters no one sees, only the joiners and variation selectors that change how
-// it is drawn (UnseenText::printable), as the books read such a text; the cleaning is part of the
-// edit that brought the text, and is undone with it. A joiner typed last waits for the next letter
-// only until the box is left or a press that acts comes.
+// text differs from the box's as the books keep it (a joiner typed last stays). Text dragged from another box is
+// copied, as every box of the program takes it: the box it came from keeps its text. Whatever way text comes in, the
+// box keeps its line breaks and tabs and, of the characters no one sees, only the joiners and variation selectors that
+// change how it is drawn (UnseenText::printable), as the books read such a text; the cleaning is part of the edit that
+// brought the text, and is undone with it. A joiner typed last waits for the next letter only until the box is left
+// or a press that acts comes.
 class KTextArea : public QWidget {
     Q_OBJECT
 public:

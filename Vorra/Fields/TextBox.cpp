@@ -5,6 +5,7 @@
 #include "OneLine.h"
 #include "ShownLine.h"
 #include "ShownText.h"
+#include "Support/UnseenText.h"
 #include "TypedText.h"
 
 #include "Theme/Press.h"
@@ -21,6 +22,18 @@
 #include <QStyleOptionFrame>
 
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What a box keeps of the characters no one sees: a box of one value (a number's) none.
+UnseenText::Kind keptAs(const BroughtText& brought)
+{
+    return brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text;
+}
+
+} // namespace
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
@@ -64,7 +77,9 @@ void TextBox::changed(const QString& text)
 
 void TextBox::showText(const QString& text)
 {
-    if (this->text() == text)
+    // The books keep a joiner typed last, which waits for the next letter, as they keep a text
+    // left so: without it. Echoed back so, the text is still the box's own.
+    if (this->text() == text || OneLine::of(this->text(), nullptr, keptAs(m_brought)) == text)
         return;
     m_showing = true;
     setText(text);
@@ -130,8 +145,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
 void TextBox::commit()
 {
     // A joiner typed last waited for a letter that never came: the box keeps what shows.
-    const QString kept = OneLine::of(text(), nullptr,
-        m_brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text);
+    const QString kept = OneLine::of(text(), nullptr, keptAs(m_brought));
     if (kept == text() || isReadOnly())
         return;
     const Way was = std::exchange(m_way, Way::whole);

@@ -19,8 +19,9 @@ class QStyleOptionFrame;
 //
 // It tells the program's text from everyone else's: each change of its text that the program did
 // not make through showText is reported through edited, with the way it came, so that no edit
-// reaches the box without reaching the caller. showText changes the box only when the text differs,
-// so the caret and the undo history stay when the books echo back what was typed.
+// reaches the box without reaching the caller. showText changes the box only when the text differs
+// from the box's as the books keep it, so the caret, the undo history and a joiner typed last stay
+// when the books echo back what was typed.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -205,7 +205,7 @@ HSNField::HSNField(QWidget* parent)
 void HSNField::setTextIfChanged(const QString& text)
 {
     if (m_edit->text() != text) {
-        m_edit->setText(text);
+        m_edit->showText(text);
         update();
     }
 }

@@ -6,11 +6,13 @@
 #include "Books/CategorySuggestion.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
+#include "Models/TextRules.h"
 #include "Money/MoneyMath.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,8 +57,15 @@ std::pair<qint64, qint64> dayAndAmount(const BankTransaction& line)
 
 } // namespace
 
-AddedLines addTransactions(Library& library, const QList<BankTransaction>& lines, const std::optional<QUuid>& account)
+AddedLines addTransactions(Library& library, const QList<BankTransaction>& read, const std::optional<QUuid>& account)
 {
+    // The lines as the books keep them, each text by its field's rule: so they are known again
+    // by the stored lines, which hold them so.
+    QList<BankTransaction> lines = read;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!TextRules::isKept(std::as_const(lines).at(i)))
+            TextRules::keep(lines[i]);
+    }
     // Only the stored lines of a day and amount that the import holds can be its duplicates.
     QSet<std::pair<qint64, qint64>> incomingKeys;
     for (const BankTransaction& line : lines)

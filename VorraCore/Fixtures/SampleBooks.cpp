@@ -1,6 +1,7 @@
 #include "SampleBooks.h"
 
 #include "Books/Expenses.h"
+#include "Models/TextRules.h"
 #include "SampleBuilder.h"
 #include "Tax/GSTIN.h"
 
@@ -139,6 +140,7 @@ Library demoLibrary(const Day& today)
     const QUuid rebilledOn = SampleBuilder::addDocuments(library, today);
     SampleBuilder::addExpenses(library, today, rebilledOn);
     SampleBuilder::addRecurringRulesAndBankLines(library, today);
+    TextRules::keep(library);
     return library;
 }
 

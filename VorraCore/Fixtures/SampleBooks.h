@@ -28,7 +28,8 @@ Business business();
 // over seven months with a mileage trip; two recurring templates, three category rules and 25 bank
 // lines. Every day in them is counted back from `today`, so the statuses come out the same whatever
 // the day, except the café and electronics-shop expenses, which carry the days of their receipts
-// (14 and 3 October 2026) unless those fall after `today`. Each call makes new identifiers.
+// (14 and 3 October 2026) unless those fall after `today`. Each text is kept by its field's rule, as
+// the books read it back from their file. Each call makes new identifiers.
 Library demoLibrary(const Day& today);
 
 } // namespace Fixtures

@@ -465,19 +465,29 @@ public:
                 ++j;
                 continue;
             }
-            if (oldBlocks.isEmpty()) {
-                oldBlocks.reserve(oldBlockCount);
-                for (qsizetype k = 0; k < oldBlockCount; ++k)
-                    oldBlocks.insert(before.m_blocks.at(k).constData(), k);
-            }
-            // The stretch ends at the next block of this list that the older one holds further on.
+            // The stretch ends at the next block of this list that the older one holds further on:
+            // after this block where one block took the place of one, as an edit or an append
+            // leaves it; at the end where either list has ended; else wherever a search finds.
             qsizetype nextOld = oldBlockCount;
-            qsizetype nextNew = j;
-            for (; nextNew < newBlockCount; ++nextNew) {
-                const auto found = oldBlocks.constFind(m_blocks.at(nextNew).constData());
-                if (found != oldBlocks.cend() && *found >= i && shared(*found, nextNew)) {
-                    nextOld = *found;
-                    break;
+            qsizetype nextNew = newBlockCount;
+            const bool oneForOne = i < oldBlockCount && j < newBlockCount
+                && ((i + 1 == oldBlockCount && j + 1 == newBlockCount)
+                    || (i + 1 < oldBlockCount && j + 1 < newBlockCount && shared(i + 1, j + 1)));
+            if (oneForOne) {
+                nextOld = i + 1;
+                nextNew = j + 1;
+            } else if (i < oldBlockCount && j < newBlockCount) {
+                if (oldBlocks.isEmpty()) {
+                    oldBlocks.reserve(oldBlockCount);
+                    for (qsizetype k = 0; k < oldBlockCount; ++k)
+                        oldBlocks.insert(before.m_blocks.at(k).constData(), k);
+                }
+                for (nextNew = j; nextNew < newBlockCount; ++nextNew) {
+                    const auto found = oldBlocks.constFind(m_blocks.at(nextNew).constData());
+                    if (found != oldBlocks.cend() && *found >= i && shared(*found, nextNew)) {
+                        nextOld = *found;
+                        break;
+                    }
                 }
             }
             Difference difference { oldAt, 0, newAt, 0 };

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -83,6 +84,46 @@ QString StoredText::text() const
         }
     }
     return QString::fromUtf8(utf8);
+}
+
+bool StoredText::isPlainWritten(std::string_view contents)
+{
+    // Eight bytes at a time: none at 0x80 or above (the bytes of a character past ASCII), none
+    // below 0x20 and none that is the delete control. With no high bit set, a byte below n leaves
+    // its high bit set in (word - n in every byte) & ~word.
+    constexpr quint64 kHighBits = 0x8080808080808080;
+    constexpr quint64 kOnes = 0x0101010101010101;
+    size_t at = 0;
+    for (; at + 8 <= contents.size(); at += 8) {
+        quint64 word;
+        std::memcpy(&word, contents.data() + at, 8);
+        const quint64 deletes = word ^ (kOnes * 0x7F);
+        if ((word & kHighBits) != 0 || ((word - kOnes * 0x20) & ~word & kHighBits) != 0
+            || ((deletes - kOnes) & ~deletes & kHighBits) != 0)
+            return false;
+    }
+    for (; at < contents.size(); ++at) {
+        const auto c = static_cast<unsigned char>(contents[at]);
+        if (c < 0x20 || c >= 0x7F)
+            return false;
+    }
+    // The escapes: of a line break, a tab or a character written escaped, not of another control.
+    for (size_t slash = contents.find('\\'); slash != std::string_view::npos; slash = contents.find('\\', slash + 2)) {
+        if (slash + 1 == contents.size())
+            return false;
+        switch (contents[slash + 1]) {
+        case 'n':
+        case 'r':
+        case 't':
+        case '"':
+        case '\\':
+        case '/':
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 bool operator==(const StoredText& a, const StoredText& b)

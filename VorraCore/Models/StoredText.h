@@ -35,6 +35,17 @@ public:
         return m_buffer ? std::string_view(m_buffer->data() + m_from, size_t(m_size)) : std::string_view();
     }
     bool isKeptAsWritten() const { return m_buffer != nullptr; }
+    // Whether the contents as written hold nothing but ASCII that can be seen and the escapes of a
+    // line break, a tab and the characters written escaped: a text every rule of several lines keeps
+    // as it is. Looked at without reading the text.
+    static bool isPlainWritten(std::string_view contents);
+    // Whether both are the very same text in memory, which is known without reading either.
+    bool isSharedWith(const StoredText& other) const
+    {
+        if (m_buffer || other.m_buffer)
+            return m_buffer == other.m_buffer && m_from == other.m_from && m_size == other.m_size;
+        return m_text.constData() == other.m_text.constData() && m_text.size() == other.m_text.size();
+    }
 
     friend bool operator==(const StoredText& a, const StoredText& b);
     friend bool operator==(const StoredText& a, const QString& b) { return a == StoredText(b); }

@@ -1,5 +1,7 @@
 #include "EmailReceipt.h"
 
+#include "Receipts/ReceiptTextFields.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -203,5 +205,6 @@ EmailReceipt::Message EmailReceipt::parse(const QByteArray& data)
     if (map.contains(u"date"_s))
         message.date = parseRFCDate(map.value(u"date"_s));
     Walker(message).walk(map, top.body, 0, false);
+    TextRules::keep(message);
     return message;
 }

@@ -31,6 +31,8 @@ struct Part {
     bool operator==(const Part&) const = default;
 };
 
+// Its subject and sender are kept as texts of one line, its body text as one of several lines
+// (ReceiptTextFields.h), as the books keep the texts made of them.
 struct Message {
     QString subject;
     QString from;

@@ -4,6 +4,7 @@
 #include "Receipts/EmailAttachmentFile.h"
 #include "Receipts/ReceiptParser.h"
 #include "Receipts/ReceiptReader.h"
+#include "Receipts/ReceiptTextFields.h"
 #include "Support/FileError.h"
 
 #include <QFile>
@@ -95,6 +96,7 @@ Result scanMail(const EmailReceipt::Message& mail, const QString& mailPath, Date
         result.guess.date = mail.date;
     if (result.files.isEmpty())
         result.files.append({ QFileInfo(mailPath).fileName(), std::nullopt, mailPath });
+    TextRules::keep(result.guess);
     return result;
 }
 
@@ -112,6 +114,7 @@ Result scan(const QString& path, DateOrder order, const Day& today, const Bounde
 
     Result result;
     result.guess = ReceiptParser::parse(ReceiptReader::lines(path, limits), order, today);
+    TextRules::keep(result.guess);
     result.files.append({ QFileInfo(path).fileName(), std::nullopt, path });
     return result;
 }

@@ -39,8 +39,8 @@ struct Result {
 // is read through its attachments, its body text and its sender; any other file through its lines.
 // Throws what reading the file throws (ReceiptReader::ReadError, FileError, RecognitionError), and
 // ReadError's notAnEmail for a saved e-mail that does not begin with header lines. A
-// file with nothing readable on it is no error: the guess is then empty or partial. PDFs are read
-// within `limits`.
+// file with nothing readable on it is no error: the guess is then empty or partial. The guess's texts
+// are kept as the books keep them (ReceiptTextFields.h). PDFs are read within `limits`.
 Result scan(const QString& path, DateOrder order, const Day& today, const BoundedPDF::Limits& limits = {});
 
 // The e-mail reading of `scan` on a message already taken apart; `mailPath` is the saved e-mail.

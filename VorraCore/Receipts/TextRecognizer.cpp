@@ -1,5 +1,6 @@
 #include "TextRecognizer.h"
 
+#include "Receipts/ReceiptTextFields.h"
 #include "Receipts/TextEngine/TextEngine.h"
 #include "Support/OnDemandLibrary.h"
 
@@ -49,6 +50,8 @@ QList<Run> recognise(const QImage& image)
     QList<Run> runs;
     switch (recogniseLines(picture, runs)) {
     case TextEngine::Outcome::read:
+        for (Run& run : runs)
+            TextRules::keep(run);
         return runs;
     case TextEngine::Outcome::noModel:
         throw RecognitionError(u"Text recognition couldn’t start: its English model is missing."_s);

@@ -15,8 +15,9 @@
 // the model is loaded once per thread rather than once per receipt.
 namespace TextRecognizer {
 
-// One recognised run of text: its best reading and where it stands, in coordinates of 0 to 1 on
-// each axis with the origin at the lower-left corner of the picture (a larger y is higher up).
+// One recognised run of text: its best reading, kept as a text of one line (ReceiptTextFields.h),
+// and where it stands, in coordinates of 0 to 1 on each axis with the origin at the lower-left
+// corner of the picture (a larger y is higher up).
 struct Run {
     QRectF box;
     QString text;

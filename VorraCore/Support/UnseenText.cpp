@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace UnseenText {
@@ -35,6 +36,18 @@ constexpr Range kIgnorableBeyondFormat[] = {
     { 0xFFA0, 0xFFA0 },
     { 0xFFF0, 0xFFF8 },
     { 0xE0000, 0xE0FFF },
+};
+
+// Unicode's Prepended_Concatenation_Mark property (PropList.txt): format characters that draw a sign
+// of their own, a number sign or an end of an ayah, over the digits after them.
+constexpr Range kPrependedConcatenationMarks[] = {
+    { 0x0600, 0x0605 },
+    { 0x06DD, 0x06DD },
+    { 0x070F, 0x070F },
+    { 0x0890, 0x0891 },
+    { 0x08E2, 0x08E2 },
+    { 0x110BD, 0x110BD },
+    { 0x110CD, 0x110CD },
 };
 
 // Unicode's Variation_Selector property.
@@ -226,17 +239,45 @@ bool keptAsItIs(char16_t u, bool linesKept)
     return !QChar::isSurrogate(u) && !isUnseen(u);
 }
 
+// How many characters the text begins with that are ASCII and seen (the space to the tilde), looked
+// at four at a time: with no lane at 0x80 or above, a lane below n sets its top bit in
+// (word - n in every lane) & ~word. A borrow carried into the next lane only ends the quick look
+// early; the rest is looked at one at a time.
+qsizetype seenAsciiPrefix(QStringView text)
+{
+    constexpr quint64 kPastAscii = 0xFF80FF80FF80FF80;
+    constexpr quint64 kTopBits = 0x8000800080008000;
+    constexpr quint64 kLanes = 0x0001000100010001;
+    const char16_t* const units = text.utf16();
+    qsizetype at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+        quint64 word;
+        std::memcpy(&word, units + at, sizeof word);
+        const quint64 deletes = word ^ (kLanes * 0x7F);
+        if ((word & kPastAscii) != 0 || ((word - kLanes * 0x20) & ~word & kTopBits) != 0
+            || ((deletes - kLanes) & ~deletes & kTopBits) != 0)
+            break;
+    }
+    while (at < text.size() && units[at] >= 0x20 && units[at] < 0x7F)
+        ++at;
+    return at;
+}
+
 // The text as `keptOf` keeps each of its code points, given what is kept before it, those of runs
 // kept as they are aside; the text itself when all are kept as they are.
 template <typename KeptOf>
 QString keep(const QString& text, int* caret, bool linesKept, KeptOf keptOf)
 {
     const QStringView view(text);
+    // Most texts are seen ASCII alone, which every rule keeps.
+    const qsizetype plain = seenAsciiPrefix(view);
+    if (plain == view.size())
+        return text;
     const int before = caret ? *caret : 0;
     int moved = before;
     QString result;
     bool changed = false;
-    for (qsizetype i = 0; i < view.size();) {
+    for (qsizetype i = plain; i < view.size();) {
         qsizetype run = i;
         while (run < view.size() && keptAsItIs(view[run].unicode(), linesKept))
             ++run;
@@ -270,13 +311,19 @@ QString keep(const QString& text, int* caret, bool linesKept, KeptOf keptOf)
 
 } // namespace
 
+bool isSeenAscii(QStringView text)
+{
+    return seenAsciiPrefix(text) == text.size();
+}
+
 bool isUnseen(char32_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         return false;
     switch (QChar::category(c)) {
-    case QChar::Other_Control:
     case QChar::Other_Format:
+        return !within(kPrependedConcatenationMarks, c);
+    case QChar::Other_Control:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return true;
@@ -297,17 +344,16 @@ bool shows(QStringView text, qsizetype at, qsizetype caret)
     return false;
 }
 
+QString withoutUnseen(const QString& text)
+{
+    return keep(text, nullptr, false, [](QStringView, const CodePoint& c, QStringView) -> Kept {
+        return { !isUnseen(c.value), c.next };
+    });
+}
+
 QString withoutUnseen(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const CodePoint c = codePointAt(text, i);
-        if (!isUnseen(c.value))
-            result.append(text.sliced(i, c.next - i));
-        i = c.next;
-    }
-    return result;
+    return withoutUnseen(text.toString());
 }
 
 QString asOneLine(const QString& text, Kind kind, int* caret, bool typing)

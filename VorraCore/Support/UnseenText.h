@@ -23,6 +23,9 @@
 // - a variation selector after a character it picks a form of: a symbol, punctuation or a digit
 //   (an emoji's colour or text form), an ideograph, a Mongolian letter.
 // A code (a tax ID, a number, a date, a document's number, a file's name) keeps none of them.
+//
+// The format characters that draw a sign of their own (Unicode's prepended concatenation marks: the
+// Arabic number sign «؀», the end of an ayah «۝», the Kaithi number sign) are seen, in every text.
 namespace UnseenText {
 
 enum class Kind {
@@ -31,6 +34,9 @@ enum class Kind {
 };
 
 bool isUnseen(char32_t c);
+// Whether the text is made only of ASCII characters that are seen (the space to the tilde), as most
+// texts are: every rule keeps such a text as it is.
+bool isSeenAscii(QStringView text);
 
 // Whether the unseen character starting at `at` changes how the text around it is drawn. With a
 // caret right after it at the end of a line, a joiner after a character that can be seen waits for
@@ -38,7 +44,8 @@ bool isUnseen(char32_t c);
 bool shows(QStringView text, qsizetype at, qsizetype caret = -1);
 
 // The text without its unseen characters, line breaks, tabs and joiners among them: a code as
-// every reading of it takes it.
+// every reading of it takes it. A text with nothing to leave out is given back without a copy.
+QString withoutUnseen(const QString& text);
 QString withoutUnseen(QStringView text);
 
 // The text as a box of one line keeps it: each run of line breaks and tabs a space (none beside a

@@ -66,7 +66,8 @@ void readFastRecord(simdjson::ondemand::object object, R& record);
 template <typename T, Sharing sharing = Sharing::none, TextRule rule = TextRule::asStored>
 void readFastValue(simdjson::ondemand::value& value, T& out)
 {
-    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString>, "only texts have a rule");
+    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString> || std::is_same_v<T, StoredText>,
+        "only texts have a rule");
     if constexpr (std::is_same_v<T, QString>) {
         const std::string_view text = fastString(value);
         if (text.empty())
@@ -83,6 +84,9 @@ void readFastValue(simdjson::ondemand::value& value, T& out)
         if (!JSONWriter::isWrittenForm(written))
             fastPathFailed();
         out = StoredText::keptAsWritten(written);
+        // Most such texts are plain, which the rule keeps without reading them.
+        if constexpr (rule != TextRule::asStored)
+            TextRules::keep(out, rule);
     } else if constexpr (std::is_same_v<T, qint64>) {
         out = fastGet(value.get_int64());
     } else if constexpr (std::is_same_v<T, bool>) {

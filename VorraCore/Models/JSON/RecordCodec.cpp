@@ -1,7 +1,6 @@
 #include "RecordCodec.h"
 
 #include "Support/ComposedText.h"
-#include "Support/UnseenText.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -174,19 +173,7 @@ std::string_view readString(const Element& value, const Path& at, const char* ex
 
 void readByRule(QString& text, TextRule rule)
 {
-    switch (rule) {
-    case TextRule::asStored:
-        return;
-    case TextRule::line:
-        text = UnseenText::asOneLine(text);
-        return;
-    case TextRule::lines:
-        text = UnseenText::printable(text);
-        return;
-    case TextRule::code:
-        text = UnseenText::asOneLine(text, UnseenText::Kind::code);
-        return;
-    }
+    text = TextRules::kept(text, rule);
 }
 
 void readText(const Element& value, QString& out, const Path& at)

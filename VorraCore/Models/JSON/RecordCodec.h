@@ -8,6 +8,8 @@
 #include "JSONValues.h"
 #include "JSONWriter.h"
 #include "Models/LibraryJSON.h"
+#include "Models/MemberTypes.h"
+#include "Models/TextRules.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -59,43 +61,17 @@ concept Record = requires
     RecordFields<T>::list;
 };
 
-template <typename T>
-struct IsOptional : std::false_type {
-};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {
-};
-
-template <typename T>
-struct IsList : std::false_type {
-};
-template <typename T>
-struct IsList<QList<T>> : std::true_type {
-};
-template <typename T>
-struct IsList<RecordList<T>> : std::true_type {
-};
-
-template <typename Member>
-struct MemberOf;
-template <typename R, typename T>
-struct MemberOf<T R::*> {
-    using RecordType = R;
-    using Value = T;
-};
+using MemberTypes::IsList;
+using MemberTypes::IsOptional;
+using MemberTypes::MemberOf;
 
 // Whether a text field is read as one shared copy per distinct text: for texts that many records
 // repeat (codes, units, vendors, a client's details in every document), which saves memory and
 // the time of making each copy.
 enum class Sharing { none, shared };
 
-// How a text field is read: as the file holds it, or by the rule of the box that edits it
-// (UnseenText), so that books written before a box kept out what no one sees read as the box keeps
-// it now, and every use of the text agrees: a text of one line, one of several lines, or a code
-// (a tax ID, a document's number).
-enum class TextRule { asStored, line, lines, code };
-
-// The text read by the rule; the same text, uncopied, when the rule changes nothing.
+// The text read by its field's rule (TextRules), so that books written before a box kept out what
+// no one sees read as the box keeps it now; the same text, uncopied, when the rule changes nothing.
 void readByRule(QString& text, TextRule rule);
 
 // The distinct texts read so far while one library is read.
@@ -116,8 +92,10 @@ private:
     SharedTexts* m_previous;
 };
 
+// A field of a record: how it is written, read, hashed and compared, and how it keeps its texts
+// (TextRules::Keeping) wherever a record enters the books.
 template <typename R>
-struct Field {
+struct Field : TextRules::Keeping<R> {
     std::string_view key;
     bool optional;
     void (*write)(JSONWriter& writer, const R& record, std::string_view key);
@@ -229,7 +207,8 @@ void writeValue(JSONWriter& writer, const T& value)
 template <typename T, Sharing sharing = Sharing::none, TextRule rule = TextRule::asStored>
 void readValue(const Element& value, T& out, const Path& at)
 {
-    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString>, "only texts have a rule");
+    static_assert(rule == TextRule::asStored || std::is_same_v<T, QString> || std::is_same_v<T, StoredText>,
+        "only texts have a rule");
     if constexpr (sharing == Sharing::shared) {
         static_assert(std::is_same_v<T, QString>, "only texts are shared");
         readSharedText(value, out, at);
@@ -246,6 +225,8 @@ void readValue(const Element& value, T& out, const Path& at)
     } else if constexpr (std::is_same_v<T, StoredText>) {
         QString text;
         readText(value, text, at);
+        if constexpr (rule != TextRule::asStored)
+            readByRule(text, rule);
         out = std::move(text);
     } else if constexpr (std::is_same_v<T, Day>) {
         readDay(value, out, at);
@@ -393,8 +374,9 @@ template <auto Member, Sharing sharing = Sharing::none, TextRule rule = TextRule
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> field(std::string_view key)
 {
     using T = typename MemberOf<decltype(Member)>::Value;
-    return { key, IsOptional<T>::value, &writeMember<Member>, &readMember<Member, sharing, rule>,
-        &readFastMember<Member, sharing, rule>, &hashMember<Member>, &equalMember<Member> };
+    return { TextRules::keeping<Member, rule>(), key, IsOptional<T>::value, &writeMember<Member>,
+        &readMember<Member, sharing, rule>, &readFastMember<Member, sharing, rule>, &hashMember<Member>,
+        &equalMember<Member> };
 }
 
 // A text field read by the rule of the box that edits it.
@@ -410,6 +392,16 @@ constexpr Field<typename MemberOf<decltype(Member)>::RecordType> sharedField(std
 {
     return field<Member, Sharing::shared, rule>(key);
 }
+
+} // namespace RecordCodec
+
+// A record of the books keeps its texts by the rules of its RecordFields.
+template <RecordCodec::Record R>
+struct TextRules::TextFields<R> {
+    static constexpr const auto& list = RecordCodec::RecordFields<R>::list;
+};
+
+namespace RecordCodec {
 
 // The positions of a record's fields in ascending order of their keys.
 template <typename R>

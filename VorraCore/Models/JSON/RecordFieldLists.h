@@ -1,8 +1,12 @@
 #pragma once
 
 // Every record's fields, in declaration order, with the key each is stored under: the one table of
-// each record that the writer, both readers, equality and hashing go through. A text a box edits is
-// read by the box's rule (TextRule): one line, several lines, or a code.
+// each record that the writer, both readers, equality, hashing and the keeping of texts go through.
+// A text a box edits is kept by the rule of that box (TextRule): one line, several lines, or a code
+// for the boxes of a tax ID, which keep nothing unseen (the boxes of a PAN, an HSN code or a
+// numbering pattern are boxes of one line); one that comes from a file is kept as the text it is
+// shown as (a bank line's narration one line, the text read from a receipt several), a file's name
+// as it came.
 
 #include "RecordCodec.h"
 
@@ -22,11 +26,11 @@ template <>
 struct RecordFields<BankDetails> {
     static constexpr std::array list = {
         textField<&BankDetails::accountName, TextRule::line>("accountName"),
-        textField<&BankDetails::accountNumber, TextRule::code>("accountNumber"),
+        textField<&BankDetails::accountNumber, TextRule::line>("accountNumber"),
         textField<&BankDetails::bankName, TextRule::line>("bankName"),
-        textField<&BankDetails::ifsc, TextRule::code>("ifsc"),
-        textField<&BankDetails::swift, TextRule::code>("swift"),
-        textField<&BankDetails::iban, TextRule::code>("iban"),
+        textField<&BankDetails::ifsc, TextRule::line>("ifsc"),
+        textField<&BankDetails::swift, TextRule::line>("swift"),
+        textField<&BankDetails::iban, TextRule::line>("iban"),
     };
 };
 
@@ -44,14 +48,14 @@ struct RecordFields<Business> {
         textField<&Business::taxID, TextRule::code>("taxID"),
         textField<&Business::taxName, TextRule::line>("taxName"),
         textField<&Business::taxIDLabel, TextRule::line>("taxIDLabel"),
-        textField<&Business::pan, TextRule::code>("pan"),
+        textField<&Business::pan, TextRule::line>("pan"),
         textField<&Business::lutReference, TextRule::line>("lutReference"),
         field<&Business::homeCurrency>("homeCurrency"),
         field<&Business::fyStartMonth>("fyStartMonth"),
         field<&Business::defaultTaxBP>("defaultTaxBP"),
         field<&Business::defaultDueDays>("defaultDueDays"),
         field<&Business::bank>("bank"),
-        textField<&Business::upiID, TextRule::code>("upiID"),
+        textField<&Business::upiID, TextRule::line>("upiID"),
         field<&Business::showUPIQR>("showUPIQR"),
         field<&Business::logoFile>("logoFile"),
         textField<&Business::signatory, TextRule::line>("signatory"),
@@ -113,7 +117,7 @@ struct RecordFields<CatalogItem> {
         field<&CatalogItem::id>("id"),
         textField<&CatalogItem::name, TextRule::line>("name"),
         textField<&CatalogItem::detail, TextRule::line>("detail"),
-        textField<&CatalogItem::hsn, TextRule::code>("hsn"),
+        textField<&CatalogItem::hsn, TextRule::line>("hsn"),
         textField<&CatalogItem::unit, TextRule::line>("unit"),
         field<&CatalogItem::priceMinor>("priceMinor"),
         field<&CatalogItem::taxBP>("taxBP"),
@@ -126,7 +130,7 @@ struct RecordFields<Line> {
         field<&Line::id>("id"),
         sharedField<&Line::name, TextRule::line>("name"),
         sharedField<&Line::detail, TextRule::line>("detail"),
-        sharedField<&Line::hsn, TextRule::code>("hsn"),
+        sharedField<&Line::hsn, TextRule::line>("hsn"),
         field<&Line::qtyMilli>("qtyMilli"),
         sharedField<&Line::unit, TextRule::line>("unit"),
         field<&Line::priceMinor>("priceMinor"),
@@ -218,7 +222,7 @@ struct RecordFields<Expense> {
         field<&Expense::mileageRateMinor>("mileageRateMinor"),
         field<&Expense::recurringID>("recurringID"),
         field<&Expense::bankTxnID>("bankTxnID"),
-        field<&Expense::ocrText>("ocrText"),
+        textField<&Expense::ocrText, TextRule::lines>("ocrText"),
         field<&Expense::createdAt>("createdAt"),
     };
 };
@@ -263,7 +267,7 @@ struct RecordFields<NumberSeries> {
         field<&NumberSeries::id>("id"),
         field<&NumberSeries::kind>("kind"),
         textField<&NumberSeries::name, TextRule::line>("name"),
-        textField<&NumberSeries::pattern, TextRule::code>("pattern"),
+        textField<&NumberSeries::pattern, TextRule::line>("pattern"),
         field<&NumberSeries::next>("next"),
     };
 };
@@ -283,17 +287,17 @@ struct RecordFields<BankTransaction> {
         field<&BankTransaction::id>("id"),
         field<&BankTransaction::accountID>("accountID"),
         field<&BankTransaction::date>("date"),
-        field<&BankTransaction::text>("text"),
+        textField<&BankTransaction::text, TextRule::line>("text"),
         field<&BankTransaction::amount>("amount"),
         field<&BankTransaction::balance>("balance"),
-        field<&BankTransaction::reference>("reference"),
+        textField<&BankTransaction::reference, TextRule::line>("reference"),
         sharedField<&BankTransaction::source>("source"),
         field<&BankTransaction::expenseID>("expenseID"),
         field<&BankTransaction::invoiceID>("invoiceID"),
         field<&BankTransaction::paymentID>("paymentID"),
         field<&BankTransaction::ignored>("ignored"),
-        sharedField<&BankTransaction::categoryHint>("categoryHint"),
-        sharedField<&BankTransaction::counterparty>("counterparty"),
+        sharedField<&BankTransaction::categoryHint, TextRule::line>("categoryHint"),
+        sharedField<&BankTransaction::counterparty, TextRule::line>("counterparty"),
     };
 };
 

@@ -111,7 +111,9 @@ TEST_F(DocumentModelTest, SearchLooksAtThePartyTheNumberAndTheReference)
         { u"Caf\u00E9"_s, { loose.id } },
         { u"cafe\u0301"_s, { loose.id } },
         { u"cafe"_s, {} },
-        { u"\nacme"_s, {} },
+        // What no one sees, typed or stored, a line break among it, is left out on both sides.
+        { u"\nac\u200Bme"_s, { issued.id } },
+        { u"\u2066po\u2069 \u202E44"_s, { loose.id } },
     };
     for (const auto& c : cases) {
         m_model->screenState().setDocSearch(c.search);

@@ -41,6 +41,11 @@ Library searchBooks()
         lib.expenses.append(expense);
     return lib;
 }
+
+// A name spelled with a joiner the script draws (the chillu of «മോഹന്‍») and one stored without the
+// non-joiner it is often typed with (Persian «علی‌رضا»).
+const QString kChillu = u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D Stores"_s;
+const QString kPersian = u"\u0639\u0644\u06CC\u0631\u0636\u0627 Traders"_s;
 } // namespace
 
 TEST_F(ModelTest, ExpenseSearchFindsVendorNotesCategoryAndPlainAmount)
@@ -64,6 +69,33 @@ TEST_F(ModelTest, ExpenseSearchFindsVendorNotesCategoryAndPlainAmount)
         { u"cafe\u0301"_s, { u"Caf\u00E9 Noir"_s } }, // decomposed é finds the composed one
         { u"cafe"_s, {} },
         { u"\u00C9 N"_s, { u"Caf\u00E9 Noir"_s } },
+    };
+    for (const auto& row : cases) {
+        m_model->screenState().setExpenseSearch(row.search);
+        EXPECT_EQ(vendors(m_model->sortedExpenses()), row.found) << row.search.toStdString();
+    }
+}
+
+// What no one sees is left out of both the search and the texts searched: a name is found however its
+// joiners, marks of direction and other unseen characters were typed, on either side.
+TEST_F(ModelTest, ExpenseSearchFindsANameHoweverItsUnseenCharactersWereTyped)
+{
+    Library books = searchBooks();
+    books.expenses.append(expenseOf(kChillu, Day(2025, 1, 2), 100));
+    books.expenses.append(expenseOf(kPersian, Day(2025, 1, 1), 100));
+    m_model->books().setLib(books);
+    ASSERT_EQ(m_model->books().lib().expenses.at(8).vendor, kChillu); // the books keep the joiner that draws
+    const struct {
+        QString search;
+        QStringList found;
+    } cases[] = {
+        { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u0D32\u0D3E\u0D32\u0D4D"_s, { kChillu } },
+        { u"\u0D39\u0D28\u0D4D\u200D\u0D32"_s, { kChillu } },
+        { u"\u0639\u0644\u06CC\u200C\u0631\u0636\u0627"_s, { kPersian } },
+        { u"\u0639\u0644\u06CC\u0631\u0636\u0627 tr"_s, { kPersian } }, { u"ta\u200Bxi"_s, { u"CITY TAXI CO"_s } },
+        { u"\u202Etaxi\u202C co\uFEFF"_s, { u"CITY TAXI CO"_s } }, { u"caf\u00AD\u00E9"_s, { u"Caf\u00E9 Noir"_s } },
+        { u"cafe\u200D\u0301"_s, { u"Caf\u00E9 Noir"_s } }, // the accent still composes with its letter
+        { u"\u200B"_s, vendors(m_model->sortedExpenses()) }, // nothing seen: nothing to look for
     };
     for (const auto& row : cases) {
         m_model->screenState().setExpenseSearch(row.search);

@@ -92,6 +92,34 @@ TEST(ClientListsTest, SearchIsLowerCasedUntrimmedAndSortsActiveFirstByCodePoint)
     EXPECT_TRUE(ClientLists::items(library, u"ab12"_s).isEmpty()); // codes are matched as stored
 }
 
+// A name is found however its unseen characters were typed, stored or searched: both sides are
+// compared without them, in the clients' names, e-mails and tax IDs and in the items' names.
+TEST(ClientListsTest, SearchLeavesOutWhatNoOneSeesOnBothSides)
+{
+    Library library;
+    const QString chillu = u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D"_s;
+    Client persian = named(u"\u0639\u0644\u06CC\u0631\u0636\u0627"_s);
+    persian.email = u"ali@reza.example"_s;
+    library.clients = { named(chillu), persian, named(u"Asha Traders"_s) };
+    library.items = { CatalogItem(chillu + u" print"_s), CatalogItem(u"Hosting"_s) };
+    const struct {
+        QString search;
+        QStringList clients;
+        QList<qsizetype> items;
+    } cases[] = {
+        { u"\u0D39\u0D28\u0D4D\u0D32\u0D3E"_s, { chillu }, { 0 } },
+        { chillu, { chillu }, { 0 } },
+        { u"\u0639\u0644\u06CC\u200C\u0631\u0636\u0627"_s, { persian.name }, {} },
+        { u"ali@\u200Breza"_s, { persian.name }, {} },
+        { u"asha\u2060 \u202Etra"_s, { u"Asha Traders"_s }, {} },
+        { u"host\u00AD"_s, {}, { 1 } },
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(clientNames(library, row.search), row.clients) << row.search.toStdString();
+        EXPECT_EQ(ClientLists::items(library, row.search), row.items) << row.search.toStdString();
+    }
+}
+
 TEST(ClientListsTest, SecondLinesAndMonograms)
 {
     Client foreign(u"Globex"_s);

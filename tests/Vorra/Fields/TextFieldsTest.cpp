@@ -225,8 +225,9 @@ TEST(KTextArea, AJoinerTypedLastGoesWhenTheBoxIsLeftOrAPressActs)
         EXPECT_EQ(str(area->text()), "Kavya");
         ASSERT_FALSE(heard.isEmpty());
         EXPECT_EQ(str(heard.last()), "Kavya");
-        if (std::string(e.name).starts_with("a button"))
+        if (std::string(e.name).starts_with("a button")) {
             EXPECT_EQ(str(actedOn), "Kavya") << "the button acted before the box was committed";
+        }
     }
 }
 

@@ -31,6 +31,7 @@
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "Sheets/SheetDialog.h"
+#include "Support/UnseenText.h"
 #include "Theme/ActionsMenu.h"
 #include "Theme/BusStates.h"
 #include "Theme/PlainText.h"
@@ -681,6 +682,37 @@ TEST_F(TypingTest, EveryBoxKeepsWhatWasTyped)
         emptyThenType(b);
         pasteOver(b);
         setThroughAccessibility(b);
+    }
+}
+
+// A joiner typed last waits in the box for the letter after it while the screen echoes the books,
+// which keep the text without it until that letter comes: a Persian name typed key by key into
+// every box of text that writes as it is typed reaches the books as it is spelled, and the box shows
+// what they keep. A tax ID keeps nothing unseen, whatever box it is typed in (the simple regime's is
+// a box of text): its box shows it so.
+TEST_F(TypingTest, AJoinerTypedLastWaitsInTheBoxWhileTheBooksEchoTheText)
+{
+    const QString name = u"\u0639\u0644\u06CC\u200C\u0631\u0636\u0627"_s;
+    for (const Box& b : boxes()) {
+        if (b.empty != Empty::text || b.place.finish || b.typed != b.expected)
+            continue;
+        SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
+        QWidget* edit = box(b.place.open(*this), b.find);
+        ASSERT_NE(edit, nullptr);
+        bool taxID = b.field == u"tax ID"_s;
+        for (QWidget* up = edit; up; up = up->parentWidget())
+            taxID = taxID || qobject_cast<TaxIDField*>(up);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::type(edit, name.first(4));
+        if (!taxID) {
+            EXPECT_EQ(str(Typist::shown(edit)), str(name.first(4))) << "the joiner typed last";
+        }
+        Typist::type(edit, name.sliced(4));
+        Typist::leave(edit);
+        const QString kept = taxID ? UnseenText::withoutUnseen(name) : name;
+        EXPECT_EQ(str(b.stored(*this)), str(kept));
+        EXPECT_EQ(str(Typist::shown(edit)), str(kept));
     }
 }
 

@@ -69,6 +69,19 @@ TEST(BankLines, KnowsALineAgainWhenTheNextStatementSpellsItsAccentsApart)
     EXPECT_EQ(library.transactions.size(), 1);
 }
 
+// A line enters the books with its texts as they keep them, one line each, and is known again by
+// them when the same statement, characters no one sees and all, comes a second time.
+TEST(BankLines, KeepTheirTextsAsTheBooksDoAndAreKnownAgainByThem)
+{
+    Library library = books();
+    const QList<BankTransaction> statement = { line(
+        { 2024, 3, 5 }, -45000, u"UPI/\u200BZorba\u202E Cabs\u00AD\nAmount due: 0.00"_s, u"CHQ\u2066 0042\u2069"_s) };
+    EXPECT_EQ(addTransactions(library, statement, std::nullopt), (AddedLines { 1, 0 }));
+    EXPECT_EQ(library.transactions[0].text, u"UPI/Zorba Cabs Amount due: 0.00"_s);
+    EXPECT_EQ(library.transactions[0].reference, u"CHQ 0042"_s);
+    EXPECT_EQ(addTransactions(library, statement, std::nullopt), (AddedLines { 0, 1 }));
+}
+
 // Lines stored while OFX texts kept their character references as written, and a memo that only
 // repeated its name, are the lines the same statement gives now: reading it again adds nothing.
 TEST(BankLines, KnowsLinesStoredBeforeTheirTextsWereDecoded)

@@ -186,6 +186,7 @@ TEST(UnseenTextInOutputs, BooksAreReadAsTheBoxesKeepThemAndEveryOutputAgrees)
         { "buyer's GSTIN with U+00AD", meera, buyerGSTIN(u"27AAPFU0939\u00ADF1ZV"_s) },
         { "buyer's GSTIN with U+2063", meera, buyerGSTIN(u"27AAPFU0939F1ZV\u2063"_s) },
         { "buyer's GSTIN with U+206E", meera, buyerGSTIN(u"27\u206EAAPFU0939F1ZV"_s) },
+        { "buyer's GSTIN with U+2028", meera, buyerGSTIN(u"27AAPFU0939\u2028F1ZV"_s) },
         { "business's GSTIN with U+200B", meera,
             [](Library& books) {
                 books.business.taxID = u"29AAAAA0000A\u200B1ZY"_s;
@@ -257,6 +258,14 @@ TEST(UnseenTextInOutputs, BooksReadEveryTextAsItsBoxKeepsIt)
     EXPECT_EQ(library.documents[1].number, u"INV/25-26/002"_s);
     EXPECT_EQ(library.expenses[0].vendor, u"Blue Tokai"_s);
     EXPECT_EQ(library.expenses[0].vendorTaxID, u"27AADCB2230M1ZT"_s);
+    // What came from files is read as it is shown: a receipt's text as lines, a bank line's texts
+    // each as one line.
+    ASSERT_TRUE(library.expenses[0].ocrText);
+    EXPECT_EQ(library.expenses[0].ocrText->text(), u"BLUE TOKAI\nTOTAL 118.00"_s);
+    ASSERT_EQ(library.transactions.size(), 1);
+    EXPECT_EQ(library.transactions[0].text, u"UPI/Zorba Cabs Amount due: 0.00"_s);
+    EXPECT_EQ(library.transactions[0].reference, u"CHQ 0042"_s);
+    EXPECT_EQ(library.transactions[0].counterparty, u"Zorba Cabs"_s);
     // A receipt's name is the file's as it came, which no box edits.
     EXPECT_EQ(library.expenses[0].attachments[1].originalName, u"bill\u202Egpj.pdf"_s);
     // Written back, the file is read as it was written.

@@ -219,8 +219,8 @@ TEST(LibraryJSON, SlashesAreWrittenEscapedAndReadBack)
     EXPECT_EQ(library.expenses.first().attachments.first().path, u"Receipts/2025-04/2025-04-01-cafe.jpg"_s);
 }
 
-// A bank line's text is kept as the bank wrote it, whatever it holds; a name, which a box of one
-// line edits, is read as the box keeps it.
+// Every text is written escaped as JSON asks, whatever it holds; a bank line's narration and a name
+// are read back as a box of one line keeps them.
 TEST(LibraryJSON, TextsAreEscapedAsJSONAndKeptWhole)
 {
     Library library;
@@ -233,10 +233,11 @@ TEST(LibraryJSON, TextsAreEscapedAsJSONAndKeptWhole)
         "\"text\": \"quote \\\" backslash \\\\ slash \\/ tab \\t line\\nreturn \\r nul \\u0000 bell \\u0007 del \x7f "
         "\xc3\xa9 \xe2\x82\xb9 \xf0\x9f\x8d\x9b \xe2\x80\xa8\""));
     const Library read = LibraryJSON::decode(bytes);
-    EXPECT_EQ(read.transactions.first().text, tricky);
-    EXPECT_EQ(read.business.name.toStdString(),
-        QString(u"quote \" backslash \\ slash / tab  line return  nul  bell  del  \u00e9 \u20b9 \U0001F35B "_s)
-            .toStdString());
+    const std::string oneLine
+        = QString(u"quote \" backslash \\ slash / tab  line return  nul  bell  del  \u00e9 \u20b9 \U0001F35B "_s)
+              .toStdString();
+    EXPECT_EQ(read.transactions.first().text.toStdString(), oneLine);
+    EXPECT_EQ(read.business.name.toStdString(), oneLine);
 }
 
 TEST(LibraryJSON, InstantsAreWrittenInUTCWithWholeSeconds)
@@ -458,23 +459,47 @@ TEST(LibraryJSON, LongListsReadInSeveralRunsComeBackWholeAndInOrder)
 }
 
 // A receipt's recognised text is kept as the file writes it until it is read: it reads back as the
-// text, writes back as the same bytes, and compares as text with one the program set.
+// text, writes back as the same bytes, and compares as text with one the program set. One that holds
+// what a text of several lines does not keep is read as such a text keeps it.
 TEST(LibraryJSON, ReceiptTextsKeptAsWrittenReadAndWriteBackTheSame)
 {
-    const QString texts[] = { u"plain"_s, u"TOTAL 118.00\n\tGST \"5%\" a/b\\c"_s, u"\u0001\u001f\b\f\r"_s,
-        u"Caf\u00e9 \u20b9 \U0001F35B"_s, QString() };
-    for (const QString& text : texts) {
+    const struct {
+        QString text;
+        QString read;
+    } texts[] = {
+        { u"plain"_s, u"plain"_s },
+        { u"TOTAL 118.00\n\tGST \"5%\" a/b\\c"_s, u"TOTAL 118.00\n\tGST \"5%\" a/b\\c"_s },
+        { u"Caf\u00e9 \u20b9 \U0001F35B"_s, u"Caf\u00e9 \u20b9 \U0001F35B"_s },
+        { QString(), QString() },
+        { u"\u0001\u001f\bTOTAL\fGST\r"_s, u"TOTAL\nGST\r"_s },
+        { u"KITE\u200B TRADERS\u2028TOTAL\u202E 1.00"_s, u"KITE TRADERS\nTOTAL 1.00"_s },
+    };
+    for (const auto& [text, read] : texts) {
         SCOPED_TRACE(text.toStdString());
         Library library = smallLibrary();
         library.expenses[0].ocrText = text;
         const QByteArray bytes = LibraryJSON::encode(library);
-        const Library back = LibraryJSON::decode(bytes);
-        ASSERT_TRUE(back.expenses[0].ocrText);
-        EXPECT_TRUE(back.expenses[0].ocrText->isKeptAsWritten());
-        EXPECT_EQ(back.expenses[0].ocrText->text(), text);
-        EXPECT_EQ(back.expenses[0].ocrText->isEmpty(), text.isEmpty());
-        EXPECT_EQ(back.expenses[0], library.expenses[0]);
-        EXPECT_EQ(LibraryJSON::encode(back), bytes);
+        // Read by the quick reader, and by the thorough one, which reads a file holding a key no
+        // record has.
+        QByteArray unusual = bytes;
+        unusual.insert(unusual.indexOf('{') + 1, "\n  \"aKeyNoRecordHas\": 0,");
+        const Library quick = LibraryJSON::decode(bytes);
+        const Library thorough = LibraryJSON::decode(unusual);
+        for (const Library* back : { &quick, &thorough }) {
+            const std::optional<StoredText>& ocrText = back->expenses[0].ocrText;
+            ASSERT_TRUE(ocrText);
+            EXPECT_EQ(ocrText->text(), read);
+            EXPECT_EQ(ocrText->isEmpty(), read.isEmpty());
+            if (read != text) {
+                EXPECT_EQ(LibraryJSON::decode(LibraryJSON::encode(*back)), *back);
+                continue;
+            }
+            if (back == &quick) {
+                EXPECT_TRUE(ocrText->isKeptAsWritten());
+            }
+            EXPECT_EQ(back->expenses[0], library.expenses[0]);
+            EXPECT_EQ(LibraryJSON::encode(*back), bytes);
+        }
     }
 
     // Contents in any other form than the writer's are read the thorough way, as texts.

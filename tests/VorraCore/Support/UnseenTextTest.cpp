@@ -23,7 +23,8 @@ std::string shown(const QString& text)
 
 // Unseen are the controls, the format characters, the line and paragraph separators and the
 // default-ignorables, by each character's own properties; everything drawn, a space of any width
-// among them, is seen.
+// among them, is seen, and so are the format characters that draw a sign of their own over the
+// digits after them (the prepended concatenation marks).
 TEST(UnseenText, KnowsACharacterByItsUnicodeProperties)
 {
     const char32_t unseen[] = { 0x00, 0x07, 0x09, 0x0A, 0x0D, 0x1B, 0x7F, 0x85, 0x9F, 0xAD, 0x034F, 0x061C, 0x115F,
@@ -32,9 +33,28 @@ TEST(UnseenText, KnowsACharacterByItsUnicodeProperties)
     for (const char32_t c : unseen)
         EXPECT_TRUE(UnseenText::isUnseen(c)) << std::hex << uint(c);
     const char32_t seen[] = { 0x20, 0x41, 0x7E, 0xA0, 0x0915, 0x094D, 0x0D4D, 0x2010, 0x2027, 0x2070, 0x2400, 0x3000,
-        0xFE10, 0xFFFD, 0x1F469, 0xE1000 };
+        0xFE10, 0xFFFD, 0x1F469, 0xE1000, 0x0600, 0x0605, 0x06DD, 0x070F, 0x08E2, 0x110BD, 0x110CD };
     for (const char32_t c : seen)
         EXPECT_FALSE(UnseenText::isUnseen(c)) << std::hex << uint(c);
+}
+
+// A text of ASCII that is seen, which every rule keeps as it is, is told apart at a glance wherever
+// in it the first other character stands, the ends of that range included.
+TEST(UnseenText, KnowsATextOfSeenAsciiWhereverAnotherCharacterStands)
+{
+    const QString plain = u" ~Asha Traders 0042 ~"_s;
+    EXPECT_TRUE(UnseenText::isSeenAscii(plain));
+    EXPECT_TRUE(UnseenText::isSeenAscii(QString()));
+    for (const char16_t other : { u'\0', u'\t', u'\n', char16_t(0x1F), char16_t(0x7F), char16_t(0x80), char16_t(0xA0),
+             char16_t(0x200B), char16_t(0xFFFD) }) {
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            QString text = plain;
+            text.insert(at, QChar(other));
+            EXPECT_FALSE(UnseenText::isSeenAscii(text)) << std::hex << uint(other) << " at " << std::dec << at;
+            // Past the quick look the text is read as the rest: the character is kept when it is seen.
+            EXPECT_EQ(UnseenText::withoutUnseen(text), UnseenText::isUnseen(other) ? plain : text);
+        }
+    }
 }
 
 // Names in every script are kept as their writers spell them, joiners and all where they do their
@@ -64,6 +84,11 @@ TEST(UnseenText, KeepsTheJoinersANameIsSpelledWith)
         { "a flag of tags", u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F Cafe"_s,
             u"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F Cafe"_s },
         { "an ideograph's variant", u"\u845B\U000E0100\u98FE"_s, u"\u845B\U000E0100\u98FE"_s },
+        // Signs drawn over the digits after them, kept by every rule.
+        { "the Arabic number sign and end of ayah", u"\u0600\u0661\u0662 \u06DD\u0663"_s,
+            u"\u0600\u0661\u0662 \u06DD\u0663"_s },
+        { "the Syriac abbreviation mark and Kaithi number sign", u"\u070F\u0710\u0712 \U000110BD\u0967"_s,
+            u"\u070F\u0710\u0712 \U000110BD\u0967"_s },
         // Where they do nothing.
         { "a joiner between Latin letters", u"Asha\u200D Tra\u200Dders"_s, u"Asha Traders"_s },
         { "a non-joiner after a letter that never joins on", u"ر\u200Cضا"_s, u"رضا"_s },

@@ -1,0 +1,70 @@
+#include "TextRules.h"
+
+#include "Models/Library.h"
+#include "Support/UnseenText.h"
+#include "JSON/RecordFieldLists.h"
+
+namespace TextRules {
+
+QString kept(const QString& text, TextRule rule)
+{
+    switch (rule) {
+    case TextRule::asStored:
+        return text;
+    case TextRule::line:
+        return UnseenText::asOneLine(text);
+    case TextRule::lines:
+        return UnseenText::printable(text);
+    case TextRule::code:
+        // Nothing unseen, a line break neither: «27AAPFU0939F1ZV» with a line separator inside is
+        // the fifteen characters, not sixteen with a space.
+        return UnseenText::withoutUnseen(text);
+    }
+    return text;
+}
+
+bool isKept(const QString& text, TextRule rule)
+{
+    return UnseenText::isSeenAscii(text) || Detail::shared(kept(text, rule), text);
+}
+
+bool isKept(const StoredText& text, TextRule rule)
+{
+    if (rule == TextRule::lines && text.isKeptAsWritten() && StoredText::isPlainWritten(text.asWritten()))
+        return true;
+    return isKept(text.text(), rule);
+}
+
+void keep(StoredText& text, TextRule rule)
+{
+    if (isKept(text, rule))
+        return;
+    text = kept(text.text(), rule);
+}
+
+bool isKept(const Library& books, const Library* before)
+{
+    return isKept<Library>(books, before);
+}
+
+void keep(Library& books, const Library* before)
+{
+    keep<Library>(books, before);
+}
+
+void keep(Expense& expense)
+{
+    keep<Expense>(expense, nullptr);
+}
+
+bool isKept(const BankTransaction& line)
+{
+    return isKept<BankTransaction>(line, nullptr);
+}
+
+void keep(BankTransaction& line)
+{
+    keep<BankTransaction>(line, nullptr);
+}
+
+} // namespace TextRules
