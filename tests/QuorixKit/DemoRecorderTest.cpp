@@ -172,8 +172,9 @@ TEST_F(DemoRecorderTest, MovesToAnchorsAndClicks)
     testing::internal::CaptureStdout();
     QElapsedTimer clock;
     clock.start();
-    // A move of a minute to a missing anchor is no wait: only one that waited could take this long.
-    recorder.move(u"demo.missing"_s, 60.0);
+    // A move of twice the tests' patience to a missing anchor is no wait: only one that waited
+    // could take this long.
+    recorder.move(u"demo.missing"_s, 2.0 * kPatientMs / 1000);
     EXPECT_LT(clock.elapsed(), kPatientMs) << "a missing anchor is no wait";
     clock.start();
     recorder.click(u"demo.missing"_s, 1.0);
@@ -218,8 +219,8 @@ TEST_F(DemoRecorderTest, CancellingEndsTheWaits)
     QTimer::singleShot(50, &recorder, [&recorder] { recorder.cancel(); });
     QElapsedTimer clock;
     clock.start();
-    // A move of two minutes cancelled: only one whose wait went on could take this long.
-    recorder.move(QPointF(100, 100), 120.0);
+    // A move of twice the tests' patience cancelled: only one whose wait went on could take this long.
+    recorder.move(QPointF(100, 100), 2.0 * kPatientMs / 1000);
     EXPECT_LT(clock.elapsed(), kPatientMs);
     EXPECT_EQ(recorder.cursor(), QPointF(100, 100)) << "the steps still run";
 }

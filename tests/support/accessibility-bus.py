@@ -52,7 +52,8 @@ billable to the client, a credit note; every step read back from the books file,
 row of the profit and loss read through its cells and checked against a sum by hand.
 
 Runs inside a private session bus with the accessibility bus and an X display (accessibility-bus.sh
-sets them up). Waits on conditions, never on fixed sleeps; each wait gives up after a while.
+sets them up). Waits on conditions, never on fixed sleeps; a wait gives up only after the tests' one
+patience (Patience.h), which nothing reaches but a hang, and says so.
 """
 
 import ctypes
@@ -65,8 +66,9 @@ import time
 
 import pyatspi
 from gi.repository import Atspi, Gio, GLib
+from patience import PATIENCE, hang
 
-TIMEOUT = 30.0  # seconds for any one thing to happen, on a busy two-core machine
+TIMEOUT = PATIENCE  # seconds for any one thing to happen, however starved the machine
 QUIET = 0.3  # seconds without news from the program after which it is taken to be done
 
 # Every question asked through the accessibility library waits for its answer as long as anything
@@ -153,7 +155,7 @@ def wait_for(what, probe, timeout=TIMEOUT):
             error = e
         time.sleep(0.05)
         pump()
-    raise Failed(f"timed out waiting for {what}" + (f" (last error: {error})" if error else ""))
+    raise Failed(hang(what) + (f" (last error: {error})" if error else ""))
 
 
 def text_of(acc):
@@ -324,7 +326,7 @@ class Ear:
             if probe(self.heard[mark:]):
                 return self.heard[mark:]
             time.sleep(0.02)
-        raise Failed(f"{what}: heard only {self.heard[mark:][-12:]}")
+        raise Failed(f"{hang(what)}; heard only {self.heard[mark:][-12:]}")
 
     def settle(self, mark, quiet=QUIET):
         """The events since mark once nothing more has come for a moment."""
@@ -433,7 +435,7 @@ class EventOrder:
             if value is not None:
                 return value
             time.sleep(0.001)
-        raise Failed(f"timed out waiting for {what}")
+        raise Failed(hang(what))
 
     def stop(self):
         pyatspi.Registry.deregisterEventListener(self.hear, *self.KINDS)
@@ -922,7 +924,7 @@ class Check:
         if self.process and self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout=20)
+                self.process.wait(timeout=TIMEOUT)
             except subprocess.TimeoutExpired:
                 self.process.kill()
 
@@ -1047,7 +1049,7 @@ class Check:
         since = time.monotonic()
         act(node.acc, action)
         quiet_after(since)
-        end = time.monotonic() + TIMEOUT / 3
+        end = time.monotonic() + TIMEOUT
         while True:
             try:
                 nodes = self.look()

@@ -9,6 +9,7 @@
 
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 #include "support/TestValues.h"
 
 #include <QAction>
@@ -175,7 +176,7 @@ TEST(KeyBounceGuard, TakesNoBounceOrRepeatOfTheKeyThatClosedADialog)
                 column->addWidget(box);
                 column->addWidget(done);
                 dialog->open();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
                 QApplication::setActiveWindow(dialog);
                 QWidget* keys = inBox ? static_cast<QWidget*>(box) : done;
                 keys->setFocus();

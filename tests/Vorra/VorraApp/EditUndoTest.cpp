@@ -28,7 +28,7 @@ TEST_F(DelegateTest, CtrlZTakesBackWhatTheToastOffersAfterATextBoxsTyping)
     launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
     QAction* undo = child<MenuCommands>(&window, u"menuCommands"_s)->action(u"undoAction"_s);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const auto ctrlZ = [&window] {
@@ -127,7 +127,7 @@ TEST_F(DelegateTest, CtrlZTakesBackEachOfTwoDeletesInARowAndADeleteClicked)
     launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
     const UndoByKey ctrlZ(window);
     const auto expenses = [this] { return m_model->books().lib().expenses.size(); };
     const Library before = m_model->books().lib();
@@ -173,7 +173,7 @@ TEST_F(DelegateTest, ADraftDeletedByKeysIsNamedToAScreenReaderAndComesBackByCtrl
     launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
     const UndoByKey ctrlZ(window);
     const Library before = m_model->books().lib();
     const auto draft = std::find_if(before.documents.begin(), before.documents.end(),

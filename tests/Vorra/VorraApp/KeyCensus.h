@@ -150,7 +150,7 @@ public:
         m_window->resize(MainWindow::defaultSize);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        (void)QTest::qWaitForWindowActive(m_window.get());
+        (void)QTest::qWaitForWindowActive(m_window.get(), kPatientMs);
         Typist::settle();
     }
 
