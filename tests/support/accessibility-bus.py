@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Drives Vorra through the desktop's accessibility bus (AT-SPI) alone, as a screen reader does.
 
-    accessibility-bus.py walk|menu-bar|events|said|tabs|flow|month <program> <work folder>
+    accessibility-bus.py walk|menu-bar|events|said|kept|tabs|sheet-tabs|flow|month <program> <work folder>
 
-Each part runs a program of its own, so the parts run side by side.
+Each part runs a program of its own, so the parts run side by side, and none runs long on a machine
+starved by other work.
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
 the pop-up menus and the sheets the screens open, by accessible actions only. It fails on a
@@ -27,24 +28,29 @@ and a second listener on the bus that hears what a screen reader hears: arrows t
 a combo box's choice and a closed combo box arrowed, and the invoice editor's, the home screen's
 and the reports' Tab stops.
 
-said: as events hears them, the verdicts (in the box's states too), offers, sums, a refused amount,
-a toast and the mail hand-off said as they change; the names, roles and values of the rate menu,
-the stepper, the segment groups, the date fields and the settings window; tabs of the rail and of
-the settings window told as chosen when chosen, and the chosen settings tab the stop of the Tab
-key; no change of name that tells nothing new (a name that stayed, the names of an editor being
-built) while typing and while arrowing a list; and each settings tab's focus told before its page
-when arrowed (how long after the key the focus and the page came are figures); a refused date's
-reason said once for each press it stops, and its text set through the text interface read whole;
-number boxes emptied through the bus answered as the keys' edit is read, Escape in a number box and a
-refused text left as another record opens said with the value kept, and a bank line's Match said.
+said: as events hears them, the verdicts (in the box's states too), offers and sums and the mail
+hand-off said as they change; the names, roles and values of the rate menu, the stepper, the
+segment groups, the date fields and the settings window; tabs of the rail and of the settings
+window told as chosen when chosen, and the chosen settings tab the stop of the Tab key; no change
+of name that tells nothing new (a name that stayed, the names of an editor being built) while
+typing and while arrowing a list; and each settings tab's focus told before its page when arrowed
+(how long after the key the focus and the page came are figures).
+
+kept: as events hears them, an expense deleted by a key, its toast said and the delete taken back
+by Ctrl+Z; a refused amount; a refused date's reason said once for each press it stops, and its text set
+through the text interface read whole; number boxes emptied through the bus answered as the keys'
+edit is read, Escape in a number box and a refused text left as another record opens said with the
+value kept, and a bank line's Match said.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
 
 tabs: over the sample books, with the keyboard: on each screen (an expense, a draft invoice and a
-client open where the screen has one) and each sheet, Tab pressed from the first stop until the
-keyboard comes back to it, and Shift+Tab from there; a walk that never comes back goes round in a
-loop that leaves stops out, and Shift+Tab must visit Tab's stops in the opposite order.
+client open where the screen has one), Tab pressed from the first stop until the keyboard comes
+back to it, and Shift+Tab from there; a walk that never comes back goes round in a loop that leaves
+stops out, and Shift+Tab must visit Tab's stops in the opposite order.
+
+sheet-tabs: the same rounds of Tab and Shift+Tab on each sheet, opened from where a person opens it.
 
 month: a month from empty books by accessible actions alone: onboarding, two clients with their
 tax identity, an invoice billed to one of them and issued, a part payment with TDS, an expense
@@ -1294,8 +1300,10 @@ class Check:
 
     def run_said(self):
         self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
-                           self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed,
-                           self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
+                           self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed))
+
+    def run_kept(self):
+        self.hear_in_turn((self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
                            self.match_heard))
 
     def hear_in_turn(self, parts):
@@ -2442,6 +2450,13 @@ class Check:
         self.screen_round("Bank", "the bank")
         self.screen("Reports")
         self.screen_round("Reports", "the reports")
+        self.tell_rounds(started)
+
+    def run_sheet_tabs(self):
+        self.open_sample_books()
+        self.activate()
+        self.rounds = []
+        started = time.monotonic()
 
         # The sheets, each from where a person opens it.
         nodes = self.screen("Invoices")
@@ -2468,7 +2483,9 @@ class Check:
                                   ("Go", "Recurring Expenses…", "recurring expenses sheet"),
                                   ("Go", "Exchange Rates…", "exchange rates sheet")):
             self.sheet_round(where, lambda: act(self.menu_bar_item(menu, item), "Press"))
+        self.tell_rounds(started)
 
+    def tell_rounds(self, started):
         self.figures.append(f"Tab round and back in {time.monotonic() - started:.0f} s: "
                             + ", ".join(f"{where} {count} stops" for where, count in self.rounds))
 
@@ -2514,7 +2531,8 @@ def main():
     check = Check(program, work)
     started = time.monotonic()
     runs = {"walk": check.run_walk, "menu-bar": check.run_menu_bar, "events": check.run_events,
-            "said": check.run_said, "flow": check.run_flow, "month": check.run_month, "tabs": check.run_tabs}
+            "said": check.run_said, "kept": check.run_kept, "flow": check.run_flow, "month": check.run_month,
+            "tabs": check.run_tabs, "sheet-tabs": check.run_sheet_tabs}
     try:
         check.start()
         runs[part]()
