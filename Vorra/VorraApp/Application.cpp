@@ -23,6 +23,9 @@ using namespace Qt::Literals::StringLiterals;
 
 int VorraApplication::run(int argc, char** argv, const Options& options)
 {
+    // Before anything that takes time: a quit asked for while the program starts is heard once it
+    // has, as the books are then saved.
+    QuitSignals::catchEarly();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Vorra"_s);
     QApplication::setOrganizationName(u"Vorra"_s);

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 int pipeEnds[2] = { -1, -1 };
+bool hangUpCaught = false;
 
 void handler(int signal)
 {
@@ -29,22 +31,34 @@ bool install(int signal, void (*action)(int))
 }
 } // namespace
 
-QuitSignals::QuitSignals(QObject* parent)
-    : QObject(parent)
+void QuitSignals::catchEarly()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0)
+    if (pipeEnds[0] >= 0)
         return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0) {
+        pipeEnds[0] = pipeEnds[1] = -1;
+        return;
+    }
     // The handler must never block, even when many signals arrive at once.
     ::fcntl(pipeEnds[0], F_SETFL, ::fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
-    m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     install(SIGTERM, handler);
     install(SIGINT, handler);
     // The terminal the program was started from closed; unless it was started to outlive its
     // terminal (nohup), which leaves the hang-up ignored.
     struct sigaction hangUp = {};
     if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
-        m_hangUp = install(SIGHUP, handler);
+        hangUpCaught = install(SIGHUP, handler);
+}
+
+QuitSignals::QuitSignals(QObject* parent)
+    : QObject(parent)
+{
+    catchEarly();
+    if (pipeEnds[1] < 0)
+        return;
+    // What arrived before this watcher waits in the pipe and is read on the loop's first turn.
+    m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
 }
 
 QuitSignals::~QuitSignals()
@@ -53,7 +67,7 @@ QuitSignals::~QuitSignals()
         return;
     install(SIGTERM, SIG_DFL);
     install(SIGINT, SIG_DFL);
-    if (m_hangUp)
+    if (std::exchange(hangUpCaught, false))
         install(SIGHUP, SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

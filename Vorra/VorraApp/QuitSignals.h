@@ -10,6 +10,12 @@ class QSocketNotifier;
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
+    // Catches the signals from now on, before there is an application or an event loop to hear
+    // them: the program calls it first, so that a signal sent while it starts (connecting to the
+    // display, claiming the books) waits in the pipe for the watcher made later, where it would
+    // have ended the program unsaved. A watcher made without it catches them itself.
+    static void catchEarly();
+
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 
@@ -22,5 +28,4 @@ private:
     void readPipe();
 
     QSocketNotifier* m_notifier = nullptr;
-    bool m_hangUp = false;
 };

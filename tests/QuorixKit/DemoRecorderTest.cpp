@@ -83,9 +83,11 @@ TEST_F(DemoRecorderTest, RecordsTheApplicationsWindowsIntoAQuickTimeMovie)
     recorder.start();
     recorder.caption(u"Drop a receipt"_s);
     recorder.wait(1.0);
+    // The frames of its timer, ten a second: nine of them, however many a busy machine let the
+    // encoder drop meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&recorder] { return recorder.framesWritten() >= 9; }, kPatientMs));
     recorder.finish(u"First take"_s);
 
-    EXPECT_GE(recorder.framesWritten(), 9);
     const MovieProbe movie = MovieProbe::read(QDir(folder()).filePath(u"raw.mov"_s));
     ASSERT_TRUE(movie.opened);
     EXPECT_TRUE(movie.container.startsWith(u"mov"_s));
@@ -113,13 +115,14 @@ TEST_F(DemoRecorderTest, RecordsTheApplicationsWindowsIntoAQuickTimeMovie)
     EXPECT_EQ(project.value(u"duration"_s).toDouble(), duration);
     EXPECT_GE(duration, 1.0);
     const QJsonArray cursor = events.value(u"cursor"_s).toArray();
+    const QJsonArray captions = json(QDir(folder()).filePath(u"captions.json"_s)).array();
     ASSERT_EQ(cursor.size(), 1);
-    EXPECT_LT(cursor[0][0].toDouble(), 0.1);
+    ASSERT_EQ(captions.size(), 1) << "the caption still open at the end is kept";
+    EXPECT_GE(cursor[0][0].toDouble(), 0);
+    EXPECT_LE(cursor[0][0].toDouble(), captions[0][u"start"_s].toDouble()) << "logged as it started";
     EXPECT_DOUBLE_EQ(cursor[0][1].toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(cursor[0][2].toDouble(), 0.5);
 
-    const QJsonArray captions = json(QDir(folder()).filePath(u"captions.json"_s)).array();
-    ASSERT_EQ(captions.size(), 1) << "the caption still open at the end is kept";
     EXPECT_EQ(captions[0][u"text"_s].toString(), u"Drop a receipt"_s);
     EXPECT_LE(captions[0][u"end"_s].toDouble(), duration);
     EXPECT_TRUE(UpdateFixtures::readAll(QDir(folder()).filePath(u"captions.json"_s)).indexOf("\"end\"")
@@ -172,8 +175,9 @@ TEST_F(DemoRecorderTest, MovesToAnchorsAndClicks)
     testing::internal::CaptureStdout();
     QElapsedTimer clock;
     clock.start();
-    // A move of a minute to a missing anchor is no wait: only one that waited could take this long.
-    recorder.move(u"demo.missing"_s, 60.0);
+    // A move of twice the tests' patience to a missing anchor is no wait: only one that waited
+    // could take this long.
+    recorder.move(u"demo.missing"_s, 2.0 * kPatientMs / 1000);
     EXPECT_LT(clock.elapsed(), kPatientMs) << "a missing anchor is no wait";
     clock.start();
     recorder.click(u"demo.missing"_s, 1.0);
@@ -196,15 +200,14 @@ TEST_F(DemoRecorderTest, TypesCharacterByCharacterAndKeepsLongEnoughCaptions)
 
     const auto window = colouredWindow(Qt::gray);
     recorder.start();
-    recorder.caption(u"dropped"_s);
-    recorder.wait(0.1);
+    recorder.caption(u"dropped"_s); // replaced at once, so shorter than a caption is kept
     recorder.caption(u"kept"_s);
     recorder.wait(0.3);
     recorder.clearCaption();
     recorder.caption(u"open at the end, too short"_s);
     ASSERT_EQ(recorder.captions().size(), 1);
     EXPECT_EQ(recorder.captions()[0].text, u"kept"_s);
-    EXPECT_NEAR(recorder.captions()[0].end - recorder.captions()[0].start, 0.3, 0.1);
+    EXPECT_GE(recorder.captions()[0].end - recorder.captions()[0].start, 0.3) << "it lasted the wait";
     recorder.setRegion(QRectF(10.5, 20.2, 100.2, 50.5));
     EXPECT_EQ(recorder.region(), QRectF(10, 20, 101, 51));
     recorder.finish(u"Typing"_s);
@@ -218,8 +221,8 @@ TEST_F(DemoRecorderTest, CancellingEndsTheWaits)
     QTimer::singleShot(50, &recorder, [&recorder] { recorder.cancel(); });
     QElapsedTimer clock;
     clock.start();
-    // A move of two minutes cancelled: only one whose wait went on could take this long.
-    recorder.move(QPointF(100, 100), 120.0);
+    // A move of twice the tests' patience cancelled: only one whose wait went on could take this long.
+    recorder.move(QPointF(100, 100), 2.0 * kPatientMs / 1000);
     EXPECT_LT(clock.elapsed(), kPatientMs);
     EXPECT_EQ(recorder.cursor(), QPointF(100, 100)) << "the steps still run";
 }

@@ -1,5 +1,6 @@
 #include "Updater/InstallFolder.h"
 #include "Updater/DesktopEntry.h"
+#include "support/Patience.h"
 #include "support/UpdateFixtures.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ TEST(InstallFolder, TheInstallListsExactlyWhatItPuts)
     install.setProcessEnvironment(environment);
     const QString prefix = u"/opt/Vorra 100% $HOME"_s;
     install.start(cmake, { u"--install"_s, build.path(), u"--prefix"_s, prefix });
-    ASSERT_TRUE(install.waitForFinished(60'000));
+    ASSERT_TRUE(install.waitForFinished(kPatientMs));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
     const QString folder = destination.path() + prefix;

@@ -193,7 +193,7 @@ TEST_F(UpdateDownload, AFastDownloadHoldsLittleOfTheArchiveInMemory)
     {
         const ResidentPeak peak;
         updater->download(feed, [&done] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 120'000));
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, kPatientMs));
         rise = peak.rise();
     }
     EXPECT_EQ(failure(*updater), u"The update’s signature didn’t match, so it wasn’t installed."_s);

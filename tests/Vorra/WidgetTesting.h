@@ -2,6 +2,7 @@
 
 #include "Theme/Appearance.h"
 #include "Theme/Theme.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -34,7 +35,7 @@ public:
     {
         show();
         QApplication::setActiveWindow(this);
-        (void)QTest::qWaitForWindowActive(this);
+        (void)QTest::qWaitForWindowActive(this, kPatientMs);
         QApplication::processEvents();
     }
 

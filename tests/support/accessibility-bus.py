@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Drives Vorra through the desktop's accessibility bus (AT-SPI) alone, as a screen reader does.
 
-    accessibility-bus.py walk|menu-bar|events|said|tabs|flow|month <program> <work folder>
+    accessibility-bus.py walk|menu-bar|events|said|kept|tabs|sheet-tabs|flow|month <program> <work folder>
 
-Each part runs a program of its own, so the parts run side by side.
+Each part runs a program of its own, so the parts run side by side, and none runs long on a machine
+starved by other work.
 
 walk: over the sample books, visits every screen with its tabs and pickers, a row of each list,
 the pop-up menus and the sheets the screens open, by accessible actions only. It fails on a
@@ -28,24 +29,29 @@ a combo box's choice and a closed combo box arrowed, the invoice editor's, the h
 the reports' Tab stops, and an expense's date chosen from its calendar through the bus (its table
 of days named by its month, a day's GrabFocus and Press), read back from the books file.
 
-said: as events hears them, the verdicts (in the box's states too), offers, sums, a refused amount,
-a toast and the mail hand-off said as they change; the names, roles and values of the rate menu,
-the stepper, the segment groups, the date fields and the settings window; tabs of the rail and of
-the settings window told as chosen when chosen, and the chosen settings tab the stop of the Tab
-key; no change of name that tells nothing new (a name that stayed, the names of an editor being
-built) while typing and while arrowing a list; and each settings tab's focus told before its page
-when arrowed (how long after the key the focus and the page came are figures); a refused date's
-reason said once for each press it stops, and its text set through the text interface read whole;
-number boxes emptied through the bus answered as the keys' edit is read, Escape in a number box and a
-refused text left as another record opens said with the value kept, and a bank line's Match said.
+said: as events hears them, the verdicts (in the box's states too), offers and sums and the mail
+hand-off said as they change; the names, roles and values of the rate menu, the stepper, the
+segment groups, the date fields and the settings window; tabs of the rail and of the settings
+window told as chosen when chosen, and the chosen settings tab the stop of the Tab key; no change
+of name that tells nothing new (a name that stayed, the names of an editor being built) while
+typing and while arrowing a list; and each settings tab's focus told before its page when arrowed
+(how long after the key the focus and the page came are figures).
+
+kept: as events hears them, an expense deleted by a key, its toast said and the delete taken back
+by Ctrl+Z; a refused amount; a refused date's reason said once for each press it stops, and its text set
+through the text interface read whole; number boxes emptied through the bus answered as the keys'
+edit is read, Escape in a number box and a refused text left as another record opens said with the
+value kept, and a bank line's Match said.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
 
 tabs: over the sample books, with the keyboard: on each screen (an expense, a draft invoice and a
-client open where the screen has one) and each sheet, Tab pressed from the first stop until the
-keyboard comes back to it, and Shift+Tab from there; a walk that never comes back goes round in a
-loop that leaves stops out, and Shift+Tab must visit Tab's stops in the opposite order.
+client open where the screen has one), Tab pressed from the first stop until the keyboard comes
+back to it, and Shift+Tab from there; a walk that never comes back goes round in a loop that leaves
+stops out, and Shift+Tab must visit Tab's stops in the opposite order.
+
+sheet-tabs: the same rounds of Tab and Shift+Tab on each sheet, opened from where a person opens it.
 
 month: a month from empty books by accessible actions alone: onboarding, two clients with their
 tax identity, an invoice billed to one of them and issued, a part payment with TDS, an expense
@@ -53,7 +59,8 @@ billable to the client, a credit note; every step read back from the books file,
 row of the profit and loss read through its cells and checked against a sum by hand.
 
 Runs inside a private session bus with the accessibility bus and an X display (accessibility-bus.sh
-sets them up). Waits on conditions, never on fixed sleeps; each wait gives up after a while.
+sets them up). Waits on conditions, never on fixed sleeps; a wait gives up only after the tests' one
+patience (Patience.h), which nothing reaches but a hang, and says so.
 """
 
 import ctypes
@@ -67,8 +74,9 @@ import time
 
 import pyatspi
 from gi.repository import Atspi, Gio, GLib
+from patience import PATIENCE, hang
 
-TIMEOUT = 30.0  # seconds for any one thing to happen, on a busy two-core machine
+TIMEOUT = PATIENCE  # seconds for any one thing to happen, however starved the machine
 QUIET = 0.3  # seconds without news from the program after which it is taken to be done
 
 # Every question asked through the accessibility library waits for its answer as long as anything
@@ -155,7 +163,7 @@ def wait_for(what, probe, timeout=TIMEOUT):
             error = e
         time.sleep(0.05)
         pump()
-    raise Failed(f"timed out waiting for {what}" + (f" (last error: {error})" if error else ""))
+    raise Failed(hang(what) + (f" (last error: {error})" if error else ""))
 
 
 def text_of(acc):
@@ -326,7 +334,7 @@ class Ear:
             if probe(self.heard[mark:]):
                 return self.heard[mark:]
             time.sleep(0.02)
-        raise Failed(f"{what}: heard only {self.heard[mark:][-12:]}")
+        raise Failed(f"{hang(what)}; heard only {self.heard[mark:][-12:]}")
 
     def settle(self, mark, quiet=QUIET):
         """The events since mark once nothing more has come for a moment."""
@@ -435,7 +443,7 @@ class EventOrder:
             if value is not None:
                 return value
             time.sleep(0.001)
-        raise Failed(f"timed out waiting for {what}")
+        raise Failed(hang(what))
 
     def stop(self):
         pyatspi.Registry.deregisterEventListener(self.hear, *self.KINDS)
@@ -924,7 +932,7 @@ class Check:
         if self.process and self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout=20)
+                self.process.wait(timeout=TIMEOUT)
             except subprocess.TimeoutExpired:
                 self.process.kill()
 
@@ -1049,7 +1057,7 @@ class Check:
         since = time.monotonic()
         act(node.acc, action)
         quiet_after(since)
-        end = time.monotonic() + TIMEOUT / 3
+        end = time.monotonic() + TIMEOUT
         while True:
             try:
                 nodes = self.look()
@@ -1294,8 +1302,10 @@ class Check:
 
     def run_said(self):
         self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
-                           self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed,
-                           self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
+                           self.tab_choices_heard, self.names_said_once, self.settings_tabs_arrowed))
+
+    def run_kept(self):
+        self.hear_in_turn((self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
                            self.match_heard))
 
     def hear_in_turn(self, parts):
@@ -2493,6 +2503,13 @@ class Check:
         self.screen_round("Bank", "the bank")
         self.screen("Reports")
         self.screen_round("Reports", "the reports")
+        self.tell_rounds(started)
+
+    def run_sheet_tabs(self):
+        self.open_sample_books()
+        self.activate()
+        self.rounds = []
+        started = time.monotonic()
 
         # The sheets, each from where a person opens it.
         nodes = self.screen("Invoices")
@@ -2519,7 +2536,9 @@ class Check:
                                   ("Go", "Recurring Expenses…", "recurring expenses sheet"),
                                   ("Go", "Exchange Rates…", "exchange rates sheet")):
             self.sheet_round(where, lambda: act(self.menu_bar_item(menu, item), "Press"))
+        self.tell_rounds(started)
 
+    def tell_rounds(self, started):
         self.figures.append(f"Tab round and back in {time.monotonic() - started:.0f} s: "
                             + ", ".join(f"{where} {count} stops" for where, count in self.rounds))
 
@@ -2565,7 +2584,8 @@ def main():
     check = Check(program, work)
     started = time.monotonic()
     runs = {"walk": check.run_walk, "menu-bar": check.run_menu_bar, "events": check.run_events,
-            "said": check.run_said, "flow": check.run_flow, "month": check.run_month, "tabs": check.run_tabs}
+            "said": check.run_said, "kept": check.run_kept, "flow": check.run_flow, "month": check.run_month,
+            "tabs": check.run_tabs, "sheet-tabs": check.run_sheet_tabs}
     try:
         check.start()
         runs[part]()

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the program as a screen reader meets it: on a virtual X display, inside a private session
 # bus with the accessibility bus, driven through that bus alone by accessibility-bus.py.
-#   accessibility-bus.sh walk|menu-bar|events|said|tabs|flow|month <program> <work folder>
+#   accessibility-bus.sh walk|menu-bar|events|said|kept|tabs|sheet-tabs|flow|month <program> <work folder>
 set -u
 part=$1
 program=$2

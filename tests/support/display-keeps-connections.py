@@ -18,7 +18,8 @@ import socket
 import struct
 import sys
 
-TIMEOUT = 30.0  # seconds for the server to answer a setup
+from patience import PATIENCE, hang
+
 SETTLE = 2.0  # seconds in which a reset would have closed the held connection
 
 
@@ -65,9 +66,9 @@ def set_up(s):
     2 Authenticate, None the end of the stream."""
     name, secret = cookie()
     s.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, len(name), len(secret)) + pad(name) + pad(secret))
-    ready, _, _ = select.select([s], [], [], TIMEOUT)
+    ready, _, _ = select.select([s], [], [], PATIENCE)
     if not ready:
-        raise SystemExit("FAIL the server did not answer the setup")
+        raise SystemExit(f"FAIL {hang('the server to answer the setup')}")
     answer = s.recv(8)
     return answer[0] if answer else None
 

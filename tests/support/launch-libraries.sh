@@ -7,6 +7,7 @@
 set -u
 program=$1
 folder=$2
+. "$(dirname "$0")/patience.sh"
 rm -rf "$folder"
 mkdir -p "$folder/Library"
 mkdir -m 700 "$folder/runtime"
@@ -14,13 +15,9 @@ env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 VORRA_TODAY=2026-11-20 VORRA_STAMPS="
     XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$folder/data" XDG_CACHE_HOME="$folder/cache" \
     XDG_RUNTIME_DIR="$folder/runtime" VORRA_LIBRARY_DIR="$folder/Library" "$program" >"$folder/output.txt" 2>&1 &
 pid=$!
-# Until it has drawn its books: a wait that only a program that never draws them outlasts, however
-# busy the machine.
-waited=0
-while ! grep -q ' screen ' "$folder/stamps" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 900 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-done
+# Until it has drawn its books, however long a busy machine takes.
+drawn_or_ended() { grep -q ' screen ' "$folder/stamps" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null; }
+patiently "the program to draw its books" drawn_or_ended
 # What the first turns after the books came in might load, too.
 sleep 1
 mapped=$(grep -oE '/[^ ]*/(lib(tesseract|lept|heif|avcodec|avformat|avutil|swscale|x264|curl|tiff|webp|mng)[^/ ]*|imageformats/[^ ]*)' \

@@ -180,7 +180,7 @@ TEST_F(ModelTest, AWriteDuringABackgroundSaveIsWrittenAfterIt)
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Second"_s; });
     m_scheduler->advance(400); // asks for another write while the first runs
     while (saves.count() < 2)
-        ASSERT_TRUE(saves.wait(10000));
+        ASSERT_TRUE(saves.wait(kPatientMs));
     EXPECT_EQ(libraryOnDisk()->business.name, u"Second"_s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelTestSupport.h"
+#include "support/Patience.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -8,9 +9,10 @@
 
 #include <optional>
 
-// Waits on the event loop, never blocking it, until the future has finished; false after 30 s.
+// Waits on the event loop, never blocking it, until the future has finished; false once the tests'
+// patience is spent.
 template <typename T>
-bool finishes(const QFuture<T>& future, int milliseconds = 30000)
+bool finishes(const QFuture<T>& future, int milliseconds = kPatientMs)
 {
     if (future.isFinished())
         return true;

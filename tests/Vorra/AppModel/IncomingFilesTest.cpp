@@ -2,6 +2,7 @@
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/ReceiptIntake.h"
 #include "IntakeTestSupport.h"
+#include "support/Patience.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
     bool toastChanges()
     {
         QSignalSpy changed(&m_model->toast(), &Toast::currentChanged);
-        return changed.wait(30000);
+        return changed.wait(kPatientMs);
     }
 
     QByteArray m_lotus;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppModel/AppModel.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ protected:
         if (!m_model->saveInFlight())
             return;
         QSignalSpy finished(&m_model->books(), &OpenBooks::saveFinished);
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(kPatientMs));
     }
 
     // Moves time on and lets any write that falls due finish.

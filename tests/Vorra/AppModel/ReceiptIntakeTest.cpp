@@ -4,6 +4,7 @@
 
 #include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
+#include "support/Patience.h"
 
 #include <QDirIterator>
 
@@ -491,7 +492,7 @@ TEST_F(IntakeTest, ChoosingReceiptsReturnsBeforeAnyFileIsRead)
     EXPECT_EQ(m_model->screenState().scanning(), 0);
     EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     while (m_model->books().lib().expenses.isEmpty())
-        ASSERT_TRUE(scanning.wait(20000));
+        ASSERT_TRUE(scanning.wait(kPatientMs));
     EXPECT_EQ(m_model->books().lib().expenses.first().vendor, u"Lotus Paper Mart"_s);
 }
 

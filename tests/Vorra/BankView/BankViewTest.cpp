@@ -56,7 +56,7 @@ QAction* actionNamed(const QMenu* menu, const QString& title)
 bool drawnIn(QMenu* menu, const QString& title, const QColor& color)
 {
     menu->popup(QPoint(0, 0));
-    (void)QTest::qWaitForWindowExposed(menu);
+    (void)QTest::qWaitForWindowExposed(menu, kPatientMs);
     const QImage row = menu->grab(menu->actionGeometry(actionNamed(menu, title))).toImage();
     menu->close();
     for (int y = 0; y < row.height(); ++y) {
@@ -496,8 +496,7 @@ TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssi
     });
     look.start(10);
     actions->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-    for (int wait = 0; wait < 200 && look.isActive(); ++wait)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&look] { return !look.isActive(); }, kPatientMs)) << "the menu never showed";
     EXPECT_TRUE(shown);
     EXPECT_FALSE(line(atm).isMatched());
 }

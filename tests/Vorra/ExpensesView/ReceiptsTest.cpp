@@ -10,6 +10,7 @@
 #include "Theme/VorraButton.h"
 #include "VorraCore/PDFReading/PDFBombs.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
+#include "support/Patience.h"
 
 #include <QMimeData>
 #include <QScopeGuard>
@@ -29,14 +30,6 @@ QString writePicture(const QString& path, QSize size)
     QDir().mkpath(QFileInfo(path).path());
     ImageFile::writePNG(image, path);
     return path;
-}
-
-// Waits on the event loop until the condition holds; false after five seconds.
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
 }
 
 } // namespace
@@ -76,8 +69,8 @@ TEST_F(ReceiptsTest, DropAttachesToThisExpense)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(
-        eventually([this] { return m_model->screenState().scanning() == 0 && stored().attachments.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_model->screenState().scanning() == 0 && stored().attachments.size() == 2; }, kPatientMs));
     EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
     EXPECT_EQ(stored().attachments.at(0).originalName, u"a-receipt.png"_s);
     settle();
@@ -86,7 +79,7 @@ TEST_F(ReceiptsTest, DropAttachesToThisExpense)
     EXPECT_FALSE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden());
     ASSERT_EQ(receipts().thumbs().size(), 2);
     ReceiptThumb* first = receipts().thumbs().first();
-    EXPECT_TRUE(eventually([first] { return first->hasPicture(); }));
+    EXPECT_TRUE(QTest::qWaitFor([first] { return first->hasPicture(); }, kPatientMs));
 
     // Removing one keeps the other tile, picture and all.
     ReceiptThumb* second = receipts().thumbs().at(1);
@@ -110,13 +103,13 @@ TEST_F(ReceiptsTest, ThumbnailFacesAndButtons)
     EXPECT_TRUE(child<VorraButton>(&receipts(), u"readAgain"_s)->isHidden()); // a trip is not read again
     const QList<ReceiptThumb*> tiles = receipts().thumbs();
     ASSERT_EQ(tiles.size(), 4);
-    EXPECT_TRUE(eventually([&tiles] { return tiles[0]->hasPicture(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&tiles] { return tiles[0]->hasPicture(); }, kPatientMs));
     EXPECT_EQ(ReceiptThumb::faceSize(QSize(100, 1000)), QSize(28, 280));
     EXPECT_EQ(tiles[0]->sizeHint().height(), 280 + 6);
     EXPECT_TRUE(tiles[1]->showsMissing());
     EXPECT_TRUE(tiles[2]->hasPicture()); // the e-mail's icon, at once
     // No picture: once the file has been read, the spinner stays.
-    EXPECT_TRUE(eventually([&tiles] { return ThumbnailLoader::failedBefore(tiles[3]->path()); }));
+    EXPECT_TRUE(QTest::qWaitFor([&tiles] { return ThumbnailLoader::failedBefore(tiles[3]->path()); }, kPatientMs));
     EXPECT_FALSE(tiles[3]->hasPicture());
     EXPECT_FALSE(tiles[3]->showsMissing());
     EXPECT_EQ(tiles[0]->accessibleName(), u"Receipt tall.png"_s);
@@ -149,7 +142,7 @@ TEST_F(ReceiptsTest, AReceiptWithoutAPictureIsNotReadAgain)
     ASSERT_EQ(tiles.size(), 2);
     for (ReceiptThumb* tile : tiles) {
         SCOPED_TRACE(tile->path().toStdString());
-        ASSERT_TRUE(eventually([tile] { return ThumbnailLoader::failedBefore(tile->path()); }));
+        ASSERT_TRUE(QTest::qWaitFor([tile] { return ThumbnailLoader::failedBefore(tile->path()); }, kPatientMs));
         EXPECT_FALSE(tile->hasPicture());
         EXPECT_FALSE(tile->showsMissing());
         EXPECT_TRUE(ThumbnailLoader::load(tile->path()).isFinished()) << "answered without a read";
@@ -171,7 +164,7 @@ TEST_F(ReceiptsTest, TheHoverBarShowsOnAWhiteReceipt)
     ImageFile::writePNG(white, QDir(libraryPath()).filePath(u"Receipts/white.png"_s));
     openOne({ Attachment(u"Receipts/white.png"_s, u"white.png"_s) });
     ReceiptThumb* tile = receipts().thumbs().first();
-    ASSERT_TRUE(eventually([tile] { return tile->hasPicture(); }));
+    ASSERT_TRUE(QTest::qWaitFor([tile] { return tile->hasPicture(); }, kPatientMs));
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QCoreApplication::sendEvent(tile, &enter);
     QWidget* bar = child<QToolButton>(tile, u"openReceipt"_s)->parentWidget();
@@ -265,18 +258,18 @@ TEST_F(ReceiptsTest, APDFThumbnailWaitsItsTurnAndIsDroppedWithItsTile)
     ASSERT_EQ(receipts().thumbs().size(), 1);
     const QString fourth = receipts().thumbs().first()->path();
     held.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&fourth] { return ThumbnailLoader::failedBefore(fourth); }, 60'000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&fourth] { return ThumbnailLoader::failedBefore(fourth); }, kPatientMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, kPatientMs));
     EXPECT_EQ(noted(), "receipt-4\n");
 
     // Read while its tile goes: the reading stops, long before its wait would end it.
     QTest::keyClick(view, Qt::Key_Down);
     settle();
-    ASSERT_TRUE(QTest::qWaitFor([&noted] { return noted().endsWith("receipt-stalls\n"); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&noted] { return noted().endsWith("receipt-stalls\n"); }, kPatientMs));
     QTest::keyClick(view, Qt::Key_Down);
     settle();
     EXPECT_TRUE(receipts().thumbs().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BoundedPDF::ReaderTurn::asked() == 0; }, kPatientMs));
 }
 
 // A PDF refused as too complex, known by its content in the refusals kept beside the books (by the
@@ -295,7 +288,7 @@ TEST_F(ReceiptsTest, APDFRefusedBeforeIsNotReadForItsThumbnail)
 
     openOne({ Attachment(u"Receipts/plan.pdf"_s, u"plan.pdf"_s) });
     ReceiptThumb* tile = receipts().thumbs().first();
-    ASSERT_TRUE(QTest::qWaitFor([tile] { return ThumbnailLoader::failedBefore(tile->path()); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([tile] { return ThumbnailLoader::failedBefore(tile->path()); }, kPatientMs));
     EXPECT_FALSE(tile->hasPicture());
     EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
 }
@@ -311,15 +304,15 @@ TEST_F(ReceiptsTest, ReadAgainOnAPDFRefusedBeforeBringsItsPicture)
     openOne({ Attachment(u"Receipts/lotus.pdf"_s, u"lotus.pdf"_s) });
     const QString path = receipts().thumbs().first()->path();
     const RefusedPDFs* refused = m_model->books().refusedPDFs().get();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ThumbnailLoader::failedBefore(path, refused); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ThumbnailLoader::failedBefore(path, refused); }, kPatientMs));
     EXPECT_FALSE(receipts().thumbs().first()->hasPicture());
 
     QTest::mouseClick(child<VorraButton>(&receipts(), u"readAgain"_s), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return stored().vendor == u"Lotus Paper Mart"_s; }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stored().vendor == u"Lotus Paper Mart"_s; }, kPatientMs));
     EXPECT_FALSE(m_model->books().refusedPDFs()->contains(digest));
     EXPECT_FALSE(ThumbnailLoader::failedBefore(path, refused));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !receipts().thumbs().isEmpty() && receipts().thumbs().first()->hasPicture(); }, 60'000));
+        [this] { return !receipts().thumbs().isEmpty() && receipts().thumbs().first()->hasPicture(); }, kPatientMs));
 }
 
 // A receipt dropped on one of the sample books' expenses would be thrown away with them: it is
@@ -336,7 +329,7 @@ TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)
     QApplication::sendEvent(zone, &enter);
     QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
-    ASSERT_TRUE(eventually([this] { return m_model->toast().current().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_model->toast().current().has_value(); }, kPatientMs));
     EXPECT_EQ(m_model->toast().current()->text,
         u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
     EXPECT_TRUE(stored().attachments.isEmpty());

@@ -2,6 +2,7 @@
 #include "Fields/TextBox.h"
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ TEST(EditingSpan, LastsUntilThePersonLeavesTheBoxNotTheWindow)
                 QMenu menu(&p.window);
                 menu.addAction(u"Item"_s);
                 menu.popup(p.box->mapToGlobal(QPoint(0, 0)));
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, kPatientMs));
                 Typist::settle();
                 menu.close();
                 Typist::settle();

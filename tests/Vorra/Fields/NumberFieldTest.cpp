@@ -583,7 +583,7 @@ TEST(NumberFields, ReturnOnTextThatIsNoNumberNeverReachesTheDialog)
         QSignalSpy pressed(button, &QPushButton::clicked);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kPatientMs));
         field->setValue(7'000);
         const auto brick = [&] {
             return sameColor(pixelAt(field, QPoint(0, field->height() / 2)), Theme::color(Theme::brick, field));

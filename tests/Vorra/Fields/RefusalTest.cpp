@@ -8,6 +8,7 @@
 #include "Theme/Refusals.h"
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 #include "support/TestValues.h"
 
 #include <QAccessible>
@@ -125,7 +126,7 @@ TEST(Refusals, NoPressActsPastTextABoxRefuses)
                 QAction* item = menu->addAction(u"Record"_s);
                 QObject::connect(item, &QAction::triggered, [&f] { ++f.recorded; });
                 menu->popup(f.window.mapToGlobal(QPoint(5, 5)));
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kPatientMs));
                 menu->setActiveAction(item);
                 QTest::keyClick(menu, Qt::Key_Return);
             } },

@@ -256,8 +256,7 @@ TEST_F(HomeScreen, ShownAmountsCountToANewFigure)
     view->showPreviousMonth();
     EXPECT_EQ(cameIn->amount(), u"₹0.00"_s);
     EXPECT_EQ(cameIn->shownAmount(), u"₹10,000.00"_s); // counting down from June's
-    QTest::qWait(LedgerFigure::countMs + 150);
-    EXPECT_EQ(cameIn->shownAmount(), u"₹0.00"_s);
+    ASSERT_TRUE(QTest::qWaitFor([cameIn] { return cameIn->shownAmount() == u"₹0.00"_s; }, kPatientMs));
 }
 
 // On a wide window the cards keep to a readable column in the middle of the screen, the header's

@@ -2,6 +2,7 @@
 #include "InvoicesTestSupport.h"
 
 #include "InvoicesView/DocPreview.h"
+#include "support/Patience.h"
 
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -12,7 +13,7 @@ namespace {
 bool waitForPages(DocPreview& preview)
 {
     QSignalSpy stored(&preview, &DocPreview::pagesChanged);
-    return stored.wait(10000);
+    return stored.wait(kPatientMs);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ TEST_F(InvoicesTest, PreviewRendersFirstAtOnceThenDebounces)
     m_scheduler->advance(250);
     EXPECT_EQ(preview->renderCount(), 3);
     QSignalSpy stored(preview, &DocPreview::pagesChanged);
-    ASSERT_TRUE(stored.wait(10000));
+    ASSERT_TRUE(stored.wait(kPatientMs));
     QTest::qWait(50);
     EXPECT_EQ(stored.size(), 1);
 

@@ -99,7 +99,7 @@ TEST(FileChooser, EveryDialogGivesTheKeyboardBackToTheWindowItOpenedOver)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog.toStdString());
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         box->setFocus();
         QApplication::setActiveWindow(nullptr);
         QWidget* over = nullptr;

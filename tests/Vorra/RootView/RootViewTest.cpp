@@ -1,6 +1,5 @@
 #include "ShellTestSupport.h"
 
-#include "HomeView/MonthLedger.h"
 #include "RootView/Banner.h"
 #include "RootView/CoinSlot.h"
 #include "RootView/Motion.h"
@@ -179,14 +178,13 @@ TEST_F(RootViewTest, TheHomeScreenIsNeverDrawnWithEmptyBooks)
     view.resize(1320, 820);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, kPatientMs));
-    QTest::qWait(LedgerFigure::countMs + 150);
-    QWidget* home = child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra);
-    ASSERT_NE(home, nullptr);
-    const QStringList wentOut = painted.under(child<QWidget>(home, u"wentOut"_s));
-    ASSERT_FALSE(wentOut.isEmpty()) << "the home screen was drawn";
-    EXPECT_FALSE(wentOut.contains(u"₹0.00"_s)) << wentOut.join(u" | "_s).toStdString();
-    EXPECT_TRUE(wentOut.contains(u"₹118.00"_s));
-    EXPECT_FALSE(painted.under(home).contains(u"Start your vorra"_s));
+    const auto home = [&view] { return child<ScreenStack>(&view, u"screens"_s)->screenWidget(Screen::vorra); };
+    const auto wentOut = [&] { return home() ? painted.under(child<QWidget>(home(), u"wentOut"_s)) : QStringList(); };
+    // Until the figure of the books is drawn, however long a busy machine takes to draw it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wentOut().contains(u"₹118.00"_s); }, kPatientMs))
+        << wentOut().join(u" | "_s).toStdString();
+    EXPECT_FALSE(wentOut().contains(u"₹0.00"_s)) << wentOut().join(u" | "_s).toStdString();
+    EXPECT_FALSE(painted.under(home()).contains(u"Start your vorra"_s));
 }
 
 // Books another program has open are waited for on blank paper under a banner that says so; once
@@ -357,8 +355,11 @@ TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
     auto* toast = child<ToastView>(&root(), u"toast"_s);
     m_model->toast().show(u"Saved"_s, u"checkmark"_s);
     ASSERT_TRUE(overlay->isAnimating());
-    // Part way, the toast is still below its resting place and partly transparent.
-    QTest::qWait(60);
+    // Part way (a quarter of its time, however long the machine took to get there), the toast is
+    // still below its resting place.
+    auto* motion = overlay->findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    motion->setCurrentTime(motion->duration() / 4);
     EXPECT_GT(toast->y(), overlay->restingGeometry().y());
     finishMotion(overlay);
     EXPECT_EQ(toast->geometry(), overlay->restingGeometry());
@@ -368,8 +369,6 @@ TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
     Motion::shared().setReduced(true);
     m_scheduler->advance(Toast::kHideAfterMs);
     EXPECT_FALSE(m_model->toast().current());
-    const auto* motion = overlay->findChild<QVariantAnimation*>();
-    ASSERT_TRUE(motion);
     EXPECT_EQ(motion->duration(), Motion::reducedDurationMs);
     EXPECT_EQ(motion->easingCurve().type(), QEasingCurve::InOutQuad);
     finishMotion(overlay);

@@ -124,12 +124,12 @@ TEST_F(SheetHostTest, TheWindowHasTheKeyboardBackAsASheetGoes)
     for (const bool byButton : { false, true }) {
         SCOPED_TRACE(byButton ? "closed by its button" : "closed by Escape");
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         focus->setFocus(Qt::TabFocusReason);
         QDialog* sheet = open(Sheet::recurring());
         ASSERT_NE(sheet, nullptr);
         sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, kPatientMs));
         if (byButton)
             QTest::mouseClick(child<QAbstractButton>(sheet, u"primary"_s), Qt::LeftButton);
         else

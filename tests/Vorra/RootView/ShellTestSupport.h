@@ -5,6 +5,7 @@
 #include "Theme/Appearance.h"
 #include "Vorra/AppModel/ModelTestSupport.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QTest>
@@ -34,7 +35,7 @@ protected:
             Theme::forceAppearance(m_root.get(), appearance);
             m_root->resize(1320, 820);
             m_root->show();
-            (void)QTest::qWaitForWindowExposed(m_root.get());
+            (void)QTest::qWaitForWindowExposed(m_root.get(), kPatientMs);
         }
         return *m_root;
     }

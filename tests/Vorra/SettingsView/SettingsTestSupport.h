@@ -4,6 +4,7 @@
 #include "SettingsView/SettingsWindow.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,7 +62,7 @@ protected:
         m_settings->setCurrentIndex(page);
         m_settings->show();
         QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
+        (void)QTest::qWaitForWindowActive(m_settings.get(), kPatientMs);
         settle();
         return m_settings.get();
     }
@@ -84,7 +85,7 @@ protected:
         if (!m_model->saveInFlight())
             return;
         QSignalSpy finished(&m_model->books(), &OpenBooks::saveFinished);
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.wait(kPatientMs));
     }
 
     const Business& business() const { return m_model->books().lib().business; }

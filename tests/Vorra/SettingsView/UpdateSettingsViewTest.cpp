@@ -39,7 +39,7 @@ protected:
         m_settings->setCurrentIndex(updatesPage);
         m_settings->show();
         QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
+        (void)QTest::qWaitForWindowActive(m_settings.get(), kPatientMs);
         settle();
         return m_settings.get();
     }

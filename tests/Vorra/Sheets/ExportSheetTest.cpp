@@ -6,9 +6,9 @@
 #include "Fields/SegmentPicker.h"
 #include "Sheets/ExportSheet.h"
 #include "Theme/VorraButton.h"
+#include "support/Patience.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,10 +95,7 @@ TEST_F(ExportSheetTest, ShowsTheBundleBeingWrittenAndClosesWhenItIsDone)
     EXPECT_FALSE(child<VorraButton>(u"primary"_s)->isVisible());
     EXPECT_EQ(child<QWidget>(u"progress"_s)->findChild<ThemedLabel*>()->text(), u"Writing the 2023-24 bundle…"_s);
 
-    QElapsedTimer clock;
-    clock.start();
-    while (m_sheet && clock.elapsed() < 20000)
-        QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_sheet; }, kPatientMs));
     EXPECT_TRUE(closed());
     EXPECT_FALSE(progress.isEmpty());
     ASSERT_EQ(m_revealed.size(), 1);
@@ -116,10 +113,7 @@ TEST_F(ExportSheetTest, EscapeWhileWritingLeavesTheBundleToTheModel)
     ASSERT_TRUE(model().exports().running());
     press(sheet, Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    QElapsedTimer clock;
-    clock.start();
-    while (model().exports().running() && clock.elapsed() < 20000)
-        QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model().exports().running(); }, kPatientMs));
     settle();
     EXPECT_EQ(m_revealed.size(), 1) << "the bundle is still written and shown";
 }

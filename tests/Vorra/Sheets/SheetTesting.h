@@ -6,6 +6,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -48,7 +49,7 @@ protected:
         auto* dialog = new Dialog(*m_model, sheet, m_window.get());
         m_sheet = dialog;
         dialog->open();
-        (void)QTest::qWaitForWindowExposed(dialog);
+        (void)QTest::qWaitForWindowExposed(dialog, kPatientMs);
         QApplication::setActiveWindow(dialog);
         QApplication::processEvents();
         return dialog;

@@ -12,6 +12,7 @@
 #include "Theme/Theme.h"
 #include "Views/Row.h"
 #include "Vorra/WidgetTesting.h"
+#include "support/Patience.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -180,7 +181,7 @@ TEST(Accessible, AMenuShowsUnderItsButtonAndClosesOnAChoice)
             five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     });
     look.start(10);
-    QTimer::singleShot(3000, rate->menu(), [&] { rate->menu()->close(); }); // never left open by a failure
+    QTimer::singleShot(kPatientMs, rate->menu(), [&] { rate->menu()->close(); }); // never left open by a failure
     act(button, QAccessibleActionInterface::showMenuAction());
     EXPECT_TRUE(shownAsChild);
     ASSERT_EQ(chosen.size(), 1);

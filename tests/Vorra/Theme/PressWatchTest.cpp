@@ -192,7 +192,7 @@ TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
                 column->addWidget(box);
                 column->addWidget(done);
                 dialog->open();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
                 QApplication::setActiveWindow(dialog);
                 QWidget* keys = inBox ? static_cast<QWidget*>(box) : done;
                 keys->setFocus();

@@ -1,4 +1,5 @@
 #include "StandInPortal.h"
+#include "support/Patience.h"
 
 #include <QDBusMessage>
 
@@ -14,9 +15,9 @@ const QString kKey = u"color-scheme"_s;
 PrivateSessionBus::PrivateSessionBus()
 {
     m_daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-    if (!m_daemon.waitForStarted(5000))
+    if (!m_daemon.waitForStarted(kPatientMs))
         return;
-    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) { }
+    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(kPatientMs)) { }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 }
 
@@ -26,9 +27,9 @@ PrivateSessionBus::~PrivateSessionBus()
         QDBusConnection::disconnectFromBus(name);
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
+        if (!m_daemon.waitForFinished(kPatientMs))
             m_daemon.kill();
-        m_daemon.waitForFinished(5000);
+        m_daemon.waitForFinished(kPatientMs);
     }
 }
 

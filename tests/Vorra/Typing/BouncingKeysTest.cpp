@@ -223,7 +223,8 @@ public:
             break;
         }
         show(Screen::bank);
-        finish(); // the suggestions, worked out in the background
+        finish();
+        waitForSuggestions();
         auto* list = m_root->findChild<QAbstractItemView*>(u"bankLines"_s);
         RowFocus* focus = RowFocus::of(list);
         const auto matchOf = [list](int row) {

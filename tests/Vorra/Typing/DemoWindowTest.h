@@ -6,12 +6,15 @@
 #include "Vorra/AppModel/ModelTestSupport.h"
 
 #include "AppModel/AppModel.h"
+#include "AppModel/BankSuggestions.h"
+#include "BankView/BankView.h"
 #include "Fixtures/SampleBooks.h"
 #include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QDialog>
 
@@ -34,7 +37,7 @@ protected:
         m_root->resize(1320, 820);
         m_root->show();
         QApplication::setActiveWindow(m_root.get());
-        (void)QTest::qWaitForWindowActive(m_root.get());
+        (void)QTest::qWaitForWindowActive(m_root.get(), kPatientMs);
     }
 
     void TearDown() override
@@ -72,6 +75,16 @@ public:
 
     // The settings window (without the self-update's tab) on a page, shown and active.
     QWidget* openSettings(int page) { return OpenWindows::settings(*m_model, m_settings, page); }
+
+    // Waits until the bank screen's match suggestions are in: the index they are asked of is made
+    // on a worker of its own, however long a busy machine takes.
+    void waitForSuggestions()
+    {
+        const auto* view = m_root->findChild<BankView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->suggestions().waiting(); }, kPatientMs));
+        Typist::settle();
+    }
 
     // An issued invoice in rupees, with whatever was paid on it taken off.
     QUuid unpaidInvoice()

@@ -6,6 +6,7 @@
 #include "AppModel/AppModel.h"
 #include "RootView/SheetHost.h"
 #include "SettingsView/SettingsWindow.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,7 +29,7 @@ inline QDialog* sheet(AppModel& model, QWidget* window, const Sheet& sheet)
     if (!dialog)
         return nullptr;
     QApplication::setActiveWindow(dialog);
-    (void)QTest::qWaitForWindowActive(dialog);
+    (void)QTest::qWaitForWindowActive(dialog, kPatientMs);
     Typist::settle();
     return dialog;
 }
@@ -41,7 +42,7 @@ inline SettingsWindow* settings(AppModel& model, std::unique_ptr<SettingsWindow>
     held->setCurrentIndex(page);
     held->show();
     QApplication::setActiveWindow(held.get());
-    (void)QTest::qWaitForWindowActive(held.get());
+    (void)QTest::qWaitForWindowActive(held.get(), kPatientMs);
     Typist::settle();
     return held.get();
 }

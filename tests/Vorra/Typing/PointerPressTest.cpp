@@ -140,11 +140,12 @@ public:
         return nullptr;
     }
 
-    // The bank's lines, shown through the filter.
+    // The bank's lines, shown through the filter, with their suggestions in.
     QAbstractItemView* bankLines(BankFilter filter)
     {
         m_model->screenState().setBankFilter(filter);
         show(Screen::bank);
+        waitForSuggestions();
         return m_root->findChild<QAbstractItemView*>(u"bankLines"_s);
     }
 
@@ -255,11 +256,7 @@ TEST_F(PointerPressTest, ARowsButtonLooksPressedOnlyWhileThePointerHoldsIt)
                 return rowButton(t.m_root->findChild<QAbstractItemView*>(u"openInvoices"_s), u"Remind"_s);
             } },
         { u"a bank line's Match button"_s,
-            [](T& t) {
-                t.model().screenState().setBankFilter(BankFilter::toMatch);
-                t.show(Screen::bank);
-                return rowButton(t.m_root->findChild<QAbstractItemView*>(u"bankLines"_s), u"Match "_s);
-            } },
+            [](T& t) { return rowButton(t.bankLines(BankFilter::toMatch), u"Match "_s); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button.toStdString());

@@ -17,6 +17,7 @@
 #include "RootView/StandardViews.h"
 #include "SettingsView/SettingsWindow.h"
 #include "support/ChildByName.h"
+#include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -201,7 +202,7 @@ TEST_F(TabRoundTest, TabGoesRoundEverySettingsTabAndBackwardsTheSameWay)
     for (int page = 0; page < m_settings->count(); ++page) {
         m_settings->setCurrentIndex(page);
         QApplication::setActiveWindow(m_settings.get());
-        (void)QTest::qWaitForWindowActive(m_settings.get());
+        (void)QTest::qWaitForWindowActive(m_settings.get(), kPatientMs);
         Typist::settle();
         walkRound(u"the settings, tab "_s + QString::number(page + 1), m_settings.get());
     }

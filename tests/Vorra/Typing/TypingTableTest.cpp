@@ -1912,8 +1912,12 @@ TEST_F(TypingTest, TheGSTINVerdictIsNeverCutOrCovered)
             }
             ASSERT_NE(field, nullptr);
             ThemedLabel* verdict = child<ThemedLabel>(field, u"taxIDStatus"_s);
-            QTest::qWait(50); // a settings tab refreshes on a timer, and lays its rows out after
-
+            // A settings tab refreshes on a timer, and lays its rows out after.
+            const auto laidOut = [&] {
+                return verdict->isVisible() && verdict->height() >= verdict->heightForWidth(verdict->width())
+                    && verdict->mapTo(field, QPoint(0, verdict->height())).y() <= field->height();
+            };
+            EXPECT_TRUE(QTest::qWaitFor(laidOut, kPatientMs));
             ASSERT_TRUE(verdict->isVisible());
             EXPECT_EQ(verdict->text(), u"The last character doesn’t match. Check for a typo."_s);
             EXPECT_GE(verdict->height(), verdict->heightForWidth(verdict->width()));

@@ -249,7 +249,7 @@ TEST_F(DelegateTest, ADateHalfTypedWhenTheProgramQuitsIsInTheBooksItSaves)
         launchAndWait();
         MainWindow& window = *m_delegate->window();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         m_model->screenState().setScreen(Screen::expenses);
         m_model->selection().setSelectedExpense(books.expenses.first().id);
         DayPicker* date = nullptr;
@@ -434,7 +434,7 @@ TEST_F(DelegateTest, FilesBroughtInOverTheSampleBooksGoIntoTheOwnBooks)
     MainWindow& window = launchNormally();
     const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QApplication::setActiveWindow(&window);
-        (void)QTest::qWaitForWindowActive(&window);
+        (void)QTest::qWaitForWindowActive(&window, kPatientMs);
         QTest::keyClick(&window, key, modifiers);
     };
     const QString statements = QStringLiteral(VORRA_TEST_DATA "/statements/");

@@ -34,7 +34,7 @@ protected:
         launchAndWait();
         MainWindow& window = *m_delegate->window();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         m_model->screenState().setScreen(Screen::expenses);
         m_model->selection().setSelectedExpense(books.expenses.first().id);
         DayPicker* date = nullptr;

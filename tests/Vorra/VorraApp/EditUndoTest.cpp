@@ -34,7 +34,7 @@ protected:
         LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
         launchAndWait();
         QApplication::setActiveWindow(m_delegate->window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_delegate->window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_delegate->window(), kPatientMs));
     }
 
     // The list of expenses with the expense chosen, given the keyboard by Ctrl+2 as a person gives it.

@@ -86,7 +86,7 @@ public:
         if (m_settings)
             m_settings->hide();
         QApplication::setActiveWindow(&window());
-        (void)QTest::qWaitForWindowActive(&window());
+        (void)QTest::qWaitForWindowActive(&window(), kPatientMs);
         Typist::settle();
     }
 

@@ -149,8 +149,10 @@ public:
         m_window = std::make_unique<MainWindow>(*m_model, std::move(application));
         m_window->resize(MainWindow::defaultSize);
         m_window->show();
+        // Asked to be active once it shows, and active at once offscreen; on a display without a
+        // window manager, which activates nothing, the ways in at random give it the keyboard.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get(), kPatientMs));
         QApplication::setActiveWindow(m_window.get());
-        (void)QTest::qWaitForWindowActive(m_window.get());
         Typist::settle();
     }
 

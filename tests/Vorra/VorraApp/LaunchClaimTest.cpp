@@ -3,6 +3,7 @@
 #include "AppModel/AppModel.h"
 #include "LibraryStore/LibraryLock.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
+#include "support/Patience.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(LaunchClaim, ALaunchWaitsForAProgramOnItsWayOut)
         });
         AppModel launch(books, std::make_shared<ManualScheduler>());
         const LaunchClaim::Outcome outcome
-            = LaunchClaim::claim(launch, { u"/a/receipt.pdf"_s }, 20, leaving.endsInTime ? 20000 : 100);
+            = LaunchClaim::claim(launch, { u"/a/receipt.pdf"_s }, 20, leaving.endsInTime ? kPatientMs : 100);
         ending.join();
         EXPECT_EQ(outcome, leaving.outcome);
         EXPECT_EQ(launch.heldFolder().has_value(), leaving.endsInTime);

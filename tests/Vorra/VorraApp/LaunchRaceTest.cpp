@@ -1,6 +1,7 @@
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 
 #include "LibraryStore/LibraryLock.h"
+#include "support/Patience.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -15,8 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 // while the books are held, and what becomes of the files each launch was given.
 
 namespace {
-
-constexpr int kLongestMs = 20000;
 
 class Launches : public ::testing::Test {
 protected:
@@ -33,7 +32,7 @@ protected:
         for (const auto& process : m_processes) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
-                process->waitForFinished(5000);
+                process->waitForFinished(kPatientMs);
             }
         }
     }
@@ -93,7 +92,7 @@ protected:
     // Waits until the library file holds the lines of every statement named; false after a while.
     static bool statementsSaved(const QString& library, const QStringList& narrations)
     {
-        QDeadlineTimer deadline(kLongestMs);
+        QDeadlineTimer deadline(kPatientMs);
         while (!deadline.hasExpired()) {
             const QStringList onDisk = statementsOnDisk(library);
             if (std::all_of(narrations.begin(), narrations.end(), [&](const QString& n) { return onDisk.contains(n); }))
@@ -163,7 +162,7 @@ protected:
     static void quit(QProcess* process)
     {
         process->terminate();
-        EXPECT_TRUE(process->waitForFinished(kLongestMs));
+        EXPECT_TRUE(process->waitForFinished(kPatientMs));
         EXPECT_EQ(process->exitCode(), 0);
     }
 
@@ -192,7 +191,7 @@ TEST_F(Launches, TwoAtTheSameInstantComeUpAsOneThatTakesEveryFile)
 
         QProcess* a = launch(library, { firstFile });
         QProcess* b = launch(library, { secondFile });
-        QDeadlineTimer deadline(kLongestMs);
+        QDeadlineTimer deadline(kPatientMs);
         while (!deadline.hasExpired() && !a->waitForFinished(20) && !b->waitForFinished(20)) { }
         const bool aEnded = a->state() == QProcess::NotRunning;
         const bool bEnded = b->state() == QProcess::NotRunning;
@@ -205,7 +204,7 @@ TEST_F(Launches, TwoAtTheSameInstantComeUpAsOneThatTakesEveryFile)
         EXPECT_EQ(holderOf(library), running->processId());
 
         QProcess* next = launch(library, { laterFile });
-        ASSERT_TRUE(next->waitForFinished(kLongestMs));
+        ASSERT_TRUE(next->waitForFinished(kPatientMs));
         EXPECT_EQ(next->exitCode(), 0);
         EXPECT_TRUE(next->readAllStandardError().contains("handed to it"));
         EXPECT_TRUE(statementsSaved(library, { first, second, later }))
@@ -227,7 +226,7 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
 
     QProcess* waiting = launch(library, { statement(u"Refused"_s) });
     QByteArray said;
-    QDeadlineTimer deadline(kLongestMs);
+    QDeadlineTimer deadline(kPatientMs);
     while (!deadline.hasExpired() && !said.contains("did not answer") && waiting->state() != QProcess::NotRunning) {
         waiting->waitForReadyRead(50);
         said += waiting->readAllStandardError();
@@ -237,12 +236,12 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
     EXPECT_EQ(holderOf(library), QCoreApplication::applicationPid());
 
     holder.reset(); // the other program quits
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == waiting->processId(); }, kLongestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == waiting->processId(); }, kPatientMs));
     // It listens for later launches a moment after it takes the books (the other held no socket).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kLongestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kPatientMs));
 
     QProcess* later = launch(library, { statement(u"Later"_s) });
-    ASSERT_TRUE(later->waitForFinished(kLongestMs));
+    ASSERT_TRUE(later->waitForFinished(kPatientMs));
     EXPECT_EQ(later->exitCode(), 0);
     EXPECT_TRUE(statementsSaved(library, { u"Later"_s }));
     quit(waiting);
@@ -264,26 +263,26 @@ TEST_F(Launches, AReceiptOpenedWhileTheProgramQuitsIsFiled)
         const QString receiptFile = receipt(vendor, 1250 + attempt);
 
         QProcess* running = launch(library, {});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == running->processId(); }, kLongestMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holderOf(library) == running->processId(); }, kPatientMs));
         // A launch without files answered is a program that has come up and quits on a signal.
         QProcess* shown = launch(library, {});
-        ASSERT_TRUE(shown->waitForFinished(kLongestMs));
+        ASSERT_TRUE(shown->waitForFinished(kPatientMs));
         ASSERT_TRUE(shown->readAllStandardError().contains("handed to it"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kLongestMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endsInRuntime() == 1; }, kPatientMs));
 
         // It is told to quit while it cannot move, and the launch reaches it meanwhile.
         const pid_t pid = pid_t(running->processId());
         ASSERT_EQ(::kill(pid, SIGSTOP), 0);
         running->terminate();
         QProcess* later = launch(library, { receiptFile });
-        const bool reached = QTest::qWaitFor([&] { return endsInRuntime() > 1; }, kLongestMs);
+        const bool reached = QTest::qWaitFor([&] { return endsInRuntime() > 1; }, kPatientMs);
         ASSERT_EQ(::kill(pid, SIGCONT), 0);
         ASSERT_TRUE(reached);
 
-        ASSERT_TRUE(running->waitForFinished(kLongestMs));
+        ASSERT_TRUE(running->waitForFinished(kPatientMs));
         EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(running->exitCode(), 0);
-        QDeadlineTimer deadline(kLongestMs);
+        QDeadlineTimer deadline(kPatientMs);
         while (
             !deadline.hasExpired() && later->state() != QProcess::NotRunning && holderOf(library) != later->processId())
             later->waitForFinished(20);
@@ -293,7 +292,7 @@ TEST_F(Launches, AReceiptOpenedWhileTheProgramQuitsIsFiled)
         } else {
             // It took the books once they were free, with its receipt.
             ASSERT_EQ(holderOf(library), later->processId());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !receiptsOnDisk(library).isEmpty(); }, kLongestMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !receiptsOnDisk(library).isEmpty(); }, kPatientMs));
             quit(later);
         }
         EXPECT_EQ(receiptsOnDisk(library).join(u", "_s).toStdString(),

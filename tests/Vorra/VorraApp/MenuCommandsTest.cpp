@@ -132,7 +132,7 @@ TEST_F(MenuCommandsTest, CommandsSetTheModelsScreenSheetAndPreview)
     MainWindow& window = launchNormally();
     MenuCommands& menus = *child<MenuCommands>(&window, u"menuCommands"_s);
     QApplication::setActiveWindow(&window);
-    (void)QTest::qWaitForWindowActive(&window);
+    (void)QTest::qWaitForWindowActive(&window, kPatientMs);
 
     // Ctrl+1 to Ctrl+6 reach the screens in their order; the shown one is checked.
     for (int n = 1; n <= 6; ++n) {
@@ -190,7 +190,7 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     launchAndWait();
     MainWindow& window = *m_delegate->window();
     QApplication::setActiveWindow(&window);
-    (void)QTest::qWaitForWindowActive(&window);
+    (void)QTest::qWaitForWindowActive(&window, kPatientMs);
     ASSERT_TRUE(m_model->books().loadError());
 
     EXPECT_FALSE(child<ScreenStack>(&window, u"screens"_s)->isEnabled());
@@ -265,7 +265,7 @@ TEST_F(MenuCommandsTest, AMenuOpenedByItsKeyStaysOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after.toStdString());
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         const quint64 at = Typist::keyboardClock() += 1000;
         Typist::sendKey(QEvent::KeyPress, Qt::Key_Alt, at - 150, false, Qt::AltModifier);
         Typist::settle();
@@ -291,7 +291,7 @@ TEST_F(MenuCommandsTest, AMenuPressedOpenAndLetGoOverAnItemChoosesIt)
         SCOPED_TRACE(offTheMenu ? "let go off the menu" : "let go over the item");
         m_model->screenState().setScreen(Screen::vorra);
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
         const QPoint title = bar->actionGeometry(go->menuAction()).center();
         EXPECT_TRUE(Typist::dragThroughMenu(bar, title, u"Bank"_s, offTheMenu));
         EXPECT_EQ(m_model->screenState().screen(), offTheMenu ? Screen::vorra : Screen::bank);

@@ -45,7 +45,7 @@ TEST(SingleInstance, ALaterLaunchHandsItsFilesToTheRunningOne)
     QSignalSpy received(&running, &SingleInstance::filesReceived);
     const QStringList files { u"/a/receipt.pdf"_s, u"/b/März.csv"_s, u"relative.pdf"_s };
     QFuture<bool> later = QtConcurrent::run([path, files] { return SingleInstance(path).handOver(files, 3000); });
-    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(received.wait(kPatientMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
     EXPECT_TRUE(later.result());
     // Only absolute paths are taken.
@@ -95,7 +95,7 @@ TEST(SingleInstance, ALaterLaunchFindsTheProgramThatHoldsTheBooks)
         const QString found = SingleInstance::socketOfHolder(folder.filePath(u"Link"_s));
         QFuture<bool> later
             = QtConcurrent::run([found] { return SingleInstance(found).handOver({ u"/a/receipt.pdf"_s }, 3000); });
-        ASSERT_TRUE(received.wait(5000));
+        ASSERT_TRUE(received.wait(kPatientMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
         EXPECT_TRUE(later.result());
     }
@@ -134,7 +134,7 @@ TEST(SingleInstance, OnlyTheProgramHoldingTheBooksTakesLaterLaunches)
     QSignalSpy received(&instance, &SingleInstance::filesReceived);
     QFuture<bool> handed = QtConcurrent::run(
         [path = SingleInstance::socketPath(own)] { return SingleInstance(path).handOver({ u"/a/receipt.pdf"_s }); });
-    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(received.wait(kPatientMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handed.isFinished(); }, kPatientMs));
     EXPECT_TRUE(handed.result());
 
@@ -185,9 +185,9 @@ TEST(SingleInstance, AProgramThatHangsUpWithoutAnsweringTookNothing)
     QLocalServer leaving;
     ASSERT_TRUE(leaving.listen(path));
     QFuture<bool> later = QtConcurrent::run([path] { return SingleInstance(path).handOver({ u"/a/receipt.pdf"_s }); });
-    ASSERT_TRUE(leaving.waitForNewConnection(5000));
+    ASSERT_TRUE(leaving.waitForNewConnection(kPatientMs));
     QLocalSocket* socket = leaving.nextPendingConnection();
-    ASSERT_TRUE(socket->bytesAvailable() > 0 || socket->waitForReadyRead(5000));
+    ASSERT_TRUE(socket->bytesAvailable() > 0 || socket->waitForReadyRead(kPatientMs));
     socket->abort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return later.isFinished(); }, kPatientMs));
     EXPECT_FALSE(later.result());
@@ -207,18 +207,18 @@ TEST(SingleInstance, AProgramSettingOutToQuitTakesWhatReachedItAndThenNothing)
     // A launch's hand-over as it goes over the socket, sent before the program's loop turns again.
     QLocalSocket launch;
     launch.connectToServer(path);
-    ASSERT_TRUE(launch.waitForConnected(5000));
+    ASSERT_TRUE(launch.waitForConnected(kPatientMs));
     QByteArray message;
     QDataStream pack(&message, QIODevice::WriteOnly);
     pack << QStringList { u"/a/receipt.pdf"_s };
     QDataStream out(&launch);
     out << message;
-    ASSERT_TRUE(launch.waitForBytesWritten(5000));
+    ASSERT_TRUE(launch.waitForBytesWritten(kPatientMs));
 
     running.setTakingFiles(false);
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first().first().toStringList(), QStringList { u"/a/receipt.pdf"_s });
-    ASSERT_TRUE(launch.bytesAvailable() > 0 || launch.waitForReadyRead(5000));
+    ASSERT_TRUE(launch.bytesAvailable() > 0 || launch.waitForReadyRead(kPatientMs));
     EXPECT_EQ(launch.read(1), "k");
     EXPECT_FALSE(running.isListening());
     EXPECT_FALSE(SingleInstance(path).handOver({ u"/b/receipt.pdf"_s }, 200));
@@ -226,7 +226,7 @@ TEST(SingleInstance, AProgramSettingOutToQuitTakesWhatReachedItAndThenNothing)
     running.setTakingFiles(true);
     EXPECT_TRUE(running.isListening());
     QFuture<bool> again = QtConcurrent::run([path] { return SingleInstance(path).handOver({ u"/c/receipt.pdf"_s }); });
-    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(received.wait(kPatientMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, kPatientMs));
     EXPECT_TRUE(again.result());
 }

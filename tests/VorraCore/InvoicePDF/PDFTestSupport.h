@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Patience.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -61,7 +63,8 @@ inline QString popplerText(const QByteArray& pdf, Reading reading)
     arguments << file.fileName() << QStringLiteral("-");
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(kPatientMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
         return {};
     }

@@ -5,6 +5,7 @@
 #include "Receipts/ReceiptScanner.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 #include "VorraCore/Receipts/ReceiptTestFiles.h"
+#include "support/Patience.h"
 #include "support/TestValues.h"
 
 #include <QElapsedTimer>
@@ -154,13 +155,14 @@ TEST(BoundedPDF, NestedDrawingsAreStoppedAtTheHelpersLimits)
     timer.start();
     EXPECT_EQ(BoundedPDF::read(nested, 1, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
     // A guard against a hang, not a measure: the reading ends at its wait of 4 s, or sooner at the
-    // helper's second of processor time, and only a reading that outlived both could take a minute.
-    EXPECT_LT(timer.elapsed(), 60'000);
+    // helper's second of processor time, and only a reading that outlived both could take the
+    // tests' patience.
+    EXPECT_LT(timer.elapsed(), kPatientMs);
 
     // An ordinary receipt reads within the same processor time, text and picture (the wait, which a
     // busy machine stretches, is given room).
     BoundedPDF::Limits busy = limits;
-    busy.waitSeconds = 40;
+    busy.waitSeconds = kPatientMs / 1000;
     const BoundedPDF::Reading receipt = BoundedPDF::read(
         ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 520), 3, { { 0, 600.0 } }, busy);
     ASSERT_EQ(receipt.outcome, BoundedPDF::Outcome::read);

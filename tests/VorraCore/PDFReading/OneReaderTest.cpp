@@ -4,6 +4,7 @@
 #include "VorraCore/Receipts/ReceiptTestFiles.h"
 
 #include "PDFReading/PDFReaderExit.h"
+#include "support/Patience.h"
 
 #include <QProcess>
 #include <QThread>
@@ -20,10 +21,11 @@ using BoundedPDF::Outcome;
 
 namespace {
 
-// Waits until the condition holds; false after a minute, far beyond what a starved machine takes.
+// Waits until the condition holds; false once the tests' patience is spent, far beyond what a
+// starved machine takes.
 bool waitUntil(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 6000 && !condition(); ++i)
+    for (int i = 0; i < kPatientMs / 10 && !condition(); ++i)
         QThread::msleep(10);
     return condition();
 }
@@ -277,7 +279,7 @@ TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
     reading.write(
         PDFReadingWire::encode(PDFReadingWire::Request { PDFBombs::nestedDrawings(7, 10), 1, { { 0, 520.0 } } }));
     reading.closeWriteChannel();
-    ASSERT_TRUE(reading.waitForFinished(120'000));
+    ASSERT_TRUE(reading.waitForFinished(kPatientMs));
     EXPECT_EQ(reading.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(reading.exitCode(), PDFReaderExit::outOfTime);
 
@@ -295,7 +297,7 @@ TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
         // request.
         ASSERT_TRUE(waitUntil([&waiting] { return catches(waiting.processId(), SIGXCPU); }));
         ASSERT_EQ(::kill(pid_t(waiting.processId()), signal), 0);
-        ASSERT_TRUE(waiting.waitForFinished(60'000));
+        ASSERT_TRUE(waiting.waitForFinished(kPatientMs));
         EXPECT_EQ(waiting.exitStatus(), QProcess::CrashExit);
     }
 }

@@ -1,5 +1,6 @@
 #include "Receipts/EmailReceipt.h"
 #include "Receipts/ReceiptPatterns.h"
+#include "support/Patience.h"
 
 #include <QElapsedTimer>
 
@@ -120,5 +121,5 @@ TEST(EmailHTML, HostileHTMLIsStrippedInOnePass)
         EXPECT_LE(text.size(), html.size());
     }
     EXPECT_FALSE(EmailReceipt::decodeHeader(hostile.last()).isEmpty());
-    EXPECT_LT(timer.elapsed(), 60'000);
+    EXPECT_LT(timer.elapsed(), kPatientMs);
 }
