@@ -61,8 +61,7 @@ qint64 WaysInAtRandom::heardUntilNow()
     return m_reader.ear().now();
 }
 
-void WaysInAtRandom::press(
-    const QString& how, const std::function<void()>& act, bool anotherSheet, int presses, qint64 since)
+void WaysInAtRandom::press(const QString& how, const std::function<void()>& act, int presses, qint64 since)
 {
     QAbstractButton* button = recordButton();
     if (!button)
@@ -100,7 +99,7 @@ void WaysInAtRandom::press(
     // recorded, now and then elsewhere), and now and then the place.
     if (recordedNow || chance(30))
         m_reader.readAgain(known, place, m_where.records == Records::issue && chance(30) ? 120 : 0);
-    if (sheetsOpened > 0 && !anotherSheet)
+    if (sheetsOpened > 0)
         fail(how + u" opened a sheet again"_s);
     if (refusing >= 0) {
         const Box& box = m_boxes.at(refusing);
@@ -284,41 +283,71 @@ void WaysInAtRandom::recordPressedHeld()
             + Census::changeOf(before, lib()).said());
     press(
         u"A press on \u00AB"_s + name + u"\u00BB let go after "_s + QString::number(held) + u" ms"_s,
-        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }, false, 1, pressedAt);
+        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }, 1, pressedAt);
 }
 
-// The keys of a burst, each once the keyboard is back somewhere (a window closed by the one before
-// hands it on).
-void pressAll(int key, const QList<int>& gaps, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// Whether Return where the keyboard is presses the sheet's record button: in a box of one line, or
+// on the button itself, where the keyboard is taken as Tab takes it when it is in no box.
+bool WaysInAtRandom::returnPresses()
 {
-    for (const int gap : gaps) {
-        keyboardBack();
-        Typist::press(key, gap, modifiers);
+    m_in = focusedBox();
+    QAbstractButton* button = recordButton();
+    if (!sheetOpen() || !button || (m_in >= 0 && m_boxes.at(m_in).kind == Kind::lines))
+        return false;
+    if (m_in < 0 && QApplication::focusWidget() != button) {
+        QApplication::setActiveWindow(button->window());
+        button->setFocus(Qt::TabFocusReason);
+        Typist::settle();
     }
+    return true;
 }
 
-// Before a press key the person means, they have seen the sheet: kSeenMs after it came on the
-// screen, by the clock and by the keyboard's clock since the last key before it.
-void WaysInAtRandom::seen()
+// Where the keyboard is, in words: in a box, or on the sheet's record button.
+QString WaysInAtRandom::whereKeysGo() const
 {
-    if (m_shownAt < 0 || !sheetOpen())
-        return;
-    const qint64 waited = m_reader.ear().now() - m_shownAt;
-    if (waited < kSeenMs)
-        QTest::qWait(int(kSeenMs - waited));
-    Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown + quint64(kSeenMs));
+    return m_in >= 0 ? u" in "_s + m_boxes.at(m_in).name : u" on the sheet's button"_s;
 }
 
-// Return three times at 20 ms, as a key that bounces: the first may record; the others act on
-// nothing, neither on the button that opened the sheet nor on the sheet opened again.
-void WaysInAtRandom::returnBurst()
+// The gaps after the first press of a burst of `presses`: a key that bounces (15 to 30 ms), or
+// pressed again and again at a person's quickest pace (85 to 300 ms), by someone not sure it took.
+QList<int> WaysInAtRandom::burstGaps(int presses, bool atPace)
 {
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+    QList<int> gaps;
+    for (int i = 1; i < presses; ++i)
+        gaps.append(atPace ? 85 + pick(216) : 15 + pick(16));
+    return gaps;
+}
+
+// In words: «4 times, 120, 96 and 230 ms apart».
+QString timesApart(const QList<int>& gaps)
+{
+    QStringList apart;
+    for (const int gap : gaps)
+        apart.append(QString::number(gap));
+    const QString last = apart.isEmpty() ? QString() : apart.takeLast();
+    return QString::number(gaps.size() + 1) + u" times, "_s
+        + (apart.isEmpty() ? last : apart.join(u", "_s) + u" and "_s + last) + u" ms apart"_s;
+}
+
+// Return, or the keypad's Enter, pressed again and again in a box: bouncing (3 to 6 times), or by
+// someone not sure it took (2 to 6 times at a person's quickest pace). One burst, which presses
+// once: the first is the press; the others press nothing, neither the button the keyboard goes back
+// to as the sheet closes, nor the sheet opened again, nor the folder chooser shown after it began.
+void WaysInAtRandom::returnBurst(bool atPace)
+{
+    if (!returnPresses())
         return;
-    seen();
-    const QString how = u"Return three times at 20 ms in "_s + m_boxes.at(m_in).name;
+    const bool enter = chance(30);
+    const int presses = atPace ? (chance(50) ? 4 + pick(3) : 2 + pick(2)) : 3 + pick(4);
+    const QList<int> gaps = burstGaps(presses, atPace);
+    const QString how = (enter ? u"the keypad's Enter "_s : u"Return "_s) + timesApart(gaps) + whereKeysGo();
     step(how);
-    press(how, [] { pressAll(Qt::Key_Return, { 300, 20, 20 }); });
+    press(
+        how,
+        [gaps, enter] {
+            pressBurst(enter ? Qt::Key_Enter : Qt::Key_Return, gaps, enter ? Qt::KeypadModifier : Qt::NoModifier);
+        },
+        presses);
     if (!m_scope || !m_scope->isVisible()) {
         m_over = true;
         closeAll();
@@ -326,15 +355,14 @@ void WaysInAtRandom::returnBurst()
 }
 
 // Return held down in a box until the desktop repeats it, every 33 ms from 500 ms on, the repeats
-// sent each way the desktop sends them (Keys.h).
+// sent each way the desktop sends them (Keys.h): one burst, which presses once.
 void WaysInAtRandom::returnHeld()
 {
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
+    if (!returnPresses())
         return;
-    seen();
     const int held = 600 + pick(600);
     const Repeats repeats = Repeats(pick(3));
-    const QString how = u"Return held "_s + QString::number(held) + u" ms in "_s + m_boxes.at(m_in).name
+    const QString how = u"Return held "_s + QString::number(held) + u" ms"_s + whereKeysGo()
         + (repeats == Repeats::unmarked      ? u", its repeats not marked as such"_s
                 : repeats == Repeats::marked ? u", its repeats marked"_s
                                              : u", its repeats presses alone, marked"_s);
@@ -346,65 +374,53 @@ void WaysInAtRandom::returnHeld()
     }
 }
 
-// Return, or the keypad's Enter, pressed two or three times at a person's pace, 85 to 300 ms apart,
-// by someone who is not sure the first took: the first is the press; the others press nothing, not
-// even in the sheet that one of them may open again from the window behind, which comes on the
-// screen too soon for anyone to have seen it.
-void WaysInAtRandom::returnAtPace()
+// Whether the place is a sheet opened by Return pressed on its button, whose burst a Return in the
+// sheet soon after may still belong to.
+bool WaysInAtRandom::openedByReturn() const
 {
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
-        return;
-    seen();
-    const bool enter = chance(30);
-    QList<int> gaps { 300 };
-    for (int i = 1 + pick(2); i > 0; --i)
-        gaps.append(85 + pick(216));
-    QStringList apart;
-    for (qsizetype i = 1; i < gaps.size(); ++i)
-        apart.append(QString::number(gaps.at(i)));
-    const QString how = (enter ? u"the keypad's Enter "_s : u"Return "_s) + QString::number(gaps.size()) + u" times, "_s
-        + apart.join(u" and "_s) + u" ms apart, in "_s + m_boxes.at(m_in).name;
-    step(how);
-    press(
-        how,
-        [gaps, enter] {
-            for (qsizetype i = 0; i < gaps.size(); ++i) {
-                if (i > 0)
-                    QTest::qWait(gaps.at(i));
-                keyboardBack();
-                Typist::press(
-                    enter ? Qt::Key_Enter : Qt::Key_Return, gaps.at(i), enter ? Qt::KeypadModifier : Qt::NoModifier);
-            }
-        },
-        true, int(gaps.size()));
-    if (!m_scope || !m_scope->isVisible()) {
-        m_over = true;
-        closeAll();
-    }
+    return m_where.place.name.contains(u"opened by Return"_s);
 }
 
-// Return or the keypad's Enter 85 to 300 ms after the sheet came on the screen, before anyone could
-// have seen it: meant for what the sheet now covers, or one of a run of keys. It presses nothing.
+// Return or the keypad's Enter 85 to 300 ms after the sheet came on the screen, by the keyboard's
+// clock as the key is stamped. Where Return on its button opened the sheet, a Return so soon is that
+// key again, one burst with it, which presses nothing in the sheet shown after it began. Anywhere
+// else it is the person's first key in the sheet, and presses as any press does, however soon: what
+// makes a key one of a burst is the key before it, never how long the sheet has been shown. The key
+// goes out when the machine lets it, and is judged as it went.
 void WaysInAtRandom::pressTooSoon()
 {
     if (m_shownAt < 0 || !sheetOpen() || (focusedBox() >= 0 && m_boxes.at(focusedBox()).kind == Kind::lines))
         return;
     const int after = 85 + pick(216);
-    const bool enter = chance(30);
+    const bool burst = openedByReturn();
+    const bool enter = !burst && chance(30);
     const int key = enter ? Qt::Key_Enter : Qt::Key_Return;
+    const Qt::KeyboardModifiers modifiers = enter ? Qt::KeypadModifier : Qt::NoModifier;
     const QString name = enter ? u"the keypad's Enter"_s : u"Return"_s;
-    step(name + u" "_s + QString::number(after) + u" ms after the sheet came on the screen"_s);
-    const Library before = lib();
-    m_mailsBefore = m_mails.size();
-    m_foldersBefore = m_folders.size();
     const qint64 waited = m_reader.ear().now() - m_shownAt;
     if (waited < after)
         QTest::qWait(int(after - waited));
+    // Stamped `after` ms after the key that opened the sheet (else after the last key before it).
     Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown);
-    Typist::press(key, after, enter ? Qt::KeypadModifier : Qt::NoModifier);
+    const qint64 sent = m_reader.ear().now() - m_shownAt;
+    const QString said = name + u" "_s + QString::number(after) + u" ms after the sheet came on the screen"_s
+        + (sent > after + 50 ? u" (it went out "_s + QString::number(sent) + u" ms after)"_s : QString());
+    if (!burst) {
+        step(said);
+        press(said, [key, after, modifiers] { Typist::press(key, after, modifiers); });
+        if (!m_scope || !m_scope->isVisible()) {
+            m_over = true;
+            closeAll();
+        }
+        return;
+    }
+    step(said + u", the key that opened it still"_s);
+    const Library before = lib();
+    m_mailsBefore = m_mails.size();
+    m_foldersBefore = m_folders.size();
+    Typist::press(key, after, modifiers);
     finishWork(model());
-    const QString what = name + u" "_s + QString::number(after)
-        + u" ms after the sheet came on the screen, before anyone could have seen it,"_s;
+    const QString what = said + u", one burst with the Return that opened it,"_s;
     if (recordedSince(before)) {
         fail(what + u" recorded "_s + Census::changeOf(before, lib()).said());
         m_recorded = true; // told here, not again as a change no press made
@@ -416,30 +432,40 @@ void WaysInAtRandom::pressTooSoon()
     }
 }
 
-// The keyboard taken to the record button, as Tab takes it, and Space pressed there: bouncing three
-// times at 20 ms, or held until it repeats.
+// The keyboard taken to the record button, as Tab takes it, and Space pressed there: bouncing (3 to
+// 6 times), again and again at a person's quickest pace, or held until it repeats. One burst, which
+// presses once, as Space is let go.
 void WaysInAtRandom::spaceOnRecord(bool held)
 {
     leaveByTab(*this);
     QAbstractButton* button = recordButton();
     if (!button || !button->isEnabled())
         return;
-    seen();
     const QString name = button->text().remove(u'&');
+    const bool atPace = chance(50);
+    const int presses = atPace ? 2 + pick(5) : 3 + pick(4);
+    const QList<int> gaps = burstGaps(presses, atPace);
     const QString how
-        = u"Space on \u00AB"_s + name + (held ? u"\u00BB held 900 ms"_s : u"\u00BB three times at 20 ms"_s);
+        = u"Space on \u00AB"_s + name + (held ? u"\u00BB held 900 ms"_s : u"\u00BB "_s + timesApart(gaps));
     step(u"the keyboard on \u00AB"_s + name + u"\u00BB, "_s + how);
     QApplication::setActiveWindow(button->window());
     button->setFocus(Qt::TabFocusReason);
     Typist::settle();
     m_in = -1;
     const Repeats repeats = Repeats(pick(3));
-    press(how, [held, repeats] {
-        if (held)
-            holdKey(Qt::Key_Space, 900, repeats);
-        else
-            pressAll(Qt::Key_Space, { 300, 20, 20 });
-    });
+    press(
+        how,
+        [held, repeats, gaps] {
+            if (held)
+                holdKey(Qt::Key_Space, 900, repeats);
+            else
+                pressBurst(Qt::Key_Space, gaps);
+        },
+        held ? 1 : presses);
+    if (!m_scope || !m_scope->isVisible()) {
+        m_over = true;
+        closeAll();
+    }
 }
 
 // The payment sheet's «Full balance»: a press dragged off it changes nothing; a click puts the

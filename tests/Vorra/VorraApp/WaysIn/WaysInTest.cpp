@@ -44,6 +44,7 @@
 
 #include "Arrivals.h"
 #include "BusWays.h"
+#include "Chooser.h"
 #include "Gestures.h"
 #include "Hearing.h"
 #include "OldBooks.h"
@@ -64,15 +65,10 @@ void WaysInAtRandom::SetUp()
         m_mails.append(draft);
         return MailOutcome::taken();
     };
-    model().pickFolder = [this](const QString&) -> std::optional<QString> {
-        const QString folder = scratch(u"bundle "_s + QString::number(m_folders.size() + 1));
-        QDir().mkpath(folder);
-        m_folders.append(folder);
-        return folder;
-    };
+    model().pickFolder = [this](const QString& prompt) { return chooseFolder(prompt); };
     m_windowManager = std::make_unique<GivesTheKeyboardBack>();
+    runTheProgram();
     giveTheKeyboardTo(window());
-    takeLaterLaunches();
     m_loopWatch = std::make_unique<LoopWatch>([this](const QString& what) { fail(what); });
 }
 
@@ -80,6 +76,8 @@ void WaysInAtRandom::TearDown()
 {
     m_loopWatch.reset();
     m_instance.reset();
+    lendWindow(nullptr);
+    m_delegate.reset();
     m_windowManager.reset();
     m_otherProgram.reset();
     KeyCensus::TearDown();
@@ -101,10 +99,12 @@ bool WaysInAtRandom::openPlace(const Where& where, bool looks)
     m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
     m_shownAt = sheetOpen() ? m_reader.ear().now() : -1;
     m_keyBeforeShown = Typist::keyboardClock();
-    // A sheet takes no key until the person could have seen it (Press::armWhenSeen): they look at
-    // it first, unless a key comes too soon on purpose.
-    if (looks && sheetOpen())
-        Typist::look();
+    // Now and then the person reads the sheet before anything else; a hurried one does not, and a
+    // key of theirs presses all the same.
+    if (looks && sheetOpen()) {
+        QTest::qWait(kReadsMs);
+        Typist::keyboardClock() += kReadsMs;
+    }
     m_sheet = model().screenState().sheet();
     m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
     m_boxes = boxesIn(m_scope);
@@ -126,13 +126,13 @@ void WaysInAtRandom::hurry()
             typeInto(received, u"100"_s);
             switch (pick(3)) {
             case 0:
-                returnBurst();
+                returnBurst(false);
                 break;
             case 1:
                 returnHeld();
                 break;
             default:
-                returnAtPace();
+                returnBurst(true);
                 break;
             }
         }
@@ -215,10 +215,10 @@ void WaysInAtRandom::pressRecord()
         returnHeld();
         break;
     case 6:
-        returnAtPace();
+        returnBurst(true);
         break;
     default:
-        returnBurst();
+        returnBurst(false);
         break;
     }
 }
@@ -308,8 +308,8 @@ void WaysInAtRandom::wayInto(int index)
 void WaysInAtRandom::runBoxes(const Where& where)
 {
     // Now and then a key comes before the person could have seen the sheet.
-    const bool tooSoon = where.sheet && chance(15);
-    if (!openPlace(where, !tooSoon))
+    const bool tooSoon = where.sheet && chance(20);
+    if (!openPlace(where, !tooSoon && chance(50)))
         return;
     const Census::Edited edited
         = m_boxes.isEmpty() ? Census::Edited {} : Census::editedBy(Census::editorOf(m_boxes.first().edit), model());
@@ -396,6 +396,8 @@ void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edit
 void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
 {
     m_rng.seed(seed);
+    // A pause between two sequences: no key of this one is of a burst with the last one's.
+    Typist::keyboardClock() += kFreshMs;
     m_failures.clear();
     m_steps.clear();
     m_expect.clear();
@@ -423,6 +425,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
         { u"a menu used in one gesture"_s, [this] { runMenuInOneGesture(); } },
         { u"the expenses' search set through the bus"_s, [this] { runSearchThroughTheBus(); } },
         { u"books written before, holding what no one sees"_s, [this, &where] { runOldBooks(where); } },
+        { u"files dropped, chosen or handed over"_s, [this] { runFilesBrought(); } },
     };
     QList<int> besideAsked;
     for (int i = 0; i < beside.size(); ++i) {
