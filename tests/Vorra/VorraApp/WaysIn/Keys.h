@@ -56,6 +56,13 @@ constexpr int kReadsMs = 600;
 // before hands it on) waits for one, as keys on a busy machine reach the program only then.
 class KeyRun {
 public:
+    // The keys go out `pace` times as fast by the program's clock as their stamps say (a long hold's
+    // repeats come closer together), their stamps as the keyboard's clock has them.
+    explicit KeyRun(int pace = 1)
+        : m_pace(pace)
+    {
+    }
+
     void add(
         QEvent::Type type, int key, quint64 at, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -88,7 +95,7 @@ public:
         qsizetype next = 0;
         std::function<void()> step;
         const auto due
-            = [&](qsizetype i) { return int(qint64(m_keys.at(i).at - m_keys.first().at) - clock.elapsed()); };
+            = [&](qsizetype i) { return int(qint64(m_keys.at(i).at - m_keys.first().at) / m_pace - clock.elapsed()); };
         step = [&] {
             const bool keyboardThere = QApplication::focusWidget() || QApplication::activePopupWidget();
             if (!keyboardThere && (!waiting.isValid() || waiting.elapsed() < 2000)) {
@@ -127,6 +134,7 @@ private:
         Qt::KeyboardModifiers modifiers;
     };
     QList<Key> m_keys;
+    int m_pace = 1;
 };
 
 // How the desktop repeats a held key: as the X server sends each repeat (a release and a press at
@@ -136,10 +144,11 @@ private:
 enum class Repeats { marked, pressesMarked, unmarked };
 
 // A key held down `heldMs` where the keyboard is, pressed afresh, as the desktop repeats it: a
-// repeat every 33 ms from 500 ms on.
+// repeat every 33 ms from 500 ms on (by the keyboard's clock; they reach the program three times as
+// fast, as they do once a busy machine catches up).
 void holdKey(int key, int heldMs, Repeats repeats)
 {
-    KeyRun run;
+    KeyRun run(3);
     const quint64 at = Typist::keyboardClock() += kFreshMs;
     run.add(QEvent::KeyPress, key, at);
     const bool marked = repeats != Repeats::unmarked;
@@ -191,7 +200,11 @@ void WaysInAtRandom::typeKeys(const QString& text)
     for (const char32_t c : codePoints(text)) {
         const QString typed = fromCodePoints({ c });
         const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
-        const int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
+        int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
+        // A key of its own brings a character no one sees now and then, as a Persian keyboard's
+        // Shift+Space brings a non-joiner: the key is the character itself.
+        if (key == Qt::Key_unknown && c >= 0x80 && isUnseen(c) && chance(50))
+            key = int(c);
         if (key == Qt::Key_unknown) {
             // What no key types, an input method (or a compose key) commits into the box.
             QInputMethodEvent commit;
@@ -219,6 +232,9 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
         return;
     if (text.isEmpty())
         text = pickText(box, chance(10));
+    // Among the keys of a date, now and then one that brings nothing anyone sees.
+    if (box.kind == Kind::day && chance(15))
+        text = withUnseen(text, m_rng, true);
     const QList<char32_t> points = codePoints(text);
     arrive = arrive && points.size() > 1;
     const bool away = !arrive && points.size() > 1 && chance(20);
@@ -386,7 +402,11 @@ void WaysInAtRandom::pressEscape()
     }
     Expect& e = expect(box);
     const bool figure = box.kind == Kind::money || box.kind == Kind::quantity || box.kind == Kind::rate;
-    const bool callsOff = (figure && refuses(box)) || (box.kind == Kind::day && (e.typingDate || refuses(box)));
+    if (figure && e.editing) {
+        escapeToEntering(box);
+        return;
+    }
+    const bool callsOff = box.kind == Kind::day && (e.typingDate || refuses(box));
     const QString put = e.pending.value_or(QString());
     const qint64 from = m_reader.ear().now();
     Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
@@ -420,6 +440,69 @@ void WaysInAtRandom::pressEscape()
     expectSaid({ saidAs(box, e.kept.value(0)) }, Heard::Match::within, false, box.key,
         what + u", which puts back the "_s + (box.kind == Kind::day ? u"day"_s : u"value"_s) + u" it kept,"_s, from);
     m_in = focusedBox();
+}
+
+// Escape in a number box of an editor: whatever came into it since the person came into it (keys,
+// a paste, a drop, a screen reader's edit), the value it had then comes back, and a screen reader
+// hears which. Where its text is still the one it showed then, Escape is no edit of the box's.
+void WaysInAtRandom::escapeToEntering(const Box& box)
+{
+    Expect& e = expect(box);
+    const bool changed = shownIn(box) != e.textOnEntering;
+    const QString put = shownIn(box);
+    const qint64 from = m_reader.ear().now();
+    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+    touched(box.key);
+    e.pending.reset();
+    e.reason.clear();
+    if (changed) {
+        const QString what = u"Escape in "_s + box.name + u" showing \u00AB"_s + readable(put) + u"\u00BB"_s;
+        if (!e.onEntering.contains(heldBy(box)))
+            fail(what + u" left it holding "_s + heldBy(box) + u", where it had "_s + e.onEntering.value(0)
+                + u" when the person came into it"_s);
+        if (m_reader.invalid(heardAt(box)) == true)
+            fail(what + u": a screen reader still meets an invalid entry"_s);
+        expectSaid({ saidAs(box, e.onEntering.value(0)) }, Heard::Match::within, false, box.key,
+            what + u", which puts back the value it had when the person came into it,"_s, from);
+        e.kept = e.onEntering;
+    }
+    if (focusedBox() != m_in) {
+        left(box, u"Escape"_s);
+        m_in = focusedBox();
+    }
+}
+
+// The keyboard moved from `old` to `now`: a box it came into from another control of its window
+// begins an edit, from what the box stands for and shows then; one it left for another control of
+// its window ends the edit. (The keyboard going to another window or a menu and coming back is no
+// leaving.)
+void WaysInAtRandom::focusMoved(QWidget* old, QWidget* now)
+{
+    const auto boxOf = [this](const QWidget* widget) {
+        for (int i = 0; widget && i < m_boxes.size(); ++i) {
+            const Box& b = m_boxes.at(i);
+            if (b.edit && (widget == b.edit || widget == b.field || (b.field && b.field->isAncestorOf(widget))))
+                return i;
+        }
+        return -1;
+    };
+    const int from = boxOf(old);
+    const int to = boxOf(now);
+    if (from >= 0 && from != to && now && now->window() == old->window())
+        m_expect[m_boxes.at(from).key].editing = false;
+    if (to >= 0 && to != from)
+        enteredBox(m_boxes.at(to));
+}
+
+void WaysInAtRandom::enteredBox(const Box& box)
+{
+    Expect& e = m_expect[box.key];
+    if (e.editing)
+        return;
+    e.editing = true;
+    const std::optional<QString> pending = e.pending ? meaning(traitsOf(box), *e.pending) : std::nullopt;
+    e.onEntering = pending ? keptFor(box, *pending) : e.kept;
+    e.textOnEntering = shownIn(box);
 }
 
 // The key that opens the menu of the box the keyboard is in, Shift+F10 (as the Menu key does): the

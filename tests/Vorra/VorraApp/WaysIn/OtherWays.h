@@ -174,8 +174,14 @@ void WaysInAtRandom::matchThroughTheBus(QAbstractItemView* list)
     if (!change.acted.contains(u"bank line matched"_s) || !change.rewritten.isEmpty())
         fail(u"\u00AB"_s + name + u"\u00BB pressed through the bus made \u201C"_s
             + (change.any() ? change.said() : u"nothing"_s) + u"\u201D where one match was due"_s);
-    expectSaid({ QString() }, Heard::Match::within, false, QString(),
-        u"\u00AB"_s + name + u"\u00BB pressed through the bus, which matched the line,"_s, from, 99);
+    expectMatched(name, u"\u00AB"_s + name + u"\u00BB pressed through the bus, which matched the line,"_s, from);
+}
+
+// A screen reader hears what a line's «Match …» did: the line matched to what the button names.
+void WaysInAtRandom::expectMatched(const QString& button, const QString& what, qint64 from)
+{
+    const QString title = button.mid(u"Match "_s.size());
+    expectSaid({ u"Matched to "_s + title }, Heard::Match::within, false, QString(), what, from);
     listen(true);
 }
 
@@ -238,6 +244,7 @@ void WaysInAtRandom::runRowButtonPressed()
         QTest::mouseMove(handle, end);
     }
     const Library pressed = lib();
+    const qint64 letGo = heardUntilNow();
     QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
     finish();
     closeAll();
@@ -259,6 +266,8 @@ void WaysInAtRandom::runRowButtonPressed()
     if (!dragged && matched != 1)
         fail(u"a press on \u00AB"_s + name + u"\u00BB let go over it matched "_s + QString::number(matched)
             + u" lines where one was due"_s);
+    if (!dragged && matched == 1)
+        expectMatched(name, u"a press on \u00AB"_s + name + u"\u00BB let go over it, which matched the line,"_s, letGo);
 }
 
 // Text set in the expenses' search through the bus, as a screen reader or a dictation program sets

@@ -360,7 +360,7 @@ void WaysInAtRandom::returnHeld()
 {
     if (!returnPresses())
         return;
-    const int held = 600 + pick(600);
+    const int held = 600 + pick(400);
     const Repeats repeats = Repeats(pick(3));
     const QString how = u"Return held "_s + QString::number(held) + u" ms"_s + whereKeysGo()
         + (repeats == Repeats::unmarked      ? u", its repeats not marked as such"_s
@@ -469,8 +469,9 @@ void WaysInAtRandom::spaceOnRecord(bool held)
 }
 
 // The payment sheet's «Full balance»: a press dragged off it changes nothing; a click puts the
-// balance less the TDS in Received, unless a box refuses its text, which stops it.
-void WaysInAtRandom::fullBalanceLink()
+// balance less the TDS in Received (nothing, never less, where the TDS is more than the balance, as
+// `overBalance` types it), unless a box refuses its text, which stops it.
+void WaysInAtRandom::fullBalanceLink(bool overBalance)
 {
     if (m_where.records != Records::payment || !m_scope)
         return;
@@ -481,7 +482,7 @@ void WaysInAtRandom::fullBalanceLink()
         return;
     const Box box = m_boxes.at(received);
     const QString heldBefore = heldBy(box);
-    if (chance(60)) {
+    if (!overBalance && chance(60)) {
         step(u"a press on \u00ABFull balance\u00BB dragged off it and let go"_s);
         dragOff(link, link->rect().center(), awayFrom(link), chance(30) ? 400 : 0);
         if (heldBy(box) != heldBefore)
@@ -491,7 +492,8 @@ void WaysInAtRandom::fullBalanceLink()
     }
     // Now and then the TDS withheld is more than the balance, as on an invoice mostly paid.
     const int tds = indexOf(u"MoneyField tds #0"_s);
-    if (const std::optional<Document> owed = lib().document(sheet->record); owed && tds >= 0 && chance(25))
+    if (const std::optional<Document> owed = lib().document(sheet->record);
+        owed && tds >= 0 && (overBalance || chance(25)))
         typeInto(tds, QString::number(balance(lib(), *owed) / 100 + 486));
     step(u"a click on \u00ABFull balance\u00BB"_s);
     bool refusing = false;

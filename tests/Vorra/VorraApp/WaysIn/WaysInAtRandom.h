@@ -39,6 +39,11 @@ struct Expect {
     std::optional<QString> pending;
     bool typingDate = false; // keys typed into a date, read when the typing ends
     QString reason;
+    // Whether the person is in the box, since the keyboard came into it from another control of its
+    // window, and what it stood for and showed then.
+    bool editing = false;
+    QStringList onEntering;
+    QString textOnEntering;
 };
 
 // What a press on a place's record button records: nothing, where its boxes edit the books in place
@@ -128,6 +133,8 @@ public:
     bool openPlace(const Where& where, bool looks);
     void hurry();
     void decimalsThenIssue();
+    void refusedThenHeld();
+    void dragOutOfLines();
     void pressRecord();
     void wayInto(int index);
     void comparePlace(const Where& where, const Census::Edited& edited);
@@ -180,6 +187,9 @@ public:
     void pressReturn();
     void pressTab();
     void pressEscape();
+    void escapeToEntering(const Box& box);
+    void focusMoved(QWidget* old, QWidget* now);
+    void enteredBox(const Box& box);
     void clickElsewhere();
     void windowChange();
     void otherWindowTakesTheKeyboard();
@@ -236,7 +246,7 @@ public:
     void pressTooSoon();
     std::optional<QString> chooseFolder(const QString& prompt);
     void spaceOnRecord(bool held);
-    void fullBalanceLink();
+    void fullBalanceLink(bool overBalance = false);
 
     // ---- Records (Records.h)
     QHash<QString, QString> meantNow();
@@ -248,11 +258,13 @@ public:
     void runShortcutOntoARow();
     void runRowButtonPressed();
     void matchThroughTheBus(QAbstractItemView* list);
+    void expectMatched(const QString& button, const QString& what, qint64 from);
     void runCardPressedDraggedOff();
     void runMenuInOneGesture();
     QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
     void runSearchThroughTheBus();
     void runOldBooks(const QList<Where>& where);
+    void checkReadAsKept(const Library& written);
     void checkOutputsAgree(const QString& when);
 
     int pick(int n) { return n <= 0 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
@@ -304,6 +316,7 @@ public:
     std::unique_ptr<QWidget> m_otherProgram;
     std::unique_ptr<QObject> m_windowManager;
     std::unique_ptr<QObject> m_loopWatch; // ends a loop of the program's own that nothing ends
+    QMetaObject::Connection m_focusWatch; // where the keyboard goes, for the boxes it comes into
     // What the platform was handed: the mails, and the folders chosen for a bundle.
     QList<Reminder::Draft> m_mails;
     QStringList m_folders;

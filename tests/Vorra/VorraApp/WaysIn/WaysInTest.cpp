@@ -70,10 +70,13 @@ void WaysInAtRandom::SetUp()
     runTheProgram();
     giveTheKeyboardTo(window());
     m_loopWatch = std::make_unique<LoopWatch>([this](const QString& what) { fail(what); });
+    m_focusWatch = QObject::connect(
+        qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
 void WaysInAtRandom::TearDown()
 {
+    QObject::disconnect(m_focusWatch);
     m_loopWatch.reset();
     m_instance.reset();
     lendWindow(nullptr);
@@ -112,15 +115,21 @@ bool WaysInAtRandom::openPlace(const Where& where, bool looks)
         m_expect.insert(b.key, { traitsOf(b), { heldBy(b) }, {} });
     m_before = lib();
     m_in = focusedBox();
+    if (m_in >= 0)
+        enteredBox(m_boxes.at(m_in));
     return !m_boxes.isEmpty() || recordButton();
 }
 
-// What a hurried person does first: on the sheet its button opened, an amount and Return that
-// bounces or is held; on a place with a record button, a number or a date typed, emptied, pasted or
-// set by a screen reader, and a click on the button at once.
+// What a hurried person does first: on the payment sheet, a TDS larger than the balance and «Full
+// balance»; on the sheet its button opened, an amount and Return again and again or held; in a
+// sheet, a text a box refuses and Return held over it; text dragged out of a box of several lines
+// and called off; on a place with a record button, a number or a date typed, emptied, pasted or set
+// by a screen reader, and a click on the button at once.
 void WaysInAtRandom::hurry()
 {
-    if (m_where.place.name.contains(u"opened by Return"_s) && chance(50)) {
+    if (m_where.records == Records::payment && chance(65))
+        fullBalanceLink(true);
+    if (openedByReturn() && chance(50)) {
         const int received = indexOf(u"MoneyField received #0"_s);
         if (received >= 0) {
             typeInto(received, u"100"_s);
@@ -141,6 +150,10 @@ void WaysInAtRandom::hurry()
         decimalsThenIssue();
         return;
     }
+    if (m_where.sheet && chance(15))
+        refusedThenHeld();
+    if (chance(8))
+        dragOutOfLines();
     if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
         return;
     QList<int> figures;
@@ -191,6 +204,37 @@ void WaysInAtRandom::decimalsThenIssue()
         clickRecord();
         pressTab();
     }
+}
+
+// In a sheet, a number box given a text it refuses, and Return held there until it repeats: the
+// press is stopped for the box, which says why once, however many repeats come.
+void WaysInAtRandom::refusedThenHeld()
+{
+    QList<int> figures;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        if (m_boxes.at(i).kind == Kind::money || m_boxes.at(i).kind == Kind::quantity
+            || m_boxes.at(i).kind == Kind::rate)
+            figures.append(i);
+    }
+    if (figures.isEmpty() || m_over)
+        return;
+    const int index = figures.at(pick(int(figures.size())));
+    typeInto(index, m_boxes.at(index).kind == Kind::rate ? u"84,12"_s : u"2e3"_s);
+    returnHeld();
+}
+
+// Text dragged out of a box of several lines, quickly, and called off by Escape, where the place
+// has one: the drag ends, and nothing is dropped.
+void WaysInAtRandom::dragOutOfLines()
+{
+    const bool lines = std::any_of(m_boxes.begin(), m_boxes.end(), [](const Box& b) { return b.kind == Kind::lines; });
+    if (!lines || m_over || m_boxes.size() < 2)
+        return;
+    int target = pick(int(m_boxes.size()));
+    if (m_boxes.at(target).kind == Kind::lines)
+        target = (target + 1) % int(m_boxes.size());
+    if (m_boxes.at(target).edit)
+        dragCalledOff(target);
 }
 
 // A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
@@ -294,7 +338,7 @@ void WaysInAtRandom::wayInto(int index)
             dragCalledOff(index);
         break;
     case 18:
-        typeInto(index, {}, chance(40));
+        typeInto(index, {}, chance(25));
         break;
     default:
         if (chance(40))
@@ -309,7 +353,7 @@ void WaysInAtRandom::runBoxes(const Where& where)
 {
     // Now and then a key comes before the person could have seen the sheet.
     const bool tooSoon = where.sheet && chance(20);
-    if (!openPlace(where, !tooSoon && chance(50)))
+    if (!openPlace(where, !tooSoon && chance(30)))
         return;
     const Census::Edited edited
         = m_boxes.isEmpty() ? Census::Edited {} : Census::editedBy(Census::editorOf(m_boxes.first().edit), model());
@@ -415,32 +459,42 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     m_shownAt = -1;
     const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
     const auto asked = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
-    // One sequence in five beside the places; one in four on a sheet that records or a draft,
-    // where a press may record what it should not.
-    const QList<std::pair<QString, std::function<void()>>> beside = {
-        { u"removals on the expenses screen"_s, [this] { runRemovals(); } },
-        { u"a screen's shortcut after a row's button"_s, [this] { runShortcutOntoARow(); } },
-        { u"a button of a bank line pressed with the pointer or through the bus"_s, [this] { runRowButtonPressed(); } },
-        { u"a card of the home screen pressed and dragged off"_s, [this] { runCardPressedDraggedOff(); } },
-        { u"a menu used in one gesture"_s, [this] { runMenuInOneGesture(); } },
-        { u"the expenses' search set through the bus"_s, [this] { runSearchThroughTheBus(); } },
-        { u"books written before, holding what no one sees"_s, [this, &where] { runOldBooks(where); } },
-        { u"files dropped, chosen or handed over"_s, [this] { runFilesBrought(); } },
+    // Beside the places, each as many times in forty sequences as it says (books written before
+    // three, so that every run reads them); of the rest, one in four on a sheet that records or a
+    // draft, where a press may record what it should not.
+    struct Beside {
+        QString name;
+        int times;
+        std::function<void()> run;
+    };
+    const QList<Beside> beside = {
+        { u"removals on the expenses screen"_s, 2, [this] { runRemovals(); } },
+        { u"a screen's shortcut after a row's button"_s, 1, [this] { runShortcutOntoARow(); } },
+        { u"a button of a bank line pressed with the pointer or through the bus"_s, 1,
+            [this] { runRowButtonPressed(); } },
+        { u"a card of the home screen pressed and dragged off"_s, 1, [this] { runCardPressedDraggedOff(); } },
+        { u"a menu used in one gesture"_s, 1, [this] { runMenuInOneGesture(); } },
+        { u"the expenses' search set through the bus"_s, 1, [this] { runSearchThroughTheBus(); } },
+        { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
+        { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
     };
     QList<int> besideAsked;
+    QList<int> weighed;
     for (int i = 0; i < beside.size(); ++i) {
-        if (!only.isEmpty() && asked(beside.at(i).first))
+        if (!only.isEmpty() && asked(beside.at(i).name))
             besideAsked.append(i);
+        for (int times = beside.at(i).times; times > 0; --times)
+            weighed.append(i);
     }
-    const int special = pick(34);
+    const int special = pick(40);
     if (!besideAsked.isEmpty()) {
-        beside.at(besideAsked.at(pick(int(besideAsked.size())))).second();
-    } else if (only.isEmpty() && special < int(beside.size())) {
-        beside.at(special).second();
+        beside.at(besideAsked.at(pick(int(besideAsked.size())))).run();
+    } else if (only.isEmpty() && special < int(weighed.size())) {
+        beside.at(weighed.at(special)).run();
     } else {
         // A place whose boxes a person types in comes up three times as often as a sheet with no
         // box or a page of the settings.
-        const bool recording = special < 15 && only.isEmpty();
+        const bool recording = special < int(weighed.size()) + 9 && only.isEmpty();
         QList<Where> chosen;
         for (const Where& w : where) {
             if (!asked(w.place.name) || (recording && w.records == Records::inPlace))
