@@ -1,11 +1,13 @@
 #pragma once
 
 // The presses on a place's record button (a sheet's primary button, a draft's Issue button) and on
-// the sheet's link: a click; Return in a box; Return or Space that bounces or is held until the
-// desktop repeats it; a press held before it is let go; a press dragged off before it is let go.
-// Each is judged against what the boxes stand for: with a box showing a text it refuses nothing is
-// recorded and the box takes the keyboard and says why; with every box accepted, the record due is
-// made once, of what they stand for; a press let go elsewhere does nothing.
+// the sheet's link: a click; Return in a box; Return, Enter or Space again and again (bouncing, or
+// at a person's quickest pace) or held until the desktop repeats it, each one burst; Return soon
+// after the sheet came on the screen; a press held before it is let go; a press dragged off before
+// it is let go. Each is judged against what the boxes stand for: with a box showing a text it
+// refuses nothing is recorded and the box takes the keyboard and says why; with every box accepted,
+// the record due is made once, of what they stand for; a press let go elsewhere does nothing, and so
+// do the presses of a burst after its first.
 
 #include "Brought.h"
 

@@ -1,34 +1,44 @@
 // The ways text, the keyboard and the pointer reach the program, tried at random as a person and a
-// screen reader use them. In every editor and sheet of the key census's places (and the payment
-// sheet opened by Return on its button, or by Return held there), random sequences of: keys typed at
-// a person's pace (what no key types committed as an input method commits it), a key held until the
-// desktop repeats it (its repeats marked as the X server marks them, or not, as a busy machine hands
-// them on), a box emptied, pastes by Ctrl+V and Shift+Insert of plain text, of a clipboard holding
-// only HTML, of characters no one sees alone and of dates, taken back by Ctrl+Z, the middle button's
-// paste, a text dragged from another box and dropped, a text dragged with the real pointer and called
-// off by Escape, text set, deleted, cut and inserted through the accessibility bus, texts holding
-// characters no one sees and names in the scripts of India and beyond, Return, Tab, Escape,
-// Shift+F10, a click beside a box, another program's window taking the keyboard through the X
-// server, a second start of the program handing it a receipt or a statement while the person types
-// (the same receipt again too), the date's calendar opened by F4, Alt+Down or its arrow and its day
-// stepped in the field, and presses of the place's record button: clicked, pressed by Return, by
-// Return or Space that bounce or are held until they repeat, by Return or Enter two or three times
-// at a person's pace, by Return too soon after the sheet came on the screen for anyone to have seen
-// it, held before they are let go, dragged off before they are let go.
+// screen reader use them, in the program as its start runs it (its delegate makes the window and
+// takes what later starts hand over). In every editor and sheet of the key census's places (and the
+// payment sheet opened by Return on its button, or by Return held there), random sequences of: keys
+// typed at a person's pace (what no key types committed as an input method commits it, or brought by
+// a key of its own), a key held until the desktop repeats it (its repeats marked as the X server
+// marks them, or not, as a busy machine hands them on), a box emptied, pastes by Ctrl+V and
+// Shift+Insert of plain text, of a clipboard holding only HTML, of characters no one sees alone and
+// of dates, taken back by Ctrl+Z, the middle button's paste, a text dragged from another box and
+// dropped, a text dragged with the real pointer and called off by Escape, text set, deleted, cut and
+// inserted through the accessibility bus, texts holding characters no one sees and names in the
+// scripts of India and beyond, Return, Tab, Escape, Shift+F10, a click beside a box, another
+// program's window taking the keyboard through the X server, later starts of the program handing it
+// receipts and statements while the person types (the same receipts again too), the date's calendar
+// opened by F4, Alt+Down or its arrow and its day stepped in the field, and presses of the place's
+// record button: clicked, pressed by Return, by Return, Enter or Space again and again, bouncing or
+// at a person's quickest pace (a burst of up to six), or held until they repeat, by Return 85 to 300
+// ms after the sheet came on the screen, held before they are let go, dragged off before they are
+// let go; the bundle's folder chooser is the program's own, which the person answers once their keys
+// are over.
 //
 // What the person meant is read from the text and the keys alone (Meanings.h), never from what the
 // program shows. Each box keeps the value its last text left there stands for; a box that refuses
 // its text is met by a screen reader as an invalid entry with the reason, which a note under the box
-// shows too, and left, says which value it kept, where the screen reader hears it once; a press with
-// such a box records nothing and says why once, at once; a press with every box accepted records
-// what the place records (a payment, a credit note, a mail, expenses re-billed, a bundle, the
-// business, a draft issued) once, as the boxes meant it, and a press let go elsewhere or too soon
-// records nothing. The places that edit in place are opened afresh on the books as they were left,
-// and each box shows what the books keep; the books file, read back, holds none of the characters no
-// one sees that came in. Beside the places: removals taken back with Ctrl+Z, a screen's shortcut
-// after the keyboard was on a row's button, a bank line's button pressed with the pointer or through
-// the bus, a card of the home screen pressed and dragged off, a menu used in one gesture, the
-// expenses' search set through the bus, and books written before that hold characters no one sees,
+// shows too, and left, says which value it kept, where the screen reader hears it once; Escape in a
+// number box of an editor puts back what it had when the keyboard came into it; a press with such a
+// box records nothing and says why once, at once; a press with every box accepted records what the
+// place records (a payment, a credit note, a mail, expenses re-billed, a bundle, the business, a
+// draft issued) once, as the boxes meant it, and a press let go elsewhere records nothing. A burst of
+// a press key presses once, with its first press: its later ones press nothing, neither where the
+// keyboard goes back as the sheet closes nor in a sheet or the folder chooser that came on the screen
+// after it began; a key is one of a burst by the key before it, never by how long a sheet has shown.
+// The places that edit in place are opened afresh on the books as they were left, and each box shows
+// what the books keep; the books file, read back, holds none of the characters no one sees that came
+// in. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files dropped
+// on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later starts,
+// whose texts go into the books as the boxes keep them and of which a screen reader hears every one;
+// a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …» pressed with
+// the pointer or through the bus and heard as what it matched, a card of the home screen pressed and
+// dragged off, a menu used in one gesture, the expenses' search set through the bus, and books
+// written before that hold characters no one sees, read field by field as the boxes keep them, and
 // whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
@@ -38,9 +48,9 @@
 // default), VORRA_WAYS_IN_SECONDS (or --ways-in-seconds=N) runs sequences for that long instead, and
 // VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
 // that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
-// "shortcut", "bank line", "home screen", "menu", "search", "books written before", "Payment", …),
-// and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in and how to
-// replay it.
+// "files", "shortcut", "bank line", "home screen", "menu", "search", "books written before",
+// "Payment", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in
+// and how to replay it.
 
 #include "Arrivals.h"
 #include "BusWays.h"
