@@ -10,6 +10,7 @@
 #include "Platform/DesktopHooks.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 namespace WaysIn {

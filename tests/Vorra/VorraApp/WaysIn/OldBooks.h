@@ -16,6 +16,8 @@
 #include "LibraryStore/LibraryStore.h"
 #include "Reports/Reports.h"
 
+#include <tuple>
+
 namespace {
 
 namespace WaysIn {
