@@ -121,13 +121,14 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
             return;
         }
         // The keyboard goes to a box that refuses its text, or stays in the box it was in (a text a
-        // screen reader set stands where the keyboard never was).
+        // screen reader set stands where the keyboard never was). The box it goes to says why; the
+        // one it leaves, refusing its text too, gives way to what it kept, as leaving it always does.
         const int now = focusedBox();
         if ((now < 0 || !refuses(m_boxes.at(now))) && (now < 0 || now != in))
             fail(how + u" while "_s + box.name + u" holds a text it refuses left the keyboard elsewhere"_s);
-        if (in >= 0 && in < m_boxes.size() && in != now && in != refusing)
+        if (in >= 0 && in < m_boxes.size() && in != now)
             left(m_boxes.at(in), how);
-        checkRefusalHeard(box, how);
+        checkRefusalHeard(now >= 0 && refuses(m_boxes.at(now)) ? m_boxes.at(now) : box, how);
         // Why is said once, at once, for the press: the reason of a box that refuses its text.
         QStringList reasons;
         for (const Box& b : std::as_const(m_boxes)) {
