@@ -62,6 +62,8 @@
 #include "Records.h"
 #include "Run.h"
 
+#include <QStandardPaths>
+
 namespace {
 
 namespace WaysIn {
@@ -76,6 +78,9 @@ void WaysInAtRandom::SetUp()
         return MailOutcome::taken();
     };
     model().pickFolder = [this](const QString& prompt) { return chooseFolder(prompt); };
+    // The chooser starts in the documents folder, as on a desktop that has one (the test's own home
+    // folder's): a key that chose there wrote nowhere but there.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     m_windowManager = std::make_unique<GivesTheKeyboardBack>();
     runTheProgram();
     giveTheKeyboardTo(window());
