@@ -1,17 +1,16 @@
 #pragma once
 
 // The ways in by the keyboard: keys typed one at a time at a person's pace (what no key types
-// committed as an input method commits it), a key held until the desktop repeats it, a box emptied,
-// Return, Tab and Escape, the key that opens a box's menu, and a click beside the box.
+// committed as an input method commits it, or brought by a key of its own), a key held until the
+// desktop repeats it, a box emptied, Return and Tab, the key that opens a box's menu, and a click
+// beside the box. (Escape is in Escape.h, keys several in a row as one burst in KeyRuns.h.)
 
+#include "KeyRuns.h"
 #include "Person.h"
 
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -41,137 +40,6 @@ void sendTyped(QEvent::Type type, int key, const QString& text, quint64 at, bool
     event.setTimestamp(at);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);
-}
-
-// A person's own press after a pause, by the keyboard's clock: the same key pressed again that much
-// later, or after another key, is a press of its own, never one of a burst (whose presses come at a
-// person's quickest pace, 85 to 300 ms apart, or faster as a key bounces).
-constexpr int kFreshMs = 1200;
-
-// How long a person who reads a sheet before answering it takes to.
-constexpr int kReadsMs = 600;
-
-// Keys as the window system delivers them: each stamped by the keyboard's clock and sent as much
-// later than the first by the program's clock as its stamp says, to wherever the keyboard is as it
-// comes, from inside whatever loop the program runs by then (a folder chooser's, opened by the
-// first). A key that comes while no window of the program has the keyboard (one closed by the key
-// before hands it on) waits for one, as keys on a busy machine reach the program only then.
-class KeyRun {
-public:
-    // The keys go out `pace` times as fast by the program's clock as their stamps say (a long hold's
-    // repeats come closer together), their stamps as the keyboard's clock has them.
-    explicit KeyRun(int pace = 1)
-        : m_pace(pace)
-    {
-    }
-
-    void add(
-        QEvent::Type type, int key, quint64 at, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_keys.append({ type, key, at, repeat, modifiers });
-    }
-
-    // A press and its release, `after` ms after the key before by the keyboard's clock.
-    void press(int key, int after, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const quint64 at = Typist::keyboardClock() += quint64(after);
-        add(QEvent::KeyPress, key, at, false, modifiers);
-        add(QEvent::KeyRelease, key, at + quint64(std::min(8, after / 2)), false, modifiers);
-    }
-
-    // Whether keys are being sent now: the person is still pressing.
-    static bool playing() { return playingNow(); }
-
-    // Sends them all, and returns once every one has gone and the loop has turned after it. Each is
-    // sent from a timer of its own, the next one's set going first: a key that opens a window with
-    // a loop of its own (the folder chooser) does not keep the keys after it from coming into it.
-    void play()
-    {
-        if (m_keys.isEmpty())
-            return;
-        playingNow() = true;
-        QObject context;
-        QElapsedTimer clock;
-        clock.start();
-        QElapsedTimer waiting;
-        qsizetype next = 0;
-        std::function<void()> step;
-        const auto due
-            = [&](qsizetype i) { return int(qint64(m_keys.at(i).at - m_keys.first().at) / m_pace - clock.elapsed()); };
-        step = [&] {
-            const bool keyboardThere = QApplication::focusWidget() || QApplication::activePopupWidget();
-            if (!keyboardThere && (!waiting.isValid() || waiting.elapsed() < 2000)) {
-                if (!waiting.isValid())
-                    waiting.start();
-                QTimer::singleShot(2, &context, step);
-                return;
-            }
-            waiting.invalidate();
-            const Key k = m_keys.at(next++);
-            if (next < m_keys.size())
-                QTimer::singleShot(std::max(0, due(next)), &context, step);
-            else
-                playingNow() = false; // the last may open a window that waits for the person
-            Typist::sendKey(k.type, k.key, k.at, k.repeat, k.modifiers);
-        };
-        QTimer::singleShot(0, &context, step);
-        (void)QTest::qWaitFor([&] { return next >= m_keys.size(); }, kPatientMs);
-        playingNow() = false;
-        Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keys.last().at);
-        Typist::settle();
-    }
-
-private:
-    static bool& playingNow()
-    {
-        static bool now = false;
-        return now;
-    }
-
-    struct Key {
-        QEvent::Type type;
-        int key;
-        quint64 at;
-        bool repeat;
-        Qt::KeyboardModifiers modifiers;
-    };
-    QList<Key> m_keys;
-    int m_pace = 1;
-};
-
-// How the desktop repeats a held key: as the X server sends each repeat (a release and a press at
-// one time, which Qt marks as a repeat), as a keyboard that tells its repeats sends them (a press
-// alone, marked), or as a busy machine hands the X server's pair on, apart, so that Qt cannot tell
-// it from a press of its own (unmarked).
-enum class Repeats { marked, pressesMarked, unmarked };
-
-// A key held down `heldMs` where the keyboard is, pressed afresh, as the desktop repeats it: a
-// repeat every 33 ms from 500 ms on (by the keyboard's clock; they reach the program three times as
-// fast, as they do once a busy machine catches up).
-void holdKey(int key, int heldMs, Repeats repeats)
-{
-    KeyRun run(3);
-    const quint64 at = Typist::keyboardClock() += kFreshMs;
-    run.add(QEvent::KeyPress, key, at);
-    const bool marked = repeats != Repeats::unmarked;
-    for (int repeat = 500; repeat < heldMs; repeat += 33) {
-        if (repeats != Repeats::pressesMarked)
-            run.add(QEvent::KeyRelease, key, at + quint64(repeat), marked);
-        run.add(QEvent::KeyPress, key, at + quint64(repeat), marked);
-    }
-    run.add(QEvent::KeyRelease, key, at + quint64(heldMs));
-    run.play();
-}
-
-// The key pressed afresh and again, `gaps` ms apart after the first, as a burst: bouncing (20 ms
-// apart), or pressed again and again by someone not sure it took.
-void pressBurst(int key, const QList<int>& gaps, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    KeyRun run;
-    run.press(key, kFreshMs, modifiers);
-    for (const int gap : gaps)
-        run.press(key, gap, modifiers);
-    run.play();
 }
 
 // The person clicks into the box, leaving the one they were in.
@@ -373,138 +241,6 @@ void WaysInAtRandom::pressTab()
     Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
     left(box, u"Tab"_s);
     m_in = focusedBox();
-}
-
-// Escape: in a sheet, it closes the sheet without acting. In a number or a date box of an editor
-// holding text it refuses (or keys typed into a date), it calls the text off: the value the box kept
-// comes back, and a screen reader hears which.
-void WaysInAtRandom::pressEscape()
-{
-    if (!keyboardIn(*this))
-        return;
-    const Box box = m_boxes.at(m_in);
-    if (sheetOpen() && box.kind == Kind::day && expect(box).typingDate)
-        return; // Escape over keys typed into a date in a sheet: nothing says whether it puts the day back or closes
-    step(u"Escape in "_s + box.name);
-    if (sheetOpen()) {
-        // One whose boxes edit the books in place (the rates) keeps what they hold as it closes, as
-        // leaving them does.
-        const bool inPlace = m_where.records == Records::inPlace;
-        const Library before = lib();
-        Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-        finish();
-        if (inPlace)
-            left(box, u"Escape"_s);
-        if (sheetShown())
-            fail(u"Escape in "_s + box.name + u" left the sheet open"_s);
-        if (!inPlace && !(lib() == before))
-            fail(u"Escape in "_s + box.name + u" changed the books: "_s + Census::changeOf(before, lib()).said());
-        m_over = true;
-        return;
-    }
-    Expect& e = expect(box);
-    const bool figure = box.kind == Kind::money || box.kind == Kind::quantity || box.kind == Kind::rate;
-    if (figure && e.editing) {
-        escapeToEntering(box);
-        return;
-    }
-    const bool callsOff = box.kind == Kind::day && (e.typingDate || refuses(box));
-    const QString put = e.pending.value_or(QString());
-    const qint64 from = m_reader.ear().now();
-    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-    if (!callsOff) {
-        // Over a text the box keeps, or a box of text, nothing says what Escape means: the box stands
-        // for the text or for what it kept, whichever it shows when it is left.
-        if (e.pending) {
-            if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
-                for (const QString& value : keptFor(box, *now)) {
-                    if (!e.kept.contains(value))
-                        e.kept.append(value);
-                }
-            }
-            e.pending.reset();
-        }
-        if (focusedBox() != m_in) {
-            left(box, u"Escape"_s);
-            m_in = focusedBox();
-        }
-        return;
-    }
-    touched(box.key);
-    e.pending.reset();
-    e.typingDate = false;
-    e.reason.clear();
-    const QString what = u"Escape in "_s + box.name + u" holding \u00AB"_s + readable(put) + u"\u00BB"_s;
-    if (!e.kept.contains(heldBy(box)))
-        fail(what + u" left it holding "_s + heldBy(box) + u", where it kept "_s + e.kept.value(0));
-    if (m_reader.invalid(heardAt(box)) == true)
-        fail(what + u": a screen reader still meets an invalid entry"_s);
-    expectSaid({ saidAs(box, e.kept.value(0)) }, Heard::Match::within, false, box.key,
-        what + u", which puts back the "_s + (box.kind == Kind::day ? u"day"_s : u"value"_s) + u" it kept,"_s, from);
-    m_in = focusedBox();
-}
-
-// Escape in a number box of an editor: whatever came into it since the person came into it (keys,
-// a paste, a drop, a screen reader's edit), the value it had then comes back, and a screen reader
-// hears which. Where its text is still the one it showed then, Escape is no edit of the box's.
-void WaysInAtRandom::escapeToEntering(const Box& box)
-{
-    Expect& e = expect(box);
-    const bool changed = shownIn(box) != e.textOnEntering;
-    const QString put = shownIn(box);
-    const qint64 from = m_reader.ear().now();
-    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-    touched(box.key);
-    e.pending.reset();
-    e.reason.clear();
-    if (changed) {
-        const QString what = u"Escape in "_s + box.name + u" showing \u00AB"_s + readable(put) + u"\u00BB"_s;
-        if (!e.onEntering.contains(heldBy(box)))
-            fail(what + u" left it holding "_s + heldBy(box) + u", where it had "_s + e.onEntering.value(0)
-                + u" when the person came into it"_s);
-        if (m_reader.invalid(heardAt(box)) == true)
-            fail(what + u": a screen reader still meets an invalid entry"_s);
-        expectSaid({ saidAs(box, e.onEntering.value(0)) }, Heard::Match::within, false, box.key,
-            what + u", which puts back the value it had when the person came into it,"_s, from);
-        e.kept = e.onEntering;
-    }
-    if (focusedBox() != m_in) {
-        left(box, u"Escape"_s);
-        m_in = focusedBox();
-    }
-}
-
-// The keyboard moved from `old` to `now`: a box it came into from another control of its window
-// begins an edit, from what the box stands for and shows then; one it left for another control of
-// its window ends the edit. (The keyboard going to another window or a menu and coming back is no
-// leaving.)
-void WaysInAtRandom::focusMoved(QWidget* old, QWidget* now)
-{
-    const auto boxOf = [this](const QWidget* widget) {
-        for (int i = 0; widget && i < m_boxes.size(); ++i) {
-            const Box& b = m_boxes.at(i);
-            if (b.edit && (widget == b.edit || widget == b.field || (b.field && b.field->isAncestorOf(widget))))
-                return i;
-        }
-        return -1;
-    };
-    const int from = boxOf(old);
-    const int to = boxOf(now);
-    if (from >= 0 && from != to && now && now->window() == old->window())
-        m_expect[m_boxes.at(from).key].editing = false;
-    if (to >= 0 && to != from)
-        enteredBox(m_boxes.at(to));
-}
-
-void WaysInAtRandom::enteredBox(const Box& box)
-{
-    Expect& e = m_expect[box.key];
-    if (e.editing)
-        return;
-    e.editing = true;
-    const std::optional<QString> pending = e.pending ? meaning(traitsOf(box), *e.pending) : std::nullopt;
-    e.onEntering = pending ? keptFor(box, *pending) : e.kept;
-    e.textOnEntering = shownIn(box);
 }
 
 // The key that opens the menu of the box the keyboard is in, Shift+F10 (as the Menu key does): the

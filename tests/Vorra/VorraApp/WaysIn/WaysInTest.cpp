@@ -53,10 +53,13 @@
 // and how to replay it.
 
 #include "Arrivals.h"
+#include "Bursts.h"
 #include "BusWays.h"
 #include "Chooser.h"
+#include "Escape.h"
 #include "Gestures.h"
 #include "Hearing.h"
+#include "Hurried.h"
 #include "OldBooks.h"
 #include "Places.h"
 #include "Records.h"
@@ -133,123 +136,6 @@ bool WaysInAtRandom::openPlace(const Where& where, bool looks)
     if (m_in >= 0)
         enteredBox(m_boxes.at(m_in));
     return !m_boxes.isEmpty() || recordButton();
-}
-
-// What a hurried person does first: on the payment sheet, a TDS larger than the balance and «Full
-// balance»; on the sheet its button opened, an amount and Return again and again or held; in a
-// sheet, a text a box refuses and Return held over it; text dragged out of a box of several lines
-// and called off; on a place with a record button, a number or a date typed, emptied, pasted or set
-// by a screen reader, and a click on the button at once.
-void WaysInAtRandom::hurry()
-{
-    if (m_where.records == Records::payment && chance(65))
-        fullBalanceLink(true);
-    if (openedByReturn() && chance(50)) {
-        const int received = indexOf(u"MoneyField received #0"_s);
-        if (received >= 0) {
-            typeInto(received, u"100"_s);
-            switch (pick(3)) {
-            case 0:
-                returnBurst(false);
-                break;
-            case 1:
-                returnHeld();
-                break;
-            default:
-                returnBurst(true);
-                break;
-            }
-        }
-    }
-    if (m_where.records == Records::issue && chance(12)) {
-        decimalsThenIssue();
-        return;
-    }
-    if (m_where.sheet && chance(15))
-        refusedThenHeld();
-    if (chance(8))
-        dragOutOfLines();
-    if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
-        return;
-    QList<int> figures;
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::taxID && m_boxes.at(i).kind != Kind::lines)
-            figures.append(i);
-    }
-    if (figures.isEmpty())
-        return;
-    const int index = figures.at(pick(int(figures.size())));
-    switch (pick(4)) {
-    case 0:
-        emptyBox(index);
-        break;
-    case 1:
-        pasteInto(index);
-        break;
-    case 2:
-        setThroughTheBus(index);
-        break;
-    default:
-        typeInto(index);
-        break;
-    }
-    clickRecord();
-}
-
-// On a draft, the first line's quantity given more decimals than it keeps, then fewer, each left by
-// Tab, its price too many, and then each emptied and the draft issued, as a person who tries what the
-// boxes take does, a screen reader reading after each press.
-void WaysInAtRandom::decimalsThenIssue()
-{
-    const int quantity = indexOf(u"QuantityField lineQuantity #0"_s);
-    const int price = indexOf(u"MoneyField linePrice #0"_s);
-    if (quantity < 0 || price < 0)
-        return;
-    for (const QString& text : { u"1.2345"_s, u"0.0004"_s, u"2.125"_s }) {
-        typeInto(quantity, text);
-        pressTab();
-    }
-    typeInto(price, u"486.0099"_s);
-    pressTab();
-    for (const int box : { quantity, price }) {
-        if (m_over || !m_scope || !m_scope->isVisible())
-            return;
-        refind();
-        emptyBox(box);
-        clickRecord();
-        pressTab();
-    }
-}
-
-// In a sheet, a number box given a text it refuses, and Return held there until it repeats: the
-// press is stopped for the box, which says why once, however many repeats come.
-void WaysInAtRandom::refusedThenHeld()
-{
-    QList<int> figures;
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i).kind == Kind::money || m_boxes.at(i).kind == Kind::quantity
-            || m_boxes.at(i).kind == Kind::rate)
-            figures.append(i);
-    }
-    if (figures.isEmpty() || m_over)
-        return;
-    const int index = figures.at(pick(int(figures.size())));
-    typeInto(index, m_boxes.at(index).kind == Kind::rate ? u"84,12"_s : u"2e3"_s);
-    returnHeld();
-}
-
-// Text dragged out of a box of several lines, quickly, and called off by Escape, where the place
-// has one: the drag ends, and nothing is dropped.
-void WaysInAtRandom::dragOutOfLines()
-{
-    const bool lines = std::any_of(m_boxes.begin(), m_boxes.end(), [](const Box& b) { return b.kind == Kind::lines; });
-    if (!lines || m_over || m_boxes.size() < 2)
-        return;
-    int target = pick(int(m_boxes.size()));
-    if (m_boxes.at(target).kind == Kind::lines)
-        target = (target + 1) % int(m_boxes.size());
-    if (m_boxes.at(target).edit)
-        dragCalledOff(target);
 }
 
 // A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
