@@ -97,8 +97,8 @@ void WaysInAtRandom::decimalsThenIssue()
     }
 }
 
-// In a sheet, a number box given a text it refuses, and Return held there until it repeats: the
-// press is stopped for the box, which says why once, however many repeats come.
+// In a sheet the person has read, a number box given a text it refuses, and Return held there until
+// it repeats: the press is stopped for the box, which says why once, however many repeats come.
 void WaysInAtRandom::refusedThenHeld()
 {
     QList<int> figures;
@@ -109,6 +109,11 @@ void WaysInAtRandom::refusedThenHeld()
     }
     if (figures.isEmpty() || m_over)
         return;
+    // This person has read the sheet first.
+    if (const qint64 reading = m_shownAt < 0 ? 0 : kReadsMs - (m_reader.ear().now() - m_shownAt); reading > 0) {
+        QTest::qWait(int(reading));
+        Typist::keyboardClock() += quint64(reading);
+    }
     const int index = figures.at(pick(int(figures.size())));
     typeInto(index, m_boxes.at(index).kind == Kind::rate ? u"84,12"_s : u"2e3"_s);
     returnHeld();
