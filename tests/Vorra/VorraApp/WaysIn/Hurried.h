@@ -43,7 +43,7 @@ void WaysInAtRandom::hurry()
     }
     if (m_where.sheet && chance(25))
         refusedThenHeld();
-    if (chance(12))
+    if (chance(20))
         dragOutOfLines();
     if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
         return;
@@ -130,7 +130,7 @@ void WaysInAtRandom::dragOutOfLines()
     if (m_boxes.at(target).kind == Kind::lines)
         target = (target + 1) % int(m_boxes.size());
     if (m_boxes.at(target).edit)
-        dragCalledOff(target);
+        dragCalledOff(target, true);
 }
 
 } // namespace WaysIn

@@ -223,7 +223,7 @@ public:
     QStringList saidSince(qint64 from);
     void filesArrive(int index);
     void runFilesBrought();
-    void dragCalledOff(int index);
+    void dragCalledOff(int index, bool fromLines = false);
 
     // ---- Presses (Presses.h)
     QAbstractButton* recordButton() const;
