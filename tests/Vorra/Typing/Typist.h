@@ -13,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -38,12 +39,16 @@ namespace Typist {
 inline void settle()
 {
     QApplication::processEvents();
+    // A refresh may close another window and delete it: each is run only while it lives.
+    QList<QPointer<DeferredRefresh>> refreshes;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        for (DeferredRefresh* refresh : top->findChildren<DeferredRefresh*>()) {
-            const auto* view = qobject_cast<QWidget*>(refresh->parent());
-            if (view && view->isVisible())
-                refresh->flush();
-        }
+        for (DeferredRefresh* refresh : top->findChildren<DeferredRefresh*>())
+            refreshes.append(refresh);
+    }
+    for (const QPointer<DeferredRefresh>& refresh : std::as_const(refreshes)) {
+        const auto* view = refresh ? qobject_cast<QWidget*>(refresh->parent()) : nullptr;
+        if (view && view->isVisible())
+            refresh->flush();
     }
     QApplication::processEvents();
 }

@@ -96,7 +96,7 @@ protected:
 public:
     const Library& lib() const { return m_model->books().lib(); }
     AppModel& model() { return *m_model; }
-    MainWindow* window() const { return m_window.get(); }
+    MainWindow* window() const { return m_lent ? m_lent.data() : m_window.get(); }
     const Library& fresh() const { return m_fresh; }
     // A file of the test's own scratch folder.
     QString scratch(const QString& name) const { return tempPath(name); }
@@ -119,13 +119,13 @@ public:
     QWidget* keysGoTo() const
     {
         QWidget* focus = QApplication::focusWidget();
-        return focus && focus->window() == m_window.get() ? focus : m_window.get();
+        return focus && focus->window() == window() ? focus : window();
     }
 
     // The screen the window shows.
     ScreenView* screenShown() const
     {
-        return qobject_cast<ScreenView*>(child<ScreenStack>(m_window.get(), u"screens"_s)->current());
+        return qobject_cast<ScreenView*>(child<ScreenStack>(window(), u"screens"_s)->current());
     }
 
     // Closes what the last press opened (a menu, a sheet, the settings).
@@ -156,6 +156,16 @@ public:
         Typist::settle();
     }
 
+    // The window lent, at its size, shown and active.
+    void showLent()
+    {
+        m_lent->resize(MainWindow::defaultSize);
+        m_lent->show();
+        QApplication::setActiveWindow(m_lent);
+        (void)QTest::qWaitForWindowActive(m_lent);
+        Typist::settle();
+    }
+
     // What a fresh window starts on: the books as they were read, or as the last press left them.
     enum class Books { asRead, asLeft };
 
@@ -166,7 +176,8 @@ public:
     {
         closeAll();
         m_settings.reset();
-        m_window.reset();
+        if (!m_lent)
+            m_window.reset();
         if (OpenBooks::of(*m_model).isSample())
             m_model->leaveSample();
         if (books == Books::asRead)
@@ -186,14 +197,28 @@ public:
         m_model->selection().setSelectedExpense(std::nullopt);
         m_model->selection().setSelectedDoc(std::nullopt);
         m_model->selection().setSelectedClient(std::nullopt);
-        makeWindow();
+        if (m_lent)
+            showLent();
+        else
+            makeWindow();
+    }
+
+    // Works in the window lent from now on, the program's own, made by what runs the program as it
+    // runs (none: a window made afresh by the next restore() again). It is kept for every press:
+    // restore() puts back the books and what the screens show, and brings it forward.
+    void lendWindow(MainWindow* lent)
+    {
+        m_window.reset();
+        m_lent = lent;
+        if (m_lent)
+            showLent();
     }
 
     // Goes to the screen as a person does: its shortcut, Ctrl+1 to Ctrl+6, pressed where the
     // keyboard is.
     void goTo(Screen screen)
     {
-        QApplication::setActiveWindow(m_window.get());
+        QApplication::setActiveWindow(window());
         finish();
         QTest::keyClick(keysGoTo(), Qt::Key(Qt::Key_1 + Screens::all().indexOf(screen)), Qt::ControlModifier);
         finish();
@@ -202,7 +227,7 @@ public:
     // The model's sheet, shown and active as it opens: the keyboard is wherever the sheet put it.
     QWidget* openSheet(const Sheet& sheet)
     {
-        QDialog* dialog = OpenWindows::sheet(*m_model, m_window.get(), sheet);
+        QDialog* dialog = OpenWindows::sheet(*m_model, window(), sheet);
         return dialog ? dialog : cannot(u"the sheet did not open"_s);
     }
 
@@ -449,7 +474,7 @@ public:
         return what + u": "_s + outcome;
     }
 
-    QDialog* sheetShown() const { return child<SheetHost>(m_window.get(), u"sheetHost"_s)->dialog(); }
+    QDialog* sheetShown() const { return child<SheetHost>(window(), u"sheetHost"_s)->dialog(); }
 
     // Whether the toast offers to take back what it reports, and Ctrl+Z, pressed where the keyboard
     // is (Edit › Undo), puts the books back as they were.
@@ -457,7 +482,7 @@ public:
     {
         if (!Toast::of(*m_model).offersUndo())
             return false;
-        QApplication::setActiveWindow(m_window.get());
+        QApplication::setActiveWindow(window());
         Typist::settle();
         QTest::keyClick(keysGoTo(), Qt::Key_Z, Qt::ControlModifier);
         finish();
@@ -543,6 +568,7 @@ public:
 
 protected:
     std::unique_ptr<MainWindow> m_window;
+    QPointer<MainWindow> m_lent;
     std::unique_ptr<SettingsWindow> m_settings;
     Library m_fresh;
     DocPrinting::Ask m_print;

@@ -1,136 +1,194 @@
 #pragma once
 
-// Files that arrive while the person types, as "Open With" hands them over: a second start of the
-// program with a receipt or a bank statement, which finds this one holding the books and hands its
-// files to it; the same receipt again, or a copy of one the books hold, byte for byte. What arrives
-// is filed without taking the keyboard, the screen, the open record or the sheet, so the keys typed
-// after it go on into the box they went into; a receipt already filed makes no second expense and no
-// second copy of its file; a new one makes one expense, a statement its line.
+// Files that come into the books: handed over by later starts of the program as "Open With" starts
+// it (one start with several files, or two at once), while the person types or between two things
+// they do; dropped on the window; or chosen after Ctrl+I (receipts) or Ctrl+Shift+I (statements).
+// The program runs as it runs for a person: its delegate made the window and takes what later
+// starts hand over. What comes is filed as its way says (a drop that holds a statement imports only
+// the statements); a receipt already filed, byte for byte, makes no second expense and no second
+// copy of its file; a new one makes one expense, a statement its lines. The texts the files bring go
+// into the books as the boxes would keep them, at once, not only once the books are read again. A
+// screen reader hears of every file: the receipts filed and those filed already counted, a file
+// refused named. And what others hand over takes nothing the person has: not the keyboard, the
+// screen, the open record or the sheet.
 
-#include "Keys.h"
+#include "Filed.h"
 
-#include "AppModel/IncomingFiles.h"
+#include "AppModel/OpenBooks.h"
+#include "AppModel/Toast.h"
 #include "LibraryStore/LibraryStore.h"
+#include "VorraApp/AppDelegate.h"
 #include "VorraApp/SingleInstance.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
 namespace WaysIn {
 
-// How long a second start may take to hand its files over and have them filed, on a busy machine:
+// How long later starts may take to hand their files over and have them filed, on a busy machine:
 // only a hang takes longer.
 constexpr int kArrivalMs = 60000;
 
-// This program takes the files of later launches on its books, and files them as it files the
-// files it is opened with.
-void WaysInAtRandom::takeLaterLaunches()
+// The program as its start runs it: the delegate that reads the books and makes the window the
+// person works in, and takes the files of later starts on the same books.
+void WaysInAtRandom::runTheProgram()
 {
+    m_delegate = std::make_unique<AppDelegate>(model());
+    // The kit, the desktop's dialogs and the modes stay the test's.
+    m_delegate->startKit = [](const QList<QColor>&) {};
+    m_delegate->installHooks = [](AppModel&) {};
+    m_delegate->runSnapshot = [](const QString&) {};
+    m_delegate->runSelfTest = [] {};
+    m_delegate->quitApplication = [] {};
+    m_delegate->makeCheckForUpdatesAction
+        = [](QObject* parent) { return new QAction(u"Check for Updates\u2026"_s, parent); };
+    m_delegate->settingsUpdates = [] { return SettingsWindow::Updates {}; };
+    // It reads the books the census made.
+    model().saveNow();
+    m_delegate->launch(QProcessEnvironment());
+    if (!QTest::qWaitFor([this] { return m_delegate->isLaunched(); }, kArrivalMs)) {
+        fail(u"the program never read its books"_s);
+        return;
+    }
+    finish();
+    m_fresh = lib();
+    lendWindow(m_delegate->window());
     m_instance = std::make_unique<SingleInstance>();
-    QObject::connect(
-        m_instance.get(), &SingleInstance::filesReceived, m_instance.get(), [this](const QStringList& files) {
-            ++m_arrivals;
-            (void)IncomingFiles::open(model(), files);
-        });
+    QObject::connect(m_instance.get(), &SingleInstance::filesReceived, m_delegate.get(), &AppDelegate::openFiles);
+    QObject::connect(m_instance.get(), &SingleInstance::filesReceived, m_instance.get(),
+        [this](const QStringList&) { ++m_arrivals; });
     m_instance->followBooksOf(model());
 }
 
-QByteArray digestOf(const QString& path)
+// Files to bring: a new receipt, a statement, a file named as one that holds none, or a copy of a
+// receipt filed already; now and then two or three of them. `receipts` or `statements` alone keeps
+// to those (a chooser offers nothing else).
+QList<Handed> WaysInAtRandom::filesToBring(Bring only)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-// The files the books' receipts folder holds.
-int receiptFiles(const QString& library)
-{
-    int count = 0;
-    for (QDirIterator it(LibraryStore(library).receiptsFolder(), QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++count;
-    return count;
-}
-
-// Whether an expense of the books holds a receipt with these bytes.
-bool filedAlready(const Library& books, const QString& library, const QByteArray& digest)
-{
-    const LibraryStore store(library);
-    for (const Expense& expense : books.expenses) {
-        for (const Attachment& receipt : expense.attachments) {
-            if (const std::optional<QString> path = store.url(receipt); path && digestOf(*path) == digest)
-                return true;
-        }
-    }
-    return false;
-}
-
-// A receipt mailed by the vendor, for the total in rupees.
-QByteArray mailedReceipt(const QString& vendor, int rupees)
-{
-    return "From: \"" + vendor.toUtf8()
-        + "\" <orders@shop.example>\r\nSubject: Your receipt\r\nDate: Tue, 5 Mar 2024 10:00:00 +0000\r\n"
-          "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-        + vendor.toUtf8() + "\r\nTotal: Rs. " + QByteArray::number(rupees) + ".00\r\n";
-}
-
-// The file a second start hands over: a new receipt, or a statement of one line that matches
-// nothing; now and then a copy, byte for byte, of a receipt the books hold (saved elsewhere before).
-QString WaysInAtRandom::fileToHand(bool& statement)
-{
-    const QString folder = scratch(u"handed"_s);
+    const QString folder = scratch(u"brought"_s);
     QDir().mkpath(folder);
-    const int made = ++m_filesMade;
-    const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return file.fileName();
-    };
-    statement = chance(15);
-    if (statement)
-        return write(u"statement "_s + QString::number(made) + u".qif"_s,
-            "!Type:Bank\nD07/0" + QByteArray::number(1 + made % 9) + "/2024\nT-" + QByteArray::number(1000 + made)
-                + ".37\nPHanded over " + QByteArray::number(made) + "\n^\n");
-    if (chance(15)) {
-        const LibraryStore store(libraryPath());
-        for (const Expense& expense : lib().expenses) {
-            for (const Attachment& receipt : expense.attachments) {
-                QFile filed(store.url(receipt).value_or(QString()));
-                if (filed.open(QIODevice::ReadOnly))
-                    return write(u"saved "_s + QString::number(made) + u"."_s + QFileInfo(receipt.path).suffix(),
-                        filed.readAll());
+    QList<Handed> files;
+    const int count = 1 + (chance(30) ? 1 + pick(2) : 0);
+    for (int i = 0; i < count; ++i) {
+        const int made = ++m_filesMade;
+        const int kind = pick(100);
+        if (only != Bring::statements && kind < 15) {
+            if (std::optional<Handed> copy = copyOfFiled(lib(), libraryPath(), folder, made)) {
+                files.append(*copy);
+                continue;
             }
         }
+        const Handed::Is is = only == Bring::receipts ? Handed::Is::receipt
+            : only == Bring::statements               ? (kind < 85 ? Handed::Is::statement : Handed::Is::notAStatement)
+            : kind < 65                               ? Handed::Is::receipt
+            : kind < 90                               ? Handed::Is::statement
+                                                      : Handed::Is::notAStatement;
+        files.append(newFile(is, folder, made, m_rng));
     }
-    const QString vendor = u"Kettlewick Stores "_s + QString::number(made);
-    return write(vendor + u".eml"_s, mailedReceipt(vendor, 100 + made));
+    return files;
 }
 
-// A second start of the program with a file while the person types into the box at `index` (none:
-// -1): it hands the file over and ends; the file is filed here, and the keyboard, the place and the
-// record stay as they were. Now and then the same file, or a copy of it, comes again at once.
-void WaysInAtRandom::filesArrive(int index)
+QStringList pathsOf(const QList<Handed>& files)
 {
-    if (!m_instance || !m_instance->isListening())
-        return;
-    bool statement = false;
-    const QString file = fileToHand(statement);
-    handOver(file, statement, index);
-    if (statement || !chance(35))
-        return;
-    QString again = file;
-    if (chance(50)) {
-        again = QFileInfo(file).absolutePath() + u"/copy of "_s + QFileInfo(file).fileName();
-        QFile::copy(file, again);
+    QStringList paths;
+    for (const Handed& file : files)
+        paths.append(file.path);
+    return paths;
+}
+
+QString namesOf(const QList<Handed>& files)
+{
+    QStringList names;
+    for (const Handed& file : files)
+        names.append(u"\u00AB"_s + file.name() + u"\u00BB"_s);
+    return names.join(u", "_s);
+}
+
+// Later starts of the program with the files, as Open With starts it, at once, each handing its
+// files over and ending: true once they have, and the files are filed here; false, with why, when
+// one handed nothing over.
+bool WaysInAtRandom::laterStarts(const QList<QStringList>& starts, QString& why)
+{
+    const int arrivals = m_arrivals;
+    std::vector<std::unique_ptr<QProcess>> started;
+    for (const QStringList& files : starts) {
+        auto second = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"VORRA_LIBRARY_DIR"_s, libraryPath());
+        second->setProcessEnvironment(environment);
+        second->setProgram(QStringLiteral(VORRA_PROGRAM));
+        second->setArguments(files);
+        second->start();
+        started.push_back(std::move(second));
     }
-    handOver(again, false, index);
+    const auto ended = [&started] {
+        return std::all_of(started.begin(), started.end(),
+            [](const std::unique_ptr<QProcess>& p) { return p->state() == QProcess::NotRunning; });
+    };
+    if (!QTest::qWaitFor([&] { return m_arrivals >= arrivals + int(starts.size()) && ended(); }, kArrivalMs)) {
+        for (const std::unique_ptr<QProcess>& second : started) {
+            why += QString::fromUtf8(second->readAllStandardError()).trimmed();
+            second->kill();
+            second->waitForFinished(5000);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Waits until what came in is in the books or refused: the delegate has filed what was handed over,
+// the receipts are read, the statements imported; nothing is left running, and three turns in a row
+// change neither the books nor the message shown.
+void WaysInAtRandom::filed()
+{
+    std::optional<std::pair<quint64, QUuid>> last;
+    int quiet = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            finish();
+            const bool busy = m_delegate->isFilingFiles() || model().screenState().scanning() > 0
+                || QThreadPool::globalInstance()->activeThreadCount() > 0;
+            const std::optional<Toast::Message>& shown = Toast::of(model()).current();
+            const std::pair<quint64, QUuid> now { OpenBooks::of(model()).revision(), shown ? shown->id : QUuid() };
+            quiet = !busy && last == now ? quiet + 1 : 0;
+            last = now;
+            return quiet >= 3;
+        },
+        kArrivalMs);
+}
+
+// The files dropped on the window, as a file manager drops them: over the window's rail.
+void dropFiles(QWidget* window, const QStringList& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    mime.setUrls(urls);
+    QWidget* root = window->findChild<QWidget*>(u"rootView"_s);
+    if (!root)
+        return;
+    const QPoint at(30, root->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(root, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(root, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(root, &dropped);
+    // The drop is taken in once it has returned.
+    QApplication::processEvents();
 }
 
 // Where the person is in the program: the screen, the sheet, the record open.
@@ -160,80 +218,108 @@ struct PersonsPlace {
     }
 };
 
-// A second start of the program with the file, as Open With starts it: true once it has handed the
-// file over and ended, and the file is filed here; false, with why, when it handed nothing over.
-bool WaysInAtRandom::secondStart(const QString& file, QString& why)
+// Files brought by `way` (made for it, unless given): handed over by later starts (one with every
+// file, or two at once with half each), dropped on the window, or chosen after Ctrl+I or
+// Ctrl+Shift+I; filed, and judged. What others hand over while the person is in the box at `index`
+// (-1: none) leaves them where they are. None when the files never came; else what came.
+std::optional<QList<Handed>> WaysInAtRandom::bringFiles(Bring way, int index, QList<Handed> files)
 {
-    const int arrivals = m_arrivals;
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"VORRA_LIBRARY_DIR"_s, libraryPath());
-    second.setProcessEnvironment(environment);
-    second.setProgram(QStringLiteral(VORRA_PROGRAM));
-    second.setArguments({ file });
-    second.start();
-    if (!QTest::qWaitFor([&] { return m_arrivals > arrivals && second.state() == QProcess::NotRunning; }, kArrivalMs)) {
-        why = QString::fromUtf8(second.readAllStandardError()).trimmed();
-        second.kill();
-        second.waitForFinished(5000);
-        return false;
-    }
-    (void)QTest::qWaitFor(
-        [this] {
-            finish();
-            return model().screenState().scanning() == 0;
-        },
-        kArrivalMs);
-    finish();
-    return true;
-}
-
-void WaysInAtRandom::handOver(const QString& file, bool statement, int index)
-{
-    const bool already = !statement && filedAlready(lib(), libraryPath(), digestOf(file));
-    const QString named = u"\u00AB"_s + QFileInfo(file).fileName() + u"\u00BB handed over"_s;
-    step(u"a second start of the program with \u00AB"_s + QFileInfo(file).fileName()
-        + u"\u00BB, as Open With starts it"_s + (already ? u" (a receipt the books hold already)"_s : QString()));
+    if (files.isEmpty())
+        files = filesToBring(way == Bring::receipts || way == Bring::statements ? way : Bring::any);
+    const bool twoStarts = way == Bring::handedOver && files.size() > 1 && chance(50);
+    const QString how = way == Bring::handedOver
+        ? (twoStarts ? u"two later starts of the program at once with "_s : u"a later start of the program with "_s)
+            + namesOf(files) + u", as Open With starts it,"_s
+        : way == Bring::dropped  ? namesOf(files) + u" dropped on the window"_s
+        : way == Bring::receipts ? u"Ctrl+I and "_s + namesOf(files) + u" chosen"_s
+                                 : u"Ctrl+Shift+I and "_s + namesOf(files) + u" chosen"_s;
+    step(how);
     const Library before = lib();
     const int filesBefore = receiptFiles(libraryPath());
     const PersonsPlace was = PersonsPlace::of(model());
-    QString why;
-    if (!secondStart(file, why)) {
-        fail(u"a second start of the program with "_s + named + u" nothing ("_s + why + u")"_s);
-        return;
+    const qint64 heardFrom = heardUntilNow();
+    switch (way) {
+    case Bring::handedOver:
+    case Bring::any: {
+        const QStringList paths = pathsOf(files);
+        const qsizetype half = paths.size() / 2;
+        QString why;
+        if (!laterStarts(
+                twoStarts ? QList<QStringList> { paths.first(half), paths.mid(half) } : QList<QStringList> { paths },
+                why)) {
+            fail(how + u" handed nothing over ("_s + why + u")"_s);
+            return std::nullopt;
+        }
+        break;
     }
-    // What it filed, and only that: one expense for a new receipt, none for one the books hold, one
-    // line for a statement.
-    const Census::Change change = Census::changeOf(before, lib());
-    const QString said = change.any() ? change.said() : u"nothing"_s;
-    const int copies = receiptFiles(libraryPath()) - filesBefore;
-    const QStringList due = statement ? QStringList { u"bank line"_s }
-        : already                     ? QStringList()
-                                      : QStringList { u"expense"_s };
-    if (change.made != due || (already && copies > 0))
-        fail(named + (already ? u", a receipt the books hold already,"_s : QString()) + u" made \u201C"_s + said
-            + u"\u201D and "_s + QString::number(copies) + u" copies of a receipt, where "_s
-            + (due.isEmpty() ? u"nothing"_s : u"one "_s + due.constFirst()) + u" was due"_s);
-    if (!change.rewritten.isEmpty() || !change.acted.isEmpty())
-        fail(named + u" changed the books beyond what it filed: "_s + said);
-    for (const Expense& e : lib().expenses) {
-        if (!before.expense(e.id))
-            m_arrived.insert(e.id);
+    case Bring::dropped:
+        QApplication::setActiveWindow(window());
+        dropFiles(window(), pathsOf(files));
+        break;
+    case Bring::receipts:
+    case Bring::statements: {
+        model().pickFiles = [paths = pathsOf(files)](const FileTypes&) { return paths; };
+        QApplication::setActiveWindow(window());
+        Typist::key(keysGoTo(), Qt::Key_I,
+            way == Bring::receipts ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        model().pickFiles = [](const FileTypes&) { return QStringList(); };
+        break;
     }
-    for (const BankTransaction& line : lib().transactions) {
-        if (std::none_of(before.transactions.begin(), before.transactions.end(),
-                [&line](const BankTransaction& b) { return b.id == line.id; }))
-            m_arrived.insert(line.id);
     }
+    filed();
+    judgeArrival(takenBy(files, way), before, filesBefore, how, heardFrom);
+    if (way != Bring::handedOver)
+        return files;
     // Nothing the person did not start takes their keys, their screen, their record or their sheet.
     QStringList taken = was.takenBy(PersonsPlace::of(model()));
     if (index >= 0 && focusedBox() != index)
         taken.append(m_boxes.at(index).name + u" lost the keyboard"_s);
     if (!taken.isEmpty()) {
-        fail(named + u" while the person typed: "_s + taken.join(u"; "_s));
+        fail(how + u" while the person typed: "_s + taken.join(u"; "_s));
         m_over = true; // what the keys do next is no longer what the person meant
         m_lost = true;
+    }
+    return files;
+}
+
+// The receipts among the files: what can come again and be found filed already.
+QList<Handed> receiptsOf(const QList<Handed>& files)
+{
+    QList<Handed> receipts;
+    for (const Handed& file : files) {
+        if (!file.isStatement())
+            receipts.append(file);
+    }
+    return receipts;
+}
+
+// Files handed over while the person types into the box at `index`; now and then its receipts
+// again at once, which the books hold by then.
+void WaysInAtRandom::filesArrive(int index)
+{
+    if (!m_instance || !m_instance->isListening())
+        return;
+    const std::optional<QList<Handed>> came = bringFiles(Bring::handedOver, index);
+    if (came && !m_over && !receiptsOf(*came).isEmpty() && chance(25))
+        (void)bringFiles(Bring::handedOver, index, receiptsOf(*came));
+}
+
+// Files brought to the window between two things the person does, each way they come: dropped,
+// chosen after Ctrl+I or Ctrl+Shift+I, handed over by later starts; now and then two ways, one
+// after the other.
+void WaysInAtRandom::runFilesBrought()
+{
+    m_where = Where { { u"files dropped, chosen or handed over"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(QList<Screen> { Screen::vorra, Screen::expenses, Screen::bank }.at(pick(3)));
+    for (int times = chance(30) ? 2 : 1; times > 0; --times) {
+        const Bring way
+            = QList<Bring> { Bring::handedOver, Bring::dropped, Bring::receipts, Bring::statements }.at(pick(4));
+        if (!bringFiles(way, -1))
+            return;
+        closeAll();
+        QApplication::setActiveWindow(window());
     }
 }
 

@@ -178,18 +178,18 @@ QStringList dragScript(const QPoint& start, const QPoint& end, bool straight)
     return script + RealPointer::at(QPoint(1590, 990));
 }
 
-// Text dragged quickly out of Notes or a box of one line onto another box, Escape pressed before
-// the button is let go: nothing is dropped, both boxes keep what they held, and the window goes on
-// taking clicks and keys.
-void WaysInAtRandom::dragCalledOff(int index)
+// Text dragged quickly out of Notes or a box of one line (`fromLines`: a box of several lines) onto
+// another box, Escape pressed before the button is let go: nothing is dropped, both boxes keep what
+// they held, and the window goes on taking clicks and keys.
+void WaysInAtRandom::dragCalledOff(int index, bool fromLines)
 {
     const Box target = m_boxes.at(index);
-    // Notes and the other boxes of lines most often: a box of one line lets a text be dragged out of
-    // it only where the program allows it.
+    // Notes and the other boxes of lines most often (or only): a box of one line lets a text be
+    // dragged out of it only where the program allows it.
     QList<int> sources;
     for (int i = 0; i < m_boxes.size(); ++i) {
         const Box& b = m_boxes.at(i);
-        if (i != index && b.edit && (b.kind == Kind::lines || b.kind == Kind::text)
+        if (i != index && b.edit && (b.kind == Kind::lines || (b.kind == Kind::text && !fromLines))
             && b.edit->window() == target.edit->window())
             for (int times = b.kind == Kind::lines ? 4 : 1; times > 0; --times)
                 sources.append(i);

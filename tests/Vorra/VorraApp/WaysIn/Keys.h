@@ -1,9 +1,11 @@
 #pragma once
 
 // The ways in by the keyboard: keys typed one at a time at a person's pace (what no key types
-// committed as an input method commits it), a key held until the desktop repeats it, a box emptied,
-// Return, Tab and Escape, the key that opens a box's menu, and a click beside the box.
+// committed as an input method commits it, or brought by a key of its own), a key held until the
+// desktop repeats it, a box emptied, Return and Tab, the key that opens a box's menu, and a click
+// beside the box. (Escape is in Escape.h, keys several in a row as one burst in KeyRuns.h.)
 
+#include "KeyRuns.h"
 #include "Person.h"
 
 #include <QInputMethodEvent>
@@ -40,40 +42,6 @@ void sendTyped(QEvent::Type type, int key, const QString& text, quint64 at, bool
     QApplication::instance()->notify(target, &event);
 }
 
-// Waits until some window of the program has the keyboard again, as it has once the desktop gave it
-// back after a window closed: on a busy machine the keys pressed meanwhile reach the program only
-// then, and go where the keyboard is by then.
-void keyboardBack()
-{
-    (void)QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activePopupWidget(); }, 2000);
-}
-
-// How the desktop repeats a held key: as the X server sends each repeat (a release and a press at
-// one time, which Qt marks as a repeat), as a keyboard that tells its repeats sends them (a press
-// alone, marked), or as a busy machine hands the X server's pair on, apart, so that Qt cannot tell
-// it from a press of its own (unmarked).
-enum class Repeats { marked, pressesMarked, unmarked };
-
-// A key held down `heldMs` where the keyboard is, as the desktop repeats it: a repeat every 33 ms
-// from 500 ms on.
-void holdKey(int key, int heldMs, Repeats repeats)
-{
-    const quint64 at = Typist::keyboardClock() += 400;
-    Typist::sendKey(QEvent::KeyPress, key, at);
-    Typist::settle();
-    const bool marked = repeats != Repeats::unmarked;
-    for (int repeat = 500; repeat < heldMs; repeat += 33) {
-        keyboardBack();
-        if (repeats != Repeats::pressesMarked)
-            Typist::sendKey(QEvent::KeyRelease, key, at + quint64(repeat), marked);
-        Typist::sendKey(QEvent::KeyPress, key, at + quint64(repeat), marked);
-        Typist::settle();
-    }
-    Typist::keyboardClock() = at + quint64(heldMs);
-    Typist::sendKey(QEvent::KeyRelease, key, Typist::keyboardClock());
-    Typist::settle();
-}
-
 // The person clicks into the box, leaving the one they were in.
 void WaysInAtRandom::comeInto(int index, bool onTheDay)
 {
@@ -102,7 +70,11 @@ void WaysInAtRandom::typeKeys(const QString& text)
     for (const char32_t c : codePoints(text)) {
         const QString typed = fromCodePoints({ c });
         const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
-        const int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
+        int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
+        // A key of its own brings a character no one sees now and then, as a Persian keyboard's
+        // Shift+Space brings a non-joiner: the key is the character itself.
+        if (key == Qt::Key_unknown && c >= 0x80 && isUnseen(c) && chance(50))
+            key = int(c);
         if (key == Qt::Key_unknown) {
             // What no key types, an input method (or a compose key) commits into the box.
             QInputMethodEvent commit;
@@ -130,6 +102,9 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
         return;
     if (text.isEmpty())
         text = pickText(box, chance(10));
+    // Among the keys of a date, now and then one that brings nothing anyone sees.
+    if (box.kind == Kind::day && chance(15))
+        text = withUnseen(text, m_rng, true);
     const QList<char32_t> points = codePoints(text);
     arrive = arrive && points.size() > 1;
     const bool away = !arrive && points.size() > 1 && chance(20);
@@ -240,16 +215,15 @@ void WaysInAtRandom::pressReturn()
         return;
     const Box box = m_boxes.at(m_in);
     if (recordButton() && sheetOpen()) {
-        seen();
         step(u"Return in "_s + box.name);
-        press(u"Return in "_s + box.name, [] { Typist::press(Qt::Key_Return, 300); });
+        press(u"Return in "_s + box.name, [] { Typist::press(Qt::Key_Return, kFreshMs); });
         return;
     }
     step(u"Return in "_s + box.name);
     if (box.kind == Kind::day)
         expect(box).typingDate = false; // Return ends the keys typed into a date
     const bool refused = refuses(box);
-    Typist::press(Qt::Key_Return, 300);
+    Typist::press(Qt::Key_Return, kFreshMs);
     if (refused)
         checkRefusalHeard(box, u"Return"_s);
     else
@@ -266,71 +240,6 @@ void WaysInAtRandom::pressTab()
     step(u"Tab in "_s + box.name);
     Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
     left(box, u"Tab"_s);
-    m_in = focusedBox();
-}
-
-// Escape: in a sheet, it closes the sheet without acting. In a number or a date box of an editor
-// holding text it refuses (or keys typed into a date), it calls the text off: the value the box kept
-// comes back, and a screen reader hears which.
-void WaysInAtRandom::pressEscape()
-{
-    if (!keyboardIn(*this))
-        return;
-    const Box box = m_boxes.at(m_in);
-    if (sheetOpen() && box.kind == Kind::day && expect(box).typingDate)
-        return; // Escape over keys typed into a date in a sheet: nothing says whether it puts the day back or closes
-    step(u"Escape in "_s + box.name);
-    if (sheetOpen()) {
-        // One whose boxes edit the books in place (the rates) keeps what they hold as it closes, as
-        // leaving them does.
-        const bool inPlace = m_where.records == Records::inPlace;
-        const Library before = lib();
-        Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-        finish();
-        if (inPlace)
-            left(box, u"Escape"_s);
-        if (sheetShown())
-            fail(u"Escape in "_s + box.name + u" left the sheet open"_s);
-        if (!inPlace && !(lib() == before))
-            fail(u"Escape in "_s + box.name + u" changed the books: "_s + Census::changeOf(before, lib()).said());
-        m_over = true;
-        return;
-    }
-    Expect& e = expect(box);
-    const bool figure = box.kind == Kind::money || box.kind == Kind::quantity || box.kind == Kind::rate;
-    const bool callsOff = (figure && refuses(box)) || (box.kind == Kind::day && (e.typingDate || refuses(box)));
-    const QString put = e.pending.value_or(QString());
-    const qint64 from = m_reader.ear().now();
-    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
-    if (!callsOff) {
-        // Over a text the box keeps, or a box of text, nothing says what Escape means: the box stands
-        // for the text or for what it kept, whichever it shows when it is left.
-        if (e.pending) {
-            if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
-                for (const QString& value : keptFor(box, *now)) {
-                    if (!e.kept.contains(value))
-                        e.kept.append(value);
-                }
-            }
-            e.pending.reset();
-        }
-        if (focusedBox() != m_in) {
-            left(box, u"Escape"_s);
-            m_in = focusedBox();
-        }
-        return;
-    }
-    touched(box.key);
-    e.pending.reset();
-    e.typingDate = false;
-    e.reason.clear();
-    const QString what = u"Escape in "_s + box.name + u" holding \u00AB"_s + readable(put) + u"\u00BB"_s;
-    if (!e.kept.contains(heldBy(box)))
-        fail(what + u" left it holding "_s + heldBy(box) + u", where it kept "_s + e.kept.value(0));
-    if (m_reader.invalid(heardAt(box)) == true)
-        fail(what + u": a screen reader still meets an invalid entry"_s);
-    expectSaid({ saidAs(box, e.kept.value(0)) }, Heard::Match::within, false, box.key,
-        what + u", which puts back the "_s + (box.kind == Kind::day ? u"day"_s : u"value"_s) + u" it kept,"_s, from);
     m_in = focusedBox();
 }
 

@@ -32,11 +32,6 @@ namespace {
 
 namespace WaysIn {
 
-// A person sees a sheet that came on the screen, takes in what it asks and answers it no sooner
-// than this: a press key that comes sooner (85 to 300 ms after, say) was pressed before they could
-// see it, and presses nothing; a press the person means comes later.
-constexpr int kSeenMs = 550;
-
 // What a box holds, as the books keep it.
 enum class Kind { money, quantity, rate, day, text, taxID, lines };
 

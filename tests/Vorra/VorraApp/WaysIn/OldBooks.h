@@ -2,11 +2,13 @@
 
 // Books written before the boxes kept out what no one sees, read by the program: client GSTINs that
 // hold a zero-width space, a zero-width joiner or a byte-order mark, the business's GSTIN a zero-width
-// space, a client's name a line break, each also in the bill-to and seller copies of the documents
-// issued to them, as such books hold them. Whatever the books hold, every output agrees with what the
-// same books say to the eye (each text as its box keeps it): GSTR-1 and GSTR-3B, the tax table and
-// the tables of invoices and clients. The places of the program are then tried on them as on any
-// books, and their outputs agree again.
+// space, a client's name a line break, the clients' addresses and e-mails a zero-width space and a
+// bell, each also in the bill-to and seller copies of the documents issued to them, as such books
+// hold them. The books as read hold each text as its box keeps it, field by field, by the test's own
+// rule of what no one sees (Unseen.h); and whatever the books hold, every output agrees with what
+// the same books say to the eye: GSTR-1 and GSTR-3B, the tax table and the tables of invoices and
+// clients. The places of the program are then tried on them as on any books, and their outputs
+// agree again.
 
 #include "Places.h"
 
@@ -14,25 +16,32 @@
 #include "LibraryStore/LibraryStore.h"
 #include "Reports/Reports.h"
 
+#include <tuple>
+
 namespace {
 
 namespace WaysIn {
 
-// The party as the eye reads it: its name as a box of text keeps it, its tax number as its box does.
+// The party as the eye reads it: its name and e-mail as a box of text keeps them, its address as a
+// box of lines does, its tax number as its box does.
 void asSeen(PartySnapshot& party)
 {
     party.name = keptText(Kind::text, party.name);
+    party.address = keptText(Kind::lines, party.address);
+    party.email = keptText(Kind::text, party.email);
     party.taxID = keptText(Kind::taxID, party.taxID);
 }
 
-// The books as the eye reads them: every name and tax number of the business, the clients and the
-// parties of the documents as its box keeps it.
+// The books as the eye reads them, and as the program is to read them: every name, address, e-mail
+// and tax number of the business, the clients and the parties of the documents as its box keeps it.
 Library asSeen(Library books)
 {
     books.business.name = keptText(Kind::text, books.business.name);
     books.business.taxID = keptText(Kind::taxID, books.business.taxID);
     for (Client& client : books.clients) {
         client.name = keptText(Kind::text, client.name);
+        client.address = keptText(Kind::lines, client.address);
+        client.email = keptText(Kind::text, client.email);
         client.taxID = keptText(Kind::taxID, client.taxID);
     }
     for (Document& document : books.documents) {
@@ -53,7 +62,8 @@ QString holding(const QString& text, char32_t hidden)
 }
 
 // The books as books written before held them: the clients with a tax number and their documents'
-// copies, the business, and the name of the first client that has issued documents.
+// copies, the business, the name of the first client that has issued documents, and the clients'
+// addresses and e-mails.
 Library heldBefore(Library books)
 {
     static const QList<char32_t> hidden { 0x200B, 0x200D, 0xFEFF };
@@ -64,6 +74,10 @@ Library heldBefore(Library books)
         was.insert(client.id, client);
         if (!client.taxID.isEmpty())
             client.taxID = holding(client.taxID, hidden.at(salted++ % hidden.size()));
+        if (!client.address.isEmpty())
+            client.address = holding(holding(client.address, 0x200B), 0x07);
+        if (!client.email.isEmpty())
+            client.email = holding(client.email, 0x200B);
         bool issued = false;
         for (const Document& document : std::as_const(books.documents))
             issued = issued || (document.clientID == client.id && document.state != DocState::draft);
@@ -82,6 +96,10 @@ Library heldBefore(Library books)
                 document.billTo->taxID = now.taxID;
             if (document.billTo->name == client->name)
                 document.billTo->name = now.name;
+            if (document.billTo->address == client->address)
+                document.billTo->address = now.address;
+            if (document.billTo->email == client->email)
+                document.billTo->email = now.email;
         }
         if (document.seller && document.seller->taxID == business)
             document.seller->taxID = books.business.taxID;
@@ -98,6 +116,64 @@ QString inWords(const GSTR1& r)
     return u"B2B "_s + QString::number(r.b2b.size()) + u" rows of "_s + QString::number(b2b) + u", B2CL "_s
         + QString::number(r.b2cl.size()) + u", B2CS "_s + QString::number(r.b2cs.size()) + u", CDNR "_s
         + QString::number(r.cdnr.size()) + u", CDNUR "_s + QString::number(r.cdnur.size());
+}
+
+// A text of the books as read, beside what its box keeps of the text written (a tax number in its
+// clean form too): in words where they differ.
+std::optional<QString> readUnlike(const QString& what, const QString& read, const QString& written, Kind kind)
+{
+    const QString kept = keptText(kind, written);
+    if (read == kept || (kind == Kind::taxID && read == cleaned(kept)))
+        return std::nullopt;
+    return u"\u00AB"_s + readable(read) + u"\u00BB as "_s + what + u", written as \u00AB"_s + readable(written)
+        + u"\u00BB, which its box keeps as \u00AB"_s + readable(kept) + u"\u00BB"_s;
+}
+
+// The books as read, field by field: each text of the business, the clients and the documents'
+// parties as its box keeps the text written; and nothing else of them other than written.
+void WaysInAtRandom::checkReadAsKept(const Library& written)
+{
+    const Library& read = lib();
+    QStringList unlike;
+    const auto compare = [&unlike](const QString& what, const QString& is, const QString& was, Kind kind) {
+        if (const std::optional<QString> differs = readUnlike(what, is, was, kind))
+            unlike.append(*differs);
+    };
+    compare(u"the business's name"_s, read.business.name, written.business.name, Kind::text);
+    compare(u"the business's GSTIN"_s, read.business.taxID, written.business.taxID, Kind::taxID);
+    for (const Client& was : written.clients) {
+        const std::optional<Client> is = read.client(was.id);
+        if (!is) {
+            unlike.append(u"no client \u00AB"_s + readable(was.name) + u"\u00BB"_s);
+            continue;
+        }
+        const QString whose = u" of the client \u00AB"_s + readable(keptText(Kind::text, was.name)) + u"\u00BB"_s;
+        compare(u"the name"_s + whose, is->name, was.name, Kind::text);
+        compare(u"the address"_s + whose, is->address, was.address, Kind::lines);
+        compare(u"the e-mail"_s + whose, is->email, was.email, Kind::text);
+        compare(u"the GSTIN"_s + whose, is->taxID, was.taxID, Kind::taxID);
+    }
+    for (const Document& was : written.documents) {
+        const std::optional<Document> is = read.document(was.id);
+        const QString which = u" of "_s + was.number.value_or(u"a draft"_s);
+        for (const auto& [party, wasParty, isParty] :
+            { std::tuple(u"bill-to"_s, was.billTo, is ? is->billTo : std::nullopt),
+                std::tuple(u"seller"_s, was.seller, is ? is->seller : std::nullopt) }) {
+            if (!wasParty || !isParty)
+                continue;
+            compare(u"the "_s + party + u" name"_s + which, isParty->name, wasParty->name, Kind::text);
+            compare(u"the "_s + party + u" address"_s + which, isParty->address, wasParty->address, Kind::lines);
+            compare(u"the "_s + party + u" GSTIN"_s + which, isParty->taxID, wasParty->taxID, Kind::taxID);
+        }
+    }
+    if (!unlike.isEmpty()) {
+        fail(u"the books as read hold "_s + unlike.mid(0, 3).join(u"; "_s)
+            + (unlike.size() > 3 ? u"; and "_s + QString::number(unlike.size() - 3) + u" texts more so"_s : QString()));
+        return;
+    }
+    if (!(read == asSeen(written)))
+        fail(u"the books as read differ from those written beyond what the boxes keep: "_s
+            + Census::changeOf(asSeen(written), read).said());
 }
 
 // Every output of the books agrees with that of the same books as the eye reads them.
@@ -150,9 +226,10 @@ void WaysInAtRandom::runOldBooks(const QList<Where>& where)
     if (file.open(QIODevice::ReadOnly))
         m_unseenBefore = unseenIn(file.readAll());
     step(
-        u"the books file holds client GSTINs with U+200B, U+200D and U+FEFF, the business's with U+200B and a name with a line break; the program reads it"_s);
+        u"the books file holds client GSTINs with U+200B, U+200D and U+FEFF, the business's with U+200B, a name with a line break, addresses with U+200B and U+0007 and e-mails with U+200B; the program reads it"_s);
     model().load();
     restore(Books::asLeft);
+    checkReadAsKept(old);
     checkOutputsAgree(u"read from the file"_s);
     // A place tried on these books as they were read.
     const Library fresh = std::exchange(m_fresh, lib());

@@ -1,10 +1,11 @@
 #pragma once
 
-// The ways in beyond a place's boxes: removals by the keys or a button taken back with Ctrl+Z; a
-// screen's shortcut after the keyboard was on a row's button; a button drawn in a list's row pressed
-// with the pointer, held, and let go over it or dragged off; a card or link of the home screen
+// The ways in beyond a place's boxes: removals by the keys or a button taken back with Ctrl+Z,
+// files coming in between (Arrivals.h); a screen's shortcut after the keyboard was on a row's button; a button drawn in
+// a list's row pressed with the pointer, held, and let go over it or dragged off; a card or link of the home screen
 // pressed and dragged off before it is let go.
 
+#include "Arrivals.h"
 #include "Presses.h"
 
 #include "Theme/ClickArea.h"
@@ -53,16 +54,21 @@ void WaysInAtRandom::runRemovals()
     const qsizetype removed = before.expenses.size() - lib().expenses.size();
     if (removed != removals)
         fail(QString::number(removals) + u" removals removed "_s + QString::number(removed) + u" expenses"_s);
+    // Files come in meanwhile, and the message of what came shows over the removal's: its Undo
+    // stays on offer all the same.
+    if (chance(50) && !bringFiles(chance(65) ? Bring::handedOver : Bring::dropped, -1))
+        return;
     step(u"Ctrl+Z pressed "_s + QString::number(removals) + u" times where the keyboard is"_s);
     for (int i = 0; i < removals; ++i) {
         QApplication::setActiveWindow(window());
         Typist::key(keysGoTo(), Qt::Key_Z, Qt::ControlModifier);
         finish();
     }
-    if (!(lib() == before))
+    const Library after = withoutArrived(lib());
+    if (!(after == before))
         fail(u"Ctrl+Z as many times as there were removals left the books with "_s
-            + QString::number(lib().expenses.size()) + u" expenses where there were "_s
-            + QString::number(before.expenses.size()) + u" ("_s + Census::changeOf(before, lib()).said() + u")"_s);
+            + QString::number(after.expenses.size()) + u" expenses (those that came in aside) where there were "_s
+            + QString::number(before.expenses.size()) + u" ("_s + Census::changeOf(before, after).said() + u")"_s);
 }
 
 void WaysInAtRandom::runShortcutOntoARow()
@@ -168,8 +174,14 @@ void WaysInAtRandom::matchThroughTheBus(QAbstractItemView* list)
     if (!change.acted.contains(u"bank line matched"_s) || !change.rewritten.isEmpty())
         fail(u"\u00AB"_s + name + u"\u00BB pressed through the bus made \u201C"_s
             + (change.any() ? change.said() : u"nothing"_s) + u"\u201D where one match was due"_s);
-    expectSaid({ QString() }, Heard::Match::within, false, QString(),
-        u"\u00AB"_s + name + u"\u00BB pressed through the bus, which matched the line,"_s, from, 99);
+    expectMatched(name, u"\u00AB"_s + name + u"\u00BB pressed through the bus, which matched the line,"_s, from);
+}
+
+// A screen reader hears what a line's «Match …» did: the line matched to what the button names.
+void WaysInAtRandom::expectMatched(const QString& button, const QString& what, qint64 from)
+{
+    const QString title = button.mid(u"Match "_s.size());
+    expectSaid({ u"Matched to "_s + title }, Heard::Match::within, false, QString(), what, from);
     listen(true);
 }
 
@@ -232,6 +244,7 @@ void WaysInAtRandom::runRowButtonPressed()
         QTest::mouseMove(handle, end);
     }
     const Library pressed = lib();
+    const qint64 letGo = heardUntilNow();
     QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
     finish();
     closeAll();
@@ -253,6 +266,8 @@ void WaysInAtRandom::runRowButtonPressed()
     if (!dragged && matched != 1)
         fail(u"a press on \u00AB"_s + name + u"\u00BB let go over it matched "_s + QString::number(matched)
             + u" lines where one was due"_s);
+    if (!dragged && matched == 1)
+        expectMatched(name, u"a press on \u00AB"_s + name + u"\u00BB let go over it, which matched the line,"_s, letGo);
 }
 
 // Text set in the expenses' search through the bus, as a screen reader or a dictation program sets

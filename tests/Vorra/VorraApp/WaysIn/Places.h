@@ -74,7 +74,7 @@ KeyCensus::Place WaysInAtRandom::paymentFromItsButton(bool held)
                 if (held)
                     holdKey(Qt::Key_Return, 900, Repeats::unmarked);
                 else
-                    Typist::press(Qt::Key_Return, 400);
+                    Typist::press(Qt::Key_Return, kFreshMs);
                 KeyCensus::finish();
                 QObject::disconnect(counting);
                 if (!(t.lib() == before))

@@ -1,11 +1,13 @@
 #pragma once
 
 // The presses on a place's record button (a sheet's primary button, a draft's Issue button) and on
-// the sheet's link: a click; Return in a box; Return or Space that bounces or is held until the
-// desktop repeats it; a press held before it is let go; a press dragged off before it is let go.
-// Each is judged against what the boxes stand for: with a box showing a text it refuses nothing is
-// recorded and the box takes the keyboard and says why; with every box accepted, the record due is
-// made once, of what they stand for; a press let go elsewhere does nothing.
+// the sheet's link: a click; Return in a box; Return, Enter or Space again and again (bouncing, or
+// at a person's quickest pace) or held until the desktop repeats it, each one burst; Return soon
+// after the sheet came on the screen; a press held before it is let go; a press dragged off before
+// it is let go. Each is judged against what the boxes stand for: with a box showing a text it
+// refuses nothing is recorded and the box takes the keyboard and says why; with every box accepted,
+// the record due is made once, of what they stand for; a press let go elsewhere does nothing, and so
+// do the presses of a burst after its first.
 
 #include "Brought.h"
 
@@ -61,8 +63,7 @@ qint64 WaysInAtRandom::heardUntilNow()
     return m_reader.ear().now();
 }
 
-void WaysInAtRandom::press(
-    const QString& how, const std::function<void()>& act, bool anotherSheet, int presses, qint64 since)
+void WaysInAtRandom::press(const QString& how, const std::function<void()>& act, int presses, qint64 since)
 {
     QAbstractButton* button = recordButton();
     if (!button)
@@ -100,7 +101,7 @@ void WaysInAtRandom::press(
     // recorded, now and then elsewhere), and now and then the place.
     if (recordedNow || chance(30))
         m_reader.readAgain(known, place, m_where.records == Records::issue && chance(30) ? 120 : 0);
-    if (sheetsOpened > 0 && !anotherSheet)
+    if (sheetsOpened > 0)
         fail(how + u" opened a sheet again"_s);
     if (refusing >= 0) {
         const Box& box = m_boxes.at(refusing);
@@ -120,13 +121,14 @@ void WaysInAtRandom::press(
             return;
         }
         // The keyboard goes to a box that refuses its text, or stays in the box it was in (a text a
-        // screen reader set stands where the keyboard never was).
+        // screen reader set stands where the keyboard never was). The box it goes to says why; the
+        // one it leaves, refusing its text too, gives way to what it kept, as leaving it always does.
         const int now = focusedBox();
         if ((now < 0 || !refuses(m_boxes.at(now))) && (now < 0 || now != in))
             fail(how + u" while "_s + box.name + u" holds a text it refuses left the keyboard elsewhere"_s);
-        if (in >= 0 && in < m_boxes.size() && in != now && in != refusing)
+        if (in >= 0 && in < m_boxes.size() && in != now)
             left(m_boxes.at(in), how);
-        checkRefusalHeard(box, how);
+        checkRefusalHeard(now >= 0 && refuses(m_boxes.at(now)) ? m_boxes.at(now) : box, how);
         // Why is said once, at once, for the press: the reason of a box that refuses its text.
         QStringList reasons;
         for (const Box& b : std::as_const(m_boxes)) {
@@ -284,167 +286,13 @@ void WaysInAtRandom::recordPressedHeld()
             + Census::changeOf(before, lib()).said());
     press(
         u"A press on \u00AB"_s + name + u"\u00BB let go after "_s + QString::number(held) + u" ms"_s,
-        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }, false, 1, pressedAt);
-}
-
-// The keys of a burst, each once the keyboard is back somewhere (a window closed by the one before
-// hands it on).
-void pressAll(int key, const QList<int>& gaps, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    for (const int gap : gaps) {
-        keyboardBack();
-        Typist::press(key, gap, modifiers);
-    }
-}
-
-// Before a press key the person means, they have seen the sheet: kSeenMs after it came on the
-// screen, by the clock and by the keyboard's clock since the last key before it.
-void WaysInAtRandom::seen()
-{
-    if (m_shownAt < 0 || !sheetOpen())
-        return;
-    const qint64 waited = m_reader.ear().now() - m_shownAt;
-    if (waited < kSeenMs)
-        QTest::qWait(int(kSeenMs - waited));
-    Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown + quint64(kSeenMs));
-}
-
-// Return three times at 20 ms, as a key that bounces: the first may record; the others act on
-// nothing, neither on the button that opened the sheet nor on the sheet opened again.
-void WaysInAtRandom::returnBurst()
-{
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
-        return;
-    seen();
-    const QString how = u"Return three times at 20 ms in "_s + m_boxes.at(m_in).name;
-    step(how);
-    press(how, [] { pressAll(Qt::Key_Return, { 300, 20, 20 }); });
-    if (!m_scope || !m_scope->isVisible()) {
-        m_over = true;
-        closeAll();
-    }
-}
-
-// Return held down in a box until the desktop repeats it, every 33 ms from 500 ms on, the repeats
-// sent each way the desktop sends them (Keys.h).
-void WaysInAtRandom::returnHeld()
-{
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
-        return;
-    seen();
-    const int held = 600 + pick(600);
-    const Repeats repeats = Repeats(pick(3));
-    const QString how = u"Return held "_s + QString::number(held) + u" ms in "_s + m_boxes.at(m_in).name
-        + (repeats == Repeats::unmarked      ? u", its repeats not marked as such"_s
-                : repeats == Repeats::marked ? u", its repeats marked"_s
-                                             : u", its repeats presses alone, marked"_s);
-    step(how);
-    press(how, [held, repeats] { holdKey(Qt::Key_Return, held, repeats); });
-    if (!m_scope || !m_scope->isVisible()) {
-        m_over = true;
-        closeAll();
-    }
-}
-
-// Return, or the keypad's Enter, pressed two or three times at a person's pace, 85 to 300 ms apart,
-// by someone who is not sure the first took: the first is the press; the others press nothing, not
-// even in the sheet that one of them may open again from the window behind, which comes on the
-// screen too soon for anyone to have seen it.
-void WaysInAtRandom::returnAtPace()
-{
-    if (!sheetOpen() || (m_in = focusedBox()) < 0 || m_boxes.at(m_in).kind == Kind::lines)
-        return;
-    seen();
-    const bool enter = chance(30);
-    QList<int> gaps { 300 };
-    for (int i = 1 + pick(2); i > 0; --i)
-        gaps.append(85 + pick(216));
-    QStringList apart;
-    for (qsizetype i = 1; i < gaps.size(); ++i)
-        apart.append(QString::number(gaps.at(i)));
-    const QString how = (enter ? u"the keypad's Enter "_s : u"Return "_s) + QString::number(gaps.size()) + u" times, "_s
-        + apart.join(u" and "_s) + u" ms apart, in "_s + m_boxes.at(m_in).name;
-    step(how);
-    press(
-        how,
-        [gaps, enter] {
-            for (qsizetype i = 0; i < gaps.size(); ++i) {
-                if (i > 0)
-                    QTest::qWait(gaps.at(i));
-                keyboardBack();
-                Typist::press(
-                    enter ? Qt::Key_Enter : Qt::Key_Return, gaps.at(i), enter ? Qt::KeypadModifier : Qt::NoModifier);
-            }
-        },
-        true, int(gaps.size()));
-    if (!m_scope || !m_scope->isVisible()) {
-        m_over = true;
-        closeAll();
-    }
-}
-
-// Return or the keypad's Enter 85 to 300 ms after the sheet came on the screen, before anyone could
-// have seen it: meant for what the sheet now covers, or one of a run of keys. It presses nothing.
-void WaysInAtRandom::pressTooSoon()
-{
-    if (m_shownAt < 0 || !sheetOpen() || (focusedBox() >= 0 && m_boxes.at(focusedBox()).kind == Kind::lines))
-        return;
-    const int after = 85 + pick(216);
-    const bool enter = chance(30);
-    const int key = enter ? Qt::Key_Enter : Qt::Key_Return;
-    const QString name = enter ? u"the keypad's Enter"_s : u"Return"_s;
-    step(name + u" "_s + QString::number(after) + u" ms after the sheet came on the screen"_s);
-    const Library before = lib();
-    m_mailsBefore = m_mails.size();
-    m_foldersBefore = m_folders.size();
-    const qint64 waited = m_reader.ear().now() - m_shownAt;
-    if (waited < after)
-        QTest::qWait(int(after - waited));
-    Typist::keyboardClock() = std::max(Typist::keyboardClock(), m_keyBeforeShown);
-    Typist::press(key, after, enter ? Qt::KeypadModifier : Qt::NoModifier);
-    finishWork(model());
-    const QString what = name + u" "_s + QString::number(after)
-        + u" ms after the sheet came on the screen, before anyone could have seen it,"_s;
-    if (recordedSince(before)) {
-        fail(what + u" recorded "_s + Census::changeOf(before, lib()).said());
-        m_recorded = true; // told here, not again as a change no press made
-    }
-    if (!sheetOpen()) {
-        fail(what + u" closed the sheet"_s);
-        m_over = true;
-        closeAll();
-    }
-}
-
-// The keyboard taken to the record button, as Tab takes it, and Space pressed there: bouncing three
-// times at 20 ms, or held until it repeats.
-void WaysInAtRandom::spaceOnRecord(bool held)
-{
-    leaveByTab(*this);
-    QAbstractButton* button = recordButton();
-    if (!button || !button->isEnabled())
-        return;
-    seen();
-    const QString name = button->text().remove(u'&');
-    const QString how
-        = u"Space on \u00AB"_s + name + (held ? u"\u00BB held 900 ms"_s : u"\u00BB three times at 20 ms"_s);
-    step(u"the keyboard on \u00AB"_s + name + u"\u00BB, "_s + how);
-    QApplication::setActiveWindow(button->window());
-    button->setFocus(Qt::TabFocusReason);
-    Typist::settle();
-    m_in = -1;
-    const Repeats repeats = Repeats(pick(3));
-    press(how, [held, repeats] {
-        if (held)
-            holdKey(Qt::Key_Space, 900, repeats);
-        else
-            pressAll(Qt::Key_Space, { 300, 20, 20 });
-    });
+        [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }, 1, pressedAt);
 }
 
 // The payment sheet's «Full balance»: a press dragged off it changes nothing; a click puts the
-// balance less the TDS in Received, unless a box refuses its text, which stops it.
-void WaysInAtRandom::fullBalanceLink()
+// balance less the TDS in Received (nothing, never less, where the TDS is more than the balance, as
+// `overBalance` types it), unless a box refuses its text, which stops it.
+void WaysInAtRandom::fullBalanceLink(bool overBalance)
 {
     if (m_where.records != Records::payment || !m_scope)
         return;
@@ -455,7 +303,7 @@ void WaysInAtRandom::fullBalanceLink()
         return;
     const Box box = m_boxes.at(received);
     const QString heldBefore = heldBy(box);
-    if (chance(60)) {
+    if (!overBalance && chance(60)) {
         step(u"a press on \u00ABFull balance\u00BB dragged off it and let go"_s);
         dragOff(link, link->rect().center(), awayFrom(link), chance(30) ? 400 : 0);
         if (heldBy(box) != heldBefore)
@@ -465,7 +313,8 @@ void WaysInAtRandom::fullBalanceLink()
     }
     // Now and then the TDS withheld is more than the balance, as on an invoice mostly paid.
     const int tds = indexOf(u"MoneyField tds #0"_s);
-    if (const std::optional<Document> owed = lib().document(sheet->record); owed && tds >= 0 && chance(25))
+    if (const std::optional<Document> owed = lib().document(sheet->record);
+        owed && tds >= 0 && (overBalance || chance(25)))
         typeInto(tds, QString::number(balance(lib(), *owed) / 100 + 486));
     step(u"a click on \u00ABFull balance\u00BB"_s);
     bool refusing = false;

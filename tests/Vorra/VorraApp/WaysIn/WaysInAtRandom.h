@@ -5,6 +5,7 @@
 // press on each one's record button records. The ways themselves are in the headers beside this one.
 
 #include "Boxes.h"
+#include "FilesToHand.h"
 #include "Meanings.h"
 #include "ScreenReader.h"
 
@@ -15,6 +16,7 @@
 #include "Books/DocumentStatus.h"
 #include "Export/Reminder.h"
 #include "Sheets/SheetDialog.h"
+#include "VorraApp/AppDelegate.h"
 #include "VorraApp/SingleInstance.h"
 
 #include <QAbstractItemView>
@@ -37,12 +39,21 @@ struct Expect {
     std::optional<QString> pending;
     bool typingDate = false; // keys typed into a date, read when the typing ends
     QString reason;
+    // Whether the person is in the box, since the keyboard came into it from another control of its
+    // window, and what it stood for and showed then.
+    bool editing = false;
+    QStringList onEntering;
+    QString textOnEntering;
 };
 
 // What a press on a place's record button records: nothing, where its boxes edit the books in place
 // (an editor, a settings page, the exchange rates) or its button only closes it; else the record of
 // the kind, made of what its boxes hold.
 enum class Records { inPlace, closes, payment, creditNote, reminder, rebill, exportYear, onboarding, issue };
+
+// How files come into the books: handed over by later starts of the program, dropped on the window,
+// chosen after Ctrl+I (receipts) or Ctrl+Shift+I (statements); `any` of them, where files are made.
+enum class Bring { any, handedOver, dropped, receipts, statements };
 
 // What each kind of sheet records: every kind the program declares is here, so a new one is a
 // question the build asks.
@@ -122,6 +133,8 @@ public:
     bool openPlace(const Where& where, bool looks);
     void hurry();
     void decimalsThenIssue();
+    void refusedThenHeld();
+    void dragOutOfLines();
     void pressRecord();
     void wayInto(int index);
     void comparePlace(const Where& where, const Census::Edited& edited);
@@ -174,6 +187,9 @@ public:
     void pressReturn();
     void pressTab();
     void pressEscape();
+    void escapeToEntering(const Box& box);
+    void focusMoved(QWidget* old, QWidget* now);
+    void enteredBox(const Box& box);
     void clickElsewhere();
     void windowChange();
     void otherWindowTakesTheKeyboard();
@@ -193,21 +209,27 @@ public:
     void setThroughTheBus(int index);
     void emptyThroughTheBus(int index);
 
-    // ---- Files handed over and drags (Arrivals.h, Drags.h)
-    void takeLaterLaunches();
-    QString fileToHand(bool& statement);
+    // ---- Files brought (Arrivals.h) and drags (Gestures.h)
+    void runTheProgram();
+    QList<Handed> filesToBring(Bring only);
+    bool laterStarts(const QList<QStringList>& starts, QString& why);
+    void filed();
+    std::optional<QList<Handed>> bringFiles(Bring way, int index, QList<Handed> files = {});
+    void judgeArrival(
+        const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how, qint64 heardFrom);
+    void judgeTextsFiled(const QList<Handed>& taken, const Library& before, const QString& how);
+    void judgeArrivalHeard(
+        int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from);
+    QStringList saidSince(qint64 from);
     void filesArrive(int index);
-    void handOver(const QString& file, bool statement, int index);
-    bool secondStart(const QString& file, QString& why);
-    void dragCalledOff(int index);
+    void runFilesBrought();
+    void dragCalledOff(int index, bool fromLines = false);
 
     // ---- Presses (Presses.h)
     QAbstractButton* recordButton() const;
-    // Judges a press of the record button made by `act`, of `presses` presses; one that may open the
-    // sheet again from the window behind (a press the person meant, after the sheet closed) says so.
+    // Judges a press of the record button made by `act`, of `presses` presses (a burst presses once).
     // `since`: when the press went down, where `act` only lets it go (the ear's clock); else as `act` begins.
-    void press(const QString& how, const std::function<void()>& act, bool anotherSheet = false, int presses = 1,
-        qint64 since = -1);
+    void press(const QString& how, const std::function<void()>& act, int presses = 1, qint64 since = -1);
     // The ear's clock once what was said before now has been heard.
     qint64 heardUntilNow();
     bool recordedSince(const Library& before);
@@ -215,13 +237,16 @@ public:
     void pressDraggedOff(QWidget* target, const QString& said);
     void recordPressedDraggedOff();
     void recordPressedHeld();
-    void returnBurst();
+    bool returnPresses();
+    QString whereKeysGo() const;
+    QList<int> burstGaps(int presses, bool atPace);
+    void returnBurst(bool atPace);
     void returnHeld();
-    void returnAtPace();
+    bool openedByReturn() const;
     void pressTooSoon();
-    void seen();
+    std::optional<QString> chooseFolder(const QString& prompt);
     void spaceOnRecord(bool held);
-    void fullBalanceLink();
+    void fullBalanceLink(bool overBalance = false);
 
     // ---- Records (Records.h)
     QHash<QString, QString> meantNow();
@@ -233,11 +258,13 @@ public:
     void runShortcutOntoARow();
     void runRowButtonPressed();
     void matchThroughTheBus(QAbstractItemView* list);
+    void expectMatched(const QString& button, const QString& what, qint64 from);
     void runCardPressedDraggedOff();
     void runMenuInOneGesture();
     QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
     void runSearchThroughTheBus();
     void runOldBooks(const QList<Where>& where);
+    void checkReadAsKept(const Library& written);
     void checkOutputsAgree(const QString& when);
 
     int pick(int n) { return n <= 0 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
@@ -275,8 +302,10 @@ public:
     quint64 m_keyBeforeShown = 0;
     // The characters no one sees the books held as the sequence began, and how many of each.
     QHash<char32_t, int> m_unseenBefore;
-    // What takes the files of later launches, how many launches handed files over, the files made to
-    // hand over, and the records filed from them in the sequence.
+    // The program's delegate, which made the window and files what later starts hand over; what
+    // takes the files of later starts, how many starts handed files over, the files made to bring,
+    // and the records filed from them in the sequence.
+    std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<SingleInstance> m_instance;
     int m_arrivals = 0;
     int m_filesMade = 0;
@@ -287,9 +316,11 @@ public:
     std::unique_ptr<QWidget> m_otherProgram;
     std::unique_ptr<QObject> m_windowManager;
     std::unique_ptr<QObject> m_loopWatch; // ends a loop of the program's own that nothing ends
+    QMetaObject::Connection m_focusWatch; // where the keyboard goes, for the boxes it comes into
     // What the platform was handed: the mails, and the folders chosen for a bundle.
     QList<Reminder::Draft> m_mails;
     QStringList m_folders;
+    int m_chosen = 0; // folders the person chose in the chooser
 };
 
 } // namespace WaysIn

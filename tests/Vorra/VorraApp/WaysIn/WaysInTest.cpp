@@ -1,34 +1,44 @@
 // The ways text, the keyboard and the pointer reach the program, tried at random as a person and a
-// screen reader use them. In every editor and sheet of the key census's places (and the payment
-// sheet opened by Return on its button, or by Return held there), random sequences of: keys typed at
-// a person's pace (what no key types committed as an input method commits it), a key held until the
-// desktop repeats it (its repeats marked as the X server marks them, or not, as a busy machine hands
-// them on), a box emptied, pastes by Ctrl+V and Shift+Insert of plain text, of a clipboard holding
-// only HTML, of characters no one sees alone and of dates, taken back by Ctrl+Z, the middle button's
-// paste, a text dragged from another box and dropped, a text dragged with the real pointer and called
-// off by Escape, text set, deleted, cut and inserted through the accessibility bus, texts holding
-// characters no one sees and names in the scripts of India and beyond, Return, Tab, Escape,
-// Shift+F10, a click beside a box, another program's window taking the keyboard through the X
-// server, a second start of the program handing it a receipt or a statement while the person types
-// (the same receipt again too), the date's calendar opened by F4, Alt+Down or its arrow and its day
-// stepped in the field, and presses of the place's record button: clicked, pressed by Return, by
-// Return or Space that bounce or are held until they repeat, by Return or Enter two or three times
-// at a person's pace, by Return too soon after the sheet came on the screen for anyone to have seen
-// it, held before they are let go, dragged off before they are let go.
+// screen reader use them, in the program as its start runs it (its delegate makes the window and
+// takes what later starts hand over). In every editor and sheet of the key census's places (and the
+// payment sheet opened by Return on its button, or by Return held there), random sequences of: keys
+// typed at a person's pace (what no key types committed as an input method commits it, or brought by
+// a key of its own), a key held until the desktop repeats it (its repeats marked as the X server
+// marks them, or not, as a busy machine hands them on), a box emptied, pastes by Ctrl+V and
+// Shift+Insert of plain text, of a clipboard holding only HTML, of characters no one sees alone and
+// of dates, taken back by Ctrl+Z, the middle button's paste, a text dragged from another box and
+// dropped, a text dragged with the real pointer and called off by Escape, text set, deleted, cut and
+// inserted through the accessibility bus, texts holding characters no one sees and names in the
+// scripts of India and beyond, Return, Tab, Escape, Shift+F10, a click beside a box, another
+// program's window taking the keyboard through the X server, later starts of the program handing it
+// receipts and statements while the person types (the same receipts again too), the date's calendar
+// opened by F4, Alt+Down or its arrow and its day stepped in the field, and presses of the place's
+// record button: clicked, pressed by Return, by Return, Enter or Space again and again, bouncing or
+// at a person's quickest pace (a burst of up to six), or held until they repeat, by Return 85 to 300
+// ms after the sheet came on the screen, held before they are let go, dragged off before they are
+// let go; the bundle's folder chooser is the program's own, which the person answers once their keys
+// are over.
 //
 // What the person meant is read from the text and the keys alone (Meanings.h), never from what the
 // program shows. Each box keeps the value its last text left there stands for; a box that refuses
 // its text is met by a screen reader as an invalid entry with the reason, which a note under the box
-// shows too, and left, says which value it kept, where the screen reader hears it once; a press with
-// such a box records nothing and says why once, at once; a press with every box accepted records
-// what the place records (a payment, a credit note, a mail, expenses re-billed, a bundle, the
-// business, a draft issued) once, as the boxes meant it, and a press let go elsewhere or too soon
-// records nothing. The places that edit in place are opened afresh on the books as they were left,
-// and each box shows what the books keep; the books file, read back, holds none of the characters no
-// one sees that came in. Beside the places: removals taken back with Ctrl+Z, a screen's shortcut
-// after the keyboard was on a row's button, a bank line's button pressed with the pointer or through
-// the bus, a card of the home screen pressed and dragged off, a menu used in one gesture, the
-// expenses' search set through the bus, and books written before that hold characters no one sees,
+// shows too, and left, says which value it kept, where the screen reader hears it once; Escape in a
+// number box of an editor puts back what it had when the keyboard came into it; a press with such a
+// box records nothing and says why once, at once; a press with every box accepted records what the
+// place records (a payment, a credit note, a mail, expenses re-billed, a bundle, the business, a
+// draft issued) once, as the boxes meant it, and a press let go elsewhere records nothing. A burst of
+// a press key presses once, with its first press: its later ones press nothing, neither where the
+// keyboard goes back as the sheet closes nor in a sheet or the folder chooser that came on the screen
+// after it began; a key is one of a burst by the key before it, never by how long a sheet has shown.
+// The places that edit in place are opened afresh on the books as they were left, and each box shows
+// what the books keep; the books file, read back, holds none of the characters no one sees that came
+// in. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files dropped
+// on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later starts,
+// whose texts go into the books as the boxes keep them and of which a screen reader hears every one;
+// a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …» pressed with
+// the pointer or through the bus and heard as what it matched, a card of the home screen pressed and
+// dragged off, a menu used in one gesture, the expenses' search set through the bus, and books
+// written before that hold characters no one sees, read field by field as the boxes keep them, and
 // whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
@@ -38,18 +48,24 @@
 // default), VORRA_WAYS_IN_SECONDS (or --ways-in-seconds=N) runs sequences for that long instead, and
 // VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
 // that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
-// "shortcut", "bank line", "home screen", "menu", "search", "books written before", "Payment", …),
-// and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in and how to
-// replay it.
+// "files", "shortcut", "bank line", "home screen", "menu", "search", "books written before",
+// "Payment", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in
+// and how to replay it.
 
 #include "Arrivals.h"
+#include "Bursts.h"
 #include "BusWays.h"
+#include "Chooser.h"
+#include "Escape.h"
 #include "Gestures.h"
 #include "Hearing.h"
+#include "Hurried.h"
 #include "OldBooks.h"
 #include "Places.h"
 #include "Records.h"
 #include "Run.h"
+
+#include <QStandardPaths>
 
 namespace {
 
@@ -64,22 +80,25 @@ void WaysInAtRandom::SetUp()
         m_mails.append(draft);
         return MailOutcome::taken();
     };
-    model().pickFolder = [this](const QString&) -> std::optional<QString> {
-        const QString folder = scratch(u"bundle "_s + QString::number(m_folders.size() + 1));
-        QDir().mkpath(folder);
-        m_folders.append(folder);
-        return folder;
-    };
+    model().pickFolder = [this](const QString& prompt) { return chooseFolder(prompt); };
+    // The chooser starts in the documents folder, as on a desktop that has one (the test's own home
+    // folder's): a key that chose there wrote nowhere but there.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     m_windowManager = std::make_unique<GivesTheKeyboardBack>();
+    runTheProgram();
     giveTheKeyboardTo(window());
-    takeLaterLaunches();
     m_loopWatch = std::make_unique<LoopWatch>([this](const QString& what) { fail(what); });
+    m_focusWatch = QObject::connect(
+        qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
 void WaysInAtRandom::TearDown()
 {
+    QObject::disconnect(m_focusWatch);
     m_loopWatch.reset();
     m_instance.reset();
+    lendWindow(nullptr);
+    m_delegate.reset();
     m_windowManager.reset();
     m_otherProgram.reset();
     KeyCensus::TearDown();
@@ -101,10 +120,12 @@ bool WaysInAtRandom::openPlace(const Where& where, bool looks)
     m_scope = scopeOf(where.sheet && sheetShown() ? sheetShown() : window);
     m_shownAt = sheetOpen() ? m_reader.ear().now() : -1;
     m_keyBeforeShown = Typist::keyboardClock();
-    // A sheet takes no key until the person could have seen it (Press::armWhenSeen): they look at
-    // it first, unless a key comes too soon on purpose.
-    if (looks && sheetOpen())
-        Typist::look();
+    // Now and then the person reads the sheet before anything else; a hurried one does not, and a
+    // key of theirs presses all the same.
+    if (looks && sheetOpen()) {
+        QTest::qWait(kReadsMs);
+        Typist::keyboardClock() += kReadsMs;
+    }
     m_sheet = model().screenState().sheet();
     m_record = where.records == Records::issue ? model().selection().selectedDoc().value_or(QUuid()) : QUuid();
     m_boxes = boxesIn(m_scope);
@@ -112,85 +133,9 @@ bool WaysInAtRandom::openPlace(const Where& where, bool looks)
         m_expect.insert(b.key, { traitsOf(b), { heldBy(b) }, {} });
     m_before = lib();
     m_in = focusedBox();
+    if (m_in >= 0)
+        enteredBox(m_boxes.at(m_in));
     return !m_boxes.isEmpty() || recordButton();
-}
-
-// What a hurried person does first: on the sheet its button opened, an amount and Return that
-// bounces or is held; on a place with a record button, a number or a date typed, emptied, pasted or
-// set by a screen reader, and a click on the button at once.
-void WaysInAtRandom::hurry()
-{
-    if (m_where.place.name.contains(u"opened by Return"_s) && chance(50)) {
-        const int received = indexOf(u"MoneyField received #0"_s);
-        if (received >= 0) {
-            typeInto(received, u"100"_s);
-            switch (pick(3)) {
-            case 0:
-                returnBurst();
-                break;
-            case 1:
-                returnHeld();
-                break;
-            default:
-                returnAtPace();
-                break;
-            }
-        }
-    }
-    if (m_where.records == Records::issue && chance(12)) {
-        decimalsThenIssue();
-        return;
-    }
-    if (!recordButton() || !chance(30) || m_over || m_boxes.isEmpty())
-        return;
-    QList<int> figures;
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::taxID && m_boxes.at(i).kind != Kind::lines)
-            figures.append(i);
-    }
-    if (figures.isEmpty())
-        return;
-    const int index = figures.at(pick(int(figures.size())));
-    switch (pick(4)) {
-    case 0:
-        emptyBox(index);
-        break;
-    case 1:
-        pasteInto(index);
-        break;
-    case 2:
-        setThroughTheBus(index);
-        break;
-    default:
-        typeInto(index);
-        break;
-    }
-    clickRecord();
-}
-
-// On a draft, the first line's quantity given more decimals than it keeps, then fewer, each left by
-// Tab, its price too many, and then each emptied and the draft issued, as a person who tries what the
-// boxes take does, a screen reader reading after each press.
-void WaysInAtRandom::decimalsThenIssue()
-{
-    const int quantity = indexOf(u"QuantityField lineQuantity #0"_s);
-    const int price = indexOf(u"MoneyField linePrice #0"_s);
-    if (quantity < 0 || price < 0)
-        return;
-    for (const QString& text : { u"1.2345"_s, u"0.0004"_s, u"2.125"_s }) {
-        typeInto(quantity, text);
-        pressTab();
-    }
-    typeInto(price, u"486.0099"_s);
-    pressTab();
-    for (const int box : { quantity, price }) {
-        if (m_over || !m_scope || !m_scope->isVisible())
-            return;
-        refind();
-        emptyBox(box);
-        clickRecord();
-        pressTab();
-    }
 }
 
 // A press of the place's record button, one of the ways a person presses it: in a sheet, Return in
@@ -215,10 +160,10 @@ void WaysInAtRandom::pressRecord()
         returnHeld();
         break;
     case 6:
-        returnAtPace();
+        returnBurst(true);
         break;
     default:
-        returnBurst();
+        returnBurst(false);
         break;
     }
 }
@@ -294,7 +239,7 @@ void WaysInAtRandom::wayInto(int index)
             dragCalledOff(index);
         break;
     case 18:
-        typeInto(index, {}, chance(40));
+        typeInto(index, {}, chance(25));
         break;
     default:
         if (chance(40))
@@ -308,8 +253,8 @@ void WaysInAtRandom::wayInto(int index)
 void WaysInAtRandom::runBoxes(const Where& where)
 {
     // Now and then a key comes before the person could have seen the sheet.
-    const bool tooSoon = where.sheet && chance(15);
-    if (!openPlace(where, !tooSoon))
+    const bool tooSoon = where.sheet && chance(20);
+    if (!openPlace(where, !tooSoon && chance(30)))
         return;
     const Census::Edited edited
         = m_boxes.isEmpty() ? Census::Edited {} : Census::editedBy(Census::editorOf(m_boxes.first().edit), model());
@@ -396,6 +341,8 @@ void WaysInAtRandom::comparePlace(const Where& where, const Census::Edited& edit
 void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
 {
     m_rng.seed(seed);
+    // A pause between two sequences: no key of this one is of a burst with the last one's.
+    Typist::keyboardClock() += kFreshMs;
     m_failures.clear();
     m_steps.clear();
     m_expect.clear();
@@ -413,31 +360,42 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     m_shownAt = -1;
     const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
     const auto asked = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
-    // One sequence in five beside the places; one in four on a sheet that records or a draft,
-    // where a press may record what it should not.
-    const QList<std::pair<QString, std::function<void()>>> beside = {
-        { u"removals on the expenses screen"_s, [this] { runRemovals(); } },
-        { u"a screen's shortcut after a row's button"_s, [this] { runShortcutOntoARow(); } },
-        { u"a button of a bank line pressed with the pointer or through the bus"_s, [this] { runRowButtonPressed(); } },
-        { u"a card of the home screen pressed and dragged off"_s, [this] { runCardPressedDraggedOff(); } },
-        { u"a menu used in one gesture"_s, [this] { runMenuInOneGesture(); } },
-        { u"the expenses' search set through the bus"_s, [this] { runSearchThroughTheBus(); } },
-        { u"books written before, holding what no one sees"_s, [this, &where] { runOldBooks(where); } },
+    // Beside the places, each as many times in forty sequences as it says (books written before
+    // three, so that every run reads them); of the rest, one in four on a sheet that records or a
+    // draft, where a press may record what it should not.
+    struct Beside {
+        QString name;
+        int times;
+        std::function<void()> run;
+    };
+    const QList<Beside> beside = {
+        { u"removals on the expenses screen"_s, 2, [this] { runRemovals(); } },
+        { u"a screen's shortcut after a row's button"_s, 1, [this] { runShortcutOntoARow(); } },
+        { u"a button of a bank line pressed with the pointer or through the bus"_s, 1,
+            [this] { runRowButtonPressed(); } },
+        { u"a card of the home screen pressed and dragged off"_s, 1, [this] { runCardPressedDraggedOff(); } },
+        { u"a menu used in one gesture"_s, 1, [this] { runMenuInOneGesture(); } },
+        { u"the expenses' search set through the bus"_s, 1, [this] { runSearchThroughTheBus(); } },
+        { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
+        { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
     };
     QList<int> besideAsked;
+    QList<int> weighed;
     for (int i = 0; i < beside.size(); ++i) {
-        if (!only.isEmpty() && asked(beside.at(i).first))
+        if (!only.isEmpty() && asked(beside.at(i).name))
             besideAsked.append(i);
+        for (int times = beside.at(i).times; times > 0; --times)
+            weighed.append(i);
     }
-    const int special = pick(34);
+    const int special = pick(40);
     if (!besideAsked.isEmpty()) {
-        beside.at(besideAsked.at(pick(int(besideAsked.size())))).second();
-    } else if (only.isEmpty() && special < int(beside.size())) {
-        beside.at(special).second();
+        beside.at(besideAsked.at(pick(int(besideAsked.size())))).run();
+    } else if (only.isEmpty() && special < int(weighed.size())) {
+        beside.at(weighed.at(special)).run();
     } else {
         // A place whose boxes a person types in comes up three times as often as a sheet with no
         // box or a page of the settings.
-        const bool recording = special < 15 && only.isEmpty();
+        const bool recording = special < int(weighed.size()) + 9 && only.isEmpty();
         QList<Where> chosen;
         for (const Where& w : where) {
             if (!asked(w.place.name) || (recording && w.records == Records::inPlace))
