@@ -48,7 +48,8 @@ QString summary(const AddedLines& lines, qint64 matched, const BankImport::Parse
     if (matched > 0)
         text += u", "_s + QString::number(matched) + u" matched"_s;
     if (parsed.skipped > 0)
-        text += u" ("_s + QString::number(parsed.skipped) + u" rows skipped)"_s;
+        text += u" ("_s + QString::number(parsed.skipped) + (parsed.skipped == 1 ? u" row"_s : u" rows"_s)
+            + u" skipped)"_s;
     return text;
 }
 

@@ -67,7 +67,7 @@ TEST_F(DocumentModelTest, StatementImportAddsMatchesAndSumsUp)
     const QString csv = tempPath(u"june.csv"_s);
     write(csv, kCSV);
     m_model->books().changeLib([](Library& library) { library.accounts.clear(); });
-    EXPECT_EQ(imported(*m_model, csv), u"4 transactions added from CSV (1 rows skipped)"_s);
+    EXPECT_EQ(imported(*m_model, csv), u"4 transactions added from CSV (1 row skipped)"_s);
     for (const BankTransaction& line : m_model->books().lib().transactions)
         EXPECT_EQ(line.accountID.has_value(), line.source == u"taxi.qif"_s);
 }
@@ -188,7 +188,7 @@ TEST_F(DocumentModelTest, ChosenStatementsAreImportedOneAfterAnother)
     EXPECT_EQ(m_model->books().lib().transactions.size(), 5);
     // One message tells of both.
     EXPECT_EQ(toasts.texts(),
-        QStringList { u"1 transaction added from QIF. 4 transactions added from CSV (1 rows skipped)"_s });
+        QStringList { u"1 transaction added from QIF. 4 transactions added from CSV (1 row skipped)"_s });
 }
 
 TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
