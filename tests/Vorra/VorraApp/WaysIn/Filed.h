@@ -8,7 +8,9 @@
 #include "Hearing.h"
 #include "Keys.h"
 
+#include "AppModel/Toast.h"
 #include "LibraryStore/LibraryStore.h"
+#include "support/Patience.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -222,30 +224,69 @@ void WaysInAtRandom::judgeTextsFiled(const QList<Handed>& taken, const Library& 
 }
 
 // A screen reader hears of every file that came: the receipts filed and those filed already,
-// counted or one by one, and a file refused by its name where others came with it.
+// counted or one by one, and a file refused by its name where others came with it. A message the
+// person did not cause waits its turn behind the one on the screen (a removal's, with its Undo), so
+// what is not heard at once is owed once the messages before it have had their time, which the
+// person waits for as the sequence ends (hearArrivalsOwed).
 void WaysInAtRandom::judgeArrivalHeard(
     int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from)
 {
     if (!m_noReader.isEmpty() || files == 0)
         return;
-    const auto heard = [&] {
-        const QStringList said = saidSince(from);
-        const Told told = Told::of(said);
-        bool named = true;
-        for (const QString& name : refused)
-            named = named && (files == 1 || said.join(u'\n').contains(name));
-        return told.filed == receipts && told.already == already && named && !said.isEmpty();
-    };
+    m_arrivalsOwed.append({ receipts, already, refused, files, how, from });
     // Words still on their way over the bus come within a moment.
-    if (QTest::qWaitFor(heard, kListenMs))
-        return;
-    const QStringList said = saidSince(from);
+    if (QTest::qWaitFor([this] { return arrivalsHeard(); }, kListenMs))
+        m_arrivalsOwed.clear();
+}
+
+// Whether what was said since the first arrival owed tells every file of the arrivals owed.
+bool WaysInAtRandom::arrivalsHeard()
+{
+    if (m_arrivalsOwed.isEmpty())
+        return true;
+    const QStringList said = saidSince(m_arrivalsOwed.first().from);
     const Told told = Told::of(said);
-    fail(how + u": a screen reader heard \u201C"_s + said.join(u"\u201D, \u201C"_s) + u"\u201D, which tells "_s
-        + QString::number(told.filed) + u" receipts filed and "_s + QString::number(told.already)
-        + u" filed already, where "_s + QString::number(receipts) + u" and "_s + QString::number(already) + u" came"_s
-        + (refused.isEmpty() ? QString()
-                             : u", and \u00AB"_s + refused.join(u"\u00BB, \u00AB"_s) + u"\u00BB was refused"_s));
+    int receipts = 0;
+    int already = 0;
+    bool named = true;
+    for (const ArrivalOwed& owed : std::as_const(m_arrivalsOwed)) {
+        receipts += owed.receipts;
+        already += owed.already;
+        for (const QString& name : owed.refused)
+            named = named && (owed.files == 1 || said.join(u'\n').contains(name));
+    }
+    return told.filed == receipts && told.already == already && named && !said.isEmpty();
+}
+
+// The person stays until each message has had its time on the screen, and hears what is owed; only a
+// program that never tells an arrival, or a bus that hangs, leaves it unheard.
+void WaysInAtRandom::hearArrivalsOwed()
+{
+    for (qsizetype round = 0; !arrivalsHeard() && round <= m_arrivalsOwed.size() + 1; ++round) {
+        advance(Toast::kHideAfterWithActionMs);
+        (void)QTest::qWaitFor([this] { return arrivalsHeard(); }, kListenMs);
+    }
+    if (!m_arrivalsOwed.isEmpty() && !QTest::qWaitFor([this] { return arrivalsHeard(); }, kPatientMs)) {
+        const QStringList said = saidSince(m_arrivalsOwed.first().from);
+        const Told told = Told::of(said);
+        int receipts = 0;
+        int already = 0;
+        QStringList refused;
+        QStringList how;
+        for (const ArrivalOwed& owed : std::as_const(m_arrivalsOwed)) {
+            receipts += owed.receipts;
+            already += owed.already;
+            refused += owed.refused;
+            how.append(owed.how);
+        }
+        fail(how.join(u", then "_s) + u": a screen reader heard \u201C"_s + said.join(u"\u201D, \u201C"_s)
+            + u"\u201D, which tells "_s + QString::number(told.filed) + u" receipts filed and "_s
+            + QString::number(told.already) + u" filed already, where "_s + QString::number(receipts) + u" and "_s
+            + QString::number(already) + u" came"_s
+            + (refused.isEmpty() ? QString()
+                                 : u", and \u00AB"_s + refused.join(u"\u00BB, \u00AB"_s) + u"\u00BB was refused"_s));
+    }
+    m_arrivalsOwed.clear();
 }
 
 } // namespace WaysIn

@@ -220,6 +220,8 @@ public:
     void judgeTextsFiled(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeArrivalHeard(
         int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from);
+    bool arrivalsHeard();
+    void hearArrivalsOwed();
     QStringList saidSince(qint64 from);
     void filesArrive(int index);
     void runFilesBrought();
@@ -310,6 +312,17 @@ public:
     int m_arrivals = 0;
     int m_filesMade = 0;
     QSet<QUuid> m_arrived;
+    // The arrivals a screen reader has not yet heard told of in full: a message the person did not
+    // cause waits its turn behind those on the screen, and is owed once they have had their time.
+    struct ArrivalOwed {
+        int receipts = 0;
+        int already = 0;
+        QStringList refused;
+        qsizetype files = 0;
+        QString how;
+        qint64 from = 0;
+    };
+    QList<ArrivalOwed> m_arrivalsOwed;
     QString m_noReader; // why there is no screen reader, when there is none
     // Another program's window, which takes the keyboard through the X server, and what a window
     // manager does as a sheet closes.

@@ -283,8 +283,10 @@ void WaysInAtRandom::runBoxes(const Where& where)
         Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
         left(box, u"Tab"_s);
     }
-    // And now and then stays to hear what they are still owed.
+    // And now and then stays to hear what they are still owed; what came in meanwhile they hear of in
+    // its turn, before the place is put back as a launch makes it.
     listen(chance(50));
+    hearArrivalsOwed();
     finish();
     model().confirm = [](const Question&) { return false; };
     if (!m_lost)
@@ -357,6 +359,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
     m_heard.clear();
     m_unseenBefore.clear();
     m_arrived.clear();
+    m_arrivalsOwed.clear();
     m_shownAt = -1;
     const QString only = qEnvironmentVariable("VORRA_WAYS_IN_ONLY");
     const auto asked = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
@@ -408,6 +411,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
         if (!chosen.isEmpty())
             runBoxes(chosen.at(pick(int(chosen.size()))));
     }
+    hearArrivalsOwed();
     listen(false);
     closeAll();
 }
