@@ -33,8 +33,9 @@ public:
     void setFollow(std::function<void()> follow) { m_follow = std::move(follow); }
 
     bool isTyping() const { return !m_keys.isEmpty(); }
-    // The real day the keys make, none while they make none.
-    std::optional<QDate> day() const { return m_keys.day(); }
+    // The real day the keys make, none while they make none or none are typed (the keys typed last,
+    // ended, made the field's day, and the day they were typed over is gone with them).
+    std::optional<QDate> day() const { return isTyping() ? m_keys.day() : std::nullopt; }
     // Keys typed that make no real day: what would act on the day from before is refused for them.
     bool makesNoDay() const { return isTyping() && !day(); }
     // Whether the keys are refused as they stand, the outline brick.

@@ -251,6 +251,26 @@ TEST(DayPicker, APasteIsReadWholeOrChangesNothing)
     }
 }
 
+// A paste refused after keys typed and left names the day the field holds now, which leaving it again
+// keeps: not the day the keys were once typed over.
+TEST(DayPicker, APasteRefusedAfterKeysLeftNamesTheDayTheyMade)
+{
+    DayForm form;
+    Typist::type(form.picker, u"3/3/27"_s);
+    press(form, u"Tab"_s);
+    ASSERT_EQ(form.reported, QStringList { u"3 Mar 2027"_s });
+    form.picker->setFocus(Qt::BacktabFocusReason);
+    Typist::settle();
+    auto* mime = new QMimeData;
+    mime->setText(u"1/1/0"_s);
+    QApplication::clipboard()->setMimeData(mime);
+    Typist::key(form.picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(str(form.note()), "Not a whole date: type it in full, such as 3 Mar 2027. Kept 3 Mar 2027.");
+    press(form, u"Tab"_s);
+    EXPECT_EQ(form.reported, QStringList { u"3 Mar 2027"_s });
+    EXPECT_EQ(str(form.picker->day().formatted(u"d MMM yyyy")), "3 Mar 2027");
+}
+
 // Text a screen reader sets through the field's text interface, with the keyboard elsewhere, is read
 // whole: a real day is reported at once; any other text stays in
 // the field refused, an invalid entry described by its reason, no press acts past it, and a real
