@@ -263,6 +263,12 @@ bool WaysInAtRandom::arrivalsHeard()
 void WaysInAtRandom::hearArrivalsOwed()
 {
     for (qsizetype round = 0; !arrivalsHeard() && round <= m_arrivalsOwed.size() + 1; ++round) {
+        // The message on the screen is heard before its time runs out: the words follow once the keys
+        // pause, by the program's own clock, which the person's waiting here does not hurry.
+        const std::optional<Toast::Message>& shown = Toast::of(model()).current();
+        const QString words = shown ? shown->said : QString();
+        (void)QTest::qWaitFor(
+            [&] { return words.isEmpty() || saidSince(m_sequenceAt).join(u'\n').contains(words); }, kPatientMs);
         advance(Toast::kHideAfterWithActionMs);
         (void)QTest::qWaitFor([this] { return arrivalsHeard(); }, kListenMs);
     }
