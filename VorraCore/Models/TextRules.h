@@ -40,6 +40,9 @@ void keep(StoredText& text, TextRule rule);
 // text it holds (shared with it, not compared) is kept already and not looked at again.
 template <typename R>
 struct Keeping {
+    // Whether the field holds a text kept by a rule: known while compiling, where the functions'
+    // addresses below are not comparable under every compiler's checks.
+    bool holdsTexts = false;
     // Whether the field's texts are as their rules keep them.
     bool (*isKept)(const R& record, const R* before) = nullptr;
     // Keeps the field's texts by their rules; a text kept already stays as it is, uncopied.
@@ -120,7 +123,7 @@ template <typename R>
 constexpr bool keepsTexts()
 {
     const auto& list = TextFields<R>::list;
-    return std::any_of(list.begin(), list.end(), [](const auto& field) { return field.isKept != nullptr; });
+    return std::any_of(list.begin(), list.end(), [](const auto& field) { return field.holdsTexts; });
 }
 
 // Whether a value of the type can hold a text kept by a rule: a text with one, a record whose table
@@ -209,7 +212,7 @@ constexpr Keeping<typename MemberTypes::MemberOf<decltype(Member)>::RecordType> 
 {
     using T = typename MemberTypes::MemberOf<decltype(Member)>::Value;
     if constexpr (holdsTexts<rule, T>())
-        return { &memberKept<Member, rule>, &keepMember<Member, rule> };
+        return { true, &memberKept<Member, rule>, &keepMember<Member, rule> };
     else
         return {};
 }
