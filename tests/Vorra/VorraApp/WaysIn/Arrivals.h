@@ -238,15 +238,16 @@ std::optional<QList<Handed>> WaysInAtRandom::bringFiles(Bring way, int index, QL
     const int filesBefore = receiptFiles(libraryPath());
     const PersonsPlace was = PersonsPlace::of(model());
     const qint64 heardFrom = heardUntilNow();
+    QList<QStringList> handOvers;
     switch (way) {
     case Bring::handedOver:
     case Bring::any: {
         const QStringList paths = pathsOf(files);
         const qsizetype half = paths.size() / 2;
+        if (twoStarts)
+            handOvers = { paths.first(half), paths.mid(half) };
         QString why;
-        if (!laterStarts(
-                twoStarts ? QList<QStringList> { paths.first(half), paths.mid(half) } : QList<QStringList> { paths },
-                why)) {
+        if (!laterStarts(twoStarts ? handOvers : QList<QStringList> { paths }, why)) {
             fail(how + u" handed nothing over ("_s + why + u")"_s);
             return std::nullopt;
         }
@@ -267,7 +268,7 @@ std::optional<QList<Handed>> WaysInAtRandom::bringFiles(Bring way, int index, QL
     }
     }
     filed();
-    judgeArrival(takenBy(files, way), before, filesBefore, how, heardFrom);
+    judgeArrival(takenBy(files, way), before, filesBefore, how, heardFrom, handOvers);
     if (way != Bring::handedOver)
         return files;
     // Nothing the person did not start takes their keys, their screen, their record or their sheet.

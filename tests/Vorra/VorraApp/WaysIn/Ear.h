@@ -17,6 +17,7 @@ public:
         QString words;
         bool atOnce = false; // assertive, rather than after what is being said
         qint64 at = 0;
+        QString from; // the path of the object that said it
     };
 
     WaysInEar() { m_clock.start(); }
@@ -42,7 +43,7 @@ public slots:
         const QVariant data = arguments.at(3);
         const QString words
             = data.canConvert<QDBusVariant>() ? data.value<QDBusVariant>().variant().toString() : data.toString();
-        m_said.append({ words, arguments.at(1).toInt() == 2, now() });
+        m_said.append({ words, arguments.at(1).toInt() == 2, now(), message.path() });
     }
 
 private:

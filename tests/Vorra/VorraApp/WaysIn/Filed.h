@@ -141,9 +141,11 @@ QStringList WaysInAtRandom::saidSince(qint64 from)
 }
 
 // What came in, judged against what the files were due to make (`taken`, as their way takes them)
-// and what a screen reader heard of them since `heardFrom`.
-void WaysInAtRandom::judgeArrival(
-    const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how, qint64 heardFrom)
+// and what a screen reader heard of them since `heardFrom`. `handOvers` are the paths each start
+// handed over, where several came at once: a file refused in one of its own may be told without its
+// name, as the program may tell each start apart.
+void WaysInAtRandom::judgeArrival(const QList<Handed>& taken, const Library& before, int filesBefore,
+    const QString& how, qint64 heardFrom, const QList<QStringList>& handOvers)
 {
     int receipts = 0;
     int already = 0;
@@ -156,7 +158,8 @@ void WaysInAtRandom::judgeArrival(
             ++already;
         else if (file.is == Handed::Is::statement)
             lines += int(file.remarks.size());
-        else
+        else if (std::none_of(handOvers.begin(), handOvers.end(),
+                     [&file](const QStringList& paths) { return paths == QStringList { file.path }; }))
             refused.append(file.name());
     }
     const Census::Change change = Census::changeOf(before, lib());

@@ -48,11 +48,36 @@ bool matches(const WaysInAtRandom::Heard& heard, const QString& said)
     return false;
 }
 
+// Whether the program still has words to say once the keys pause (Accessible::sayPolitely's timers).
+bool sayingLater()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QList<QTimer*> timers = window->findChildren<QTimer*>(u"vorraSayPolitely"_s);
+        if (std::any_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }))
+            return true;
+    }
+    return false;
+}
+
 qsizetype WaysInAtRandom::timesSaid(const Heard& heard) const
 {
+    // Words awaited of a box are not those another box says: two boxes left holding texts they
+    // refuse may each keep ₹0.00, one's words late on a busy machine.
+    QSet<QString> others;
+    if (!heard.box.isEmpty()) {
+        for (const Box& box : m_boxes) {
+            if (box.key == heard.box)
+                continue;
+            for (QWidget* widget : { box.edit.data(), box.field.data() }) {
+                if (widget)
+                    others.insert(ScreenReader::pathOf(widget));
+            }
+        }
+    }
     qsizetype times = 0;
     for (const WaysInEar::Said& said : m_reader.ear().said()) {
-        if (said.at >= heard.from && (heard.until < 0 || said.at <= heard.until) && matches(heard, said.words))
+        if (said.at >= heard.from && (heard.until < 0 || said.at <= heard.until) && !others.contains(said.from)
+            && matches(heard, said.words))
             ++times;
     }
     return times;
@@ -112,9 +137,10 @@ void WaysInAtRandom::listen(bool waits)
         qint64 last = 0;
         for (const Heard& heard : std::as_const(m_heard))
             last = std::max(last, heard.from);
-        const int left = int(last + kListenMs - m_reader.ear().now());
-        if (left > 0)
-            (void)QTest::qWaitFor([&] { return !owed(); }, left);
+        // At least the time words said once the keys pause take, and for as long as the program
+        // still has such words to say, however slowly a busy machine turns its clock.
+        (void)QTest::qWaitFor(
+            [&] { return !owed() || (m_reader.ear().now() >= last + kListenMs && !sayingLater()); }, kPatientMs);
     }
     m_reader.sync();
     const qint64 now = m_reader.ear().now();
@@ -122,7 +148,7 @@ void WaysInAtRandom::listen(bool waits)
         if (heard.until < 0)
             heard.until = now;
         // Words still on their way when the person stopped listening are not owed yet.
-        if (!waits && !heard.atOnce && heard.until - heard.from < kListenMs && timesSaid(heard) == 0)
+        if (!waits && !heard.atOnce && (heard.until - heard.from < kListenMs || sayingLater()) && timesSaid(heard) == 0)
             heard.until = heard.from;
     }
     judgeHeard();

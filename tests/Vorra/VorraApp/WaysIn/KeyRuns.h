@@ -77,8 +77,11 @@ public:
         const auto due
             = [&](qsizetype i) { return int(qint64(m_keys.at(i).at - m_keys.first().at) / m_pace - clock.elapsed()); };
         step = [&] {
+            // A window on its way to the screen is waited for however long a busy machine takes; one
+            // there whose keyboard lands on no box yet, a moment, and the key goes to the window.
             const bool keyboardThere = QApplication::focusWidget() || QApplication::activePopupWidget();
-            if (!keyboardThere && (!waiting.isValid() || waiting.elapsed() < 2000)) {
+            const int patience = QApplication::activeWindow() ? 2000 : kPatientMs;
+            if (!keyboardThere && (!waiting.isValid() || waiting.elapsed() < patience)) {
                 if (!waiting.isValid())
                     waiting.start();
                 QTimer::singleShot(2, &context, step);

@@ -163,6 +163,7 @@ public:
     void replacing(const Box& box);
     void left(const Box& box, const QString& way);
     void tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole);
+    void keysStay(const Box& box, const QString& text, const QString& way, bool refusedWhole);
     QString pickText(const Box& box, bool unseenToo);
 
     // ---- What is heard and seen (Hearing.h, Person.h)
@@ -215,8 +216,8 @@ public:
     bool laterStarts(const QList<QStringList>& starts, QString& why);
     void filed();
     std::optional<QList<Handed>> bringFiles(Bring way, int index, QList<Handed> files = {});
-    void judgeArrival(
-        const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how, qint64 heardFrom);
+    void judgeArrival(const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how,
+        qint64 heardFrom, const QList<QStringList>& handOvers = {});
     void judgeTextsFiled(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeArrivalHeard(
         int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from);
