@@ -100,7 +100,12 @@ void ToastView::fitText()
             chrome += kToastGap + button->sizeHint().width();
     }
     const QFontMetrics metrics = m_text->fontMetrics();
-    const int natural = metrics.horizontalAdvance(m_message) + 1;
+    // Measured as the label lays the line out (its margins, and the fractions of each character's
+    // advance, which rounding each away had cut a word short of the line).
+    m_text->setWordWrap(false);
+    m_text->setText(m_message);
+    const int natural = m_text->sizeHint().width() + 1;
+    m_text->setWordWrap(true);
     const int width = std::max(40, std::min(natural, m_available - chrome));
     m_text->setFixedWidth(width);
     // A word longer than a whole line (a long file name) is cut short in its middle, so the toast

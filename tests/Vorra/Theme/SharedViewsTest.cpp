@@ -385,6 +385,30 @@ TEST(ToastView, DrawsTheMessageAndReportsItsAction)
     EXPECT_EQ(toast->symbol(), u"tablecells"_s);
 }
 
+// A message the window has room for stands on one line, its last word too, whatever its characters'
+// advances add up to.
+TEST(ToastView, AMessageWithRoomStandsOnOneLine)
+{
+    TestWindow window;
+    auto* toast = window.add(new ToastView);
+    window.open();
+    for (const QString& message : { u"Read Hotel Example \u00B7 \u20B90.00 \u00B7 6 Mar"_s,
+             u"Read Fresh Mart \u00B7 \u20B91,250.00 \u00B7 5 Mar"_s,
+             u"Filed 2 receipts \u00B7 1 already filed \u00B7 notes.csv is not a receipt"_s }) {
+        SCOPED_TRACE(message.toStdString());
+        for (const bool withAction : { false, true }) {
+            toast->setAvailableWidth(1200);
+            toast->setMessage(
+                message, u"doc.text.viewfinder"_s, withAction ? std::optional<QString>(u"Show"_s) : std::nullopt);
+            QApplication::processEvents();
+            const auto* shown = toast->findChild<ThemedLabel*>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), message);
+            EXPECT_LT(shown->height(), 2 * shown->fontMetrics().lineSpacing()) << "with an action: " << withAction;
+        }
+    }
+}
+
 // A page marks the focus the keys brought, not the focus the window moved there by itself when the
 // control that held it went away.
 TEST(FocusMark, APageMarksOnlyTheFocusTheKeysBrought)
