@@ -62,6 +62,9 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
         Typist::selectAll(box.edit);
         Typist::key(QApplication::focusWidget(), Qt::Key_Backspace);
         putIn(box, QString());
+        // The paste begins over the box emptied: what emptying leaves (an amount of nothing) is what
+        // a text it refuses gives back.
+        replacing(box);
     }
     const QString shownBefore = shownIn(box);
     const QString heldBefore = heldBy(box);
