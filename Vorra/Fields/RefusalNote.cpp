@@ -123,7 +123,9 @@ void RefusalNote::place()
     if (!m_field || !window || m_placing)
         return;
     m_placing = true;
-    if (m_field->isVisible()) {
+    // A field scrolled out of its page's view is as far from the person's eyes as one gone from the
+    // screen: its words come to the foot of the window too, and back under it as it scrolls in.
+    if (m_field->isVisible() && !m_field->visibleRegion().isEmpty()) {
         // As wide as the words on one line, or as many lines as the room right of the field needs.
         QWidget* member = columnMember();
         const QWidget* bounds = member ? member : window;
@@ -146,7 +148,8 @@ void RefusalNote::place()
             move(std::clamp(at.x(), kGap, std::max(kGap, window->width() - width - kGap)), at.y());
         }
     } else {
-        // The field has gone from the screen: the words lie at the foot of the window.
+        // The field has gone from the screen, or from the page's view: the words lie at the foot of
+        // the window.
         giveRoomBack();
         const int width = std::min(window->width() - 2 * kGap, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
         resize(width, heightForWidth(width));
