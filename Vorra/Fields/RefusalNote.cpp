@@ -6,6 +6,7 @@
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
@@ -31,6 +32,19 @@ bool inColumn(QLayout* layout, const QWidget* widget)
             return true;
     }
     return false;
+}
+
+// Whether any of the widget lies within the view of each scrolled page it stands in: a page scrolled
+// in its view shows only part of its form.
+bool inView(const QWidget* widget)
+{
+    for (const QWidget* view = widget->parentWidget(); view && !view->isWindow(); view = view->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(view->parentWidget());
+        if (area && area->viewport() == view
+            && !QRect(widget->mapTo(view, QPoint()), widget->size()).intersects(view->rect()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,7 +139,7 @@ void RefusalNote::place()
     m_placing = true;
     // A field scrolled out of its page's view is as far from the person's eyes as one gone from the
     // screen: its words come to the foot of the window too, and back under it as it scrolls in.
-    if (m_field->isVisible() && !m_field->visibleRegion().isEmpty()) {
+    if (m_field->isVisible() && inView(m_field)) {
         // As wide as the words on one line, or as many lines as the room right of the field needs.
         QWidget* member = columnMember();
         const QWidget* bounds = member ? member : window;

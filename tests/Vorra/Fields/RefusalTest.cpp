@@ -271,7 +271,7 @@ TEST(Refusals, TheNoteOfABoxScrolledOutOfViewLiesInTheWindow)
     EXPECT_TRUE(inWindow() && underBox());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     Typist::settle();
-    ASSERT_TRUE(field->visibleRegion().isEmpty()) << "the box is out of view";
+    ASSERT_LT(field->mapTo(scroll->viewport(), QPoint(0, field->height())).y(), 0) << "the box is out of view";
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(inWindow()) << "the note lies past the window's edge";
     scroll->verticalScrollBar()->setValue(0);

@@ -135,6 +135,10 @@ void WaysInAtRandom::left(const Box& box, const QString& way)
             e.kept = keptFor(box, *now);
         else
             checkKept(box, way, *e.pending);
+    } else if (e.kept.size() > 1 && box.field && e.kept.contains(heldBy(box))) {
+        // Of the values the box may stand for (a text Escape left as it was, or not), the one it
+        // holds as it is left.
+        e.kept = { heldBy(box) };
     }
     e.pending.reset();
     e.typingDate = false;
