@@ -38,6 +38,10 @@ bool EditingSpan::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
+        // Back from a menu that took no keyboard of its own (a box's menu), which tells the box so
+        // and nothing else: it is no longer away.
+        if (watched == m_keyboard && m_away)
+            disconnect(std::exchange(m_away, {}));
         if (watched == m_keyboard)
             setEditing(true);
         break;

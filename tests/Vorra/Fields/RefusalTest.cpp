@@ -15,6 +15,7 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +132,28 @@ TEST(Refusals, NoPressActsPastTextABoxRefuses)
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kPatientMs));
                 menu->setActiveAction(item);
                 QTest::keyClick(menu, Qt::Key_Return);
+            } },
+        // The box's own menu, which takes no keyboard of its own, opened and closed first: the box
+        // has the keyboard back, and a click elsewhere is judged as any click.
+        { "a click after the box's menu",
+            [](Form& f) {
+                bool opened = false;
+                QTimer closing;
+                closing.setInterval(10);
+                QObject::connect(&closing, &QTimer::timeout, [&opened] {
+                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                        opened = true;
+                        QTest::keyClick(menu, Qt::Key_Escape);
+                    }
+                });
+                closing.start();
+                QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(2, 2), f.box->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(f.box, &asked);
+                ASSERT_TRUE(opened || QApplication::activePopupWidget()) << "the box's menu did not open";
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&opened] { return opened && !QApplication::activePopupWidget(); }, kPatientMs));
+                closing.stop();
+                QTest::mouseClick(f.record, Qt::LeftButton);
             } },
     };
     for (const Case& c : cases()) {
