@@ -35,10 +35,13 @@ Role roleOf(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const QString text = key.text();
-    // A key of text: not one whose text is a control (Return, Tab, Backspace, Escape). One that
-    // brings only what no one sees is typed too, and changes nothing (DayTyping).
-    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !text.isEmpty()
-        && text.front().category() != QChar::Other_Control && !isReturn(key))
+    // A key of text: not one whose text is the control of a key (Return, Tab, Backspace, Escape,
+    // Delete: those below 128). One that brings only what no one sees (a control of the range above
+    // too, which no key of its own brings) is typed too, and changes nothing (DayTyping).
+    const bool keysControl
+        = !text.isEmpty() && text.front().category() == QChar::Other_Control && text.front().unicode() < 0x80;
+    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !text.isEmpty() && !keysControl
+        && !isReturn(key))
         return Role::types;
     if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Backspace)
         return Role::erases;

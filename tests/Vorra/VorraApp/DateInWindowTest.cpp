@@ -108,6 +108,7 @@ TEST_F(DateInWindowTest, AKeyThatBringsNothingSeenEndsNothing)
         { "a zero-width space", Qt::Key_unknown, u"\u200B"_s, Qt::NoModifier },
         // As Persian keyboards give it.
         { "Shift+Space, a non-joiner", Qt::Key_Space, u"\u200C"_s, Qt::ShiftModifier },
+        { "a control above the keys' own", Qt::Key_unknown, u"\u0080"_s, Qt::NoModifier },
     };
     for (const auto& key : keys) {
         SCOPED_TRACE(key.name);
