@@ -62,11 +62,13 @@ bool sayingLater()
 qsizetype WaysInAtRandom::timesSaid(const Heard& heard) const
 {
     // Words awaited of a box are not those another box says: two boxes left holding texts they
-    // refuse may each keep ₹0.00, one's words late on a busy machine.
+    // refuse may each keep ₹0.00, one's words late on a busy machine. A press's words are said at
+    // once, or by the box the keyboard went to; another box says its own once the keys pause.
     QSet<QString> others;
-    if (!heard.box.isEmpty()) {
+    const QString own = heard.box.isEmpty() ? heard.keyboardIn : heard.box;
+    if (!own.isEmpty()) {
         for (const Box& box : m_boxes) {
-            if (box.key == heard.box)
+            if (box.key == own)
                 continue;
             for (QWidget* widget : { box.edit.data(), box.field.data() }) {
                 if (widget)
@@ -76,7 +78,8 @@ qsizetype WaysInAtRandom::timesSaid(const Heard& heard) const
     }
     qsizetype times = 0;
     for (const WaysInEar::Said& said : m_reader.ear().said()) {
-        if (said.at >= heard.from && (heard.until < 0 || said.at <= heard.until) && !others.contains(said.from)
+        const bool anothers = others.contains(said.from) && (!heard.box.isEmpty() || !said.atOnce);
+        if (said.at >= heard.from && (heard.until < 0 || said.at <= heard.until) && !anothers
             && matches(heard, said.words))
             ++times;
     }

@@ -135,9 +135,12 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
             if (b.edit && refuses(b) && !expect(b).reason.isEmpty())
                 reasons.append(expect(b).reason);
         }
-        if (!reasons.isEmpty())
+        if (!reasons.isEmpty()) {
             expectSaid(reasons, Heard::Match::whole, true, QString(), how + u", stopped for "_s + box.name, pressedAt,
                 presses);
+            if (!m_heard.isEmpty() && now >= 0)
+                m_heard.last().keyboardIn = m_boxes.at(now).key;
+        }
         // And the person listens a while now and then, as the reason said again once the keys pause
         // would come then.
         if (chance(15))
