@@ -6,7 +6,6 @@
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 
-#include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
@@ -32,19 +31,6 @@ bool inColumn(QLayout* layout, const QWidget* widget)
             return true;
     }
     return false;
-}
-
-// Whether any of the widget lies within the view of each scrolled page it stands in: a page scrolled
-// in its view shows only part of its form.
-bool inView(const QWidget* widget)
-{
-    for (const QWidget* view = widget->parentWidget(); view && !view->isWindow(); view = view->parentWidget()) {
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(view->parentWidget());
-        if (area && area->viewport() == view
-            && !QRect(widget->mapTo(view, QPoint()), widget->size()).intersects(view->rect()))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -137,9 +123,7 @@ void RefusalNote::place()
     if (!m_field || !window || m_placing)
         return;
     m_placing = true;
-    // A field scrolled out of its page's view is as far from the person's eyes as one gone from the
-    // screen: its words come to the foot of the window too, and back under it as it scrolls in.
-    if (m_field->isVisible() && inView(m_field)) {
+    if (m_field->isVisible()) {
         // As wide as the words on one line, or as many lines as the room right of the field needs.
         QWidget* member = columnMember();
         const QWidget* bounds = member ? member : window;
@@ -162,8 +146,7 @@ void RefusalNote::place()
             move(std::clamp(at.x(), kGap, std::max(kGap, window->width() - width - kGap)), at.y());
         }
     } else {
-        // The field has gone from the screen, or from the page's view: the words lie at the foot of
-        // the window.
+        // The field has gone from the screen: the words lie at the foot of the window.
         giveRoomBack();
         const int width = std::min(window->width() - 2 * kGap, fontMetrics().horizontalAdvance(text()) + 2 * kPadX + 2);
         resize(width, heightForWidth(width));

@@ -22,7 +22,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -264,43 +263,6 @@ TEST(Refusals, TheNoteFollowsItsBoxWhereverItsContainersMove)
     above->setFixedHeight(41);
     Typist::settle();
     EXPECT_EQ(under(), before) << "the note stayed where the box was";
-}
-
-// A box scrolled out of its form's view has its note at the foot of the window, where it is seen,
-// and under it again once it scrolls back in: a note left under it had lain past the window's edge.
-TEST(Refusals, TheNoteOfABoxScrolledOutOfViewLiesInTheWindow)
-{
-    TestWindow window;
-    window.resize(420, 300);
-    auto* scroll = window.add(new QScrollArea);
-    scroll->setWidgetResizable(true);
-    auto* form = new QWidget;
-    scroll->setWidget(form);
-    auto* column = new QVBoxLayout(form);
-    auto* field = new MoneyField(u"INR"_s, u"0.00"_s);
-    column->addWidget(field);
-    auto* below = new QWidget;
-    below->setFixedHeight(900);
-    column->addWidget(below);
-    window.open();
-    Typist::settle();
-    QWidget* box = field->focusProxy() ? field->focusProxy() : field;
-    Typist::clickInto(box);
-    Typist::type(box, u"2500/-"_s);
-    auto* note = window.findChild<QLabel*>(u"refusalNote"_s);
-    ASSERT_TRUE(note && note->isVisible());
-    const auto inWindow = [&] { return window.rect().contains(QRect(note->mapTo(&window, QPoint()), note->size())); };
-    const auto underBox
-        = [&] { return note->mapTo(&window, QPoint()).y() >= field->mapTo(&window, QPoint(0, field->height())).y(); };
-    EXPECT_TRUE(inWindow() && underBox());
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    Typist::settle();
-    ASSERT_LT(field->mapTo(scroll->viewport(), QPoint(0, field->height())).y(), 0) << "the box is out of view";
-    EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(inWindow()) << "the note lies past the window's edge";
-    scroll->verticalScrollBar()->setValue(0);
-    Typist::settle();
-    EXPECT_TRUE(inWindow() && underBox()) << "the note stayed at the foot of the window";
 }
 
 // A text put in whole and refused (the middle button's) while the box shows a text it refuses

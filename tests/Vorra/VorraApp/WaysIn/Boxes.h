@@ -24,6 +24,7 @@
 #include "Theme/ThemedLabel.h"
 #include "Views/Row.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
@@ -169,6 +170,18 @@ QString shownIn(const Box& box)
 QObject* heardAt(const Box& box)
 {
     return box.kind == Kind::day ? static_cast<QObject*>(box.field.data()) : static_cast<QObject*>(box.edit.data());
+}
+
+// Whether any of the widget lies within the view of each scrolled page it stands in.
+bool inView(const QWidget* widget)
+{
+    for (const QWidget* view = widget->parentWidget(); view && !view->isWindow(); view = view->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(view->parentWidget());
+        if (area && area->viewport() == view
+            && !QRect(widget->mapTo(view, QPoint()), widget->size()).intersects(view->rect()))
+            return false;
+    }
+    return true;
 }
 
 // The words of the note a refusal shows under the field (or over it, where the window ends below):

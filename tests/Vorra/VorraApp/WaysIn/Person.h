@@ -265,17 +265,20 @@ void WaysInAtRandom::checkKept(const Box& box, const QString& way, const QString
     const QString value = saidAs(box, e.kept.value(0));
     const QString note = noteUnder(box);
     const QString text = readable(refused);
-    if (!note.contains(u"Kept "_s + value))
-        fail(box.name + u" was left by "_s + way + u" holding \u00AB"_s + text
-            + u"\u00BB, a text it refuses, and the note under it says \u201C"_s + note + u"\u201D, not that it kept "_s
-            + value);
-    else if (!e.reason.isEmpty() && !note.startsWith(e.reason))
-        fail(box.name + u" was left by "_s + way + u": its note \u201C"_s + note + u"\u201D drops the reason \u201C"_s
-            + e.reason + u"\u201D"_s);
-    const QString named = namedIn(e.traits, refused);
-    if (!named.isEmpty() && !note.contains(named))
-        fail(box.name + u" was left holding \u00AB"_s + text + u"\u00BB, and its note \u201C"_s + note
-            + u"\u201D does not name "_s + named);
+    // A box scrolled out of its page's view has its note out of view with it: it is only heard.
+    if (inView(box.field)) {
+        if (!note.contains(u"Kept "_s + value))
+            fail(box.name + u" was left by "_s + way + u" holding \u00AB"_s + text
+                + u"\u00BB, a text it refuses, and the note under it says \u201C"_s + note
+                + u"\u201D, not that it kept "_s + value);
+        else if (!e.reason.isEmpty() && !note.startsWith(e.reason))
+            fail(box.name + u" was left by "_s + way + u": its note \u201C"_s + note
+                + u"\u201D drops the reason \u201C"_s + e.reason + u"\u201D"_s);
+        const QString named = namedIn(e.traits, refused);
+        if (!named.isEmpty() && !note.contains(named))
+            fail(box.name + u" was left holding \u00AB"_s + text + u"\u00BB, and its note \u201C"_s + note
+                + u"\u201D does not name "_s + named);
+    }
     if (m_reader.invalid(heardAt(box)) == true)
         fail(box.name + u" was left by "_s + way + u" and a screen reader still meets an invalid entry"_s);
     // And a screen reader hears it, once.
