@@ -99,7 +99,7 @@ void WaysInAtRandom::escapeToEntering(const Box& box)
                 + u" when the person came into it"_s);
         if (m_reader.invalid(heardAt(box)) == true)
             fail(what + u": a screen reader still meets an invalid entry"_s);
-        expectSaid({ saidAs(box, e.onEntering.value(0)) }, Heard::Match::within, false, box.key,
+        expectSaid({ u"Kept "_s + saidAs(box, e.onEntering.value(0)) }, Heard::Match::within, false, box.key,
             what + u", which puts back the value it had when the person came into it,"_s, from);
         e.kept = e.onEntering;
     }
