@@ -38,6 +38,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -338,12 +339,25 @@ void announce(QWidget* alert)
     QAccessible::updateAccessibility(&event);
 }
 
+namespace {
+constexpr char kSaying[] = "vorraSayPolitely";
+}
+
+bool saysLater()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QList<QTimer*> timers = window->findChildren<QTimer*>(QLatin1String(kSaying));
+        if (std::any_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }))
+            return true;
+    }
+    return false;
+}
+
 void sayPolitely(QWidget* source, const QString& text)
 {
     if (!source)
         return;
     // Once the keys pause: a sum that changes at every key is said once, as it stands then.
-    constexpr char kSaying[] = "vorraSayPolitely";
     auto* later = source->findChild<QTimer*>(QLatin1String(kSaying), Qt::FindDirectChildrenOnly);
     if (text.isEmpty()) {
         if (later)

@@ -49,6 +49,8 @@ void announce(QWidget* alert);
 // the screen by then while the window shows. Nothing while no assistive technology listens or the
 // window is hidden by then. An empty text takes back what was still to be said.
 void sayPolitely(QWidget* source, const QString& text);
+// Whether words given to sayPolitely are still waiting for the keys to pause.
+bool saysLater();
 constexpr int kSayAfterTyping = 600; // milliseconds
 // Says at once that something happened out of sight (the mail program took a mail).
 void sayAtOnce(QWidget* source, const QString& text);

@@ -8,6 +8,8 @@
 
 #include "WaysInAtRandom.h"
 
+#include "Theme/Accessible.h"
+
 namespace {
 
 namespace WaysIn {
@@ -43,17 +45,6 @@ bool matches(const WaysInAtRandom::Heard& heard, const QString& said)
 {
     for (const QString& words : heard.words) {
         if (heard.match == WaysInAtRandom::Heard::Match::whole ? said == words : saidWithin(said, words))
-            return true;
-    }
-    return false;
-}
-
-// Whether the program still has words to say once the keys pause (Accessible::sayPolitely's timers).
-bool sayingLater()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const QList<QTimer*> timers = window->findChildren<QTimer*>(u"vorraSayPolitely"_s);
-        if (std::any_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }))
             return true;
     }
     return false;
@@ -143,7 +134,8 @@ void WaysInAtRandom::listen(bool waits)
         // At least the time words said once the keys pause take, and for as long as the program
         // still has such words to say, however slowly a busy machine turns its clock.
         (void)QTest::qWaitFor(
-            [&] { return !owed() || (m_reader.ear().now() >= last + kListenMs && !sayingLater()); }, kPatientMs);
+            [&] { return !owed() || (m_reader.ear().now() >= last + kListenMs && !Accessible::saysLater()); },
+            kPatientMs);
     }
     m_reader.sync();
     const qint64 now = m_reader.ear().now();
@@ -151,7 +143,8 @@ void WaysInAtRandom::listen(bool waits)
         if (heard.until < 0)
             heard.until = now;
         // Words still on their way when the person stopped listening are not owed yet.
-        if (!waits && !heard.atOnce && (heard.until - heard.from < kListenMs || sayingLater()) && timesSaid(heard) == 0)
+        if (!waits && !heard.atOnce && (heard.until - heard.from < kListenMs || Accessible::saysLater())
+            && timesSaid(heard) == 0)
             heard.until = heard.from;
     }
     judgeHeard();

@@ -152,14 +152,14 @@ void WaysInAtRandom::left(const Box& box, const QString& way)
 void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole)
 {
     Expect& e = expect(box);
-    if (box.kind == Kind::day && e.typingDate && e.pending && !meaning(e.traits, text)) {
-        keysStay(box, text, way, refusedWhole);
-        return;
-    }
-    replacing(box);
+    const std::optional<QString> now = meaning(e.traits, text);
+    // Keys typed into a date stay while a text it refuses is brought: the field holds its day until
+    // they end, and its note says the day they make is kept (the field's while they make none).
+    const bool keysStay = !now && box.kind == Kind::day && e.typingDate && e.pending;
+    if (!keysStay)
+        replacing(box);
     // A refusal the box shows already (keys still on their way show none yet).
     const bool refusingAlready = refuses(box) && !onItsWay(box);
-    const std::optional<QString> now = meaning(e.traits, text);
     if (now) {
         if (refusedWhole)
             fail(box.name + u" refused \u00AB"_s + readable(text) + u"\u00BB brought in by "_s + way
@@ -182,6 +182,16 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
         checkRefusalHeard(box, way);
         return;
     }
+    if (keysStay) {
+        if (way == u"a drop"_s)
+            return;
+        const QStringList held = e.kept;
+        if (const std::optional<QString> typed = meaning(e.traits, *e.pending))
+            e.kept = keptFor(box, *typed);
+        checkKept(box, way, text);
+        e.kept = held;
+        return;
+    }
     if (way != u"a drop"_s)
         checkKept(box, way, text);
     // Keys on their way that the box no longer shows gave way to the value it says it kept.
@@ -189,25 +199,6 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
         e.pending.reset();
         e.typingDate = false;
     }
-}
-
-// A text a date refuses brought while keys are typed into it: the keys stay, the field holds its day
-// until they end, and the note says the day they make is kept (the field's while they make none).
-void WaysInAtRandom::keysStay(const Box& box, const QString& text, const QString& way, bool refusedWhole)
-{
-    Expect& e = expect(box);
-    if (!refusedWhole)
-        fail(box.name + u" took \u00AB"_s + readable(text) + u"\u00BB whole by "_s + way + u", a text it refuses"_s);
-    if (!e.kept.contains(heldBy(box)))
-        fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB was refused by "_s
-            + way + u" while keys were typed into it, where it held "_s + e.kept.value(0));
-    if (way == u"a drop"_s)
-        return;
-    const QStringList held = e.kept;
-    if (const std::optional<QString> typed = meaning(e.traits, *e.pending))
-        e.kept = keptFor(box, *typed);
-    checkKept(box, way, text);
-    e.kept = held;
 }
 
 // A text from the table for the box, with characters no one sees in it now and then where the box

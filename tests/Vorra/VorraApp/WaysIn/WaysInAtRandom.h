@@ -166,7 +166,6 @@ public:
     void replacing(const Box& box);
     void left(const Box& box, const QString& way);
     void tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole);
-    void keysStay(const Box& box, const QString& text, const QString& way, bool refusedWhole);
     QString pickText(const Box& box, bool unseenToo);
 
     // ---- What is heard and seen (Hearing.h, Person.h)
