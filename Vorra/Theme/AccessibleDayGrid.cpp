@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 QCalendarWidget* calendarOf(const QObject* view)
@@ -250,23 +252,32 @@ int AccessibleDayGrid::childCount() const
     return model ? model->rowCount() * model->columnCount() : 0;
 }
 
+QAccessibleInterface* AccessibleDayGrid::cellOfGrid(int row, int column) const
+{
+    return m_cells.of({ row, column }, [&] { return new DayCell(view(), row, column); });
+}
+
 QAccessibleInterface* AccessibleDayGrid::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
     const int columns = view()->model()->columnCount();
-    return m_cells.of(index, [&] { return new DayCell(view(), index / columns, index % columns); });
+    return cellOfGrid(index / columns, index % columns);
 }
 
 int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
 {
-    return m_cells.keyOf(child).value_or(-1);
+    const std::optional<std::pair<int, int>> place = m_cells.keyOf(child);
+    const QAbstractItemModel* model = view()->model();
+    if (!place || !model || place->first >= model->rowCount() || place->second >= model->columnCount())
+        return -1;
+    return place->first * model->columnCount() + place->second;
 }
 
 QAccessibleInterface* AccessibleDayGrid::childAt(int x, int y) const
 {
     const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-    return at.isValid() ? child(at.row() * view()->model()->columnCount() + at.column()) : nullptr;
+    return at.isValid() ? cellOfGrid(at.row(), at.column()) : nullptr;
 }
 
 QAccessibleInterface* AccessibleDayGrid::focusChild() const
@@ -274,7 +285,7 @@ QAccessibleInterface* AccessibleDayGrid::focusChild() const
     const QModelIndex current = view()->currentIndex();
     if (!view()->hasFocus() || !current.isValid())
         return nullptr;
-    return child(current.row() * view()->model()->columnCount() + current.column());
+    return cellOfGrid(current.row(), current.column());
 }
 
 void* AccessibleDayGrid::interface_cast(QAccessible::InterfaceType type)
@@ -310,7 +321,7 @@ QAccessibleInterface* AccessibleDayGrid::cellAt(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
     const QCalendarWidget* calendar = calendarOf(view());
-    return child((row + firstDayRow(calendar)) * view()->model()->columnCount() + column + firstDayColumn(calendar));
+    return cellOfGrid(row + firstDayRow(calendar), column + firstDayColumn(calendar));
 }
 
 QString AccessibleDayGrid::columnDescription(int column) const
@@ -323,7 +334,7 @@ QList<QAccessibleInterface*> AccessibleDayGrid::selectedCells() const
     QList<QAccessibleInterface*> cells;
     const QItemSelectionModel* selection = view()->selectionModel();
     for (const QModelIndex& index : selection ? selection->selectedIndexes() : QModelIndexList()) {
-        if (QAccessibleInterface* cell = child(index.row() * view()->model()->columnCount() + index.column()))
+        if (QAccessibleInterface* cell = cellOfGrid(index.row(), index.column()))
             cells.append(cell);
     }
     return cells;

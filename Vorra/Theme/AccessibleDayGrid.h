@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 class QAbstractItemView;
 
 // The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table named
@@ -14,7 +16,9 @@ class QAbstractItemView;
 // its keys are. Read as a table, its rows are the weeks and its columns the weekdays, each headed by
 // its name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
 // (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
-// cells are made as they are asked for.
+// cells are made as they are asked for, each known by its row and column of the calendar's grid, so
+// a cell made before the grid changed its shape (the weeks' numbers hidden as the calendar is set up)
+// stays the day it was made for, at the place among the children that day now has.
 class AccessibleDayGrid : public QAccessibleWidget, public AccessibleCellTable {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
@@ -43,6 +47,8 @@ public:
 
 private:
     QAbstractItemView* view() const;
+    // The cell at a row and column of the grid, headers included.
+    QAccessibleInterface* cellOfGrid(int row, int column) const;
 
-    mutable AccessibleChildren<int> m_cells;
+    mutable AccessibleChildren<std::pair<int, int>> m_cells;
 };

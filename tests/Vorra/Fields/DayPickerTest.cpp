@@ -496,3 +496,50 @@ TEST(DayPicker, ADayIsChosenThroughTheScreenReaderAsAKeyChoosesIt)
     EXPECT_EQ(str(form.shown()), "25 Nov 2026");
     EXPECT_TRUE(form.hasKeyboard());
 }
+
+// A cell a screen reader asked for while the calendar still showed the weeks' numbers (as it is set
+// up, its first selection announced) stays the day it was made for once they are hidden: every day
+// is named once, in order, at the place it has among the children, and pressed it chooses that day.
+TEST(DayPicker, TheCalendarsDaysKeepTheirNamesWhenItsWeeksNumbersGo)
+{
+    TestWindow window;
+    auto* calendar = window.add(new QCalendarWidget);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    calendar->setSelectedDate(QDate(2026, 11, 16));
+    window.open();
+    auto* view = calendar->findChild<QAbstractItemView*>();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(grid, nullptr);
+    QList<QAccessibleInterface*> before;
+    for (int i = 0; i < grid->childCount(); ++i)
+        before.append(grid->child(i));
+
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columnCount(), 7);
+    ASSERT_EQ(grid->childCount(), 7 * 7);
+    const QDate first(2026, 10, 26); // the Monday the month's first week begins on
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < 7; ++column) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            ASSERT_NE(cell, nullptr);
+            const QDate day = first.addDays(7 * row + column);
+            EXPECT_EQ(
+                str(cell->text(QAccessible::Name)), str(calendar->locale().toString(day, u"dddd, d MMMM yyyy"_s)));
+            const int index = grid->indexOfChild(cell);
+            EXPECT_EQ(grid->child(index), cell) << "row " << row << ", column " << column;
+        }
+    }
+    for (QAccessibleInterface* cell : std::as_const(before)) {
+        if (const int index = grid->indexOfChild(cell); index >= 0) {
+            EXPECT_EQ(grid->child(index), cell);
+        }
+    }
+    QDate chosen;
+    QObject::connect(calendar, &QCalendarWidget::activated, [&chosen](QDate day) { chosen = day; });
+    table->cellAt(3, 0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Typist::settle();
+    EXPECT_EQ(chosen, QDate(2026, 11, 16));
+}
