@@ -325,6 +325,35 @@ TEST_F(ExpenseListTest, MovesAndDeletesWithTheKeyboard)
     EXPECT_EQ(vendorSelected(), u"A"_s); // the model picks the first remaining one
 }
 
+// A delete that leaves the list empty (the last expense a search shows) keeps the keyboard in the
+// list's place, on the line saying nothing matches, not on the next control of the window; as the
+// expense comes back (the delete's Undo), the list has the keyboard again, and Delete deletes.
+TEST_F(ExpenseListTest, TheKeyboardStaysWithAListADeleteEmpties)
+{
+    setExpenses({ expenseOf(u"Delta"_s, Day(2025, 6, 3), 100, 1), expenseOf(u"Echo"_s, Day(2025, 5, 30), 100, 2) });
+    open();
+    m_model->screenState().setExpenseSearch(u"delta"_s);
+    settle();
+    ExpenseListView* view = list().view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    const Expense deleted = *m_model->books().lib().expense(m_model->selection().selectedExpense());
+    ASSERT_EQ(deleted.vendor, u"Delta"_s);
+    QTest::keyClick(view, Qt::Key_Delete);
+    settle();
+    ASSERT_FALSE(view->isVisible());
+    QWidget* nothing = child<QWidget>(m_view, u"expenseListEmpty"_s);
+    EXPECT_EQ(QApplication::focusWidget(), nothing);
+
+    m_model->books().changeLib([&deleted](Library& library) { library.expenses.append(deleted); });
+    m_model->selection().setSelectedExpense(deleted.id);
+    settle();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
+}
+
 // Moving the selection draws again the row it leaves and the row it reaches, and not the rest of
 // the list; a change of the books draws the whole list again.
 TEST_F(ExpenseListTest, MovingTheSelectionDrawsOnlyTheRowsItChanges)
