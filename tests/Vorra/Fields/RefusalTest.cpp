@@ -132,26 +132,21 @@ TEST(Refusals, NoPressActsPastTextABoxRefuses)
                 menu->setActiveAction(item);
                 QTest::keyClick(menu, Qt::Key_Return);
             } },
-        // The box's own menu, which takes no keyboard of its own, opened and closed first: the box
-        // has the keyboard back, and a click elsewhere is judged as any click.
+        // The box's own menu, which takes no keyboard of its own, opened, seen and closed first: the
+        // box has the keyboard back, and a click elsewhere is judged as any click.
         { "a click after the box's menu",
             [](Form& f) {
-                bool opened = false;
-                QTimer closing;
-                closing.setInterval(10);
-                QObject::connect(&closing, &QTimer::timeout, [&opened] {
-                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                        opened = true;
-                        QTest::keyClick(menu, Qt::Key_Escape);
-                    }
-                });
-                closing.start();
                 QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(2, 2), f.box->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(f.box, &asked);
-                ASSERT_TRUE(opened || QApplication::activePopupWidget()) << "the box's menu did not open";
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&opened] { return opened && !QApplication::activePopupWidget(); }, kPatientMs));
-                closing.stop();
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr) << "the box's menu did not open";
+                // Shown as the window system tells it, before the person answers it.
+                Typist::settle();
+                QTest::keyClick(menu, Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kPatientMs));
+                Typist::settle();
+                ASSERT_TRUE(f.box->hasFocus() || f.box->isAncestorOf(QApplication::focusWidget()))
+                    << "the box did not have the keyboard back";
                 QTest::mouseClick(f.record, Qt::LeftButton);
             } },
     };
