@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
+
 namespace {
 
 namespace WaysIn {
@@ -72,8 +74,9 @@ void WaysInAtRandom::calendar(int index)
     m_in = focusedBox();
 }
 
-// The day stepped with Up or Down, a day a step: left by Tab, the day stepped to is the day meant;
-// called off by Escape, the day it had comes back, and a screen reader hears which.
+// The day stepped with Up or Down, a day a step within its month, which the field stops at either
+// end of: left by Tab, the day stepped to is the day meant; called off by Escape, the day it had
+// comes back, and a screen reader hears which.
 void WaysInAtRandom::stepDay(const Box& box)
 {
     const QDate from = QDate::fromString(expect(box).kept.value(0), Qt::ISODate);
@@ -82,26 +85,35 @@ void WaysInAtRandom::stepDay(const Box& box)
     const int steps = 1 + pick(3);
     const bool up = chance(50);
     const bool escape = chance(50);
-    step(u"the day of "_s + box.name + (up ? u" stepped up "_s : u" stepped down "_s) + QString::number(steps)
-        + u" times, then "_s + (escape ? u"Escape"_s : u"Tab"_s));
+    // Up and Down step the part the caret is on: a click into the field's middle (after a drag, say)
+    // left it on the month, and the person who means the day puts it there first, with a click.
+    const bool onTheDay = static_cast<DayPicker*>(box.field.data())->currentSection() == QDateTimeEdit::DaySection;
+    if (!onTheDay)
+        clickIntoBox(box, true);
+    step(u"the day of "_s + box.name + (onTheDay ? QString() : u" clicked on and"_s)
+        + (up ? u" stepped up "_s : u" stepped down "_s) + QString::number(steps) + u" times, then "_s
+        + (escape ? u"Escape"_s : u"Tab"_s));
     const Library before = lib();
     for (int i = 0; i < steps; ++i)
         Typist::press(up ? Qt::Key_Up : Qt::Key_Down, 150);
     if (!(lib() == before))
         fail(u"stepping the day of "_s + box.name + u" wrote it before the field was left: "_s
             + Census::changeOf(before, lib()).said());
+    const QDate to(from.year(), from.month(), std::clamp(from.day() + (up ? steps : -steps), 1, from.daysInMonth()));
     if (escape) {
         const qint64 at = m_reader.ear().now();
         Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
         if (!showsDay(box, from))
             fail(u"Escape after stepping the day of "_s + box.name + u" left \u00AB"_s + m_reader.text(heardAt(box))
                 + u"\u00BB in it, not the day it had"_s);
-        expectSaid({ saidAs(box, from.toString(Qt::ISODate)) }, Heard::Match::within, false, box.key,
-            u"Escape after stepping the day of "_s + box.name + u", which puts back the day it had,"_s, at);
+        // A day that stood at its month's end, stepped on, never changed: nothing to put back.
+        if (to != from)
+            expectSaid({ saidAs(box, from.toString(Qt::ISODate)) }, Heard::Match::within, false, box.key,
+                u"Escape after stepping the day of "_s + box.name + u", which puts back the day it had,"_s, at);
         return;
     }
     Typist::key(QApplication::focusWidget(), Qt::Key_Tab);
-    expect(box).kept = { from.addDays(up ? steps : -steps).toString(Qt::ISODate) };
+    expect(box).kept = { to.toString(Qt::ISODate) };
 }
 
 // While the calendar is open, a screen reader finds it, named, among the program's windows or under

@@ -60,6 +60,10 @@ void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
     const QPoint at = onTheDay ? QPoint(4, surface->height() / 2) : QPoint(surface->width() - 3, surface->height() / 2);
     QTest::mouseClick(surface, Qt::LeftButton, {}, at);
     Typist::settle();
+    // A click anywhere ends what keys or a screen reader put into a date, a click into the field
+    // itself too: the text is left as leaving the field leaves it.
+    if (box.kind == Kind::day && (expect(box).pending || expect(box).typingDate))
+        left(box, u"a click into it"_s);
 }
 
 // Keys one at a time, each 40 to 700 ms after the one before by the keyboard's clock, the event loop

@@ -119,7 +119,9 @@ void WaysInAtRandom::replacing(const Box& box)
 {
     touched(box.key);
     Expect& e = expect(box);
-    if (e.pending) {
+    // Keys still being typed into a date stand for no day until they end: a text put in their place
+    // gives back the day the field held under them.
+    if (e.pending && !(box.kind == Kind::day && e.typingDate)) {
         if (const std::optional<QString> now = meaning(e.traits, *e.pending))
             e.kept = keptFor(box, *now);
     }
@@ -158,8 +160,9 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
     const bool keysStay = !now && box.kind == Kind::day && e.typingDate && e.pending;
     if (!keysStay)
         replacing(box);
-    // A refusal the box shows already (keys still on their way show none yet).
-    const bool refusingAlready = refuses(box) && !onItsWay(box);
+    // A refusal the box shows already: keys still on their way show none yet, unless a press
+    // stopped by them has had a number's box say why (emptied, once Done was pressed).
+    const bool refusingAlready = refuses(box) && (!onItsWay(box) || (box.kind != Kind::day && !e.reason.isEmpty()));
     if (now) {
         if (refusedWhole)
             fail(box.name + u" refused \u00AB"_s + readable(text) + u"\u00BB brought in by "_s + way

@@ -308,9 +308,17 @@ void WaysInAtRandom::fullBalanceLink(bool overBalance)
     const QString heldBefore = heldBy(box);
     if (!overBalance && chance(60)) {
         step(u"a press on \u00ABFull balance\u00BB dragged off it and let go"_s);
+        const int in = m_in;
         dragOff(link, link->rect().center(), awayFrom(link), chance(30) ? 400 : 0);
         if (heldBy(box) != heldBefore)
             fail(u"a press on \u00ABFull balance\u00BB let go off it put "_s + heldBy(box) + u" in "_s + box.name);
+        // A press anywhere ends the keys typed into a date that make a day, as leaving it does.
+        if (in >= 0) {
+            const Box& typed = m_boxes.at(in);
+            const Expect& e = expect(typed);
+            if (typed.kind == Kind::day && e.typingDate && e.pending && meaning(e.traits, *e.pending))
+                left(typed, u"a press on \u00ABFull balance\u00BB"_s);
+        }
         m_in = focusedBox();
         return;
     }
