@@ -161,8 +161,8 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
     if (!keysStay)
         replacing(box);
     // A refusal the box shows already: keys still on their way show none yet, unless a press
-    // stopped by them has had a number's box say why (emptied, once Done was pressed).
-    const bool refusingAlready = refuses(box) && (!onItsWay(box) || (box.kind != Kind::day && !e.reason.isEmpty()));
+    // stopped by them has had the box say why (an emptied number, a date's keys making no day).
+    const bool refusingAlready = refuses(box) && (!onItsWay(box) || !e.reason.isEmpty());
     if (now) {
         if (refusedWhole)
             fail(box.name + u" refused \u00AB"_s + readable(text) + u"\u00BB brought in by "_s + way
