@@ -62,19 +62,14 @@ void ListColumn::showEmpty(bool empty)
     if (!m_nothing)
         return;
     // The keyboard stays with the list while the line stands in its place (a delete emptied it, or a
-    // search left nothing), and goes back to it as it comes back (the delete's Undo): hidden, the list
-    // would hand it on to the next control of the window, the rail.
-    const auto holds = [](const QWidget* widget) {
-        const QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == widget || widget->isAncestorOf(focus));
-    };
-    if (empty && holds(m_list)) {
-        m_nothing->setVisible(true);
-        m_nothing->setFocus(Qt::OtherFocusReason);
-    } else if (!empty && holds(m_nothing)) {
-        m_list->setVisible(true);
-        m_list->setFocus(Qt::OtherFocusReason);
-    }
-    m_list->setVisible(!empty);
-    m_nothing->setVisible(empty);
+    // search left nothing), and goes back to it as it comes back (the delete's Undo): hidden first,
+    // either would hand it on to the next control of the window, the rail.
+    QWidget* shown = empty ? m_nothing : m_list;
+    QWidget* hidden = empty ? m_list : m_nothing;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool keeps = focus && (focus == hidden || hidden->isAncestorOf(focus));
+    shown->setVisible(true);
+    if (keeps)
+        shown->setFocus(Qt::OtherFocusReason);
+    hidden->setVisible(false);
 }

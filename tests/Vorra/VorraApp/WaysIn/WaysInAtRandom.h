@@ -108,7 +108,7 @@ public:
         int most = 1; // how many times it may be said
         // For a press's words: the box the keyboard went to, whose words count with those said at
         // once; another box's words said once the keys pause are its own (a screen reader's edit).
-        QString keyboardIn = {};
+        QString keyboardIn;
     };
 
     // What a press on the record button is due to do, from what the boxes hold.
