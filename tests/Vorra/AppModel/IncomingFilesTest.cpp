@@ -414,3 +414,32 @@ TEST_F(ArrivingFilesTest, WhatArrivesLeavesTheUndoOfADeleteOnOffer)
         }
     }
 }
+
+// A receipt handed over and told, then an expense deleted while its message shows: the delete's
+// message takes its place at once, and what arrived comes back once that has gone, for its full
+// time, so that it is read and heard.
+TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
+{
+    const QString told = u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
+    for (const int after : { 100, 2000 }) {
+        SCOPED_TRACE(after);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->toast().dismiss();
+        const Expense cab = expenseOf(u"Cabvio"_s, Day(2025, 6, 1), 25000);
+        m_model->books().changeLib([&cab](Library& lib) { lib.expenses.append(cab); });
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
+        ASSERT_EQ(toasts.texts(), QStringList { told });
+        advance(after);
+        ExpenseActions::deleteExpense(*m_model, cab.id);
+        EXPECT_EQ(toasts.last(), u"Deleted Cabvio"_s);
+        advance(Toast::kHideAfterWithActionMs);
+        EXPECT_EQ(toasts.texts(), (QStringList { told, u"Deleted Cabvio"_s, told }));
+        EXPECT_EQ(m_model->toast().current()->action, u"Show"_s);
+        advance(Toast::kHideAfterWithActionMs - 1);
+        ASSERT_TRUE(m_model->toast().current());
+        m_model->toast().pressAction();
+        EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+        EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
+    }
+}

@@ -222,6 +222,9 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
     EXPECT_EQ(*m_model->screenState().lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
     EXPECT_TRUE(QFileInfo(*m_model->screenState().lastBundle()).isFile());
     EXPECT_EQ(m_revealed, QStringList({ *m_model->screenState().lastBundle() }));
+    // Its message waits for the one the person's issuing showed to go.
+    EXPECT_EQ(toastText(), u"Issued INV/25-26/001"_s);
+    advance(Toast::kHideAfterMs);
     EXPECT_EQ(toastText(), u"Saved 1 PDF, 0 receipts and 8 files · 2 receipt files missing"_s);
     EXPECT_EQ(toastSymbol(), u"shippingbox"_s);
     ASSERT_GE(progress.count(), 2);
