@@ -1,4 +1,5 @@
 #include "AppModel/Toast.h"
+#include "ExpenseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -264,20 +265,16 @@ TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)
 {
     ManualScheduler time;
     Toast toast(time);
-    QStringList shown;
-    QObject::connect(&toast, &Toast::currentChanged, [&] {
-        if (toast.current())
-            shown.append(toast.current()->text);
-    });
+    ToastLog shown(toast);
     toast.showInTurn(u"Filed 2 receipts"_s, u"doc"_s); // nothing on screen: at once
-    EXPECT_EQ(shown, QStringList { u"Filed 2 receipts"_s });
+    EXPECT_EQ(shown.texts(), QStringList { u"Filed 2 receipts"_s });
     int pressed = 0;
     toast.showInTurn(u"1 transaction added from QIF"_s, u"tray"_s, { u"Show"_s, [&pressed] { ++pressed; } });
     time.advance(50);
     toast.showInTurn(u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s, u"doc"_s);
     EXPECT_EQ(toast.waiting(), 2);
     time.advance(2549);
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.texts().size(), 1);
     time.advance(1);
     EXPECT_EQ(shown.last(), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toast.current()->action, u"Show"_s);
@@ -371,11 +368,7 @@ TEST(Toast, AMessageNoOneAskedForThatThePersonPutsOutComesBackForItsFullTime)
             SCOPED_TRACE(std::string(act.act) + " " + std::to_string(after) + " ms after");
             ManualScheduler time;
             Toast toast(time);
-            QStringList shown;
-            QObject::connect(&toast, &Toast::currentChanged, [&] {
-                if (toast.current())
-                    shown.append(toast.current()->text);
-            });
+            ToastLog shown(toast);
             int pressed = 0;
             toast.showInTurn(came, u"doc.text.viewfinder"_s, { u"Show"_s, [&pressed] { ++pressed; } });
             const QUuid first = toast.current()->id;
@@ -384,10 +377,10 @@ TEST(Toast, AMessageNoOneAskedForThatThePersonPutsOutComesBackForItsFullTime)
             act.put(toast);
             EXPECT_EQ(toast.waiting(), 2);
             time.advance(act.actMs - 1);
-            EXPECT_EQ(shown.size(), 2);
+            EXPECT_EQ(shown.texts().size(), 2);
             time.advance(1);
             ASSERT_TRUE(toast.current());
-            EXPECT_EQ(shown, (QStringList { came, shown.at(1), came }));
+            EXPECT_EQ(shown.texts(), (QStringList { came, shown.texts().at(1), came }));
             EXPECT_NE(toast.current()->id, first);
             EXPECT_EQ(toast.current()->action, u"Show"_s);
             time.advance(4999);
