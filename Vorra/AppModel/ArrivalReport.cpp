@@ -33,6 +33,19 @@ QString unreadReason(ArrivalReport::Unread reason, qsizetype count)
     return {};
 }
 
+// Why a drop left files, after them: it held a statement.
+QString leftBeside()
+{
+    return u": a drop with a statement imports only statements. Drop receipts on their own."_s;
+}
+
+// A file not taken in, named, and why («“June.csv” wasn’t imported: …»).
+QString notTaken(const QString& name, ArrivalReport::Taking taking, const QString& why)
+{
+    return u"“"_s + name + (taking == ArrivalReport::Taking::filing ? u"” wasn’t filed: "_s : u"” wasn’t imported: "_s)
+        + why;
+}
+
 // The sentences one after another, each ended by a full stop but the last, which ends as it ends.
 QString joined(const QStringList& sentences)
 {
@@ -72,9 +85,14 @@ void ArrivalReport::notCopied(const QString& name, const QString& why, const QUu
     add({ Kind::notCopied, name, why, std::nullopt }, expense);
 }
 
-void ArrivalReport::skipped()
+void ArrivalReport::skipped(const QString& name)
 {
-    add({ Kind::skipped, {}, {}, std::nullopt });
+    add({ Kind::skipped, name, {}, std::nullopt });
+}
+
+void ArrivalReport::left(const QString& name)
+{
+    add({ Kind::left, name, {}, std::nullopt });
 }
 
 void ArrivalReport::imported(const QString& summary)
@@ -87,10 +105,12 @@ void ArrivalReport::notImported(const QString& name, const QString& why)
     add({ Kind::notImported, name, why, std::nullopt });
 }
 
-void ArrivalReport::refuseAll(const QString& why)
+void ArrivalReport::refuseAll(const QString& why, const QStringList& names, Taking taking)
 {
     if (!m_refusals.contains(why))
         m_refusals.append(why);
+    for (const QString& name : names)
+        m_refused.append(notTaken(name, taking, why));
 }
 
 void ArrivalReport::stop()
@@ -126,7 +146,7 @@ bool ArrivalReport::warns() const
     return m_stopped || !m_refusals.isEmpty()
         || std::any_of(m_outcomes.cbegin(), m_outcomes.cend(), [](const Outcome& outcome) {
                return outcome.kind == Kind::missing || outcome.kind == Kind::notCopied || outcome.kind == Kind::skipped
-                   || outcome.kind == Kind::notImported;
+                   || outcome.kind == Kind::left || outcome.kind == Kind::notImported;
            });
 }
 
@@ -144,6 +164,8 @@ QString ArrivalReport::message() const
 {
     if (m_stopped)
         return u"Stopped: another library was opened while reading."_s;
+    if (m_outcomes.isEmpty() && m_refused.size() == 1)
+        return m_refused.first();
     if (m_outcomes.size() == 1 && m_refusals.isEmpty())
         return sentenceOf(m_outcomes.first());
     return joined(sentences());
@@ -166,10 +188,13 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
     case Kind::notCopied:
         return u"Couldn’t copy "_s + outcome.name + u": "_s + outcome.detail;
     case Kind::skipped:
-        return u"Skipped 1 file that isn’t a receipt"_s;
+        return u"Skipped "_s + outcome.name + u" — not a receipt"_s;
+    case Kind::left:
+        return u"Left "_s + outcome.name + leftBeside();
     case Kind::imported:
-    case Kind::notImported:
         return outcome.detail;
+    case Kind::notImported:
+        return notTaken(outcome.name, Taking::importing, outcome.detail);
     }
     return {};
 }
@@ -200,7 +225,7 @@ QStringList ArrivalReport::sentences() const
     if (const qsizetype already = count(Kind::alreadyFiled))
         said.append(plural(already, u"receipt"_s) + (already == 1 ? u" was"_s : u" were"_s) + u" already filed"_s);
     for (const Outcome* statement : all(Kind::notImported))
-        said.append(u"“"_s + statement->name + u"” wasn’t imported: "_s + statement->detail);
+        said.append(notTaken(statement->name, Taking::importing, statement->detail));
     if (const qsizetype missing = count(Kind::missing))
         said.append(u"Couldn’t find "_s + plural(missing, u"file"_s));
     if (const QList<const Outcome*> uncopied = all(Kind::notCopied); !uncopied.isEmpty()) {
@@ -212,6 +237,9 @@ QStringList ArrivalReport::sentences() const
         said.append(u"Skipped "_s + plural(skipped, u"file"_s)
             + (skipped == 1 ? u" that isn’t a receipt"_s : u" that aren’t receipts"_s));
     }
+    if (const QList<const Outcome*> left = all(Kind::left); !left.isEmpty())
+        said.append(
+            u"Left "_s + (left.size() == 1 ? left.first()->name : plural(left.size(), u"file"_s)) + leftBeside());
     said += m_refusals;
     return said;
 }

@@ -12,10 +12,12 @@
 // What became of each of the files that came in together (a drop, a hand-over from outside, files
 // chosen), and the one message that tells it: every file is counted, as read, filed (unread, and
 // why, when its reader said why), found filed already, a statement imported, or not taken in and
-// why. One file is told in words of its own; several, in a sentence for each outcome.
+// why. One file is told in words of its own, which name it; several, in a sentence for each outcome.
 class ArrivalReport {
 public:
     using Unread = ReceiptReader::ReadError::Kind;
+    // What a file not taken in came for: to be filed as a receipt, or imported as a statement.
+    enum class Taking { filing, importing };
 
     // A receipt filed and read, with the expense it made or filled as the message names it.
     void read(const QString& slip, const QUuid& expense);
@@ -28,13 +30,16 @@ public:
     // A receipt read into its expense whose copy the library folder refused.
     void notCopied(const QString& name, const QString& why, const QUuid& expense);
     // A file the receipt intake does not take.
-    void skipped();
+    void skipped(const QString& name);
+    // A file a drop left beside the statements it held: such a drop imports its statements alone.
+    void left(const QString& name);
     // A bank statement imported, summed up.
     void imported(const QString& summary);
     // A bank statement that was not imported.
     void notImported(const QString& name, const QString& why);
-    // Why none of the files could be taken into these books (they cannot be changed); said once.
-    void refuseAll(const QString& why);
+    // Why none of the files could be taken into these books (they cannot be changed); said once,
+    // after the file's name when it came alone.
+    void refuseAll(const QString& why, const QStringList& names, Taking taking);
     // Another library was opened while the files came in: the rest were not taken.
     void stop();
 
@@ -57,6 +62,7 @@ private:
         missing,
         notCopied,
         skipped,
+        left,
         imported,
         notImported,
     };
@@ -75,6 +81,7 @@ private:
 
     QList<Outcome> m_outcomes;
     QStringList m_refusals;
+    QStringList m_refused; // a sentence for each file refused, naming it
     std::optional<QUuid> m_expense;
     bool m_stopped = false;
 };

@@ -78,11 +78,13 @@ QFuture<void> Exports::exportYear(const FinancialYear& year, IncomeBasis basis)
     });
     m_run.running = true;
     emit runningChanged();
+    // The bundle ends while the person has gone on with something else: its message waits its turn.
     m_run.shown = m_run.work.then(this, [this, outcome] {
         m_run.running = false;
         emit runningChanged();
         if (!outcome->result) {
-            ModelActions::showError(m_model, u"Export failed: "_s + outcome->error);
+            Toast::of(m_model).showInTurn(
+                u"Export failed: "_s + outcome->error, QString::fromUtf16(ModelActions::kWarningSymbol));
             return;
         }
         const Exporter::BundleResult& result = *outcome->result;
@@ -90,7 +92,7 @@ QFuture<void> Exports::exportYear(const FinancialYear& year, IncomeBasis basis)
         ScreenState::of(m_model).setLastBundle(location);
         if (m_model.reveal)
             m_model.reveal(location);
-        Toast::of(m_model).show(bundleSummary(result), u"shippingbox"_s);
+        Toast::of(m_model).showInTurn(bundleSummary(result), u"shippingbox"_s);
     });
     return m_run.shown;
 }

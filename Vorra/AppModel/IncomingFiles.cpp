@@ -7,17 +7,19 @@
 
 #include "BankImport/StatementFormats.h"
 
-#include <algorithm>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace IncomingFiles {
 
 Routing forDrop(const QStringList& sortedFiles)
 {
     Routing routing;
-    std::copy_if(
-        sortedFiles.begin(), sortedFiles.end(), std::back_inserter(routing.statements), BankImport::takenAsStatement);
+    for (const QString& file : sortedFiles)
+        (BankImport::takenAsStatement(file) ? routing.statements : routing.left).append(file);
     if (routing.statements.isEmpty())
-        routing.receipts = sortedFiles;
+        routing.receipts = std::exchange(routing.left, {});
     return routing;
 }
 
@@ -35,6 +37,8 @@ Routing forOpen(const QStringList& files)
 QFuture<void> route(AppModel& model, const Routing& routing, Arrival arrival)
 {
     auto arrivals = std::make_shared<Arrivals>(model, arrival);
+    for (const QString& file : routing.left)
+        arrivals->report.left(QFileInfo(file).fileName());
     const auto fileReceipts = [model = &model, receipts = routing.receipts.value_or(QStringList()), arrivals] {
         return ReceiptIntake::fileReceipts(*model, receipts, std::nullopt, arrivals);
     };

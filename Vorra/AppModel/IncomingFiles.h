@@ -15,17 +15,18 @@ class AppModel;
 // outside, and move nothing the person has (Arrival).
 namespace IncomingFiles {
 
-// Where files go: the statements to import in turn, and the files for the receipt intake (none:
-// the intake is not called).
+// Where files go: the statements to import in turn, the files for the receipt intake (none: the
+// intake is not called), and those left, which the message counts and says why.
 struct Routing {
     QStringList statements;
     std::optional<QStringList> receipts;
+    QStringList left;
 
     bool operator==(const Routing&) const = default;
 };
 
 // A drop on the window: when it holds any statement, only the statements are imported, in order,
-// and the other files are ignored; otherwise every file goes to the receipt intake (also none).
+// and the other files are left; otherwise every file goes to the receipt intake (also none).
 Routing forDrop(const QStringList& sortedFiles);
 // Files opened with the program: every statement is imported in turn, and all the others go
 // together to the receipt intake.

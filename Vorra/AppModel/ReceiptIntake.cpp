@@ -27,6 +27,14 @@ bool isReceipt(const QString& path)
     return ReceiptFill::hasReceiptExtension(path) && (info.isFile() || !info.exists());
 }
 
+QStringList namesOf(const QStringList& files)
+{
+    QStringList names;
+    for (const QString& file : files)
+        names.append(QFileInfo(file).fileName());
+    return names;
+}
+
 } // namespace
 
 namespace ReceiptIntake {
@@ -45,20 +53,21 @@ QFuture<void> fileReceipts(AppModel& model, const QStringList& files, const std:
         if (isReceipt(file))
             taken.append(file);
         else
-            arrivals->report.skipped();
+            arrivals->report.skipped(QFileInfo(file).fileName());
     }
     if (taken.isEmpty())
         return QtFuture::makeReadyFuture();
     if (OpenBooks::of(model).isSample() && into) {
         // The expense is one of the sample books', which are thrown away: the receipt would be lost
         // with them.
-        arrivals->report.refuseAll(
-            u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
+        arrivals->report.refuseAll(u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s,
+            namesOf(taken), ArrivalReport::Taking::filing);
         return QtFuture::makeReadyFuture();
     }
     model.leaveSampleForFiles();
     if (OpenBooks::of(model).readOnly()) {
-        arrivals->report.refuseAll(OpenBooks::of(model).readOnlyReason());
+        arrivals->report.refuseAll(
+            OpenBooks::of(model).readOnlyReason(), namesOf(taken), ArrivalReport::Taking::filing);
         return QtFuture::makeReadyFuture();
     }
     if (arrivals->moment.mayShow(model))

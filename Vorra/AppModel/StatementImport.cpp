@@ -158,7 +158,8 @@ QFuture<void> importOne(AppModel& model, const QString& file, const std::shared_
     run->done.start();
     QFuture<void> done = run->done.future();
     if (OpenBooks::of(model).readOnly()) {
-        arrivals->report.refuseAll(OpenBooks::of(model).readOnlyReason());
+        arrivals->report.refuseAll(
+            OpenBooks::of(model).readOnlyReason(), { run->name }, ArrivalReport::Taking::importing);
         run->done.finish();
         return done;
     }

@@ -1,5 +1,8 @@
 #include "Toast.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,12 +42,22 @@ Toast::Toast(Scheduler& scheduler, QObject* parent)
 
 Toast::~Toast() = default;
 
+int Toast::shownFor(const Message& message)
+{
+    const QStringList parts = message.text.simplified().split(u' ', Qt::SkipEmptyParts);
+    const auto words = std::count_if(parts.cbegin(), parts.cend(), [](const QString& part) {
+        return std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    });
+    const int least = message.action ? kHideAfterWithActionMs : kHideAfterMs;
+    return std::max(least, kFindMs + int(words) * kWordMs);
+}
+
 void Toast::show(const QString& text, const QString& symbol, Button action, Button secondAction)
 {
     Message message = messageOf(text, symbol, action, secondAction);
     if (!message.secondAction)
         secondAction.onPress = nullptr;
-    present(std::move(message), std::move(action.onPress), std::move(secondAction.onPress));
+    present(std::move(message), std::move(action.onPress), std::move(secondAction.onPress), Cause::person);
 }
 
 void Toast::showInTurn(const QString& text, const QString& symbol, Button action)
@@ -54,7 +67,7 @@ void Toast::showInTurn(const QString& text, const QString& symbol, Button action
         m_waiting.append({ std::move(message), std::move(action.onPress) });
         return;
     }
-    present(std::move(message), std::move(action.onPress), nullptr);
+    present(std::move(message), std::move(action.onPress), nullptr, Cause::outside);
 }
 
 void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
@@ -75,13 +88,14 @@ void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
 {
     Message message { QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true };
     offer->shownAs = message.id;
+    const int time = shownFor(message);
     // The callback holds the offer itself, so that a copy of it taken while it showed (the
     // self-test's) still takes it back.
     present(
-        std::move(message), [this, offer] { takeBack(offer); }, nullptr);
+        std::move(message), [this, offer] { takeBack(offer); }, nullptr, Cause::person);
     // Every Undo on offer lasts as long as this message would show, whatever shows after it.
     m_scheduler.cancel(m_offersEnd);
-    m_offersEnd = m_scheduler.after(kHideAfterWithActionMs, [this] {
+    m_offersEnd = m_scheduler.after(time, [this] {
         m_offersEnd = 0;
         endOffers();
     });
@@ -134,12 +148,20 @@ void Toast::endOffers()
         emit offersChanged();
 }
 
-void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction)
+void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction, Cause cause)
 {
-    const int delay = message.action ? kHideAfterWithActionMs : kHideAfterMs;
+    // A message the person did not cause, put out of its place before its time has run, waits
+    // again first in line, to come back as a new message for its full time.
+    if (m_current && m_currentCause == Cause::outside) {
+        Message again = *m_current;
+        again.id = QUuid::createUuid();
+        m_waiting.prepend({ std::move(again), std::move(m_onAction) });
+    }
+    const int delay = shownFor(message);
     // What the buttons do is in place before anyone hears of the message.
     m_onAction = std::move(onAction);
     m_onSecondAction = std::move(onSecondAction);
+    m_currentCause = cause;
     setCurrent(std::move(message));
     m_scheduler.cancel(m_hide);
     m_hide = m_scheduler.after(delay, [this] { hide(); });
@@ -157,7 +179,7 @@ void Toast::showNext()
     if (m_waiting.isEmpty())
         return;
     Waiting next = m_waiting.takeFirst();
-    present(std::move(next.message), std::move(next.onAction), nullptr);
+    present(std::move(next.message), std::move(next.onAction), nullptr, Cause::outside);
 }
 
 bool Toast::hidePending() const

@@ -16,15 +16,20 @@ class AppModel;
 // The one transient message of the main window: the result of an action, for a few seconds,
 // with at most one action button (a failure the user can work around may offer a second).
 //
+// A message stays as long as its words take to read (shownFor), never less than 2.6 s, or 5.0 s
+// with a button.
+//
 // The answer to what the person has just done replaces the message on screen at once. A message
 // the person did not cause (files handed to the program from outside, work that ended while they
 // went on with something else) never takes the place of one on screen: it waits its turn, after
 // those that came before it, and then shows for its full time, so that each is on screen long
-// enough to be read and for a screen reader to say it.
+// enough to be read and for a screen reader to say it. One such message that the person's own
+// message puts out of its place before its time has run goes back to wait, first in line, and
+// comes again for its full time, said again.
 //
 // A message may offer to take back what it reports (a deleted expense or draft, a receipt read
 // again, a project made): its button is then "Undo", and Edit › Undo (Ctrl+Z) takes it back too.
-// An Undo is on offer for the 5.0 s its message shows, whatever message shows after it meanwhile,
+// An Undo is on offer for as long as its message shows, whatever message shows after it meanwhile,
 // and also while a later Undo is on offer that came while this one was: Delete, Delete leaves both
 // to be taken back, the last first. Taking one back shows the message of the one before it again,
 // for its full time, so that what the next Ctrl+Z would take back is on screen. Only the last
@@ -48,6 +53,13 @@ public:
 
     static constexpr int kHideAfterMs = 2600;
     static constexpr int kHideAfterWithActionMs = 5000;
+    // The pace of reading a message: a second to find it, then 0.3 s a word (200 words a minute).
+    static constexpr int kFindMs = 1000;
+    static constexpr int kWordMs = 300;
+
+    // How long the message shows: the time its words take to read at that pace, at least 2.6 s,
+    // or 5.0 s with a button. A word is what holds a letter or a digit («·» and «—» are none).
+    static int shownFor(const Message& message);
 
     explicit Toast(Scheduler& scheduler, QObject* parent = nullptr);
     ~Toast() override;
@@ -72,13 +84,13 @@ public:
         std::function<void()> ended;
     };
 
-    // Shows the message at once in place of the one on screen, with its callbacks, and hides it after
-    // 5.0 s when it has an action button, else after 2.6 s. A second button shows only after a first.
+    // Shows the message at once in place of the one on screen, with its callbacks, and hides it once
+    // its time has run (shownFor). A second button shows only after a first.
     void show(const QString& text, const QString& symbol, Button action = {}, Button secondAction = {});
     // A message the person did not cause: shown as `show` shows it when no message is on screen, else
     // once the one on screen and those waiting before it have gone.
     void showInTurn(const QString& text, const QString& symbol, Button action = {});
-    // Shows the message at once with an "Undo" button that takes back what it reports, for 5.0 s.
+    // Shows the message at once with an "Undo" button that takes back what it reports, for its time.
     void offerUndo(const QString& text, const QString& symbol, Undo undo);
 
     const std::optional<Message>& current() const { return m_current; }
@@ -114,7 +126,11 @@ private:
         std::function<void()> onAction;
     };
 
-    void present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction);
+    // Who a message is for: the answer to the person's own act, or one they did not cause, which
+    // waits its turn.
+    enum class Cause { person, outside };
+
+    void present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction, Cause cause);
     void presentOffer(const std::shared_ptr<Offer>& offer);
     void takeBack(const std::shared_ptr<Offer>& offer);
     void endOffers();
@@ -125,6 +141,7 @@ private:
 
     Scheduler& m_scheduler;
     std::optional<Message> m_current;
+    Cause m_currentCause = Cause::person;
     std::function<void()> m_onAction;
     std::function<void()> m_onSecondAction;
     Scheduler::Handle m_hide = 0;

@@ -11,23 +11,23 @@ using namespace Qt::Literals::StringLiterals;
 
 using R = IncomingFiles::Routing;
 
-TEST(IncomingFiles, ADropWithStatementsImportsOnlyThem)
+TEST(IncomingFiles, ADropWithStatementsImportsOnlyThemAndLeavesTheRest)
 {
     EXPECT_EQ(IncomingFiles::forDrop({ u"/a/March.csv"_s, u"/a/april.QIF"_s, u"/a/receipt.pdf"_s }),
-        (R { { u"/a/March.csv"_s, u"/a/april.QIF"_s }, std::nullopt }));
+        (R { { u"/a/March.csv"_s, u"/a/april.QIF"_s }, std::nullopt, { u"/a/receipt.pdf"_s } }));
     EXPECT_EQ(IncomingFiles::forDrop({ u"/a/A.jpg"_s, u"/a/b.pdf"_s }),
-        (R { {}, QStringList { u"/a/A.jpg"_s, u"/a/b.pdf"_s } }));
+        (R { {}, QStringList { u"/a/A.jpg"_s, u"/a/b.pdf"_s }, {} }));
     // Nothing loaded still goes to the receipt intake, which does nothing with it.
-    EXPECT_EQ(IncomingFiles::forDrop({}), (R { {}, QStringList() }));
+    EXPECT_EQ(IncomingFiles::forDrop({}), (R { {}, QStringList(), {} }));
 }
 
 TEST(IncomingFiles, OpenedFilesImportTheStatementsAndFileTheRest)
 {
     EXPECT_EQ(IncomingFiles::forOpen({ u"/a/one.csv"_s, u"/a/photo.jpg"_s, u"/a/two.qif"_s }),
-        (R { { u"/a/one.csv"_s, u"/a/two.qif"_s }, QStringList { u"/a/photo.jpg"_s } }));
-    EXPECT_EQ(IncomingFiles::forOpen({ u"/a/one.csv"_s }), (R { { u"/a/one.csv"_s }, std::nullopt }));
+        (R { { u"/a/one.csv"_s, u"/a/two.qif"_s }, QStringList { u"/a/photo.jpg"_s }, {} }));
+    EXPECT_EQ(IncomingFiles::forOpen({ u"/a/one.csv"_s }), (R { { u"/a/one.csv"_s }, std::nullopt, {} }));
     EXPECT_EQ(IncomingFiles::forOpen({ u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s }),
-        (R { {}, QStringList { u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s } }));
+        (R { {}, QStringList { u"/a/p.jpg"_s, u"/a/data.tsv"_s, u"/a/q.json"_s }, {} }));
 }
 
 // Receipts and statements coming into loaded books, from the person (a drop, a chooser) and from
@@ -322,21 +322,59 @@ TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
 }
 
 // Books that take no change (their file could not be read) take none of the files, and the one
-// message says why once, after what else it counts.
+// message says why once, after what else it counts; a file that came alone is named.
 TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
 {
     damageLibraryFile();
     m_model->load();
     ASSERT_TRUE(m_model->books().readOnly());
-    m_model->toast().dismiss();
-    ToastLog toasts(m_model->toast());
-    ASSERT_TRUE(finishes(IncomingFiles::open(*m_model,
-        { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif"), lotus(), dropBytes(u"q.json"_s, "{}") })));
-    EXPECT_EQ(toasts.texts(),
-        QStringList {
-            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s });
-    EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
-    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    const QString statement = QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif");
+    const struct {
+        QStringList files;
+        QString told;
+    } cases[] = {
+        { { statement, lotus(), dropBytes(u"q.json"_s, "{}") },
+            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s },
+        { { lotus() }, u"“Lotus.pdf” wasn’t filed: Nothing can be changed until Vorra can read its books."_s },
+        { { statement }, u"“quicken.qif” wasn’t imported: Nothing can be changed until Vorra can read its books."_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        m_model->toast().dismiss();
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, c.files)));
+        EXPECT_EQ(toasts.texts(), QStringList { c.told });
+        EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
+        EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    }
+}
+
+// A drop holding a statement imports the statement alone, as it always has, and leaves the other
+// files: its message says how many it left, naming one left alone, and why.
+TEST_F(ArrivingFilesTest, ADropWithAStatementSaysWhatItLeftAndWhy)
+{
+    const QString statement = QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif");
+    const QString imported = u"3 transactions added from QIF (3 rows skipped). "_s;
+    const QString why = u": a drop with a statement imports only statements. Drop receipts on their own."_s;
+    const struct {
+        QStringList files;
+        QString told;
+    } cases[] = {
+        { { statement, lotus() }, imported + u"Left Lotus.pdf"_s + why },
+        { { statement, lotus(), dropBytes(u"Cabs.png"_s, "a picture") }, imported + u"Left 2 files"_s + why },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        m_model->books().changeLib([](Library& lib) { lib.transactions.clear(); });
+        m_model->toast().dismiss();
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(IncomingFiles::drop(*m_model, c.files)));
+        EXPECT_EQ(toasts.texts(), QStringList { c.told });
+        EXPECT_EQ(m_model->toast().current()->symbol, u"exclamationmark.triangle"_s);
+        EXPECT_EQ(m_model->screenState().screen(), Screen::bank);
+        EXPECT_EQ(m_model->books().lib().transactions.size(), 3);
+        EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+    }
 }
 
 // Files handed over a moment apart are both filed and both told, one message after the other, each
@@ -412,5 +450,34 @@ TEST_F(ArrivingFilesTest, WhatArrivesLeavesTheUndoOfADeleteOnOffer)
             advance(Toast::kHideAfterWithActionMs - 1);
             EXPECT_EQ(m_model->toast().current()->text, toasts.last());
         }
+    }
+}
+
+// A receipt handed over and told, then an expense deleted while its message shows: the delete's
+// message takes its place at once, and what arrived comes back once that has gone, for its full
+// time, so that it is read and heard.
+TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
+{
+    const QString told = u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
+    for (const int after : { 100, 2000 }) {
+        SCOPED_TRACE(after);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->toast().dismiss();
+        const Expense cab = expenseOf(u"Cabvio"_s, Day(2025, 6, 1), 25000);
+        m_model->books().changeLib([&cab](Library& lib) { lib.expenses.append(cab); });
+        ToastLog toasts(m_model->toast());
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
+        ASSERT_EQ(toasts.texts(), QStringList { told });
+        advance(after);
+        ExpenseActions::deleteExpense(*m_model, cab.id);
+        EXPECT_EQ(toasts.last(), u"Deleted Cabvio"_s);
+        advance(Toast::kHideAfterWithActionMs);
+        EXPECT_EQ(toasts.texts(), (QStringList { told, u"Deleted Cabvio"_s, told }));
+        EXPECT_EQ(m_model->toast().current()->action, u"Show"_s);
+        advance(Toast::kHideAfterWithActionMs - 1);
+        ASSERT_TRUE(m_model->toast().current());
+        m_model->toast().pressAction();
+        EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+        EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
     }
 }

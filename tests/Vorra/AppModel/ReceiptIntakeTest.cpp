@@ -89,9 +89,9 @@ TEST_F(IntakeTest, OnlyReceiptFilesAreTakenAndEachRunClosesWithOneToast)
             { u"Filed 2 receipts · 1 not an image or PDF Vorra can read. Skipped 1 file that isn’t a receipt"_s }, 2 },
         { "a pipe and a folder named like receipts", { fifo, tempPath(u"drops/folder.pdf"_s), photo },
             { u"Filed 1 receipt · 1 not an image or PDF Vorra can read. Skipped 2 files that aren’t receipts"_s }, 1 },
-        { "a statement only", { statement }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
+        { "a statement only", { statement }, { u"Skipped statement.csv — not a receipt"_s }, 0 },
         { "a JSON file and a statement", { json, statement }, { u"Skipped 2 files that aren’t receipts"_s }, 0 },
-        { "a JSON file", { json }, { u"Skipped 1 file that isn’t a receipt"_s }, 0 },
+        { "a JSON file", { json }, { u"Skipped q.json — not a receipt"_s }, 0 },
         { "nothing", {}, {}, 0 },
     };
     for (const auto& row : cases) {

@@ -90,7 +90,7 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
 
     const struct {
         QString file;
-        QString text; // the start of what is shown
+        QString text; // the start of what is shown after the file's name
     } cases[] = {
         { empty, u"No transactions were found in that file."_s },
         { unknown, u"Vorra doesn’t recognise that file. Export a CSV, OFX or QIF statement from your bank."_s },
@@ -106,7 +106,8 @@ TEST_F(DocumentModelTest, StatementsThatCannotBeReadChangeNothing)
     const Library before = m_model->books().lib();
     for (const auto& c : cases) {
         const QString shown = imported(*m_model, c.file);
-        EXPECT_TRUE(shown.startsWith(c.text)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(u"“"_s + QFileInfo(c.file).fileName() + u"” wasn’t imported: "_s + c.text))
+            << shown.toStdString();
         EXPECT_EQ(toastText(), shown);
         EXPECT_EQ(toastSymbol(), u"exclamationmark.triangle"_s);
     }
@@ -132,7 +133,8 @@ TEST_F(DocumentModelTest, AStatementLargerThanAnyIsRefusedWhileTheWindowTurns)
     EXPECT_FALSE(done.isFinished());
     ASSERT_TRUE(finishes(done));
     EXPECT_EQ(done.result(),
-        u"That file is too large for a bank statement (more than 32 MB). Export a shorter period from your bank."_s);
+        u"“huge.csv” wasn’t imported: That file is too large for a bank statement (more than 32 MB). Export a shorter "
+        "period from your bank."_s);
     EXPECT_EQ(turnsWhenTold, 1);
     EXPECT_TRUE(m_model->books().lib() == before);
 }
@@ -166,7 +168,8 @@ TEST_F(DocumentModelTest, BooksThatCouldNotBeReadTakeNoStatement)
     ASSERT_TRUE(m_model->books().readOnly());
     const QString qif = tempPath(u"taxi.qif"_s);
     write(qif, kOneLineQIF);
-    EXPECT_EQ(imported(*m_model, qif), u"Nothing can be changed until Vorra can read its books."_s);
+    EXPECT_EQ(imported(*m_model, qif),
+        u"“taxi.qif” wasn’t imported: Nothing can be changed until Vorra can read its books."_s);
     EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
 }
 
@@ -222,6 +225,9 @@ TEST_F(DocumentModelTest, YearEndBundleIsWrittenOffTheMainThreadAndRevealed)
     EXPECT_EQ(*m_model->screenState().lastBundle(), tempPath(u"Exports/Vorra 2025-26 kaveri-studio.zip"_s));
     EXPECT_TRUE(QFileInfo(*m_model->screenState().lastBundle()).isFile());
     EXPECT_EQ(m_revealed, QStringList({ *m_model->screenState().lastBundle() }));
+    // Its message waits for the one the person's issuing showed to go.
+    EXPECT_EQ(toastText(), u"Issued INV/25-26/001"_s);
+    advance(Toast::kHideAfterMs);
     EXPECT_EQ(toastText(), u"Saved 1 PDF, 0 receipts and 8 files · 2 receipt files missing"_s);
     EXPECT_EQ(toastSymbol(), u"shippingbox"_s);
     ASSERT_GE(progress.count(), 2);

@@ -1,4 +1,5 @@
 #include "AppModel/Toast.h"
+#include "ExpenseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -264,45 +265,153 @@ TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)
 {
     ManualScheduler time;
     Toast toast(time);
-    QStringList shown;
-    QObject::connect(&toast, &Toast::currentChanged, [&] {
-        if (toast.current())
-            shown.append(toast.current()->text);
-    });
+    ToastLog shown(toast);
     toast.showInTurn(u"Filed 2 receipts"_s, u"doc"_s); // nothing on screen: at once
-    EXPECT_EQ(shown, QStringList { u"Filed 2 receipts"_s });
+    EXPECT_EQ(shown.texts(), QStringList { u"Filed 2 receipts"_s });
     int pressed = 0;
     toast.showInTurn(u"1 transaction added from QIF"_s, u"tray"_s, { u"Show"_s, [&pressed] { ++pressed; } });
     time.advance(50);
     toast.showInTurn(u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s, u"doc"_s);
     EXPECT_EQ(toast.waiting(), 2);
     time.advance(2549);
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.texts().size(), 1);
     time.advance(1);
     EXPECT_EQ(shown.last(), u"1 transaction added from QIF"_s);
     EXPECT_EQ(toast.current()->action, u"Show"_s);
 
-    // The person's own message takes the place of the one on screen at once; the rest wait on behind it.
+    // The person's own message takes the place of the one on screen at once; the one it put out
+    // comes back first, for its full time, and the rest wait on behind it.
     time.advance(1000);
     toast.show(u"Saved June.csv"_s, u"tablecells"_s);
-    EXPECT_EQ(toast.waiting(), 1);
+    EXPECT_EQ(toast.waiting(), 2);
     time.advance(2599);
     EXPECT_EQ(shown.last(), u"Saved June.csv"_s);
     time.advance(1);
+    EXPECT_EQ(shown.last(), u"1 transaction added from QIF"_s);
+    toast.pressAction();
+    EXPECT_EQ(pressed, 1);
     EXPECT_EQ(shown.last(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
     EXPECT_EQ(toast.waiting(), 0);
 
     // A press on the message's button brings the next one at once; a dismissal drops those waiting.
     toast.showInTurn(u"Filed 3 receipts"_s, u"doc"_s, { u"Show"_s, [&pressed] { ++pressed; } });
     toast.showInTurn(u"Skipped 1 file that isn’t a receipt"_s, u"warning"_s);
-    time.advance(2600);
+    time.advance(3100); // the seven words of the one on screen
+
     EXPECT_EQ(shown.last(), u"Filed 3 receipts"_s);
     toast.pressAction();
-    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(pressed, 2);
     EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
     toast.showInTurn(u"Filed 4 receipts"_s, u"doc"_s);
     toast.dismiss();
     EXPECT_FALSE(toast.current());
     time.advance(10000);
     EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
+}
+
+// A message stays as long as its words take to read, never less than 2.6 s, or 5.0 s with a button;
+// an Undo is on offer as long as its message shows.
+TEST(Toast, AMessageStaysAsLongAsItsWordsTakeToRead)
+{
+    const struct {
+        QString text;
+        bool button;
+        int shownMs;
+    } cases[] = {
+        { u"Saved"_s, false, 2600 },
+        { u"Deleted Café"_s, true, 5000 },
+        { u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s, false, 3100 }, // seven words; the dots are none
+        { u"Filed empty.pdf — not an image or PDF Vorra can read, fill in the details"_s, false, 5200 },
+        { u"“June.csv” wasn’t imported: Vorra doesn’t recognise that file. Export a CSV, OFX or QIF statement from "
+          "your bank."_s,
+            true, 6400 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        for (const bool undo : { false, true }) {
+            if (undo && !c.button)
+                continue;
+            ManualScheduler time;
+            Toast toast(time);
+            if (undo)
+                toast.offerUndo(c.text, u"trash"_s, { [] {} });
+            else
+                toast.show(c.text, u"doc"_s, { c.button ? u"Show"_s : QString(), [] {} });
+            EXPECT_EQ(Toast::shownFor(*toast.current()), c.shownMs);
+            time.advance(c.shownMs - 1);
+            ASSERT_TRUE(toast.current());
+            EXPECT_EQ(toast.offersUndo(), undo);
+            time.advance(1);
+            EXPECT_FALSE(toast.current());
+            EXPECT_FALSE(toast.offersUndo());
+        }
+    }
+}
+
+// A message the person did not cause that their own act puts out of its place before its time has
+// run (a delete just after a receipt came, their own message) comes back as soon as that act's
+// message has gone, before those waiting, as a new message for its full time; answered or
+// dismissed, it does not.
+TEST(Toast, AMessageNoOneAskedForThatThePersonPutsOutComesBackForItsFullTime)
+{
+    const QString came = u"Read Birch Printers · ₹111.00 · 10 Nov"_s;
+    const struct {
+        const char* act;
+        std::function<void(Toast&)> put;
+        int actMs; // how long the act's message shows
+    } acts[] = {
+        { "a delete", [](Toast& toast) { toast.offerUndo(u"Deleted Cabvio"_s, u"trash"_s, { [] {} }); }, 5000 },
+        { "the person's message", [](Toast& toast) { toast.show(u"Saved June.csv"_s, u"tablecells"_s); }, 2600 },
+    };
+    for (const auto& act : acts) {
+        for (const int after : { 100, 2000, 4999 }) {
+            SCOPED_TRACE(std::string(act.act) + " " + std::to_string(after) + " ms after");
+            ManualScheduler time;
+            Toast toast(time);
+            ToastLog shown(toast);
+            int pressed = 0;
+            toast.showInTurn(came, u"doc.text.viewfinder"_s, { u"Show"_s, [&pressed] { ++pressed; } });
+            const QUuid first = toast.current()->id;
+            toast.showInTurn(u"Filed 2 receipts"_s, u"doc"_s);
+            time.advance(after);
+            act.put(toast);
+            EXPECT_EQ(toast.waiting(), 2);
+            time.advance(act.actMs - 1);
+            EXPECT_EQ(shown.texts().size(), 2);
+            time.advance(1);
+            ASSERT_TRUE(toast.current());
+            EXPECT_EQ(shown.texts(), (QStringList { came, shown.texts().at(1), came }));
+            EXPECT_NE(toast.current()->id, first);
+            EXPECT_EQ(toast.current()->action, u"Show"_s);
+            time.advance(4999);
+            EXPECT_EQ(toast.current()->text, came);
+            time.advance(1);
+            EXPECT_EQ(toast.current()->text, u"Filed 2 receipts"_s);
+            EXPECT_EQ(pressed, 0);
+        }
+    }
+
+    // Taken back by Ctrl+Z, the delete's message goes and what it put out is on screen again.
+    ManualScheduler time;
+    Toast toast(time);
+    int pressed = 0;
+    toast.showInTurn(came, u"doc.text.viewfinder"_s, { u"Show"_s, [&pressed] { ++pressed; } });
+    time.advance(100);
+    toast.offerUndo(u"Deleted Cabvio"_s, u"trash"_s, { [] {} });
+    toast.undo();
+    ASSERT_TRUE(toast.current());
+    EXPECT_EQ(toast.current()->text, came);
+    // Its button still does what it did; pressed, the message is answered and does not come back.
+    toast.pressAction();
+    EXPECT_EQ(pressed, 1);
+    toast.show(u"Saved June.csv"_s, u"tablecells"_s);
+    time.advance(2600);
+    EXPECT_FALSE(toast.current());
+
+    // A dismissal ends it, with those waiting.
+    toast.showInTurn(came, u"doc.text.viewfinder"_s);
+    toast.offerUndo(u"Deleted Cabvio"_s, u"trash"_s, { [] {} });
+    toast.dismiss();
+    time.advance(10000);
+    EXPECT_FALSE(toast.current());
 }

@@ -331,7 +331,8 @@ TEST_F(ReceiptsTest, AReceiptForASampleExpenseIsRefused)
     QApplication::sendEvent(zone, &drop);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_model->toast().current().has_value(); }, kPatientMs));
     EXPECT_EQ(m_model->toast().current()->text,
-        u"Receipts aren’t filed into the sample books. Start your own books to keep them."_s);
+        u"“a-receipt.png” wasn’t filed: Receipts aren’t filed into the sample books. Start your own books to keep "
+        "them."_s);
     EXPECT_TRUE(stored().attachments.isEmpty());
     EXPECT_EQ(m_model->screenState().scanning(), 0);
     EXPECT_TRUE(m_model->books().isSample());

@@ -206,9 +206,9 @@ TEST_F(MenuCommandsTest, BooksThatCouldNotBeReadAreReadOnlyAndSaySo)
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     IncomingFiles::drop(*m_model, { QStringLiteral(VORRA_TEST_DATA "/statements/quicken.qif") });
     const auto shown = [this] { return m_model->toast().current() ? m_model->toast().current()->text : QString(); };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return shown() == u"Nothing can be changed until Vorra can read its books."_s; }, kPatientMs));
-    EXPECT_EQ(shown(), u"Nothing can be changed until Vorra can read its books."_s);
+    const QString refused = u"“quicken.qif” wasn’t imported: Nothing can be changed until Vorra can read its books."_s;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == refused; }, kPatientMs));
+    EXPECT_EQ(shown(), refused);
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Lost"_s; });
     EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     EXPECT_TRUE(m_model->books().lib().documents.isEmpty());
