@@ -45,6 +45,29 @@ inline QByteArray drawnLine(const QList<QByteArray>& lines, int index)
 
 inline const QByteArray kFont = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
+// A reference to object `number`.
+inline QByteArray reference(int number)
+{
+    return QByteArray::number(number) + " 0 R";
+}
+
+// The forms of a receipt whose every line is a form of its own, objects `first` on: the entries of
+// a dictionary that names them, and a drawing that draws each.
+struct LineForms {
+    QByteArray named;
+    QByteArray drawing;
+};
+
+inline LineForms lineForms(int forms, int first)
+{
+    LineForms lineForms;
+    for (int at = 0; at < forms; ++at) {
+        lineForms.named += "/L" + QByteArray::number(at) + ' ' + reference(first + at) + ' ';
+        lineForms.drawing += "/L" + QByteArray::number(at) + " Do\n";
+    }
+    return lineForms;
+}
+
 // A receipt whose every line is a form of its own that the page draws, the page and all the forms
 // sharing one dictionary of resources that names every form.
 inline QByteArray formsSharingResources(int forms)
@@ -53,16 +76,11 @@ inline QByteArray formsSharingResources(int forms)
     const QByteArray box = "[0 0 300 " + QByteArray::number(pageHeight(forms)) + "]";
     // The catalogue is object 1, its pages 2, the page 3, the resources 4, the page's drawing 5,
     // the font 6 and the forms 7 on.
-    QByteArray named;
-    QByteArray drawing;
-    for (int form = 0; form < forms; ++form) {
-        named += "/L" + QByteArray::number(form) + ' ' + QByteArray::number(7 + form) + " 0 R ";
-        drawing += "/L" + QByteArray::number(form) + " Do\n";
-    }
+    const LineForms named = lineForms(forms, 7);
     QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Resources 4 0 R /Contents 5 0 R >>",
-        "<< /ProcSet [/PDF /Text] /Font << /F1 6 0 R >> /XObject << " + named + ">> >>", PDFBombs::flateStream(drawing),
-        kFont };
+        "<< /ProcSet [/PDF /Text] /Font << /F1 6 0 R >> /XObject << " + named.named + ">> >>",
+        PDFBombs::flateStream(named.drawing), kFont };
     for (int form = 0; form < forms; ++form) {
         objects.append(PDFBombs::flateStream(
             drawnLine(lines, form), "/Type /XObject /Subtype /Form /BBox " + box + " /Resources 4 0 R "));
@@ -203,8 +221,7 @@ inline QByteArray savedAgain(const QByteArray& pdf, int saves)
     return out;
 }
 
-// The catalogue (object 1) and its node of pages (object 2) over pages 3 on, the page objects
-// given, whatever objects they name after them: the objects of a file of `pages` pages.
+// The catalogue (object 1) and its node of pages (object 2) over `pages` pages, objects 3 on.
 inline QList<QByteArray> withPages(int pages)
 {
     QByteArray kids;
@@ -220,34 +237,61 @@ inline QByteArray form(const QByteArray& drawing, const QByteArray& more)
     return PDFBombs::flateStream(drawing, "/Type /XObject /Subtype /Form /BBox [0 0 300 200] " + more);
 }
 
-// The page object `number` of `pages`, of `lines` lines, drawing `drawing` with `resources`.
+// A page of `lines` lines, drawn by object `contents` with `resources`.
 inline QByteArray page(int lines, const QByteArray& resources, int contents)
 {
     return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 " + QByteArray::number(pageHeight(lines)) + "] /Resources "
         + resources + " /Contents " + QByteArray::number(contents) + " 0 R >>";
 }
 
-// `pages` pages, each drawing one letterhead form (a logo and the shop's name) before its lines; the
-// pages, their drawings, then the form and the font.
-inline QByteArray letterheadOnEveryPage(int pages)
+// The lines of a page of the pages below.
+inline constexpr int kPageLines = 6;
+
+// The objects of `pages` pages, all with `resources`, each drawing `before` and then its lines from
+// `firstLine` on: the catalogue and its node of pages, the pages and their drawings, whatever the
+// resources name coming after them, from object sharedFrom(pages) on.
+inline QList<QByteArray> pagesOfLines(int pages, const QByteArray& resources, const QByteArray& before, int firstLine)
 {
-    constexpr int kLines = 6;
-    const QList<QByteArray> lines = receiptLines(kLines);
+    const QList<QByteArray> lines = receiptLines(kPageLines);
     QList<QByteArray> objects = withPages(pages);
-    const int form = 3 + 2 * pages;
-    const QByteArray resources = "<< /Font << /F1 " + QByteArray::number(form + 1) + " 0 R >> /XObject << /Head "
-        + QByteArray::number(form) + " 0 R >> >>";
     for (int at = 0; at < pages; ++at)
-        objects.append(page(kLines, resources, 3 + pages + at));
+        objects.append(page(kPageLines, resources, 3 + pages + at));
     for (int at = 0; at < pages; ++at) {
-        QByteArray drawing = "/Head Do\n";
-        for (int line = 1; line < kLines; ++line)
+        QByteArray drawing = before;
+        for (int line = firstLine; line < kPageLines; ++line)
             drawing += drawnLine(lines, line);
         objects.append(PDFBombs::flateStream(drawing));
     }
-    objects.append(HonestPDFs::form("0.2 0.3 0.6 rg 20 150 30 30 re f\n" + drawnLine(lines, 0),
-        "/Resources << /Font << /F1 " + QByteArray::number(form + 1) + " 0 R >> >> "));
+    return objects;
+}
+
+inline int sharedFrom(int pages)
+{
+    return 3 + 2 * pages;
+}
+
+// `pages` pages, each drawing one letterhead form (a logo and the shop's name) before its lines.
+inline QByteArray letterheadOnEveryPage(int pages)
+{
+    const int head = sharedFrom(pages);
+    QList<QByteArray> objects = pagesOfLines(pages,
+        "<< /Font << /F1 " + reference(head + 1) + " >> /XObject << /Head " + reference(head) + " >> >>", "/Head Do\n",
+        1);
+    objects.append(form("0.2 0.3 0.6 rg 20 150 30 30 re f\n" + drawnLine(receiptLines(kPageLines), 0),
+        "/Resources << /Font << /F1 " + reference(head + 1) + " >> >> "));
     objects.append(kFont);
+    return PDFBombs::pdf(objects);
+}
+
+// `pages` pages, all with one dictionary of resources, naming the font and a logo each page draws.
+inline QByteArray pagesSharingResources(int pages)
+{
+    const int shared = sharedFrom(pages);
+    QList<QByteArray> objects = pagesOfLines(pages, reference(shared), "q /Logo Do Q\n", 0);
+    objects.append("<< /ProcSet [/PDF /Text] /Font << /F1 " + reference(shared + 1) + " >> /XObject << /Logo "
+        + reference(shared + 2) + " >> >>");
+    objects.append(kFont);
+    objects.append(form("0.2 0.3 0.6 rg 20 150 30 30 re f\n", {}));
     return PDFBombs::pdf(objects);
 }
 
@@ -258,42 +302,14 @@ inline QByteArray formsSharingTheirForms(int forms)
     const QList<QByteArray> lines = receiptLines(forms);
     // The catalogue is object 1, its pages 2, the page 3, its drawing 4, the dictionary of forms 5,
     // the font 6 and the forms 7 on.
-    QByteArray named;
-    QByteArray drawing;
-    for (int at = 0; at < forms; ++at) {
-        named += "/L" + QByteArray::number(at) + ' ' + QByteArray::number(7 + at) + " 0 R ";
-        drawing += "/L" + QByteArray::number(at) + " Do\n";
-    }
+    const LineForms named = lineForms(forms, 7);
     QList<QByteArray> objects = withPages(1);
     objects.append(page(forms, "<< /XObject 5 0 R >>", 4));
-    objects.append(PDFBombs::flateStream(drawing));
-    objects.append("<< " + named + ">>");
+    objects.append(PDFBombs::flateStream(named.drawing));
+    objects.append("<< " + named.named + ">>");
     objects.append(kFont);
     for (int at = 0; at < forms; ++at)
         objects.append(form(drawnLine(lines, at), "/Resources << /Font << /F1 6 0 R >> /XObject 5 0 R >> "));
-    return PDFBombs::pdf(objects);
-}
-
-// `pages` pages of six lines each, all with one dictionary of resources, naming the font and a logo.
-inline QByteArray pagesSharingResources(int pages)
-{
-    constexpr int kLines = 6;
-    const QList<QByteArray> lines = receiptLines(kLines);
-    QList<QByteArray> objects = withPages(pages);
-    const int shared = 3 + 2 * pages;
-    const QByteArray resources = QByteArray::number(shared) + " 0 R";
-    for (int at = 0; at < pages; ++at)
-        objects.append(page(kLines, resources, 3 + pages + at));
-    for (int at = 0; at < pages; ++at) {
-        QByteArray drawing = "q /Logo Do Q\n";
-        for (int line = 0; line < kLines; ++line)
-            drawing += drawnLine(lines, line);
-        objects.append(PDFBombs::flateStream(drawing));
-    }
-    objects.append("<< /ProcSet [/PDF /Text] /Font << /F1 " + QByteArray::number(shared + 1)
-        + " 0 R >> /XObject << /Logo " + QByteArray::number(shared + 2) + " 0 R >> >>");
-    objects.append(kFont);
-    objects.append(form("0.2 0.3 0.6 rg 20 150 30 30 re f\n", {}));
     return PDFBombs::pdf(objects);
 }
 
@@ -304,15 +320,10 @@ inline QByteArray formsDrawingOneForm(int forms)
     const QList<QByteArray> lines = receiptLines(forms);
     // The catalogue is object 1, its pages 2, the page 3, its drawing 4, the bullet 5, the font 6
     // and the forms 7 on.
-    QByteArray named;
-    QByteArray drawing;
-    for (int at = 0; at < forms; ++at) {
-        named += "/L" + QByteArray::number(at) + ' ' + QByteArray::number(7 + at) + " 0 R ";
-        drawing += "/L" + QByteArray::number(at) + " Do\n";
-    }
+    const LineForms named = lineForms(forms, 7);
     QList<QByteArray> objects = withPages(1);
-    objects.append(page(forms, "<< /XObject << " + named + ">> >>", 4));
-    objects.append(PDFBombs::flateStream(drawing));
+    objects.append(page(forms, "<< /XObject << " + named.named + ">> >>", 4));
+    objects.append(PDFBombs::flateStream(named.drawing));
     objects.append(form("0 0 0 rg 10 0 4 4 re f\n", {}));
     objects.append(kFont);
     for (int at = 0; at < forms; ++at)
@@ -325,20 +336,10 @@ inline QByteArray formsDrawingOneForm(int forms)
 // written in place, each an indexed palette of 256 colours.
 inline QByteArray logoWithColourSpaces(int pages, int spaces)
 {
-    constexpr int kLines = 6;
-    const QList<QByteArray> lines = receiptLines(kLines);
-    QList<QByteArray> objects = withPages(pages);
-    const int logo = 3 + 2 * pages;
-    const QByteArray resources = "<< /Font << /F1 " + QByteArray::number(logo + 1) + " 0 R >> /XObject << /Logo "
-        + QByteArray::number(logo) + " 0 R >> >>";
-    for (int at = 0; at < pages; ++at)
-        objects.append(page(kLines, resources, 3 + pages + at));
-    for (int at = 0; at < pages; ++at) {
-        QByteArray drawing = "q /Logo Do Q\n";
-        for (int line = 0; line < kLines; ++line)
-            drawing += drawnLine(lines, line);
-        objects.append(PDFBombs::flateStream(drawing));
-    }
+    const int logo = sharedFrom(pages);
+    QList<QByteArray> objects = pagesOfLines(pages,
+        "<< /Font << /F1 " + reference(logo + 1) + " >> /XObject << /Logo " + reference(logo) + " >> >>",
+        "q /Logo Do Q\n", 0);
     QByteArray palette;
     for (int colour = 0; colour < 256; ++colour)
         palette += QByteArray(1, char(colour)) + char(255 - colour) + char(colour / 2);
