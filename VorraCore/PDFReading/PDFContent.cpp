@@ -47,7 +47,7 @@ using PDFObjects::Value;
 // form: more than any receipt has is too complex to measure.
 constexpr qsizetype kMostDrawings = 100'000;
 constexpr qsizetype kMostDraws = 1'000'000; // the ways one drawing draws another, all together
-constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, all together
+constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, each stream's all together
 // A count past any that the bounds could allow, where counts stop growing.
 constexpr qint64 kCountCeiling = qint64(1) << 60;
 
@@ -376,7 +376,7 @@ private:
     {
         if (m_counted[size_t(stream)].measured)
             return true;
-        DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_names.size()), 0));
+        DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0));
         const PDFObjects::Stream& found = m_objects.streams()[size_t(stream)];
         const QByteArrayView data = m_objects.pdf().sliced(found.data, found.end - found.data);
         qint64 given = 0;
