@@ -11,10 +11,11 @@ using namespace Qt::Literals::StringLiterals;
 
 // What the program's checks of a PDF from outside cost before any helper reads it: the time of each
 // refusal of the files the tests refuse, and of files whose predicted rows are one byte each or
-// whose many parts lead to one they share, with the work the checks count for them. A unit of work
-// is meant to cost about what looking at one byte does, a few nanoseconds, whatever the file: the
-// time of a unit (nsPerUnit) shows where the count prices a shape below its cost, which a bound on
-// the count (the fuzz target's) cannot see.
+// whose many parts lead to one they share, with the work the checks count for them and how many
+// times over they read the file (readsPerByte, what object streams inflate to counted with it). A
+// unit of work is meant to cost about what looking at one byte does, a few nanoseconds, whatever
+// the file: the time of a unit (nsPerUnit) shows where the count prices a shape below its cost,
+// which a bound on the count (the fuzz target's) cannot see.
 
 namespace {
 
