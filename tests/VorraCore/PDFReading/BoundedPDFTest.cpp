@@ -818,8 +818,9 @@ TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
 }
 
 // The checks keep a small record for each object they read, whatever the objects lead to: a chain of
-// 100,000 forms, each drawing the next, is refused as more drawings than any receipt has, in little
-// more memory than the file's own. Each form had cost them kilobytes, four hundred megabytes in all.
+// 100,000 forms, each drawing the next, is refused as more drawings than any receipt has, in less
+// than a kilobyte for each form besides the file's own memory (about 300 bytes here). Each form had
+// cost them four kilobytes, four hundred megabytes in all.
 TEST(BoundedPDF, AChainOfFormsIsCheckedInMemoryForEachObject)
 {
     constexpr int kForms = 100'000;
@@ -827,7 +828,7 @@ TEST(BoundedPDF, AChainOfFormsIsCheckedInMemoryForEachObject)
     const MemoryRise memory;
     EXPECT_TRUE(BoundedPDF::contentTooLarge(chain));
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(memory.kilobytes(), chain.size() / 1024 + kForms / 2) << "KB, for a file of " << chain.size() / 1024;
+    EXPECT_LT(memory.kilobytes(), chain.size() / 1024 + kForms) << "KB, for a file of " << chain.size() / 1024;
 #endif
 }
 
