@@ -1,6 +1,6 @@
 #include "BoundedPDF.h"
 #include "DrawCounter.h"
-#include "PDFCharacters.h"
+#include "FormDictionaries.h"
 #include "PDFChecks.h"
 #include "PDFObjects.h"
 #include "StreamFilters.h"
@@ -9,7 +9,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -79,7 +78,7 @@ struct Run {
 // own, or else with those of what draws it.
 struct Drawing {
     qint32 stream = -1;
-    qint32 forms = -1; // the dictionary of forms, in m_formTables; -1 for none
+    qint32 forms = -1; // the dictionary of forms, in m_forms; -1 for none
     Run draws; // in m_draws
     qint32 left = -1; // where it was left in the walk
     enum class Walk : quint8 { unseen, entered, left } walk = Walk::unseen;
@@ -94,12 +93,6 @@ struct Draw {
     qint32 drawing = 0;
     bool strayNames = false;
     qint64 times = 0;
-};
-
-// A form a dictionary of forms names: its name, and the stream it is.
-struct Form {
-    QByteArrayView name;
-    qint32 stream = 0;
 };
 
 // A drawing's stream, measured once: the forms it draws by name (in m_countedNames), those drawn by
@@ -125,6 +118,7 @@ public:
         , m_decoder(objects.work())
         , m_largestStream(largestStream)
         , m_largestTotal(largestTotal)
+        , m_forms(objects)
         , m_counted(objects.streams().size())
         , m_asForm(objects.streams().size())
     {
@@ -167,7 +161,7 @@ private:
             const std::optional<Value> list = m_objects.resolved(*listed);
             drawings = list && list->kind == Value::Kind::list ? PDFObjects::elements(*list) : QList<Value>();
         }
-        const qint32 forms = formsOf(resources);
+        const qint32 forms = m_forms.of(resources);
         for (const Value& listing : std::as_const(drawings)) {
             const qsizetype stream
                 = listing.kind == Value::Kind::reference ? m_objects.streamOf(listing.number) : qsizetype(-1);
@@ -264,7 +258,7 @@ private:
         qint64 strays = 0; // drawn by a name no form has
         for (qint32 i = 0; i < counted.names.count; ++i) {
             const auto& [name, times] = m_countedNames[size_t(counted.names.first + i)];
-            const qint32 drawn = formNamed(forms, m_names[size_t(name)]);
+            const qint32 drawn = m_forms.named(forms, m_names[size_t(name)]);
             if (drawn < 0)
                 strays = sum(strays, times);
             else if (!draw(drawn, forms, times, false))
@@ -272,10 +266,9 @@ private:
         }
         // A form drawn by a name that cannot be made out may be any of them.
         const qint64 anyName = sum(counted.unnamed, strays);
-        if (anyName > 0 && forms >= 0) {
-            const Run table = m_formTables[size_t(forms)];
-            for (qint32 i = 0; i < table.count; ++i) {
-                if (!draw(m_forms[size_t(table.first + i)].stream, forms, anyName, counted.unnamed == 0))
+        if (anyName > 0) {
+            for (qint32 i = 0; i < m_forms.count(forms); ++i) {
+                if (!draw(m_forms.streamAt(forms, i), forms, anyName, counted.unnamed == 0))
                     return false;
             }
         }
@@ -310,65 +303,9 @@ private:
             return form;
         }
         const std::optional<Value> own = m_objects.memberValue(head, "Resources");
-        const qint32 forms = own ? formsOf(own) : -1;
-        // formsOf() may have made room for more forms: the record is looked up again.
-        AsForm& known = m_asForm[size_t(stream)];
-        known.known = own ? AsForm::Known::own : AsForm::Known::inherits;
-        known.forms = forms;
-        return known;
-    }
-
-    // The dictionary of forms that resources name, read once for all the resources that name it
-    // and all the drawings drawn with them; -1 when they name none.
-    qint32 formsOf(const std::optional<Value>& resources)
-    {
-        const std::optional<Value> xobjects
-            = resources ? m_objects.memberValue(*resources, "XObject") : std::optional<Value>();
-        if (!xobjects || xobjects->kind != Value::Kind::dictionary)
-            return -1;
-        if (const auto known = m_formTableAt.constFind(xobjects->text.data()); known != m_formTableAt.cend())
-            return *known;
-        // Each name with the stream it refers to, the last of a name written twice standing.
-        std::vector<Form> forms;
-        for (const auto& [written, value] : m_objects.entries(*xobjects)) {
-            const Value form = PDFObjects::valueOf(value);
-            const qsizetype stream
-                = form.kind == Value::Kind::reference ? m_objects.streamOf(form.number) : qsizetype(-1);
-            forms.push_back({ nameOf(written), qint32(stream) });
-        }
-        std::stable_sort(forms.begin(), forms.end(), [](const Form& a, const Form& b) { return a.name < b.name; });
-        const qint32 first = qint32(m_forms.size());
-        for (size_t i = 0; i < forms.size(); ++i) {
-            const bool last = i + 1 == forms.size() || forms[i + 1].name != forms[i].name;
-            if (last && forms[i].stream >= 0)
-                m_forms.push_back(forms[i]);
-        }
-        m_objects.work().spend(qint64(forms.size()) * 8);
-        m_formTables.push_back({ first, qint32(m_forms.size()) - first });
-        m_formTableAt.insert(xobjects->text.data(), qint32(m_formTables.size() - 1));
-        return qint32(m_formTables.size() - 1);
-    }
-
-    // A name as written, its escapes undone where it has any.
-    QByteArrayView nameOf(QByteArrayView written)
-    {
-        if (!written.contains('#'))
-            return written;
-        m_decodedNames.push_back(PDFCharacters::decodedName(written));
-        return m_decodedNames.back();
-    }
-
-    // The stream of the form that a dictionary of forms gives this name; -1 when it gives none.
-    qint32 formNamed(qint32 forms, QByteArrayView name) const
-    {
-        if (forms < 0)
-            return -1;
-        const Run table = m_formTables[size_t(forms)];
-        const auto begin = m_forms.cbegin() + table.first;
-        const auto end = begin + table.count;
-        const auto found = std::lower_bound(
-            begin, end, name, [](const Form& form, QByteArrayView wanted) { return form.name < wanted; });
-        return found != end && found->name == name ? found->stream : -1;
+        form.known = own ? AsForm::Known::own : AsForm::Known::inherits;
+        form.forms = m_forms.of(own);
+        return form;
     }
 
     // Measures a drawing's stream once, its forms counted as its instructions come.
@@ -479,11 +416,7 @@ private:
     std::vector<Drawing> m_drawings;
     QHash<quint64, qint32> m_drawingAt; // by stream and forms
     std::vector<Draw> m_draws;
-    // The dictionaries of forms, by where they are written, each a run of m_forms sorted by name.
-    QHash<const char*, qint32> m_formTableAt;
-    std::vector<Run> m_formTables;
-    std::vector<Form> m_forms;
-    std::deque<QByteArray> m_decodedNames; // of forms whose names are written with escapes
+    FormDictionaries m_forms;
     std::vector<Counted> m_counted; // by stream
     std::vector<AsForm> m_asForm; // by stream
     std::vector<std::pair<qint32, qint64>> m_countedNames; // a name's number and the times it is drawn
