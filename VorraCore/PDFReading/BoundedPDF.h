@@ -87,8 +87,10 @@ Reading readFile(
     const QString& path, int textPages, const QList<std::pair<int, double>>& pictures, const Limits& limits = {});
 
 // The bounds of the walk of a page tree, far beyond any receipt's, past any of which a file is too
-// complex. Besides these, each byte of the file (and of what its object streams inflate to) is read
-// a few times at most, and a file of more objects than any receipt holds is not looked through.
+// complex. Besides these, a file of more objects than any receipt holds is not looked through. Each
+// of the file's dictionaries (and of what its object streams inflate to) is read once however many
+// parts name it, so that each byte is read a few times at most; only a file whose objects run on
+// into one another (a string left open in each) would be read more, and is too complex.
 struct TreeBounds {
     int mostKids = 10'000; // listed by one node of pages
     int deepest = 128; // nodes of pages, each below the one before
@@ -100,8 +102,9 @@ struct TreeBounds {
 // beyond `largestStream` bytes, or all of them beyond `largestTotal`, each layer of every stream
 // counted (a stream compressed twice, «[/Fl /Fl]», gives two; an ASCII85 text form «[/Fl /A85]»
 // gives one more, four bytes for each «z»), and a drawing counted each time it is drawn: as often
-// as the pages list it, and a form as often as the drawings that draw it do. A stream that names
-// more filters than any PDF writer uses is beyond the limits. Pictures, fonts, embedded files and
+// as the pages list it, and a form as often as the drawings that draw it do. A form that draws
+// itself, at once or through others, is beyond the limits, as is a stream that names more filters
+// than any PDF writer uses. Pictures, fonts, embedded files and
 // the file's metadata are not counted, but as drawings; every object stream of the file is measured
 // with the objects, within the bounds of TreeBounds, and one past them is beyond the limits too.
 bool contentTooLarge(QByteArrayView pdf, qint64 largestStream = kLargestStream, qint64 largestTotal = kLargestContent);

@@ -1,12 +1,12 @@
 #include "BoundedPDF.h"
 #include "DrawCounter.h"
+#include "FormDictionaries.h"
 #include "PDFChecks.h"
 #include "PDFObjects.h"
 #include "StreamFilters.h"
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -25,6 +25,12 @@
 // levels deep, is a hundred million drawings of the deepest). What a page draws is read from the
 // page tree and each drawing's own instructions, by the names its resources give its forms; a
 // drawing is measured whatever its dictionary says of itself, as the library draws it all the same.
+// A form that draws itself, at once or through others, is refused: the library draws it inside
+// itself until its nesting ends it, twice as many drawings with each level when it draws itself
+// twice. What is read to find all this goes through the table of the objects (each dictionary read
+// once, whichever drawings name it), and what is kept is a small record for each stream, each
+// dictionary of forms and each drawing, so that a file of many forms costs the checks in proportion
+// to its size however its forms share their parts.
 // Every other stream counts once, but pictures, fonts, embedded files and the file's metadata, which
 // are not drawing instructions (pictures are limited when they are drawn), and the object streams,
 // which are measured with the objects. What this cannot measure (an encrypted file, another
@@ -36,11 +42,11 @@ namespace {
 
 using PDFObjects::Value;
 
-// Drawings met on the way down from the pages, each a stream drawn with the resources of a page or a
+// Drawings met on the way down from the pages, each a stream drawn with the forms of a page or a
 // form: more than any receipt has is too complex to measure.
 constexpr qsizetype kMostDrawings = 100'000;
 constexpr qsizetype kMostDraws = 1'000'000; // the ways one drawing draws another, all together
-constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, all together
+constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, each stream's all together
 // A count past any that the bounds could allow, where counts stop growing.
 constexpr qint64 kCountCeiling = qint64(1) << 60;
 
@@ -62,16 +68,47 @@ struct PageListed {
     qint64 times = 0;
 };
 
-// A stream drawn with the resources it names its forms by: a page's drawing with the page's, a form
-// with its own, or else with those of what draws it.
+// Where a run of records lies in the list that holds them all.
+struct Run {
+    qint32 first = 0;
+    qint32 count = 0;
+};
+
+// A stream drawn with the forms it names them by: a page's drawing with the page's, a form with its
+// own, or else with those of what draws it.
 struct Drawing {
-    qsizetype stream = -1;
-    std::optional<Value> resources;
+    qint32 stream = -1;
+    qint32 forms = -1; // the dictionary of forms, in m_forms; -1 for none
+    Run draws; // in m_draws
+    qint32 left = -1; // where it was left in the walk
+    enum class Walk : quint8 { unseen, entered, left } walk = Walk::unseen;
     qint64 listed = 0; // by pages
     qint64 drawn = 0; // all told
-    std::vector<std::pair<qsizetype, qint64>> draws; // the drawings it draws, each so many times
-    enum class Walk { unseen, entered, left } walk = Walk::unseen;
-    qsizetype left = -1; // where it was left in the walk
+};
+
+// One drawing drawing another so many times: by its name, or by a name that could be any of the
+// forms. Drawn only by names that none of the forms has (`strayNames`), counted as though it were
+// drawn, it is not drawn at all: met on its own way down that way, it is no drawing of itself.
+struct Draw {
+    qint32 drawing = 0;
+    bool strayNames = false;
+    qint64 times = 0;
+};
+
+// A drawing's stream, measured once: the forms it draws by name (in m_countedNames), those drawn by
+// a name that cannot be made out, and what its layers gave.
+struct Counted {
+    bool measured = false;
+    Run names;
+    qint64 unnamed = 0;
+    qint64 given = 0;
+};
+
+// What a stream's dictionary says of it as a form, read once: a picture, or a form drawn with its
+// own forms (`forms`, when it has resources of its own) or those of what draws it.
+struct AsForm {
+    enum class Known : quint8 { notYet, picture, own, inherits } known = Known::notYet;
+    qint32 forms = -1;
 };
 
 class Measure {
@@ -81,11 +118,14 @@ public:
         , m_decoder(objects.work())
         , m_largestStream(largestStream)
         , m_largestTotal(largestTotal)
+        , m_forms(objects)
+        , m_counted(objects.streams().size())
+        , m_asForm(objects.streams().size())
     {
     }
 
     // Whether the drawings, counted as often as they are drawn, and the other streams, once, pass
-    // the bounds; also whether they could not be measured in time.
+    // the bounds; also whether a form draws itself, or they could not be measured in time.
     bool tooLarge(const QList<PageListed>& pages)
     {
         for (const PageListed& page : pages) {
@@ -95,7 +135,7 @@ public:
         if (!walk())
             return true;
         for (const Drawing& drawing : m_drawings)
-            m_total = sum(m_total, product(drawing.drawn, m_counted.value(drawing.stream).given));
+            m_total = sum(m_total, product(drawing.drawn, m_counted[size_t(drawing.stream)].given));
         if (m_total > m_largestTotal)
             return true;
         return !measureTheRest() || m_objects.beyondBounds();
@@ -121,12 +161,13 @@ private:
             const std::optional<Value> list = m_objects.resolved(*listed);
             drawings = list && list->kind == Value::Kind::list ? PDFObjects::elements(*list) : QList<Value>();
         }
+        const qint32 forms = m_forms.of(resources);
         for (const Value& listing : std::as_const(drawings)) {
             const qsizetype stream
                 = listing.kind == Value::Kind::reference ? m_objects.streamOf(listing.number) : qsizetype(-1);
             if (stream < 0)
                 continue;
-            const std::optional<qsizetype> drawing = drawingOf(stream, resources);
+            const std::optional<qint32> drawing = drawingOf(qint32(stream), forms);
             if (!drawing)
                 return false;
             m_drawings[size_t(*drawing)].listed = sum(m_drawings[size_t(*drawing)].listed, times);
@@ -134,51 +175,57 @@ private:
         return !m_objects.beyondBounds() && !m_objects.work().ended();
     }
 
-    // The drawing of a stream with these resources, made when it is first met; absent past the most.
-    std::optional<qsizetype> drawingOf(qsizetype stream, const std::optional<Value>& resources)
+    // The drawing of a stream with these forms, made when it is first met; absent past the most.
+    std::optional<qint32> drawingOf(qint32 stream, qint32 forms)
     {
-        const QByteArrayView scope = resources ? resources->text : QByteArrayView();
-        const std::pair<qsizetype, const char*> key { stream, scope.data() };
+        const quint64 key = quint64(quint32(stream)) << 32 | quint32(forms);
         if (const auto known = m_drawingAt.constFind(key); known != m_drawingAt.cend())
             return *known;
         if (qsizetype(m_drawings.size()) >= kMostDrawings)
             return std::nullopt;
-        m_drawings.push_back({ stream, resources, 0, 0, {}, Drawing::Walk::unseen, -1 });
-        m_drawingAt.insert(key, qsizetype(m_drawings.size() - 1));
+        Drawing drawing;
+        drawing.stream = stream;
+        drawing.forms = forms;
+        m_drawings.push_back(drawing);
+        m_drawingAt.insert(key, qint32(m_drawings.size() - 1));
         m_objects.work().spend(64);
-        return qsizetype(m_drawings.size() - 1);
+        return qint32(m_drawings.size() - 1);
     }
 
     // Down from the pages' drawings, depth first: each drawing entered once, what it draws found from
-    // its instructions and its resources. A drawing that draws one on the way down to it is not drawn
-    // again, as the library draws none inside itself. Then each counted as often as what draws it,
-    // from the pages down.
+    // its instructions and its forms. A drawing that draws one on the way down to it draws itself,
+    // which is refused, unless it does so only by names no form has. Then each counted as often as
+    // what draws it, from the pages down.
     bool walk()
     {
-        std::vector<qsizetype> order; // each drawing once all it draws has been left
-        std::vector<std::pair<qsizetype, size_t>> way; // a drawing and the next of its draws to follow
-        const qsizetype listed = qsizetype(m_drawings.size());
-        for (qsizetype start = 0; start < listed; ++start) {
+        std::vector<qint32> order; // each drawing once all it draws has been left
+        std::vector<std::pair<qint32, qint32>> way; // a drawing and the next of its draws to follow
+        const qint32 listed = qint32(m_drawings.size());
+        for (qint32 start = 0; start < listed; ++start) {
             if (m_drawings[size_t(start)].walk != Drawing::Walk::unseen)
                 continue;
             if (!enter(start))
                 return false;
             way.push_back({ start, 0 });
             while (!way.empty()) {
-                const qsizetype at = way.back().first;
-                const size_t next = way.back().second++;
-                if (next >= m_drawings[size_t(at)].draws.size()) {
+                const qint32 at = way.back().first;
+                const qint32 next = way.back().second++;
+                const Run draws = m_drawings[size_t(at)].draws;
+                if (next >= draws.count) {
                     m_drawings[size_t(at)].walk = Drawing::Walk::left;
-                    m_drawings[size_t(at)].left = qsizetype(order.size());
+                    m_drawings[size_t(at)].left = qint32(order.size());
                     order.push_back(at);
                     way.pop_back();
                     continue;
                 }
-                const qsizetype drawn = m_drawings[size_t(at)].draws[next].first;
-                if (m_drawings[size_t(drawn)].walk == Drawing::Walk::unseen) {
-                    if (!enter(drawn))
+                const Draw draw = m_draws[size_t(draws.first + next)];
+                const Drawing::Walk below = m_drawings[size_t(draw.drawing)].walk;
+                if (below == Drawing::Walk::entered && !draw.strayNames)
+                    return false; // a drawing that draws itself
+                if (below == Drawing::Walk::unseen) {
+                    if (!enter(draw.drawing))
                         return false;
-                    way.push_back({ drawn, 0 });
+                    way.push_back({ draw.drawing, 0 });
                 }
             }
         }
@@ -188,81 +235,85 @@ private:
             drawing.drawn = drawing.listed;
         for (auto at = order.crbegin(); at != order.crend(); ++at) {
             const Drawing& drawing = m_drawings[size_t(*at)];
-            for (const auto& [drawn, times] : drawing.draws) {
-                Drawing& below = m_drawings[size_t(drawn)];
+            for (qint32 i = 0; i < drawing.draws.count; ++i) {
+                const Draw& draw = m_draws[size_t(drawing.draws.first + i)];
+                Drawing& below = m_drawings[size_t(draw.drawing)];
                 if (below.left < drawing.left)
-                    below.drawn = sum(below.drawn, product(drawing.drawn, times));
+                    below.drawn = sum(below.drawn, product(drawing.drawn, draw.times));
             }
         }
         return true;
     }
 
     // Measures a drawing's stream when it is first met and finds what it draws.
-    bool enter(qsizetype index)
+    bool enter(qint32 index)
     {
         m_drawings[size_t(index)].walk = Drawing::Walk::entered;
-        const qsizetype stream = m_drawings[size_t(index)].stream;
+        const qint32 stream = m_drawings[size_t(index)].stream;
+        const qint32 forms = m_drawings[size_t(index)].forms;
         if (!measureDrawing(stream))
             return false;
-        const Counted& counted = m_counted[stream];
-        const std::optional<Value> resources = m_drawings[size_t(index)].resources;
-        const QHash<QByteArray, Value> forms = formsOf(resources);
-        QList<std::pair<QByteArray, qint64>> named;
-        qint64 unnamed = counted.unnamed;
-        for (auto at = counted.byName.cbegin(); at != counted.byName.cend(); ++at) {
-            if (forms.contains(at.key()))
-                named.append({ at.key(), at.value() });
-            else
-                unnamed = sum(unnamed, at.value());
+        const Counted counted = m_counted[size_t(stream)];
+        const qint32 first = qint32(m_draws.size());
+        qint64 strays = 0; // drawn by a name no form has
+        for (qint32 i = 0; i < counted.names.count; ++i) {
+            const auto& [name, times] = m_countedNames[size_t(counted.names.first + i)];
+            const qint32 drawn = m_forms.named(forms, m_names[size_t(name)]);
+            if (drawn < 0)
+                strays = sum(strays, times);
+            else if (!draw(drawn, forms, times, false))
+                return false;
         }
         // A form drawn by a name that cannot be made out may be any of them.
-        if (unnamed > 0) {
-            for (auto at = forms.cbegin(); at != forms.cend(); ++at)
-                named.append({ at.key(), unnamed });
+        const qint64 anyName = sum(counted.unnamed, strays);
+        if (anyName > 0) {
+            for (qint32 i = 0; i < m_forms.count(forms); ++i) {
+                if (!draw(m_forms.streamAt(forms, i), forms, anyName, counted.unnamed == 0))
+                    return false;
+            }
         }
-        for (const auto& [name, times] : std::as_const(named)) {
-            const Value form = forms.value(name);
-            const qsizetype drawn
-                = form.kind == Value::Kind::reference ? m_objects.streamOf(form.number) : qsizetype(-1);
-            if (drawn < 0 || isPicture(drawn))
-                continue;
-            const std::optional<Value> head = m_objects.dictionary(m_objects.streams()[size_t(drawn)]);
-            std::optional<Value> own = head ? m_objects.memberValue(*head, "Resources") : std::nullopt;
-            const std::optional<qsizetype> child = drawingOf(drawn, own ? own : resources);
-            if (!child || ++m_draws > kMostDraws)
-                return false;
-            m_drawings[size_t(index)].draws.push_back({ *child, times });
-        }
+        m_drawings[size_t(index)].draws = { first, qint32(m_draws.size()) - first };
         return !m_objects.beyondBounds() && !m_objects.work().ended();
     }
 
-    // The forms resources name, by name; read once for all the drawings drawn with them.
-    QHash<QByteArray, Value> formsOf(const std::optional<Value>& resources)
+    // Notes that the drawing being entered, whose forms are `forms`, draws the stream so many times;
+    // a picture is no drawing. False past the most drawings or draws.
+    bool draw(qint32 stream, qint32 forms, qint64 times, bool strayNames)
     {
-        const char* const scope = resources ? resources->text.data() : nullptr;
-        if (const auto known = m_formsOf.constFind(scope); known != m_formsOf.cend())
-            return *known;
-        const std::optional<Value> xobjects
-            = resources ? m_objects.memberValue(*resources, "XObject") : std::optional<Value>();
-        const QHash<QByteArray, Value> forms = xobjects ? m_objects.entries(*xobjects) : QHash<QByteArray, Value>();
-        m_formsOf.insert(scope, forms);
-        return forms;
+        const AsForm& form = asForm(stream);
+        if (form.known == AsForm::Known::picture)
+            return true;
+        const std::optional<qint32> drawn = drawingOf(stream, form.known == AsForm::Known::own ? form.forms : forms);
+        if (!drawn || qsizetype(m_draws.size()) >= kMostDraws)
+            return false;
+        m_draws.push_back({ *drawn, strayNames, times });
+        return true;
     }
 
-    // Whether a stream is a picture, drawn as one rather than as instructions.
-    bool isPicture(qsizetype stream)
+    // What a stream's dictionary says of it as a form, read when it is first drawn.
+    const AsForm& asForm(qint32 stream)
     {
-        const std::optional<Value> head = m_objects.dictionary(m_objects.streams()[size_t(stream)]);
-        const std::optional<Value> subtype = head ? m_objects.memberValue(*head, "Subtype") : std::nullopt;
-        return subtype && subtype->kind == Value::Kind::name && subtype->name == "Image";
+        AsForm& form = m_asForm[size_t(stream)];
+        if (form.known != AsForm::Known::notYet)
+            return form;
+        const Value head = *m_objects.dictionary(m_objects.streams()[size_t(stream)]);
+        const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
+        if (subtype && subtype->kind == Value::Kind::name && subtype->name == "Image") {
+            form.known = AsForm::Known::picture;
+            return form;
+        }
+        const std::optional<Value> own = m_objects.memberValue(head, "Resources");
+        form.known = own ? AsForm::Known::own : AsForm::Known::inherits;
+        form.forms = m_forms.of(own);
+        return form;
     }
 
     // Measures a drawing's stream once, its forms counted as its instructions come.
-    bool measureDrawing(qsizetype stream)
+    bool measureDrawing(qint32 stream)
     {
-        if (m_counted.contains(stream))
+        if (m_counted[size_t(stream)].measured)
             return true;
-        DrawCounter counter(std::max<qsizetype>(kMostNames - m_names, 0));
+        DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0));
         const PDFObjects::Stream& found = m_objects.streams()[size_t(stream)];
         const QByteArrayView data = m_objects.pdf().sliced(found.data, found.end - found.data);
         qint64 given = 0;
@@ -291,11 +342,24 @@ private:
             given = data.size();
         }
         counter.finish();
-        m_names += counter.byName().size();
-        m_counted.insert(stream, { counter.byName(), counter.unnamed(), given });
+        Counted& counted = m_counted[size_t(stream)];
+        counted
+            = { true, { qint32(m_countedNames.size()), qint32(counter.byName().size()) }, counter.unnamed(), given };
+        for (auto at = counter.byName().cbegin(); at != counter.byName().cend(); ++at)
+            m_countedNames.push_back({ nameNumber(at.key()), at.value() });
         // Each drawing is drawn once at least.
         m_once = sum(m_once, given);
         return m_once <= m_largestTotal && !m_objects.work().ended();
+    }
+
+    // The number of a name counted in the instructions, each name kept once for all the streams.
+    qint32 nameNumber(const QByteArray& name)
+    {
+        if (const auto known = m_nameNumbers.constFind(name); known != m_nameNumbers.cend())
+            return *known;
+        m_names.push_back(name);
+        m_nameNumbers.insert(name, qint32(m_names.size() - 1));
+        return qint32(m_names.size() - 1);
     }
 
     // Every stream that is not drawn, once, but those that are no drawing instructions.
@@ -303,7 +367,8 @@ private:
     {
         const std::vector<PDFObjects::Stream>& streams = m_objects.streams();
         for (qsizetype index = 0; index < qsizetype(streams.size()); ++index) {
-            if (m_counted.contains(index) || m_objects.isObjectStream(index) || setAside(streams[size_t(index)]))
+            if (m_counted[size_t(index)].measured || m_objects.isObjectStream(index)
+                || setAside(streams[size_t(index)]))
                 continue;
             const PDFObjects::Stream& stream = streams[size_t(index)];
             const QByteArrayView data = m_objects.pdf().sliced(stream.data, stream.end - stream.data);
@@ -329,41 +394,34 @@ private:
     // program, an embedded file or the file's metadata.
     bool setAside(const PDFObjects::Stream& stream)
     {
-        const std::optional<Value> head = m_objects.dictionary(stream);
-        if (!head)
-            return false;
-        const std::optional<Value> subtype = m_objects.memberValue(*head, "Subtype");
-        const std::optional<Value> type = m_objects.memberValue(*head, "Type");
+        const Value head = *m_objects.dictionary(stream);
+        const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
+        const std::optional<Value> type = m_objects.memberValue(head, "Type");
         const QByteArray subtypeName = subtype && subtype->kind == Value::Kind::name ? subtype->name : QByteArray();
         const QByteArray typeName = type && type->kind == Value::Kind::name ? type->name : QByteArray();
         if (subtypeName == "Image" || subtypeName == "Type1C" || subtypeName == "CIDFontType0C"
             || subtypeName == "OpenType" || typeName == "EmbeddedFile" || typeName == "Metadata")
             return true;
         for (const QByteArrayView length : { "Length1", "Length2", "Length3" }) {
-            PDFObjects::Reader reader(head->text, 0);
-            if (reader.seek(length))
+            if (m_objects.written(head, length))
                 return true;
         }
         return false;
     }
-
-    // A drawing's stream, measured once: the forms it draws, and what its layers gave.
-    struct Counted {
-        QHash<QByteArray, qint64> byName;
-        qint64 unnamed = 0;
-        qint64 given = 0;
-    };
 
     PDFObjects::Objects& m_objects;
     StreamFilters::Decoder m_decoder;
     qint64 m_largestStream = 0;
     qint64 m_largestTotal = 0;
     std::vector<Drawing> m_drawings;
-    QHash<std::pair<qsizetype, const char*>, qsizetype> m_drawingAt;
-    QHash<const char*, QHash<QByteArray, Value>> m_formsOf; // by where their resources are written
-    QHash<qsizetype, Counted> m_counted; // by stream
-    qsizetype m_names = 0;
-    qsizetype m_draws = 0;
+    QHash<quint64, qint32> m_drawingAt; // by stream and forms
+    std::vector<Draw> m_draws;
+    FormDictionaries m_forms;
+    std::vector<Counted> m_counted; // by stream
+    std::vector<AsForm> m_asForm; // by stream
+    std::vector<std::pair<qint32, qint64>> m_countedNames; // a name's number and the times it is drawn
+    std::vector<QByteArray> m_names; // counted in the instructions, by number
+    QHash<QByteArray, qint32> m_nameNumbers;
     qint64 m_once = 0;
     qint64 m_total = 0;
 };

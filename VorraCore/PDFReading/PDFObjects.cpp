@@ -17,11 +17,12 @@ using PDFCharacters::wholeNumber;
 // More objects than any receipt holds: a file of more is beyond bounds rather than indexed here, in
 // the program's own memory.
 constexpr qsizetype kMostObjects = 250'000;
-// How many times over the file, and what its object streams inflate to, may be read: an ordinary
-// file is read about three times at most (each object's value once when the objects are indexed,
-// the dictionaries of its streams once more for their lengths and filters, and the nodes and pages
-// of its page tree and what they draw once each), so more is a file written to be read over and
-// over. A small file may be read this much besides.
+// How many times over the file, and what its object streams inflate to, may be read: each object's
+// value is read once as the objects are indexed, each dictionary into the table as it is (those
+// written inside another, the first time they are asked for), and the dictionaries of streams once
+// more for the keys that say how their data is read, so that any file is read about twice, whatever
+// its parts share. Only objects that run on into one another are read more: a file written to be
+// read over and over. A small file may be read this much besides.
 constexpr qint64 kReadsPerByte = 6;
 constexpr qint64 kReadableFloor = 64 * 1024;
 // The work of indexing an object besides the bytes looked through to find it.
@@ -86,19 +87,59 @@ std::optional<QByteArrayView> Objects::text(qint64 number)
     return std::nullopt;
 }
 
+std::pair<qsizetype, qsizetype> Objects::tableOf(QByteArrayView text)
+{
+    if (const auto known = m_tables.constFind(text.data()); known != m_tables.cend())
+        return *known;
+    QList<std::pair<QByteArrayView, QByteArrayView>> entries;
+    Reader(text, 0, &m_budget).value(entries);
+    table(text, entries);
+    return m_tables.value(text.data());
+}
+
+void Objects::table(QByteArrayView text, const QList<std::pair<QByteArrayView, QByteArrayView>>& entries)
+{
+    const qsizetype first = qsizetype(m_entries.size());
+    for (const auto& [key, value] : entries) {
+        m_entries.push_back({ quint32(key.data() - text.data()), quint32(key.size()),
+            quint32(value.data() - text.data()), quint32(value.size()) });
+    }
+    m_tables.insert(text.data(), { first, qsizetype(m_entries.size()) - first });
+}
+
+QList<qsizetype> Objects::keysOf(const Stream& stream, StreamKey key) const
+{
+    QList<qsizetype> found;
+    for (qsizetype at = stream.firstKey; at < stream.firstKey + stream.keyCount; ++at) {
+        if (m_streamKeys[size_t(at)].key == key)
+            found.append(m_streamKeys[size_t(at)].at);
+    }
+    return found;
+}
+
+std::optional<QByteArrayView> Objects::written(const Value& value, QByteArrayView key)
+{
+    const std::optional<Value> dictionary = resolved(value);
+    if (!dictionary || dictionary->kind != Value::Kind::dictionary || beyondBounds())
+        return std::nullopt;
+    const QByteArrayView text = dictionary->text;
+    const auto [first, count] = tableOf(text);
+    m_budget.work().spend(count);
+    // Of a key written twice, the last stands.
+    for (qsizetype at = first + count - 1; at >= first; --at) {
+        const Entry& entry = m_entries[size_t(at)];
+        if (isName(text.sliced(entry.key, entry.keySize), key))
+            return text.sliced(entry.value, entry.valueSize);
+    }
+    return std::nullopt;
+}
+
 std::optional<Reader> Objects::member(const Value& value, QByteArrayView key)
 {
-    std::optional<QByteArrayView> text;
-    if (value.kind == Value::Kind::dictionary)
-        text = value.text;
-    else if (value.kind == Value::Kind::reference)
-        text = this->text(value.number);
-    if (!text || beyondBounds())
+    const std::optional<QByteArrayView> found = written(value, key);
+    if (!found || beyondBounds())
         return std::nullopt;
-    Reader reader(*text, 0, &m_budget);
-    if (!reader.seek(key))
-        return std::nullopt;
-    return reader;
+    return Reader(*found, 0, &m_budget);
 }
 
 Reader Objects::list(Reader at)
@@ -140,14 +181,8 @@ std::optional<Value> Objects::resolved(const Value& value)
 
 std::optional<Value> Objects::memberValue(const Value& value, QByteArrayView key)
 {
-    const std::optional<Value> dictionary = resolved(value);
-    if (!dictionary || dictionary->kind != Value::Kind::dictionary)
-        return std::nullopt;
-    Reader reader(dictionary->text, 0, &m_budget);
-    if (!reader.seek(key))
-        return std::nullopt;
-    const std::optional<Value> found = reader.value();
-    return found ? resolved(*found) : std::nullopt;
+    const std::optional<QByteArrayView> found = written(value, key);
+    return found ? resolved(valueOf(*found)) : std::nullopt;
 }
 
 QList<Value> Objects::listed(const Value& value)
@@ -169,58 +204,58 @@ QList<Value> Objects::listed(const Value& value)
     return found;
 }
 
-QHash<QByteArray, Value> Objects::entries(const Value& value)
+QList<std::pair<QByteArrayView, QByteArrayView>> Objects::entries(const Value& value)
 {
-    QHash<QByteArray, Value> found;
+    QList<std::pair<QByteArrayView, QByteArrayView>> found;
     const std::optional<Value> dictionary = resolved(value);
-    if (!dictionary || dictionary->kind != Value::Kind::dictionary)
+    if (!dictionary || dictionary->kind != Value::Kind::dictionary || beyondBounds())
         return found;
-    Reader reader(dictionary->text, 0, &m_budget);
-    for (const auto& [key, at] : reader.entries()) {
-        if (std::optional<Value> entry = Reader(dictionary->text, at, &m_budget).value())
-            found.insert(key, std::move(*entry));
+    const QByteArrayView text = dictionary->text;
+    const auto [first, count] = tableOf(text);
+    m_budget.work().spend(count);
+    for (qsizetype at = first; at < first + count; ++at) {
+        const Entry& entry = m_entries[size_t(at)];
+        found.append({ text.sliced(entry.key, entry.keySize), text.sliced(entry.value, entry.valueSize) });
     }
     return found;
 }
 
 std::optional<Value> Objects::dictionary(const Stream& stream)
 {
-    return Reader(m_pdf, stream.dictionary, &m_budget).value();
+    return Value { Value::Kind::dictionary, m_pdf.sliced(stream.dictionary, stream.dictionaryEnd - stream.dictionary),
+        -1, {} };
 }
 
 QList<StreamFilters::Named> Objects::filters(const Stream& stream)
 {
     using StreamFilters::Filter;
     // The /Filter the PDF library takes first, then any other written in the dictionary.
-    QList<qsizetype> written;
-    Reader top(m_pdf, stream.dictionary, &m_budget);
-    if (top.seek("Filter"))
-        written.append(top.at());
-    Reader every(m_pdf, stream.dictionary, &m_budget);
-    for (const qsizetype at : every.everyKey("Filter")) {
-        if (!written.contains(at))
-            written.append(at);
+    const Value head = *dictionary(stream);
+    QList<qsizetype> filtersAt;
+    if (const std::optional<QByteArrayView> top = written(head, "Filter"))
+        filtersAt.append(top->data() - m_pdf.data());
+    for (const qsizetype at : keysOf(stream, StreamKey::filter)) {
+        if (!filtersAt.contains(at))
+            filtersAt.append(at);
     }
     // LZW's early change as the library reads it, and the other way too where one is written that is
     // not plain: anywhere else in the dictionary, or not 1.
     bool changeWrittenOtherwise = false;
-    Reader parameters(m_pdf, stream.dictionary, &m_budget);
-    for (const qsizetype at : parameters.everyKey("EarlyChange")) {
+    for (const qsizetype at : keysOf(stream, StreamKey::earlyChange)) {
         const std::optional<Value> change = Reader(m_pdf, at, &m_budget).value();
         const std::optional<Value> value = change ? resolved(*change) : std::nullopt;
         changeWrittenOtherwise = changeWrittenOtherwise || !value || value->text.trimmed() != "1";
     }
     // The parameters the library takes: a dictionary for a filter named alone, a list of them, one
     // for each filter, for a list of filters.
-    Reader parametersAt(m_pdf, stream.dictionary, &m_budget);
-    const std::optional<Value> writtenParameters
-        = parametersAt.seek("DecodeParms") ? parametersAt.value() : std::nullopt;
-    const std::optional<Value> decodeParameters = writtenParameters ? resolved(*writtenParameters) : std::nullopt;
+    const std::optional<QByteArrayView> writtenParameters = written(head, "DecodeParms");
+    const std::optional<Value> decodeParameters
+        = writtenParameters ? resolved(valueOf(*writtenParameters)) : std::nullopt;
     // With none written, the data is as it stands in the file.
-    if (written.isEmpty())
+    if (filtersAt.isEmpty())
         return { StreamFilters::Named() };
     QList<StreamFilters::Named> found;
-    for (const qsizetype at : std::as_const(written)) {
+    for (const qsizetype at : std::as_const(filtersAt)) {
         const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
         if (!filter)
             continue;
@@ -275,8 +310,7 @@ qint64 Objects::integerOf(const Value& parameters, QByteArrayView key, qint64 un
     const std::optional<Value> value = memberValue(parameters, key);
     if (!value) {
         // Written, but leading nowhere, it is no number.
-        Reader written(parameters.text, 0, &m_budget);
-        return written.seek(key) ? 0 : unwritten;
+        return written(parameters, key) ? 0 : unwritten;
     }
     if (value->kind != Value::Kind::other)
         return 0;
@@ -338,8 +372,13 @@ qsizetype Objects::backOverWhite(qsizetype at)
 
 void Objects::findStream(qsizetype at, std::optional<qint64> number)
 {
+    // Each object's dictionary goes into the table as it is read here, so that none is read again
+    // for what it holds.
     Reader reader(m_pdf, at, &m_budget);
-    const std::optional<Value> head = reader.value();
+    QList<std::pair<QByteArrayView, QByteArrayView>> entries;
+    const std::optional<Value> head = reader.value(entries);
+    if (head && head->kind == Value::Kind::dictionary && !m_tables.contains(head->text.data()))
+        table(head->text, entries);
     if (!head || head->kind != Value::Kind::dictionary || reader.word() != "stream")
         return;
     // The data begins on the line after the keyword, whatever stands after it on its own line.
@@ -355,8 +394,14 @@ void Objects::findStream(qsizetype at, std::optional<qint64> number)
     Stream stream;
     stream.number = number.value_or(-1);
     stream.dictionary = head->text.data() - m_pdf.data();
+    stream.dictionaryEnd = stream.dictionary + head->text.size();
     stream.data = data;
     stream.end = endKeyword(data);
+    stream.firstKey = qsizetype(m_streamKeys.size());
+    Reader keys(head->text, 0, &m_budget);
+    for (const auto& [key, valueAt] : keys.keysThroughout({ "Length", "Filter", "EarlyChange" }))
+        m_streamKeys.push_back({ StreamKey(key), stream.dictionary + valueAt });
+    stream.keyCount = qsizetype(m_streamKeys.size()) - stream.firstKey;
     if (number)
         m_streamOfObject.insert(*number, qsizetype(m_streams.size()));
     m_streams.push_back(stream);
@@ -381,10 +426,9 @@ qsizetype Objects::endKeyword(qsizetype from)
 qsizetype Objects::dataEnd(const Stream& stream)
 {
     qsizetype end = stream.end;
-    Reader every(m_pdf, stream.dictionary, &m_budget);
-    for (const qsizetype at : every.everyKey("Length")) {
-        const std::optional<Value> written = Reader(m_pdf, at, &m_budget).value();
-        const std::optional<Value> length = written ? resolved(*written) : std::nullopt;
+    for (const qsizetype at : keysOf(stream, StreamKey::length)) {
+        const std::optional<Value> given = Reader(m_pdf, at, &m_budget).value();
+        const std::optional<Value> length = given ? resolved(*given) : std::nullopt;
         const std::optional<qint64> bytes = length ? wholeNumber(length->text.trimmed()) : std::nullopt;
         if (bytes && *bytes > 0 && *bytes <= m_pdf.size() - stream.data)
             end = std::max(end, stream.data + qsizetype(*bytes));

@@ -40,12 +40,14 @@ public:
     // What may still be read.
     qint64 room() const { return spent() ? 0 : m_left; }
     void charge(qint64 bytes);
+    qint64 charged() const { return m_charged; }
     void add(qint64 bytes) { m_left += bytes; }
     void spend() { m_spent = true; }
     BoundedPDF::CheckWork& work() { return m_work; }
 
 private:
     qint64 m_left = 0;
+    qint64 m_charged = 0;
     BoundedPDF::CheckWork& m_work;
     bool m_spent = false;
 };
@@ -64,18 +66,16 @@ public:
     QByteArrayView word();
     // The next value; absent when none comes next, or it is cut off or nested too deep.
     std::optional<Value> value();
-    // Moves to the value of `key` in the dictionary that comes next, its last when it is written more
-    // than once; false when it is no dictionary or has no such key (or a value that cannot be read).
-    bool seek(QByteArrayView key);
-    // Where the values of `key` begin, wherever the key stands in the value that comes next (in a
-    // dictionary inside it too), outside its strings; the reader moves past that value.
-    QList<qsizetype> everyKey(QByteArrayView key);
+    // The same, and when it is a dictionary, its entries, each key as written (its slash left off,
+    // its escapes not undone) with its value's text, in the order written.
+    std::optional<Value> value(QList<std::pair<QByteArrayView, QByteArrayView>>& entries);
+    // Where the values of each of `keys` begin (with the key's place among them), wherever a key
+    // stands in the text the reader reads from where it is (one value, its end the text's), in a
+    // dictionary inside it too, outside its strings.
+    QList<std::pair<qsizetype, qsizetype>> keysThroughout(const QList<QByteArrayView>& keys);
     // The objects the value that comes next refers to, wherever a reference stands in it (in the
     // lists and dictionaries it holds too), outside its strings; the reader moves past that value.
     QList<qint64> everyReference();
-    // The entries of the dictionary that comes next, each key with where its value begins, in the
-    // order written.
-    QList<std::pair<QByteArray, qsizetype>> entries();
 
 private:
     // What those above do, without settling with the budget.
@@ -87,11 +87,16 @@ private:
     // comes next.
     template <typename Told>
     bool tokensHere(Told&& told);
+    // The same for the text from `from` to `to`, known to be one value.
+    template <typename Told>
+    void tokensIn(qsizetype from, qsizetype to, Told&& told);
     QByteArrayView wordHere();
     std::optional<QByteArray> nameHere();
+    // Passes over a name, its slash at the reader.
+    void skipName();
     std::optional<Value> valueHere(int depth);
-    // The entries of the dictionary whose "<<" was taken, each told with where its value begins;
-    // false when it is cut off or nested too deep.
+    // The entries of the dictionary whose "<<" was taken, each told with its key as written and where
+    // its value begins, the reader just past the value; false when it is cut off or nested too deep.
     template <typename Entry>
     bool entriesHere(int depth, Entry&& entry);
     // Passes over one word as the PDF library reads a word: a run of regular characters, or a
@@ -110,10 +115,19 @@ private:
     qsizetype m_looked = 0; // the furthest a look ahead went before it came back
     ReadingBudget* m_budget = nullptr;
     qsizetype m_charged = 0; // how far the budget was charged for
+    // Where the entries of the dictionary read by value(entries) go.
+    QList<std::pair<QByteArrayView, QByteArrayView>>* m_entries = nullptr;
 };
 
 // The values of a list.
 QList<Value> elements(const Value& list);
+
+// The value whose text this is, a dictionary or a list told by how it begins, with nothing inside it
+// read again.
+Value valueOf(QByteArrayView text);
+
+// Whether a name as written (its slash left off) is `name`, its escapes undone.
+bool isName(QByteArrayView written, QByteArrayView name);
 
 // What reading a file's objects may cost besides reading its text; past any of it the file is
 // beyond bounds.
@@ -126,20 +140,29 @@ struct Bounds {
 struct Stream {
     qint64 number = -1; // of its object, when it can be made out
     qsizetype dictionary = 0; // where its dictionary begins in the file
+    qsizetype dictionaryEnd = 0; // and where it ends
     qsizetype data = 0; // where its data begins: the line after its keyword, as the PDF library takes it
     // Where its data ends at the furthest the library may take it: its length, or else the first
     // "endstream" or "endobj" (the end of the file when there is none).
     qsizetype end = 0;
+    // Where the values of the keys that say how its data is read (its lengths, filters and their
+    // early change), wherever they stand in its dictionary, lie in the objects' list of them.
+    qsizetype firstKey = 0;
+    qsizetype keyCount = 0;
 };
 
 // The objects of a PDF by number, as their text: each found by its "12 0 obj" wherever it lies, the
 // last of a number standing (a later revision is written after the earlier), and the objects packed
 // in object streams, every object stream of the file unpacked (or measured, when its filters are not
-// all undone here, or the PDF library refuses their parameters) whether anything refers to it or not. Whatever the file
-// holds, reading it costs a bounded time and memory: each byte of the file, and of what its object
-// streams inflate to, is read a few times at most, each layer of an object stream inflates within
-// the bounds, and once any of these is passed (or more objects are found than any receipt holds, or
-// the work has ended) the objects are beyond bounds and nothing more is read.
+// all undone here, or the PDF library refuses their parameters) whether anything refers to it or
+// not. Whatever the file holds, reading it costs a bounded time and memory: each layer of an object
+// stream inflates within the bounds, and each dictionary is read once, however many parts name it
+// and however often they are looked at, its entries kept in a table (a small record each) that
+// every later look goes through, so that each byte of the file, and of what its object streams
+// inflate to, is read a few times at most. A file whose objects are written inside one another
+// (a string left open in each) would still be read over and over: once any of these is passed (or
+// more objects are found than any receipt holds, or the work has ended) the objects are beyond
+// bounds and nothing more is read.
 class Objects {
 public:
     Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork& work);
@@ -147,6 +170,8 @@ public:
     Objects& operator=(const Objects&) = delete;
 
     bool beyondBounds() const { return m_budget.spent(); }
+    // How many bytes have been read so far, of the file and of what its object streams inflate to.
+    qint64 bytesRead() const { return m_budget.charged(); }
     BoundedPDF::CheckWork& work() { return m_budget.work(); }
     QByteArrayView pdf() const { return m_pdf; }
     // The reference to the catalogue, as the last trailer or cross-reference stream names it.
@@ -154,7 +179,7 @@ public:
     // The object's value as written, and what follows it; absent when the file holds no such object.
     std::optional<QByteArrayView> text(qint64 number);
     // A reader at the value of `key` in the dictionary a value is, or the object it refers to is;
-    // absent when there is none (as Reader::seek).
+    // absent when there is none (the last of a key written twice standing).
     std::optional<Reader> member(const Value& value, QByteArrayView key);
     // A reader at the first element of the list whose value comes next in `at`, or of the object it
     // refers to; one with nothing to read when neither is a list. Its elements are read one at a
@@ -166,12 +191,15 @@ public:
     std::optional<Value> resolved(const Value& value);
     // The value of `key` in the dictionary a value is or refers to, resolved; absent when it has none.
     std::optional<Value> memberValue(const Value& value, QByteArrayView key);
+    // The text of the value of `key` as written last in the dictionary a value is or refers to
+    // (unresolved); absent when it has none.
+    std::optional<QByteArrayView> written(const Value& value, QByteArrayView key);
     // The elements of the list a value is or refers to, each resolved; the value alone when it is no
     // list.
     QList<Value> listed(const Value& value);
-    // The entries of the dictionary a value is or refers to, each key once with its value as written
-    // last (unresolved).
-    QHash<QByteArray, Value> entries(const Value& value);
+    // The entries of the dictionary a value is or refers to, each key as written (its slash left off,
+    // its escapes not undone) with its value's text, in the order written.
+    QList<std::pair<QByteArrayView, QByteArrayView>> entries(const Value& value);
 
     // Every stream of the file, in the order they are written.
     const std::vector<Stream>& streams() const { return m_streams; }
@@ -195,6 +223,17 @@ private:
         qsizetype stream = 0;
         qsizetype at = 0;
     };
+    // An entry of a dictionary read into the table, where its key and value lie from the
+    // dictionary's beginning.
+    struct Entry {
+        quint32 key = 0;
+        quint32 keySize = 0;
+        quint32 value = 0;
+        quint32 valueSize = 0;
+    };
+    // The dictionary whose text begins at `text`, read into the table the first time it is asked
+    // for: where its entries lie in m_entries.
+    std::pair<qsizetype, qsizetype> tableOf(QByteArrayView text);
 
     // A number of a dictionary of a filter's parameters as the PDF library reads it: `unwritten`
     // when the key is not there, and 0 when its value is no number or leads nowhere.
@@ -236,6 +275,20 @@ private:
     std::vector<Stream> m_streams;
     QHash<qint64, qsizetype> m_streamOfObject;
     QHash<qint64, Value> m_resolved; // references followed before
+    // The dictionaries read, by where their text begins: where their entries lie in m_entries.
+    QHash<const char*, std::pair<qsizetype, qsizetype>> m_tables;
+    std::vector<Entry> m_entries;
+    // The keys that say how a stream's data is read, wherever they stand in its dictionary.
+    enum class StreamKey : qsizetype { length, filter, earlyChange };
+    struct KeyAt {
+        StreamKey key = StreamKey::length;
+        qsizetype at = 0; // where its value begins in the file
+    };
+    std::vector<KeyAt> m_streamKeys;
+    // Where the values of a stream's key stand.
+    QList<qsizetype> keysOf(const Stream& stream, StreamKey key) const;
+    // Puts a dictionary read at once with its entries into the table.
+    void table(QByteArrayView text, const QList<std::pair<QByteArrayView, QByteArrayView>>& entries);
     QSet<qsizetype> m_objectStreams;
     // The objects refersToUnfound() has read: those that lead only to objects found, and those that
     // lead to one not found yet (an object not found leads to itself).

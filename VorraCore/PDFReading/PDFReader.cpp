@@ -33,6 +33,7 @@ ReadingBudget::ReadingBudget(qint64 bytes, BoundedPDF::CheckWork& work)
 
 void ReadingBudget::charge(qint64 bytes)
 {
+    m_charged += bytes;
     m_left -= bytes;
     if (m_left < 0)
         m_spent = true;
@@ -84,6 +85,15 @@ std::optional<Value> Reader::value()
     return found;
 }
 
+std::optional<Value> Reader::value(QList<std::pair<QByteArrayView, QByteArrayView>>& entries)
+{
+    m_entries = &entries;
+    std::optional<Value> found = valueHere(0);
+    m_entries = nullptr;
+    settle();
+    return found;
+}
+
 template <typename Entry>
 bool Reader::entriesHere(int depth, Entry&& entry)
 {
@@ -103,10 +113,14 @@ bool Reader::entriesHere(int depth, Entry&& entry)
             skipWordHere();
             continue;
         }
-        const QByteArray key = nameHere().value_or(QByteArray());
+        const qsizetype keyAt = m_at + 1;
+        skipName();
+        const QByteArrayView key = m_text.sliced(keyAt, m_at - keyAt);
         skipWhite();
         const qsizetype valueAt = m_at;
         if (valueHere(depth + 1)) {
+            if (depth == 0 && m_entries)
+                m_entries->append({ key, m_text.sliced(valueAt, m_at - valueAt) });
             entry(key, valueAt);
             continue;
         }
@@ -117,23 +131,6 @@ bool Reader::entriesHere(int depth, Entry&& entry)
     }
 }
 
-bool Reader::seek(QByteArrayView key)
-{
-    std::optional<qsizetype> found;
-    if (takeHere("<<")) {
-        entriesHere(0, [&found, key](const QByteArray& name, qsizetype valueAt) {
-            if (name == key)
-                found = valueAt;
-        });
-    }
-    if (found) {
-        m_looked = std::max(m_looked, m_at);
-        m_at = *found;
-    }
-    settle();
-    return found.has_value();
-}
-
 template <typename Told>
 bool Reader::tokensHere(Told&& told)
 {
@@ -141,7 +138,13 @@ bool Reader::tokensHere(Told&& told)
     const qsizetype from = m_at;
     if (!valueHere(0))
         return false;
-    const qsizetype to = m_at;
+    tokensIn(from, m_at, told);
+    return true;
+}
+
+template <typename Told>
+void Reader::tokensIn(qsizetype from, qsizetype to, Told&& told)
+{
     for (qsizetype at = from; at < to;) {
         const char c = m_text[at];
         if (isWhite(c)) {
@@ -174,18 +177,22 @@ bool Reader::tokensHere(Told&& told)
         at = end;
     }
     m_at = to;
-    return true;
 }
 
-QList<qsizetype> Reader::everyKey(QByteArrayView key)
+QList<std::pair<qsizetype, qsizetype>> Reader::keysThroughout(const QList<QByteArrayView>& keys)
 {
-    QList<qsizetype> found;
-    tokensHere([this, key, &found](Token token, qsizetype from, qsizetype to) {
-        if (token != Token::name || PDFCharacters::decodedName(m_text.sliced(from + 1, to - from - 1)) != key)
+    QList<std::pair<qsizetype, qsizetype>> found;
+    tokensIn(m_at, m_text.size(), [this, &keys, &found](Token token, qsizetype from, qsizetype to) {
+        if (token != Token::name)
             return;
-        m_at = to;
-        skipWhite();
-        found.append(m_at);
+        const QByteArrayView name = m_text.sliced(from + 1, to - from - 1);
+        for (qsizetype key = 0; key < keys.size(); ++key) {
+            if (isName(name, keys[key])) {
+                m_at = to;
+                skipWhite();
+                found.append({ key, m_at });
+            }
+        }
     });
     settle();
     return found;
@@ -206,15 +213,6 @@ QList<qint64> Reader::everyReference()
         older = newer;
         newer = word;
     });
-    settle();
-    return found;
-}
-
-QList<std::pair<QByteArray, qsizetype>> Reader::entries()
-{
-    QList<std::pair<QByteArray, qsizetype>> found;
-    if (takeHere("<<"))
-        entriesHere(0, [&found](const QByteArray& name, qsizetype valueAt) { found.append({ name, valueAt }); });
     settle();
     return found;
 }
@@ -247,6 +245,13 @@ std::optional<QByteArray> Reader::nameHere()
     return PDFCharacters::decodedName(m_text.sliced(from, m_at - from));
 }
 
+void Reader::skipName()
+{
+    ++m_at; // the slash
+    while (m_at < m_text.size() && isRegular(m_text[m_at]))
+        ++m_at;
+}
+
 void Reader::skipWordHere()
 {
     skipWhite();
@@ -275,7 +280,7 @@ std::optional<Value> Reader::valueHere(int depth)
     switch (m_text[m_at]) {
     case '<':
         if (takeHere("<<")) {
-            if (!entriesHere(depth, [](const QByteArray&, qsizetype) {}))
+            if (!entriesHere(depth, [](QByteArrayView, qsizetype) {}))
                 return std::nullopt;
             return valueOf(Value::Kind::dictionary);
         } else {
@@ -366,6 +371,23 @@ bool Reader::skipString()
     }
     m_at = m_text.size();
     return false;
+}
+
+Value valueOf(QByteArrayView text)
+{
+    if (text.startsWith("<<"))
+        return { Value::Kind::dictionary, text, -1, {} };
+    if (text.startsWith('['))
+        return { Value::Kind::list, text, -1, {} };
+    std::optional<Value> value = Reader(text).value();
+    return value ? std::move(*value) : Value { Value::Kind::other, text, -1, {} };
+}
+
+bool isName(QByteArrayView written, QByteArrayView name)
+{
+    if (!written.contains('#'))
+        return written == name;
+    return PDFCharacters::decodedName(written) == name;
 }
 
 QList<Value> elements(const Value& list)

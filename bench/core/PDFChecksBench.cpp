@@ -1,4 +1,5 @@
 #include "PDFReading/BoundedPDF.h"
+#include "PDFReading/PDFChecks.h"
 #include "VorraCore/PDFReading/HonestPDFs.h"
 #include "VorraCore/PDFReading/PDFBombs.h"
 
@@ -10,10 +11,11 @@ using namespace Qt::Literals::StringLiterals;
 
 // What the program's checks of a PDF from outside cost before any helper reads it: the time of each
 // refusal of the files the tests refuse, and of files whose predicted rows are one byte each or
-// whose many parts lead to one they share, with the work the checks count for them. A unit of work
-// is meant to cost about what looking at one byte does, a few nanoseconds, whatever the file: the
-// time of a unit (nsPerUnit) shows where the count prices a shape below its cost, which a bound on
-// the count (the fuzz target's) cannot see.
+// whose many parts lead to one they share, with the work the checks count for them and how many
+// times over they read the file (readsPerByte, what object streams inflate to counted with it). A
+// unit of work is meant to cost about what looking at one byte does, a few nanoseconds, whatever
+// the file: the time of a unit (nsPerUnit) shows where the count prices a shape below its cost,
+// which a bound on the count (the fuzz target's) cannot see.
 
 namespace {
 
@@ -113,21 +115,28 @@ const std::vector<Shape>& predictedFiles()
     return shapes;
 }
 
-// Both checks of the reading of a shape, as a receipt is read; the work they count, and the time of a
-// unit.
+// Both checks of the reading of a shape, as a receipt is read; the work they count, the time of a
+// unit, and how many times over they read the file.
 void checkShape(benchmark::State& state, const Shape& shape)
 {
     const QByteArray pdf = shape.make();
     state.SetLabel(shape.name);
     qint64 units = 0;
+    qint64 read = 0;
     bool refused = false;
+    const BoundedPDF::TreeBounds bounds;
     for (auto _ : state) {
         BoundedPDF::CheckWork work;
-        refused = BoundedPDF::contentTooLarge(pdf, work);
+        PDFObjects::Objects objects(pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
+        const BoundedPDF::Checked checked
+            = BoundedPDF::check(objects, bounds, BoundedPDF::kLargestStream, BoundedPDF::kLargestContent);
+        refused = checked.contentTooLarge || checked.tree != BoundedPDF::PageTree::sound;
         units = work.done();
+        read = objects.bytesRead();
     }
     state.counters["kilobytes"] = double(pdf.size()) / 1024;
     state.counters["refused"] = refused ? 1 : 0;
+    state.counters["readsPerByte"] = double(read) / double(pdf.size());
     state.counters["units"] = double(units);
     state.counters["nsPerUnit"] = benchmark::Counter(
         double(units) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -143,15 +152,29 @@ BENCHMARK(checkPredictedRows)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Files whose many parts lead to one part they share: receipts as ordinary writers write them, which
-// the checks pass, and object streams that each lead to one chain of lists listing the next four
-// times over.
+// Files whose many parts lead to one part they share, or whose many drawings draw one: receipts as
+// ordinary writers write them, which the checks pass, object streams that each lead to one chain of
+// lists listing the next four times over, and forms that draw themselves or one another.
 const std::vector<Shape>& sharedParts()
 {
     using PDFBombs::ChainEnd;
     static const std::vector<Shape> shapes {
         { "50 forms sharing resources", [] { return HonestPDFs::formsSharingResources(50); } },
         { "a form saved 200 times", [] { return HonestPDFs::formSavedOver(200); } },
+        { "1 page of 200 lines in groups", [] { return HonestPDFs::drawnInGroups(1, 200); } },
+        { "20 pages of 12 lines in groups", [] { return HonestPDFs::drawnInGroups(20, 12); } },
+        { "100 pages of 12 lines in groups", [] { return HonestPDFs::drawnInGroups(100, 12); } },
+        { "100 pages in groups saved 1,000 times",
+            [] { return HonestPDFs::savedAgain(HonestPDFs::drawnInGroups(100, 12), 1'000); } },
+        { "a letterhead on 300 pages", [] { return HonestPDFs::letterheadOnEveryPage(300); } },
+        { "2,000 forms sharing their forms", [] { return HonestPDFs::formsSharingTheirForms(2'000); } },
+        { "300 pages sharing resources", [] { return HonestPDFs::pagesSharingResources(300); } },
+        { "200 forms drawing one", [] { return HonestPDFs::formsDrawingOneForm(200); } },
+        { "a logo of 64 colour spaces on 100 pages", [] { return HonestPDFs::logoWithColourSpaces(100, 64); } },
+        { "forms drawing each other", [] { return PDFBombs::formsDrawingEachOther(); } },
+        { "a form drawing itself 1,000 times", [] { return PDFBombs::formDrawingItself(1'000); } },
+        { "a chain of 1,000 forms", [] { return PDFBombs::chainOfForms(1'000); } },
+        { "a chain of 100,000 forms", [] { return PDFBombs::chainOfForms(100'000); } },
         { "300 streams leading to a chain",
             [] { return PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::found); } },
         { "300 streams leading to a chain that ends unfound",

@@ -1,6 +1,7 @@
 #include "PDFReading/BoundedPDF.h"
 #include "HonestPDFs.h"
 #include "PDFBombs.h"
+#include "PDFReading/PDFChecks.h"
 #include "Receipts/ReceiptReader.h"
 #include "Receipts/ReceiptScanner.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
@@ -731,9 +732,10 @@ TEST(BoundedPDF, ADrawingWrittenToPassAMeasureOfNamesIsRefusedBeforeTheHelperSta
 }
 
 // A drawing counts each time it is drawn: as often as the pages list it, and a form as often as the
-// drawings that draw it draw it by its name, forms in forms multiplying; a form that draws itself
-// is drawn once, and a picture drawn is no drawing. Measured with the standard limits, 8 MB a layer
-// and 64 MB in all.
+// drawings that draw it draw it by its name, forms in forms multiplying; a form that draws itself is
+// beyond the limits, but one whose text reads «Do» after a word no form is named by draws nothing,
+// and a picture drawn is no drawing. Measured with the standard limits, 8 MB a layer and 64 MB in
+// all.
 TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
 {
     constexpr qsizetype kMebibyte = 1024 * 1024;
@@ -778,12 +780,56 @@ TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
             true },
         { "a form that draws itself",
             withForms("/A Do", form(large + " /A Do", "/Resources << /XObject << /A 5 0 R >> >> "), form("q Q")),
-            false },
+            true },
+        { "a form that says «To Do» and takes the page's resources, which name it",
+            withForms("/A Do", form("BT /F1 9 Tf (To Do) Tj ET"), form("q Q")), false },
         { "forms nested seven deep, ten to a level", PDFBombs::nestedDrawings(7, 10), false },
         { "eight deep", PDFBombs::nestedDrawings(8, 10), true },
     };
     for (const auto& test : cases)
         EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf), test.tooLarge) << test.name;
+}
+
+// A form that draws itself, at once or through another, draws itself inside itself until the PDF
+// library's nesting ends it: a few kilobytes that kept the reader busy for seconds in a gigabyte.
+// Such a file is refused before any reader starts, and the refusal is remembered.
+TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
+{
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } cases[] = {
+        { "two forms drawing each other twice", PDFBombs::formsDrawingEachOther() },
+        { "a form drawing itself 1,000 times", PDFBombs::formDrawingItself(1'000) },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_LT(test.pdf.size(), 8'000);
+        EXPECT_TRUE(BoundedPDF::contentTooLarge(test.pdf));
+        ReceiptFolder folder;
+        const QString runs = folder.path(u"runs"_s);
+        BoundedPDF::Limits limits;
+        limits.helper = stallingHelper(folder, runs);
+        limits.refused = std::make_shared<RefusedPDFs>(folder.path(u"refused-pdfs.txt"_s));
+        EXPECT_EQ(BoundedPDF::read(test.pdf, 1, { { 0, 520.0 } }, limits).outcome, BoundedPDF::Outcome::tooComplex);
+        EXPECT_FALSE(QFile::exists(runs)) << "the helper was started";
+        EXPECT_TRUE(limits.refused->contains(RefusedPDFs::digest(test.pdf)));
+    }
+}
+
+// The checks keep a small record for each object they read, whatever the objects lead to: a chain of
+// 100,000 forms, each drawing the next, is refused as more drawings than any receipt has, in less
+// than a kilobyte for each form besides the file's own memory (about 300 bytes here). Each form had
+// cost them four kilobytes, four hundred megabytes in all.
+TEST(BoundedPDF, AChainOfFormsIsCheckedInMemoryForEachObject)
+{
+    constexpr int kForms = 100'000;
+    const QByteArray chain = PDFBombs::chainOfForms(kForms);
+    const MemoryRise memory;
+    EXPECT_TRUE(BoundedPDF::contentTooLarge(chain));
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(memory.kilobytes(), chain.size() / 1024 + kForms) << "KB, for a file of " << chain.size() / 1024;
+#endif
 }
 
 // Without a helper that starts, a PDF from outside is not read at all: in this process it could
@@ -956,22 +1002,43 @@ TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
     }
 }
 
-// Receipts whose many parts refer to one part they share, as ordinary writers write them (fifty forms
-// sharing the page's resources, which name every form; a form filled in and saved two hundred times,
-// each save's cross-reference stream naming the catalogue), are read as any receipt is, and no
-// refusal is remembered for them.
+// Receipts whose many parts refer to one part they share, or whose many drawings draw one, as
+// ordinary writers write them, are read as any receipt is, and no refusal is remembered for them:
+// the checks read each of their dictionaries once, whichever parts name it, so that what they read
+// stays within a small multiple of the file's size whatever its shape. Read again for each part
+// that named it, a shared part cost the forms that share their forms, the forms that draw one and
+// the logo of many colour spaces more than the checks' bounds, and they were refused, and remembered.
 TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
 {
+    const QByteArray inGroups = HonestPDFs::drawnInGroups(20, 12);
     const struct {
         const char* name;
         QByteArray pdf;
     } cases[] = {
         { "fifty forms sharing one dictionary of resources", HonestPDFs::formsSharingResources(50) },
         { "a form saved two hundred times", HonestPDFs::formSavedOver(200) },
+        { "a page of 200 lines, each drawn as a group", HonestPDFs::drawnInGroups(1, 200) },
+        { "20 pages of 12 lines, each drawn as a group", inGroups },
+        { "the same saved ten times more", HonestPDFs::savedAgain(inGroups, 10) },
+        { "the same with a tenth more of blank bytes after it", inGroups + QByteArray(inGroups.size() / 10, ' ') },
+        { "a letterhead drawn on 300 pages", HonestPDFs::letterheadOnEveryPage(300) },
+        { "2,000 forms whose resources share one dictionary of forms", HonestPDFs::formsSharingTheirForms(2'000) },
+        { "300 pages sharing one dictionary of resources", HonestPDFs::pagesSharingResources(300) },
+        { "200 forms each drawing one small form", HonestPDFs::formsDrawingOneForm(200) },
+        { "a logo of 64 colour spaces drawn on 100 pages", HonestPDFs::logoWithColourSpaces(100, 64) },
     };
     const QString total = QString::fromLatin1(HonestPDFs::kTotal);
+    const BoundedPDF::TreeBounds bounds;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
+        BoundedPDF::CheckWork work;
+        PDFObjects::Objects objects(test.pdf, { bounds.largestObjectStream, bounds.objectStreamBytes }, work);
+        const BoundedPDF::Checked checked
+            = BoundedPDF::check(objects, bounds, BoundedPDF::kLargestStream, BoundedPDF::kLargestContent);
+        EXPECT_FALSE(checked.contentTooLarge);
+        EXPECT_EQ(checked.tree, BoundedPDF::PageTree::sound);
+        EXPECT_LT(objects.bytesRead(), 3 * test.pdf.size());
+
         ReceiptFolder folder;
         const QString memory = folder.path(u"refused-pdfs.txt"_s);
         BoundedPDF::Limits limits;

@@ -552,4 +552,52 @@ inline QByteArray nestedDrawingsWithPackedResources(int depth, int fan, const Ro
     return pdf(objects);
 }
 
+// One page that draws form F, which draws G twice, which draws F twice, each naming the other in
+// its resources: a reader that draws a form inside itself until some depth draws two to the power of
+// that depth.
+inline QByteArray formsDrawingEachOther()
+{
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /XObject << /F 5 0 R "
+        ">> >> >>",
+        flateStream("/F Do\n"),
+        flateStream("/G Do /G Do\n",
+            "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /G 6 0 R >> >> "),
+        flateStream("/F Do /F Do\n",
+            "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F 5 0 R >> >> ") });
+}
+
+// One page that draws a form which draws itself `times` times, its drawing stored as it is.
+inline QByteArray formDrawingItself(int times)
+{
+    const QByteArray drawing = QByteArray("/F Do\n").repeated(times);
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /XObject << /F 5 0 R "
+        ">> >> >>",
+        flateStream("/F Do\n"),
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F 5 0 R >> >> /Length "
+            + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream" });
+}
+
+// One page that draws the first of `count` forms, each drawing the next once, the last a line, their
+// drawings stored as they are.
+inline QByteArray chainOfForms(int count)
+{
+    const auto form = [](const QByteArray& drawing, const QByteArray& resources) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] " + resources + "/Length "
+            + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream";
+    };
+    QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /XObject << /F 5 0 R "
+        ">> >> >>",
+        form("/F Do", {}) };
+    for (int link = 0; link < count; ++link) {
+        const bool last = link == count - 1;
+        objects.append(last
+                ? form("0 0 m 1 1 l S", {})
+                : form("/F Do", "/Resources << /XObject << /F " + QByteArray::number(6 + link) + " 0 R >> >> "));
+    }
+    return pdf(objects);
+}
+
 } // namespace PDFBombs
