@@ -20,6 +20,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -494,6 +497,113 @@ TEST(DayPicker, ADayIsChosenThroughTheScreenReaderAsAKeyChoosesIt)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(form.reported, QStringList { u"25 Nov 2026"_s });
     EXPECT_EQ(str(form.shown()), "25 Nov 2026");
+    EXPECT_TRUE(form.hasKeyboard());
+}
+
+// The controls over the calendar's days are named as a person says them, and the year's box steps
+// a year at a time as a screen reader steps it (Qt's spin box reads its step from a property the box
+// lacks, and a reader then stepped a tenth of the range, 825 years): its button shows the box, one
+// Increase and Return turn the calendar a year on, choosing no day, and the calendar's keys are the
+// days' again (Qt had left them to nothing).
+TEST(DayPicker, TheCalendarsControlsAreNamedAndTheYearStepsAYear)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    const auto control = [&](const char* name) -> QAccessibleInterface* {
+        auto* widget = popUp->calendar()->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    };
+    const struct {
+        const char* control; // as Qt names it
+        const char* name;
+    } controls[] = {
+        { "qt_calendar_prevmonth", "Previous month" },
+        { "qt_calendar_nextmonth", "Next month" },
+        { "qt_calendar_monthbutton", "November" },
+        { "qt_calendar_yearbutton", "2026" },
+        { "qt_calendar_yearedit", "Year" },
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* node = control(c.control);
+        ASSERT_NE(node, nullptr) << c.control;
+        EXPECT_EQ(str(node->text(QAccessible::Name)), c.name);
+    }
+
+    control("qt_calendar_yearbutton")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    auto* box = popUp->calendar()->findChild<QSpinBox*>(u"qt_calendar_yearedit"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kPatientMs));
+    QAccessibleValueInterface* year = control("qt_calendar_yearedit")->valueInterface();
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->currentValue().toInt(), 2026);
+    // The bridge's Increase: the value a step on.
+    ASSERT_EQ(year->minimumStepSize().toDouble(), 1.0);
+    year->setCurrentValue(year->currentValue().toInt() + 1);
+    press(form, u"Return"_s);
+    EXPECT_EQ(popUp->calendar()->yearShown(), 2027);
+    EXPECT_EQ(popUp->calendar()->monthShown(), 11);
+    EXPECT_EQ(QApplication::activePopupWidget(), popUp);
+    EXPECT_TRUE(form.reported.isEmpty());
+    press(form, u"Right"_s);
+    press(form, u"Return"_s);
+    EXPECT_EQ(form.reported, QStringList { u"17 Nov 2027"_s });
+}
+
+// A month chosen from the menu of the month's button turns the calendar to it and leaves it open,
+// its keys its own, choosing no day: by the screen reader's press of the item, and by the pointer
+// after it (the menu's choice had closed every pop-up open, the calendar too, once a screen reader
+// had opened it).
+TEST(DayPicker, AMonthChosenFromItsMenuTurnsTheCalendarThere)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    auto* button = popUp->calendar()->findChild<QToolButton*>(u"qt_calendar_monthbutton"_s);
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->menu();
+    const struct {
+        bool reader; // else the pointer
+        const char* month;
+        int shown;
+    } ways[] = { { true, "March", 3 }, { false, "January", 1 } };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.month);
+        // The menu runs its own loop: the month is chosen from inside it.
+        QTimer choose;
+        QObject::connect(&choose, &QTimer::timeout, [&] {
+            if (!menu->isVisible())
+                return;
+            choose.stop();
+            const QList<QAction*> items = menu->actions();
+            const auto item = std::find_if(
+                items.begin(), items.end(), [&](QAction* a) { return a->text() == QString::fromUtf8(way.month); });
+            if (item == items.end())
+                menu->close();
+            else if (way.reader)
+                QAccessible::queryAccessibleInterface(*item)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            else
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+        });
+        choose.start(10);
+        QTimer::singleShot(kPatientMs, menu, [menu] { menu->close(); }); // never left open by a failure
+        if (way.reader)
+            QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                QAccessibleActionInterface::showMenuAction());
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !choose.isActive() && !menu->isVisible(); }, kPatientMs));
+        Typist::settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), popUp) << "the calendar closed";
+        EXPECT_EQ(popUp->calendar()->monthShown(), way.shown);
+        EXPECT_EQ(popUp->calendar()->yearShown(), 2026);
+    }
+    EXPECT_TRUE(form.reported.isEmpty());
+    EXPECT_EQ(str(form.shown()), "16 Nov 2026");
+    press(form, u"Escape"_s);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(form.hasKeyboard());
 }
 
