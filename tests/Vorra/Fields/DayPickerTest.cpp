@@ -420,6 +420,8 @@ TEST(DayPicker, TheCalendarAndItsDaysAreNamedAndFoundUnderTheField)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(grid->indexOfChild(cell), i);
         EXPECT_EQ(cell->parent(), grid);
+        if (cell->state().invisible)
+            continue; // a place of the headers the calendar hides
         (cell->role() == QAccessible::ColumnHeader ? weekdays : days).append(cell->text(QAccessible::Name));
     }
     EXPECT_EQ(QSet<QString>(weekdays.begin(), weekdays.end()),
@@ -498,6 +500,47 @@ TEST(DayPicker, ADayIsChosenThroughTheScreenReaderAsAKeyChoosesIt)
     EXPECT_EQ(form.reported, QStringList { u"25 Nov 2026"_s });
     EXPECT_EQ(str(form.shown()), "25 Nov 2026");
     EXPECT_TRUE(form.hasKeyboard());
+}
+
+// Qt tells of a day of the calendar (the keys on it, the day selected) by its place in Qt's table,
+// which counts a row and a column of headers the calendar hides: the table's children are numbered
+// so, the child at the place Qt tells of being that day, and the hidden headers' places hold nothing
+// a person sees or a screen reader reads.
+TEST(DayPicker, TheCalendarsDaysAreTheChildrenQtTellsOfThemBy)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    auto* view = popUp->calendar()->findChild<QAbstractItemView*>();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* model = view->model();
+    const int columns = model->columnCount() + 1; // Qt's, the hidden headers' column first
+    ASSERT_EQ(grid->childCount(), (model->rowCount() + 1) * columns);
+    for (int place = 0; place < grid->childCount(); ++place) {
+        SCOPED_TRACE(place);
+        QAccessibleInterface* child = grid->child(place);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(grid->indexOfChild(child), place);
+        const int row = place / columns - 1; // the calendar's own, the weekdays' names first
+        const int column = place % columns - 1;
+        if (row < 0 || column < 0) {
+            EXPECT_TRUE(child->state().invisible);
+            EXPECT_EQ(str(child->text(QAccessible::Name)), "");
+            EXPECT_EQ(child->actionInterface(), nullptr);
+        } else if (row == 0) {
+            EXPECT_EQ(child->role(), QAccessible::ColumnHeader);
+        } else {
+            EXPECT_EQ(table->cellAt(row - 1, column), child);
+        }
+    }
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* told = grid->child((current.row() + 1) * columns + current.column() + 1);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(grid->focusChild(), told);
+    EXPECT_EQ(str(told->text(QAccessible::Name)), "Monday, 16 November 2026");
 }
 
 // The controls over the calendar's days are named as a person says them, and the year's box steps
@@ -629,7 +672,7 @@ TEST(DayPicker, TheCalendarsDaysKeepTheirNamesWhenItsWeeksNumbersGo)
     QAccessibleTableInterface* table = grid->tableInterface();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->columnCount(), 7);
-    ASSERT_EQ(grid->childCount(), 7 * 7);
+    ASSERT_EQ(grid->childCount(), 8 * 8); // the hidden headers' row and column too
     const QDate first(2026, 10, 26); // the Monday the month's first week begins on
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 0; column < 7; ++column) {
