@@ -1845,6 +1845,20 @@ class Check:
             self.problem(f"«24/11/2026» written into the emptied date changed {changed}")
         self.figures.append(f"«24/11/2026» written into the emptied date through the bus: {changed}")
 
+    def expense_date(self):
+        """The date of an expense opened from the list, with the keyboard, and the day it holds."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        date = self.need(nodes, "text", "Date")
+        self.focus_on(date, "the date")
+        return date, datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+
+    @staticmethod
+    def day_said(day):
+        """A day as the calendar names it."""
+        return f"{day:%A}, {day.day} {day:%B %Y}"
+
     @staticmethod
     def calendar_under(date):
         """The calendar a date field shows under it while it is open, or None."""
@@ -1870,16 +1884,8 @@ class Check:
         and the calendar opened again is heard as the field's day; then a day of another month pressed
         in the calendar is the date, and the calendar opened again is heard as that day. Qt complains
         of no event of the calendar's it could not place."""
-        self.screen("Expenses")
-        nodes = self.choose(self.look(), "All", "Expenses, All")
-        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
-        date = self.need(nodes, "text", "Date")
-        self.focus_on(date, "the date")
-        held = datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+        date, held = self.expense_date()
         before = self.books()
-
-        def said(day):
-            return f"{day:%A}, {day.day} {day:%B %Y}"
 
         def months_on(day, months):
             """The day as many months on, the last of the month where it has fewer days (as Qt's)."""
@@ -1889,8 +1895,8 @@ class Check:
 
         def opened(what):
             days = self.days_heard(f"the calendar {what}", "F4")
-            if days != [said(held)]:
-                self.problem(f"the calendar {what} was heard as {days}, not once as '{said(held)}'")
+            if days != [self.day_said(held)]:
+                self.problem(f"the calendar {what} was heard as {days}, not once as '{self.day_said(held)}'")
             return wait_for("the calendar under the date", lambda: self.calendar_under(date))
 
         def closed():
@@ -1904,8 +1910,8 @@ class Check:
         for key, days in (("Right", 1), ("Down", 7), ("Down", 7), ("Down", 7), ("Page_Up", None)):
             day = months_on(day, -1) if days is None else day + datetime.timedelta(days=days)
             heard = self.days_heard(f"{key} in the calendar", key)
-            if heard != [said(day)]:
-                self.problem(f"{key} in the calendar was heard as {heard}, not once as '{said(day)}'")
+            if heard != [self.day_said(day)]:
+                self.problem(f"{key} in the calendar was heard as {heard}, not once as '{self.day_said(day)}'")
         self.check("the calendar", walk(calendar))
 
         def table():
@@ -1932,7 +1938,7 @@ class Check:
         heard = self.focus_heard(self.ear.settle(mark))
         if self.calendar_under(date) is None:
             raise Failed(f"'{day:%B}' chosen from the menu of the month's button closed the calendar")
-        if table().name != f"{day:%B %Y}" or [h.name for h in heard] != [said(day)]:
+        if table().name != f"{day:%B %Y}" or [h.name for h in heard] != [self.day_said(day)]:
             self.problem(f"'{day:%B}' chosen from the menu of the month's button shows '{table().name}', "
                          f"heard as {heard}")
 
@@ -1948,7 +1954,7 @@ class Check:
             self.problem(f"Increase in the year's box went from {day.year} to {year.queryValue().currentValue}")
         day = months_on(day, 12)
         heard = self.days_heard("Return in the year's box", "Return")
-        if table().name != f"{day:%B %Y}" or heard != [said(day)]:
+        if table().name != f"{day:%B %Y}" or heard != [self.day_said(day)]:
             self.problem(f"the year's box a year on shows '{table().name}', heard as {heard}")
         closed()
         if self.books() != before:
@@ -1982,12 +1988,7 @@ class Check:
         interface, each day under its weekday; GrabFocus on the day after the one shown puts the
         calendar's keys on it and records nothing; its Press chooses it as Return does: the calendar
         closes and the books hold that day."""
-        self.screen("Expenses")
-        nodes = self.choose(self.look(), "All", "Expenses, All")
-        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
-        date = self.need(nodes, "text", "Date")
-        self.focus_on(date, "the date")
-        shown = datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+        date, shown = self.expense_date()
         before = self.books()
         self.key("F4")
 
@@ -2008,7 +2009,7 @@ class Check:
                 days[cell.name] = (cell, cells.getColumnHeader(column))
         # A day of the month shown other than the day the field holds.
         day = shown + datetime.timedelta(days=1 if (shown + datetime.timedelta(days=1)).month == shown.month else -1)
-        name = f"{day:%A}, {day.day} {day:%B %Y}"
+        name = self.day_said(day)
         if name not in days:
             raise Failed(f"the calendar's table holds no '{name}': {sorted(days)}")
         cell, header = days[name]
