@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 CalendarPopUp::CalendarPopUp(QWidget* field)
@@ -27,6 +28,7 @@ CalendarPopUp::CalendarPopUp(QWidget* field)
     column->addWidget(m_calendar);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setLocale(field->locale());
+    nameControls();
     // A day chosen by Return or a double-click (activated), or by a click (clicked); the selection
     // moved by the keys or by digits typed is no choice.
     connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) {
@@ -42,6 +44,27 @@ CalendarPopUp::CalendarPopUp(QWidget* field)
     if (auto* table = m_calendar->findChild<QAbstractItemView*>())
         table->installEventFilter(this);
     m_calendar->installEventFilter(this);
+}
+
+void CalendarPopUp::nameControls()
+{
+    // Qt leaves the arrows and the year's box unnamed (the month's and the year's buttons say theirs).
+    const std::pair<const char*, QString> names[] = {
+        { "qt_calendar_prevmonth", QStringLiteral("Previous month") },
+        { "qt_calendar_nextmonth", QStringLiteral("Next month") },
+        { "qt_calendar_yearedit", QStringLiteral("Year") },
+    };
+    for (const auto& [control, name] : names) {
+        if (auto* widget = m_calendar->findChild<QWidget*>(QLatin1String(control)))
+            widget->setAccessibleName(name);
+    }
+    // Qt's interface of a spin box reads its step from a property named stepSize, which a spin box
+    // lacks (its step is singleStep), and a screen reader's Increase then steps a tenth of the range:
+    // the year's box says it steps a year.
+    if (auto* year = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"))) {
+        year->setProperty("stepSize", year->singleStep());
+        year->installEventFilter(this);
+    }
 }
 
 void CalendarPopUp::open(const QDate& day, const QDate& earliest, const QDate& latest)
@@ -70,6 +93,10 @@ void CalendarPopUp::place()
 
 bool CalendarPopUp::eventFilter(QObject* watched, QEvent* event)
 {
+    // The year's box goes with the keyboard (Return in it, the year taken): the keyboard goes back
+    // to the days, where Qt leaves it to nothing.
+    if (event->type() == QEvent::Hide && qobject_cast<QSpinBox*>(watched) && static_cast<QWidget*>(watched)->hasFocus())
+        m_calendar->setFocus(Qt::OtherFocusReason);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool closes = key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_F4

@@ -34,6 +34,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Names the controls over the days, as a person says them.
+    void nameControls();
     // Where it shows: under the field, or over it where the screen has no room below.
     void place();
 

@@ -59,7 +59,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     m_toast = new ToastOverlay(Toast::of(model), this);
     m_toast->setObjectName(u"toastOverlay"_s);
     m_veil = new DropVeil(this);
-    new SheetHost(model, *m_views, this);
+    new SheetHost(model, *m_views, this, [this] { keyboardToScreen(); });
     new TextFieldDropGuard(this);
     new DragGuard(this);
     new ContextMenuKey(this);
@@ -82,36 +82,39 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
 
 void RootView::enterScreen()
 {
-    QTimer::singleShot(0, this, [this] {
-        // The screen's list (or its search, or the field it starts on), else its first stop that
-        // is no button, wherever the keyboard was: a key meant for the list never lands in a field
-        // of the record left open, and Return or Space right after entering never makes a record.
-        const auto stops = [](const QWidget* widget) {
-            return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
-        };
-        QWidget* screen = m_screens->current();
-        QWidget* focus = window()->focusWidget();
-        if (!screen || !screen->isVisible() || (focus && focus->window() != window()))
-            return;
-        const auto* view = qobject_cast<const ScreenView*>(screen);
-        QWidget* target = view ? view->entryStop() : nullptr;
-        if (!stops(target)) {
-            target = nullptr;
-            for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);
-                 next = next->nextInFocusChain()) {
-                if (stops(next) && !next->focusProxy() && Press::buttonOf(next) != next) {
-                    target = next;
-                    break;
-                }
+    QTimer::singleShot(0, this, &RootView::keyboardToScreen);
+}
+
+void RootView::keyboardToScreen()
+{
+    // The screen's list (or its search, or the field it starts on), else its first stop that is no
+    // button, wherever the keyboard was: a key meant for the list never lands in a field of the
+    // record left open, and Return or Space right after entering never makes a record.
+    const auto stops = [](const QWidget* widget) {
+        return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* screen = m_screens->current();
+    QWidget* focus = window()->focusWidget();
+    if (!screen || !screen->isVisible() || (focus && focus->window() != window()))
+        return;
+    const auto* view = qobject_cast<const ScreenView*>(screen);
+    QWidget* target = view ? view->entryStop() : nullptr;
+    if (!stops(target)) {
+        target = nullptr;
+        for (QWidget* next = screen->nextInFocusChain(); next != screen && screen->isAncestorOf(next);
+             next = next->nextInFocusChain()) {
+            if (stops(next) && !next->focusProxy() && Press::buttonOf(next) != next) {
+                target = next;
+                break;
             }
         }
-        if (!target)
-            return;
-        // On the list itself, not on a button in one of its rows: a list that has the keyboard
-        // already (the screen's shortcut pressed in it) takes no focus event to start it afresh.
-        RowFocus::toRowOf(target);
-        target->setFocus(Qt::TabFocusReason);
-    });
+    }
+    if (!target)
+        return;
+    // On the list itself, not on a button in one of its rows: a list that has the keyboard already
+    // (the screen's shortcut pressed in it) takes no focus event to start it afresh.
+    RowFocus::toRowOf(target);
+    target->setFocus(Qt::TabFocusReason);
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

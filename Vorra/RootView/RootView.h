@@ -37,6 +37,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The same, at once, on what the screen shows now.
+    void keyboardToScreen();
+
     AppModel& m_model;
     std::unique_ptr<const ViewFactory> m_views;
     ScreenStack* m_screens;

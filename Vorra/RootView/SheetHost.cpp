@@ -1,19 +1,22 @@
 #include "SheetHost.h"
 
+#include "ScreenStack.h"
 #include "ViewFactory.h"
 
 #include "AppModel/ScreenState.h"
+#include "Views/ScreenView.h"
 
 #include <QApplication>
 #include <QDialog>
 
 using namespace Qt::Literals::StringLiterals;
 
-SheetHost::SheetHost(AppModel& model, const ViewFactory& views, QWidget* window)
+SheetHost::SheetHost(AppModel& model, const ViewFactory& views, QWidget* window, std::function<void()> toRecord)
     : QObject(window)
     , m_model(model)
     , m_views(views)
     , m_window(window)
+    , m_toRecord(std::move(toRecord))
 {
     setObjectName(u"sheetHost"_s);
     connect(&ScreenState::of(model), &ScreenState::sheetChanged, this, &SheetHost::sheetChanged);
@@ -49,6 +52,10 @@ void SheetHost::sheetChanged()
         dialog->setWindowTitle(SheetKinds::title(sheet->kind));
     m_dialog = dialog;
     m_shownID = sheet->id();
+    if (QWidget* had = m_window->window()->focusWidget())
+        m_keyboardWas = had;
+    else
+        m_keyboardWas.reset();
     connect(dialog, &QDialog::finished, this, [this, dialog, id = m_shownID] {
         giveKeyboardBack(dialog);
         if (dialog != m_dialog)
@@ -63,6 +70,19 @@ void SheetHost::sheetChanged()
 
 void SheetHost::giveKeyboardBack(const QDialog* sheet)
 {
+    // What had the keyboard is judged on what the sheet did, which the screen shows now (the refresh
+    // its change asked for runs at once), before the window has the keyboard again: the record takes
+    // it where that has gone, with no stop on the way.
+    if (const std::optional<QPointer<QWidget>> had = std::exchange(m_keyboardWas, std::nullopt)) {
+        const auto* stack = m_window->findChild<ScreenStack*>();
+        auto* screen = stack ? qobject_cast<ScreenView*>(stack->current()) : nullptr;
+        if (screen && screen->deferredRefresh()->isPending())
+            screen->deferredRefresh()->flush();
+        const QWidget* kept = *had;
+        if (m_window->isVisible()
+            && (!kept || !kept->isVisible() || !kept->isEnabled() || kept->window() != m_window->window()))
+            m_toRecord();
+    }
     // The desktop may leave the keyboard to no window as the sheet goes, or give it back to the
     // window while the sheet still held it blocked and so pass it on to nothing: the window asks
     // for it, with the focus where it was. Not when another window of the desktop had it meanwhile.

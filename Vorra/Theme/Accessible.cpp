@@ -24,6 +24,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -89,8 +90,8 @@ bool handsFocusInside(const QWidget* widget)
 }
 
 // A container of ours, in the role it was given (a filler by default, a window while it is one).
-// One that hands its focus to a box inside it (a field's frame) never says it has the focus: the
-// box has it.
+// One that hands its focus to a box inside it (a field's frame, a calendar) never says it has the
+// focus, nor that it takes it: the box does.
 class AccessibleContainer : public QAccessibleWidget {
 public:
     explicit AccessibleContainer(QWidget* widget)
@@ -109,8 +110,13 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (handsFocusInside(widget()))
-            state.focused = false;
+            state.focused = state.focusable = false;
         return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return handsFocusInside(widget()) ? QStringList() : QAccessibleWidget::actionNames();
     }
 };
 
@@ -181,6 +187,10 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new AccessiblePressable(widget);
     if (dynamic_cast<SteppedNumber*>(widget))
         return new AccessibleSpinButton(widget);
+    // A calendar holds its month's controls and its table of days, which takes its keys (Qt's would
+    // say it is a table, of no cells, that has the focus).
+    if (qobject_cast<QCalendarWidget*>(widget))
+        return new AccessibleContainer(widget);
     if (const auto role = Accessible::explicitRole(widget); role && isPlainContainer(widget)) {
         if (*role == QAccessible::Dialog && widget->isWindow())
             return new AccessibleDialogWindow(widget);
@@ -404,13 +414,14 @@ void closeOnChoice(QMenu* menu)
     if (!menu || menu->property(kClosesOnChoice).toBool())
         return;
     menu->setProperty(kClosesOnChoice, true);
-    // A submenu's choice is reported by every menu above it as well.
+    // A submenu's choice is reported by every menu above it as well. The menus close, and the pop-up
+    // they opened from stays (a calendar whose month was chosen).
     QObject::connect(menu, &QMenu::triggered, menu, [] {
         for (int open = 0; open < 8; ++open) {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (!popup)
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!shown)
                 break;
-            popup->close();
+            shown->close();
         }
     });
 }

@@ -59,7 +59,8 @@ void sayAtOnce(QWidget* source, const QString& text);
 void setVerdict(QWidget* box, const QString& verdict, bool invalid);
 
 // A menu opened by assistive technology stays open after it chose an item (Qt's items only fire
-// their action); this closes the open menus once an item of `menu` or of its submenus fires.
+// their action); this closes the open menus once an item of `menu` or of its submenus fires, and
+// only the menus: a pop-up window they opened from stays open.
 void closeOnChoice(QMenu* menu);
 
 } // namespace Accessible

@@ -29,6 +29,15 @@ int firstDayColumn(const QCalendarWidget* calendar)
     return calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
 }
 
+// A cell's place in Qt's table, which counts the header row and column the calendar hides (a row
+// or column of -1): the place Qt's own events tell of the cell by, and its index among the grid's
+// children.
+int tablePlace(const QAbstractItemView* view, int row, int column)
+{
+    const int columns = view->model() ? view->model()->columnCount() : 0;
+    return (row + 1) * (columns + 1) + column + 1;
+}
+
 // The day of a cell of the grid: the days run on from the first cell, the first of the month shown
 // or a day of the month before.
 QDate dayOf(const QAbstractItemView* view, const QModelIndex& index)
@@ -85,7 +94,8 @@ void goToDay(QAbstractItemView* view, QDate day)
 }
 
 // A cell of the grid: a weekday's name over its column, a week's number before its row, or a day,
-// which a press chooses and SetFocus goes to.
+// which a press chooses and SetFocus goes to; or a place of the headers the calendar hides (its row
+// or column -1), which no one sees.
 class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
     DayCell(QAbstractItemView* view, int row, int column)
@@ -95,7 +105,7 @@ public:
     {
     }
 
-    bool isValid() const override { return m_view && m_view->model() && index().isValid(); }
+    bool isValid() const override { return m_view && m_view->model() && (isHidden() || index().isValid()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
@@ -110,7 +120,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
+        if (t != QAccessible::Name || !isValid() || isHidden())
             return {};
         const QCalendarWidget* calendar = calendarOf(m_view);
         if (const QDate day = this->day(); day.isValid())
@@ -122,7 +132,7 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
-        if (!isValid())
+        if (!isValid() || isHidden())
             return {};
         const QRect at = m_view->visualRect(index());
         return { m_view->viewport()->mapToGlobal(at.topLeft()), at.size() };
@@ -138,6 +148,7 @@ public:
             state.invalid = true;
             return state;
         }
+        state.invisible = isHidden();
         if (!isDay())
             return state;
         state.disabled = !enabled();
@@ -178,12 +189,11 @@ public:
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
-        return headerCell(firstDayRow(calendarOf(m_view)) > 0 ? m_column : -1);
+        return headerCell(firstDayRow(calendarOf(m_view)) > 0 ? tablePlace(m_view, 0, m_column) : -1);
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override
     {
-        const int columns = m_view ? m_view->model()->columnCount() : 0;
-        return headerCell(firstDayColumn(calendarOf(m_view)) > 0 ? m_row * columns : -1);
+        return headerCell(firstDayColumn(calendarOf(m_view)) > 0 ? tablePlace(m_view, m_row, 0) : -1);
     }
     int columnIndex() const override { return m_column - firstDayColumn(calendarOf(m_view)); }
     int rowIndex() const override { return m_row - firstDayRow(calendarOf(m_view)); }
@@ -194,9 +204,10 @@ public:
 private:
     QModelIndex index() const { return m_view ? m_view->model()->index(m_row, m_column) : QModelIndex(); }
     QDate day() const { return dayOf(m_view, index()); }
-    bool isWeekday() const { return m_row < firstDayRow(calendarOf(m_view)); }
-    bool isWeek() const { return !isWeekday() && m_column < firstDayColumn(calendarOf(m_view)); }
-    bool isDay() const { return !isWeekday() && !isWeek(); }
+    bool isHidden() const { return m_row < 0 || m_column < 0; }
+    bool isWeekday() const { return !isHidden() && m_row < firstDayRow(calendarOf(m_view)); }
+    bool isWeek() const { return !isHidden() && !isWeekday() && m_column < firstDayColumn(calendarOf(m_view)); }
+    bool isDay() const { return !isHidden() && !isWeekday() && !isWeek(); }
     bool enabled() const { return m_view->isEnabled() && (index().flags() & Qt::ItemIsEnabled); }
     // The grid's child at a place (none for -1), as a list of header cells.
     QList<QAccessibleInterface*> headerCell(int place) const
@@ -232,15 +243,6 @@ bool AccessibleDayGrid::isDayGrid(const QObject* view)
     return qobject_cast<const QAbstractItemView*>(view) && calendarOf(view);
 }
 
-int AccessibleDayGrid::childOfTablePlace(const QAbstractItemView* view, int place)
-{
-    // Qt counts a corner, a header cell before each row and a row of header cells, hidden or not.
-    const int columns = view->model() ? view->model()->columnCount() : 0;
-    const int row = place / (columns + 1) - 1;
-    const int column = place % (columns + 1) - 1;
-    return row < 0 || column < 0 ? -1 : row * columns + column;
-}
-
 QAbstractItemView* AccessibleDayGrid::view() const
 {
     return static_cast<QAbstractItemView*>(widget());
@@ -249,7 +251,7 @@ QAbstractItemView* AccessibleDayGrid::view() const
 int AccessibleDayGrid::childCount() const
 {
     const QAbstractItemModel* model = view()->model();
-    return model ? model->rowCount() * model->columnCount() : 0;
+    return model ? (model->rowCount() + 1) * (model->columnCount() + 1) : 0;
 }
 
 QAccessibleInterface* AccessibleDayGrid::cellOfGrid(int row, int column) const
@@ -261,8 +263,8 @@ QAccessibleInterface* AccessibleDayGrid::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    const int columns = view()->model()->columnCount();
-    return cellOfGrid(index / columns, index % columns);
+    const int columns = view()->model()->columnCount() + 1;
+    return cellOfGrid(index / columns - 1, index % columns - 1);
 }
 
 int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
@@ -271,7 +273,7 @@ int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
     const QAbstractItemModel* model = view()->model();
     if (!place || !model || place->first >= model->rowCount() || place->second >= model->columnCount())
         return -1;
-    return place->first * model->columnCount() + place->second;
+    return tablePlace(view(), place->first, place->second);
 }
 
 QAccessibleInterface* AccessibleDayGrid::childAt(int x, int y) const

@@ -12,22 +12,22 @@ class QAbstractItemView;
 // The table of days of a calendar (QCalendarWidget) as assistive technology reads it: a table named
 // by the month it shows («November 2026») whose children are its cells, the names of the weekdays
 // and then each day, named in full as a person says it («Tuesday, 24 November 2026»), a day of the
-// month before or after the one shown too; selected where the calendar's selection is, focused where
-// its keys are. Read as a table, its rows are the weeks and its columns the weekdays, each headed by
-// its name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
+// month before or after the one shown too; selected where the calendar's selection is, focused
+// where its keys are. The children are numbered as Qt numbers the places of its table, which counts
+// a row and a column of headers the calendar hides (their places are children that no one sees), so
+// that each event Qt sends of a day (the keys on it, the day selected) names the child that is that
+// day. Read as a table, its rows are the weeks and its columns the weekdays, each headed by its
+// name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
 // (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
 // cells are made as they are asked for, each known by its row and column of the calendar's grid, so
-// a cell made before the grid changed its shape (the weeks' numbers hidden as the calendar is set up)
-// stays the day it was made for, at the place among the children that day now has.
+// a cell made before the grid changed its shape (the weeks' numbers hidden as the calendar is set
+// up) stays the day it was made for, at the place among the children that day now has.
 class AccessibleDayGrid : public QAccessibleWidget, public AccessibleCellTable {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
 
     // Whether the view is a calendar's table of days.
     static bool isDayGrid(const QObject* view);
-    // The child a view's own event names by its place in Qt's table, which counts hidden headers: the
-    // same cell's place among the grid's children.
-    static int childOfTablePlace(const QAbstractItemView* view, int place);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override { return QAccessible::Table; }
@@ -47,7 +47,8 @@ public:
 
 private:
     QAbstractItemView* view() const;
-    // The cell at a row and column of the grid, headers included.
+    // The cell at a row and column of the grid, the weekdays' names and the weeks' numbers included;
+    // a place of the hidden headers at a row or column of -1.
     QAccessibleInterface* cellOfGrid(int row, int column) const;
 
     mutable AccessibleChildren<std::pair<int, int>> m_cells;

@@ -83,20 +83,47 @@ bool saysNothingYet(const QAccessibleEvent* event)
     return widget && !widget->testAttribute(Qt::WA_WState_Created);
 }
 
-// A calendar's table of days names a cell by its place in Qt's table, which counts hidden headers:
-// it is named by its place among the grid's children.
-void placeInDayGrid(QAccessibleEvent* event)
+constexpr char kDayOwed[] = "vorraDayFocusOwed";
+
+// Tells of the day a calendar's keys are on as the focus, while its table of days has the keyboard.
+void tellDayFocus(QAbstractItemView* view)
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(event->object());
-    if (event->child() >= 0 && view && AccessibleDayGrid::isDayGrid(view))
-        event->setChild(AccessibleDayGrid::childOfTablePlace(view, event->child()));
+    view->setProperty(kDayOwed, false);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface* day = grid && view->isVisible() ? grid->focusChild() : nullptr;
+    if (!day)
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(grid->indexOfChild(day));
+    passOn(&focus);
+}
+
+// A calendar's table of days: Qt tells of the focus on a day as the calendar's keys move, also while
+// the calendar is set up out of sight before it opens and on the way through a page it then turns
+// from (a day of the next month, before that month shows), and of the table itself as it takes the
+// keyboard; a page turned (its name told) may leave the keys on the same cell, now another day. Each
+// is taken as a sign that the focus may have moved, and the focus Qt tells of is not told: once the
+// calendar has settled, a turn of the event loop later, the day the keys are on is told as the focus,
+// once, while the table has the keyboard.
+bool focusInDayGrid(const QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged)
+        return false;
+    auto* view = qobject_cast<QAbstractItemView*>(event->object());
+    if (!view || !AccessibleDayGrid::isDayGrid(view))
+        return false;
+    if (!view->property(kDayOwed).toBool()) {
+        view->setProperty(kDayOwed, true);
+        QMetaObject::invokeMethod(
+            view, [view] { tellDayFocus(view); }, Qt::QueuedConnection);
+    }
+    return event->type() == QAccessible::Focus;
 }
 
 void sift(QAccessibleEvent* event)
 {
-    if (saysNothingYet(event) || toldAsSelection(event))
+    if (saysNothingYet(event) || toldAsSelection(event) || focusInDayGrid(event))
         return;
-    placeInDayGrid(event);
     auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
     if (!combo) {
         passOn(event);

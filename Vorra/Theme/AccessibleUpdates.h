@@ -6,8 +6,9 @@
 // Only a change where the person is (the combo box has the keyboard, or its list is open) is passed
 // on; and one made with the list closed (the arrow keys on the box) also says the new value, which
 // Qt's own event leaves out. A widget being built tells each name and description it is given, which
-// nothing has read yet: those are dropped until it has been on screen. And a tab, whose choice is its
-// selection, is told selected or not where Qt would tell its check mark, which it does not show.
+// nothing has read yet: those are dropped until it has been on screen. A tab, whose choice is its
+// selection, is told selected or not where Qt would tell its check mark, which it does not show. And
+// a calendar's focus is told as the day its keys are on, once they have settled on it.
 namespace AccessibleUpdates {
 
 // Sifts every update from now on; once, after the application object exists.

@@ -1044,7 +1044,11 @@ class Check:
             self.problems.append(text)
 
     def check_table(self, where, node):
-        table = node.acc.queryTable()
+        try:
+            table = node.acc.queryTable()
+        except NotImplementedError:
+            self.problem(f"{where}: the table '{node.name}' has no rows and columns to read, at {node.where()}")
+            return
         headers = [table.getColumnHeader(c) for c in range(table.nColumns)]
         if table.nColumns == 0 or any(h is None or not h.name for h in headers):
             self.problems.append(f"{where}: the table '{node.name}' has a column without a header")
@@ -1298,7 +1302,8 @@ class Check:
 
     def run_events(self):
         self.hear_in_turn((self.lists_arrowed, self.screens_by_keys, self.combo_choice_heard, self.combo_arrowed,
-                           self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.calendar_chosen))
+                           self.invoice_tab_order, self.no_filler_stops, self.report_tables, self.calendar_turned,
+                           self.calendar_chosen))
 
     def run_said(self):
         self.hear_in_turn((self.said_as_typed, self.mail_handed_over, self.rate_menu_named, self.names_and_roles,
@@ -1840,24 +1845,155 @@ class Check:
             self.problem(f"«24/11/2026» written into the emptied date changed {changed}")
         self.figures.append(f"«24/11/2026» written into the emptied date through the bus: {changed}")
 
+    def expense_date(self):
+        """The date of an expense opened from the list, with the keyboard, and the day it holds."""
+        self.screen("Expenses")
+        nodes = self.choose(self.look(), "All", "Expenses, All")
+        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
+        date = self.need(nodes, "text", "Date")
+        self.focus_on(date, "the date")
+        return date, datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+
+    @staticmethod
+    def day_said(day):
+        """A day as the calendar names it."""
+        return f"{day:%A}, {day.day} {day:%B %Y}"
+
+    @staticmethod
+    def calendar_under(date):
+        """The calendar a date field shows under it while it is open, or None."""
+        children = (date.acc.getChildAtIndex(i) for i in range(date.acc.childCount))
+        return next((c for c in children if c is not None and c.getRoleName() == "dialog"), None)
+
+    def days_heard(self, what, *keys):
+        """The days (table cells) heard as the focus once keys are pressed; a problem unless all the
+        focus heard is on days."""
+        heard = self.focus_heard(self.keys_heard(what, *keys))
+        if any(h.role != "table cell" for h in heard):
+            self.problem(f"{what}: the focus was heard on {heard}")
+        return [h.name for h in heard if h.role == "table cell"]
+
+    def calendar_turned(self):
+        """An expense's date and its calendar as a screen reader hears them: each opening (F4) is
+        heard once, as the day the field holds, never as the table or another day first; each move of
+        its keys (a day on, a week on, a week on into the next month, a page back) is heard once, as
+        the day it lands on. Its controls are named, checked as the walk checks a window. A month
+        chosen by the Press of an item of the menu of the month's button turns the calendar there,
+        open, and is heard as the day the keys land on; the year's box, which its button shows, steps
+        a year with Increase, and Return turns the calendar a year on. None of it changes the books,
+        and the calendar opened again is heard as the field's day; then a day of another month pressed
+        in the calendar is the date, and the calendar opened again is heard as that day. Qt complains
+        of no event of the calendar's it could not place."""
+        date, held = self.expense_date()
+        before = self.books()
+
+        def months_on(day, months):
+            """The day as many months on, the last of the month where it has fewer days (as Qt's)."""
+            year, month = divmod(day.year * 12 + day.month - 1 + months, 12)
+            last = (datetime.date(year + (month + 1) // 12, (month + 1) % 12 + 1, 1) - datetime.timedelta(days=1)).day
+            return datetime.date(year, month + 1, min(day.day, last))
+
+        def opened(what):
+            days = self.days_heard(f"the calendar {what}", "F4")
+            if days != [self.day_said(held)]:
+                self.problem(f"the calendar {what} was heard as {days}, not once as '{self.day_said(held)}'")
+            return wait_for("the calendar under the date", lambda: self.calendar_under(date))
+
+        def closed():
+            self.key("Escape")
+            wait_for("the calendar to close", lambda: self.calendar_under(date) is None)
+
+        opened("opened")
+        closed()
+        calendar = opened("opened again")
+        day = held
+        for key, days in (("Right", 1), ("Down", 7), ("Down", 7), ("Down", 7), ("Page_Up", None)):
+            day = months_on(day, -1) if days is None else day + datetime.timedelta(days=days)
+            heard = self.days_heard(f"{key} in the calendar", key)
+            if heard != [self.day_said(day)]:
+                self.problem(f"{key} in the calendar was heard as {heard}, not once as '{self.day_said(day)}'")
+        self.check("the calendar", walk(calendar))
+
+        def table():
+            return pyatspi.findDescendant(calendar, lambda acc: acc.getRoleName() == "table")
+
+        def button(name):
+            found = pyatspi.findDescendant(calendar, lambda acc: acc.getRoleName() == "push button"
+                                           and acc.name == name and acc.getState().contains(pyatspi.STATE_SHOWING))
+            if found is None:
+                raise Failed(f"the calendar shows no button '{name}'")
+            return found
+
+        # A month from the menu of the month's button.
+        month = button(f"{day:%B}")
+        act(month, "ShowMenu")
+        menu = wait_for("the menu of the month's button", lambda: month.getChildAtIndex(0))
+        day = months_on(day, -2)
+        item = pyatspi.findDescendant(menu, lambda acc: acc.name == f"{day:%B}")
+        if item is None:
+            raise Failed(f"the menu of the month's button holds no '{day:%B}'")
+        mark = self.ear.mark()
+        act(item, "Press")
+        self.ear.wait(f"'{day:%B}' chosen from the menu", mark, self.focus_heard)
+        heard = self.focus_heard(self.ear.settle(mark))
+        if self.calendar_under(date) is None:
+            raise Failed(f"'{day:%B}' chosen from the menu of the month's button closed the calendar")
+        if table().name != f"{day:%B %Y}" or [h.name for h in heard] != [self.day_said(day)]:
+            self.problem(f"'{day:%B}' chosen from the menu of the month's button shows '{table().name}', "
+                         f"heard as {heard}")
+
+        # A year on with the year's box.
+        act(button(f"{day:%Y}"), "Press")
+        year = wait_for("the year's box", lambda: pyatspi.findDescendant(calendar, lambda acc: (
+            acc.getRoleName() == "spin button" and acc.getState().contains(pyatspi.STATE_FOCUSED))))
+        if year.name != "Year":
+            self.problem(f"the year's box is named '{year.name}'")
+        act(year, "Increase")
+        wait_for("the year's box to step", lambda: year.queryValue().currentValue != day.year)
+        if year.queryValue().currentValue != day.year + 1:
+            self.problem(f"Increase in the year's box went from {day.year} to {year.queryValue().currentValue}")
+        day = months_on(day, 12)
+        heard = self.days_heard("Return in the year's box", "Return")
+        if table().name != f"{day:%B %Y}" or heard != [self.day_said(day)]:
+            self.problem(f"the year's box a year on shows '{table().name}', heard as {heard}")
+        closed()
+        if self.books() != before:
+            self.problem(f"turning the calendar changed the books: {differences(before, self.books())}")
+
+        # A day of another month, shown before the month's first week or after its last, pressed.
+        calendar = opened("opened after it turned")
+        cells = table().queryTable()
+        other = next(cell for cell in (cells.getAccessibleAt(0, 0),
+                                       cells.getAccessibleAt(cells.nRows - 1, cells.nColumns - 1))
+                     if not cell.name.endswith(f"{held:%B %Y}"))
+        held = datetime.datetime.strptime(other.name, "%A, %d %B %Y").date()
+        act(other, "Press")
+        changed = self.books_change(f"'{other.name}' pressed in the calendar", before)
+        if len(changed) != 1 or not changed[0].endswith(f"→ {held.isoformat()}"):
+            self.problem(f"'{other.name}' pressed in the calendar changed {changed}")
+        wait_for("the calendar to close", lambda: self.calendar_under(date) is None)
+        opened("opened on the day pressed")
+        closed()
+        with open(self.process.log_path, encoding="utf-8", errors="replace") as log:
+            unplaced = sum("Cannot create accessible child interface" in line for line in log)
+        if unplaced:
+            self.problem(f"Qt could not place {unplaced} events of the calendar («Cannot create accessible child "
+                         "interface»)")
+        self.figures.append(f"the calendar opened four times, turned by keys, month and year, a day of another "
+                            f"month pressed: {changed}")
+
     def calendar_chosen(self):
         """An expense's date chosen from its calendar through the bus, once F4 has opened the calendar
         under the field: its table of days is named by the month it shows and read through the table
         interface, each day under its weekday; GrabFocus on the day after the one shown puts the
         calendar's keys on it and records nothing; its Press chooses it as Return does: the calendar
         closes and the books hold that day."""
-        self.screen("Expenses")
-        nodes = self.choose(self.look(), "All", "Expenses, All")
-        nodes = self.open_row(nodes, "Expenses", "Expenses, an expense")
-        date = self.need(nodes, "text", "Date")
-        self.focus_on(date, "the date")
-        shown = datetime.datetime.strptime(text_of(date.acc), "%d %b %Y").date()
+        date, shown = self.expense_date()
         before = self.books()
         self.key("F4")
 
         def calendar():
-            children = (date.acc.getChildAtIndex(i) for i in range(date.acc.childCount))
-            return next((c for c in children if c is not None and c.getRoleName() == "dialog"), None)
+            return self.calendar_under(date)
         # The table of days, read through the table interface (Qt's calendar around it is a table too).
         table = pyatspi.findDescendant(wait_for("the calendar under the date", calendar), lambda acc: (
             acc.getRoleName() == "table" and "Table" in acc.get_interfaces()))
@@ -1873,7 +2009,7 @@ class Check:
                 days[cell.name] = (cell, cells.getColumnHeader(column))
         # A day of the month shown other than the day the field holds.
         day = shown + datetime.timedelta(days=1 if (shown + datetime.timedelta(days=1)).month == shown.month else -1)
-        name = f"{day:%A}, {day.day} {day:%B %Y}"
+        name = self.day_said(day)
         if name not in days:
             raise Failed(f"the calendar's table holds no '{name}': {sorted(days)}")
         cell, header = days[name]

@@ -20,6 +20,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -417,6 +420,8 @@ TEST(DayPicker, TheCalendarAndItsDaysAreNamedAndFoundUnderTheField)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(grid->indexOfChild(cell), i);
         EXPECT_EQ(cell->parent(), grid);
+        if (cell->state().invisible)
+            continue; // a place of the headers the calendar hides
         (cell->role() == QAccessible::ColumnHeader ? weekdays : days).append(cell->text(QAccessible::Name));
     }
     EXPECT_EQ(QSet<QString>(weekdays.begin(), weekdays.end()),
@@ -497,6 +502,154 @@ TEST(DayPicker, ADayIsChosenThroughTheScreenReaderAsAKeyChoosesIt)
     EXPECT_TRUE(form.hasKeyboard());
 }
 
+// Qt tells of a day of the calendar (the keys on it, the day selected) by its place in Qt's table,
+// which counts a row and a column of headers the calendar hides: the table's children are numbered
+// so, the child at the place Qt tells of being that day, and the hidden headers' places hold nothing
+// a person sees or a screen reader reads.
+TEST(DayPicker, TheCalendarsDaysAreTheChildrenQtTellsOfThemBy)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    auto* view = popUp->calendar()->findChild<QAbstractItemView*>();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* model = view->model();
+    const int columns = model->columnCount() + 1; // Qt's, the hidden headers' column first
+    ASSERT_EQ(grid->childCount(), (model->rowCount() + 1) * columns);
+    for (int place = 0; place < grid->childCount(); ++place) {
+        SCOPED_TRACE(place);
+        QAccessibleInterface* child = grid->child(place);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(grid->indexOfChild(child), place);
+        const int row = place / columns - 1; // the calendar's own, the weekdays' names first
+        const int column = place % columns - 1;
+        if (row < 0 || column < 0) {
+            EXPECT_TRUE(child->state().invisible);
+            EXPECT_EQ(str(child->text(QAccessible::Name)), "");
+            EXPECT_EQ(child->actionInterface(), nullptr);
+        } else if (row == 0) {
+            EXPECT_EQ(child->role(), QAccessible::ColumnHeader);
+        } else {
+            EXPECT_EQ(table->cellAt(row - 1, column), child);
+        }
+    }
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* told = grid->child((current.row() + 1) * columns + current.column() + 1);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(grid->focusChild(), told);
+    EXPECT_EQ(str(told->text(QAccessible::Name)), "Monday, 16 November 2026");
+}
+
+// The controls over the calendar's days are named as a person says them, and the year's box steps
+// a year at a time as a screen reader steps it (Qt's spin box reads its step from a property the box
+// lacks, and a reader then stepped a tenth of the range, 825 years): its button shows the box, one
+// Increase and Return turn the calendar a year on, choosing no day, and the calendar's keys are the
+// days' again (Qt had left them to nothing).
+TEST(DayPicker, TheCalendarsControlsAreNamedAndTheYearStepsAYear)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    const auto control = [&](const char* name) -> QAccessibleInterface* {
+        auto* widget = popUp->calendar()->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    };
+    const struct {
+        const char* control; // as Qt names it
+        const char* name;
+    } controls[] = {
+        { "qt_calendar_prevmonth", "Previous month" },
+        { "qt_calendar_nextmonth", "Next month" },
+        { "qt_calendar_monthbutton", "November" },
+        { "qt_calendar_yearbutton", "2026" },
+        { "qt_calendar_yearedit", "Year" },
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* node = control(c.control);
+        ASSERT_NE(node, nullptr) << c.control;
+        EXPECT_EQ(str(node->text(QAccessible::Name)), c.name);
+    }
+
+    control("qt_calendar_yearbutton")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    auto* box = popUp->calendar()->findChild<QSpinBox*>(u"qt_calendar_yearedit"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kPatientMs));
+    QAccessibleValueInterface* year = control("qt_calendar_yearedit")->valueInterface();
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->currentValue().toInt(), 2026);
+    // The bridge's Increase: the value a step on.
+    ASSERT_EQ(year->minimumStepSize().toDouble(), 1.0);
+    year->setCurrentValue(year->currentValue().toInt() + 1);
+    press(form, u"Return"_s);
+    EXPECT_EQ(popUp->calendar()->yearShown(), 2027);
+    EXPECT_EQ(popUp->calendar()->monthShown(), 11);
+    EXPECT_EQ(QApplication::activePopupWidget(), popUp);
+    EXPECT_TRUE(form.reported.isEmpty());
+    press(form, u"Right"_s);
+    press(form, u"Return"_s);
+    EXPECT_EQ(form.reported, QStringList { u"17 Nov 2027"_s });
+}
+
+// A month chosen from the menu of the month's button turns the calendar to it and leaves it open,
+// its keys its own, choosing no day: by the screen reader's press of the item, and by the pointer
+// after it (the menu's choice had closed every pop-up open, the calendar too, once a screen reader
+// had opened it).
+TEST(DayPicker, AMonthChosenFromItsMenuTurnsTheCalendarThere)
+{
+    DayForm form;
+    press(form, u"F4"_s);
+    CalendarPopUp* popUp = calendarShown();
+    ASSERT_NE(popUp, nullptr);
+    auto* button = popUp->calendar()->findChild<QToolButton*>(u"qt_calendar_monthbutton"_s);
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->menu();
+    const struct {
+        bool reader; // else the pointer
+        const char* month;
+        int shown;
+    } ways[] = { { true, "March", 3 }, { false, "January", 1 } };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.month);
+        // The menu runs its own loop: the month is chosen from inside it.
+        QTimer choose;
+        QObject::connect(&choose, &QTimer::timeout, [&] {
+            if (!menu->isVisible())
+                return;
+            choose.stop();
+            const QList<QAction*> items = menu->actions();
+            const auto item = std::find_if(
+                items.begin(), items.end(), [&](QAction* a) { return a->text() == QString::fromUtf8(way.month); });
+            if (item == items.end())
+                menu->close();
+            else if (way.reader)
+                QAccessible::queryAccessibleInterface(*item)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            else
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+        });
+        choose.start(10);
+        QTimer::singleShot(kPatientMs, menu, [menu] { menu->close(); }); // never left open by a failure
+        if (way.reader)
+            QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                QAccessibleActionInterface::showMenuAction());
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !choose.isActive() && !menu->isVisible(); }, kPatientMs));
+        Typist::settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), popUp) << "the calendar closed";
+        EXPECT_EQ(popUp->calendar()->monthShown(), way.shown);
+        EXPECT_EQ(popUp->calendar()->yearShown(), 2026);
+    }
+    EXPECT_TRUE(form.reported.isEmpty());
+    EXPECT_EQ(str(form.shown()), "16 Nov 2026");
+    press(form, u"Escape"_s);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(form.hasKeyboard());
+}
+
 // A cell a screen reader asked for while the calendar still showed the weeks' numbers (as it is set
 // up, its first selection announced) stays the day it was made for once they are hidden: every day
 // is named once, in order, at the place it has among the children, and pressed it chooses that day.
@@ -519,7 +672,7 @@ TEST(DayPicker, TheCalendarsDaysKeepTheirNamesWhenItsWeeksNumbersGo)
     QAccessibleTableInterface* table = grid->tableInterface();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->columnCount(), 7);
-    ASSERT_EQ(grid->childCount(), 7 * 7);
+    ASSERT_EQ(grid->childCount(), 8 * 8); // the hidden headers' row and column too
     const QDate first(2026, 10, 26); // the Monday the month's first week begins on
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 0; column < 7; ++column) {

@@ -1,10 +1,13 @@
 #include "ShellTestSupport.h"
 
+#include "AppModel/Selection.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
+#include "Vorra/Sheets/SheetBooks.h"
 #include "support/Patience.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 
@@ -138,5 +141,60 @@ TEST_F(SheetHostTest, TheWindowHasTheKeyboardBackAsASheetGoes)
         QApplication::setActiveWindow(nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kPatientMs));
         EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+}
+
+// What had the keyboard as a sheet opened, gone with what the sheet did (a payment that settles the
+// invoice takes its own button away, a credit note drafted replaces the invoice's pane with the
+// note's), leaves the keyboard to the record the sheet acted on or made, on its row in the screen's
+// list, where it had gone to the rail or to the invoice's next button.
+TEST_F(SheetHostTest, TheKeyboardGoesToTheRecordWhereWhatHadItWentWithTheSheet)
+{
+    Library books = SheetBooks::indian();
+    const QUuid invoice = SheetBooks::addInvoice(books, 10'000'00, u"INV-24-25/003"_s).id;
+    m_model->books().setLib(books);
+    m_model->screenState().setScreen(Screen::invoices);
+    const struct {
+        const char* sheet;
+        Sheet::Kind kind;
+        const char* opener; // the button that had the keyboard
+        const char* choice; // the sheet's choice pressed before its primary button, if any
+    } cases[] = {
+        { "Record, which settles the invoice", Sheet::Kind::payment, "Record Payment", nullptr },
+        { "Draft Credit Note", Sheet::Kind::creditNote, "More actions", "everyLineMode" },
+    };
+    QWidget& window = root();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        Selection::of(*m_model).setSelectedDoc(invoice);
+        QAbstractButton* opener = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+                    const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+                    if (button->isVisible() && name == QString::fromUtf8(c.opener))
+                        opener = button;
+                }
+                return opener != nullptr;
+            },
+            kPatientMs));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatientMs));
+        opener->setFocus(Qt::TabFocusReason);
+        QDialog* sheet = open(Sheet { c.kind, invoice });
+        ASSERT_NE(sheet, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, kPatientMs));
+        if (c.choice)
+            child<QAbstractButton>(sheet, QString::fromUtf8(c.choice))->click();
+        child<QAbstractButton>(sheet, u"primary"_s)->click();
+        QApplication::setActiveWindow(nullptr); // the desktop gives the keyboard to no window
+        auto* list = child<QAbstractItemView>(&window, u"docRows"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }, kPatientMs))
+            << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        const std::optional<Document> record = m_model->books().lib().document(Selection::of(*m_model).selectedDoc());
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->kind, c.kind == Sheet::Kind::payment ? DocKind::invoice : DocKind::creditNote);
     }
 }
