@@ -3,7 +3,6 @@
 #include "AppModel.h"
 #include "OpenBooks.h"
 
-#include "Books/Expenses.h"
 #include "LibraryStore/LibraryStore.h"
 
 DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
@@ -14,7 +13,7 @@ DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
 {
     OpenBooks& books = OpenBooks::of(model);
     for (const Attachment& attachment : std::as_const(m_files)) {
-        if (namesReceipt(books.lib(), attachment.path))
+        if (books.anExpenseNames(attachment.path))
             m_namedElsewhere.append(attachment.path);
     }
     books.heldReceipts().hold(m_folder, m_files);

@@ -114,6 +114,8 @@ struct AppModel::LoadOutcome {
     std::shared_ptr<ExpenseList> expenses;
     // The ids of the expenses, for finding one by its id.
     std::shared_ptr<ExpenseLookup> expenseIDs;
+    // Which expenses name which receipt file.
+    std::shared_ptr<ReceiptIndex> receiptIndex;
     // The program that has these books open; this one waits for them.
     std::optional<LibraryLock::Holder> heldBy;
 };
@@ -161,6 +163,8 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
         outcome.expenses->prepare(*outcome.library, 1);
         outcome.expenseIDs = std::make_shared<ExpenseLookup>();
         outcome.expenseIDs->prepare(outcome.library->expenses);
+        outcome.receiptIndex = std::make_shared<ReceiptIndex>();
+        outcome.receiptIndex->prepare(outcome.library->expenses);
     }
     return outcome;
 }
@@ -244,6 +248,8 @@ void AppModel::finishLoad(LoadOutcome outcome)
             m_expenseList->adopt(std::move(*outcome.expenses), m_books.m_revision);
         if (outcome.expenseIDs)
             m_books.m_expenseLookup = std::move(*outcome.expenseIDs);
+        if (outcome.receiptIndex)
+            m_books.m_receiptIndex = std::move(*outcome.receiptIndex);
         m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;
