@@ -51,9 +51,14 @@ void IntakeRun::looked(const ReceiptLook& found)
     // Also among the files filed since it was looked for (by a run beside this one).
     const QString& path = m_files.at(m_next);
     const QStringList filedAs = found.filedAs + m_filed->sameAs(path, found.knownFiled);
-    if (const std::optional<Expense> holder = OpenBooks::of(m_model).holderOf(filedAs, m_into)) {
-        // Nothing is made, copied or read: the run shows the expense that holds it, and says so.
-        m_arrivals->report.alreadyFiled(ReceiptFiling::slipOf(*holder), holder->id);
+    if (const std::optional<ReceiptHolder> holder = OpenBooks::of(m_model).holderOf(filedAs, m_into)) {
+        // Nothing is made, copied or read: the run shows the expense that holds it, and says so; an
+        // expense just deleted holds it while its Undo is on offer, which stays on offer until told.
+        const QString slip = ReceiptFiling::slipOf(holder->expense);
+        if (holder->undo)
+            m_arrivals->filedInDeleted(m_model, slip, holder->expense.id, *holder->undo);
+        else
+            m_arrivals->report.alreadyFiled(slip, holder->expense.id);
         next();
         return;
     }

@@ -45,22 +45,31 @@ bool OpenBooks::namesReceipt(const QString& storedPath) const
     return anExpenseNames(storedPath) || m_heldReceipts.holds(m_store.folder(), storedPath);
 }
 
-std::optional<Expense> OpenBooks::holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const
+std::optional<ReceiptHolder> OpenBooks::holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const
 {
     if (storedPaths.isEmpty())
         return std::nullopt;
     QList<QUuid> holders;
     for (const QString& path : storedPaths)
         holders += m_receiptIndex.holders(m_lib.expenses, path);
-    if (const std::optional<Expense> target = expense(into))
-        return holders.contains(target->id) ? target : std::nullopt;
+    if (const std::optional<Expense> target = expense(into)) {
+        if (!holders.contains(target->id))
+            return std::nullopt;
+        return ReceiptHolder { *target, std::nullopt };
+    }
     qsizetype first = -1;
     for (const QUuid& holder : std::as_const(holders)) {
         const qsizetype at = expenseIndex(holder);
         if (at >= 0 && (first < 0 || at < first))
             first = at;
     }
-    return first < 0 ? std::nullopt : std::optional(m_lib.expenses.at(first));
+    if (first >= 0)
+        return ReceiptHolder { m_lib.expenses.at(first), std::nullopt };
+    // None of the books: one just deleted holds it while its Undo may bring it back.
+    if (const std::optional<HeldReceipts::Deleted> deleted
+        = m_heldReceipts.comesBackWith(m_store.folder(), storedPaths))
+        return ReceiptHolder { deleted->expense, deleted->undo };
+    return std::nullopt;
 }
 
 LibraryStore::NamedPath OpenBooks::namedReceipts() const

@@ -20,6 +20,12 @@
 
 class AppModel;
 
+// Who holds a receipt file: an expense of the books, or one just deleted whose Undo is on offer.
+struct ReceiptHolder {
+    Expense expense;
+    std::optional<QUuid> undo; // the toast's id of the Undo that brings the deleted expense back
+};
+
 // The books open in the program: the one Library value, the folder they live in, and whether they
 // can be changed now. A view that shows the books reads them here and is told here when they
 // change; the loading and saving of the books (AppModel) is what sets the rest.
@@ -77,8 +83,9 @@ public:
     // Who holds one of the filed files (stored paths) a receipt's bytes are found in, and so has it
     // filed already: a file dropped on an expense that is still there is filed with it, as the
     // person asked, unless that expense holds it already; any other file would make an expense, so
-    // any expense holding it counts, the first in the books' order. Main thread only.
-    std::optional<Expense> holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const;
+    // any expense holding it counts, the first in the books' order, and else an expense just
+    // deleted whose Undo is still on offer, the last deleted. Main thread only.
+    std::optional<ReceiptHolder> holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const;
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
