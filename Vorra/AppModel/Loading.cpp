@@ -110,6 +110,7 @@ struct AppModel::LoadOutcome {
     std::optional<Library> library;
     std::optional<QString> error;
     std::optional<FileStamp> file;
+    std::optional<FolderIdentity> folder;
     // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
     // The ids of the expenses, for finding one by its id.
@@ -152,6 +153,7 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     try {
         // Taken before reading: a file replaced while it is read then counts as replaced.
         outcome.file = FileStamp::of(store.fileURL());
+        outcome.folder = FolderIdentity::of(store.folder());
         outcome.library = store.load();
     } catch (const std::exception& error) {
         outcome.error = UserError::textOf(error);
@@ -264,6 +266,7 @@ void AppModel::finishLoad(LoadOutcome outcome)
     m_books.m_loaded = !m_books.m_loadError.has_value();
     // These are the books on disk: nothing is written until they change.
     m_disk.file = outcome.file;
+    m_disk.folder = outcome.folder;
     m_disk.books = m_books.m_lib;
     m_disk.revision = m_books.m_revision;
     m_disk.aside.reset();
