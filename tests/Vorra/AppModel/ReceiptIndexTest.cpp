@@ -20,15 +20,13 @@ QList<QUuid> sorted(QList<QUuid> ids)
     return ids;
 }
 
-// The expenses that name the path, read through every one.
-QList<QUuid> holdersReadThrough(const RecordList<Expense>& expenses, const QString& storedPath)
+// The expenses that name each path, read through every one.
+QHash<QString, QList<QUuid>> holdersReadThrough(const RecordList<Expense>& expenses)
 {
-    QList<QUuid> holders;
+    QHash<QString, QList<QUuid>> holders;
     for (const Expense& expense : expenses) {
-        for (const Attachment& attachment : expense.attachments) {
-            if (QDir::cleanPath(attachment.path) == QDir::cleanPath(storedPath))
-                holders.append(expense.id);
-        }
+        for (const Attachment& attachment : expense.attachments)
+            holders[QDir::cleanPath(attachment.path)].append(expense.id);
     }
     return holders;
 }
@@ -144,8 +142,9 @@ TEST(ReceiptIndexTest, NamesTheHoldersOfEachFileAfterEveryKindOfChange)
                     asked.append(attachment.path);
             }
         }
+        const QHash<QString, QList<QUuid>> expected = holdersReadThrough(library.expenses);
         for (const QString& path : std::as_const(asked)) {
-            ASSERT_EQ(sorted(index.holders(library.expenses, path)), sorted(holdersReadThrough(library.expenses, path)))
+            ASSERT_EQ(sorted(index.holders(library.expenses, path)), sorted(expected.value(QDir::cleanPath(path))))
                 << qPrintable(path);
         }
     }
