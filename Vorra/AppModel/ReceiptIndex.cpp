@@ -4,9 +4,6 @@
 
 namespace {
 
-// More changed stretches than this and the books are read again whole.
-constexpr qsizetype kMostStretches = 64;
-
 // Whether two records name the same files: the same list, or an equal one. A record copied with
 // its block shares its list, which compares at once.
 bool sameFiles(const Expense& a, const Expense& b)
@@ -39,20 +36,15 @@ void ReceiptIndex::leave(const Expense& expense)
 
 void ReceiptIndex::update(const RecordList<Expense>& expenses)
 {
-    if (expenses.isSharedWith(m_expenses))
-        return;
-    const QList<RecordList<Expense>::Difference> changes = expenses.differencesFrom(m_expenses);
-    qsizetype changed = 0;
-    for (const auto& change : changes)
-        changed += change.newCount;
-    if (changes.size() > kMostStretches || changed > expenses.size() / 2) {
+    const std::optional<QList<RecordList<Expense>::Difference>> changes = expenses.changesToFollow(m_expenses);
+    if (!changes) {
         m_expenses = expenses;
         m_holders.clear();
         for (const Expense& expense : expenses)
             enter(expense);
         return;
     }
-    for (const auto& change : changes) {
+    for (const auto& change : *changes) {
         // Within a stretch the records before and after what changed are mostly the very same
         // ones: only those between are taken out and put in again.
         auto oldFirst = std::as_const(m_expenses).begin() + change.oldFrom;
