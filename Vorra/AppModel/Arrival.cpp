@@ -6,6 +6,8 @@
 #include "Toast.h"
 #include "WhenDone.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -42,13 +44,40 @@ void ArrivalMoment::tell(
     Toast::of(model).showInTurn(text, symbol, std::move(showButton));
 }
 
+void ArrivalMoment::tellOfUndo(AppModel& model, const QUuid& undo, const QString& text, const QString& symbol,
+    std::function<void()> otherwise) const
+{
+    Toast::of(model).tellOfUndo(
+        undo, text, symbol, mayShow(model) ? Toast::Turn::atOnce : Toast::Turn::inTurn, std::move(otherwise));
+}
+
+void Arrivals::filedInDeleted(AppModel& model, const QString& slip, const QUuid& expense, const QUuid& undo)
+{
+    Toast::of(model).keep(undo);
+    report.alreadyFiledInDeleted(slip, expense, undo);
+}
+
 void Arrivals::tell(AppModel& model) const
 {
+    const QList<QUuid> undos = report.undos();
+    // Told now, the Undos need no keeping for it any longer (the message keeps its own).
+    const auto letGo = qScopeGuard([&model, &undos] {
+        for (const QUuid& undo : undos)
+            Toast::of(model).letGo(undo);
+    });
     if (report.isEmpty())
         return;
     const QString symbol = report.warns()                 ? u"exclamationmark.triangle"_s
         : report.hasStatements() && !report.hasReceipts() ? u"tray.and.arrow.down"_s
                                                           : u"doc.text.viewfinder"_s;
+    if (!undos.isEmpty() && !report.stopped()) {
+        // With the last one's Undo; or, should the expenses be back by then, as any other.
+        moment.tellOfUndo(model, undos.last(), report.message(), symbol, [model = &model, told = *this]() mutable {
+            told.report.broughtBack();
+            told.tell(*model);
+        });
+        return;
+    }
     std::function<void(AppModel&)> show;
     if (const std::optional<QUuid> expense = report.expense()) {
         show = [id = *expense](AppModel& books) {

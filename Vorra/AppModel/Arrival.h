@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QUuid>
 #include <QtGlobal>
 
 #include <functional>
@@ -35,6 +36,11 @@ public:
     // when it may, else when the person presses the message's "Show".
     void tell(
         AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const;
+    // Shows the message of what came in that an Undo on offer would also bring back, with that
+    // Undo (Toast::tellOfUndo): at once when the window may move to what came in, else in its turn;
+    // `otherwise` runs in its place should the Undo be no longer on offer.
+    void tellOfUndo(AppModel& model, const QUuid& undo, const QString& text, const QString& symbol,
+        std::function<void()> otherwise) const;
 
 private:
     Arrival m_arrival;
@@ -53,7 +59,11 @@ struct Arrivals {
     ArrivalMoment moment;
     ArrivalReport report;
 
-    // The one message, when any file came.
+    // A receipt that an expense just deleted holds, while `undo` (its Undo) is on offer: the Undo
+    // stays on offer until the message tells of it.
+    void filedInDeleted(AppModel& model, const QString& slip, const QUuid& expense, const QUuid& undo);
+    // The one message, when any file came: what expenses just deleted hold is told with the Undo
+    // that brings them back, or, once they are back, as any other receipt found filed.
     void tell(AppModel& model) const;
 };
 

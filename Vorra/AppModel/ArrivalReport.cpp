@@ -62,17 +62,28 @@ QString joined(const QStringList& sentences)
 
 void ArrivalReport::read(const QString& slip, const QUuid& expense)
 {
-    add({ Kind::read, slip, {}, std::nullopt }, expense);
+    add({ Kind::read, slip, {}, std::nullopt, expense });
 }
 
 void ArrivalReport::filedUnread(const QString& name, const std::optional<Unread>& reason, const QUuid& expense)
 {
-    add({ Kind::filedUnread, name, {}, reason }, expense);
+    add({ Kind::filedUnread, name, {}, reason, expense });
 }
 
 void ArrivalReport::alreadyFiled(const QString& slip, const QUuid& holder)
 {
-    add({ Kind::alreadyFiled, slip, {}, std::nullopt }, holder);
+    add({ Kind::alreadyFiled, slip, {}, std::nullopt, holder });
+}
+
+void ArrivalReport::alreadyFiledInDeleted(const QString& slip, const QUuid& holder, const QUuid& undo)
+{
+    add({ Kind::alreadyFiled, slip, {}, std::nullopt, holder, undo });
+}
+
+void ArrivalReport::broughtBack()
+{
+    for (Outcome& outcome : m_outcomes)
+        outcome.undo.reset();
 }
 
 void ArrivalReport::missing(const QString& name)
@@ -82,7 +93,7 @@ void ArrivalReport::missing(const QString& name)
 
 void ArrivalReport::notCopied(const QString& name, const QString& why, const QUuid& expense)
 {
-    add({ Kind::notCopied, name, why, std::nullopt }, expense);
+    add({ Kind::notCopied, name, why, std::nullopt, expense });
 }
 
 void ArrivalReport::skipped(const QString& name)
@@ -118,11 +129,31 @@ void ArrivalReport::stop()
     m_stopped = true;
 }
 
-void ArrivalReport::add(Outcome outcome, const std::optional<QUuid>& expense)
+void ArrivalReport::add(Outcome outcome)
 {
     m_outcomes.append(std::move(outcome));
-    if (expense)
-        m_expense = expense;
+}
+
+std::optional<QUuid> ArrivalReport::expense() const
+{
+    if (m_stopped)
+        return std::nullopt;
+    // An expense just deleted is none to show.
+    for (auto outcome = m_outcomes.crbegin(); outcome != m_outcomes.crend(); ++outcome) {
+        if (outcome->expense && !outcome->undo)
+            return outcome->expense;
+    }
+    return std::nullopt;
+}
+
+QList<QUuid> ArrivalReport::undos() const
+{
+    QList<QUuid> undos;
+    for (const Outcome& outcome : m_outcomes) {
+        if (outcome.undo)
+            undos.append(*outcome.undo);
+    }
+    return undos;
 }
 
 qsizetype ArrivalReport::count(Kind kind) const
@@ -182,6 +213,8 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
             + u"fill in the details"_s;
     }
     case Kind::alreadyFiled:
+        if (outcome.undo)
+            return u"Already filed in the expense just deleted: "_s + outcome.name + u". Ctrl+Z brings it back"_s;
         return u"Already filed: "_s + outcome.name;
     case Kind::missing:
         return u"Couldn’t find "_s + outcome.name;
@@ -222,8 +255,26 @@ QStringList ArrivalReport::sentences() const
         }
         said.append(summary);
     }
-    if (const qsizetype already = count(Kind::alreadyFiled))
-        said.append(plural(already, u"receipt"_s) + (already == 1 ? u" was"_s : u" were"_s) + u" already filed"_s);
+    if (const QList<const Outcome*> already = all(Kind::alreadyFiled); !already.isEmpty()) {
+        QString sentence = plural(already.size(), u"receipt"_s) + (already.size() == 1 ? u" was"_s : u" were"_s)
+            + u" already filed"_s;
+        // Those in expenses just deleted, and whether one expense or more holds them.
+        QList<QUuid> deleted;
+        qsizetype inDeleted = 0;
+        for (const Outcome* file : already) {
+            if (!file->undo)
+                continue;
+            ++inDeleted;
+            if (!deleted.contains(*file->expense))
+                deleted.append(*file->expense);
+        }
+        if (inDeleted > 0) {
+            sentence += u", "_s + QString::number(inDeleted)
+                + (deleted.size() == 1 ? u" in the expense just deleted: Ctrl+Z brings it back"_s
+                                       : u" in expenses just deleted: Ctrl+Z brings them back"_s);
+        }
+        said.append(sentence);
+    }
     for (const Outcome* statement : all(Kind::notImported))
         said.append(notTaken(statement->name, Taking::importing, statement->detail));
     if (const qsizetype missing = count(Kind::missing))

@@ -25,6 +25,11 @@ public:
     void filedUnread(const QString& name, const std::optional<Unread>& reason, const QUuid& expense);
     // A receipt an expense holds already, byte for byte: nothing was filed.
     void alreadyFiled(const QString& slip, const QUuid& holder);
+    // A receipt an expense just deleted holds, byte for byte, while `undo` (the toast's id of its
+    // Undo) is on offer: nothing was filed, and the message says that Ctrl+Z brings it back.
+    void alreadyFiledInDeleted(const QString& slip, const QUuid& holder, const QUuid& undo);
+    // The expenses just deleted that hold receipts were brought back: they are told as any other.
+    void broughtBack();
     // A file gone before its turn came.
     void missing(const QString& name);
     // A receipt read into its expense whose copy the library folder refused.
@@ -52,7 +57,10 @@ public:
     bool hasReceipts() const;
     bool hasStatements() const;
     // The expense to show for what came in: the last one a receipt made, filled or was found in.
-    std::optional<QUuid> expense() const { return m_stopped ? std::nullopt : m_expense; }
+    std::optional<QUuid> expense() const;
+    // The Undos of the expenses just deleted that hold receipts; the last is the one the message
+    // tells of.
+    QList<QUuid> undos() const;
 
 private:
     enum class Kind {
@@ -71,9 +79,11 @@ private:
         QString name; // the file's name, or the expense as a message names it
         QString detail; // why, or a statement's summary
         std::optional<Unread> unread;
+        std::optional<QUuid> expense; // the expense it made, filled or was found in
+        std::optional<QUuid> undo; // found in an expense just deleted, which this Undo brings back
     };
 
-    void add(Outcome outcome, const std::optional<QUuid>& expense = std::nullopt);
+    void add(Outcome outcome);
     QString sentenceOf(const Outcome& outcome) const;
     QStringList sentences() const;
     qsizetype count(Kind kind) const;
@@ -82,6 +92,5 @@ private:
     QList<Outcome> m_outcomes;
     QStringList m_refusals;
     QStringList m_refused; // a sentence for each file refused, naming it
-    std::optional<QUuid> m_expense;
     bool m_stopped = false;
 };

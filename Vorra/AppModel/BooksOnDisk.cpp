@@ -42,6 +42,7 @@ BooksWritten writeBooks(const BooksWrite& write)
     BooksWritten result;
     result.books = write.books;
     result.revision = write.revision;
+
     QString name;
     QString note;
     if (write.aside) {
@@ -54,10 +55,18 @@ BooksWritten writeBooks(const BooksWrite& write)
     } else {
         const std::optional<FileStamp> now = FileStamp::of(write.store.fileURL());
         if (!now || now == write.expected) {
+            // The folder the books were in, moved away or removed while they were open, is made
+            // again (a folder made since in its place holds at most what was filed into it since).
+            const bool folderGone = write.folder && FolderIdentity::of(write.store.folder()) != write.folder;
             try {
                 write.store.save(write.books);
                 result.written = true;
                 result.file = FileStamp::of(write.store.fileURL());
+                result.folder = FolderIdentity::of(write.store.folder());
+                if (folderGone)
+                    result.folderGone = u"The library folder was moved or removed outside Vorra, so your books are now "
+                                        u"saved in a new folder at "_s
+                        + quoted(write.store.folder()) + u". Receipts filed before may be in the folder you moved."_s;
             } catch (const std::exception& error) {
                 result.message = UserError::textOf(error);
             }
@@ -78,6 +87,7 @@ BooksWritten writeBooks(const BooksWrite& write)
         }
         writeFileAtomically(QDir(write.store.folder()).filePath(name), bytes);
         result.written = true;
+        result.folder = FolderIdentity::of(write.store.folder());
         result.aside = name;
         result.asideNote = note;
         result.message = note;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryStore/FileStamp.h"
+#include "LibraryStore/FolderIdentity.h"
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
@@ -21,6 +22,8 @@ struct BooksOnDisk {
     // Once the books had to go beside the library file: the file they go to, and what the user is told.
     std::optional<QString> aside;
     QString asideNote;
+    // The library folder the books were last loaded from or saved into.
+    std::optional<FolderIdentity> folder;
 };
 
 // One write of the books, made of values only so that it can run on a worker.
@@ -34,6 +37,9 @@ struct BooksWrite {
     // Once the books went beside the library file, they keep going to that file, told the same way.
     std::optional<QString> aside;
     QString asideNote;
+    // The library folder the books were last loaded from or saved into: another one at its path, or
+    // none, is a folder moved or removed meanwhile, which the write makes again.
+    std::optional<FolderIdentity> folder;
 };
 
 // What a write did.
@@ -48,10 +54,15 @@ struct BooksWritten {
     QString asideNote;
     // The user text of a failure, or of where the books went instead of the library file.
     std::optional<QString> message;
+    // The library folder written into.
+    std::optional<FolderIdentity> folder;
+    // What the user is told once: the library folder was gone, and the books were written into a
+    // new one in its place, without the receipts of the one moved.
+    std::optional<QString> folderGone;
 };
 
 // Writes the books into the library file when it is still the one expected (or is gone), else
-// beside it under a new name.
+// beside it under a new name; a library folder gone meanwhile is made again and said to be so.
 BooksWritten writeBooks(const BooksWrite& write);
 
 // "another Vorra (process 4242)", with the host when it is another computer.

@@ -3,7 +3,6 @@
 #include "AppModel.h"
 #include "OpenBooks.h"
 
-#include "Books/Expenses.h"
 #include "LibraryStore/LibraryStore.h"
 
 DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
@@ -14,11 +13,16 @@ DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
 {
     OpenBooks& books = OpenBooks::of(model);
     for (const Attachment& attachment : std::as_const(m_files)) {
-        if (namesReceipt(books.lib(), attachment.path))
+        if (books.anExpenseNames(attachment.path))
             m_namedElsewhere.append(attachment.path);
     }
-    books.heldReceipts().hold(m_folder, m_files);
-    m_held = true;
+    m_hold = books.heldReceipts().hold(m_folder, deleted);
+}
+
+void DeletedReceipts::offeredAs(const QUuid& undo)
+{
+    if (m_hold && m_model)
+        OpenBooks::of(*m_model).heldReceipts().setUndo(*m_hold, undo);
 }
 
 void DeletedReceipts::undone()
@@ -29,6 +33,8 @@ void DeletedReceipts::undone()
 void DeletedReceipts::offerEnded()
 {
     m_offered = false;
+    if (m_hold && m_model)
+        OpenBooks::of(*m_model).heldReceipts().setUndo(*m_hold, std::nullopt);
     moveIfDue();
 }
 
@@ -40,16 +46,16 @@ void DeletedReceipts::timeCame()
 
 void DeletedReceipts::letGo()
 {
-    if (m_held && m_model)
-        OpenBooks::of(*m_model).heldReceipts().letGo(m_folder, m_files);
-    m_held = false;
+    if (m_hold && m_model)
+        OpenBooks::of(*m_model).heldReceipts().letGo(*m_hold);
+    m_hold.reset();
 }
 
 void DeletedReceipts::moveIfDue()
 {
     // Its own Undo keeps the files, whatever happened since: the same expense deleted again has a
     // move of its own.
-    if (!m_due || m_offered || !m_held || !m_model)
+    if (!m_due || m_offered || !m_hold || !m_model)
         return;
     letGo();
     const OpenBooks& books = OpenBooks::of(*m_model);

@@ -45,8 +45,8 @@ void deleteExpense(AppModel& model, const QUuid& id)
     });
     // The files move six seconds after the delete, or once its Undo is no longer offered when that
     // is later (an Undo stays on offer beneath the toast of a delete made after it).
-    Toast::of(model).offerUndo(u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor), u"trash"_s,
-        { std::move(undo), {}, [receipts] { receipts->offerEnded(); } });
+    receipts->offeredAs(Toast::of(model).offerUndo(u"Deleted "_s + (vendor.isEmpty() ? u"expense"_s : vendor),
+        u"trash"_s, { std::move(undo), {}, [receipts] { receipts->offerEnded(); } }));
     model.scheduler().after(kRemoveReceiptsAfterMs, [receipts] { receipts->timeCame(); });
 }
 

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// More changed stretches than this and the ids are read again whole.
-constexpr qsizetype kMostStretches = 64;
-
-} // namespace
-
 qsizetype ExpenseLookup::indexOf(const RecordList<Expense>& expenses, const QUuid& id)
 {
     update(expenses);
@@ -18,16 +11,10 @@ qsizetype ExpenseLookup::indexOf(const RecordList<Expense>& expenses, const QUui
 
 void ExpenseLookup::update(const RecordList<Expense>& expenses)
 {
-    if (expenses.isSharedWith(m_expenses))
-        return;
-    // Between the stretches that changed, both hold the very same records; books read first, or
-    // read again, differ in one stretch that holds them all.
-    const QList<RecordList<Expense>::Difference> changes = expenses.differencesFrom(m_expenses);
-    qsizetype changed = 0;
-    for (const auto& change : changes)
-        changed += change.newCount;
+    // Between the stretches that changed, both hold the very same records.
+    const std::optional<QList<RecordList<Expense>::Difference>> changes = expenses.changesToFollow(m_expenses);
     m_expenses = expenses;
-    if (changes.size() > kMostStretches || changed > expenses.size() / 2) {
+    if (!changes) {
         m_ids.clear();
         m_ids.reserve(roomToGrow(expenses.size()));
         for (const Expense& expense : expenses)
@@ -35,7 +22,7 @@ void ExpenseLookup::update(const RecordList<Expense>& expenses)
         return;
     }
     // From the last stretch back, so that the places of those before it still hold.
-    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+    for (auto change = changes->crbegin(); change != changes->crend(); ++change) {
         const qsizetype common = std::min(change->oldCount, change->newCount);
         auto walker = expenses.begin() + change->newFrom;
         for (qsizetype i = 0; i < common; ++i, ++walker)

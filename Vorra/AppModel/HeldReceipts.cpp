@@ -2,22 +2,53 @@
 
 #include <QDir>
 
-void HeldReceipts::hold(const QString& folder, const QList<Attachment>& attachments)
+#include <algorithm>
+
+namespace {
+
+bool names(const Expense& expense, const QString& cleanedPath)
 {
-    for (const Attachment& attachment : attachments)
-        ++m_held[{ folder, QDir::cleanPath(attachment.path) }];
+    return std::any_of(expense.attachments.cbegin(), expense.attachments.cend(),
+        [&cleanedPath](const Attachment& attachment) { return QDir::cleanPath(attachment.path) == cleanedPath; });
 }
 
-void HeldReceipts::letGo(const QString& folder, const QList<Attachment>& attachments)
+} // namespace
+
+quint64 HeldReceipts::hold(const QString& folder, const Expense& deleted)
 {
-    for (const Attachment& attachment : attachments) {
-        const auto held = m_held.find({ folder, QDir::cleanPath(attachment.path) });
-        if (held != m_held.end() && --held.value() <= 0)
-            m_held.erase(held);
+    m_held.append({ ++m_lastHold, { folder, deleted, std::nullopt } });
+    return m_lastHold;
+}
+
+void HeldReceipts::setUndo(quint64 hold, const std::optional<QUuid>& undo)
+{
+    for (Held& held : m_held) {
+        if (held.hold == hold)
+            held.deleted.undo = undo;
     }
+}
+
+void HeldReceipts::letGo(quint64 hold)
+{
+    m_held.removeIf([hold](const Held& held) { return held.hold == hold; });
 }
 
 bool HeldReceipts::holds(const QString& folder, const QString& storedPath) const
 {
-    return m_held.contains({ folder, QDir::cleanPath(storedPath) });
+    const QString path = QDir::cleanPath(storedPath);
+    return std::any_of(m_held.cbegin(), m_held.cend(),
+        [&](const Held& held) { return held.deleted.folder == folder && names(held.deleted.expense, path); });
+}
+
+std::optional<HeldReceipts::Deleted> HeldReceipts::comesBackWith(
+    const QString& folder, const QStringList& storedPaths) const
+{
+    for (auto held = m_held.crbegin(); held != m_held.crend(); ++held) {
+        const Deleted& deleted = held->deleted;
+        if (deleted.undo && deleted.folder == folder
+            && std::any_of(storedPaths.cbegin(), storedPaths.cend(),
+                [&](const QString& path) { return names(deleted.expense, QDir::cleanPath(path)); }))
+            return deleted;
+    }
+    return std::nullopt;
 }

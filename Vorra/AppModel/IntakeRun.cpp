@@ -32,46 +32,46 @@ IntakeRun::IntakeRun(AppModel& model, const QStringList& files, const std::optio
 {
 }
 
-void IntakeRun::afterReading(const QFuture<ReceiptRead>& reading, Step step)
+template <typename Result>
+void IntakeRun::afterWorker(const QFuture<Result>& work, void (IntakeRun::*step)(const Result&))
 {
-    whenDone(reading, &m_model, [run = shared_from_this(), step](const ReceiptRead& read) {
-        ReceiptReading::countReading(run->m_model, -1);
+    whenDone(work, &m_model, [run = shared_from_this(), step](const Result& result) {
         if (!run->stopped())
-            (run.get()->*step)(read);
+            (run.get()->*step)(result);
     });
 }
 
 void IntakeRun::look()
 {
-    // A file refused before by what it holds is not read again here: only a person reading it again
-    // has it read once more.
-    afterReading(QtConcurrent::run(ReceiptReading::lookAndRead, m_files.at(m_next), m_order, m_today, m_refused,
-                     m_filed, OpenBooks::of(m_model).lib().expenses, m_into),
-        &IntakeRun::looked);
+    afterWorker(QtConcurrent::run(ReceiptReading::look, m_files.at(m_next), m_filed), &IntakeRun::looked);
 }
 
-void IntakeRun::looked(const ReceiptRead& read)
+void IntakeRun::looked(const ReceiptLook& found)
 {
-    // Also among the files filed since it was looked for (by a run beside this one), and held by an
-    // expense of the books as they are now.
+    // Also among the files filed since it was looked for (by a run beside this one).
     const QString& path = m_files.at(m_next);
-    const QStringList filedAs = read.filedAs + m_filed->sameAs(path, read.knownFiled);
-    if (const std::optional<QUuid> holder
-        = ReceiptReading::holderOf(OpenBooks::of(m_model).lib().expenses, filedAs, m_into)) {
-        // Nothing is made or copied: the run shows the expense that holds it, and says so.
-        m_arrivals->report.alreadyFiled(ReceiptFiling::slipOf(*OpenBooks::of(m_model).expense(holder)), *holder);
+    const QStringList filedAs = found.filedAs + m_filed->sameAs(path, found.knownFiled);
+    if (const std::optional<ReceiptHolder> holder = OpenBooks::of(m_model).holderOf(filedAs, m_into)) {
+        // Nothing is made, copied or read: the run shows the expense that holds it, and says so; an
+        // expense just deleted holds it while its Undo is on offer, which stays on offer until told.
+        const QString slip = ReceiptFiling::slipOf(holder->expense);
+        if (holder->undo)
+            m_arrivals->filedInDeleted(m_model, slip, holder->expense.id, *holder->undo);
+        else
+            m_arrivals->report.alreadyFiled(slip, holder->expense.id);
         next();
         return;
     }
-    if (read.unreadAsFiled) {
-        // The expense that held it has gone meanwhile: the file is read after all.
-        ReceiptReading::countReading(m_model, 1);
-        afterReading(QtConcurrent::run(
-                         ReceiptReading::read, path, m_order, m_today, m_refused, BoundedPDF::RefusedBefore::refuse),
-            &IntakeRun::settle);
-        return;
-    }
-    settle(read);
+    read();
+}
+
+void IntakeRun::read()
+{
+    // A file refused before by what it holds is not read again here: only a person reading it again
+    // has it read once more.
+    afterWorker(QtConcurrent::run(ReceiptReading::read, m_files.at(m_next), m_order, m_today, m_refused,
+                    BoundedPDF::RefusedBefore::refuse),
+        &IntakeRun::settle);
 }
 
 void IntakeRun::settle(const ReceiptRead& read)
@@ -90,6 +90,7 @@ void IntakeRun::settle(const ReceiptRead& read)
 
 void IntakeRun::next()
 {
+    ReceiptReading::countReading(m_model, -1);
     if (++m_next < m_files.size())
         look();
     else
@@ -101,7 +102,7 @@ bool IntakeRun::stopped()
     if (OpenBooks::of(m_model).store().folder() == m_folder)
         return false;
     // These receipts belong to the books the run started in; none goes into the ones open now.
-    ReceiptReading::countReading(m_model, -int(m_files.size() - m_next - 1));
+    ReceiptReading::countReading(m_model, -int(m_files.size() - m_next));
     m_arrivals->report.stop();
     m_done.finish();
     return true;

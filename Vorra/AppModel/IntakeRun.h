@@ -20,9 +20,9 @@
 class AppModel;
 
 // One run of the receipt intake over the files it took, one file at a time, each on one way:
-// looked for among the files filed and read on a worker (ReceiptReading), then on the main thread
-// found filed already, found gone, or read after all when the expense that held it went meanwhile,
-// and else filed (ReceiptFiling); then the next file starts. What became of each goes into the
+// looked for among the files filed on a worker (ReceiptReading), then on the main thread found
+// filed already (OpenBooks::holderOf), else read on a worker and, back on the main thread, found
+// gone or filed (ReceiptFiling); then the next file starts. What became of each goes into the
 // files' report. The model's count of files being read counts every file not yet done.
 class IntakeRun : public std::enable_shared_from_this<IntakeRun> {
 public:
@@ -37,14 +37,15 @@ public:
 
 private:
     void look();
-    void looked(const ReceiptRead& read);
+    void looked(const ReceiptLook& found);
+    void read();
     void settle(const ReceiptRead& read);
     void next();
     // Whether another library was opened since the run began, which ends it.
     bool stopped();
-    // The next step, on the main thread, with what the worker read.
-    using Step = void (IntakeRun::*)(const ReceiptRead&);
-    void afterReading(const QFuture<ReceiptRead>& reading, Step step);
+    // The next step, on the main thread, with what the worker gave.
+    template <typename Result>
+    void afterWorker(const QFuture<Result>& work, void (IntakeRun::*step)(const Result&));
 
     AppModel& m_model;
     std::shared_ptr<Arrivals> m_arrivals; // who brought the files, when, and what became of each

@@ -110,10 +110,13 @@ struct AppModel::LoadOutcome {
     std::optional<Library> library;
     std::optional<QString> error;
     std::optional<FileStamp> file;
+    std::optional<FolderIdentity> folder;
     // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
     // The ids of the expenses, for finding one by its id.
     std::shared_ptr<ExpenseLookup> expenseIDs;
+    // Which expenses name which receipt file.
+    std::shared_ptr<ReceiptIndex> receiptIndex;
     // The program that has these books open; this one waits for them.
     std::optional<LibraryLock::Holder> heldBy;
 };
@@ -150,6 +153,7 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     try {
         // Taken before reading: a file replaced while it is read then counts as replaced.
         outcome.file = FileStamp::of(store.fileURL());
+        outcome.folder = FolderIdentity::of(store.folder());
         outcome.library = store.load();
     } catch (const std::exception& error) {
         outcome.error = UserError::textOf(error);
@@ -161,6 +165,8 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
         outcome.expenses->prepare(*outcome.library, 1);
         outcome.expenseIDs = std::make_shared<ExpenseLookup>();
         outcome.expenseIDs->prepare(outcome.library->expenses);
+        outcome.receiptIndex = std::make_shared<ReceiptIndex>();
+        outcome.receiptIndex->prepare(outcome.library->expenses);
     }
     return outcome;
 }
@@ -244,6 +250,8 @@ void AppModel::finishLoad(LoadOutcome outcome)
             m_expenseList->adopt(std::move(*outcome.expenses), m_books.m_revision);
         if (outcome.expenseIDs)
             m_books.m_expenseLookup = std::move(*outcome.expenseIDs);
+        if (outcome.receiptIndex)
+            m_books.m_receiptIndex = std::move(*outcome.receiptIndex);
         m_books.setLoadError(std::nullopt);
     } else {
         Library fresh;
@@ -258,6 +266,7 @@ void AppModel::finishLoad(LoadOutcome outcome)
     m_books.m_loaded = !m_books.m_loadError.has_value();
     // These are the books on disk: nothing is written until they change.
     m_disk.file = outcome.file;
+    m_disk.folder = outcome.folder;
     m_disk.books = m_books.m_lib;
     m_disk.revision = m_books.m_revision;
     m_disk.aside.reset();

@@ -3,7 +3,6 @@
 #include "AppModel.h"
 #include "StateChange.h"
 
-#include "Books/Expenses.h"
 #include "Models/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,9 +35,41 @@ std::shared_ptr<FiledReceipts> OpenBooks::filedReceipts() const
     return m_filedReceipts;
 }
 
+bool OpenBooks::anExpenseNames(const QString& storedPath) const
+{
+    return !m_receiptIndex.holders(m_lib.expenses, storedPath).isEmpty();
+}
+
 bool OpenBooks::namesReceipt(const QString& storedPath) const
 {
-    return ::namesReceipt(m_lib, storedPath) || m_heldReceipts.holds(m_store.folder(), storedPath);
+    return anExpenseNames(storedPath) || m_heldReceipts.holds(m_store.folder(), storedPath);
+}
+
+std::optional<ReceiptHolder> OpenBooks::holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const
+{
+    if (storedPaths.isEmpty())
+        return std::nullopt;
+    QList<QUuid> holders;
+    for (const QString& path : storedPaths)
+        holders += m_receiptIndex.holders(m_lib.expenses, path);
+    if (const std::optional<Expense> target = expense(into)) {
+        if (!holders.contains(target->id))
+            return std::nullopt;
+        return ReceiptHolder { *target, std::nullopt };
+    }
+    qsizetype first = -1;
+    for (const QUuid& holder : std::as_const(holders)) {
+        const qsizetype at = expenseIndex(holder);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    if (first >= 0)
+        return ReceiptHolder { m_lib.expenses.at(first), std::nullopt };
+    // None of the books: one just deleted holds it while its Undo may bring it back.
+    if (const std::optional<HeldReceipts::Deleted> deleted
+        = m_heldReceipts.comesBackWith(m_store.folder(), storedPaths))
+        return ReceiptHolder { deleted->expense, deleted->undo };
+    return std::nullopt;
 }
 
 LibraryStore::NamedPath OpenBooks::namedReceipts() const

@@ -7,6 +7,7 @@
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
 #include "PDFReading/RefusedPDFs.h"
+#include "ReceiptIndex.h"
 
 #include <QObject>
 #include <QSet>
@@ -18,6 +19,12 @@
 #include <optional>
 
 class AppModel;
+
+// Who holds a receipt file: an expense of the books, or one just deleted whose Undo is on offer.
+struct ReceiptHolder {
+    Expense expense;
+    std::optional<QUuid> undo; // the toast's id of the Undo that brings the deleted expense back
+};
 
 // The books open in the program: the one Library value, the folder they live in, and whether they
 // can be changed now. A view that shows the books reads them here and is told here when they
@@ -63,6 +70,8 @@ public:
     // The receipt files of deleted expenses that stay where they are while the delete may be undone.
     HeldReceipts& heldReceipts() { return m_heldReceipts; }
     const HeldReceipts& heldReceipts() const { return m_heldReceipts; }
+    // Whether an expense of the books names the stored path of a receipt file. Main thread only.
+    bool anExpenseNames(const QString& storedPath) const;
     // Whether the books name the stored path of a receipt file: an expense holds it, or a deleted
     // one whose files stay while its Undo may bring it back. Filing gives no new file such a path,
     // and no removal moves its file. Main thread only.
@@ -71,6 +80,12 @@ public:
     LibraryStore::NamedPath namedReceipts() const;
     // Moves the file of a receipt taken out of the books into "Removed", unless they still name it.
     void removeReceiptFile(const Attachment& attachment) const;
+    // Who holds one of the filed files (stored paths) a receipt's bytes are found in, and so has it
+    // filed already: a file dropped on an expense that is still there is filed with it, as the
+    // person asked, unless that expense holds it already; any other file would make an expense, so
+    // any expense holding it counts, the first in the books' order, and else an expense just
+    // deleted whose Undo is still on offer, the last deleted. Main thread only.
+    std::optional<ReceiptHolder> holderOf(const QStringList& storedPaths, const std::optional<QUuid>& into) const;
     bool loaded() const { return m_loaded; }
     // While a load error stands, the books are read-only: there is nowhere a change could be saved,
     // so a write of the books is not taken (the views are told to read them again) and the actions
@@ -122,6 +137,7 @@ private:
     AppModel& m_model;
     Library m_lib;
     mutable ExpenseLookup m_expenseLookup;
+    mutable ReceiptIndex m_receiptIndex;
     quint64 m_revision = 0;
     LibraryStore m_store;
     mutable std::shared_ptr<RefusedPDFs> m_refusedPDFs;

@@ -2,8 +2,6 @@
 
 #include "ScreenState.h"
 
-#include <algorithm>
-
 namespace ReceiptReading {
 
 ReceiptRead read(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused,
@@ -21,36 +19,10 @@ ReceiptRead read(const QString& path, DateOrder order, const Day& today, std::sh
     }
 }
 
-ReceiptRead lookAndRead(const QString& path, DateOrder order, const Day& today, std::shared_ptr<RefusedPDFs> refused,
-    std::shared_ptr<FiledReceipts> filed, const RecordList<Expense>& expenses, const std::optional<QUuid>& into)
+ReceiptLook look(const QString& path, std::shared_ptr<FiledReceipts> filed)
 {
     const qsizetype known = filed->known();
-    const QStringList filedAs = filed->sameAs(path);
-    if (holderOf(expenses, filedAs, into))
-        return { std::nullopt, std::nullopt, filedAs, known, true };
-    ReceiptRead found = read(path, order, today, std::move(refused), BoundedPDF::RefusedBefore::refuse);
-    found.filedAs = filedAs;
-    found.knownFiled = known;
-    return found;
-}
-
-std::optional<QUuid> holderOf(
-    const RecordList<Expense>& expenses, const QStringList& paths, const std::optional<QUuid>& into)
-{
-    if (paths.isEmpty())
-        return std::nullopt;
-    const auto holds = [&paths](const Expense& expense) {
-        return std::any_of(expense.attachments.cbegin(), expense.attachments.cend(),
-            [&paths](const Attachment& attachment) { return paths.contains(attachment.path); });
-    };
-    std::optional<QUuid> first;
-    for (const Expense& expense : expenses) {
-        if (into && expense.id == *into)
-            return holds(expense) ? std::optional<QUuid>(expense.id) : std::nullopt;
-        if (!first && holds(expense))
-            first = expense.id;
-    }
-    return first;
+    return { filed->sameAs(path), known };
 }
 
 void countReading(AppModel& model, int delta)

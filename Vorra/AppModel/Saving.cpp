@@ -4,6 +4,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace Qt::Literals::StringLiterals;
+
 // The books are written 400 ms after the last change, on a worker thread, from a copy taken on
 // the main thread (a copy shares the lists, so taking it costs nothing). One write runs at a time;
 // a change made while one runs asks for one more write of the newest books when it ends. Books
@@ -88,7 +90,7 @@ void AppModel::noteHeldFolder()
 BooksWrite AppModel::nextWrite()
 {
     BooksWrite write { m_books.m_store, m_books.m_lib, m_books.m_revision, m_disk.file, std::nullopt, m_disk.aside,
-        m_disk.asideNote };
+        m_disk.asideNote, m_disk.folder };
     // Another program may have taken the folder since (its lock file removed, or the folder put
     // back from elsewhere): then the library file is theirs to write.
     if (!m_disk.aside)
@@ -102,6 +104,7 @@ void AppModel::recordWrite(const BooksWritten& written)
         return;
     m_disk.books = written.books;
     m_disk.revision = written.revision;
+    m_disk.folder = written.folder;
     if (written.aside) {
         m_disk.aside = written.aside;
         m_disk.asideNote = written.asideNote;
@@ -111,6 +114,12 @@ void AppModel::recordWrite(const BooksWritten& written)
     // A first save made the folder: from now on this program holds it.
     if (!m_disk.lock.isHeld())
         lockBooks();
+    // Said once, as the save that made the folder again is the one that found it gone.
+    if (written.folderGone) {
+        const QString folder = m_books.m_store.folder();
+        m_toast->showInTurn(*written.folderGone, u"exclamationmark.triangle"_s,
+            { u"Show Library"_s, [this, folder] { reveal(folder); } });
+    }
 }
 
 void AppModel::startBackgroundSave()

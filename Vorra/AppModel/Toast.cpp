@@ -9,6 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // An Undo on offer: the message that offers it, shown again when the Undo above it is taken back.
 struct Toast::Offer {
+    QUuid id = QUuid::createUuid();
     QString text;
     QString symbol;
     QString said;
@@ -70,7 +71,7 @@ void Toast::showInTurn(const QString& text, const QString& symbol, Button action
     present(std::move(message), std::move(action.onPress), nullptr, Cause::outside);
 }
 
-void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
+QUuid Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
 {
     // Whatever is on offer still is the chain's: the last one's time running out ended the rest.
     auto offer = std::make_shared<Offer>();
@@ -82,11 +83,57 @@ void Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
     m_offers.append(offer);
     presentOffer(offer);
     emit offersChanged();
+    return offer->id;
+}
+
+std::shared_ptr<Toast::Offer> Toast::offerOf(const QUuid& undo) const
+{
+    const auto found = std::find_if(
+        m_offers.cbegin(), m_offers.cend(), [&undo](const std::shared_ptr<Offer>& offer) { return offer->id == undo; });
+    return found == m_offers.cend() ? nullptr : *found;
+}
+
+void Toast::keep(const QUuid& undo)
+{
+    ++m_kept[undo];
+}
+
+void Toast::letGo(const QUuid& undo)
+{
+    const auto kept = m_kept.find(undo);
+    if (kept == m_kept.end())
+        return;
+    if (--kept.value() <= 0)
+        m_kept.erase(kept);
+    endOffersIfDue();
+}
+
+void Toast::tellOfUndo(
+    const QUuid& undo, const QString& text, const QString& symbol, Turn turn, std::function<void()> otherwise)
+{
+    const std::shared_ptr<Offer> offer = offerOf(undo);
+    if (!offer) {
+        if (otherwise)
+            otherwise();
+        return;
+    }
+    Message message { QUuid::createUuid(), text, symbol, u"Undo"_s, std::nullopt, text, true };
+    if (turn == Turn::inTurn && m_current) {
+        keep(undo);
+        m_waiting.append({ std::move(message), nullptr, undo, std::move(otherwise) });
+        return;
+    }
+    presentAsOffer(std::move(message), offer);
 }
 
 void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
 {
-    Message message { QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true };
+    presentAsOffer(
+        { QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true }, offer);
+}
+
+void Toast::presentAsOffer(Message message, const std::shared_ptr<Offer>& offer)
+{
     offer->shownAs = message.id;
     const int time = shownFor(message);
     // The callback holds the offer itself, so that a copy of it taken while it showed (the
@@ -95,10 +142,23 @@ void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
         std::move(message), [this, offer] { takeBack(offer); }, nullptr, Cause::person);
     // Every Undo on offer lasts as long as this message would show, whatever shows after it.
     m_scheduler.cancel(m_offersEnd);
+    m_offersDue = false;
     m_offersEnd = m_scheduler.after(time, [this] {
         m_offersEnd = 0;
-        endOffers();
+        m_offersDue = true;
+        endOffersIfDue();
     });
+}
+
+void Toast::endOffersIfDue()
+{
+    if (!m_offersDue)
+        return;
+    for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
+        if (m_kept.contains(offer->id))
+            return;
+    }
+    endOffers();
 }
 
 void Toast::undo()
@@ -128,10 +188,14 @@ void Toast::takeBack(const std::shared_ptr<Offer>& offer)
     // back had a message of its own to show.
     if (last && !m_current && !m_offers.isEmpty())
         presentOffer(m_offers.last());
-    if (m_offers.isEmpty())
+    if (m_offers.isEmpty()) {
         m_scheduler.cancel(std::exchange(m_offersEnd, 0));
+        m_offersDue = false;
+    }
     if (offered)
         emit offersChanged();
+    // The one taken back may have been all that kept the rest on offer past their time.
+    endOffersIfDue();
     if (!m_current)
         showNext();
 }
@@ -139,6 +203,7 @@ void Toast::takeBack(const std::shared_ptr<Offer>& offer)
 void Toast::endOffers()
 {
     m_scheduler.cancel(std::exchange(m_offersEnd, 0));
+    m_offersDue = false;
     const QList<std::shared_ptr<Offer>> ended = std::exchange(m_offers, {});
     for (const std::shared_ptr<Offer>& offer : ended) {
         if (!std::exchange(offer->over, true) && offer->ended)
@@ -179,7 +244,20 @@ void Toast::showNext()
     if (m_waiting.isEmpty())
         return;
     Waiting next = m_waiting.takeFirst();
-    present(std::move(next.message), std::move(next.onAction), nullptr, Cause::outside);
+    if (next.about.isNull()) {
+        present(std::move(next.message), std::move(next.onAction), nullptr, Cause::outside);
+        return;
+    }
+    if (const std::shared_ptr<Offer> offer = offerOf(next.about)) {
+        presentAsOffer(std::move(next.message), offer);
+        letGo(next.about);
+        return;
+    }
+    letGo(next.about);
+    if (next.otherwise)
+        next.otherwise();
+    if (!m_current)
+        showNext();
 }
 
 bool Toast::hidePending() const
@@ -213,7 +291,11 @@ void Toast::press(std::function<void()> callback)
 
 void Toast::dismiss()
 {
-    m_waiting.clear();
+    const QList<Waiting> waiting = std::exchange(m_waiting, {});
+    for (const Waiting& message : waiting) {
+        if (!message.about.isNull())
+            letGo(message.about);
+    }
     m_scheduler.cancel(std::exchange(m_hide, 0));
     setCurrent(std::nullopt);
     endOffers();

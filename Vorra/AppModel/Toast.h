@@ -2,6 +2,7 @@
 
 #include "Scheduler.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,7 +34,8 @@ class AppModel;
 // and also while a later Undo is on offer that came while this one was: Delete, Delete leaves both
 // to be taken back, the last first. Taking one back shows the message of the one before it again,
 // for its full time, so that what the next Ctrl+Z would take back is on screen. Only the last
-// Undo's time running out, or a dismissal, ends the Undos on offer.
+// Undo's time running out, or a dismissal, ends the Undos on offer; while something is about to
+// tell of one of them (keep), they stay on offer until it has told.
 class Toast final : public QObject {
     Q_OBJECT
 public:
@@ -91,7 +93,26 @@ public:
     // once the one on screen and those waiting before it have gone.
     void showInTurn(const QString& text, const QString& symbol, Button action = {});
     // Shows the message at once with an "Undo" button that takes back what it reports, for its time.
-    void offerUndo(const QString& text, const QString& symbol, Undo undo);
+    // The Undo's id, by which it is kept and told of.
+    QUuid offerUndo(const QString& text, const QString& symbol, Undo undo);
+
+    // Whether the Undo (offerUndo's id) is on offer still.
+    bool offers(const QUuid& undo) const { return offerOf(undo) != nullptr; }
+    // Keeps the Undo on offer until it is let go, for what is about to tell of it: the Undos on offer
+    // do not end meanwhile, though their time runs out; they end once nothing keeps one of them.
+    // Each keep is let go once; an Undo taken back meanwhile is simply no longer on offer.
+    void keep(const QUuid& undo);
+    void letGo(const QUuid& undo);
+
+    // Whether a message waits for its turn or shows at once.
+    enum class Turn { atOnce, inTurn };
+    // A message of what an Undo on offer would also bring back (a receipt that came in, which an
+    // expense just deleted holds): its button is that Undo, Ctrl+Z takes back the last on offer as
+    // always, and every Undo on offer lasts as long as it shows. At once, as show() shows a message,
+    // or in its turn, as showInTurn() does, the Undo kept on offer while it waits. Should the Undo be
+    // no longer on offer when the message would show, `otherwise` runs in its place.
+    void tellOfUndo(
+        const QUuid& undo, const QString& text, const QString& symbol, Turn turn, std::function<void()> otherwise);
 
     const std::optional<Message>& current() const { return m_current; }
     // What the current message's button does; still set after an automatic hide until the next show.
@@ -124,6 +145,9 @@ private:
     struct Waiting {
         Message message;
         std::function<void()> onAction;
+        // A message of what an Undo would also bring back: the Undo, and what runs should it have gone.
+        QUuid about;
+        std::function<void()> otherwise;
     };
 
     // Who a message is for: the answer to the person's own act, or one they did not cause, which
@@ -132,6 +156,11 @@ private:
 
     void present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction, Cause cause);
     void presentOffer(const std::shared_ptr<Offer>& offer);
+    // Shows the message as the one that offers the Undo, the Undos on offer lasting as long as it shows.
+    void presentAsOffer(Message message, const std::shared_ptr<Offer>& offer);
+    std::shared_ptr<Offer> offerOf(const QUuid& undo) const;
+    // Ends the Undos on offer when their time has run out and nothing keeps one of them.
+    void endOffersIfDue();
     void takeBack(const std::shared_ptr<Offer>& offer);
     void endOffers();
     void press(std::function<void()> callback);
@@ -148,6 +177,9 @@ private:
     // The Undos on offer, the last offered last, and the end of their time.
     QList<std::shared_ptr<Offer>> m_offers;
     Scheduler::Handle m_offersEnd = 0;
+    // Their time has run out while one was kept; how often each Undo is kept, by its id.
+    bool m_offersDue = false;
+    QHash<QUuid, int> m_kept;
     // The messages that wait for their turn, the next first.
     QList<Waiting> m_waiting;
 };

@@ -4,8 +4,6 @@
 #include "Money/MoneyMath.h"
 #include "Tax/GSTIN.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,21 +45,6 @@ Line rebillLine(const Library& library, const Expense& expense, qint64 price)
 }
 
 } // namespace
-
-bool namesReceipt(const Library& library, const QString& storedPath)
-{
-    const QString path = QDir::cleanPath(storedPath);
-    // Only a path that ends in the file's name is cleaned to be compared: a hundred thousand
-    // expenses are looked through in a moment.
-    const QStringView name = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
-    for (const Expense& expense : library.expenses) {
-        for (const Attachment& attachment : expense.attachments) {
-            if (attachment.path.endsWith(name) && QDir::cleanPath(attachment.path) == path)
-                return true;
-        }
-    }
-    return false;
-}
 
 QList<Expense> unbilledExpenses(const Library& library, const std::optional<QUuid>& clientID)
 {

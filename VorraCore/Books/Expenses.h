@@ -18,11 +18,6 @@ QList<Expense> unbilledExpenses(const Library& library, const std::optional<QUui
 // order given. Unknown and already billed expenses are skipped. Throws notInvoice or notDraft.
 void rebill(Library& library, const QList<QUuid>& expenseIDs, const QUuid& invoiceID);
 
-// Whether an expense of the library names the stored path ("Receipts/2026-10/…") among its
-// receipts; paths that differ only in how they are written ("Receipts//2026-10/./a.pdf") name one
-// file.
-bool namesReceipt(const Library& library, const QString& storedPath);
-
 // Stores the expense in place of the first one with its id, or at the end.
 void upsert(Library& library, const Expense& expense);
 

@@ -15,9 +15,9 @@ constexpr qsizetype kPiece = 256 * 1024;
 
 } // namespace
 
-FileDigest FileDigest::unread(qint64 size, const timespec& modified)
+FileDigest FileDigest::unread(qint64 size, const timespec& changed)
 {
-    return { size, qint64(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec, {} };
+    return { size, qint64(changed.tv_sec) * 1'000'000'000 + changed.tv_nsec, {} };
 }
 
 std::optional<FileDigest> FileDigest::unread(const QString& path)
@@ -25,7 +25,7 @@ std::optional<FileDigest> FileDigest::unread(const QString& path)
     struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return unread(qint64(status.st_size), status.st_mtim);
+    return unread(qint64(status.st_size), status.st_ctim);
 }
 
 std::optional<FileDigest> FileDigest::of(const QString& path)
@@ -56,7 +56,7 @@ std::optional<FileDigest> FileDigest::of(const QString& path)
         hash.addData(QByteArrayView(piece.constData(), count));
         read += count;
     }
-    FileDigest content = unread(qint64(status.st_size), status.st_mtim);
+    FileDigest content = unread(qint64(status.st_size), status.st_ctim);
     content.digest = hash.result();
     return content;
 }
@@ -64,5 +64,5 @@ std::optional<FileDigest> FileDigest::of(const QString& path)
 bool FileDigest::standsFor(const QString& path) const
 {
     const std::optional<FileDigest> now = unread(path);
-    return now && now->size == size && now->modifiedNs == modifiedNs;
+    return now && now->size == size && now->changedNs == changedNs;
 }

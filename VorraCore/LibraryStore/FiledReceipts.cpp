@@ -51,7 +51,7 @@ QList<Listed> listReceipts(const QString& receiptsFolder)
                 || !S_ISREG(status.st_mode))
                 continue;
             listed.append({ monthPath + QFile::decodeName(file->d_name),
-                FileDigest::unread(qint64(status.st_size), status.st_mtim) });
+                FileDigest::unread(qint64(status.st_size), status.st_ctim) });
         }
         closedir(files);
     }
@@ -84,7 +84,7 @@ void FiledReceipts::listOnce()
     const auto unchanged = [&](const ReceiptDigestCache::Entry& entry) {
         const qsizetype place = places.value(entry.storedPath, -1);
         return place >= 0 && listed.at(place).content.size == entry.content.size
-            && listed.at(place).content.modifiedNs == entry.content.modifiedNs;
+            && listed.at(place).content.changedNs == entry.content.changedNs;
     };
     for (const ReceiptDigestCache::Entry& kept : ReceiptDigestCache::read(m_cacheFile, unchanged))
         listed[places.value(kept.storedPath)].content.digest = kept.content.digest;
@@ -106,7 +106,7 @@ void FiledReceipts::append(const QString& path, const FileDigest& content)
 {
     if (const qsizetype place = m_byPath.value(path, -1); place >= 0) {
         const FileDigest& known = m_files.at(place).content;
-        if (known.size == content.size && known.modifiedNs == content.modifiedNs)
+        if (known.size == content.size && known.changedNs == content.changedNs)
             return;
         record(place, std::nullopt);
     }

@@ -17,7 +17,7 @@
 // are added as they are filed, and a file gone or changed since is simply no longer found as it was.
 // A filed file is read the first time a file of its size is asked about, and its digest kept in a
 // small file beside the books (ReceiptDigestCache) for the next start, where a file whose size and
-// modification time are still those it was read with is not read again. Shared between the main
+// inode change time are still those it was read with is not read again (FileDigest). Shared between the main
 // thread and the workers that read receipts; no lock is held while a file is read.
 class FiledReceipts {
 public:

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QByteArray kForm = "Vorra receipt digests 1\n";
+const QByteArray kForm = "Vorra receipt digests 2\n";
 const QByteArray kEnd = "end ";
 // Longer than any line the program writes (a stored path of the longest names, each byte written
 // as three): a line so long is damage.
@@ -41,19 +41,19 @@ std::optional<ReceiptDigestCache::Entry> entryOf(const QByteArray& line)
         return std::nullopt;
     const QByteArray digest = QByteArray::fromHex(fields[0]);
     const std::optional<qint64> size = numberOf(fields[1]);
-    const std::optional<qint64> modifiedNs = numberOf(fields[2]);
+    const std::optional<qint64> changedNs = numberOf(fields[2]);
     const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3]));
     // fromHex passes over what is no digit: only a digest read back as it was written is one.
-    if (digest.size() != FileDigest::kLength || digest.toHex() != fields[0].toLower() || !size || !modifiedNs
+    if (digest.size() != FileDigest::kLength || digest.toHex() != fields[0].toLower() || !size || !changedNs
         || path.isEmpty())
         return std::nullopt;
-    return ReceiptDigestCache::Entry { path, { *size, *modifiedNs, digest } };
+    return ReceiptDigestCache::Entry { path, { *size, *changedNs, digest } };
 }
 
 QByteArray lineOf(const ReceiptDigestCache::Entry& entry)
 {
     return entry.content.digest.toHex() + ' ' + QByteArray::number(entry.content.size) + ' '
-        + QByteArray::number(entry.content.modifiedNs) + ' ' + entry.storedPath.toUtf8().toPercentEncoding() + '\n';
+        + QByteArray::number(entry.content.changedNs) + ' ' + entry.storedPath.toUtf8().toPercentEncoding() + '\n';
 }
 
 } // namespace

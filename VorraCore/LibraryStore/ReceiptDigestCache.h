@@ -9,11 +9,11 @@
 
 // The digests of the receipt files filed in a library folder, kept between runs in a small file of
 // the program's own beside the books, so that the files are not read again at every start: a line
-// that names the form, then one line a file (its digest, size, modification time and stored path),
+// that names the form, then one line a file (its digest, size, inode change time and stored path),
 // and a last line with the digest of all before it. The file is only ever written as a new file
 // put in its place, never through a link put where it belongs. It is a cache and nothing more: one
 // missing, damaged anywhere, cut short or of another form gives nothing, and the files are read
-// again.
+// again; so does one of the form before, which kept modification times, which can be set back.
 namespace ReceiptDigestCache {
 
 struct Entry {

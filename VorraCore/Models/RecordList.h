@@ -8,6 +8,7 @@
 #include <compare>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 // Room for a list that follows a list of `count` records (their ids, their order) to take the
@@ -442,6 +443,23 @@ public:
     // stretches both hold the very same records, in the same order. Found block by block without
     // looking at a record: after changing one record of a copy, the stretch is the block that holds
     // it; after an insertion or removal, the block it happened in.
+    // For what is kept in step with this list (an index, a lookup), the stretches where it differs
+    // from `before`, the version that was last brought up to date with: none when both share every
+    // record; absent when reading this list whole is as quick, as more than half of it or more than
+    // `mostStretches` stretches changed (books read first, or read again, differ in one stretch that
+    // holds them all).
+    std::optional<QList<Difference>> changesToFollow(const RecordList& before, qsizetype mostStretches = 64) const
+    {
+        if (isSharedWith(before))
+            return QList<Difference>();
+        QList<Difference> changes = differencesFrom(before);
+        qsizetype changed = 0;
+        for (const Difference& change : changes)
+            changed += change.newCount;
+        if (changes.size() > mostStretches || changed > m_size / 2)
+            return std::nullopt;
+        return changes;
+    }
     QList<Difference> differencesFrom(const RecordList& before) const
     {
         QList<Difference> result;

@@ -137,14 +137,84 @@ TEST_F(ArrivingFilesTest, WhatCountsAsFiledAlready)
     EXPECT_EQ(filedFiles().size(), 3);
 
     // A file counts as filed while an expense holds it, whatever the folder still holds: the
-    // expense it was dropped on holds it still, and once none does, it is filed again.
+    // expense it was dropped on holds it still; deleted, it holds it while its Undo is on offer, and
+    // once none does, it is filed again.
     ExpenseActions::deleteExpense(*m_model, holder);
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { first })));
     EXPECT_EQ(m_model->selection().selectedExpense(), typed.id);
     ExpenseActions::deleteExpense(*m_model, typed.id);
     ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { first })));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 1);
+    EXPECT_EQ(
+        toasts.last(), u"Already filed in the expense just deleted: receipt · ₹0.00 · 15 Jun. Ctrl+Z brings it back"_s);
+    advance(ExpenseActions::kRemoveReceiptsAfterMs);
+    ASSERT_TRUE(finishes(ReceiptIntake::addReceipts(*m_model, { first })));
     EXPECT_EQ(m_model->books().lib().expenses.size(), 2);
     EXPECT_EQ(toasts.last(), u"Filed a.png — not an image or PDF Vorra can read, fill in the details"_s);
+}
+
+// While a deleted expense can come back, its receipt counts as filed: brought in again, whichever
+// way, it files nothing, and the message says that the expense just deleted holds it, with the
+// delete's Undo, which stays on offer until the message has shown its time. Taken back before the
+// message shows, the message tells of the expense as any other found filed.
+TEST_F(ArrivingFilesTest, TheReceiptOfAnExpenseJustDeletedIsFiledAlready)
+{
+    const QString inDeleted = u"Already filed in the expense just deleted: Lotus Paper Mart · ₹1,180.00 · 12 Mar. "
+                              u"Ctrl+Z brings it back"_s;
+    const QString asAnyOther = u"Already filed: Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
+    const struct {
+        const char* what;
+        bool handedOver; // else dropped, and told at once
+        std::optional<int> undoAtMs; // after the receipt came; none: left alone
+        QString told;
+    } cases[] = {
+        { "handed over, Ctrl+Z while the delete is told", true, 2500, asAnyOther },
+        { "handed over, Ctrl+Z while the receipt is told", true, 9900, inDeleted },
+        { "handed over, left alone", true, std::nullopt, inDeleted },
+        { "dropped, Ctrl+Z while the receipt is told", false, 4900, inDeleted },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->toast().dismiss();
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
+        advance(Toast::kHideAfterWithActionMs);
+        ASSERT_EQ(m_model->books().lib().expenses.size(), 1);
+        const Expense lotusExpense = m_model->books().lib().expenses.first();
+        const qsizetype filedBefore = filedFiles().size();
+
+        ToastLog toasts(m_model->toast());
+        ExpenseActions::deleteExpense(*m_model, lotusExpense.id);
+        ASSERT_TRUE(finishes(c.handedOver ? IncomingFiles::open(*m_model, { lotus(u"Again.pdf"_s) })
+                                          : IncomingFiles::drop(*m_model, { lotus(u"Again.pdf"_s) })));
+        EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+        EXPECT_EQ(filedFiles().size(), filedBefore);
+        EXPECT_EQ(toasts.last(), c.handedOver ? u"Deleted Lotus Paper Mart"_s : inDeleted);
+
+        if (c.undoAtMs) {
+            advance(*c.undoAtMs);
+            ASSERT_TRUE(m_model->toast().offersUndo());
+            m_model->toast().undo();
+        } else {
+            advance(2 * Toast::kHideAfterWithActionMs - 1);
+            EXPECT_TRUE(m_model->toast().offersUndo());
+            advance(ExpenseActions::kRemoveReceiptsAfterMs);
+            EXPECT_FALSE(m_model->toast().offersUndo());
+        }
+        const bool back = c.undoAtMs.has_value();
+        EXPECT_EQ(m_model->books().lib().expenses.size(), back ? 1 : 0);
+        EXPECT_EQ(QFile::exists(filed(lotusExpense.attachments.first())), back);
+        EXPECT_EQ(filedFiles().size(), filedBefore - (back ? 0 : 1));
+        // Told once, with the Undo while the expense was deleted, else as any other, offering to show it.
+        EXPECT_EQ(toasts.texts().count(c.told), 1);
+        EXPECT_EQ(toasts.texts().count(c.told == inDeleted ? asAnyOther : inDeleted), 0);
+        if (c.told == asAnyOther) {
+            ASSERT_TRUE(m_model->toast().current());
+            EXPECT_EQ(m_model->toast().current()->text, asAnyOther);
+            m_model->toast().pressAction();
+            EXPECT_EQ(m_model->selection().selectedExpense(), lotusExpense.id);
+        }
+    }
 }
 
 // What the person brought in shows at once only while the window is as they left it; files from

@@ -26,6 +26,76 @@ protected:
     }
 };
 
+// A library folder moved or removed outside Vorra while the books are open is made again by the
+// next save, as a folder removed by hand always was, and that save says once where the books are
+// saved now and that the receipts filed before may be in the folder moved: also when a receipt was
+// filed into the new folder first. The library file alone removed is written again without a word.
+TEST_F(LibraryFoldersTest, AFolderGoneWhileTheBooksAreOpenIsMadeAgainAndSaidOnce)
+{
+    const QString moved = tempPath(u"Moved"_s);
+    const QString told = u"The library folder was moved or removed outside Vorra, so your books are now saved in a new "
+                         u"folder at “"_s
+        + libraryPath() + u"”. Receipts filed before may be in the folder you moved."_s;
+    const struct {
+        const char* what;
+        std::function<bool()> outside;
+        bool receiptFirst;
+        bool said;
+    } cases[] = {
+        { "the folder moved", [&] { return QDir().rename(libraryPath(), moved); }, false, true },
+        { "the folder moved, then a receipt filed", [&] { return QDir().rename(libraryPath(), moved); }, true, true },
+        { "the folder removed", [&] { return QDir(libraryPath()).removeRecursively(); }, false, true },
+        { "the library file alone removed", [&] { return QFile::remove(libraryFile()); }, false, false },
+    };
+    QStringList revealed;
+    m_model->reveal = [&revealed](const QString& folder) { revealed.append(folder); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(libraryPath()).removeRecursively());
+        ASSERT_TRUE(QDir(moved).removeRecursively());
+        loadBooksWithAReceipt();
+        const Library before = m_model->books().lib();
+        m_model->toast().dismiss();
+        ToastLog toasts(m_model->toast());
+
+        ASSERT_TRUE(c.outside());
+        if (c.receiptFirst) {
+            Expense expense = expenseOf(u"Tea"_s, Day(2025, 6, 2), 40);
+            expense.attachments.append(m_model->books().store().importReceipt(
+                writeFile(tempPath(u"tea.pdf"_s), "%PDF-1.4 tea"), expense.date, expense.vendor));
+            m_model->books().changeLib([&](Library& lib) { lib.expenses.append(expense); });
+            EXPECT_TRUE(QFile::exists(*m_model->books().store().url(expense.attachments.first())));
+        }
+        m_model->books().changeLib([](Library& lib) { lib.business.name = u"After"_s; });
+        advance(AppModel::kSaveDelayMs);
+        ASSERT_TRUE(libraryOnDisk());
+        EXPECT_EQ(libraryOnDisk()->business.name, u"After"_s);
+        EXPECT_EQ(libraryOnDisk()->expenses.size(), c.receiptFirst ? 2 : 1);
+        EXPECT_FALSE(m_model->books().saveError());
+        if (QFileInfo::exists(moved)) {
+            // The folder moved keeps the books as they were, and the receipts filed before.
+            const std::optional<Library> kept = LibraryStore(moved).load();
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->business.name, before.business.name);
+            EXPECT_EQ(kept->expenses.size(), 1);
+            EXPECT_TRUE(QFile::exists(*LibraryStore(moved).url(before.expenses.first().attachments.first())));
+        }
+        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
+        if (c.said) {
+            ASSERT_TRUE(m_model->toast().current());
+            EXPECT_EQ(m_model->toast().current()->action, u"Show Library"_s);
+            m_model->toast().pressAction();
+            EXPECT_EQ(revealed.last(), libraryPath());
+        }
+
+        // Once: the next save writes into the folder made again.
+        m_model->books().changeLib([](Library& lib) { lib.business.name = u"Later"_s; });
+        advance(AppModel::kSaveDelayMs);
+        EXPECT_EQ(libraryOnDisk()->business.name, u"Later"_s);
+        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
+    }
+}
+
 TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
 {
     loadBooksWithAReceipt();

@@ -84,9 +84,9 @@ struct Offers {
     {
     }
 
-    void offer(const QString& name)
+    QUuid offer(const QString& name)
     {
-        m_toast.offerUndo(u"Deleted "_s + name, u"trash"_s,
+        return m_toast.offerUndo(u"Deleted "_s + name, u"trash"_s,
             { [this, name] { taken.append(name); }, {}, [this, name] { ended.append(name); } });
     }
 
@@ -257,6 +257,75 @@ TEST(Toast, AnUndoOutlastsEveryMessageAfterIt)
             }
         }
     }
+}
+
+// A message of what an Undo on offer would also bring back offers that Undo, at once or in its
+// turn, and keeps it on offer while it waits and for its own full time; kept, an Undo outlasts its
+// time until let go. One taken back before the message's turn has the message's `otherwise` run in
+// its place.
+TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
+{
+    const QString told = u"Already filed in the expense just deleted: Café · ₹250.00 · 1 Jun"_s;
+    const struct {
+        const char* what;
+        Toast::Turn turn;
+        int takenAtMs; // after the Undo was offered; 0: left alone
+        bool otherwise;
+    } cases[] = {
+        { "at once, left alone", Toast::Turn::atOnce, 0, false },
+        { "in turn, left alone", Toast::Turn::inTurn, 0, false },
+        { "in turn, taken back as it is told", Toast::Turn::inTurn, 9999, false },
+        { "in turn, taken back before its turn", Toast::Turn::inTurn, 3000, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler time;
+        Toast toast(time);
+        Offers offers(toast);
+        const QUuid cafe = offers.offer(u"Café"_s);
+        time.advance(1000);
+        int otherwise = 0;
+        toast.tellOfUndo(cafe, told, u"doc"_s, c.turn, [&otherwise] { ++otherwise; });
+        EXPECT_EQ(toast.current()->text, c.turn == Toast::Turn::atOnce ? told : u"Deleted Café"_s);
+        // Each shows for its full time, the Undo on offer throughout.
+        const int toldFrom = c.turn == Toast::Turn::atOnce ? 1000 : 5000;
+        const int toldUntil = toldFrom + Toast::kHideAfterWithActionMs;
+        if (c.takenAtMs) {
+            time.advance(c.takenAtMs - 1000);
+            EXPECT_TRUE(toast.offers(cafe));
+            toast.undo();
+            EXPECT_EQ(offers.taken, QStringList { u"Café"_s });
+            time.advance(toldUntil);
+            EXPECT_EQ(otherwise, c.otherwise ? 1 : 0);
+            continue;
+        }
+        time.advance(toldFrom - 1000);
+        ASSERT_TRUE(toast.current());
+        EXPECT_EQ(toast.current()->text, told);
+        EXPECT_EQ(toast.current()->action, u"Undo"_s);
+        EXPECT_TRUE(toast.current()->undoes);
+        time.advance(toldUntil - toldFrom - 1);
+        EXPECT_TRUE(toast.offers(cafe));
+        time.advance(1);
+        EXPECT_FALSE(toast.offersUndo());
+        EXPECT_EQ(offers.ended, QStringList { u"Café"_s });
+        EXPECT_EQ(otherwise, 0);
+    }
+
+    // Kept, an Undo stays on offer past its time, with the rest of its chain, until let go.
+    ManualScheduler time;
+    Toast toast(time);
+    Offers offers(toast);
+    const QUuid cafe = offers.offer(u"Café"_s);
+    offers.offer(u"Taxi"_s);
+    toast.keep(cafe);
+    time.advance(60'000);
+    EXPECT_EQ(toast.undosOffered(), 2);
+    EXPECT_FALSE(toast.current());
+    toast.letGo(cafe);
+    EXPECT_EQ(offers.ended, (QStringList { u"Café"_s, u"Taxi"_s }));
+    toast.tellOfUndo(cafe, told, u"doc"_s, Toast::Turn::atOnce, [&toast] { toast.show(u"Back"_s, u"doc"_s); });
+    EXPECT_EQ(toast.current()->text, u"Back"_s);
 }
 
 // Messages the person did not cause come one after another, each for its full time, never in the

@@ -221,34 +221,6 @@ TEST(Expenses, UpsertReplacesInPlaceOrAppends)
     EXPECT_EQ(library.expenses[2], third);
 }
 
-TEST(Expenses, AReceiptPathIsNamedHoweverItIsWritten)
-{
-    Library library;
-    Expense cab(Day(2025, 6, 1));
-    cab.attachments = { Attachment(u"Receipts/2025-06/2025-06-01-cab.pdf"_s, u"cab.pdf"_s) };
-    Expense tea(Day(2025, 6, 2));
-    tea.attachments = { Attachment(u"Receipts/2025-06/a.jpg"_s, u"a.jpg"_s),
-        Attachment(u"Receipts//2025-06/./2025-06-02-tea.png"_s, u"tea.png"_s) };
-    library.expenses = { Expense(Day(2025, 6, 3)), cab, tea };
-
-    const struct {
-        QString path;
-        bool named;
-    } cases[] = {
-        { u"Receipts/2025-06/2025-06-01-cab.pdf"_s, true },
-        { u"./Receipts/2025-06//2025-06-01-cab.pdf"_s, true },
-        { u"Receipts/2025-06/2025-06-02-tea.png"_s, true },
-        { u"Receipts/2025-06/a.jpg"_s, true },
-        { u"Receipts/2025-06/2025-06-01-cab-2.pdf"_s, false },
-        { u"Receipts/2025-07/2025-06-01-cab.pdf"_s, false },
-        { u"Receipts/2025-06/cab.pdf"_s, false }, // the end of a name that is named
-        { u"Receipts/2025-06/2025-06-01-CAB.pdf"_s, false },
-        { u"Receipts/2025-06/A.jpg"_s, false },
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(namesReceipt(library, row.path), row.named) << qPrintable(row.path);
-}
-
 TEST(Expenses, DeleteUnlinksBankLinesAndDraftLinesOnly)
 {
     Library library;

@@ -77,8 +77,8 @@ TEST_F(FiledReceiptsTest, WhatIsFiledLaterIsKnownAndWhatGoesIsNot)
 
 namespace {
 
-// Writes new bytes of the same size into a file and gives it back the modification time it had:
-// the file is not the one it was, but nothing short of reading it says so.
+// Writes new bytes of the same size into a file and gives it back the modification time it had, as
+// a program that edits a file in place and keeps its times does: only its change time tells.
 void rewriteUnseen(const QString& path, const QByteArray& bytes)
 {
     struct stat before { };
@@ -91,10 +91,9 @@ void rewriteUnseen(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// Once a filed file has been read, a question reads only the file asked about: a filed file whose
-// size and modification time are those it was read with is known by its digest, whatever it holds
-// now; one changed since is read again.
-TEST_F(FiledReceiptsTest, AFiledFileIsReadOnceWhileItStaysAsItWasRead)
+// A filed file once read is known by the digest read while its size and change time stay; one
+// changed since in any way, also in place with its size and modification time kept, is read again.
+TEST_F(FiledReceiptsTest, AFiledFileChangedInAnyWayIsReadAgain)
 {
     const QString lotus = u"Receipts/2025-03/2025-03-12-lotus.pdf"_s;
     const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
@@ -102,18 +101,21 @@ TEST_F(FiledReceiptsTest, AFiledFileIsReadOnceWhileItStaysAsItWasRead)
     file(cabs, "%PDF cabs 00118");
     FiledReceipts filed(libraryFolder());
     EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
+    EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
 
     rewriteUnseen(libraryFolder() + u'/' + cabs, "%PDF taxi 00450");
-    EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
-    EXPECT_TRUE(filed.sameAs(incoming(u"c.pdf"_s, "%PDF taxi 00450")).isEmpty());
-
-    file(cabs, "%PDF taxi 00450"); // written again: a new modification time
     EXPECT_TRUE(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")).isEmpty());
     EXPECT_EQ(filed.sameAs(incoming(u"c.pdf"_s, "%PDF taxi 00450")), QStringList { cabs });
+
+    file(cabs, "%PDF bus 000099"); // written again
+    EXPECT_TRUE(filed.sameAs(incoming(u"c.pdf"_s, "%PDF taxi 00450")).isEmpty());
+    EXPECT_EQ(filed.sameAs(incoming(u"d.pdf"_s, "%PDF bus 000099")), QStringList { cabs });
+    EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
 }
 
 // The digests read are kept beside the books for the next start, which reads none of the files
-// they stand for; a file changed, gone or come since is read (or missed) as it is now.
+// they stand for while their size and change time stay; a file changed (in any way), gone or come
+// since is read (or missed) as it is now.
 TEST_F(FiledReceiptsTest, TheDigestsReadAreKeptForTheNextStart)
 {
     const QString lotus = u"Receipts/2025-03/2025-03-12-lotus.pdf"_s;
@@ -128,13 +130,25 @@ TEST_F(FiledReceiptsTest, TheDigestsReadAreKeptForTheNextStart)
         EXPECT_TRUE(filed.sameAs(incoming(u"new.pdf"_s, "%PDF a new one!")).isEmpty());
     }
     ASSERT_TRUE(QFile::exists(store().receiptDigestsFile()));
+    // What is kept is taken without reading the file: a digest kept of other bytes of its size
+    // stands for an unchanged file.
+    QList<ReceiptDigestCache::Entry> kept
+        = ReceiptDigestCache::read(store().receiptDigestsFile(), [](auto&) { return true; });
+    ASSERT_EQ(kept.size(), 3);
+    for (ReceiptDigestCache::Entry& entry : kept) {
+        if (entry.storedPath == tea)
+            entry.content.digest = QCryptographicHash::hash("%PDF tea 000041", QCryptographicHash::Blake2b_256);
+    }
+    ASSERT_TRUE(ReceiptDigestCache::write(store().receiptDigestsFile(), kept));
+    EXPECT_EQ(FiledReceipts(libraryFolder()).sameAs(incoming(u"t.pdf"_s, "%PDF tea 000041")), QStringList { tea });
 
     rewriteUnseen(libraryFolder() + u'/' + lotus, "%PDF other 1180");
     file(cabs, "%PDF cabs 99999");
     QFile::remove(libraryFolder() + u'/' + tea);
     file(taxi, "%PDF taxi 00450");
     FiledReceipts filed(libraryFolder());
-    EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
+    EXPECT_TRUE(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")).isEmpty());
+    EXPECT_EQ(filed.sameAs(incoming(u"a2.pdf"_s, "%PDF other 1180")), QStringList { lotus });
     EXPECT_TRUE(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")).isEmpty());
     EXPECT_EQ(filed.sameAs(incoming(u"c.pdf"_s, "%PDF cabs 99999")), QStringList { cabs });
     EXPECT_TRUE(filed.sameAs(incoming(u"d.pdf"_s, "%PDF tea 000040")).isEmpty());
@@ -191,7 +205,15 @@ TEST_F(FiledReceiptsTest, KeptDigestsThatCannotBeTrustedAreMadeAgain)
         { "cut short", [&] { writeBytes(cache, sound.chopped(20)); } },
         { "its last line gone", [&] { writeBytes(cache, sound.left(sound.lastIndexOf("end "))); } },
         { "something after its end", [&] { writeBytes(cache, sound + "more\n"); } },
-        { "another form", [&] { writeBytes(cache, QByteArray(sound).replace("digests 1", "digests 2")); } },
+        { "another form", [&] { writeBytes(cache, QByteArray(sound).replace("digests 2", "digests 3")); } },
+        { "the form before, whole, of modification times that could have been set back",
+            [&] {
+                QByteArray before
+                    = QByteArray(sound).replace("digests 2", "digests 1").replace(cabsDigest, otherDigest);
+                before.truncate(before.indexOf("end "));
+                writeBytes(cache,
+                    before + "end " + QCryptographicHash::hash(before, QCryptographicHash::Blake2b_256).toHex() + '\n');
+            } },
         { "empty", [&] { writeBytes(cache, {}); } },
         { "noise", [&] { writeBytes(cache, QByteArray("\x00\xff\x10", 3).repeated(50'000)); } },
         { "a line too long",
