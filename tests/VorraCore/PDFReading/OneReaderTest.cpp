@@ -6,13 +6,16 @@
 #include "PDFReading/PDFReaderExit.h"
 #include "support/Patience.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,13 +24,46 @@ using BoundedPDF::Outcome;
 
 namespace {
 
-// Waits until the condition holds; false once the tests' patience is spent, far beyond what a
-// starved machine takes.
-bool waitUntil(const std::function<bool()>& condition)
+// The processor time the process has used so far, in nanoseconds; -1 for none, or once it is gone.
+qint64 processorTime(std::optional<qint64> pid)
 {
-    for (int i = 0; i < kPatientMs / 10 && !condition(); ++i)
+    clockid_t clock {};
+    timespec used {};
+    if (!pid || ::clock_getcpuclockid(pid_t(*pid), &clock) != 0 || ::clock_gettime(clock, &used) != 0)
+        return -1;
+    return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
+// Waits until the condition holds; false once the tests' patience is spent, far beyond what a
+// starved machine takes. Waiting on what a process does, the patience counts from the last moment
+// the process used the processor: a starved machine hands it its processor time as slowly as it
+// likes, which makes the wait longer but never spends the patience; only a process that stops
+// working short of the condition (waiting for something that never comes) does.
+bool waitUntil(const std::function<bool()>& condition, std::optional<qint64> working = std::nullopt)
+{
+    QDeadlineTimer patience(kPatientMs);
+    qint64 used = processorTime(working);
+    while (!condition()) {
+        if (const qint64 now = processorTime(working); now != used) {
+            used = now;
+            patience.setRemainingTime(kPatientMs);
+        } else if (patience.hasExpired()) {
+            return condition();
+        }
         QThread::msleep(10);
-    return condition();
+    }
+    return true;
+}
+
+// Waits until the process has ended, for as long as it works (waitUntil).
+bool waitForEnd(QProcess& process)
+{
+    return waitUntil(
+        [&process] {
+            process.waitForFinished(0);
+            return process.state() == QProcess::NotRunning;
+        },
+        process.processId());
 }
 
 QByteArray aReceipt()
@@ -279,7 +315,8 @@ TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
     reading.write(
         PDFReadingWire::encode(PDFReadingWire::Request { PDFBombs::nestedDrawings(7, 10), 1, { { 0, 520.0 } } }));
     reading.closeWriteChannel();
-    ASSERT_TRUE(reading.waitForFinished(kPatientMs));
+    // Its second of processor time, which a starved machine gives it over minutes.
+    ASSERT_TRUE(waitForEnd(reading));
     EXPECT_EQ(reading.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(reading.exitCode(), PDFReaderExit::outOfTime);
 
@@ -295,9 +332,9 @@ TEST(OneReader, TheHelperTellsItsOwnEndingFromASignalSentToIt)
         ASSERT_TRUE(waiting.waitForStarted());
         // Once it handles its own endings (the processor time's among them), while it waits for its
         // request.
-        ASSERT_TRUE(waitUntil([&waiting] { return catches(waiting.processId(), SIGXCPU); }));
+        ASSERT_TRUE(waitUntil([&waiting] { return catches(waiting.processId(), SIGXCPU); }, waiting.processId()));
         ASSERT_EQ(::kill(pid_t(waiting.processId()), signal), 0);
-        ASSERT_TRUE(waiting.waitForFinished(kPatientMs));
+        ASSERT_TRUE(waitForEnd(waiting));
         EXPECT_EQ(waiting.exitStatus(), QProcess::CrashExit);
     }
 }
