@@ -7,6 +7,7 @@
 #include "FieldRefusal.h"
 
 #include "Theme/BusEdits.h"
+#include "Theme/KeyText.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -210,7 +211,7 @@ bool DayPicker::takesKey(const QKeyEvent& key)
     case DayKeys::Does::passes:
         return false;
     case DayKeys::Does::types:
-        m_typing.type(key.text());
+        m_typing.type(KeyText::of(key));
         return true;
     case DayKeys::Does::erases:
         m_typing.erase();

@@ -8,6 +8,7 @@
 #include "Support/UnseenText.h"
 #include "TypedText.h"
 
+#include "Theme/KeyText.h"
 #include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
@@ -111,8 +112,8 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     }
     // A key of text that brings only what no one sees changes nothing: a selection it would type
     // over stays selected, for the next key to replace, and the history keeps its steps.
-    const bool command = TypedText::isCommand(*event);
-    if (const QString typed = TypedText::ofKey(*event);
+    const bool command = KeyText::isCommand(*event);
+    if (const QString typed = KeyText::of(*event);
         !isReadOnly() && !typed.isEmpty() && TypedText::addsNothingSeen(*this, typed, m_brought.kind())) {
         event->accept();
         return;
