@@ -4,6 +4,7 @@
 
 #include "Money/MoneyFormat.h"
 #include "Theme/Icons.h"
+#include "Theme/LineHeight.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -94,6 +95,12 @@ int narrationLines(const BankTransaction& line, int width)
     return narrationMetrics().horizontalAdvance(narration(line)) <= width ? 1 : kNarrationLines;
 }
 
+// The spacing of the narration's lines: as tall as every sign it holds is drawn.
+int narrationLineSpacing(const BankTransaction& line)
+{
+    return LineHeight::of(narration(line), narrationFont());
+}
+
 // The height of an open line's suggestion area (one row of suggestions side by side), or of the one
 // line of text that stands in its place (what the line is linked to, or that nothing looks like it).
 int areaHeight(bool suggestionArea)
@@ -153,7 +160,7 @@ Shape shape(const Library& library, const BankTransaction& line, BankSuggestions
     // Until the books are indexed, the room is kept; then only a line with suggestions has it.
     const bool area = showsSuggestions(library, line, suggestions)
         && (suggestions.waiting() || !suggestions.forLine(library, line).isEmpty());
-    return { narrationLines(line, middle), area };
+    return { narrationLines(line, middle), area, narrationLineSpacing(line) };
 }
 
 namespace {
@@ -196,7 +203,8 @@ int height(const Shape& shape)
     static const int narrationLine = narrationMetrics().lineSpacing();
     static const int dateHeight = QFontMetrics(dayFont()).height() + 1 + smallHeight();
     static const int rightHeight = amountMetrics().height() + kGap + kMenuSide;
-    const int middle = shape.narrationLines * narrationLine + kGap + areaHeight(shape.suggestionArea);
+    const int middle = shape.narrationLines * std::max(shape.narrationLineSpacing, narrationLine) + kGap
+        + areaHeight(shape.suggestionArea);
     return kBankPad + std::max({ dateHeight, middle, rightHeight }) + kBankPad + kGap;
 }
 
@@ -272,7 +280,7 @@ Geometry layout(const BankTransaction& line, const Content& content, const QStri
     const int middleLeft = innerLeft + kDateWidth + kColumnGap;
     const int middleWidth = std::max(40, innerRight - rightWidth - kColumnGap - middleLeft);
     const int lines = narrationLines(line, middleWidth);
-    g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationMetrics().lineSpacing());
+    g.narration = QRect(middleLeft, innerTop, middleWidth, lines * narrationLineSpacing(line));
     int y = g.narration.bottom() + 1 + kGap;
 
     switch (content.block) {

@@ -54,21 +54,24 @@ struct Geometry {
 inline constexpr int kSideMargin = 24;
 inline constexpr int kGap = 6;
 
-// What a card's height follows: its narration's lines (one or two) and whether it holds the
-// suggestion area of an open line, one row of suggestions high. A card has that area when the matcher
-// suggests something for its line, and keeps it while the books are still being indexed; a card with
-// no suggestion has one line of text in its place.
+// What a card's height follows: its narration's lines (one or two), as tall as the signs they hold
+// are drawn (LineHeight), and whether it holds the suggestion area of an open line, one row of
+// suggestions high. A card has that area when the matcher suggests something for its line, and keeps
+// it while the books are still being indexed; a card with no suggestion has one line of text in its
+// place.
 struct Shape {
     int narrationLines = 1;
     bool suggestionArea = false;
+    int narrationLineSpacing = 0; // of the narration's lines; none: the narration font's own
 
     bool operator==(const Shape&) const = default;
 };
 
 // The shape of the line's card, measuring its narration at the row's width and asking the matcher;
 // and the same guessed from the number of characters of the narration and the amount, at a fraction
-// of the cost and without the matcher (an open line is guessed to have suggestions). Both texts are
-// set in a monospaced font, so the guess of the lines is right for most texts.
+// of the cost and without the matcher (an open line is guessed to have suggestions, and lines of the
+// narration font's own spacing). Both texts are set in a monospaced font, so the guess of the lines
+// is right for most texts.
 Shape shape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth);
 Shape estimatedShape(const Library& library, const BankTransaction& line, BankSuggestions& suggestions, int rowWidth);
 // The height of a row with its gap, as layout() gives it, without placing the parts.

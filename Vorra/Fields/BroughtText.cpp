@@ -2,6 +2,8 @@
 
 #include "OneLine.h"
 
+#include "Support/UnseenText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -35,7 +37,28 @@ TextChange changeOf(QStringView before, QStringView after)
 
 QString BroughtText::reading(QStringView text, Kind kind)
 {
-    return kind == Kind::value ? OneLine::asOneValue(text) : OneLine::of(text);
+    switch (kind) {
+    case Kind::text:
+        return OneLine::of(text);
+    case Kind::value:
+        return OneLine::asOneValue(text);
+    case Kind::code:
+        return UnseenText::asCode(text.toString());
+    }
+    return OneLine::of(text);
+}
+
+QString BroughtText::kept(QStringView text, Kind kind, int* caret, bool typing)
+{
+    switch (kind) {
+    case Kind::text:
+        return OneLine::of(text, caret, UnseenText::Kind::text, typing);
+    case Kind::value:
+        return OneLine::of(text, caret, UnseenText::Kind::code, typing);
+    case Kind::code:
+        return UnseenText::asCode(text.toString(), caret);
+    }
+    return OneLine::of(text, caret, UnseenText::Kind::text, typing);
 }
 
 bool BroughtText::addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind)
@@ -54,8 +77,7 @@ bool BroughtText::changesNothingSeen(QStringView before, QStringView after, int 
         return false;
     QString without;
     without.append(before.left(change.from)).append(before.mid(change.to));
-    const UnseenText::Kind keeps = kind == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text;
-    return OneLine::of(after, caret >= 0 ? &caret : nullptr, keeps) == OneLine::of(without, nullptr, keeps);
+    return kept(after, kind, caret >= 0 ? &caret : nullptr) == kept(without, kind);
 }
 
 void BroughtText::setTakesWhole(std::function<bool(const QString&)> takes, std::function<void(const QString&)> refused)
@@ -148,13 +170,15 @@ void BroughtText::replaceWhole(const QString& text)
 
 void BroughtText::insert(const QString& brought)
 {
+    // A value's text comes here read already, and is put in as a text.
+    const Kind as = kind() == Kind::code ? Kind::code : Kind::text;
     const bool over = m_box->hasSelectedText();
     const int from = over ? m_box->selectionStart() : m_box->cursorPosition();
     const int to = over ? m_box->selectionEnd() : from;
-    if (addsNothing(m_box->text(), from, to, brought, Kind::text))
+    if (addsNothing(m_box->text(), from, to, brought, as))
         return;
     endStep();
-    m_box->insert(OneLine::of(brought));
+    m_box->insert(reading(brought, as));
     endStep();
 }
 
@@ -190,6 +214,6 @@ QValidator::State BroughtText::Validator::validate(QString& input, int& caret) c
         input = before;
         return Acceptable;
     }
-    input = OneLine::of(input, &caret, kind == Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text, typing);
+    input = kept(input, kind, &caret, typing);
     return Acceptable;
 }

@@ -27,9 +27,14 @@ class QLineEdit;
 // only when the caller takes it, and is refused whole otherwise, the drag never landing and nothing
 // joining the value. Text dragged from another box is copied, never moved: the box it came from
 // keeps its text.
+//
+// A box of a code (a tax ID) keeps a text as the books keep a code (UnseenText::asCode), however it
+// comes in: no blank of any kind, nothing unseen. A space typed into it changes nothing, and a code
+// pasted across two lines comes in as one.
 class BroughtText {
 public:
-    enum class Kind { text, value };
+    // What a box holds: a text of one line, one value (a number, a date), or a code.
+    enum class Kind { text, value, code };
 
     explicit BroughtText(QLineEdit* box)
         : m_box(box)
@@ -37,8 +42,13 @@ public:
     }
 
     // What a box reads of a text brought in: one line of what can be seen, for a value without the
-    // blanks around it. Empty for a text that brings nothing a person can see.
+    // blanks around it, for a code without any blank. Empty for a text that brings nothing a person
+    // can see.
     static QString reading(QStringView text, Kind kind);
+    // What a box of the kind keeps of its text, however it changed. `caret` moves with the text
+    // before it; where the text is being typed (`typing`), a joiner typed last into a box of text
+    // waits for the letter typed next.
+    static QString kept(QStringView text, Kind kind, int* caret = nullptr, bool typing = true);
     // Whether `brought`, put in place of the part [from, to) of `before`, adds nothing a person can
     // see to what the box reads: such a text changes nothing, the part it would replace included.
     static bool addsNothing(QStringView before, qsizetype from, qsizetype to, QStringView brought, Kind kind);
@@ -58,6 +68,8 @@ public:
     // A paste into a box of one value is refused whole, as a drop is, unless the caller takes it.
     void setJudgesPastes(bool judges) { m_judgesPastes = judges; }
     bool isOneValue() const { return bool(m_takes); }
+    // Makes the box a code's.
+    void keepAsCode() { m_code = true; }
 
     // Pastes the clipboard's text, as said above.
     void paste();
@@ -92,8 +104,8 @@ public:
         Box m_box;
     };
 
-    // What the box holds: a text, or one value (isOneValue).
-    Kind kind() const { return isOneValue() ? Kind::value : Kind::text; }
+    // What the box holds: a text, one value (isOneValue), or a code.
+    Kind kind() const { return isOneValue() ? Kind::value : m_code ? Kind::code : Kind::text; }
 
 private:
     // How a drag over the box is taken: refused, whole (a box of one value), or as text a box takes
@@ -114,4 +126,5 @@ private:
     std::function<void(const QString&)> m_refused;
     std::function<void(const QString&)> m_lands;
     bool m_judgesPastes = false;
+    bool m_code = false;
 };

@@ -1,5 +1,6 @@
 #include "DayKeys.h"
 
+#include "Theme/KeyText.h"
 #include "Theme/Press.h"
 
 #include <QKeyEvent>
@@ -10,10 +11,10 @@ namespace {
 
 // What a key does to the keys typed into the field.
 enum class Role {
-    types, // a key of text: typed on
+    types, // a key of text: typed on; one that brings no text types nothing, and ends nothing
     erases, // Backspace: takes the last key typed back
     modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
-    ends, // any other key: the typing ends before it acts
+    ends, // a shortcut's key, or a key of its own (Return, Tab, an arrow): the typing ends before it acts
 };
 
 // The keys the field acts on itself, which no shortcut takes from it and which leave nothing.
@@ -31,31 +32,28 @@ bool isReturn(const QKeyEvent& key)
     return Press::isReturnKey(key.key());
 }
 
+// A key held with Ctrl, Alt or Meta: a shortcut's, if any.
+bool isShortcut(const QKeyEvent& key)
+{
+    return key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 Role roleOf(const QKeyEvent& key)
 {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const QString text = key.text();
-    // A key of text: not one whose text is the control of a key (Return, Tab, Backspace, Escape,
-    // Delete: those below 128). One that brings only what no one sees (a control of the range above
-    // too, which no key of its own brings) is typed too, and changes nothing (DayTyping).
-    const bool keysControl
-        = !text.isEmpty() && text.front().category() == QChar::Other_Control && text.front().unicode() < 0x80;
-    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !text.isEmpty() && !keysControl
-        && !isReturn(key))
+    if (KeyText::isModifier(key.key()))
+        return Role::modifies;
+    // What the key brings is read as a text box reads it (KeyText): a text that is only what no one
+    // sees is typed too, and changes nothing (DayTyping).
+    if (!isShortcut(key) && !KeyText::of(key).isEmpty())
         return Role::types;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Backspace)
         return Role::erases;
-    switch (key.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-        return Role::modifies;
-    default:
+    // A key that brings no text ends the typing only as a shortcut's or a key of its own: one the
+    // desktop hands on with neither text nor code (a key of U+FEFF) brings nothing.
+    if (isShortcut(key) || KeyText::isOwnKey(key.key()))
         return Role::ends;
-    }
+    return Role::types;
 }
 
 Own ownOf(const QKeyEvent& key)
@@ -89,12 +87,6 @@ Own ownOf(const QKeyEvent& key)
     default:
         return Own::none;
     }
-}
-
-// A key held with Ctrl, Alt or Meta: a shortcut's, if any.
-bool isShortcut(const QKeyEvent& key)
-{
-    return key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 } // namespace

@@ -16,7 +16,8 @@ struct Held {
 // What a key pressed in the field does.
 enum class Does {
     passes, // the date edit's: a modifier on its own (Shift before a capital), Backspace with nothing typed
-    types, // a key of text: typed on; one that brings nothing seen changes nothing and ends nothing
+    types, // a key of text: typed on; one that brings nothing seen, or no text at all, changes nothing and
+           // ends nothing
     erases, // Backspace: takes the last key typed back
     pastes, // Ctrl+V, Shift+Insert: the clipboard's text, read whole
     opens, // F4, Alt+Down: the calendar

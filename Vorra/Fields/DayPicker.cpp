@@ -7,6 +7,7 @@
 #include "FieldRefusal.h"
 
 #include "Theme/BusEdits.h"
+#include "Theme/KeyText.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -40,6 +41,9 @@ DayPicker::DayPicker(QWidget* parent)
     // Left (another control of the window, or the field gone from the screen while its window was
     // behind): what the field holds is reported.
     m_span->setHeldThroughClick([this] { return m_typing.makesNoDay(); });
+    // A text from outside that it refuses (a screen reader's) is left as the field goes from the
+    // screen.
+    m_refusal->setLetsGo([this] { return m_span->isEditing(); }, [this] { m_holding.settle(); });
     connect(m_span, &EditingSpan::editingChanged, &m_holding, [this](bool editing) {
         if (!editing)
             m_holding.settle();
@@ -210,7 +214,7 @@ bool DayPicker::takesKey(const QKeyEvent& key)
     case DayKeys::Does::passes:
         return false;
     case DayKeys::Does::types:
-        m_typing.type(key.text());
+        m_typing.type(KeyText::of(key));
         return true;
     case DayKeys::Does::erases:
         m_typing.erase();

@@ -5,7 +5,10 @@
 #include "Theme/Accessible.h"
 #include "Theme/Refusals.h"
 
+#include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 FieldRefusal::FieldRefusal(QWidget* field, QWidget* box)
     : QObject(field)
@@ -83,6 +86,22 @@ void FieldRefusal::kept(const QString& reason, const QString& value)
     note()->say(words, RefusalNote::Words::kept);
     m_keptTimer->start();
     Accessible::sayPolitely(m_field->isVisible() ? m_box.data() : window, words);
+}
+
+void FieldRefusal::setLetsGo(std::function<bool()> edited, std::function<void()> letGo)
+{
+    m_edited = std::move(edited);
+    m_letGo = std::move(letGo);
+    if (m_field)
+        m_field->installEventFilter(this);
+}
+
+bool FieldRefusal::eventFilter(QObject* watched, QEvent* event)
+{
+    // Gone from the screen with its screen or its record; a window minimised hides it on its own.
+    if (watched == m_field && event->type() == QEvent::Hide && !event->spontaneous() && shows() && !m_edited())
+        m_letGo();
+    return false;
 }
 
 RefusalNote* FieldRefusal::note()

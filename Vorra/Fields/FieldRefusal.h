@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 class QWidget;
 class RefusalNote;
@@ -15,6 +17,12 @@ class RefusalNote;
 // refused for it. When the person leaves the field holding such text, however they leave it (Tab, a
 // click elsewhere, another screen), and the value it had comes back, the note says which value was
 // kept, for a few seconds, and so does the screen reader.
+//
+// A text the field refuses belongs to the record it was typed for: the field gone from the screen
+// with its screen or its record (not with its window minimised) while it holds such a text that
+// nobody edits (one a screen reader set) lets it go, as the person leaving the field would, so that
+// the record shown again, or the next one, shows what the books hold, and the note says which value
+// was kept.
 class FieldRefusal : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +42,16 @@ public:
     // refuses, that refusal stands and only the reason is said. With no reason, the person put the
     // value back (Escape), and only which value was kept is said.
     void kept(const QString& reason, const QString& value);
+    // How the field lets go of a text it refuses that nobody edits, gone from the screen: `letGo`
+    // leaves it, putting back what the books hold and saying it (kept); `edited` says whether the
+    // person edits the field, whose leaving lets it go already.
+    void setLetsGo(std::function<bool()> edited, std::function<void()> letGo);
 
     // How long the note of a kept value stays.
     static constexpr int kKeptNoteMs = 5000;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void describe();
@@ -49,5 +64,7 @@ private:
     QTimer* m_keptTimer;
     QString m_reason;
     QString m_description;
+    std::function<bool()> m_edited;
+    std::function<void()> m_letGo;
     bool m_insisted = false; // the reason was said at once for a press, and the event loop has not turned since
 };

@@ -28,6 +28,11 @@ QLineEdit* KField::lineEdit() const
     return m_edit;
 }
 
+void KField::keepAsCode()
+{
+    m_edit->keepAsCode();
+}
+
 QString KField::text() const
 {
     return m_edit->text();

@@ -23,6 +23,9 @@ public:
     bool isInvalid() const { return m_invalid; }
     void setInvalid(bool invalid);
     QLineEdit* lineEdit() const;
+    // Makes the box a code's (a tax ID): it keeps no blank and nothing unseen, however its text comes,
+    // as the books keep a code.
+    void keepAsCode();
 
     // The 12.5-pixel monospaced font of tax numbers and codes.
     static const QFont& monoFont();

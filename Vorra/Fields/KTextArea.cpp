@@ -3,6 +3,7 @@
 #include "EditingSpan.h"
 #include "TypedText.h"
 
+#include "Theme/KeyText.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -49,11 +50,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         // A key of text is judged as an input method's text is.
-        if (addsNothing(TypedText::ofKey(*event), true)) {
+        if (addsNothing(KeyText::of(*event), true)) {
             event->accept();
             return;
         }
-        const bool was = std::exchange(m_typing, !TypedText::isCommand(*event) && !event->matches(QKeySequence::Paste));
+        const bool was = std::exchange(m_typing, !KeyText::isCommand(*event) && !event->matches(QKeySequence::Paste));
         QPlainTextEdit::keyPressEvent(event);
         m_typing = was;
     }

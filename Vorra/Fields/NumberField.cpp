@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -73,6 +72,8 @@ NumberField::NumberField(int padding, int height, const QFont& font, QWidget* pa
         if (reformatsOnReturn())
             reformat();
     });
+    // A text from outside that it refuses is left as the field goes from the screen.
+    m_refusal->setLetsGo([this] { return isEditing(); }, [this] { left(); });
 }
 
 QLineEdit* NumberField::lineEdit() const
@@ -332,15 +333,6 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         && (m_edit->text().isEmpty() || (m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())))
         m_valueBeforeEditing = m_value;
     return FieldFrame::eventFilter(watched, event);
-}
-
-void NumberField::hideEvent(QHideEvent* event)
-{
-    // Gone from the screen with its screen or its record while it held a text from outside that it
-    // refuses: the box is left (the window going behind is no leaving).
-    if (m_heldFromOutside && !isEditing() && !event->spontaneous())
-        left();
-    FieldFrame::hideEvent(event);
 }
 
 void NumberField::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 
 #include "KField.h"
 #include "TaxIDVerdict.h"
+
+#include "Models/TextRules.h"
 #include "Theme/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/SymbolView.h"
@@ -34,6 +36,7 @@ TaxIDField::TaxIDField(Check check, const QString& placeholder, QWidget* parent)
     column->addWidget(m_field);
     column->addWidget(m_line);
     setFocusProxy(m_field);
+    m_field->keepAsCode();
 
     connect(m_field, &KField::textEdited, this, [this](const QString& text) {
         refresh();
@@ -61,7 +64,9 @@ void TaxIDField::setCheck(Check check)
 
 void TaxIDField::refresh()
 {
-    const TaxIDVerdict verdict = taxIDVerdict(m_field->text(), m_check == Check::gstin);
+    // Judged as the books keep it, the text the documents and the exports print.
+    const TaxIDVerdict verdict
+        = taxIDVerdict(TextRules::kept(m_field->text(), TextRule::code), m_check == Check::gstin);
     m_field->setInvalid(verdict.invalid);
     m_line->setVisible(verdict.line != TaxIDVerdict::Line::none);
     m_seal->setVisible(verdict.line == TaxIDVerdict::Line::valid);

@@ -6,10 +6,11 @@ class KField;
 class SymbolView;
 class ThemedLabel;
 
-// The entry of a tax identification number, always in the monospaced font. With the GSTIN check it
-// checks the text as a GSTIN on every change (typed or set) and shows the verdict under the box:
-// the problem in brick, or a seal and "Valid · " with the state's name in tin. It only reports:
-// what the user typed is what the caller gets, through textEdited.
+// The entry of a tax identification number, always in the monospaced font, a box of a code: it keeps
+// no blank and nothing unseen, however the text comes (KField::keepAsCode). With the GSTIN check it
+// checks the text as the books keep it as a GSTIN on every change (typed or set) and shows the
+// verdict under the box: the problem in brick, or a seal and "Valid · " with the state's name in
+// tin. It only reports: what the box holds is what the caller gets, through textEdited.
 class TaxIDField : public QWidget {
     Q_OBJECT
 public:

@@ -2,12 +2,11 @@
 
 #include "BoxMenu.h"
 #include "EditingSpan.h"
-#include "OneLine.h"
 #include "ShownLine.h"
 #include "ShownText.h"
-#include "Support/UnseenText.h"
 #include "TypedText.h"
 
+#include "Theme/KeyText.h"
 #include "Theme/Press.h"
 #include "Theme/Refusals.h"
 
@@ -24,16 +23,6 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// What a box keeps of the characters no one sees: a box of one value (a number's) none.
-UnseenText::Kind keptAs(const BroughtText& brought)
-{
-    return brought.kind() == BroughtText::Kind::value ? UnseenText::Kind::code : UnseenText::Kind::text;
-}
-
-} // namespace
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
@@ -79,7 +68,7 @@ void TextBox::showText(const QString& text)
 {
     // The books keep a joiner typed last, which waits for the next letter, as they keep a text
     // left so: without it. Echoed back so, the text is still the box's own.
-    if (this->text() == text || OneLine::of(this->text(), nullptr, keptAs(m_brought)) == text)
+    if (this->text() == text || BroughtText::kept(this->text(), m_brought.kind()) == text)
         return;
     m_showing = true;
     setText(text);
@@ -111,8 +100,8 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     }
     // A key of text that brings only what no one sees changes nothing: a selection it would type
     // over stays selected, for the next key to replace, and the history keeps its steps.
-    const bool command = TypedText::isCommand(*event);
-    if (const QString typed = TypedText::ofKey(*event);
+    const bool command = KeyText::isCommand(*event);
+    if (const QString typed = KeyText::of(*event);
         !isReadOnly() && !typed.isEmpty() && TypedText::addsNothingSeen(*this, typed, m_brought.kind())) {
         event->accept();
         return;
@@ -145,7 +134,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
 void TextBox::commit()
 {
     // A joiner typed last waited for a letter that never came: the box keeps what shows.
-    const QString kept = OneLine::of(text(), nullptr, keptAs(m_brought));
+    const QString kept = BroughtText::kept(text(), m_brought.kind());
     if (kept == text() || isReadOnly())
         return;
     const Way was = std::exchange(m_way, Way::whole);

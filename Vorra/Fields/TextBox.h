@@ -11,11 +11,12 @@ class EditingSpan;
 class QStyleOptionFrame;
 
 // The one-line box inside every text and number field, made of small pieces: it keeps one line of
-// what can be seen (OneLine), reads what keys and an input method type (TypedText), is edited from
-// the keyboard coming to it until the person leaves it (EditingSpan), selects its text on a click
-// that brings the keyboard (ClickSelection), takes text brought whole by a paste, its menu's Paste
-// (BoxMenu), a drop or the middle button as a text or as one value (BroughtText), and while no one
-// edits it draws a text too wide for it cut or a figure smaller (ShownText, ShownLine).
+// what can be seen (OneLine), or a code with no blank, reads what keys (KeyText) and an input method
+// type (TypedText), is edited from the keyboard coming to it until the person leaves it
+// (EditingSpan), selects its text on a click that brings the keyboard (ClickSelection), takes text
+// brought whole by a paste, its menu's Paste (BoxMenu), a drop or the middle button as a text, a code
+// or one value (BroughtText), and while no one edits it draws a text too wide for it cut or a figure
+// smaller (ShownText, ShownLine).
 //
 // It tells the program's text from everyone else's: each change of its text that the program did
 // not make through showText is reported through edited, with the way it came, so that no edit
@@ -49,6 +50,9 @@ public:
     // Makes the box one value's (BroughtText): `takes` says whether a text dropped or pasted with
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes);
+    // Makes the box a code's (BroughtText): it keeps no blank and nothing unseen, however its text
+    // comes.
+    void keepAsCode() { m_brought.keepAsCode(); }
     // Commits what the box shows, as the person leaving it, pressing Return or Enter in it, or
     // pressing with the pointer what acts while the box has the keyboard (a sheet's primary button)
     // does: what no one sees that the box kept while it was being typed into (a joiner typed last,

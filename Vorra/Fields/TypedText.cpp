@@ -1,23 +1,9 @@
 #include "TypedText.h"
 
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace TypedText {
-
-bool isCommand(const QKeyEvent& key)
-{
-    return key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-}
-
-QString ofKey(const QKeyEvent& key)
-{
-    const QString text = key.text();
-    if (isCommand(key) || text.isEmpty() || text.front().category() == QChar::Other_Control)
-        return {};
-    return text;
-}
 
 QString committed(const QInputMethodEvent& event, bool composing)
 {

@@ -78,7 +78,10 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
 
     m_simpleRows.append(addBusinessText(u"Tax name"_s, u"taxName"_s, { &Business::taxName }, u"VAT, GST, Sales tax"_s));
     m_simpleRows.append(addBusinessText(u"Tax ID label"_s, u"taxIDLabel"_s, { &Business::taxIDLabel }, u"VAT no."_s));
-    m_simpleRows.append(addBusinessText(u"Your tax ID"_s, u"taxID"_s, { &Business::taxID }));
+    // A code, as the GSTIN's box is: no blank, however it comes.
+    auto* taxID = new KField(QString());
+    taxID->keepAsCode();
+    m_simpleRows.append(addBusinessField(u"Your tax ID"_s, u"taxID"_s, { &Business::taxID }, taxID));
 
     auto* rates = new QWidget;
     auto* line = FormSection::line(rates, 0);

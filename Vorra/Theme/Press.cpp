@@ -1,5 +1,7 @@
 #include "Press.h"
 
+#include "KeyText.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -111,22 +113,7 @@ bool isPlainPressKey(const QKeyEvent* event)
 
 bool isModifier(int key)
 {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
+    return KeyText::isModifier(key);
 }
 
 bool isReturnKey(int key)

@@ -44,7 +44,7 @@ bool isPressKey(int key);
 // Whether the key event, going down or coming up, is a press key's with no modifier but the
 // keypad's: one that a control that presses takes for itself, so that nothing else does.
 bool isPlainPressKey(const QKeyEvent* event);
-// Whether the key only changes what another key or a click means (Shift, Ctrl, Alt, a lock).
+// Whether the key only changes what another key or a click means (KeyText::isModifier).
 bool isModifier(int key);
 // Whether the key is Return or Enter, the keys that end what is typed in a box and press a
 // window's default button.

@@ -1,5 +1,7 @@
 #include "Numbering.h"
 
+#include "Models/TextRules.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -61,9 +63,12 @@ QString format(const QString& pattern, qint64 counter, const Day& date, qint64 f
     text.replace(u"{MM}"_s, padded(date.m, 2));
     const CounterToken token = firstCounterToken(text);
     if (token.position < 0)
-        return text + QString::number(counter);
-    text.replace(token.position, token.length, padded(counter, token.length - 2));
-    return text;
+        text += QString::number(counter);
+    else
+        text.replace(token.position, token.length, padded(counter, token.length - 2));
+    // As the books keep a document's number, so that the number given is the number held, and
+    // compared with those held.
+    return TextRules::kept(text, TextRule::code);
 }
 
 QString preview(const NumberSeries& series, const Day& date, qint64 fyStart)

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Document numbers from a series pattern. The pattern's tokens "{FY}", "{YYYY}", "{YY}", "{MM}" and a
-// counter ("{" + one or more "#" + "}") are matched exactly; other text is copied as it is.
+// counter ("{" + one or more "#" + "}") are matched exactly; other text is copied as it is, and the
+// number is kept as a code (TextRules): no blank, nothing unseen.
 namespace Numbering {
 
 // The key of NumberSeries::next for the day: the financial year with "{FY}", else the month with a

@@ -16,16 +16,17 @@ QString kept(const QString& text, TextRule rule)
     case TextRule::lines:
         return UnseenText::printable(text);
     case TextRule::code:
-        // Nothing unseen, a line break neither: «27AAPFU0939F1ZV» with a line separator inside is
-        // the fifteen characters, not sixteen with a space.
-        return UnseenText::withoutUnseen(text);
+        // Nothing unseen, and no blank of any kind: «27AAPFU0939F1ZV» with a line separator or a
+        // space inside is the fifteen characters, not sixteen.
+        return UnseenText::asCode(text);
     }
     return text;
 }
 
 bool isKept(const QString& text, TextRule rule)
 {
-    return UnseenText::isSeenAscii(text) || Detail::shared(kept(text, rule), text);
+    // Every rule but a code's keeps a text of seen ASCII as it is; a code keeps no space.
+    return (rule != TextRule::code && UnseenText::isSeenAscii(text)) || Detail::shared(kept(text, rule), text);
 }
 
 bool isKept(const StoredText& text, TextRule rule)

@@ -356,6 +356,32 @@ QString withoutUnseen(QStringView text)
     return withoutUnseen(text.toString());
 }
 
+QString asCode(const QString& text, int* caret)
+{
+    const QStringView view(text);
+    const auto kept = [](const CodePoint& c) { return !isUnseen(c.value) && !QChar::isSpace(c.value); };
+    qsizetype first = 0; // the first character left out
+    while (first < view.size() && kept(codePointAt(view, first)))
+        first = codePointAt(view, first).next;
+    if (first == view.size())
+        return text;
+    QString result;
+    result.reserve(view.size());
+    result.append(view.first(first));
+    int moved = caret ? *caret : 0;
+    for (qsizetype i = first; i < view.size();) {
+        const CodePoint c = codePointAt(view, i);
+        if (kept(c))
+            result.append(view.sliced(i, c.next - i));
+        else if (caret && *caret > i)
+            moved -= int(std::min<qsizetype>(*caret, c.next) - i);
+        i = c.next;
+    }
+    if (caret)
+        *caret = std::clamp(moved, 0, int(result.size()));
+    return result;
+}
+
 QString asOneLine(const QString& text, Kind kind, int* caret, bool typing)
 {
     const qsizetype caretAt = caret && typing ? *caret : -1;

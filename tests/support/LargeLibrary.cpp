@@ -201,7 +201,9 @@ Library makeLargeLibrary(const LargeLibrarySize& size)
         if (dice.chance(12)) {
             client.country = u"US"_s;
             client.currency = dice.pick(kCurrencies);
-            client.taxID = u"EIN "_s + digitsOf(dice, 9);
+            // An EIN as it is written, a tax ID the books keep as a code: no blank.
+            const QString ein = digitsOf(dice, 9);
+            client.taxID = ein.left(2) + u'-' + ein.mid(2);
         } else {
             client.taxID = gstin(dice);
             client.stateCode = client.taxID.left(2);

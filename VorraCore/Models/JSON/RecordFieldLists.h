@@ -3,10 +3,10 @@
 // Every record's fields, in declaration order, with the key each is stored under: the one table of
 // each record that the writer, both readers, equality, hashing and the keeping of texts go through.
 // A text a box edits is kept by the rule of that box (TextRule): one line, several lines, or a code
-// for the boxes of a tax ID, which keep nothing unseen (the boxes of a PAN, an HSN code or a
-// numbering pattern are boxes of one line); one that comes from a file is kept as the text it is
-// shown as (a bank line's narration one line, the text read from a receipt several), a file's name
-// as it came.
+// for the boxes of a tax ID, which keep nothing unseen and no blank (the boxes of a PAN, an HSN code
+// or a numbering pattern are boxes of one line; a document's number is a code too); one that comes
+// from a file is kept as the text it is shown as (a bank line's narration one line, the text read
+// from a receipt several), a file's name as it came.
 
 #include "RecordCodec.h"
 

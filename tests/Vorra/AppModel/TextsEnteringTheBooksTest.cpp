@@ -16,6 +16,10 @@
 #include "Support/UnseenText.h"
 #include "VorraCore/Receipts/ReceiptPictures.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <functional>
 
 namespace {
@@ -51,6 +55,35 @@ struct Written {
     const char* field;
     QString text;
 };
+
+// What no one sees that the texts of a library file hold, as the file holds them: every character
+// of a text that a text of many lines, the widest rule, leaves out.
+QString unseenIn(const QByteArray& file)
+{
+    QString found;
+    const std::function<void(const QJsonValue&)> visit = [&](const QJsonValue& value) {
+        if (value.isString()) {
+            const QString text = value.toString();
+            if (UnseenText::printable(text, nullptr, false) == text)
+                return;
+            for (const char32_t c : text.toUcs4()) {
+                if (UnseenText::isUnseen(c) && c != U'\n' && c != U'\r' && c != U'\t')
+                    found += QString::fromUcs4(&c, 1);
+            }
+        } else if (value.isArray()) {
+            for (const QJsonValue& element : value.toArray())
+                visit(element);
+        } else if (value.isObject()) {
+            for (const QJsonValue& member : value.toObject())
+                visit(member);
+        }
+    };
+    const QJsonDocument library = QJsonDocument::fromJson(file);
+    if (!library.isObject())
+        return u"(no library file)"_s;
+    visit(library.object());
+    return found;
+}
 
 class TextsEnteringTheBooks : public DocumentModelTest {
 protected:
@@ -189,12 +222,16 @@ TEST_F(TextsEnteringTheBooks, AreKeptByTheirFieldsRulesWhoeverWritesThem)
                 return QList<Written> { { "reference", copy.reference }, { "notes", copy.notes } };
             },
             { u"PO 4411 A"_s, u"Thanks\nfor the order"_s } },
+        // Every text of the books, and of the file they were read from as it holds them, a receipt's
+        // name among them.
         { "the sample books", [&] { m_model->openSample(); },
-            [](const Library& books) {
-                return QList<Written> { { "business.name", books.business.name },
-                    { "address", books.business.address } };
+            [&](const Library& books) {
+                return QList<Written> { { "business.name", books.business.name }, { "address", books.business.address },
+                    { "what no one sees in the books", unseenIn(LibraryJSON::encode(books)) },
+                    { "what no one sees in their file", unseenIn(readFile(m_model->books().store().fileURL())) } };
             },
-            { u"Lotus & Line Studio"_s, u"4th floor, Old Mill Compound Lane\nLower Parel, Mumbai 400013"_s } },
+            { u"Lotus & Line Studio"_s, u"4th floor, Old Mill Compound Lane\nLower Parel, Mumbai 400013"_s, QString(),
+                QString() } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.source);

@@ -443,6 +443,38 @@ TEST_F(BankScreenTest, CardsMakeRoomForSuggestionsOnlyWhenThereAreSomeAndOnlyCar
     EXPECT_LT(asked.linesWorkedOut(), 40);
 }
 
+// A narration holding a sign that a font taller than the narration's draws (the Arabic number sign
+// U+0600, drawn under the digits after it) has lines as tall as that font's: the line is drawn whole,
+// its ink ending above the foot of the room it is given, as a plain narration's does, and the card
+// is as tall as it is drawn.
+TEST_F(BankScreenTest, ANarrationsLinesAreAsTallAsTheSignsTheyHold)
+{
+    const QUuid sign = addLine(u"\u0600123 UPI ZORBA CABS"_s, -45'000, Day(2025, 6, 11));
+    addLine(u"123 UPI ZORBA CABS"_s, -45'000, Day(2025, 6, 10));
+    BankView* view = openScreen();
+    BankListView* list = child<BankListView>(view, u"bankLines"_s);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowMeasured(0) && list->rowMeasured(1); }, kPatientMs));
+    const int signRow = view->lines()->line(0).id == sign ? 0 : 1;
+    const QImage drawn = list->viewport()->grab().toImage();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == signRow ? "with the sign" : "plain");
+        const QRect card = list->visualRect(list->model()->index(row, 0));
+        const BankRow::Geometry g = list->rowGeometry(row);
+        EXPECT_EQ(card.height(), g.height);
+        const QRect narration = g.narration.translated(0, card.top());
+        int lowestInk = -1;
+        for (int y = narration.top(); y <= narration.bottom(); ++y) {
+            for (int x = narration.left(); x <= narration.right(); ++x) {
+                if (qGray(drawn.pixel(x, y)) < 140)
+                    lowestInk = y;
+            }
+        }
+        EXPECT_GT(lowestInk, narration.top()) << "no narration drawn";
+        EXPECT_LT(lowestInk, narration.bottom()) << "the narration is cut at its foot";
+    }
+    EXPECT_GT(list->rowHeight(signRow), list->rowHeight(1 - signRow));
+}
+
 TEST_F(BankScreenTest, ACardReadsLikeItselfAndItsButtonsAnswerTheKeyboardAndAssistiveTechnology)
 {
     const QUuid hosting = addLine(u"UPI ACME HOSTING"_s, -50'000);

@@ -30,7 +30,12 @@ TEST(DayKeys, WhatAKeyDoesFollowsWhatTheFieldHolds)
         { "a zero-width space", Qt::Key_unknown, {}, u"\u200B"_s, aDay, Does::types, Before::leaves },
         { "Shift+Space, a non-joiner", Qt::Key_Space, Qt::ShiftModifier, u"\u200C"_s, noDay, Does::types,
             Before::leaves },
+        // A key the desktop hands on with no text and no code of its own (a key of U+FEFF) brings nothing.
+        { "a key of no text nor code", 0, {}, {}, aDay, Does::types, Before::leaves },
+        { "a key of no text, unknown", Qt::Key_unknown, {}, {}, noDay, Does::types, Before::leaves },
         { "Shift alone", Qt::Key_Shift, Qt::ShiftModifier, {}, noDay, Does::passes, Before::leaves },
+        { "Num Lock", Qt::Key_NumLock, {}, {}, aDay, Does::passes, Before::leaves },
+        { "F5", Qt::Key_F5, {}, {}, aDay, Does::ends, Before::reports },
         { "Backspace, nothing typed", Qt::Key_Backspace, {}, u"\b"_s, stepped, Does::passes, Before::leaves },
         { "Backspace, typed", Qt::Key_Backspace, {}, u"\b"_s, noDay, Does::erases, Before::leaves },
         { "Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"\x16"_s, nothing, Does::pastes, Before::takes },

@@ -2,6 +2,7 @@
 
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
+#include "Support/UnseenText.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ struct TextCase {
     const char* name;
     QString (*stored)(const Library&);
     TaxRegime regime = TaxRegime::gstIndia;
+    bool code = false; // kept as a code: no blank
 };
 
 const TextCase kTextCases[] = {
@@ -36,15 +38,15 @@ const TextCase kTextCases[] = {
     { taxPage, "lutReference", [](const Library& l) { return l.business.lutReference; } },
     { taxPage, "taxName", [](const Library& l) { return l.business.taxName; }, TaxRegime::simple },
     { taxPage, "taxIDLabel", [](const Library& l) { return l.business.taxIDLabel; }, TaxRegime::simple },
-    { taxPage, "taxID", [](const Library& l) { return l.business.taxID; }, TaxRegime::simple },
+    { taxPage, "taxID", [](const Library& l) { return l.business.taxID; }, TaxRegime::simple, true },
     { invoicesPage, "footer", [](const Library& l) { return l.business.footer; } },
     { invoicesPage, "seriesPattern", [](const Library& l) { return l.series.first().pattern; } },
 };
 
 } // namespace
 
-// Every keystroke is one write of the books; the text is stored exactly as typed, and a change made
-// elsewhere shows in the field.
+// Every keystroke is one write of the books; the text is stored exactly as typed (a tax ID as a code,
+// where a blank typed changes nothing), and a change made elsewhere shows in the field.
 TEST_F(SettingsTest, EveryTextFieldWritesEachKeystrokeIntoItsField)
 {
     for (const TextCase& c : kTextCases) {
@@ -57,17 +59,19 @@ TEST_F(SettingsTest, EveryTextFieldWritesEachKeystrokeIntoItsField)
         field->lineEdit()->selectAll();
         field->lineEdit()->del();
         QSignalSpy writes(&m_model->books(), &OpenBooks::libChanged);
-        typeInto(field->lineEdit(), u" a&B é "_s);
-        EXPECT_EQ(writes.count(), 7);
-        EXPECT_EQ(c.stored(m_model->books().lib()), u" a&B é "_s);
+        const QString typed = u" a&B é "_s;
+        QString kept = c.code ? UnseenText::asCode(typed) : typed;
+        typeInto(field->lineEdit(), typed);
+        EXPECT_EQ(writes.count(), kept.size());
+        EXPECT_EQ(c.stored(m_model->books().lib()), kept);
         settle();
-        EXPECT_EQ(field->text(), u" a&B é "_s);
+        EXPECT_EQ(field->text(), kept);
 
         // A change from elsewhere shows; the model's own text handed back keeps the caret.
         field->lineEdit()->setCursorPosition(2);
         typeText(field->lineEdit(), u"x"_s);
         settle();
-        EXPECT_EQ(c.stored(m_model->books().lib()), u" ax&B é "_s);
+        EXPECT_EQ(c.stored(m_model->books().lib()), kept.insert(2, u'x'));
         EXPECT_EQ(field->lineEdit()->cursorPosition(), 3);
     }
 }

@@ -15,6 +15,7 @@
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
 #include "Books/DocMath.h"
+#include "Fields/DayPicker.h"
 #include "Fields/FieldFrame.h"
 #include "Fields/NumberField.h"
 #include "Money/MoneyFormat.h"
@@ -527,35 +528,60 @@ TEST_F(OneReadingTest, ATextRefusedAfterANumberSetThroughTheBusKeepsThatNumber)
 // A text a screen reader set that the box refuses, while the keyboard is elsewhere, is left however
 // the box is: by the keyboard coming and going, or by the box going from the screen (with its
 // screen, or its editor as another record opens). Each way says which number the box kept, as
-// leaving refused keys does.
+// leaving refused keys does. A date's refused text belongs to its expense in the same way: the
+// screen gone, it says which day it kept, and the expense shown again shows the day the books hold.
 TEST_F(OneReadingTest, ARefusedTextFromTheBusIsLeftSayingWhichNumberWasKept)
 {
+    const auto toInvoices = [&](QWidget*) {
+        m_model->screenState().setScreen(Screen::invoices);
+        Typist::settle();
+    };
     const struct {
         const char* name;
+        QString control; // whose text the screen reader sets
         QString refused;
-        QString kept;
-        std::function<void(QWidget* amount)> leave;
+        QString kept; // the words before the value kept
+        std::function<void(QWidget* control)> leave;
     } ways[] = {
-        { "Tab into the box and out", u"(2500)"_s, u"An amount here is never negative. Kept ₹486.00."_s,
+        { "Tab into the box and out", u"amountField"_s, u"(2500)"_s, u"An amount here is never negative."_s,
             [](QWidget* amount) {
                 amount->setFocus(Qt::TabFocusReason);
                 Typist::leave(amount);
             } },
-        { "gone from the screen", u"12.5.2026"_s, u"Not an amount: type one such as 2,500.50. Kept ₹486.00."_s,
-            [&](QWidget*) {
-                m_model->screenState().setScreen(Screen::invoices);
-                Typist::settle();
-            } },
+        { "gone from the screen", u"amountField"_s, u"12.5.2026"_s, u"Not an amount: type one such as 2,500.50."_s,
+            toInvoices },
+        { "a date, gone from the screen", u"dayPicker"_s, u"29/2/2027"_s, u"There is no such day: 29/2/2027."_s,
+            toInvoices },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        QWidget* amount = box(rupeeExpense(), u"amountField"_s);
-        ASSERT_NE(amount, nullptr);
-        Typist::setThroughBus(amount, way.refused);
-        ASSERT_TRUE(BusStates::isInvalidEntry(amount));
-        way.leave(amount);
-        EXPECT_EQ(str(note()), str(way.kept));
+        QWidget* editor = rupeeExpense();
+        const Day day = theExpense().date;
+        const bool date = way.control == u"dayPicker"_s;
+        // The date of the editor on the screen (a spare one may wait, hidden).
+        QWidget* control = date ? nullptr : box(editor, way.control);
+        for (DayPicker* picker : editor->findChildren<DayPicker*>(way.control))
+            control = date && picker->isVisible() ? picker : control;
+        ASSERT_NE(control, nullptr);
+        // The keyboard elsewhere, in the vendor's box.
+        Typist::clickInto(box(editor, u"vendorField"_s));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(face && face->editableTextInterface() && face->textInterface());
+        face->editableTextInterface()->replaceText(0, face->textInterface()->characterCount(), way.refused);
+        Typist::settle();
+        ASSERT_TRUE(BusStates::isInvalidEntry(control));
+        way.leave(control);
+        const QString kept = date ? day.formatted(u"d MMM yyyy") : u"₹486.00"_s;
+        EXPECT_EQ(str(note(control)), str(way.kept + u" Kept "_s + kept + u"."_s));
         EXPECT_EQ(lib().expense(m_record)->amount, 48'600);
+        EXPECT_EQ(lib().expense(m_record)->date, day);
+        // The expense shown again shows what the books hold, and refuses nothing.
+        m_model->screenState().setScreen(Screen::expenses);
+        Typist::settle();
+        ASSERT_TRUE(control->isVisible());
+        EXPECT_EQ(str(face->textInterface()->text(0, face->textInterface()->characterCount())),
+            str(date ? kept : u"486.00"_s));
+        EXPECT_FALSE(BusStates::isInvalidEntry(control));
     }
 }
 

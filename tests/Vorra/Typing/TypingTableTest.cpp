@@ -716,6 +716,46 @@ TEST_F(TypingTest, AJoinerTypedLastWaitsInTheBoxWhileTheBooksEchoTheText)
     }
 }
 
+// A tax ID's box keeps a code as the books keep one, whatever box it is (the simple regime's is a
+// plain one): a blank typed into it, a space or a no-break space, changes nothing, and one in a text a
+// screen reader sets is left out. The books hold what the box shows, and its verdict judges that.
+TEST_F(TypingTest, ATaxIDsBoxKeepsNoBlank)
+{
+    for (const Box& b : boxes()) {
+        if ((!b.field.contains(u"GSTIN"_s) && b.field != u"tax ID"_s) || b.place.finish)
+            continue;
+        SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
+        const qsizetype half = b.typed.size() / 2;
+        QWidget* edit = box(b.place.open(*this), b.find);
+        ASSERT_NE(edit, nullptr);
+        Typist::clickInto(edit);
+        Typist::selectAll(edit);
+        Typist::type(edit, b.typed.first(half) + u" \u00A0"_s + b.typed.sliced(half));
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed));
+        EXPECT_EQ(str(b.stored(*this)), str(b.expected));
+        // Typed in the middle, a blank leaves the caret where it was, for the next key.
+        Typist::key(edit, Qt::Key_Home);
+        for (qsizetype i = 0; i < half; ++i)
+            Typist::key(edit, Qt::Key_Right);
+        Typist::type(edit, u" "_s);
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->cursorPosition(), half);
+        Typist::leave(edit);
+        for (QWidget* up = edit; up; up = up->parentWidget()) {
+            if (auto* taxID = qobject_cast<TaxIDField*>(up)) {
+                EXPECT_FALSE(taxID->field()->isInvalid());
+            }
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_TRUE(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->replaceText(
+            0, int(Typist::shown(edit).size()), b.typed.first(half) + u"\u2028"_s + b.typed.sliced(half));
+        Typist::settle();
+        EXPECT_EQ(str(Typist::shown(edit)), str(b.typed)) << "set by a screen reader";
+        EXPECT_EQ(str(b.stored(*this)), str(b.expected)) << "set by a screen reader";
+    }
+}
+
 // A currency mark typed or pasted with an amount, before it or after («Rs. 2,500.00», «₹ 18.00», «USD
 // 12.50» in a dollar box), is no part of the number: the point of «Rs.» is no decimal point.
 TEST_F(TypingTest, ACurrencyMarkIsNoPartOfTheAmount)
@@ -1162,7 +1202,9 @@ TEST_F(TypingTest, ALineTooLargeForItsTotalIsRefusedInTheBoxThatMakesItSo)
 }
 
 // A line break pasted into a one-line box is a space (none at either end): the books keep what the
-// box shows. A GSTIN pasted with a second line is no GSTIN, and the field says so.
+// box shows. A tax ID's box keeps no blank of any kind, as the books keep a code: a GSTIN pasted
+// across two lines, or with a no-break space in it, is the GSTIN, and valid; one pasted with a second
+// line is no GSTIN, and the field says so.
 TEST_F(TypingTest, ALineBreakPastedIntoAOneLineBoxIsASpace)
 {
     using T = TypingTest;
@@ -1188,12 +1230,18 @@ TEST_F(TypingTest, ALineBreakPastedIntoAOneLineBoxIsASpace)
         { u"vendor"_s, regular, u"vendorField"_s, u"Kavya\nShetty"_s, u"Kavya Shetty"_s,
             expenseText(&Expense::vendor) },
         { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin + u"\n"_s, gstin, expenseText(&Expense::vendorTaxID) },
-        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin + u"\nextra"_s, gstin + u" extra"_s,
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin + u"\nextra"_s, gstin + u"extra"_s,
             expenseText(&Expense::vendorTaxID), u"A GSTIN has 15 characters."_s },
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin.first(7) + u"\n"_s + gstin.sliced(7), gstin,
+            expenseText(&Expense::vendorTaxID) },
+        { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, gstin.first(7) + u"\u00A0"_s + gstin.sliced(7), gstin,
+            expenseText(&Expense::vendorTaxID) },
         { u"client name"_s, [](T& t) { return t.client(); }, u"clientName"_s, u"Kavya\r\nShetty\r\n"_s,
             u"Kavya Shetty"_s, clientText(&Client::name) },
-        { u"client GSTIN"_s, [](T& t) { return t.client(); }, u"GSTIN"_s, gstin + u"\nextra"_s, gstin + u" extra"_s,
+        { u"client GSTIN"_s, [](T& t) { return t.client(); }, u"GSTIN"_s, gstin + u"\nextra"_s, gstin + u"extra"_s,
             clientText(&Client::taxID), u"A GSTIN has 15 characters."_s },
+        { u"client GSTIN"_s, [](T& t) { return t.client(); }, u"GSTIN"_s,
+            gstin.first(7) + u"\u2028"_s + gstin.sliced(7), gstin, clientText(&Client::taxID) },
         { u"line name"_s, [](T& t) { return t.draft(); }, u"lineName"_s, u"Logo\ndesign"_s, u"Logo design"_s,
             [](const T& t) { return t.lib().document(t.record())->lines.first().name; } },
         { u"business name"_s, [](T& t) { return t.settings(0); }, u"businessName"_s, u"Kaveri\nStudio"_s,

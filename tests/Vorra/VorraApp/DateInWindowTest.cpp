@@ -109,6 +109,8 @@ TEST_F(DateInWindowTest, AKeyThatBringsNothingSeenEndsNothing)
         // As Persian keyboards give it.
         { "Shift+Space, a non-joiner", Qt::Key_Space, u"\u200C"_s, Qt::ShiftModifier },
         { "a control above the keys' own", Qt::Key_unknown, u"\u0080"_s, Qt::NoModifier },
+        // As the desktop hands on a key of U+FEFF: no text, and no code of its own.
+        { "a key of no text", Qt::Key(0), QString(), Qt::NoModifier },
     };
     for (const auto& key : keys) {
         SCOPED_TRACE(key.name);

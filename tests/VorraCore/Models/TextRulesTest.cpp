@@ -33,7 +33,9 @@ TEST(TextRules, KeepWhatAChangeMadeByEachFieldsRule)
     changed.expenses[300].vendor = u"Kite\u200B Traders\u202E"_s;
     changed.expenses[300].notes = u"Paid\u2028in cash\u0007"_s;
     changed.expenses[300].ocrText = u"KITE\u2066 TRADERS\u2069\u2029TOTAL 1.00"_s;
+    changed.expenses[300].vendorTaxID = u"27AAPFU 0939F1ZV"_s; // seen ASCII, but for its space
     changed.clients.append(Client(u"Meera\r\nTextiles"_s));
+    changed.clients[1].taxID = u"27AAPFU\u00A00939F1ZV"_s;
     changed.business.taxID = u"27AAPFU0939F1Z\u2028V"_s;
     changed.transactions.append(BankTransaction(Day(2025, 4, 2), u"UPI/\u200BZORBA\u00AD\nCABS"_s, -100));
     changed.transactions[0].reference = u"\uFEFFCHQ 0042"_s;
@@ -44,7 +46,9 @@ TEST(TextRules, KeepWhatAChangeMadeByEachFieldsRule)
     EXPECT_EQ(changed.expenses[300].vendor, u"Kite Traders"_s);
     EXPECT_EQ(changed.expenses[300].notes, u"Paid\nin cash"_s);
     EXPECT_EQ(changed.expenses[300].ocrText, u"KITE TRADERS\nTOTAL 1.00"_s);
+    EXPECT_EQ(changed.expenses[300].vendorTaxID, u"27AAPFU0939F1ZV"_s);
     EXPECT_EQ(changed.clients[1].name, u"Meera Textiles"_s);
+    EXPECT_EQ(changed.clients[1].taxID, u"27AAPFU0939F1ZV"_s);
     EXPECT_EQ(changed.business.taxID, u"27AAPFU0939F1ZV"_s); // a code keeps no line break, as a space neither
     EXPECT_EQ(changed.transactions[0].text, u"UPI/ZORBA CABS"_s);
     EXPECT_EQ(changed.transactions[0].reference, u"CHQ 0042"_s);

@@ -168,3 +168,31 @@ TEST(UnseenText, PrintedOrMadeOneLine)
     EXPECT_EQ(UnseenText::printable(u"a\u2028\u200Bb"_s, &caret), u"a\nb"_s);
     EXPECT_EQ(caret, 2);
 }
+
+// A code keeps no blank of any kind, wherever it came from, nor anything unseen; the caret moves
+// with the text before it.
+TEST(UnseenText, ACodeKeepsNoBlank)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } codes[] = {
+        { "a space", u"27AAPFU 0939F1ZV"_s },
+        { "a line break", u"27AAPFU\r\n0939F1ZV"_s },
+        { "a line separator", u"27AAPFU\u20280939F1ZV"_s },
+        { "a paragraph separator and a tab", u"27AAPFU\u2029\t0939F1ZV"_s },
+        { "a no-break space", u"27AAPFU\u00A00939F1ZV"_s },
+        { "a narrow no-break space", u"27AAPFU\u202F0939F1ZV"_s },
+        { "a thin space and an ideographic one", u"27AAPFU\u2009\u30000939F1ZV"_s },
+        { "an Ogham space", u"27AAPFU\u16800939F1ZV"_s },
+        { "a zero-width space and a byte order mark", u"\uFEFF27AAPFU\u200B0939F1ZV"_s },
+    };
+    for (const auto& code : codes)
+        EXPECT_EQ(shown(UnseenText::asCode(code.text)), shown(u"27AAPFU0939F1ZV"_s)) << code.name;
+    const QString plain = QString::fromUtf8("27AAPFU0939F1ZV");
+    EXPECT_EQ(UnseenText::asCode(plain).constData(), plain.constData()); // nothing to leave out: no copy
+
+    int caret = 10; // after the «0» of «0939»
+    EXPECT_EQ(UnseenText::asCode(u"27 AAPFU\n0939F1ZV"_s, &caret), u"27AAPFU0939F1ZV"_s);
+    EXPECT_EQ(caret, 8);
+}

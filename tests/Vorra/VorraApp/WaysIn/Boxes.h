@@ -62,6 +62,9 @@ Kind kindOf(QWidget* field, QWidget* edit)
         if (qobject_cast<TaxIDField*>(up))
             return Kind::taxID;
     }
+    // The simple regime's tax number is a plain box, of a code all the same.
+    if (field->objectName() == u"taxID"_s)
+        return Kind::taxID;
     return Kind::text;
 }
 

@@ -12,11 +12,12 @@
 // date stands for none.
 //
 // What a box keeps of a text: a box of one line keeps one line (a line break becomes a space, none
-// beside a blank or at either end); no box keeps a character no one sees, told by the character's
-// own Unicode properties (a control or format character, a line or paragraph separator, one a
-// renderer ignores), but for the joiners that spell a word in a name or a text (after a virama, or
-// a non-joiner between letters that join), which a box of lines keeps too, with its line breaks. A
-// text that brings nothing anyone can see changes nothing where it is pasted or dropped.
+// beside a blank or at either end), and a box of a tax number no blank at all; no box keeps a
+// character no one sees, told by the character's own Unicode properties (a control or format
+// character, a line or paragraph separator, one a renderer ignores), but for the joiners that spell a
+// word in a name or a text (after a virama, or a non-joiner between letters that join), which a box
+// of lines keeps too, with its line breaks. A text that brings nothing anyone can see changes nothing
+// where it is pasted or dropped.
 
 #include "Unseen.h"
 
@@ -117,8 +118,8 @@ QList<Meant> table(Kind kind)
 }
 
 // What a box of the kind keeps of a text put in it: a box of lines its line breaks and the joiners
-// that spell, a box of text one line with those joiners, a tax number, a number or a date one line
-// and nothing else no one sees.
+// that spell, a box of text one line with those joiners, a number or a date one line and nothing
+// else no one sees, a tax number, a code, nothing no one sees and no blank of any kind.
 QString keptText(Kind kind, const QString& text)
 {
     switch (kind) {
@@ -126,6 +127,14 @@ QString keptText(Kind kind, const QString& text)
         return withoutUnseen(text, true, true);
     case Kind::text:
         return withoutUnseen(oneLine(text), true);
+    case Kind::taxID: {
+        QString code;
+        for (const QChar c : withoutUnseen(text, false, true)) {
+            if (!c.isSpace())
+                code.append(c);
+        }
+        return code;
+    }
     default:
         return withoutUnseen(oneLine(text), false);
     }
