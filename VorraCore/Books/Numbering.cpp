@@ -68,7 +68,7 @@ QString format(const QString& pattern, qint64 counter, const Day& date, qint64 f
         text.replace(token.position, token.length, padded(counter, token.length - 2));
     // As the books keep a document's number, so that the number given is the number held, and
     // compared with those held.
-    return TextRules::kept(text, TextRule::code);
+    return TextRules::kept(text, TextRule::line);
 }
 
 QString preview(const NumberSeries& series, const Day& date, qint64 fyStart)

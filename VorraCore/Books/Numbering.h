@@ -7,7 +7,7 @@
 
 // Document numbers from a series pattern. The pattern's tokens "{FY}", "{YYYY}", "{YY}", "{MM}" and a
 // counter ("{" + one or more "#" + "}") are matched exactly; other text is copied as it is, and the
-// number is kept as a code (TextRules): no blank, nothing unseen.
+// number is kept as the books keep it (TextRules): a line, its blanks kept, nothing unseen.
 namespace Numbering {
 
 // The key of NumberSeries::next for the day: the financial year with "{FY}", else the month with a

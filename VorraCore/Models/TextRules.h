@@ -24,7 +24,7 @@ struct Library;
 
 // How a text field is kept: as it came, or by the rule of the box that edits it (UnseenText), so
 // that every use of the text agrees with what a person sees: a text of one line, one of several
-// lines, or a code (a tax ID, a document's number).
+// lines, or a code (a tax ID).
 enum class TextRule { asStored, line, lines, code };
 
 namespace TextRules {

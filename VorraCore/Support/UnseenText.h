@@ -48,7 +48,7 @@ bool shows(QStringView text, qsizetype at, qsizetype caret = -1);
 QString withoutUnseen(const QString& text);
 QString withoutUnseen(QStringView text);
 
-// The text as a code keeps it (a tax ID, a document's number): none of its unseen characters, and no
+// The text as a code keeps it (a tax ID): none of its unseen characters, and no
 // blank of any kind either (a space, a no-break space, a line break, a tab, a line or paragraph
 // separator), so that «27AAPFU» and «0939F1ZV» pasted on two lines are the fifteen characters of one
 // GSTIN. A text with nothing to leave out is given back as it is, without a copy. `caret` moves with

@@ -4,7 +4,8 @@
 // each record that the writer, both readers, equality, hashing and the keeping of texts go through.
 // A text a box edits is kept by the rule of that box (TextRule): one line, several lines, or a code
 // for the boxes of a tax ID, which keep nothing unseen and no blank (the boxes of a PAN, an HSN code
-// or a numbering pattern are boxes of one line; a document's number is a code too); one that comes
+// or a numbering pattern are boxes of one line, and a document's number keeps the blanks its
+// series' pattern gave it, as the document was issued with them); one that comes
 // from a file is kept as the text it is shown as (a bank line's narration one line, the text read
 // from a receipt several), a file's name as it came.
 
@@ -159,7 +160,7 @@ struct RecordFields<Document> {
         field<&Document::id>("id"),
         field<&Document::kind>("kind"),
         field<&Document::state>("state"),
-        textField<&Document::number, TextRule::code>("number"),
+        textField<&Document::number, TextRule::line>("number"),
         field<&Document::seriesID>("seriesID"),
         field<&Document::issueDate>("issueDate"),
         field<&Document::dueDate>("dueDate"),

@@ -41,8 +41,8 @@ TEST(Numbering, NumberAndPeriodKeyTable)
         { u"A{}{x#}{##"_s, { 2025, 5, 10 }, 5, 4, u"A{}{x#}{##5"_s, u"all"_s },
         { u"{{##}}"_s, { 2025, 5, 10 }, 5, 4, u"{05}"_s, u"all"_s },
         { QString(), { 2025, 5, 10 }, 42, 4, u"42"_s, u"all"_s },
-        // A number is a code: it keeps no blank a pattern holds, as the books keep it.
-        { u"INV {FY}\u00A0{###}"_s, { 2025, 5, 10 }, 7, 4, u"INV25-26007"_s, u"25-26"_s },
+        // A number keeps the blanks its pattern holds and nothing unseen, as the books keep it.
+        { u"INV {FY}\u200B {###}"_s, { 2025, 5, 10 }, 7, 4, u"INV 25-26 007"_s, u"25-26"_s },
         // Other cases are not tokens.
         { u"{fy}/{yyyy}/{mm}/{#}"_s, { 2025, 5, 10 }, 4, 4, u"{fy}/{yyyy}/{mm}/4"_s, u"all"_s },
     };
