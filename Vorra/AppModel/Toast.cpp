@@ -53,6 +53,14 @@ int Toast::shownFor(const Message& message)
     return std::max(least, kFindMs + int(words) * kWordMs);
 }
 
+QString Toast::spoken(const Message& message)
+{
+    static const QString key = u"Ctrl+Z"_s;
+    if (!message.undoes || message.said.contains(key))
+        return message.said;
+    return message.said + u". Press "_s + key + u" to undo."_s;
+}
+
 void Toast::show(const QString& text, const QString& symbol, Button action, Button secondAction)
 {
     Message message = messageOf(text, symbol, action, secondAction);

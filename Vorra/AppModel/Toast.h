@@ -62,6 +62,9 @@ public:
     // How long the message shows: the time its words take to read at that pace, at least 2.6 s,
     // or 5.0 s with a button. A word is what holds a letter or a digit («·» and «—» are none).
     static int shownFor(const Message& message);
+    // What a screen reader is told of the message: its words, then, for one that offers an Undo, how
+    // to undo by a key, unless its words say so already («… Ctrl+Z brings it back»).
+    static QString spoken(const Message& message);
 
     explicit Toast(Scheduler& scheduler, QObject* parent = nullptr);
     ~Toast() override;

@@ -104,7 +104,7 @@ void ToastOverlay::currentChanged()
         // The alert alone is cut short by the keyboard moving on a moment later (a deleted row's
         // neighbour takes it): the words follow once the keys pause, naming what was removed, with
         // how to undo by a key.
-        Accessible::sayPolitely(m_view, message->said + (message->undoes ? u". Press Ctrl+Z to undo."_s : QString()));
+        Accessible::sayPolitely(m_view, Toast::spoken(*message));
     } else if (m_showing) {
         m_showing = false;
         animateTo(0);

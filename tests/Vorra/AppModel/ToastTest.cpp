@@ -287,6 +287,8 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
         int otherwise = 0;
         toast.tellOfUndo(cafe, told, u"doc"_s, c.turn, [&otherwise] { ++otherwise; });
         EXPECT_EQ(toast.current()->text, c.turn == Toast::Turn::atOnce ? told : u"Deleted Café"_s);
+        if (c.turn == Toast::Turn::inTurn)
+            EXPECT_EQ(Toast::spoken(*toast.current()), u"Deleted Café. Press Ctrl+Z to undo."_s);
         // Each shows for its full time, the Undo on offer throughout.
         const int toldFrom = c.turn == Toast::Turn::atOnce ? 1000 : 5000;
         const int toldUntil = toldFrom + Toast::kHideAfterWithActionMs;
@@ -304,6 +306,11 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
         EXPECT_EQ(toast.current()->text, told);
         EXPECT_EQ(toast.current()->action, u"Undo"_s);
         EXPECT_TRUE(toast.current()->undoes);
+        // A screen reader hears how to undo by a key once, whether or not the words say it.
+        EXPECT_EQ(Toast::spoken(*toast.current()), told + u". Press Ctrl+Z to undo."_s);
+        Toast::Message saying = *toast.current();
+        saying.said = told + u". Ctrl+Z brings it back"_s;
+        EXPECT_EQ(Toast::spoken(saying), saying.said);
         time.advance(toldUntil - toldFrom - 1);
         EXPECT_TRUE(toast.offers(cafe));
         time.advance(1);
