@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class AppModel;
 class QWidget;
 class ViewFactory;
@@ -15,7 +17,9 @@ class ViewFactory;
 // (its own buttons, Escape, the window's close button) sets the model's sheet back to none, and
 // setting the model's sheet to none or to another sheet closes it (the other sheet opens fresh).
 // The host gives every dialog the window as parent, deletes it on close and lets it follow the
-// window's appearance; the dialog fixes its own size.
+// window's appearance; the dialog fixes its own size. The keys typed from the press that opened a
+// sheet until the sheet holds the keyboard are the sheet's (KeyHold); when they cannot reach it, the
+// window's message says what was typed and that it did nothing.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +28,10 @@ public:
 
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
+
+    // For tests, standing in for a slow desktop: how a sheet's showing is put off. Given the showing,
+    // it runs it when it likes (or never); by default the sheet shows at once.
+    void setShowing(std::function<void(std::function<void()> show)> showing) { m_showing = std::move(showing); }
 
 private:
     void sheetChanged();
@@ -36,4 +44,5 @@ private:
     QWidget* m_window;
     QPointer<QDialog> m_dialog;
     QString m_shownID;
+    std::function<void(std::function<void()>)> m_showing;
 };

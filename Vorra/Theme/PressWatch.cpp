@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include <functional>
 #include <utility>
@@ -77,7 +78,7 @@ protected:
                 event->accept();
                 return true;
             }
-            return false;
+            return pressedByShortcut(watched, static_cast<QShortcutEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return pointerDown(watched, static_cast<QMouseEvent*>(event));
@@ -170,6 +171,19 @@ private:
         const QPointer<QAbstractButton> pressed = button;
         if (asking->confirmed() && pressed)
             pressed->click();
+        return true;
+    }
+
+    // A button's own shortcut presses it as the key goes down, as Return does, where Qt would press it
+    // a tenth of a second later, letting the keys typed meanwhile go to what had the keyboard before
+    // the window the button opens.
+    static bool pressedByShortcut(QObject* watched, const QShortcutEvent* event)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || event->isAmbiguous())
+            return false;
+        if (button->isEnabled())
+            button->click();
         return true;
     }
 
