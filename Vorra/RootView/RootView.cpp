@@ -22,8 +22,10 @@
 #include "Views/ScreenView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,6 +114,22 @@ void RootView::enterScreen()
         RowFocus::toRowOf(target);
         target->setFocus(Qt::TabFocusReason);
     });
+}
+
+bool RootView::event(QEvent* event)
+{
+    if (event->type() != Press::Refused::eventType())
+        return Surface::event(event);
+    const auto* refused = static_cast<const Press::Refused*>(event);
+    const QString key = QKeySequence(refused->key()).toString(QKeySequence::NativeText);
+    QApplication::beep();
+    // After what the first press of the burst did, whose message stays to be read.
+    Toast::of(m_model).showInTurn(refused->beganBefore()
+            ? u"That %1 was still the one pressed in the window that just closed, so it did nothing."_s.arg(key)
+            : u"That %1 came straight after the one before, so it did nothing."_s.arg(key),
+        u"minus.circle"_s);
+    event->accept();
+    return true;
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

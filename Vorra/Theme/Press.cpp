@@ -243,6 +243,7 @@ Refused::Refused(int key, bool beganBefore)
     , m_key(key)
     , m_beganBefore(beganBefore)
 {
+    ignore();
 }
 
 QEvent::Type Refused::eventType()

@@ -31,8 +31,9 @@ class QWidget;
 // primary button). A key acts once for the burst it belongs to (KeyBursts): its repeats while it is
 // held, and the same key pressed again before a person would mean it again, press nothing, wherever
 // they land: not the button the keyboard goes back to as a sheet closes, nor the sheet, question or
-// chooser that the first press opened. A window a refused press key lands in hears of it (Refused),
-// so that it can say so.
+// chooser that the first press opened. Where a refused press key lands hears of it (Refused), the
+// widget it went to or the nearest above it in its window that accepts the event, so that it can say
+// so.
 //
 // The one place that decides all this for every control is watch(): one filter of the whole
 // program, which each control's own handling of its keys and pointer relies on (byKey, Pointer).
@@ -101,9 +102,10 @@ void askFirst(QAbstractButton* button, std::function<bool()> confirmed);
 // The same for an item of a menu chosen with a press key: the menus close, then it is asked.
 void askFirst(QAction* item, std::function<bool()> confirmed);
 
-// What a window hears when a press key that landed in it pressed nothing there, as the rest of a
-// burst whose first press acted: `key`, and whether the burst began in another window, before this
-// one was shown, or in this one. Not for the repeats of a key held.
+// What the widget a press key landed on, or the nearest above it in its window that accepts the
+// event, hears when the key pressed nothing there, as the rest of a burst whose first press acted:
+// `key`, and whether the burst began in another window, before this one was shown, or in this one.
+// Not for the repeats of a key held.
 class Refused : public QEvent {
 public:
     Refused(int key, bool beganBefore);

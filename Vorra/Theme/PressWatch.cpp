@@ -126,8 +126,12 @@ private:
                 qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
         m_seenPasses = verdict == KeyBursts::Verdict::passes;
         if (verdict == KeyBursts::Verdict::again || verdict == KeyBursts::Verdict::shownSince) {
+            // Told where it lands: to what it went to, or the nearest above that in its window that
+            // takes it.
             Press::Refused refused(seen.key, verdict == KeyBursts::Verdict::shownSince);
-            QApplication::sendEvent(receiver->window(), &refused);
+            for (QWidget* hears = receiver; hears && !refused.isAccepted();
+                 hears = hears->isWindow() ? nullptr : hears->parentWidget())
+                QApplication::sendEvent(hears, &refused);
         }
         return m_seenPasses;
     }
