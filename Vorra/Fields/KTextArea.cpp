@@ -3,6 +3,7 @@
 #include "EditingSpan.h"
 #include "TypedText.h"
 
+#include "Theme/PressWatch.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -115,7 +116,7 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
         if (!editing)
             commit();
     });
-    Refusals::watchPresses();
+    PressWatch::watch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -16,6 +16,7 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
 #include "Theme/Press.h"
+#include "Theme/PressWatch.h"
 #include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
@@ -66,7 +67,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new DragGuard(this);
     new ContextMenuKey(this);
     // Which press acts, from the start: a key's burst begins before the first window it opens.
-    Press::watch();
+    PressWatch::watch();
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
