@@ -108,6 +108,7 @@ public:
         if (m_awaited)
             m_awaited->removeEventFilter(this);
         m_awaited = window;
+        m_lost.clear();
         m_undelivered = std::move(undelivered);
         window->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this, window] {
@@ -119,9 +120,11 @@ public:
     bool sendEvent(WindowSystem::WindowSystemEvent* event) override
     {
         if (event->type == WindowSystem::Key) {
-            const auto& key = *static_cast<const WindowSystem::KeyEvent*>(event);
+            const Kept key = Kept::of(*static_cast<const WindowSystem::KeyEvent*>(event));
+            if (lost(key))
+                return true;
             if (m_awaited || (!m_kept.isEmpty() && !m_handingOn)) {
-                keep(Kept::of(key));
+                keep(key);
                 return true;
             }
             // Typed while the keys kept are handed on, in a window one of them opened: they come first.
@@ -139,12 +142,39 @@ protected:
     }
 
 private:
+    // Whether the key is lost with those given up for the window awaited: every key after them, until
+    // the window has the keyboard and the keys pause as a person's do who looks at it, lest one reach
+    // it without those typed before it (Return without the figure typed).
+    bool lost(const Kept& key)
+    {
+        if (m_lost.isEmpty())
+            return false;
+        if (!m_awaited && key.type == QEvent::KeyPress && !key.repeat
+            && (key.at == 0 || beyond(m_lost.last().at, key.at, KeyHold::kLookMs))) {
+            m_lost.clear();
+            m_undelivered = {};
+            return false;
+        }
+        m_lost.append(key);
+        if (key.type == QEvent::KeyPress)
+            say(m_lost);
+        return true;
+    }
+
+    // Keeps the key, unless the keys kept have gone on too long without a window to take them: then
+    // they are given up, and while a window is awaited, lost with every key after (lost()).
     void keep(const Kept& key)
     {
         m_kept.append(key);
         const Kept& first = m_kept.first();
-        if (key.at != 0 && first.at != 0 && beyond(first.at, key.at, KeyHold::kGiveUpMs))
+        if (key.at == 0 || first.at == 0 || !beyond(first.at, key.at, KeyHold::kGiveUpMs))
+            return;
+        if (!m_awaited) {
             giveUp();
+            return;
+        }
+        m_lost = std::exchange(m_kept, {});
+        say(m_lost);
     }
 
     void keyboardWent(QWindow* window)
@@ -192,14 +222,23 @@ private:
         if (m_awaited)
             m_awaited->removeEventFilter(this);
         m_awaited = nullptr;
-        const QString what = typed(std::exchange(m_kept, {}));
-        if (const auto undelivered = std::exchange(m_undelivered, {}); undelivered && !what.isEmpty())
-            undelivered(what);
+        if (m_lost.isEmpty())
+            say(m_kept);
+        m_kept.clear();
+        m_lost.clear();
+        m_undelivered = {};
+    }
+
+    void say(const QList<Kept>& keys) const
+    {
+        if (const QString what = typed(keys); m_undelivered && !what.isEmpty())
+            m_undelivered(what);
     }
 
     QWidget* m_awaited = nullptr; // none once it is destroyed
     std::function<void(const QString&)> m_undelivered;
     QList<Kept> m_kept;
+    QList<Kept> m_lost; // given up for the window awaited, and those after them (lost())
     bool m_handingOn = false;
 };
 

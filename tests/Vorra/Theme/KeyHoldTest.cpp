@@ -125,19 +125,22 @@ TEST(KeyHold, KeysTypedAsAWindowOpensReachItInTheirOrder)
 }
 
 // «5», «0» and Return typed once the dialog showed, which never gets the keyboard: it closes, another
-// window takes the keyboard, or the keys go on two seconds without it. Nothing is recorded,
-// what was typed is said to have done nothing, and a key after goes where the keyboard is.
+// window takes the keyboard, or the keys go on two seconds without it. Nothing is recorded, what was
+// typed is said to have done nothing, and a key after goes where the keyboard is; or, for the dialog
+// still to get the keyboard, is said to have done nothing too, until it has it and the keys pause: so
+// the dialog, given it at last, holds what it opened on, and no Return of that typing records that.
 TEST(KeyHold, KeysThatCannotReachTheWindowAreSaid)
 {
     const struct {
         QString what;
         int returnAfter;
         std::function<void(Opening&, TestWindow& other)> then; // after Return
+        bool stillToHaveIt = false;
     } cases[] = {
         { u"it closes"_s, 500, [](Opening& o, TestWindow&) { o.m_dialog->reject(); } },
         { u"another window takes the keyboard"_s, 500,
             [](Opening&, TestWindow& other) { DesktopKeys::giveKeyboard(other.windowHandle()); } },
-        { u"the keys go on without it"_s, KeyHold::kGiveUpMs, [](Opening&, TestWindow&) {} },
+        { u"the keys go on without it"_s, KeyHold::kGiveUpMs, [](Opening&, TestWindow&) {}, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(str(c.what));
@@ -157,9 +160,21 @@ TEST(KeyHold, KeysThatCannotReachTheWindowAreSaid)
         Typist::settle();
         EXPECT_EQ(str(opening.m_recorded.join(u", "_s)), "");
         EXPECT_EQ(str(opening.m_said.join(u" / "_s)), "«50», Return");
-        if (QGuiApplication::focusWindow() == other.windowHandle()) {
-            DesktopKeys::press(Qt::Key_7, 150);
-            EXPECT_EQ(str(box->text()), "7") << "the key after did not reach the window with the keyboard";
+        DesktopKeys::press(Qt::Key_7, 150);
+        if (!c.stillToHaveIt) {
+            if (QGuiApplication::focusWindow() == other.windowHandle()) {
+                EXPECT_EQ(str(box->text()), "7") << "the key after did not reach the window with the keyboard";
+            }
+            continue;
         }
+        EXPECT_EQ(str(opening.m_said.join(u" / "_s)), "«50», Return / «50», Return, «7»");
+        opening.giveKeyboard();
+        DesktopKeys::press(Qt::Key_Return, 150);
+        auto* figure = opening.m_dialog->findChild<QLineEdit*>();
+        EXPECT_EQ(str(opening.m_recorded.join(u", "_s)), "");
+        EXPECT_EQ(str(figure->text()), "1,31,125.00");
+        // Once the person has looked at it, their keys reach it.
+        DesktopKeys::press(Qt::Key_8, KeyHold::kLookMs + 100);
+        EXPECT_EQ(str(figure->text()), "8");
     }
 }
